@@ -208,10 +208,13 @@ void CDDDlgUlvoGeneralInfo::InitSprites() {
 }
 
 void CDDDlgUlvoGeneralInfo::InitTexts() {
+  // Like every text of the dialog, above the background plate (layer 5) and its buttons.
   if (CTextBlock* pName = NewTextBlock(GENINFO_TXT_NAME, 30, u"", kName)) {
+    pName->m_nZ = 20;
     if (DLG_IsStampVariant()) pName->m_nWidth = 175;
   }
   if (CTextBlock* pLine = NewTextBlock(GENINFO_TXT_DESCRIPTION, 0, u"", kDescriptionLine)) {
+    pLine->m_nZ = 20;
     pLine->m_nWidth = 384;
     pLine->m_nHeight = 57;
   }

@@ -227,8 +227,10 @@ void CDDDlgUlvoGeneralInfo::ShowBiographyPage(bool bOn) {
     if (const CTextBlock* p = DLG_GetTextBlockByTag(BiographyKeyOf(*m_pPerson))) block.CopyFrom(*p);
     block.m_nWidth = 361;
     block.m_nHeight = 233;
-    if (CTextBlock* p = NewTextBlockLike(GENINFO_TXT_BIOGRAPHY, &block, kBiography))
+    if (CTextBlock* p = NewTextBlockLike(GENINFO_TXT_BIOGRAPHY, &block, kBiography)) {
+      p->m_nZ = 20;
       p->m_dwFlags |= RF_HIDDEN;
+    }
   }
   ShowText(GENINFO_TXT_BIOGRAPHY, bOn);
   if (bOn)

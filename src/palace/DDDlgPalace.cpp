@@ -9,7 +9,9 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgHelp.h"
 #include "campaigndlg/WorldModeInterface.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
@@ -160,6 +162,17 @@ CTextBlock* CDDDlgPalace::TextOfIndex(int32_t nIndex) {
   return g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(nIndex) : nullptr;
 }
 
+CDDSprite* CDDDlgPalace::NewListHeader(CDDSprite* pParent, int32_t nID, int32_t nSet, const char* pszCells,
+                                       const char* pszCaptionKey, int32_t x, int32_t y, int32_t z) {
+  CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(pszCells), nSet, 1, 3, true);
+  CDDSprite* pHeader = pParent ? NewSprite2(pParent, pCells, nID, x, y, z) : NewSprite2(pCells, nID, x, y, z);
+  if (!pHeader) return nullptr;
+  const CTextBlock* pText = DLG_GetTextBlockByTag(pszCaptionKey);
+  pHeader->SetCaption(
+      NewPortraitCaption(*pHeader, pText ? pText->GetText() : u"", pText ? pText->m_nFontID : 0, CPoint2i(3, 2)));
+  return pHeader;
+}
+
 CCampaignData* CDDDlgPalace::Campaign() const {
   return m_pWorldMode ? m_pWorldMode->GetCampaignData() : nullptr;
 }
@@ -195,8 +208,9 @@ void CDDDlgPalace::InitFrameSprites() {
   CDDImageSet* pTabCells = NewImageSet(
       FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpaneltab.BMP"), PALACE_SET_TAB_CELLS, 1,
       3, true);
+  // The action panel carries the lists and their tabs: it lies under all of them.
   NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpanel.BMP"), 205746,
-             PALACE_SPRITE_ACTION_PANEL, 1, 1, 24, 385, -1, true);
+             PALACE_SPRITE_ACTION_PANEL, 1, 1, 24, 385, 0, true);
 
   // The info pop-up starts invisible: it fades in over a castle of the map.
   if (CDDSprite* pPopup = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup.BMP"),

@@ -59,6 +59,10 @@ constexpr int32_t PALACE_SPRITE_RETURN = 15;
 constexpr int32_t PALACE_SET_ADVISOR = 256799;
 constexpr int32_t PALACE_SPRITE_ADVISOR = 10228079;
 constexpr int32_t PALACE_SPRITE_ACTION_PANEL = 9816861;
+// The texts of the lists on the action panel (tab and header captions, row texts, counts): above
+// their tabs, headers and rows (rows lie at 1205, their icons a few layers higher), below the
+// pop-ups.
+constexpr int32_t PALACE_LIST_TEXT_LAYER = 1212;
 constexpr int32_t PALACE_SPRITE_INFO_POPUP = 9816822;
 constexpr int32_t PALACE_SPRITE_BIG_FLAG = 10228078;
 // Overlays: image sets and sprites.
@@ -104,6 +108,14 @@ constexpr int32_t PALACE_MARRIAGE_UP = 9016787;
 constexpr int32_t PALACE_MARRIAGE_DOWN = 9016788;
 constexpr int32_t PALACE_MARRIAGE_HEADER_NAME = 9828006;
 constexpr int32_t PALACE_BASE_MARRIAGE_ROW = 9828014;
+// Ulvo and Irda: the family list's frame, its name and spouse headers, the couple panel's anchor,
+// and per person his family row and (on his spouse's row) his tiny portrait.
+constexpr int32_t PALACE_FAMILY_FRAME = 9016783;
+constexpr int32_t PALACE_COUPLE_ANCHOR = 9016784;
+constexpr int32_t PALACE_FAMILY_HEADER_NAME = 9016785;
+constexpr int32_t PALACE_FAMILY_HEADER_SPOUSE = 9016786;
+constexpr int32_t PALACE_BASE_FAMILY_ROW = 9016789;
+constexpr int32_t PALACE_BASE_FAMILY_SPOUSE = 1521167;
 // The technology tree's first ability button; ability k is this + k.
 constexpr int32_t PALACE_TECH_BUTTON = 9827984;
 constexpr int32_t PALACE_TECH_ABILITIES = 18;
@@ -415,8 +427,9 @@ class CDDDlgPalace : public CDDDialog {
   void OnMarriagePageClick(const CPoint2i& pt);
   // The texts of the obstacle list (7360 first, then one a bit); empty when none stands.
   static std::vector<int32_t> MarriageObstacleTexts(int nObstacles);
-  // The obstacle list, a notice, or the marriage offer as the nested dialog.
-  void CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate);
+  // The obstacle list, a notice, or the marriage offer as the nested dialog. With bTiesRule an
+  // offer to nation 4 needs fewer than 6 marriage ties with it (else notice 5840).
+  void CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate, bool bTiesRule);
   static bool IsMarriageOffer(const CDDDialog* pChild);
   // The ruler and his close adult relatives of the nation, oldest first; none without a capital.
   void BuildRulersFamilyList(CNation* pNation);
@@ -430,6 +443,8 @@ class CDDDlgPalace : public CDDDialog {
   void ForgetMarriagePerson(const CPerson* pPerson);
   bool IsVisibleSprite(int32_t nID) const;
   bool IsDownSprite(int32_t nID) const;
+  // A row made translucent and faded: it cannot be picked or dropped on.
+  static bool IsFaded(const CDDSprite* p);
   CPersonList m_lstMarriageCandidates;  // referencing
   CPersonList m_lstRulersFamily;        // referencing
   CIntList m_lstCandidateSelection;
@@ -438,6 +453,50 @@ class CDDDlgPalace : public CDDDialog {
   int32_t m_nCandidateIndex = -1;
   int32_t m_nPreviousCandidateIndex = -1;
   bool m_abMarriageSortDirection[6] = {true, true, true, true, true, true};
+
+  // ---- Ulvo and Irda: the family list, the couple panel and the marriage drag
+  // (DDDlgPalaceMarriageList.cpp) ----
+  // The family list's frame, name and spouse headers and arrows, and the couple panel's anchor,
+  // built hidden.
+  void InitFamilyListSprites();
+  // The ruler's family of the nation into the list: the ruler first, then his living adult close
+  // relatives of the nation (not his spouse), oldest first; the unborn and generic characters
+  // left out.
+  void CollectRulersFamily(CNation* pNation, CPersonList& listOut);
+  // The person list of the marriage tab: the selected nation's ruler, his spouse, children and
+  // siblings; for the player's own nation also his generals with a skill above 90.
+  void BuildMarriagePersonList();
+  // The person's row on the family list at the position, whose y then moves one row down.
+  void AddMarriagePersonRow(CPerson* pPerson, CPoint2i& ptRow);
+  // Rows for the listed family members that have none.
+  void CreateFamilyRows();
+  void ShowFamilyList(bool bShow);
+  // The first 20 listed family members' rows placed one under the other from 37 pixels below the
+  // frame's top, and shown exactly those while the frame shows.
+  void LayoutFamilyRows();
+  void UpdateFamilyRowVisibility();
+  // Key 0 by name, 1 by spouse name, each in its own direction; -1 keeps the order by age.
+  void SortRulersFamily(int32_t nKey);
+  void ShowCouplePanel(CPerson* pPerson, bool bShow);
+  // The person's drag picture (his mini portrait) made when missing, hidden.
+  void HidePersonMiniPortrait(CPerson* pPerson);
+  void SetBottomBarTooltip(CDDSprite* pSprite, const CTextBlock* pText);
+  // The family list's or the couple panel's sprite: presses there stay off the map.
+  bool IsFamilyListSprite(const CDDSprite* pSprite) const;
+  void OnFamilyListLButtonDown(const CPoint2i& pt, CDDSprite* pPressed);
+  // The pressed family row is taken up once the mouse moves more than 4 pixels.
+  void DragFamilyMember(const CPoint2i& pt);
+  void OnFamilyListLButtonUp(const CPoint2i& pt);
+  // The dragged family member dropped on a person: the marriage checks, or notice 7360 for a
+  // faded target; the drag ends in every case.
+  void OnMarriageDrop(const CPoint2i& pt);
+  // The person a sprite stands for on the person list (row or portrait of the current column
+  // set), the couple panel or the candidate rows; null for any other sprite.
+  CPerson* PersonOfDropTarget(const CDDSprite* pHit) const;
+  int32_t m_nFamilySortKey = -1;
+  bool m_abFamilySortDescending[2] = {false, false};
+  int32_t m_nCouplePersonID = -1;
+  int32_t m_nFamilyPressedID = -1;
 
   // ---- Special items page and item assignment (DDDlgPalaceItems.cpp) ----
   // Brask and Ozul: the items panel (the strip of stored items, the selected person's five
@@ -679,6 +738,11 @@ class CDDDlgPalace : public CDDDialog {
   void OnCovertPageLButtonUp(const CPoint2i& pt);
   int32_t m_nCovertAgentID = -1;
   // ---- end of the diplomacy block ----
+
+  // A sort header over a list: the picture's three cells (normal, lit, pressed) with the key's text
+  // as its caption; a child of the parent when one is given.
+  CDDSprite* NewListHeader(CDDSprite* pParent, int32_t nID, int32_t nSet, const char* pszCells,
+                           const char* pszCaptionKey, int32_t x, int32_t y, int32_t z);
 
   // ---- Accessors ----
   // Ulvo and Irda share most of their palace; Pemra, Brask and Ozul the rest.

@@ -125,6 +125,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
     if (CTextBlock* pCaption = NewTextBlockLike(nID + 2137362 + (nID >= 7808622 ? 4 : 0), TextOfIndex(nCaption),
                                                 CPoint2i(x + 5, y + 3))) {
       GAME_FitTextToWidth(pCaption, p->m_nWidth, -1, 1);
+      pCaption->m_nZ = PALACE_LIST_TEXT_LAYER;
       pCaption->m_dwFlags |= RF_HIDDEN;
     }
     if (const CTextBlock* pTip = TextOfIndex(nTooltip)) SetSpriteTooltip(p, pTip, 2, 744);
@@ -141,9 +142,12 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
       x = p->m_nX - m_rect.m_nLeft + p->m_nWidth + 21;
     }
   if (CTextBlock* pCount = NewTextBlockLike(1089, TextOfIndex(7863), CPoint2i(613, 690))) {
+    pCount->m_nZ = PALACE_LIST_TEXT_LAYER;
     pCount->m_dwFlags |= RF_HIDDEN;
-    if (CTextBlock* pNumber = NewTextBlock(1090, 28, u"", CPoint2i(613 + pCount->m_nWidth + 10, 690)))
+    if (CTextBlock* pNumber = NewTextBlock(1090, 28, u"", CPoint2i(613 + pCount->m_nWidth + 10, 690))) {
+      pNumber->m_nZ = PALACE_LIST_TEXT_LAYER;
       pNumber->m_dwFlags |= RF_HIDDEN;
+    }
   }
   x = 668;
   for (int32_t k = 0; k < 2; ++k)
@@ -170,6 +174,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
     if (CTextBlock* pCaption = NewTextBlockLike(h.nCaption, DLG_GetTextBlockByTag(h.pszCaption),
                                                 CPoint2i(p->m_nX - m_rect.m_nLeft + 3, p->m_nY - m_rect.m_nTop))) {
       GAME_FitTextToWidth(pCaption, p->m_nWidth, -1, 1);
+      pCaption->m_nZ = PALACE_LIST_TEXT_LAYER;
       pCaption->m_dwFlags |= RF_HIDDEN;
     }
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag(h.pszTooltip)) SetSpriteTooltip(p, pTip, 2, 744);

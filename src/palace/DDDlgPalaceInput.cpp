@@ -282,6 +282,13 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnMarriagePageMouseDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_MARRIAGE) {
+    // The family list and the couple panel lie over the map: a press there stays theirs.
+    if (CDDSprite* pTop = GetSpriteAtPoint(pt, true, false, false); pTop && IsFamilyListSprite(pTop)) {
+      OnFamilyListLButtonDown(pt, pTop);
+      return;
+    }
+  }
   if (nPage == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
     // The visit button acts on its release.
     if (CDDSprite* pVisit = HitSprite(PALACE_SPRITE_VISIT, pt)) pVisit->SetColumn(2);
@@ -343,6 +350,10 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     OnMarriagePageClick(pt);
     return;
   }
+  if (nPage == PALACE_TAB_MARRIAGE) {
+    OnFamilyListLButtonUp(pt);
+    OnPersonListLButtonUp(pt);
+  }
   if (nPage == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
     OnRankingLButtonUp(pt);
     return;
@@ -392,6 +403,9 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
       break;
     case PALACE_TAB_MESSENGER:
       DragPersonRows(pt, true);
+      break;
+    case PALACE_TAB_MARRIAGE:
+      if (IsUlvoOrIrda()) DragFamilyMember(pt);
       break;
     case PALACE_TAB_ITEMS:
       DragItem(pt);

@@ -38,6 +38,9 @@ constexpr int32_t kListNoticeFull = 5635;
 constexpr int32_t kListNoticeRefused = 5639;
 constexpr int32_t kListPersonRowSpan = 50000;
 constexpr int32_t kListPersonExtraBase = 1371164;
+// The sort headers over the rows: by the item's name and by its holder's.
+constexpr int32_t kListHeaderName = 9013265;
+constexpr int32_t kListHeaderHolder = 9013266;
 // Above the action panel (drawn at its y, 385) and the person list's rows.
 constexpr int32_t kListPanelLayer = 1190;
 constexpr int32_t kListRowLayer = 1206;
@@ -60,7 +63,6 @@ int32_t DecodeID(int32_t nID, int32_t nBase, int32_t nSpan) {
 // A row's picture has two cells, the second its pressed look (a third column would not be drawn).
 constexpr int32_t kListRowPressed = 1;
 
-bool Faded(const CDDSprite* p) { return p && (p->m_dwFlags & RF_TRANSLUCENT) && p->GetAlpha() < 1.0f; }
 
 }  // namespace
 
@@ -94,6 +96,24 @@ void CDDDlgPalace::CreateItemListRows() {
   if (!GetSprite(PALACE_ITEMS_LIST_UP))
     for (auto [nSet, nID, y] : {std::tuple{201572, PALACE_ITEMS_LIST_UP, 58}, std::tuple{201573, PALACE_ITEMS_LIST_DOWN, 300}})
       if (CDDSprite* p = NewCmb1(GetImageSet(nSet), nID, 550, y, kListRowLayer)) p->SetVisible(false);
+  if (const CDDSprite* pAnchor = GetSprite(PALACE_ITEMS_LIST_ANCHOR); pAnchor && !GetSprite(kListHeaderName)) {
+    struct Header {
+      int32_t nID, nSet;
+      const char* pszCells;
+      const char* pszCaption;
+    };
+    const Header headers[2] = {
+        {kListHeaderName, 205751, "images\\cmn\\cmn_btn_780.bmp", "LOCALTEXT_Irda_PALACE_SPECIALITEMSMODE_HEADER_NAME"},
+        {kListHeaderHolder, 205752, "images\\cmn\\cmn_btn_303.bmp", "LOCALTEXT_Irda_PALACE_SPECIALITEMSMODE_HEADER_HOLDER"},
+    };
+    int32_t x = pAnchor->m_nX - m_rect.m_nLeft + 15;
+    const int32_t y = pAnchor->m_nY - m_rect.m_nTop + 17;
+    for (const Header& h : headers)
+      if (CDDSprite* pHeader = NewListHeader(nullptr, h.nID, h.nSet, h.pszCells, h.pszCaption, x, y, kListRowLayer)) {
+        pHeader->SetVisible(false);
+        x += pHeader->m_nWidth;
+      }
+  }
   CDDImageSet* pRowSet = ItemRowImageSet();
   CCampaignData* pCampaign = Campaign();
   for (CSpecialItem* pItem : m_lstNationItems.m_lstItems) {
@@ -134,7 +154,8 @@ void CDDDlgPalace::ShowItemOwner(CSpecialItem* pItem, CPerson* pOwner) {
 
 void CDDDlgPalace::ShowItemList(bool bShow) {
   if (!IsUlvoOrIrda()) return;
-  for (int32_t nID : {PALACE_ITEMS_LIST_ANCHOR, kListPictureAnchor, PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN})
+  for (int32_t nID : {PALACE_ITEMS_LIST_ANCHOR, kListPictureAnchor, PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN,
+                      kListHeaderName, kListHeaderHolder})
     if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
   if (bShow) {
     ScrollItemList();
@@ -211,7 +232,9 @@ void CDDDlgPalace::ShowPersonItemIcons(CPerson* pPerson, bool bShow) {
 }
 
 bool CDDDlgPalace::IsItemListSprite(int32_t nID) {
-  if (nID == PALACE_ITEMS_LIST_ANCHOR || nID == kListPictureAnchor || nID == PALACE_ITEMS_LIST_UP || nID == PALACE_ITEMS_LIST_DOWN) return true;
+  if (nID == PALACE_ITEMS_LIST_ANCHOR || nID == kListPictureAnchor || nID == PALACE_ITEMS_LIST_UP ||
+      nID == PALACE_ITEMS_LIST_DOWN || nID == kListHeaderName || nID == kListHeaderHolder)
+    return true;
   for (int32_t nBase : {PALACE_ITEMS_ROW_BASE, kListOwnerBase, kListIconBase, kListPictureBase})
     if (DecodeID(nID, nBase, kListIdSpan) != -1) return true;
   return false;
@@ -219,7 +242,7 @@ bool CDDDlgPalace::IsItemListSprite(int32_t nID) {
 
 void CDDDlgPalace::OnItemListLButtonDown(const CPoint2i& pt, int32_t nPressed) {
   CCampaignData* pCampaign = Campaign();
-  for (int32_t nID : {PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN})
+  for (int32_t nID : {PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN, kListHeaderName, kListHeaderHolder})
     if (CDDSprite* p = HitSprite(nID, pt)) p->SetColumn(2);
   if (CDDSprite* pOld = GetSprite(kListIconBase + m_nSelectedSpecialItemID); pOld && pOld->GetColumn() == 2)
     pOld->SetColumn(0);
@@ -251,7 +274,7 @@ void CDDDlgPalace::StartItemListDrag(const CPoint2i& pt) {
   CCampaignData* pCampaign = Campaign();
   for (CSpecialItem* pItem : m_lstNationItems.m_lstItems) {
     const CDDSprite* pRow = pItem ? GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID) : nullptr;
-    if (!pRow || pRow->GetColumn() != kListRowPressed || Faded(pRow)) continue;
+    if (!pRow || pRow->GetColumn() != kListRowPressed || IsFaded(pRow)) continue;
     CDDSprite* pDrag = GetSprite(kListDragBase + pItem->m_nID);
     if (!pDrag) return;
     ShowItemPicture(pCampaign ? pCampaign->m_specialItemList.FindById(m_nSelectedSpecialItemID) : nullptr, false);
@@ -284,7 +307,7 @@ void CDDDlgPalace::DropItemOnPerson(const CPoint2i& pt) {
   const CDDSprite* pRow = pPerson ? GetSprite(PersonRowID(pPerson->m_nID, m_nColumnSet)) : nullptr;
   if (pPerson && pHit != pRow && pHit->m_nID != kListPersonExtraBase + pPerson->m_nID) pPerson = nullptr;
   if (pPerson) {
-    if (Faded(pRow) || pPerson->GetNation() != m_pPlayerNation) {
+    if (IsFaded(pRow) || pPerson->GetNation() != m_pPlayerNation) {
       ShowNotice(kListNoticeRefused, CPoint2i(65, 27), false, false);
       if (CDDDialog* pNotice = GetChildDialog()) pNotice->m_nID = -1;
     } else if (pPerson->CountSpecialItems() < 5) {

@@ -66,6 +66,7 @@ constexpr std::pair<int, int32_t> kObstacleTexts[] = {{0x2, 7364},  {0x4, 7365},
                                                       {0x10, 5868}, {0x20, 7363}, {0x40, 7362},
                                                       {0x80, 7367}, {0x100, 7368}};
 constexpr uint32_t kMarriageCause = 0x400000;
+
 constexpr const char* kMarriageOfferKey = "LOCALTEXT_Irda_PALACE_MARRIAGEMODE_CONFIRM_MARRIAGE";
 
 std::u16string MarriageNumber(int32_t n) { return palace_text::Format("%d", n); }
@@ -80,7 +81,10 @@ bool MarriageRowsBuilt() {
 }  // namespace
 
 void CDDDlgPalace::InitMarriageImagesAndSprites() {
-  if (IsUlvoOrIrda()) return;
+  if (IsUlvoOrIrda()) {
+    InitFamilyListSprites();
+    return;
+  }
   for (bool& b : m_abMarriageSortDirection) b = true;
   if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_marriage.BMP"), 205753,
                                 PALACE_MARRIAGE_PANEL, 1, 1, 612, 390, kMarriagePanelLayer, true))
@@ -156,7 +160,10 @@ bool CDDDlgPalace::ShowMarriagePage() {
   m_lstCandidateSelection.RemoveAll();
   m_nPreviousCandidateIndex = m_nCandidateIndex;
   m_nCandidateIndex = -1;
-  if (IsUlvoOrIrda()) BuildRulersFamilyList(m_pPlayerNation);
+  if (IsUlvoOrIrda()) {
+    BuildRulersFamilyList(m_pPlayerNation);
+    SortRulersFamily(m_nFamilySortKey);
+  }
   ShowMarriagePanel(true);
   LayoutMarriageCandidateRows();
   m_nSelectedPersonID = -1;
@@ -173,6 +180,7 @@ void CDDDlgPalace::ShowMarriagePanel(bool bShow) {
   ShowSprite(GetSprite(PALACE_MARRIAGE_INFO_BOX), bShow);
   m_nMarriageListTop = 0;
   if (!IsUlvoOrIrda()) ShowNationStrip(bShow);
+  else ShowFamilyList(bShow);
   FillMarriageCandidateRows(bShow);
   if (!bShow) {
     m_nPreviousNationFlagID = m_nSelectedNationFlagID;
@@ -236,6 +244,10 @@ void CDDDlgPalace::BuildMarriageCandidateList(int32_t nSortKey) {
 }
 
 void CDDDlgPalace::LayoutMarriageCandidateRows() {
+  if (IsUlvoOrIrda()) {
+    LayoutFamilyRows();
+    return;
+  }
   const int32_t nCount = m_lstMarriageCandidates.GetCount();
   m_nMarriageListTop = nCount < 7 ? 0 : std::clamp(m_nMarriageListTop, 0, nCount - 6);
   if (!GetImageSet(kMarriageRowSet))
@@ -256,6 +268,10 @@ void CDDDlgPalace::LayoutMarriageCandidateRows() {
 }
 
 void CDDDlgPalace::UpdateMarriageCandidateVisibility() {
+  if (IsUlvoOrIrda()) {
+    UpdateFamilyRowVisibility();
+    return;
+  }
   int32_t i = 0;
   const bool bPanel = IsVisibleSprite(PALACE_MARRIAGE_PANEL);
   for (CPerson* p : m_lstMarriageCandidates.m_lstPersons) {
@@ -553,7 +569,7 @@ void CDDDlgPalace::OnMarriagePageClick(const CPoint2i& pt) {
     if (p && p->m_nID == nCandidateID) pCandidate = p;
   for (CPerson* p : m_lstPersons.m_lstPersons)
     if (p && p->m_nID == nOwnID) pOwn = p;
-  if (pCandidate && pOwn) CheckAndOfferMarriage(pOwn, pCandidate);
+  if (pCandidate && pOwn) CheckAndOfferMarriage(pOwn, pCandidate, GAME_GetVariant() == EGameVariant::Irda);
 }
 
 bool CDDDlgPalace::IsDownSprite(int32_t nID) const {
@@ -570,7 +586,7 @@ std::vector<int32_t> CDDDlgPalace::MarriageObstacleTexts(int nObstacles) {
   return texts;
 }
 
-void CDDDlgPalace::CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate) {
+void CDDDlgPalace::CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate, bool bTiesRule) {
   if (!pOwn || !pCandidate) return;
   const std::vector<int32_t> obstacles = MarriageObstacleTexts(pOwn->GetMarriageObstacles(pCandidate));
   if (!obstacles.empty()) {
@@ -591,6 +607,15 @@ void CDDDlgPalace::CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate) {
     ShowNotice(5839, CPoint2i(50, 50), false, false);
     return;
   }
+  // Irda's court offers no more marriages to the fourth nation once six of its family are wed there.
+  constexpr int32_t kTiesNation = 4;
+  constexpr int kMostTies = 6;
+  if (bTiesRule && pTheirs && pTheirs->m_nID == kTiesNation) {
+    if (!m_pPlayerNation || m_pPlayerNation->CountMarriageTiesWith(pTheirs) >= kMostTies) {
+      ShowNotice(5840, CPoint2i(50, 50), false, false);
+      return;
+    }
+  }
   CPerson* pMan = pOwn->m_bMale ? pOwn : pCandidate;
   CPerson* pWoman = pMan == pOwn ? pCandidate : pOwn;
   const std::string strPicture = FILE_AddVariantFolder("images\\wrld\\dlg_marriage_interface.BMP");
@@ -605,16 +630,7 @@ bool CDDDlgPalace::IsMarriageOffer(const CDDDialog* pChild) {
   return pChild && dynamic_cast<const CDlgMarriageOffer*>(pChild) != nullptr;
 }
 
-void CDDDlgPalace::BuildRulersFamilyList(CNation* pNation) {
-  m_lstRulersFamily.Clear(false);
-  if (!pNation) return;
-  pNation->GetRulersFamily(true, 0, m_lstRulersFamily, false, false, false, 0);
-  CPersonList gone;
-  for (CPerson* p : m_lstRulersFamily.m_lstPersons)
-    if (p && (p->GetAge(p->GetCurrentYear()) < 0 || p->IsGenericCharacter(false))) gone.AddTail(p);
-  for (CPerson* p : gone.m_lstPersons) m_lstRulersFamily.RemovePerson(p);
-  gone.Clear(false);
-}
+void CDDDlgPalace::BuildRulersFamilyList(CNation* pNation) { CollectRulersFamily(pNation, m_lstRulersFamily); }
 
 void CDDDlgPalace::UpdateMarriageSlots(int32_t nIDA, int32_t nIDB, bool bRemove) {
   CCampaignData* pCampaign = Campaign();
@@ -703,11 +719,45 @@ void CDDDlgPalace::ApplyMarriage(CPerson* pOwn, CPerson* pCandidate) {
     else pCandidate->m_nMotherID = pRuler->m_nID;
     pCandidate->AdjustLoyalty(10);
   }
+  // Ulvo and Irda list the newcomer in the family (he shows there once he belongs to it).
+  if (!bRows && !GetSprite(PALACE_BASE_FAMILY_ROW + pCandidate->m_nID))
+    if (const CDDSprite* pFrame = GetSprite(PALACE_FAMILY_FRAME); pFrame && GetSprite(PALACE_FAMILY_HEADER_NAME)) {
+      CPoint2i pt(GetSprite(PALACE_FAMILY_HEADER_NAME)->m_nX - pFrame->m_nX, 0);
+      AddMarriagePersonRow(pCandidate, pt);
+      HidePersonMiniPortrait(pCandidate);
+    }
   BuildRulersFamilyList(m_pPlayerNation);
+  if (!bRows) {
+    SortRulersFamily(m_nFamilySortKey);
+    LayoutMarriageCandidateRows();
+  }
   UpdateMarriageCandidateVisibility();
+  if (!bRows)
+    if (CDDSprite* pOwnRow = GetSprite(PALACE_BASE_FAMILY_ROW + pOwn->m_nID)) {
+      if (!m_lstRulersFamily.Contains(pOwn)) pOwnRow->SetVisible(false);
+      pOwnRow->SetTranslucent(true, false);
+      pOwnRow->SetAlpha(0.5f);
+    }
   if (CDDSprite* pRow = GetSprite(PersonRowID(pCandidate->m_nID, m_nColumnSet))) {
     pRow->SetTranslucent(true, false);
     pRow->SetAlpha(0.5f);
+  }
+  if (CDDSprite* pOwnRow = bRows ? nullptr : GetSprite(PALACE_BASE_FAMILY_ROW + pOwn->m_nID)) {
+    // The newcomer's portrait under the own person's row, and the couple in the panel.
+    CDDSprite* pSpouse = GetSprite(PALACE_BASE_FAMILY_SPOUSE + pCandidate->m_nID);
+    if (!pSpouse)
+      pSpouse = NewSprite2(pOwnRow, GetImageSet(LoadTinyPortrait(pCandidate)), PALACE_BASE_FAMILY_SPOUSE + pCandidate->m_nID,
+                           342, 2, 1);
+    if (pSpouse) {
+      pSpouse->SetVisible(pOwnRow->IsVisible());
+      pSpouse->SetTranslucent(true, false);
+      pSpouse->SetAlpha(0.5f);
+    }
+  }
+  if (!bRows) {
+    if (CCampaignData* pCampaign = Campaign()) ShowCouplePanel(pCampaign->m_personList.FindById(m_nCouplePersonID), false);
+    m_nCouplePersonID = pOwn->m_nID;
+    ShowCouplePanel(pOwn, true);
   }
   CIntList texts;
   const bool bSame = pTheirs == pMine;
@@ -752,4 +802,14 @@ void CDDDlgPalace::ForgetMarriagePerson(const CPerson* pPerson) {
   m_lstCandidateSelection.m_lstValues.remove(nID);
   for (int32_t nBase : {kCandidateName, kCandidateStatus, kCandidateAge, kCandidateSex, kCandidatePopularity})
     SetHidden(GetTextBlock(nBase + nID), true);
+  // Ulvo and Irda: he leaves the couple panel, and his row goes without leaving his spouse's
+  // portrait behind on its own.
+  if (m_nCouplePersonID == nID) {
+    ShowCouplePanel(const_cast<CPerson*>(pPerson), false);
+    m_nCouplePersonID = -1;
+  }
+  if (m_nFamilyPressedID == nID) m_nFamilyPressedID = -1;
+  if (CDDSprite* pSpouse = GetSprite(PALACE_BASE_FAMILY_SPOUSE + pPerson->m_nSpouseID);
+      pSpouse && pSpouse->GetParent() && pSpouse->GetParent() == GetSprite(PALACE_BASE_FAMILY_ROW + nID))
+    DeleteSprite(pSpouse->m_nID);
 }

@@ -263,8 +263,14 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
   switch (nTab) {
     case PALACE_TAB_MARRIAGE:
       // Ulvo and Irda marry the ruler's family.
-      if (!IsUlvoOrIrda()) addNation(nPlayerID, bBrask, true);
-      else BuildRulersFamilyList(m_pPlayerNation);
+      if (!IsUlvoOrIrda()) {
+        addNation(nPlayerID, bBrask, true);
+      } else {
+        BuildMarriagePersonList();
+        // The family list beside it stays the player's own.
+        BuildRulersFamilyList(m_pPlayerNation);
+        SortRulersFamily(m_nFamilySortKey);
+      }
       break;
     case PALACE_TAB_GOVERNOR:
       if (bBrask || v == EGameVariant::Ozul) addNation(nPlayerID, bBrask, true);
@@ -504,6 +510,7 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       break;
     case PALACE_TAB_MARRIAGE:
       if (!IsUlvoOrIrda()) ShowMarriagePanel(false);
+      else ShowFamilyList(false);
       ShowPersonList(false);
       break;
     case PALACE_TAB_RANKING:
@@ -558,6 +565,8 @@ void CDDDlgPalace::RefreshActivePage() {
         ShowMarriagePanel(true);
         ShowMarriagePanelPerson();
         ShowMarriagePanelCandidate();
+      } else {
+        ShowFamilyList(true);
       }
       break;
     case PALACE_TAB_ITEMS:
@@ -597,7 +606,7 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
   if (nTab == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) return ShowMessengerPage();
   if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
-  if (nTab == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) return ShowMarriagePage();
+  if (nTab == PALACE_TAB_MARRIAGE) return ShowMarriagePage();
   if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) return ShowRankingPage();
   if (nTab == PALACE_TAB_ITEMS) return ShowSpecialItemsPage();
   if (nTab == PALACE_TAB_VISIT && IsUlvoOrIrda()) return ShowImperialVisitPage();

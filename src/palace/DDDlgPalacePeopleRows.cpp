@@ -154,8 +154,10 @@ void CDDDlgPalace::InitPersonnelImagesAndSprites() {
   for (int32_t k = 0; k < 5; ++k) {
     CDDRolloverCmdBtn* p = NewRolloverCmb1(pTabs, 7808612 + k, x, 390, 1, true, CPoint2i(0, 0));
     if (!p) continue;
-    if (CTextBlock* pCaption = NewTextBlockLike(7808612 + k + 2137356, TextOfIndex(anTabCaption[k]), CPoint2i(x + 5, 393)))
+    if (CTextBlock* pCaption = NewTextBlockLike(7808612 + k + 2137356, TextOfIndex(anTabCaption[k]), CPoint2i(x + 5, 393))) {
+      pCaption->m_nZ = PALACE_LIST_TEXT_LAYER;
       SetHidden(pCaption, true);
+    }
     if (const CTextBlock* pTip = TextOfIndex(anTabTooltip[k])) SetSpriteTooltip(p, pTip, 2, 744);
     p->SetColumn(k == 0 ? 2 : 0);
     p->SetVisible(false);
@@ -163,9 +165,12 @@ void CDDDlgPalace::InitPersonnelImagesAndSprites() {
     x = p->m_nX - m_rect.m_nLeft + p->m_nWidth + 5;
   }
   if (CTextBlock* pCount = NewTextBlockLike(1082, TextOfIndex(8258), CPoint2i(28, 690))) {
+    pCount->m_nZ = PALACE_LIST_TEXT_LAYER;
     SetHidden(pCount, true);
-    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + pCount->m_nWidth + 10, 690)))
+    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + pCount->m_nWidth + 10, 690))) {
+      pNumber->m_nZ = PALACE_LIST_TEXT_LAYER;
       SetHidden(pNumber, true);
+    }
   }
   if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP"), 203146,
                                 7808625, 1, 1, 28, 390 + nTabHeight, 1, true))
@@ -198,8 +203,10 @@ void CDDDlgPalace::InitPersonListHeaders() {
       CDDSprite* pButton = GetSprite(h.nID);
       if (!pButton) continue;  // a missing header takes no caption id
       if (CTextBlock* pCaption = NewTextBlockLike(nCaption++, TextOfIndex(h.nCaption),
-                                                  CPoint2i(pButton->m_nX - m_rect.m_nLeft + 3, pButton->m_nY - m_rect.m_nTop)))
+                                                  CPoint2i(pButton->m_nX - m_rect.m_nLeft + 3, pButton->m_nY - m_rect.m_nTop))) {
+        pCaption->m_nZ = PALACE_LIST_TEXT_LAYER;
         SetHidden(pCaption, true);
+      }
       if (const CTextBlock* pTip = TextOfIndex(h.nTooltip)) SetSpriteTooltip(pButton, pTip, 2, 744);
     }
   }
@@ -274,6 +281,7 @@ void CDDDlgPalace::CreateColumnSetSprites(CPerson* pPerson, int32_t nSet) {
     pDrag->SetVisible(false);
   }
   if (CTextBlock* pName = NewTextBlock(b.nName + nPerson, 0, pPerson->GetDisplayName(), CPoint2i(20, 3))) {
+    pName->m_nZ = PALACE_LIST_TEXT_LAYER;
     GAME_FitTextToWidth(pName, 65, -1, 1);
     SetHidden(pName, true);
   }
@@ -282,7 +290,10 @@ void CDDDlgPalace::CreateColumnSetSprites(CPerson* pPerson, int32_t nSet) {
     const int32_t x = pHeader ? pHeader->m_nX - m_rect.m_nLeft : 0;
     const bool bWords = (nSet == 1 && (k == 0 || k == 6 || k == 7 || k == 8)) || (nSet == 3 && k == 4) ||
                         (nSet == 4 && k == 0) || (nSet == 5 && k <= 1);
-    if (CTextBlock* p = NewTextBlock(c.anText[k] + nPerson, bWords ? 0 : 28, u"", CPoint2i(x, -1))) SetHidden(p, true);
+    if (CTextBlock* p = NewTextBlock(c.anText[k] + nPerson, bWords ? 0 : 28, u"", CPoint2i(x, -1))) {
+      p->m_nZ = PALACE_LIST_TEXT_LAYER;
+      SetHidden(p, true);
+    }
   }
   const CDDSprite* pLocation = GetSprite(c.nLocationHeader);
   const int32_t xIcon = (pLocation ? pLocation->m_nX - m_rect.m_nLeft : 0) - 20;
@@ -309,8 +320,10 @@ void CDDDlgPalace::CreateColumnSetSprites(CPerson* pPerson, int32_t nSet) {
     }
     const CDDSprite* pHeader = GetSprite(kSpouseHeader);
     const int32_t x = (pHeader ? pHeader->m_nX - m_rect.m_nLeft : 0) + (pPortrait ? pPortrait->m_nWidth : 0) + 5;
-    if (CTextBlock* p = NewTextBlock(kSpouseName + nPerson, 0, pSpouse->GetDisplayName(), CPoint2i(x, -1)))
+    if (CTextBlock* p = NewTextBlock(kSpouseName + nPerson, 0, pSpouse->GetDisplayName(), CPoint2i(x, -1))) {
+      p->m_nZ = PALACE_LIST_TEXT_LAYER;
       SetHidden(p, true);
+    }
   }
 }
 

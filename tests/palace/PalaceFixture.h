@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -42,6 +43,23 @@ class PalaceSampleTest : public WorldMapTest {
   CNation* Player() { return Nation(sampledata::kSamplePlayerNationID); }
   CCastle* Castle(int32_t nID) { return Campaign().m_castleList.FindByID(nID); }
   CPerson* Person(int32_t nID) { return Campaign().m_personList.FindById(nID); }
+  int32_t Year() { return Person(sampledata::kSamplePlayerRulerID)->GetCurrentYear(); }
+  // A free adult of the nation for a marriage: single, 25 years old, at home, of the sex.
+  void Ready(CPerson* q, bool bMale) {
+    q->m_bMale = bMale ? 1 : 0;
+    q->m_nSpouseID = -1;
+    q->m_nBirthYear = Year() - 25;
+    q->m_nBusyTurns = 0;
+  }
+  // Persons of the nation at home in its castles, not ruling, in campaign order.
+  std::vector<CPerson*> PersonsOf(int32_t nNation) {
+    std::vector<CPerson*> out;
+    for (CPerson* q : Campaign().m_personList.m_lstPersons)
+      if (q && q->m_bAlive && q->m_nNationID == nNation && q->m_nBaseCastleID != -1 && !q->IsRuler() &&
+          q->m_nWorldArmyID == -1 && q->m_dwJobFlag == PERSON_JOB_GENERAL)
+        out.push_back(q);
+    return out;
+  }
 
   // A palace in the variant on the page, every help seen.
   CDDDlgPalace& Palace(EGameVariant v, int32_t nPage) {

@@ -3,6 +3,7 @@
 // take back items, read back from the campaign's item list afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,68 @@ TEST_F(PalaceItemListTest, NoGivesNothingAndRefusedPersonsGetANotice) {
   // The page's list hides with the page.
   Click(p, PALACE_TAB_MAIN);
   EXPECT_FALSE(Visible(p, kRow + pItem->m_nID));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalaceItemListTest, TheItemListsHeadersSortByNameAndByHolder) {
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Ulvo}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    for (int k = 0; k < 3; ++k) StoredItem(17);
+    CSpecialItem* pCarried = StoredItem(17);
+    CDDDlgPalace& p = Palace(v, PALACE_TAB_ITEMS);
+    CPerson* pHolder = Bearer(p);
+    ASSERT_NE(pHolder, nullptr);
+    ASSERT_TRUE(pCarried->GiveToPerson(pHolder, false));
+    auto names = [&]() {
+      std::vector<std::string> out;
+      for (const CSpecialItem* pItem : p.m_lstNationItems.m_lstItems) out.push_back(pItem->GetName().GetString());
+      return out;
+    };
+    // Each row stands where its place in the list puts it.
+    auto rowsFollow = [&]() {
+      int32_t y = -1;
+      for (const CSpecialItem* pItem : p.m_lstNationItems.m_lstItems) {
+        const CDDSprite* pRow = p.GetSprite(kRow + pItem->m_nID);
+        if (!pRow || pRow->m_nY <= y) return false;
+        y = pRow->m_nY;
+      }
+      return true;
+    };
+    ASSERT_GE(p.m_lstNationItems.GetCount(), 4);
+    Click(p, 9013265);
+    std::vector<std::string> shown = names();
+    const bool bAscending = std::is_sorted(shown.begin(), shown.end());
+    EXPECT_TRUE(bAscending || std::is_sorted(shown.rbegin(), shown.rend()));
+    EXPECT_NE(shown.front(), shown.back());
+    EXPECT_TRUE(rowsFollow());
+    Click(p, 9013265);
+    shown = names();
+    EXPECT_TRUE(bAscending ? std::is_sorted(shown.rbegin(), shown.rend()) : std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_TRUE(rowsFollow());
+    // By holder's name (no holder: no name), and the other way round.
+    auto holders = [&]() {
+      std::vector<std::u16string> out;
+      for (const CSpecialItem* pItem : p.m_lstNationItems.m_lstItems) {
+        CPerson* pOwner = Person(pItem->m_nOwnerID);
+        out.push_back(pOwner ? pOwner->GetDisplayName() : u"");
+      }
+      return out;
+    };
+    Click(p, 9013266);
+    std::vector<std::u16string> byHolder = holders();
+    const bool bHoldersUp = std::is_sorted(byHolder.begin(), byHolder.end());
+    EXPECT_TRUE(bHoldersUp || std::is_sorted(byHolder.rbegin(), byHolder.rend()));
+    EXPECT_NE(byHolder.front(), byHolder.back());
+    EXPECT_TRUE(rowsFollow());
+    Click(p, 9013266);
+    byHolder = holders();
+    EXPECT_TRUE(bHoldersUp ? std::is_sorted(byHolder.rbegin(), byHolder.rend())
+                           : std::is_sorted(byHolder.begin(), byHolder.end()));
+    m_pPalace.reset();
+  }
 }
 
 }  // namespace

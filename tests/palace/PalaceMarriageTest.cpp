@@ -39,24 +39,7 @@ constexpr int32_t kBrideNation = sampledata::kSampleSecondNationID;
 class PalaceMarriageTest : public PalaceSampleTest {
  protected:
   using PalaceSampleTest::Palace;
-  int32_t Year() { return Person(sampledata::kSamplePlayerRulerID)->GetCurrentYear(); }
   CDDDlgPalace& Palace(EGameVariant v) { return Palace(v, PALACE_TAB_MARRIAGE); }
-  // A free adult of the nation for a marriage: single, 25 years old, at home, of the sex.
-  void Ready(CPerson* q, bool bMale) {
-    q->m_bMale = bMale ? 1 : 0;
-    q->m_nSpouseID = -1;
-    q->m_nBirthYear = Year() - 25;
-    q->m_nBusyTurns = 0;
-  }
-  // Persons of the nation at home in its castles, not ruling, in campaign order.
-  std::vector<CPerson*> PersonsOf(int32_t nNation) {
-    std::vector<CPerson*> out;
-    for (CPerson* q : Campaign().m_personList.m_lstPersons)
-      if (q && q->m_bAlive && q->m_nNationID == nNation && q->m_nBaseCastleID != -1 && !q->IsRuler() &&
-          q->m_nWorldArmyID == -1 && q->m_dwJobFlag == PERSON_JOB_GENERAL)
-        out.push_back(q);
-    return out;
-  }
   // The own person chosen by a click on his row of the person list.
   static void PickOwn(CDDDlgPalace& p, const CPerson* pPerson) {
     ScrollToPerson(p, pPerson);
@@ -212,7 +195,7 @@ TEST_F(PalaceMarriageTest, TheButtonShowsWithBothSidesAndChecksBeforeItOffers) {
 
   // A nation that takes no part in marriages: notice 5839.
   Nation(kBrideNation)->m_bForeignPolicySwitch = false;
-  p.CheckAndOfferMarriage(pBride, pGroom);
+  p.CheckAndOfferMarriage(pBride, pGroom, false);
   ASSERT_NE(p.GetChildDialog(), nullptr);
   EXPECT_EQ(p.GetChildDialog()->m_nID, 5839);
   Close(p);
@@ -285,7 +268,7 @@ TEST_F(PalaceMarriageTest, ARefusalCostsFriendshipAndIsRemembered) {
   Ready(pOwn, true);
   Ready(pCandidate, false);
   CDDDlgPalace& p = Palace(EGameVariant::Brask);
-  p.CheckAndOfferMarriage(pOwn, pCandidate);
+  p.CheckAndOfferMarriage(pOwn, pCandidate, false);
   auto* pOffer = dynamic_cast<CDlgMarriageOffer*>(p.GetChildDialog());
   ASSERT_NE(pOffer, nullptr);
   pOffer->m_bYes = true;
@@ -301,7 +284,7 @@ TEST_F(PalaceMarriageTest, ARefusalCostsFriendshipAndIsRemembered) {
   Close(p);
 
   // A "no" changes nothing.
-  p.CheckAndOfferMarriage(pOwn, pCandidate);
+  p.CheckAndOfferMarriage(pOwn, pCandidate, false);
   ASSERT_NE(dynamic_cast<CDlgMarriageOffer*>(p.GetChildDialog()), nullptr);
   Close(p);
   EXPECT_EQ(pMine->GetFriendship(pTheirs), 40);
