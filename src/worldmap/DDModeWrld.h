@@ -1091,10 +1091,40 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AssignMarshal(CPerson* pMarshal);
   // The marshal's mark on his row of the persons list; without a marshal or his row, none.
   void PlaceMarshalMarker(const CPerson* pMarshal);
+  // ---- The unit-type box and the sliders (DDModeWrldArmyTypeBox.cpp) ----
+  // The box (hidden) with its unit-type buttons and the troops track; made once with the panel.
+  void CreateUnitTypeBox();
+  // The supplies track and knob (hidden until create-army mode).
+  void CreateArmyCreationControls();
+  // The supplies slider shows (only while the panel is up) or hides.
+  void ShowSuppliesSlider(bool bShow);
+  // The castle's supplies, with those of the army being edited.
+  int GetAvailableArmySupplies() const;
+  // The button of the unit type shows selected, the others not.
+  void SelectUnitTypeButton(int nType);
+  // The box shows the general (portrait, name, skills, soldiers); none hides it.
+  void ShowGeneralInTypeBox(CPerson* pGeneral);
+  // "soldiers / maximum" of the edited general and the troops knob at his count.
+  void UpdateTroopCountDisplay();
+  // "supplies / available" and the supplies knob at the supplies chosen.
+  void UpdateArmySuppliesDisplay();
+  void SetTroopKnobEnabled(bool bEnabled);
+  // The edited general belongs to the army being edited or is on the way: his type and soldiers stay.
+  bool IsEditedGeneralFixed() const;
+  // A unit-type button: the edited general sends his soldiers but one home and takes the new
+  // type's garrison. False for another sprite.
+  bool OnUnitTypeButtonPress(int32_t nButtonID);
+  // The edited count becomes the value when it lies within 1..the limit the garrison allows; the
+  // general's soldiers and the garrison follow.
+  void SetEditedTroopCount(int nNew);
   // A troops knob drag: the count changes by the step while it stays within 1..the limit.
   void OnTroopSliderDrag(int nDx, int nTrackWidth);
-  // The supplies knob: clamped to 0..the castle's supplies.
+  // The supplies knob: clamped to 0..the supplies available.
   void OnSupplySliderDrag(int nDx, int nTrackWidth);
+  // The mouse's last move applied to the knob being dragged.
+  void OnSliderDrag(int32_t nKnobID);
+  // A press on a track sets the value under the point (the knob follows).
+  void OnSliderTrackPress(int32_t nTrackID, const CPoint2i& pt);
   // The refusal message of the army panel.
   void ShowArmyPanelMessage(const char* pszKey);
   // ---- The army management panel (DDModeWrldArmyPanel.cpp) ----
@@ -1146,6 +1176,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedTroopType = 0;
   int32_t m_nEditedTroopCount = 1;
   int32_t m_nArmySupplies = 0;
+  int32_t m_nEditedArmySupplies = 0;  // the supplies of the army being edited
   // End of the mouse on the map
   // Army information panel and menu
   // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----

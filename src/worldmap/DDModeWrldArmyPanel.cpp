@@ -53,7 +53,7 @@ struct ApButton {
 };
 // The create-army-mode button, then marshal, OK and cancel (hidden until create-army mode).
 constexpr ApButton kApButtons[] = {
-    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 42, 330,
+    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 470, 0,
      "LOCALTEXT_STD_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE", "LOCALTEXT_Irda_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE"},
     {WRLD_SPRITE_BTN_MARSHAL, 203151, "images\\wrld\\wrld_btn_marshall.BMP", 367, 42,
      "LOCALTEXT_STD_TOOLTIP_WRLD_CREATE_ARMY_SELECT_MARSHALL_BTN",
@@ -132,6 +132,8 @@ void CDDModeWrld::CreateArmyPanel() {
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_marshall.bmp").c_str(), kApSetMarshalMarker, 1, 1, nullptr,
                       true);
+  CreateUnitTypeBox();
+  CreateArmyCreationControls();
 }
 
 void CDDModeWrld::PlaceMarshalMarker(const CPerson* pMarshal) {
@@ -150,6 +152,7 @@ void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {
   if (!pScene) return;
   for (int32_t nID : {WRLD_SPRITE_BTN_MARSHAL, WRLD_SPRITE_BTN_ARMY_OK, WRLD_SPRITE_BTN_ARMY_CANCEL})
     ApShow(*pScene, nID, bShow && m_bArmyPanelOpen);
+  ShowSuppliesSlider(bShow);
   if (!bShow) {
     m_bCreateArmyMode = false;
     if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_CREATE_MODE)) p->SetColumn(0);
@@ -219,6 +222,9 @@ void CDDModeWrld::SlideArmyPanel() {
     return;
   }
   m_bArmyPanelSliding = true;
+  ShowGeneralInTypeBox(m_bArmyPanelOpen && m_pCampaignData && !m_listArmyGeneralIDs.IsEmpty()
+                           ? m_pCampaignData->m_personList.FindById(m_listArmyGeneralIDs.GetFirst())
+                           : nullptr);
   if (m_bArmyPanelOpen && !m_bClearArmyPanelOnClose && m_pSelectedCastle && m_pCampaignData &&
       m_pSelectedCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID)))
     BuildCastlePersonsList(m_pSelectedCastle);
@@ -290,6 +296,9 @@ void CDDModeWrld::ClearArmyPanel() {
   m_nEditedTroopType = 0;
   m_nEditedTroopCount = 1;
   m_pEditedGeneral = nullptr;
+  ShowGeneralInTypeBox(nullptr);
+  SelectUnitTypeButton(0);
+  UpdateTroopCountDisplay();
   m_bClearArmyPanelOnClose = false;
 }
 
@@ -308,8 +317,8 @@ void CDDModeWrld::EnterCreateArmyMode() {
   if (!pButton || !m_pSelectedCastle || !m_pCampaignData) return;
   m_bCreateArmyMode = true;
   if (pButton->GetColumn() != 2) {
-    ShowArmyFormingButtons(true);
     m_nArmySupplies = 0;
+    ShowArmyFormingButtons(true);
     // A person chosen before the mode began becomes a general with his default soldiers.
     const std::list<int32_t> chosen = m_listArmyGeneralIDs.m_lstValues;
     m_listArmyGeneralIDs.RemoveAll();
@@ -325,6 +334,11 @@ bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
   const int32_t nID = pSprite->m_nID;
   if (nID == WRLD_SPRITE_BTN_CREATE_MODE) {
     if (IsArmyListActive()) EnterCreateArmyMode();
+    return true;
+  }
+  if (OnUnitTypeButtonPress(nID)) return true;
+  if (nID == WRLD_SPRITE_TROOPS_TRACK || nID == WRLD_SPRITE_SUPPLIES_TRACK) {
+    OnSliderTrackPress(nID, m_ptMouse);
     return true;
   }
   if (nID < WRLD_SPRITE_PERSON_ROW || nID > WRLD_SPRITE_PERSON_ROW + 50000 || !IsArmyListActive()) return false;

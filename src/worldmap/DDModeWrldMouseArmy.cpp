@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kArmySupplyKind = 5;
 // Why a person may not join an army.
 constexpr uint32_t kNotActive = 0x4;
 constexpr uint32_t kNotOldEnough = 0x8;
@@ -49,6 +48,7 @@ int CDDModeWrld::AssignTroopsToGeneral(CPerson* pGeneral, int nWanted) {
   *pPool -= nChange;
   m_nEditedTroopType = pGeneral->m_nTroopType;
   m_nEditedTroopCount = pGeneral->m_nTroopCount;
+  UpdateTroopCountDisplay();
   RefreshCastleInfoPanel(pCastle);
   return nChange;
 }
@@ -75,6 +75,11 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
       m_bMarshalAssigned = false;
       PlaceMarshalMarker(nullptr);
     }
+    // The box goes back to the first general still chosen.
+    m_pEditedGeneral = m_listArmyGeneralIDs.IsEmpty()
+                           ? nullptr
+                           : m_pCampaignData->m_personList.FindById(m_listArmyGeneralIDs.GetFirst());
+    ShowGeneralInTypeBox(m_pEditedGeneral);
     return true;
   }
   if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) return false;
@@ -101,6 +106,8 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
   AssignTroopsToGeneral(pPerson, std::min(nGarrison + 1, static_cast<int>(GetMaxTroopsOfUnitType(pPerson->m_nTroopType))));
   m_listArmyGeneralIDs.AddTail(nID);
   if (pPerson->IsRuler() || pCastle->m_pGovernor == pPerson) AssignMarshal(pPerson);
+  ShowGeneralInTypeBox(pPerson);
+  SetTroopKnobEnabled(true);
   return true;
 }
 
@@ -127,29 +134,4 @@ void CDDModeWrld::AssignMarshal(CPerson* pMarshal) {
     --nDismiss;
   }
   ShowArmyPanelMessage("LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ARMY_SIZE_ABOVE_TITLE_ALLOWED");
-}
-
-void CDDModeWrld::OnTroopSliderDrag(int nDx, int nTrackWidth) {
-  CCastle* pCastle = m_pSelectedCastle;
-  if (!pCastle) return;
-  int32_t* pPool = pCastle->GetUnitTypePool(m_nEditedTroopType);
-  const int nMax = GetMaxTroopsOfUnitType(m_nEditedTroopType);
-  const int nLimit = std::min(m_nEditedTroopCount + (pPool ? *pPool : 0), nMax);
-  const int nStep = SliderStep(nDx, nMax, nTrackWidth);
-  const int nNew = m_nEditedTroopCount + nStep;
-  // A step past the limits is refused whole.
-  if (nStep == 0 || nNew < 1 || nNew > nLimit) return;
-  m_nEditedTroopCount = nNew;
-  if (m_pEditedGeneral && pPool) {
-    *pPool -= nStep;
-    m_pEditedGeneral->SetTroopType(m_nEditedTroopType);
-    m_pEditedGeneral->SetTroopCount(m_nEditedTroopCount);
-  }
-  RefreshCastleInfoPanel(pCastle);
-}
-
-void CDDModeWrld::OnSupplySliderDrag(int nDx, int nTrackWidth) {
-  if (!m_pSelectedCastle) return;
-  const int nAvailable = std::max(0, m_pSelectedCastle->GetResourceAmount(kArmySupplyKind));
-  m_nArmySupplies = std::clamp(m_nArmySupplies + SliderStep(nDx, nAvailable, nTrackWidth), 0, nAvailable);
 }

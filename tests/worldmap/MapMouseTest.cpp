@@ -10,6 +10,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -600,7 +601,9 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
 TEST_F(MapMouseTest, AKnobFollowsTheMouseUntilTheRelease) {
   CDDModeWrld& w = Begin();
   w.SelectCastle(12);
-  // The supplies track and its knob, as the army panel lays them out.
+  // A supplies track and its knob of a known width, in place of the army panel's own.
+  Scene().DeleteSprite(1004352, true);
+  ASSERT_EQ(Scene().GetSprite(1004355), nullptr);
   Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
   CDDSprite* pTrack = Scene().NewFixedSprite2(Scene().GetImageSet(777), 1004352, 600, 100, 30000);
   Scene().NewFixedChildSprite1(pTrack, 777, 1004355, 0, 0, 1);
@@ -884,6 +887,124 @@ TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
   EXPECT_EQ(Column(104320 + pGeneral->m_nID), 0);
   EXPECT_FALSE(Scene().GetSprite(904346)->IsVisible());
   EXPECT_TRUE(w.m_bArmyPanelOpen);
+}
+
+TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisType) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  CPerson* pGeneral = free[0];
+  // The box starts hidden; riflemen have their button in Brask.
+  ASSERT_NE(Scene().GetSprite(904338), nullptr);
+  EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
+  for (int t = 0; t <= 4; ++t) EXPECT_NE(Scene().GetSprite(904339 + t), nullptr) << t;
+  pGeneral->SetTroopType(0);
+  pGeneral->SetTroopCount(1);
+  *pCastle->GetUnitTypePool(0) = 30;
+  *pCastle->GetUnitTypePool(2) = 500;
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_EQ(w.m_pEditedGeneral, pGeneral);
+  EXPECT_TRUE(Scene().GetSprite(904338)->IsVisible());
+  ASSERT_NE(Scene().GetSprite(354327 + pGeneral->m_nID), nullptr);
+  EXPECT_TRUE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
+  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Column(904339), 2);
+  EXPECT_EQ(Column(904341), 0);
+  EXPECT_EQ(Caption(904341), W(std::to_string(pGeneral->GetSkillStrength(2))));
+  EXPECT_EQ(Caption(1004351), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
+  // Cavalry: all his soldiers but one go home, he takes the cavalry garrison up to its maximum.
+  const int nMaxCavalry = GetMaxTroopsOfUnitType(2);
+  ASSERT_LT(nMaxCavalry, 501);
+  Click(PointOn(904341));
+  EXPECT_EQ(pGeneral->m_nTroopType, 2);
+  EXPECT_EQ(pGeneral->m_nTroopCount, nMaxCavalry);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(0), 30);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500 - nMaxCavalry + 1);
+  EXPECT_EQ(Column(904341), 2);
+  EXPECT_EQ(Column(904339), 0);
+  EXPECT_EQ(Caption(1004351), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
+  // A second general shows in the box; taking him out brings the first back; none hides it.
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(Caption(904338), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_FALSE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Column(904341), 2);
+  Click(PointOn(104320 + pGeneral->m_nID));
+  EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500);
+}
+
+TEST_F(ArmyPanelTest, TheKnobsMoveTheSoldiersWithinTheGarrisonAndTheSuppliesWithinTheCastle) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* pGeneral = free[0];
+  pGeneral->SetTroopType(1);
+  pGeneral->SetTroopCount(1);
+  int32_t* pPool = pCastle->GetUnitTypePool(1);
+  const int nMax = GetMaxTroopsOfUnitType(1);
+  *pPool = nMax / 2;
+  EXPECT_FALSE(Scene().GetSprite(1004352)->IsVisible());
+  Click(PointOn(1554368));
+  EXPECT_TRUE(Scene().GetSprite(1004352)->IsVisible());
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_EQ(pGeneral->m_nTroopCount, nMax / 2 + 1);
+  const CDDSprite* pTrack = Scene().GetSprite(1004351);
+  const CDDSprite* pKnob = Scene().GetSprite(1004354);
+  ASSERT_TRUE(pTrack && pKnob && pKnob->GetParent() == pTrack);
+  const int nWidth = pTrack->m_nWidth;
+  ASSERT_GT(nWidth, 8);
+  const auto knobAt = [&](int nValue, int nTotal) { return pTrack->m_nX + nWidth * nValue / nTotal - 5; };
+  EXPECT_EQ(pKnob->m_nX, knobAt(nMax / 2 + 1, nMax));
+  // A press on the track takes the value under the point: a quarter of the way gives a quarter.
+  const int y = pTrack->m_nY + pTrack->m_nHeight / 2;
+  Click(CPoint2i(pTrack->m_nX + nWidth / 4, y));
+  const int nQuarter = CDDModeWrld::SliderStep(nWidth / 4, nMax, nWidth);
+  EXPECT_EQ(pGeneral->m_nTroopCount, nQuarter);
+  EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(pKnob->m_nX, knobAt(nQuarter, nMax));
+  // Past the garrison the press stops at all of it; at the left end one soldier stays.
+  Click(CPoint2i(pTrack->m_nX + nWidth - 2, y));
+  EXPECT_EQ(pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(*pPool, 0);
+  Click(CPoint2i(pTrack->m_nX + 1, y));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, nMax / 2);
+  // The knob follows the mouse until the release; a step past the garrison is refused whole.
+  const CPoint2i ptKnob = PointOn(1004354);
+  Press(ptKnob);
+  ASSERT_EQ(w.m_nDraggedKnobID, 1004354);
+  Move(ptKnob + CPoint2i(nWidth / 4, 0));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1 + nQuarter);
+  Move(ptKnob + CPoint2i(nWidth, 0));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1 + nQuarter);
+  Release(ptKnob + CPoint2i(nWidth, 0));
+  EXPECT_EQ(w.m_nDraggedKnobID, -1);
+  EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(Caption(1004351), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
+
+  // Supplies: the middle of the track gives half, a drag past the end all the castle holds.
+  const int nSupplies = pCastle->GetResourceAmount(5);
+  ASSERT_GT(nSupplies, 100);
+  const CDDSprite* pSupplies = Scene().GetSprite(1004352);
+  const int ys = pSupplies->m_nY + pSupplies->m_nHeight / 2;
+  Click(CPoint2i(pSupplies->m_nX + pSupplies->m_nWidth / 2, ys));
+  EXPECT_EQ(w.m_nArmySupplies, CDDModeWrld::SliderStep(pSupplies->m_nWidth / 2, nSupplies, pSupplies->m_nWidth));
+  EXPECT_EQ(Caption(1004352), W(std::to_string(w.m_nArmySupplies) + " / " + std::to_string(nSupplies)));
+  const CPoint2i ptSupplyKnob = PointOn(1004355);
+  Press(ptSupplyKnob);
+  Move(ptSupplyKnob + CPoint2i(400, 0));
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+  EXPECT_EQ(Scene().GetSprite(1004355)->m_nX, pSupplies->m_nX + pSupplies->m_nWidth - 5);
+  Move(ptSupplyKnob + CPoint2i(-400, 0));
+  EXPECT_EQ(w.m_nArmySupplies, 0);
+  Release(ptSupplyKnob);
+  EXPECT_EQ(pCastle->GetResourceAmount(5), nSupplies);
 }
 
 }  // namespace

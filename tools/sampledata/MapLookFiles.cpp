@@ -96,6 +96,14 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
       // The marshal's mark on his row and the commander's on his name plate.
       {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},
+      // The unit-type buttons stacked in the unit-type box, and the sliders' tracks and knobs.
+      {V("images\\wrld\\wrld_btn_choose_unittype_spearman.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_swordman.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_cavalry.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_archer.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_rifle.BMP"), 60, 13, 1, 3},
+      {V("images\\cmn\\cmn_sliding_bar_short.BMP"), 120, 8, 1, 1},
+      {V("images\\cmn\\cmn_gold_slider.BMP"), 10, 20, 1, 1},
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
@@ -139,7 +147,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       !WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame_citymanagement.bmp"), kStatusAreaWidth,
                   kCityPanelHeight, 1, 1, true, frame, error) ||
       !WriteSheet(dir, V("images\\wrld\\Wrld_icon_create_army_interface.BMP"), kStatusAreaWidth, kCityPanelHeight, 1,
-                  1, true, frame, error))
+                  1, true, frame, error) ||
+      // The unit-type box under the army panel's persons list.
+      !WriteSheet(dir, V("images\\wrld\\dlg_Army_selection.bmp"), 560, 88, 1, 1, true, frame, error))
     return false;
   auto icon = [](CPaint& p, const CRect2i& rc, int, int c) {
     p.Disc((rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0,
