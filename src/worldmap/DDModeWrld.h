@@ -44,6 +44,7 @@ class CWrldAnimatedObj;
 class CWrldMapLoader;
 class CTerritory;
 class CTextBlock;
+class CStringList;
 
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
@@ -1084,6 +1085,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int AssignTroopsToGeneral(CPerson* pGeneral, int nWanted);
   // A general returns all his soldiers but one to the selected castle's garrison.
   void ReturnTroopsToGarrison(CPerson* pGeneral);
+  // Why the person may not join an army formed in the castle: the bits below, 0 when he may.
+  static constexpr uint32_t kJoinGuest = 0x2;
+  static constexpr uint32_t kJoinNotActive = 0x4;     // not a living adult, or on a task
+  static constexpr uint32_t kJoinNotOldEnough = 0x8;  // a child
+  static constexpr uint32_t kJoinNotInCity = 0x10;    // in an army, or of another castle
+  uint32_t GetArmyJoinBlockers(const CPerson& person, const CCastle& castle) const;
+  // The refusal's text keys: its heading, then a line for each reason.
+  static void GetArmyJoinRefusalKeys(uint32_t dwBlockers, CStringList& keys);
   // The person's press in create-army mode: he joins the army being formed, or leaves it when he
   // was in it. False (with the refusal shown) when he may not join.
   bool ToggleArmyGeneral(CPerson* pPerson);

@@ -8,28 +8,53 @@
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "foundation/strings/StringList.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
 
-// Why a person may not join an army.
-constexpr uint32_t kNotActive = 0x4;
-constexpr uint32_t kNotOldEnough = 0x8;
-constexpr uint32_t kNotInCity = 0x10;
-
 bool IsIrda() { return GAME_GetVariant() == EGameVariant::Irda; }
 
-uint32_t JoinBlockers(const CPerson& person, const CCastle& castle) {
+// The refusal's line for each reason, in the order of the bits.
+struct SJoinReason {
+  uint32_t dwBit;
+  const char* pszStd;
+  const char* pszIrda;
+};
+constexpr SJoinReason kJoinReasons[] = {
+    {CDDModeWrld::kJoinGuest, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST"},
+    {CDDModeWrld::kJoinNotActive, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE"},
+    {CDDModeWrld::kJoinNotOldEnough, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH"},
+    {CDDModeWrld::kJoinNotInCity, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY"},
+};
+
+}  // namespace
+
+uint32_t CDDModeWrld::GetArmyJoinBlockers(const CPerson& person, const CCastle& castle) const {
   uint32_t dw = 0;
-  if (!person.IsLivingAdult()) dw |= kNotOldEnough;
-  else if (!person.IsAvailable()) dw |= kNotActive;
-  if (person.m_nBaseCastleID != castle.m_nID) dw |= kNotInCity;
+  // An agent is the nation's guest, never one of its generals.
+  if (person.m_dwJobFlag == PERSON_JOB_NINJA || person.IsGuestCharacter()) dw |= kJoinGuest;
+  if (person.m_bAlive && !person.IsLivingAdult()) dw |= kJoinNotOldEnough;
+  if (!person.IsLivingAdult() || person.m_nBusyTurns > 0) dw |= kJoinNotActive;
+  const bool bInArmy = m_pCampaignData && (m_pCampaignData->m_worldArmyList.FindByPersonID(person.m_nID) ||
+                                           m_pCampaignData->m_worldArmyList.FindByID(person.m_nWorldArmyID));
+  if (bInArmy || person.m_nBaseCastleID != castle.m_nID) dw |= kJoinNotInCity;
   return dw;
 }
 
-}  // namespace
+void CDDModeWrld::GetArmyJoinRefusalKeys(uint32_t dwBlockers, CStringList& keys) {
+  keys.AddTail(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY"
+                        : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY");
+  for (const SJoinReason& r : kJoinReasons)
+    if (dwBlockers & r.dwBit) keys.AddTail(IsIrda() ? r.pszIrda : r.pszStd);
+}
 
 int CDDModeWrld::SliderStep(int nDx, int nMax, int nTrackWidth) {
   // The step is dx x max / width, so no maximum (nor a maximum above the width) divides by zero.
@@ -88,9 +113,11 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
                                   : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY");
     return false;
   }
-  if (JoinBlockers(*pPerson, *pCastle) != 0) {
-    ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY"
-                                  : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY");
+  if (const uint32_t dwBlockers = GetArmyJoinBlockers(*pPerson, *pCastle)) {
+    CStringList keys;
+    GetArmyJoinRefusalKeys(dwBlockers, keys);
+    ShowOrQueueDialog(new CDDDlgClickableImage("images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(213, 171), keys,
+                                               IsIrda() ? CPoint2i(50, 50) : CPoint2i(65, 27)));
     return false;
   }
   if (m_bMarshalAssigned) {

@@ -19,6 +19,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/TextFitting.h"
+#include "foundation/strings/StringList.h"
 #include "shell/FileDefs.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -558,7 +559,7 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
   CPerson* pGeneral = nullptr;
   for (CPerson* p : pCastle->m_personList.m_lstPersons)
     if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
-        !Campaign().m_worldArmyList.FindByPersonID(p->m_nID))
+        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
       pGeneral = p;
   ASSERT_NE(pGeneral, nullptr);
   pGeneral->SetTroopCount(1);
@@ -717,7 +718,7 @@ class ArmyPanelTest : public MapMouseTest {
     for (CPerson* p : w.m_listPersons)
       if (p->IsAvailable() && p->IsLivingAdult() && !p->IsRuler() && p != w.m_pSelectedCastle->m_pGovernor &&
           p->m_nBaseCastleID == 12 && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID) &&
-          p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0)
+          p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0 && w.GetArmyJoinBlockers(*p, *w.m_pSelectedCastle) == 0)
         out.push_back(p);
     return out;
   }
@@ -1005,6 +1006,48 @@ TEST_F(ArmyPanelTest, TheKnobsMoveTheSoldiersWithinTheGarrisonAndTheSuppliesWith
   EXPECT_EQ(w.m_nArmySupplies, 0);
   Release(ptSupplyKnob);
   EXPECT_EQ(pCastle->GetResourceAmount(5), nSupplies);
+}
+
+TEST_F(ArmyPanelTest, APersonWhoMayNotJoinIsRefusedWithEachReason) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* p = free[0];
+  EXPECT_EQ(w.GetArmyJoinBlockers(*p, *pCastle), 0u);
+  const int nYear = p->GetCurrentYear();
+  const struct {
+    const char* what;
+    void (*make)(CPerson&, int);
+    uint32_t dwBits;
+  } cases[] = {
+      {"agent", [](CPerson& q, int) { q.m_dwJobFlag = PERSON_JOB_NINJA; }, CDDModeWrld::kJoinGuest},
+      {"child", [](CPerson& q, int y) { q.m_nBirthYear = y - 5; },
+       CDDModeWrld::kJoinNotOldEnough | CDDModeWrld::kJoinNotActive},
+      {"on a task", [](CPerson& q, int) { q.m_nBusyTurns = 3; }, CDDModeWrld::kJoinNotActive},
+      {"of another castle", [](CPerson& q, int) { q.m_nBaseCastleID = 1; }, CDDModeWrld::kJoinNotInCity},
+  };
+  Click(PointOn(1554368));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto saved = std::make_tuple(p->m_dwJobFlag, p->m_nBirthYear, p->m_nBusyTurns, p->m_nBaseCastleID);
+    c.make(*p, nYear);
+    EXPECT_EQ(w.GetArmyJoinBlockers(*p, *pCastle), c.dwBits);
+    const int nTroops = p->m_nTroopCount;
+    Click(PointOn(104320 + p->m_nID));
+    EXPECT_TRUE(Refused(w));
+    EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(p->m_nID));
+    EXPECT_EQ(p->m_nTroopCount, nTroops);
+    std::tie(p->m_dwJobFlag, p->m_nBirthYear, p->m_nBusyTurns, p->m_nBaseCastleID) = saved;
+  }
+  // The refusal names each reason under its heading, in the order of the bits.
+  CStringList keys;
+  CDDModeWrld::GetArmyJoinRefusalKeys(CDDModeWrld::kJoinNotInCity | CDDModeWrld::kJoinGuest, keys);
+  const std::vector<std::string> expected = {
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY",
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST",
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY"};
+  EXPECT_EQ(std::vector<std::string>(keys.m_lstStrings.begin(), keys.m_lstStrings.end()), expected);
 }
 
 }  // namespace

@@ -37,6 +37,19 @@ std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army in its home city?"},
       {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE", "Disband this army in the city nearby?"},
       {"LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army?"},
+      // The army management panel's refusals.
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY", "This person cannot join the army:"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST", "a guest of the nation"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE", "away on a task"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH", "not old enough"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", "not in this city"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY", "This person cannot join the army:"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST", "a guest of the nation"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE", "away on a task"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH", "not old enough"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", "not in this city"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY", "An army has 24 generals at most."},
+      {"LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS", "The marshal's title allows no more generals."},
   };
   for (const TextKey& k : kArmyPanelKeys) {
     bool bKnown = false;
