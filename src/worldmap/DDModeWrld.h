@@ -1165,6 +1165,27 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CancelArmyPanel();
   // Marshal: the general chosen last becomes marshal unless the ruler or governor is among them.
   void OnMarshalButton();
+  // ---- Editing an existing army of the castle (DDModeWrldArmyEdit.cpp) ----
+  // The army id of an army entry sprite; -1 for another sprite.
+  static int32_t ArmyIDOfEntry(int32_t nSpriteID);
+  // The castle's armies as entries on the panel, made when missing, shown or hidden.
+  void ShowCastleArmyEntries(const CCastle* pCastle, bool bShow);
+  void DeleteArmyEntries();
+  // The controls of an army being edited (marshal, OK, cancel, supplies) show or hide; hiding
+  // ends the editing.
+  void ShowJoinArmyControls(bool bShow);
+  // A press on an army entry: pressed, its army is loaded for editing; released, the editing ends.
+  void SelectArmyToJoin(CDDSprite* pEntry);
+  // The army's members become the chosen generals under its commander as marshal.
+  void LoadArmyForEditing(CWorldArmy* pArmy);
+  // The army menu's edit button: the panel rises on the army m_nEditedArmyID at its base castle.
+  void OpenArmyForEditing();
+  // Chosen generals who are in no army give their soldiers back to the garrison.
+  void ReturnUnusedGeneralsTroops();
+  // OK while editing: the newly chosen join the army (beside the castle at once, else on a
+  // journey), those no longer chosen go home, the supplies are set again; an army left empty
+  // is disbanded (null then).
+  CWorldArmy* ConfirmArmyEdit();
   bool m_bClearArmyPanelOnClose = false;
 
   static constexpr int kMaxArmyGenerals = 24;
@@ -1186,6 +1207,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedTroopCount = 1;
   int32_t m_nArmySupplies = 0;
   int32_t m_nEditedArmySupplies = 0;  // the supplies of the army being edited
+  bool m_bJoinArmyMode = false;       // the panel edits the existing army m_nEditedArmyID
+  CIntList m_listArmyEntryIDs;        // the army entry sprites made on the panel
   // End of the mouse on the map
   // Army information panel and menu
   // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----

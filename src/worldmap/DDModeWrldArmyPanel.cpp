@@ -278,6 +278,7 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
     }
     ++nIndex;
   }
+  ShowCastleArmyEntries(pCastle, true);
   m_bClearArmyPanelOnClose = true;
   SetPersonListScroll(0);
 }
@@ -292,6 +293,7 @@ void CDDModeWrld::ClearArmyPanel() {
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
   }
   m_listPersons.clear();
+  DeleteArmyEntries();
   m_listArmyGeneralIDs.RemoveAll();
   m_nEditedTroopType = 0;
   m_nEditedTroopCount = 1;
@@ -337,6 +339,10 @@ bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
     return true;
   }
   if (OnUnitTypeButtonPress(nID)) return true;
+  if (ArmyIDOfEntry(nID) >= 0) {
+    if (IsArmyListActive()) SelectArmyToJoin(pSprite);
+    return true;
+  }
   if (nID == WRLD_SPRITE_TROOPS_TRACK || nID == WRLD_SPRITE_SUPPLIES_TRACK) {
     OnSliderTrackPress(nID, m_ptMouse);
     return true;
@@ -363,10 +369,23 @@ CWorldArmy* CDDModeWrld::ConfirmArmyPanel() {
   if (!pScene || !pCastle || !m_pCampaignData || !IsArmyListActive()) return nullptr;
   ApShow(*pScene, kApMiniMapCover, false);
   CPerson* pMarshal = m_bMarshalAssigned ? m_pCampaignData->m_personList.FindById(m_nMarshalID) : nullptr;
-  if (!pMarshal || !m_listArmyGeneralIDs.Contains(m_nMarshalID)) {
+  // An army being edited may be emptied: OK then disbands it.
+  const bool bEmptied = m_bJoinArmyMode && m_listArmyGeneralIDs.IsEmpty();
+  if (!bEmptied && (!pMarshal || !m_listArmyGeneralIDs.Contains(m_nMarshalID))) {
     ShowArmyPanelMessage(ApIsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_ASSIGN_MARSHALL"
                                     : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ASSIGN_MARSHALL");
     return nullptr;
+  }
+  if (m_bJoinArmyMode) {
+    CWorldArmy* pEdited = ConfirmArmyEdit();
+    m_listArmyGeneralIDs.RemoveAll();
+    m_nMarshalID = -1;
+    m_bMarshalAssigned = false;
+    m_bArmyPanelOpen = false;
+    m_bCityPanelOpen = false;
+    ShowJoinArmyControls(false);
+    RefreshCastleInfoPanel(pCastle);
+    return pEdited;
   }
   if (pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND) >= kApMaxCastleArmies) {
     ShowArmyPanelMessage("LOCALTEXT_STD_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES");
@@ -402,12 +421,17 @@ CWorldArmy* CDDModeWrld::ConfirmArmyPanel() {
 
 void CDDModeWrld::CancelArmyPanel() {
   if (!IsArmyListActive() || !m_pCampaignData) return;
-  ShowArmyFormingButtons(false);
+  ShowJoinArmyControls(false);
+  if (CDDScrollScene* pScene = GetScrollScene())
+    for (int32_t nID : m_listArmyEntryIDs.m_lstValues)
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetColumn(0);
   m_nEligibleGeneralCount = CountEligibleGenerals(m_pSelectedCastle);
   for (int32_t nID : m_listArmyGeneralIDs.m_lstValues)
     if (CPerson* pPerson = m_pCampaignData->m_personList.FindById(nID))
       if (!m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) ReturnTroopsToGarrison(pPerson);
   m_listArmyGeneralIDs.RemoveAll();
+  m_pEditedGeneral = nullptr;
+  ShowGeneralInTypeBox(nullptr);
   MarkChosenGeneralRows();
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->DeleteSprite(kApMarshalMarker, true);
   m_nMarshalID = -1;

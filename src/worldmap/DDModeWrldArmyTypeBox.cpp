@@ -198,7 +198,7 @@ void CDDModeWrld::SetTroopKnobEnabled(bool bEnabled) {
 
 bool CDDModeWrld::IsEditedGeneralFixed() const {
   // A member of the army being edited, or a general on the way, keeps his type and soldiers.
-  if (m_nEditedArmyID < 0 || !m_pEditedGeneral) return false;
+  if (!m_bJoinArmyMode || m_nEditedArmyID < 0 || !m_pEditedGeneral) return false;
   return m_pEditedGeneral->m_nWorldArmyID == m_nEditedArmyID || m_pEditedGeneral->m_nBusyTurns > 0;
 }
 

@@ -92,8 +92,10 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
   if (!pPerson || !pCastle || !m_pCampaignData) return false;
   m_pEditedGeneral = pPerson;
   const int32_t nID = pPerson->m_nID;
+  // A member of the army being edited keeps his unit type and soldiers, chosen or not.
+  const bool bMember = m_bJoinArmyMode && pPerson->m_nWorldArmyID == m_nEditedArmyID;
   if (m_listArmyGeneralIDs.Contains(nID)) {
-    ReturnTroopsToGarrison(pPerson);
+    if (!bMember) ReturnTroopsToGarrison(pPerson);
     m_listArmyGeneralIDs.m_lstValues.remove(nID);
     if (m_nMarshalID == nID) {
       m_nMarshalID = -1;
@@ -107,13 +109,13 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
     ShowGeneralInTypeBox(m_pEditedGeneral);
     return true;
   }
-  if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) return false;
+  if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID) && !bMember) return false;
   if (m_listArmyGeneralIDs.GetCount() >= kMaxArmyGenerals) {
     ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_TOO_MANY_GENERALS_FOR_ARMY"
                                   : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY");
     return false;
   }
-  if (const uint32_t dwBlockers = GetArmyJoinBlockers(*pPerson, *pCastle)) {
+  if (const uint32_t dwBlockers = bMember ? 0u : GetArmyJoinBlockers(*pPerson, *pCastle)) {
     CStringList keys;
     GetArmyJoinRefusalKeys(dwBlockers, keys);
     ShowOrQueueDialog(new CDDDlgClickableImage("images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(213, 171), keys,
@@ -126,6 +128,12 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
       ShowArmyPanelMessage("LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS");
       return false;
     }
+  }
+  if (bMember) {
+    m_listArmyGeneralIDs.AddTail(nID);
+    ShowGeneralInTypeBox(pPerson);
+    SetTroopKnobEnabled(false);
+    return true;
   }
   // He takes the garrison of his type up to the most one general may lead.
   int32_t* pPool = pCastle->GetUnitTypePool(pPerson->m_nTroopType);

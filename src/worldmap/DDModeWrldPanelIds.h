@@ -55,6 +55,8 @@ constexpr int32_t WRLD_SPRITE_BTN_CREATE_MODE = 1554368;
 constexpr int32_t WRLD_SPRITE_BTN_MARSHAL = 904348;
 constexpr int32_t WRLD_SPRITE_BTN_ARMY_OK = 904346;
 constexpr int32_t WRLD_SPRITE_BTN_ARMY_CANCEL = 904347;
+// An army of the selected castle on the army management panel (+ army id up to 10000).
+constexpr int32_t WRLD_SPRITE_ARMY_ENTRY = 94134;
 
 // Event questions and answer pictures.
 constexpr int32_t WRLD_EVENT_GENERAL = 1;

@@ -1050,4 +1050,125 @@ TEST_F(ArmyPanelTest, APersonWhoMayNotJoinIsRefusedWithEachReason) {
   EXPECT_EQ(std::vector<std::string>(keys.m_lstStrings.begin(), keys.m_lstStrings.end()), expected);
 }
 
+TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 3u);
+  // An army of two under the first, formed on the panel.
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + free[1]->m_nID));
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  Click(PointOn(904346));
+  CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(w.m_nEditedArmyID);
+  ASSERT_NE(pArmy, nullptr);
+  const int32_t nArmyID = pArmy->m_nID;
+  pArmy->m_nSupplies = 40;
+  const int nCastleSupplies = pCastle->GetResourceAmount(5);
+  const int nTroops1 = free[1]->m_nTroopCount;
+  Settle(w);
+  Char('A');
+  Settle(w);
+  ASSERT_TRUE(w.m_bArmyPanelOpen);
+
+  // Its entry loads it: its members chosen under their commander, its supplies on the slider.
+  ASSERT_NE(Scene().GetSprite(94134 + nArmyID), nullptr);
+  EXPECT_TRUE(Scene().GetSprite(94134 + nArmyID)->IsVisible());
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_bJoinArmyMode);
+  EXPECT_EQ(Column(94134 + nArmyID), 2);
+  EXPECT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
+  EXPECT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  ASSERT_NE(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(104320 + free[0]->m_nID));
+  EXPECT_EQ(w.m_nArmySupplies, 40);
+  EXPECT_EQ(Caption(1004352), W("40 / " + std::to_string(nCastleSupplies + 40)));
+  // A member keeps his unit type and soldiers.
+  EXPECT_EQ(w.m_pEditedGeneral, free[0]);
+  const int nType = free[0]->m_nTroopType;
+  Click(PointOn(904339 + (nType == 0 ? 1 : 0)));
+  EXPECT_EQ(free[0]->m_nTroopType, nType);
+  EXPECT_LT(Scene().GetSprite(1004354)->m_fAlpha, 1.0f);
+
+  // The second leaves it, a third joins; OK sends him to the army standing at the castle.
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(free[1]->m_nTroopCount, nTroops1);
+  Click(PointOn(104320 + free[2]->m_nID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[2]->m_nID));
+  const CPoint2i ptKnob = PointOn(1004355);
+  Press(ptKnob);
+  Move(ptKnob + CPoint2i(-100, 0));
+  Release(ptKnob + CPoint2i(-100, 0));
+  EXPECT_EQ(w.m_nArmySupplies, 0);
+  Click(PointOn(904346));
+  ASSERT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), pArmy);
+  EXPECT_TRUE(pArmy->m_listPersons.Contains(free[0]));
+  EXPECT_TRUE(pArmy->m_listPersons.Contains(free[2]));
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[1]));
+  EXPECT_NE(free[1]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(pArmy->GetCommander(), free[0]);
+  EXPECT_EQ(pArmy->m_nSupplies, 0);
+  EXPECT_EQ(pCastle->GetResourceAmount(5), nCastleSupplies + 40);
+  EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+
+  // Emptied, it is disbanded.
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(904346));
+  EXPECT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), nullptr);
+  EXPECT_LT(free[0]->m_nWorldArmyID, 0);
+  EXPECT_LT(free[2]->m_nWorldArmyID, 0);
+  EXPECT_EQ(Scene().GetSprite(94134 + nArmyID), nullptr);
+}
+
+TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariantFlag(v);
+    CDDModeWrld& w = Begin();
+    CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+    ASSERT_NE(pCastle, nullptr);
+    CPerson* pGeneral = nullptr;
+    for (CPerson* p : pCastle->m_personList.m_lstPersons)
+      if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
+          w.GetArmyJoinBlockers(*p, *pCastle) == 0)
+        pGeneral = p;
+    ASSERT_NE(pGeneral, nullptr);
+    CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
+    pArmy->m_ptLocation = pCastle->m_ptPosition;
+    pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
+    pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
+    pCastle->m_listArmies.Add(pArmy);
+    pArmy->m_bComputerControlled = false;
+    w.CreateArmySprite(pArmy);
+    w.SelectArmy(pArmy->m_nID);
+    CDDSprite* pEdit = Scene().GetSprite(60246);
+    if (v == EGameVariant::Brask) {
+      EXPECT_EQ(pEdit, nullptr);
+      continue;
+    }
+    ASSERT_NE(pEdit, nullptr);
+    ASSERT_TRUE(pEdit->IsVisible());
+    // The sample set holds no Irda pictures, so the button is pressed and released by its handlers.
+    ASSERT_TRUE(w.OnArmyMenuPress(pEdit));
+    EXPECT_EQ(w.m_nPressedButtonID, 60246);
+    w.OnArmyMenuRelease(60246);
+    ASSERT_TRUE(w.m_bArmyPanelOpen);
+    EXPECT_EQ(w.m_pSelectedCastle, pCastle);
+    EXPECT_TRUE(w.m_bJoinArmyMode);
+    EXPECT_EQ(w.m_nEditedArmyID, pArmy->m_nID);
+    EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(pGeneral->m_nID));
+    EXPECT_EQ(w.m_nMarshalID, pGeneral->m_nID);
+    EXPECT_EQ(Column(94134 + pArmy->m_nID), 2);
+  }
+}
+
 }  // namespace

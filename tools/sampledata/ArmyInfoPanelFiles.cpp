@@ -17,7 +17,8 @@ void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
   // The menu's buttons: normal, lit and pressed cells.
   for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
     out.push_back({FILE_GetFileName(nFileID), 40, 30, 3, 1, true});
-  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"})
+  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP",
+                          "images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"})
     out.push_back({V(psz), 40, 30, 3, 1, true});
   for (const char* psz : {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"})
     out.push_back({V(psz), 30, 30, 3, 1, true});
