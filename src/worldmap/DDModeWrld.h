@@ -1165,6 +1165,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CancelArmyPanel();
   // Marshal: the general chosen last becomes marshal unless the ruler or governor is among them.
   void OnMarshalButton();
+  // ---- Delay terrain (DDModeWrldDelayTerrain.cpp) ----
+  static bool IsDelayTerrain(const CTerritory* pTerritory);
+  // No castle and no gate, village or delay terrain lies within 45 of the point.
+  bool CanBuildDelayTerrainAt(const CPoint2i& pt) const;
+  // The stone button: the refusal near castles and terrains, else the question.
+  void AskToBuildDelayTerrain();
+  // Yes: the terrain at the army's place, its map symbol, and its nation marked; null where none
+  // may stand.
+  CTerritory* BuildDelayTerrain(CWorldArmy* pArmy);
+  void CreateDelayTerrainSprite(const CTerritory* pTerrain);
   // ---- Editing an existing army of the castle (DDModeWrldArmyEdit.cpp) ----
   // The army id of an army entry sprite; -1 for another sprite.
   static int32_t ArmyIDOfEntry(int32_t nSpriteID);

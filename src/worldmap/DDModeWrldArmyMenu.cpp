@@ -419,10 +419,16 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(true);
       ArmyMenuEnable(pScene->GetSprite(kMenuBtnDisband), CanDisbandArmyHere(pArmy));
       if (CDDSprite* p = pScene->GetSprite(kMenuBtnEdit)) p->SetVisible(CanDisbandArmyHere(pArmy));
+      // A nation lays its stones once.
+      if (CDDSprite* p = pScene->GetSprite(kMenuBtnStone)) {
+        const CNation* pNation = FindNation(pArmy->GetNationID());
+        p->SetVisible(pNation && !(pNation->m_dwVariantWord2 & WRLD_NATION_BUILT_DELAY_TERRAIN));
+      }
       for (int32_t nID : {kMenuBtnPrevGeneral, kMenuBtnNextGeneral})
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(true);
     } else {
-      if (CDDSprite* p = pScene->GetSprite(kMenuBtnEdit)) p->SetVisible(false);
+      for (int32_t nID : {kMenuBtnEdit, kMenuBtnStone})
+        if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
       for (int32_t nID : kMenuOwnArmyButtons)
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
       for (int32_t nID : {kMenuBtnPrevGeneral, kMenuBtnNextGeneral})
@@ -633,6 +639,9 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
     case kMenuBtnCycleForward:
     case kMenuBtnCycleBack:
       CycleArmiesOfCell(nArmed == kMenuBtnCycleBack);
+      return true;
+    case kMenuBtnStone:
+      if (ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnStone))) AskToBuildDelayTerrain();
       return true;
     case kMenuBtnEdit:
       if (m_pSelectedArmy && ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnEdit))) {

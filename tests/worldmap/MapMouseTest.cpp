@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "engine2d/scene/DDDialog.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -1169,6 +1171,81 @@ TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda
     EXPECT_EQ(w.m_nMarshalID, pGeneral->m_nID);
     EXPECT_EQ(Column(94134 + pArmy->m_nID), 2);
   }
+}
+
+TEST_F(ArmyPanelTest, AnArmyBuildsADelayTerrainOnlyAwayFromCastlesAndOtherTerrains) {
+  // The sample set opens no Pemra campaign: the Brask one, whose army menu gains Pemra's stone.
+  CDDModeWrld& w = Begin();
+  SetVariantFlag(EGameVariant::Pemra);
+  w.CreateArmyMenu();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+  ASSERT_NE(pCastle, nullptr);
+  CPerson* pGeneral = nullptr;
+  for (CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
+        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
+      pGeneral = p;
+  ASSERT_NE(pGeneral, nullptr);
+  CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
+  pArmy->m_ptLocation = pCastle->m_ptPosition;
+  pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
+  pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
+  pCastle->m_listArmies.Add(pArmy);
+  pArmy->m_bComputerControlled = false;
+  w.CreateArmySprite(pArmy);
+  w.SelectArmy(pArmy->m_nID);
+  CDDSprite* pStone = Scene().GetSprite(60247);
+  ASSERT_NE(pStone, nullptr);
+  ASSERT_TRUE(pStone->IsVisible());
+  CNation* pNation = pArmy->m_pBaseCastle->m_pNation;
+  ASSERT_NE(pNation, nullptr);
+  const int nTerritories = Campaign().m_territoryList.GetCount();
+  // Beside its castle: refused with the reason.
+  ASSERT_TRUE(w.OnArmyMenuPress(pStone));
+  w.OnArmyMenuRelease(60247);
+  CDDDialog* pDialog = w.m_pCurrentDialog ? w.m_pCurrentDialog : w.m_pendingDialogs.GetFirst();
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_EQ(dynamic_cast<CDDDlgConfirm*>(pDialog), nullptr);
+  EXPECT_TRUE(Refused(w));
+  EXPECT_EQ(Campaign().m_territoryList.GetCount(), nTerritories);
+  // A place 45 away from every castle and every gate and village.
+  CPoint2i ptFree(-1, -1);
+  for (int y = 0; y < 2000 && ptFree.m_nX < 0; y += 25)
+    for (int x = 0; x < 2000 && ptFree.m_nX < 0; x += 25)
+      if (w.CanBuildDelayTerrainAt(CPoint2i(x, y))) ptFree = CPoint2i(x, y);
+  ASSERT_GE(ptFree.m_nX, 0);
+  for (const CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle()) {
+      EXPECT_GT(std::hypot(c->m_ptPosition.m_nX - ptFree.m_nX, c->m_ptPosition.m_nY - ptFree.m_nY), 45);
+    }
+  pArmy->m_ptLocation = ptFree;
+  w.OnArmyMenuRelease(60247);
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(w.m_pCurrentDialog ? w.m_pCurrentDialog : w.m_pendingDialogs.GetFirst());
+  ASSERT_NE(pConfirm, nullptr);
+  // No leaves nothing; Yes lays the stones, with their own symbol, and marks the nation.
+  pConfirm->m_bYes = false;
+  w.HandleMapDialogResult(pConfirm);
+  EXPECT_EQ(Campaign().m_territoryList.GetCount(), nTerritories);
+  pConfirm->m_bYes = true;
+  w.HandleMapDialogResult(pConfirm);
+  Refused(w);
+  ASSERT_EQ(Campaign().m_territoryList.GetCount(), nTerritories + 1);
+  const CTerritory* pTerrain = nullptr;
+  for (const CTerritory* t : Campaign().m_territoryList.m_lstTerritories)
+    if (CDDModeWrld::IsDelayTerrain(t)) pTerrain = t;
+  ASSERT_NE(pTerrain, nullptr);
+  EXPECT_EQ(pTerrain->m_ptLocation, ptFree);
+  EXPECT_EQ(pTerrain->m_nNationID, pNation->m_nID);
+  ASSERT_NE(Scene().GetSprite(1794616 + pTerrain->m_nID), nullptr);
+  EXPECT_TRUE(pNation->m_dwVariantWord2 & 0x10000u);
+  EXPECT_FALSE(pStone->IsVisible());
+  w.SelectArmy(pArmy->m_nID);
+  EXPECT_FALSE(pStone->IsVisible());
+  // No more stones within 45 of them; the gates' sprites leave them their own symbol.
+  EXPECT_FALSE(w.CanBuildDelayTerrainAt(ptFree + CPoint2i(30, 0)));
+  EXPECT_EQ(w.BuildDelayTerrain(pArmy), nullptr);
+  w.CreateGateSprites();
+  EXPECT_EQ(Scene().GetSprite(1794616 + pTerrain->m_nID)->m_fAlpha, 1.0f);
 }
 
 }  // namespace

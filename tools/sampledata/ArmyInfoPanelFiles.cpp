@@ -51,6 +51,8 @@ std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", "not in this city"},
       {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY", "An army has 24 generals at most."},
       {"LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS", "The marshal's title allows no more generals."},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_BUILD_DELAY_TERRAIN", "Lay stones here to slow the armies passing by?"},
+      {"LOCALTEXT_STD_WRLD_CANNOT_BUILD_DELAY_TERRAIN", "Too close to a city or to other terrain."},
   };
   for (const TextKey& k : kArmyPanelKeys) {
     bool bKnown = false;

@@ -180,6 +180,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_anim_CityFire.bmp"), 24, 32, 1, 30},
       {V("images\\wrld\\wrld_icon_gate.BMP"), 30, 30, 1, 1},
       {V("images\\wrld\\wrld_icon_village.BMP"), 30, 30, 1, 1},
+      {V("images\\wrld\\wrld_icon_delay_terrain.BMP"), 24, 24, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6},
       {V("images\\wrld\\wrld_icon_NinjaSpy.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_barrack.BMP"), 24, 24, 1, 3},
