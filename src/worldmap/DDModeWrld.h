@@ -1165,6 +1165,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CancelArmyPanel();
   // Marshal: the general chosen last becomes marshal unless the ruler or governor is among them.
   void OnMarshalButton();
+  // The army table's column headings (hidden until their page shows), with captions and tips,
+  // and the tabs' captions; made once with the panel.
+  void BuildArmyManagementHeaders();
+  // The row's page-1 columns (job, age, skills, loyalty, home city, ruler's family, sex) at the
+  // row's y under their headings, hidden until the page shows them.
+  void FillPersonRowPage1(const CCastle* pCastle, CPerson* pPerson, int32_t y);
   // ---- Delay terrain (DDModeWrldDelayTerrain.cpp) ----
   static bool IsDelayTerrain(const CTerritory* pTerritory);
   // No castle and no gate, village or delay terrain lies within 45 of the point.

@@ -132,6 +132,7 @@ void CDDModeWrld::CreateArmyPanel() {
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_marshall.bmp").c_str(), kApSetMarshalMarker, 1, 1, nullptr,
                       true);
+  BuildArmyManagementHeaders();
   CreateUnitTypeBox();
   CreateArmyCreationControls();
 }
@@ -272,6 +273,7 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
       }
     }
     pRow->SetVisible(nIndex < kApListRows);
+    FillPersonRowPage1(pCastle, pPerson, pBackground->m_nY + 20 + nIndex * nRowHeight);
     if (ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
       pRow->SetTranslucent(true, true);
       pRow->SetAlpha(0.5f);
@@ -291,6 +293,7 @@ void CDDModeWrld::ClearArmyPanel() {
     if (!pPerson) continue;
     for (int32_t nBase : {kApPersonTiny, WRLD_SPRITE_PERSON_ROW, kApPortrait})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
+    for (int32_t nBlock = 50197; nBlock <= 450205; nBlock += 50001) pScene->DeleteTextBlock(nBlock + pPerson->m_nID, true);
   }
   m_listPersons.clear();
   DeleteArmyEntries();

@@ -1248,4 +1248,51 @@ TEST_F(ArmyPanelTest, AnArmyBuildsADelayTerrainOnlyAwayFromCastlesAndOtherTerrai
   EXPECT_EQ(Scene().GetSprite(1794616 + pTerrain->m_nID)->m_fAlpha, 1.0f);
 }
 
+TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
+  CDDModeWrld& w = Raised();
+  // Page 1's headings show side by side with their captions; the other pages' wait hidden.
+  for (int32_t nID = 104268; nID <= 104278; ++nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    EXPECT_TRUE(p->IsVisible()) << nID;
+    EXPECT_NE(p->GetCaption(), nullptr) << nID;
+    if (nID > 104268) {
+      EXPECT_EQ(p->m_nX, Scene().GetSprite(nID - 1)->m_nX + Scene().GetSprite(nID - 1)->m_nWidth);
+    }
+  }
+  for (int32_t nID : {104280, 104290, 104298, 104311}) {
+    ASSERT_NE(Scene().GetSprite(nID), nullptr) << nID;
+    EXPECT_FALSE(Scene().GetSprite(nID)->IsVisible()) << nID;
+  }
+  // The columns of each row stand under their headings, shown for the rows of the window.
+  const CPerson* pRuler = nullptr;
+  for (const CPerson* p : w.m_listPersons)
+    if (p->IsRuler()) pRuler = p;
+  ASSERT_NE(pRuler, nullptr) << "the capital holds the ruler";
+  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
+    const CPerson* p = w.m_listPersons[i];
+    const int32_t n = p->m_nID;
+    SCOPED_TRACE(n);
+    const CTextBlock* pAge = Scene().GetTextBlock(n + 100198);
+    const CTextBlock* pLoyalty = Scene().GetTextBlock(n + 300202);
+    const CTextBlock* pFamily = Scene().GetTextBlock(n + 400204);
+    const CTextBlock* pSex = Scene().GetTextBlock(n + 450205);
+    ASSERT_TRUE(pAge && pLoyalty && pFamily && pSex && Scene().GetTextBlock(n + 50197) && Scene().GetTextBlock(n + 350203));
+    EXPECT_EQ(std::u16string(pAge->GetText()), W(std::to_string(p->GetAge(p->GetCurrentYear()))));
+    EXPECT_EQ(std::u16string(pLoyalty->GetText()), p->IsRuler() ? u"--" : W(std::to_string(p->m_nLoyalty)));
+    const bool bFamily = p == pRuler || pRuler->IsCloseRelativeOf(*p);
+    EXPECT_EQ(std::u16string(pFamily->GetText()), bFamily ? u"X" : u"");
+    EXPECT_EQ(pAge->m_nX, Scene().GetSprite(104270)->m_nX);
+    EXPECT_EQ(pSex->m_nX, Scene().GetSprite(104277)->m_nX);
+    EXPECT_EQ((pAge->m_dwFlags & RF_HIDDEN) == 0, i < 12);
+  }
+  EXPECT_EQ(std::u16string(Scene().GetTextBlock(pRuler->m_nID + 400204)->GetText()), u"X");
+  // Page 2 hides page 1's headings and columns and shows its own headings.
+  Click(PointOn(104315));
+  EXPECT_EQ(w.m_nPersonnelTab, 2);
+  EXPECT_FALSE(Scene().GetSprite(104270)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(104281)->IsVisible());
+  EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+}
+
 }  // namespace

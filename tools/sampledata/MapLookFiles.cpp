@@ -107,6 +107,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  // The army table's column headings: the name headings wide, the others narrow enough for a
+  // page of eleven to fit the table.
+  for (int n : {93, 96, 120, 117, 123, 132, 135, 138, 141, 144, 147, 150, 159, 165, 189, 195, 210, 240, 243, 255, 273,
+                303, 312, 324, 336, 396, 522}) {
+    const std::string rel = V(("images\\cmn\\cmn_btn_" + std::to_string(n) + ".bmp").c_str());
+    if (!WriteSheet(dir, rel, n == 303 || n == 522 ? 80 : 44, 18, 1, 3, false, Button, error)) return false;
+  }
   for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
                               "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
     const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
