@@ -443,6 +443,85 @@ int32_t TalkNationalCounsel(CPerson& p, CNation& nation, uint32_t dwTopic, uint3
   return nGeneric;
 }
 
+// How well the government serves in one field, 0..1. No record keeps a rating per field, so
+// the ruler's political skill stands for all of them.
+double TalkGovernmentRating(const CNation& nation) {
+  const CPerson* pRuler = nation.GetRuler(false);
+  return pRuler ? pRuler->m_nPoliticalSkill / 100.0 : 0.0;
+}
+
+// A minister who serves worse than the adviser would: his replacement is advised (the key with
+// "_FEMALE" for a woman); false to go on.
+bool TalkReplaceMinister(const CPerson& p, const CPerson* pMinister, const char* pszRest, int32_t& nOut) {
+  if (!pMinister || pMinister->m_nPoliticalSkill >= 90 || pMinister->m_nPoliticalSkill >= p.m_nPoliticalSkill)
+    return false;
+  nOut = TalkCounselText((std::string(pszRest) + (pMinister->m_bMale ? "" : "_FEMALE")).c_str());
+  return true;
+}
+
+// Counsel about the adviser's base castle, by the first topic bit that has an answer.
+int32_t TalkCastleCounsel(CPerson& p, CNation& nation, CCastle& k, uint32_t dwTopic, uint32_t dwMode) {
+  if (dwTopic == 0) dwTopic = p.PickTalkTopic(k.GetProblemFlags(&p, 0), dwMode);
+  const double dTax = k.m_dTaxRate, R = 0.0, E = k.m_dOrderEconomy;
+  const int32_t O = k.m_nPublicOrder, G = k.m_resource.m_nGold, C = p.m_nCharisma;
+  // No religion makes more or less than it should: the production factor is 1.
+  const double F = 1.0;
+  const auto below = [&](int nType) {
+    const int nSecond = k.GetFacilitySecondValue(nType);
+    return nSecond != 0 && static_cast<double>(k.GetFacilityValue(nType)) / nSecond < 0.9;
+  };
+  const double dRating = TalkGovernmentRating(nation);
+  int32_t n = 0;
+  if (dwTopic & 0x200) {
+    if (dTax > 0.15 && R < dTax) return TalkCounselText("CASTLE_REDUCE_LOCAL_TAX");
+    if (R > 0.15) return TalkCounselText("CASTLE_REDUCE_NATIONAL_TAX");
+    if (!k.IsRevoltLikely()) return TalkCounselText("CASTLE_INCREASE_SECURITY_ARMY");
+    if (k.IsLegacyBuildingFree(6)) return TalkCounselText("CASTLE_BUILD_LIBRARY_FOR_PRODUCTION");
+    if (F < 1.25) return TalkCounselText("CASTLE_CHANGE_PHILOSOPHY_FOR_PRODUCTION");
+  }
+  if (dwTopic & 0x10) return TalkCounselText("CASTLE_INCREASE_SUPPLY");
+  if (dwTopic & 0x20) return TalkCounselText("CASTLE_INCREASE_RESERVE");
+  if (dwTopic & 0x100) return TalkCounselText(E > 0.9 ? "CASTLE_INCREASE_LOCAL_TAX" : "CASTLE_ASK_AID_FROM_CAPITAL");
+  if (dwTopic & 0x80) {
+    if (E > 0.9 && O > 50) return TalkCounselText("CASTLE_INCREASE_LOCAL_TAX");
+    if (k.IsLegacyBuildingFree(3))
+      return TalkCounselText(G > k.GetFacilityAdviceValue(3) ? "CASTLE_BUILD_MARKET" : "CASTLE_REDUCE_EXPENSE");
+    if (dRating < 0.5) {
+      if (TalkReplaceMinister(p, nation.GetPrimeMinister(false), "CASTLE_ASK_REPLACE_PM", n) ||
+          TalkReplaceMinister(p, nation.GetEconomicMinister(false), "CASTLE_ASK_REPLACE_EM", n))
+        return n;
+      return TalkCounselText("CASTLE_INCREASE_TRADE");
+    }
+    return TalkCounselText(below(3) ? "CASTLE_INCREASE_MARKET_BUDGET" : "CASTLE_INCREASE_TRADE");
+  }
+  if (dwTopic & 0x400) {
+    if (k.IsLegacyBuildingFree(5)) return TalkCounselText("CASTLE_BUILD_ARENA");
+    if (below(5)) return TalkCounselText("CASTLE_INCREASE_ARENA_BUDGET");
+    if ((C > 50 || (k.m_dwFlags & 0x4)) && F < 1.25)
+      return TalkCounselText(k.IsLegacyBuildingFree(6) ? "CASTLE_BUILD_LIBRARY_FOR_SPIRITUAL"
+                                                       : "CASTLE_CHANGE_PHILOSOPHY_FOR_SPIRITUAL");
+    if (O < 50) return TalkCounselText("CASTLE_INCREASE_SECURITY_ARMY");
+  }
+  if (dwTopic & 0x800) {
+    if (k.IsLegacyBuildingFree(6)) return TalkCounselText("CASTLE_BUILD_LIBRARY_FOR_SPIRITUAL");
+    if (F > 1.25 && below(6)) return TalkCounselText("CASTLE_INCREASE_LIBRARY_BUDGET");
+    if (!(k.m_dwFlags & 0x1) && F < 1.25) return TalkCounselText("CASTLE_CHANGE_PHILOSOPHY_FOR_SPIRITUAL");
+    if (O < 50) return TalkCounselText("CASTLE_INCREASE_SECURITY_ARMY");
+  }
+  if (dwTopic & 0x1000) {
+    if (k.IsLegacyBuildingFree(6)) return TalkCounselText("CASTLE_BUILD_LIBRARY_FOR_CULTURE");
+    if (below(6)) return TalkCounselText("CASTLE_INCREASE_LIBRARY_BUDGET");
+    if (dRating < 0.5 && (TalkReplaceMinister(p, nation.GetPrimeMinister(false), "CASTLE_ASK_REPLACE_PM", n) ||
+                          TalkReplaceMinister(p, nation.GetCultureMinister(false), "CASTLE_ASK_REPLACE_CM", n)))
+      return n;
+  }
+  if (dwTopic & 0x2000) {
+    if (k.IsLegacyBuildingFree(3)) return TalkCounselText("CASTLE_BUILD_MARKET");
+    return TalkCounselText(below(3) ? "CASTLE_INCREASE_MARKET_BUDGET" : "CASTLE_INCREASE_TRADE");
+  }
+  return TalkFallback(p);
+}
+
 }  // namespace
 
 int32_t CPerson::GetAdvisorAnswerText(uint32_t dwTopic, uint32_t dwMode) {
@@ -450,7 +529,7 @@ int32_t CPerson::GetAdvisorAnswerText(uint32_t dwTopic, uint32_t dwMode) {
   CNation* pNation = m_pCampaignData ? GetNation() : nullptr;
   if (!pNation || IsChild(true) || TalkIsRulersSpouse(*this)) return 0;
   if (dwMode & 0x2) return TalkNationalCounsel(*this, *pNation, dwTopic, dwMode);
-  // Counsel about the base castle needs the castle's gold, building slots and religion
-  // production, which the castle record does not keep yet: the adviser speaks generally.
+  if (dwMode & 0x4)
+    if (CCastle* pBase = GetBaseCastle()) return TalkCastleCounsel(*this, *pNation, *pBase, dwTopic, dwMode);
   return TalkFallback(*this);
 }

@@ -44,6 +44,7 @@ class CWrldAnimatedObj;
 class CWrldMapLoader;
 class CTerritory;
 class CTextBlock;
+class CStringList;
 
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
@@ -1084,6 +1085,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int AssignTroopsToGeneral(CPerson* pGeneral, int nWanted);
   // A general returns all his soldiers but one to the selected castle's garrison.
   void ReturnTroopsToGarrison(CPerson* pGeneral);
+  // Why the person may not join an army formed in the castle: the bits below, 0 when he may.
+  static constexpr uint32_t kJoinGuest = 0x2;
+  static constexpr uint32_t kJoinNotActive = 0x4;     // not a living adult, or on a task
+  static constexpr uint32_t kJoinNotOldEnough = 0x8;  // a child
+  static constexpr uint32_t kJoinNotInCity = 0x10;    // in an army, or of another castle
+  uint32_t GetArmyJoinBlockers(const CPerson& person, const CCastle& castle) const;
+  // The refusal's text keys: its heading, then a line for each reason.
+  static void GetArmyJoinRefusalKeys(uint32_t dwBlockers, CStringList& keys);
   // The person's press in create-army mode: he joins the army being formed, or leaves it when he
   // was in it. False (with the refusal shown) when he may not join.
   bool ToggleArmyGeneral(CPerson* pPerson);
@@ -1091,10 +1100,40 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AssignMarshal(CPerson* pMarshal);
   // The marshal's mark on his row of the persons list; without a marshal or his row, none.
   void PlaceMarshalMarker(const CPerson* pMarshal);
+  // ---- The unit-type box and the sliders (DDModeWrldArmyTypeBox.cpp) ----
+  // The box (hidden) with its unit-type buttons and the troops track; made once with the panel.
+  void CreateUnitTypeBox();
+  // The supplies track and knob (hidden until create-army mode).
+  void CreateArmyCreationControls();
+  // The supplies slider shows (only while the panel is up) or hides.
+  void ShowSuppliesSlider(bool bShow);
+  // The castle's supplies, with those of the army being edited.
+  int GetAvailableArmySupplies() const;
+  // The button of the unit type shows selected, the others not.
+  void SelectUnitTypeButton(int nType);
+  // The box shows the general (portrait, name, skills, soldiers); none hides it.
+  void ShowGeneralInTypeBox(CPerson* pGeneral);
+  // "soldiers / maximum" of the edited general and the troops knob at his count.
+  void UpdateTroopCountDisplay();
+  // "supplies / available" and the supplies knob at the supplies chosen.
+  void UpdateArmySuppliesDisplay();
+  void SetTroopKnobEnabled(bool bEnabled);
+  // The edited general belongs to the army being edited or is on the way: his type and soldiers stay.
+  bool IsEditedGeneralFixed() const;
+  // A unit-type button: the edited general sends his soldiers but one home and takes the new
+  // type's garrison. False for another sprite.
+  bool OnUnitTypeButtonPress(int32_t nButtonID);
+  // The edited count becomes the value when it lies within 1..the limit the garrison allows; the
+  // general's soldiers and the garrison follow.
+  void SetEditedTroopCount(int nNew);
   // A troops knob drag: the count changes by the step while it stays within 1..the limit.
   void OnTroopSliderDrag(int nDx, int nTrackWidth);
-  // The supplies knob: clamped to 0..the castle's supplies.
+  // The supplies knob: clamped to 0..the supplies available.
   void OnSupplySliderDrag(int nDx, int nTrackWidth);
+  // The mouse's last move applied to the knob being dragged.
+  void OnSliderDrag(int32_t nKnobID);
+  // A press on a track sets the value under the point (the knob follows).
+  void OnSliderTrackPress(int32_t nTrackID, const CPoint2i& pt);
   // The refusal message of the army panel.
   void ShowArmyPanelMessage(const char* pszKey);
   // ---- The army management panel (DDModeWrldArmyPanel.cpp) ----
@@ -1126,6 +1165,43 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CancelArmyPanel();
   // Marshal: the general chosen last becomes marshal unless the ruler or governor is among them.
   void OnMarshalButton();
+  // The army table's column headings (hidden until their page shows), with captions and tips,
+  // and the tabs' captions; made once with the panel.
+  void BuildArmyManagementHeaders();
+  // The row's page-1 columns (job, age, skills, loyalty, home city, ruler's family, sex) at the
+  // row's y under their headings, hidden until the page shows them.
+  void FillPersonRowPage1(const CCastle* pCastle, CPerson* pPerson, int32_t y);
+  // ---- Delay terrain (DDModeWrldDelayTerrain.cpp) ----
+  static bool IsDelayTerrain(const CTerritory* pTerritory);
+  // No castle and no gate, village or delay terrain lies within 45 of the point.
+  bool CanBuildDelayTerrainAt(const CPoint2i& pt) const;
+  // The stone button: the refusal near castles and terrains, else the question.
+  void AskToBuildDelayTerrain();
+  // Yes: the terrain at the army's place, its map symbol, and its nation marked; null where none
+  // may stand.
+  CTerritory* BuildDelayTerrain(CWorldArmy* pArmy);
+  void CreateDelayTerrainSprite(const CTerritory* pTerrain);
+  // ---- Editing an existing army of the castle (DDModeWrldArmyEdit.cpp) ----
+  // The army id of an army entry sprite; -1 for another sprite.
+  static int32_t ArmyIDOfEntry(int32_t nSpriteID);
+  // The castle's armies as entries on the panel, made when missing, shown or hidden.
+  void ShowCastleArmyEntries(const CCastle* pCastle, bool bShow);
+  void DeleteArmyEntries();
+  // The controls of an army being edited (marshal, OK, cancel, supplies) show or hide; hiding
+  // ends the editing.
+  void ShowJoinArmyControls(bool bShow);
+  // A press on an army entry: pressed, its army is loaded for editing; released, the editing ends.
+  void SelectArmyToJoin(CDDSprite* pEntry);
+  // The army's members become the chosen generals under its commander as marshal.
+  void LoadArmyForEditing(CWorldArmy* pArmy);
+  // The army menu's edit button: the panel rises on the army m_nEditedArmyID at its base castle.
+  void OpenArmyForEditing();
+  // Chosen generals who are in no army give their soldiers back to the garrison.
+  void ReturnUnusedGeneralsTroops();
+  // OK while editing: the newly chosen join the army (beside the castle at once, else on a
+  // journey), those no longer chosen go home, the supplies are set again; an army left empty
+  // is disbanded (null then).
+  CWorldArmy* ConfirmArmyEdit();
   bool m_bClearArmyPanelOnClose = false;
 
   static constexpr int kMaxArmyGenerals = 24;
@@ -1146,6 +1222,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedTroopType = 0;
   int32_t m_nEditedTroopCount = 1;
   int32_t m_nArmySupplies = 0;
+  int32_t m_nEditedArmySupplies = 0;  // the supplies of the army being edited
+  bool m_bJoinArmyMode = false;       // the panel edits the existing army m_nEditedArmyID
+  CIntList m_listArmyEntryIDs;        // the army entry sprites made on the panel
   // End of the mouse on the map
   // Army information panel and menu
   // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----

@@ -49,6 +49,7 @@ constexpr int32_t kMenuBtnAttackRadius = 60242;
 constexpr int32_t kMenuBtnSupply = 60243;
 constexpr int32_t kMenuBtnPath = 60244;
 constexpr int32_t kMenuBtnControl = 60245;
+constexpr int32_t kMenuBtnEdit = 60246;
 constexpr int32_t kMenuBtnStone = 60247;
 constexpr int32_t kMenuBtnCycleForward = 80272;
 constexpr int32_t kMenuBtnCycleBack = 80273;
@@ -224,6 +225,13 @@ void CDDModeWrld::CreateArmyMenu() {
     else m_apArmyViewButtons[i - 4] = p;
   }
   m_apArmyOrderButtons[4] = nullptr;
+  if (ArmyMenuIsUlvoOrIrda()) {
+    // Ulvo and Irda edit an army standing at its castle in the army management panel.
+    const CPoint2i pt = cell(9);
+    if (CDDSprite* p = button(kMenuBtnEdit, 2512, WrldLookPath("images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"), pt.m_nX,
+                              pt.m_nY))
+      p->SetVisible(false);
+  }
   if (ArmyMenuIsPemra()) {
     const CPoint2i pt = cell(9);
     if (CDDSprite* p = button(kMenuBtnStone, 2513, WrldLookPath("images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"), pt.m_nX,
@@ -410,9 +418,17 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
       for (int32_t nID : kMenuOwnArmyButtons)
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(true);
       ArmyMenuEnable(pScene->GetSprite(kMenuBtnDisband), CanDisbandArmyHere(pArmy));
+      if (CDDSprite* p = pScene->GetSprite(kMenuBtnEdit)) p->SetVisible(CanDisbandArmyHere(pArmy));
+      // A nation lays its stones once.
+      if (CDDSprite* p = pScene->GetSprite(kMenuBtnStone)) {
+        const CNation* pNation = FindNation(pArmy->GetNationID());
+        p->SetVisible(pNation && !(pNation->m_dwVariantWord2 & WRLD_NATION_BUILT_DELAY_TERRAIN));
+      }
       for (int32_t nID : {kMenuBtnPrevGeneral, kMenuBtnNextGeneral})
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(true);
     } else {
+      for (int32_t nID : {kMenuBtnEdit, kMenuBtnStone})
+        if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
       for (int32_t nID : kMenuOwnArmyButtons)
         if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
       for (int32_t nID : {kMenuBtnPrevGeneral, kMenuBtnNextGeneral})
@@ -474,7 +490,8 @@ bool CDDModeWrld::OnArmyMenuPress(CDDSprite* pSprite) {
   CWorldArmy* pArmy = m_pSelectedArmy;
   if (!pScene || !pSprite) return false;
   const int32_t nID = pSprite->m_nID;
-  const bool bOrder = nID == kMenuBtnMove || nID == kMenuBtnReturn || nID == kMenuBtnDisband || nID == kMenuBtnStop || nID == kMenuBtnStone;
+  const bool bOrder = nID == kMenuBtnMove || nID == kMenuBtnReturn || nID == kMenuBtnDisband || nID == kMenuBtnStop ||
+                      nID == kMenuBtnStone || nID == kMenuBtnEdit;
   const bool bView = nID == kMenuBtnMoveRadius || nID == kMenuBtnAttackRadius || nID == kMenuBtnSupply || nID == kMenuBtnPath ||
                      nID == kMenuBtnControl;
   if (!bOrder && !bView) return false;
@@ -495,7 +512,7 @@ bool CDDModeWrld::OnArmyMenuPress(CDDSprite* pSprite) {
         ToggleArmyFortified();
         break;
       default:
-        // Return home, disband and the stone act on the release.
+        // Return home, disband, edit and the stone act on the release.
         ArmyMenuSetPressed(pSprite, true);
         m_nPressedButtonID = nID;
         break;
@@ -622,6 +639,15 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
     case kMenuBtnCycleForward:
     case kMenuBtnCycleBack:
       CycleArmiesOfCell(nArmed == kMenuBtnCycleBack);
+      return true;
+    case kMenuBtnStone:
+      if (ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnStone))) AskToBuildDelayTerrain();
+      return true;
+    case kMenuBtnEdit:
+      if (m_pSelectedArmy && ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnEdit))) {
+        m_nEditedArmyID = m_pSelectedArmy->m_nID;
+        OpenArmyForEditing();
+      }
       return true;
     case kMenuBtnDisband: {
       CWorldArmy* pArmy = m_pSelectedArmy;

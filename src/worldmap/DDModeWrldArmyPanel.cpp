@@ -53,7 +53,7 @@ struct ApButton {
 };
 // The create-army-mode button, then marshal, OK and cancel (hidden until create-army mode).
 constexpr ApButton kApButtons[] = {
-    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 42, 330,
+    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 470, 0,
      "LOCALTEXT_STD_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE", "LOCALTEXT_Irda_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE"},
     {WRLD_SPRITE_BTN_MARSHAL, 203151, "images\\wrld\\wrld_btn_marshall.BMP", 367, 42,
      "LOCALTEXT_STD_TOOLTIP_WRLD_CREATE_ARMY_SELECT_MARSHALL_BTN",
@@ -132,6 +132,9 @@ void CDDModeWrld::CreateArmyPanel() {
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_marshall.bmp").c_str(), kApSetMarshalMarker, 1, 1, nullptr,
                       true);
+  BuildArmyManagementHeaders();
+  CreateUnitTypeBox();
+  CreateArmyCreationControls();
 }
 
 void CDDModeWrld::PlaceMarshalMarker(const CPerson* pMarshal) {
@@ -150,6 +153,7 @@ void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {
   if (!pScene) return;
   for (int32_t nID : {WRLD_SPRITE_BTN_MARSHAL, WRLD_SPRITE_BTN_ARMY_OK, WRLD_SPRITE_BTN_ARMY_CANCEL})
     ApShow(*pScene, nID, bShow && m_bArmyPanelOpen);
+  ShowSuppliesSlider(bShow);
   if (!bShow) {
     m_bCreateArmyMode = false;
     if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_CREATE_MODE)) p->SetColumn(0);
@@ -219,6 +223,9 @@ void CDDModeWrld::SlideArmyPanel() {
     return;
   }
   m_bArmyPanelSliding = true;
+  ShowGeneralInTypeBox(m_bArmyPanelOpen && m_pCampaignData && !m_listArmyGeneralIDs.IsEmpty()
+                           ? m_pCampaignData->m_personList.FindById(m_listArmyGeneralIDs.GetFirst())
+                           : nullptr);
   if (m_bArmyPanelOpen && !m_bClearArmyPanelOnClose && m_pSelectedCastle && m_pCampaignData &&
       m_pSelectedCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID)))
     BuildCastlePersonsList(m_pSelectedCastle);
@@ -266,12 +273,14 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
       }
     }
     pRow->SetVisible(nIndex < kApListRows);
+    FillPersonRowPage1(pCastle, pPerson, pBackground->m_nY + 20 + nIndex * nRowHeight);
     if (ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
       pRow->SetTranslucent(true, true);
       pRow->SetAlpha(0.5f);
     }
     ++nIndex;
   }
+  ShowCastleArmyEntries(pCastle, true);
   m_bClearArmyPanelOnClose = true;
   SetPersonListScroll(0);
 }
@@ -284,12 +293,17 @@ void CDDModeWrld::ClearArmyPanel() {
     if (!pPerson) continue;
     for (int32_t nBase : {kApPersonTiny, WRLD_SPRITE_PERSON_ROW, kApPortrait})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
+    for (int32_t nBlock = 50197; nBlock <= 450205; nBlock += 50001) pScene->DeleteTextBlock(nBlock + pPerson->m_nID, true);
   }
   m_listPersons.clear();
+  DeleteArmyEntries();
   m_listArmyGeneralIDs.RemoveAll();
   m_nEditedTroopType = 0;
   m_nEditedTroopCount = 1;
   m_pEditedGeneral = nullptr;
+  ShowGeneralInTypeBox(nullptr);
+  SelectUnitTypeButton(0);
+  UpdateTroopCountDisplay();
   m_bClearArmyPanelOnClose = false;
 }
 
@@ -308,8 +322,8 @@ void CDDModeWrld::EnterCreateArmyMode() {
   if (!pButton || !m_pSelectedCastle || !m_pCampaignData) return;
   m_bCreateArmyMode = true;
   if (pButton->GetColumn() != 2) {
-    ShowArmyFormingButtons(true);
     m_nArmySupplies = 0;
+    ShowArmyFormingButtons(true);
     // A person chosen before the mode began becomes a general with his default soldiers.
     const std::list<int32_t> chosen = m_listArmyGeneralIDs.m_lstValues;
     m_listArmyGeneralIDs.RemoveAll();
@@ -325,6 +339,15 @@ bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
   const int32_t nID = pSprite->m_nID;
   if (nID == WRLD_SPRITE_BTN_CREATE_MODE) {
     if (IsArmyListActive()) EnterCreateArmyMode();
+    return true;
+  }
+  if (OnUnitTypeButtonPress(nID)) return true;
+  if (ArmyIDOfEntry(nID) >= 0) {
+    if (IsArmyListActive()) SelectArmyToJoin(pSprite);
+    return true;
+  }
+  if (nID == WRLD_SPRITE_TROOPS_TRACK || nID == WRLD_SPRITE_SUPPLIES_TRACK) {
+    OnSliderTrackPress(nID, m_ptMouse);
     return true;
   }
   if (nID < WRLD_SPRITE_PERSON_ROW || nID > WRLD_SPRITE_PERSON_ROW + 50000 || !IsArmyListActive()) return false;
@@ -349,10 +372,23 @@ CWorldArmy* CDDModeWrld::ConfirmArmyPanel() {
   if (!pScene || !pCastle || !m_pCampaignData || !IsArmyListActive()) return nullptr;
   ApShow(*pScene, kApMiniMapCover, false);
   CPerson* pMarshal = m_bMarshalAssigned ? m_pCampaignData->m_personList.FindById(m_nMarshalID) : nullptr;
-  if (!pMarshal || !m_listArmyGeneralIDs.Contains(m_nMarshalID)) {
+  // An army being edited may be emptied: OK then disbands it.
+  const bool bEmptied = m_bJoinArmyMode && m_listArmyGeneralIDs.IsEmpty();
+  if (!bEmptied && (!pMarshal || !m_listArmyGeneralIDs.Contains(m_nMarshalID))) {
     ShowArmyPanelMessage(ApIsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_ASSIGN_MARSHALL"
                                     : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ASSIGN_MARSHALL");
     return nullptr;
+  }
+  if (m_bJoinArmyMode) {
+    CWorldArmy* pEdited = ConfirmArmyEdit();
+    m_listArmyGeneralIDs.RemoveAll();
+    m_nMarshalID = -1;
+    m_bMarshalAssigned = false;
+    m_bArmyPanelOpen = false;
+    m_bCityPanelOpen = false;
+    ShowJoinArmyControls(false);
+    RefreshCastleInfoPanel(pCastle);
+    return pEdited;
   }
   if (pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND) >= kApMaxCastleArmies) {
     ShowArmyPanelMessage("LOCALTEXT_STD_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES");
@@ -388,12 +424,17 @@ CWorldArmy* CDDModeWrld::ConfirmArmyPanel() {
 
 void CDDModeWrld::CancelArmyPanel() {
   if (!IsArmyListActive() || !m_pCampaignData) return;
-  ShowArmyFormingButtons(false);
+  ShowJoinArmyControls(false);
+  if (CDDScrollScene* pScene = GetScrollScene())
+    for (int32_t nID : m_listArmyEntryIDs.m_lstValues)
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetColumn(0);
   m_nEligibleGeneralCount = CountEligibleGenerals(m_pSelectedCastle);
   for (int32_t nID : m_listArmyGeneralIDs.m_lstValues)
     if (CPerson* pPerson = m_pCampaignData->m_personList.FindById(nID))
       if (!m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) ReturnTroopsToGarrison(pPerson);
   m_listArmyGeneralIDs.RemoveAll();
+  m_pEditedGeneral = nullptr;
+  ShowGeneralInTypeBox(nullptr);
   MarkChosenGeneralRows();
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->DeleteSprite(kApMarshalMarker, true);
   m_nMarshalID = -1;

@@ -20,6 +20,8 @@
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
@@ -121,6 +123,12 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
       if (IsKey(nRequest, "WRLD_CONFIRM_DISBAND_ARMY") || IsKey(nRequest, "WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE") ||
           IsKey(nRequest, "LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY")) {
         if (pConfirm->m_bYes && m_pSelectedArmy) DisbandArmyAndRefresh(m_pSelectedArmy, true);
+        break;
+      }
+      if (IsKey(nRequest, "LOCALTEXT_STD_WRLD_CONFIRM_BUILD_DELAY_TERRAIN")) {
+        if (pConfirm->m_bYes && m_pSelectedArmy && BuildDelayTerrain(m_pSelectedArmy))
+          if (CDDSprite* p = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_BTN_FORTIFY) : nullptr)
+            p->SetVisible(false);
         break;
       }
       if (HandleCourtQuestionAnswer(pDialog, pConfirm->m_bYes)) break;

@@ -99,6 +99,13 @@ constexpr int32_t WRLD_SPRITE_RING_ENEMY = 1604432;
 constexpr int32_t WRLD_SPRITE_RING_NEUTRAL = 1604433;
 // Territories (territory id t).
 constexpr int32_t WRLD_SPRITE_TERRITORY = 1794616;
+// Kind bits of the map's territories: gates and villages, and the delay terrain an army builds
+// (a gate-like territory whose first value is the delay-terrain facility kind).
+constexpr uint32_t WRLD_TERRITORY_GATE = 4;
+constexpr uint32_t WRLD_TERRITORY_VILLAGE = 8;
+constexpr int32_t WRLD_DELAY_TERRAIN_KIND = 16;
+// A nation's state word: it has built its delay terrain.
+constexpr uint32_t WRLD_NATION_BUILT_DELAY_TERRAIN = 0x10000;
 constexpr int32_t WRLD_SPRITE_TERRITORY_FIRE = 1800033;
 // Army state icons (army id a).
 constexpr int32_t WRLD_SPRITE_ARMY_DELAY = 1644485;

@@ -219,6 +219,11 @@ void CDDModeWrld::CreateTerritorySprites(TerritoryFamilyKind eKind) {
   const CPathMapInformation& map = m_pCampaignData->m_landPathMap;
   for (CTerritory* pTerritory : m_pCampaignData->m_territoryList.m_lstTerritories) {
     if (!pTerritory || !(pTerritory->m_dwKindFlags & f.dwBit)) continue;
+    if (IsDelayTerrain(pTerritory)) {
+      // Stones an army laid keep their own symbol.
+      CreateDelayTerrainSprite(pTerritory);
+      continue;
+    }
     const int32_t nID = pTerritory->m_nID + WRLD_SPRITE_TERRITORY;
     pScene->DeleteSprite(nID, true);
     // A gate stands in the middle of its path-map cell.

@@ -34,9 +34,6 @@ constexpr int32_t kAgentMarker = 1644447;
 constexpr int32_t kSetAgentMarker = 203197;
 // The army menu's move button.
 constexpr int32_t kBtnMove = 60236;
-// The army panel's troops and supplies knobs.
-constexpr int32_t kTroopsKnob = 1004354;
-constexpr int32_t kSuppliesKnob = 1004355;
 // Castle name plates (+ castle id).
 constexpr int32_t kCastleNamePlate = WRLD_SPRITE_CASTLE_NAME_PLATE;
 // Castle talk icons (+ castle id).
@@ -233,6 +230,8 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
   CDDSprite* pSprite = GetSpriteAtPointBelowOverlay(pt);
   const bool bScreenPress = pSprite && (pSprite->m_dwFlags & RF_FIXED) != 0;
   m_nPressedButtonID = -1;
+  // A drag is measured from where the button went down.
+  m_ptMouse = m_ptPrevMouse = pt;
   if (m_bCityPanelOpen && OnBuildingPress(pt)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (!bScreenPress) {
     OnMapPress(pSprite);
@@ -302,7 +301,7 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
     if (!IsDisabledSprite(pSprite)) arm(false);
   } else if (nID >= 94123 && nID <= 94125) {
     OnPolicyButton(nID);
-  } else if (nID == kTroopsKnob || nID == kSuppliesKnob) {
+  } else if (nID == WRLD_SPRITE_TROOPS_KNOB || nID == WRLD_SPRITE_SUPPLIES_KNOB) {
     // The knob follows the mouse until the button is released.
     if (!IsDisabledSprite(pSprite)) m_nDraggedKnobID = nID;
   }
@@ -405,14 +404,7 @@ LRESULT CDDModeWrld::OnMouseMove(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (m_nDraggedKnobID != -1) {
-    const int nDx = m_ptMouse.m_nX - m_ptPrevMouse.m_nX;
-    const CDDSprite* pKnob = pScene->GetSprite(m_nDraggedKnobID);
-    const CDDSprite* pTrack = pKnob ? pKnob->GetParent() : nullptr;
-    const int nWidth = pTrack ? pTrack->m_nWidth : 0;
-    if (!pKnob || !IsDisabledSprite(pKnob)) {
-      if (m_nDraggedKnobID == kTroopsKnob) OnTroopSliderDrag(nDx, nWidth);
-      else OnSupplySliderDrag(nDx, nWidth);
-    }
+    OnSliderDrag(m_nDraggedKnobID);
   } else {
     CDDSprite* pSprite = GetSpriteAtPointBelowOverlay(m_ptMouse);
     if (pSprite && (pSprite->m_dwFlags & RF_FIXED) != 0) {

@@ -8,29 +8,53 @@
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "foundation/strings/StringList.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
 
-constexpr int kArmySupplyKind = 5;
-// Why a person may not join an army.
-constexpr uint32_t kNotActive = 0x4;
-constexpr uint32_t kNotOldEnough = 0x8;
-constexpr uint32_t kNotInCity = 0x10;
-
 bool IsIrda() { return GAME_GetVariant() == EGameVariant::Irda; }
 
-uint32_t JoinBlockers(const CPerson& person, const CCastle& castle) {
+// The refusal's line for each reason, in the order of the bits.
+struct SJoinReason {
+  uint32_t dwBit;
+  const char* pszStd;
+  const char* pszIrda;
+};
+constexpr SJoinReason kJoinReasons[] = {
+    {CDDModeWrld::kJoinGuest, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST"},
+    {CDDModeWrld::kJoinNotActive, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE"},
+    {CDDModeWrld::kJoinNotOldEnough, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH"},
+    {CDDModeWrld::kJoinNotInCity, "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY",
+     "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY"},
+};
+
+}  // namespace
+
+uint32_t CDDModeWrld::GetArmyJoinBlockers(const CPerson& person, const CCastle& castle) const {
   uint32_t dw = 0;
-  if (!person.IsLivingAdult()) dw |= kNotOldEnough;
-  else if (!person.IsAvailable()) dw |= kNotActive;
-  if (person.m_nBaseCastleID != castle.m_nID) dw |= kNotInCity;
+  // An agent is the nation's guest, never one of its generals.
+  if (person.m_dwJobFlag == PERSON_JOB_NINJA || person.IsGuestCharacter()) dw |= kJoinGuest;
+  if (person.m_bAlive && !person.IsLivingAdult()) dw |= kJoinNotOldEnough;
+  if (!person.IsLivingAdult() || person.m_nBusyTurns > 0) dw |= kJoinNotActive;
+  const bool bInArmy = m_pCampaignData && (m_pCampaignData->m_worldArmyList.FindByPersonID(person.m_nID) ||
+                                           m_pCampaignData->m_worldArmyList.FindByID(person.m_nWorldArmyID));
+  if (bInArmy || person.m_nBaseCastleID != castle.m_nID) dw |= kJoinNotInCity;
   return dw;
 }
 
-}  // namespace
+void CDDModeWrld::GetArmyJoinRefusalKeys(uint32_t dwBlockers, CStringList& keys) {
+  keys.AddTail(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY"
+                        : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY");
+  for (const SJoinReason& r : kJoinReasons)
+    if (dwBlockers & r.dwBit) keys.AddTail(IsIrda() ? r.pszIrda : r.pszStd);
+}
 
 int CDDModeWrld::SliderStep(int nDx, int nMax, int nTrackWidth) {
   // The step is dx x max / width, so no maximum (nor a maximum above the width) divides by zero.
@@ -49,6 +73,7 @@ int CDDModeWrld::AssignTroopsToGeneral(CPerson* pGeneral, int nWanted) {
   *pPool -= nChange;
   m_nEditedTroopType = pGeneral->m_nTroopType;
   m_nEditedTroopCount = pGeneral->m_nTroopCount;
+  UpdateTroopCountDisplay();
   RefreshCastleInfoPanel(pCastle);
   return nChange;
 }
@@ -67,25 +92,34 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
   if (!pPerson || !pCastle || !m_pCampaignData) return false;
   m_pEditedGeneral = pPerson;
   const int32_t nID = pPerson->m_nID;
+  // A member of the army being edited keeps his unit type and soldiers, chosen or not.
+  const bool bMember = m_bJoinArmyMode && pPerson->m_nWorldArmyID == m_nEditedArmyID;
   if (m_listArmyGeneralIDs.Contains(nID)) {
-    ReturnTroopsToGarrison(pPerson);
+    if (!bMember) ReturnTroopsToGarrison(pPerson);
     m_listArmyGeneralIDs.m_lstValues.remove(nID);
     if (m_nMarshalID == nID) {
       m_nMarshalID = -1;
       m_bMarshalAssigned = false;
       PlaceMarshalMarker(nullptr);
     }
+    // The box goes back to the first general still chosen.
+    m_pEditedGeneral = m_listArmyGeneralIDs.IsEmpty()
+                           ? nullptr
+                           : m_pCampaignData->m_personList.FindById(m_listArmyGeneralIDs.GetFirst());
+    ShowGeneralInTypeBox(m_pEditedGeneral);
     return true;
   }
-  if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) return false;
+  if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID) && !bMember) return false;
   if (m_listArmyGeneralIDs.GetCount() >= kMaxArmyGenerals) {
     ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_TOO_MANY_GENERALS_FOR_ARMY"
                                   : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY");
     return false;
   }
-  if (JoinBlockers(*pPerson, *pCastle) != 0) {
-    ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY"
-                                  : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY");
+  if (const uint32_t dwBlockers = bMember ? 0u : GetArmyJoinBlockers(*pPerson, *pCastle)) {
+    CStringList keys;
+    GetArmyJoinRefusalKeys(dwBlockers, keys);
+    ShowOrQueueDialog(new CDDDlgClickableImage("images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(213, 171), keys,
+                                               IsIrda() ? CPoint2i(50, 50) : CPoint2i(65, 27)));
     return false;
   }
   if (m_bMarshalAssigned) {
@@ -95,12 +129,20 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
       return false;
     }
   }
+  if (bMember) {
+    m_listArmyGeneralIDs.AddTail(nID);
+    ShowGeneralInTypeBox(pPerson);
+    SetTroopKnobEnabled(false);
+    return true;
+  }
   // He takes the garrison of his type up to the most one general may lead.
   int32_t* pPool = pCastle->GetUnitTypePool(pPerson->m_nTroopType);
   const int nGarrison = pPool ? *pPool : 0;
   AssignTroopsToGeneral(pPerson, std::min(nGarrison + 1, static_cast<int>(GetMaxTroopsOfUnitType(pPerson->m_nTroopType))));
   m_listArmyGeneralIDs.AddTail(nID);
   if (pPerson->IsRuler() || pCastle->m_pGovernor == pPerson) AssignMarshal(pPerson);
+  ShowGeneralInTypeBox(pPerson);
+  SetTroopKnobEnabled(true);
   return true;
 }
 
@@ -127,29 +169,4 @@ void CDDModeWrld::AssignMarshal(CPerson* pMarshal) {
     --nDismiss;
   }
   ShowArmyPanelMessage("LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ARMY_SIZE_ABOVE_TITLE_ALLOWED");
-}
-
-void CDDModeWrld::OnTroopSliderDrag(int nDx, int nTrackWidth) {
-  CCastle* pCastle = m_pSelectedCastle;
-  if (!pCastle) return;
-  int32_t* pPool = pCastle->GetUnitTypePool(m_nEditedTroopType);
-  const int nMax = GetMaxTroopsOfUnitType(m_nEditedTroopType);
-  const int nLimit = std::min(m_nEditedTroopCount + (pPool ? *pPool : 0), nMax);
-  const int nStep = SliderStep(nDx, nMax, nTrackWidth);
-  const int nNew = m_nEditedTroopCount + nStep;
-  // A step past the limits is refused whole.
-  if (nStep == 0 || nNew < 1 || nNew > nLimit) return;
-  m_nEditedTroopCount = nNew;
-  if (m_pEditedGeneral && pPool) {
-    *pPool -= nStep;
-    m_pEditedGeneral->SetTroopType(m_nEditedTroopType);
-    m_pEditedGeneral->SetTroopCount(m_nEditedTroopCount);
-  }
-  RefreshCastleInfoPanel(pCastle);
-}
-
-void CDDModeWrld::OnSupplySliderDrag(int nDx, int nTrackWidth) {
-  if (!m_pSelectedCastle) return;
-  const int nAvailable = std::max(0, m_pSelectedCastle->GetResourceAmount(kArmySupplyKind));
-  m_nArmySupplies = std::clamp(m_nArmySupplies + SliderStep(nDx, nAvailable, nTrackWidth), 0, nAvailable);
 }

@@ -12,8 +12,15 @@ constexpr int32_t WRLD_SET_PORTRAIT_MINI = 53135;
 constexpr int32_t WRLD_SET_PORTRAIT_TINY = 3134;
 constexpr int32_t WRLD_SET_PORTRAIT_SMALL = 153137;
 
-// The army selection's unit-type buttons (+ index 0..4).
+// The army selection's unit-type box and its buttons (+ unit type 0..4).
+constexpr int32_t WRLD_SPRITE_TYPE_BOX = 904338;
 constexpr int32_t WRLD_SPRITE_UNIT_TYPE_BUTTON = 904339;
+// The army panel's sliders: the troops track in the unit-type box and the supplies track, each
+// with its knob.
+constexpr int32_t WRLD_SPRITE_TROOPS_TRACK = 1004351;
+constexpr int32_t WRLD_SPRITE_SUPPLIES_TRACK = 1004352;
+constexpr int32_t WRLD_SPRITE_TROOPS_KNOB = 1004354;
+constexpr int32_t WRLD_SPRITE_SUPPLIES_KNOB = 1004355;
 
 // Person rows of the personnel table (base + person id).
 constexpr int32_t WRLD_SPRITE_PERSON_ROW = 104320;  // the row base, made by the personnel page
@@ -48,6 +55,8 @@ constexpr int32_t WRLD_SPRITE_BTN_CREATE_MODE = 1554368;
 constexpr int32_t WRLD_SPRITE_BTN_MARSHAL = 904348;
 constexpr int32_t WRLD_SPRITE_BTN_ARMY_OK = 904346;
 constexpr int32_t WRLD_SPRITE_BTN_ARMY_CANCEL = 904347;
+// An army of the selected castle on the army management panel (+ army id up to 10000).
+constexpr int32_t WRLD_SPRITE_ARMY_ENTRY = 94134;
 
 // Event questions and answer pictures.
 constexpr int32_t WRLD_EVENT_GENERAL = 1;

@@ -304,3 +304,72 @@ TEST_F(PersonTalkTest, CounselInUlvoAndIrda) {
     m_person->m_nNationID = m_nation->m_nID;
   }
 }
+
+namespace {
+
+TEST_F(PersonTalkTest, CastleCounselInUlvoAndIrdaFollowsTheBaseCastle) {
+  CPerson* pMinister = m_small.AddPerson(102, m_castle);
+  for (EGameVariant v : {EGameVariant::Ulvo, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariantFlag(v);
+    CCastle& k = *m_castle;
+    // Slot 3 (market) built, 5 and 6 free; the ruler governs poorly; a weak male prime minister.
+    for (int n : {3, 5, 6}) {
+      k.m_aLegacyBuilding[n] = CCastle::SLegacyBuilding();
+      k.m_aLegacyBuilding[n].date.m_nYear = 0;
+    }
+    k.m_aLegacyBuilding[3].nKind = 1;
+    m_ruler->m_nPoliticalSkill = 30;
+    m_person->m_nPoliticalSkill = 80;
+    pMinister->m_nPoliticalSkill = 50;
+    pMinister->m_bMale = true;
+    m_nation->m_apKeyPosts[NATION_POST_PRIME_MINISTER] = pMinister;
+    const struct {
+      const char* what;
+      uint32_t dwTopic;
+      double dTax, dEconomy;
+      int32_t nOrder, nGold;
+      const char* pszAnswer;
+    } cases[] = {
+        {"high local tax", 0x200, 0.2, 0.5, 60, 0, "CASTLE_REDUCE_LOCAL_TAX"},
+        {"no revolt in sight", 0x200, 0.1, 0.5, 60, 0, "CASTLE_INCREASE_SECURITY_ARMY"},
+        {"supplies before money", 0x10 | 0x80, 0.1, 0.5, 60, 0, "CASTLE_INCREASE_SUPPLY"},
+        {"salaries, a thriving economy", 0x100, 0.1, 0.95, 60, 0, "CASTLE_INCREASE_LOCAL_TAX"},
+        {"salaries, a poor economy", 0x100, 0.1, 0.5, 60, 0, "CASTLE_ASK_AID_FROM_CAPITAL"},
+        {"income, taxes can rise", 0x80, 0.1, 0.95, 60, 0, "CASTLE_INCREASE_LOCAL_TAX"},
+        {"income, the minister goes", 0x80, 0.1, 0.5, 60, 0, "CASTLE_ASK_REPLACE_PM"},
+        {"entertainment: an arena", 0x400, 0.1, 0.5, 60, 0, "CASTLE_BUILD_ARENA"},
+        {"spirit: a library", 0x800, 0.1, 0.5, 60, 0, "CASTLE_BUILD_LIBRARY_FOR_SPIRITUAL"},
+        {"trade with the market built", 0x2000, 0.1, 0.5, 60, 0, "CASTLE_INCREASE_TRADE"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      k.m_dTaxRate = c.dTax;
+      k.m_dOrderEconomy = c.dEconomy;
+      k.m_nPublicOrder = c.nOrder;
+      k.m_resource.m_nGold = c.nGold;
+      const int32_t nExpected = C(c.pszAnswer);
+      EXPECT_EQ(Name(m_person->GetAdvisorAnswerText(c.dwTopic, 0x4)), Name(nExpected));
+    }
+    // A woman in the post, then an able one: her replacement, then more trade.
+    k.m_dOrderEconomy = 0.5;
+    pMinister->m_bMale = false;
+    const int32_t nFemale = C("CASTLE_ASK_REPLACE_PM_FEMALE"), nTrade = C("CASTLE_INCREASE_TRADE");
+    const int32_t nSave = C("CASTLE_REDUCE_EXPENSE"), nMarket = C("CASTLE_BUILD_MARKET");
+    const int32_t nGeneric = T("LOCALTEXT_STD_TALK_A_GENERIC");
+    EXPECT_EQ(m_person->GetAdvisorAnswerText(0x80, 0x4), nFemale);
+    pMinister->m_nPoliticalSkill = 95;
+    EXPECT_EQ(m_person->GetAdvisorAnswerText(0x80, 0x4), nTrade);
+    // With the market's slot free its gold decides between building and saving.
+    k.m_aLegacyBuilding[3].nKind = 0;
+    EXPECT_EQ(Name(m_person->GetAdvisorAnswerText(0x80, 0x4)), Name(nSave));
+    EXPECT_EQ(Name(m_person->GetAdvisorAnswerText(0x2000, 0x4)), Name(nMarket));
+    // Without a base castle the adviser speaks generally.
+    m_person->m_nBaseCastleID = -1;
+    EXPECT_EQ(m_person->GetAdvisorAnswerText(0x10, 0x4), nGeneric);
+    m_person->m_nBaseCastleID = k.m_nID;
+    m_nation->m_apKeyPosts[NATION_POST_PRIME_MINISTER] = nullptr;
+  }
+}
+
+}  // namespace

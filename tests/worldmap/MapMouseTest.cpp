@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "engine2d/scene/DDDialog.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -18,6 +21,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/TextFitting.h"
+#include "foundation/strings/StringList.h"
 #include "shell/FileDefs.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -557,7 +561,7 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
   CPerson* pGeneral = nullptr;
   for (CPerson* p : pCastle->m_personList.m_lstPersons)
     if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
-        !Campaign().m_worldArmyList.FindByPersonID(p->m_nID))
+        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
       pGeneral = p;
   ASSERT_NE(pGeneral, nullptr);
   pGeneral->SetTroopCount(1);
@@ -600,7 +604,9 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
 TEST_F(MapMouseTest, AKnobFollowsTheMouseUntilTheRelease) {
   CDDModeWrld& w = Begin();
   w.SelectCastle(12);
-  // The supplies track and its knob, as the army panel lays them out.
+  // A supplies track and its knob of a known width, in place of the army panel's own.
+  Scene().DeleteSprite(1004352, true);
+  ASSERT_EQ(Scene().GetSprite(1004355), nullptr);
   Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
   CDDSprite* pTrack = Scene().NewFixedSprite2(Scene().GetImageSet(777), 1004352, 600, 100, 30000);
   Scene().NewFixedChildSprite1(pTrack, 777, 1004355, 0, 0, 1);
@@ -714,7 +720,7 @@ class ArmyPanelTest : public MapMouseTest {
     for (CPerson* p : w.m_listPersons)
       if (p->IsAvailable() && p->IsLivingAdult() && !p->IsRuler() && p != w.m_pSelectedCastle->m_pGovernor &&
           p->m_nBaseCastleID == 12 && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID) &&
-          p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0)
+          p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0 && w.GetArmyJoinBlockers(*p, *w.m_pSelectedCastle) == 0)
         out.push_back(p);
     return out;
   }
@@ -884,6 +890,409 @@ TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
   EXPECT_EQ(Column(104320 + pGeneral->m_nID), 0);
   EXPECT_FALSE(Scene().GetSprite(904346)->IsVisible());
   EXPECT_TRUE(w.m_bArmyPanelOpen);
+}
+
+TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisType) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  CPerson* pGeneral = free[0];
+  // The box starts hidden; riflemen have their button in Brask.
+  ASSERT_NE(Scene().GetSprite(904338), nullptr);
+  EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
+  for (int t = 0; t <= 4; ++t) EXPECT_NE(Scene().GetSprite(904339 + t), nullptr) << t;
+  pGeneral->SetTroopType(0);
+  pGeneral->SetTroopCount(1);
+  *pCastle->GetUnitTypePool(0) = 30;
+  *pCastle->GetUnitTypePool(2) = 500;
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_EQ(w.m_pEditedGeneral, pGeneral);
+  EXPECT_TRUE(Scene().GetSprite(904338)->IsVisible());
+  ASSERT_NE(Scene().GetSprite(354327 + pGeneral->m_nID), nullptr);
+  EXPECT_TRUE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
+  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Column(904339), 2);
+  EXPECT_EQ(Column(904341), 0);
+  EXPECT_EQ(Caption(904341), W(std::to_string(pGeneral->GetSkillStrength(2))));
+  EXPECT_EQ(Caption(1004351), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
+  // Cavalry: all his soldiers but one go home, he takes the cavalry garrison up to its maximum.
+  const int nMaxCavalry = GetMaxTroopsOfUnitType(2);
+  ASSERT_LT(nMaxCavalry, 501);
+  Click(PointOn(904341));
+  EXPECT_EQ(pGeneral->m_nTroopType, 2);
+  EXPECT_EQ(pGeneral->m_nTroopCount, nMaxCavalry);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(0), 30);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500 - nMaxCavalry + 1);
+  EXPECT_EQ(Column(904341), 2);
+  EXPECT_EQ(Column(904339), 0);
+  EXPECT_EQ(Caption(1004351), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
+  // A second general shows in the box; taking him out brings the first back; none hides it.
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(Caption(904338), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_FALSE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Column(904341), 2);
+  Click(PointOn(104320 + pGeneral->m_nID));
+  EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500);
+}
+
+TEST_F(ArmyPanelTest, TheKnobsMoveTheSoldiersWithinTheGarrisonAndTheSuppliesWithinTheCastle) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* pGeneral = free[0];
+  pGeneral->SetTroopType(1);
+  pGeneral->SetTroopCount(1);
+  int32_t* pPool = pCastle->GetUnitTypePool(1);
+  const int nMax = GetMaxTroopsOfUnitType(1);
+  *pPool = nMax / 2;
+  EXPECT_FALSE(Scene().GetSprite(1004352)->IsVisible());
+  Click(PointOn(1554368));
+  EXPECT_TRUE(Scene().GetSprite(1004352)->IsVisible());
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_EQ(pGeneral->m_nTroopCount, nMax / 2 + 1);
+  const CDDSprite* pTrack = Scene().GetSprite(1004351);
+  const CDDSprite* pKnob = Scene().GetSprite(1004354);
+  ASSERT_TRUE(pTrack && pKnob && pKnob->GetParent() == pTrack);
+  const int nWidth = pTrack->m_nWidth;
+  ASSERT_GT(nWidth, 8);
+  const auto knobAt = [&](int nValue, int nTotal) { return pTrack->m_nX + nWidth * nValue / nTotal - 5; };
+  EXPECT_EQ(pKnob->m_nX, knobAt(nMax / 2 + 1, nMax));
+  // A press on the track takes the value under the point: a quarter of the way gives a quarter.
+  const int y = pTrack->m_nY + pTrack->m_nHeight / 2;
+  Click(CPoint2i(pTrack->m_nX + nWidth / 4, y));
+  const int nQuarter = CDDModeWrld::SliderStep(nWidth / 4, nMax, nWidth);
+  EXPECT_EQ(pGeneral->m_nTroopCount, nQuarter);
+  EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(pKnob->m_nX, knobAt(nQuarter, nMax));
+  // Past the garrison the press stops at all of it; at the left end one soldier stays.
+  Click(CPoint2i(pTrack->m_nX + nWidth - 2, y));
+  EXPECT_EQ(pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(*pPool, 0);
+  Click(CPoint2i(pTrack->m_nX + 1, y));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, nMax / 2);
+  // The knob follows the mouse until the release; a step past the garrison is refused whole.
+  const CPoint2i ptKnob = PointOn(1004354);
+  Press(ptKnob);
+  ASSERT_EQ(w.m_nDraggedKnobID, 1004354);
+  Move(ptKnob + CPoint2i(nWidth / 4, 0));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1 + nQuarter);
+  Move(ptKnob + CPoint2i(nWidth, 0));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1 + nQuarter);
+  Release(ptKnob + CPoint2i(nWidth, 0));
+  EXPECT_EQ(w.m_nDraggedKnobID, -1);
+  EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
+  EXPECT_EQ(Caption(1004351), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
+
+  // Supplies: the middle of the track gives half, a drag past the end all the castle holds.
+  const int nSupplies = pCastle->GetResourceAmount(5);
+  ASSERT_GT(nSupplies, 100);
+  const CDDSprite* pSupplies = Scene().GetSprite(1004352);
+  const int ys = pSupplies->m_nY + pSupplies->m_nHeight / 2;
+  Click(CPoint2i(pSupplies->m_nX + pSupplies->m_nWidth / 2, ys));
+  EXPECT_EQ(w.m_nArmySupplies, CDDModeWrld::SliderStep(pSupplies->m_nWidth / 2, nSupplies, pSupplies->m_nWidth));
+  EXPECT_EQ(Caption(1004352), W(std::to_string(w.m_nArmySupplies) + " / " + std::to_string(nSupplies)));
+  const CPoint2i ptSupplyKnob = PointOn(1004355);
+  Press(ptSupplyKnob);
+  Move(ptSupplyKnob + CPoint2i(400, 0));
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+  EXPECT_EQ(Scene().GetSprite(1004355)->m_nX, pSupplies->m_nX + pSupplies->m_nWidth - 5);
+  Move(ptSupplyKnob + CPoint2i(-400, 0));
+  EXPECT_EQ(w.m_nArmySupplies, 0);
+  Release(ptSupplyKnob);
+  EXPECT_EQ(pCastle->GetResourceAmount(5), nSupplies);
+}
+
+TEST_F(ArmyPanelTest, APersonWhoMayNotJoinIsRefusedWithEachReason) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* p = free[0];
+  EXPECT_EQ(w.GetArmyJoinBlockers(*p, *pCastle), 0u);
+  const int nYear = p->GetCurrentYear();
+  const struct {
+    const char* what;
+    void (*make)(CPerson&, int);
+    uint32_t dwBits;
+  } cases[] = {
+      {"agent", [](CPerson& q, int) { q.m_dwJobFlag = PERSON_JOB_NINJA; }, CDDModeWrld::kJoinGuest},
+      {"child", [](CPerson& q, int y) { q.m_nBirthYear = y - 5; },
+       CDDModeWrld::kJoinNotOldEnough | CDDModeWrld::kJoinNotActive},
+      {"on a task", [](CPerson& q, int) { q.m_nBusyTurns = 3; }, CDDModeWrld::kJoinNotActive},
+      {"of another castle", [](CPerson& q, int) { q.m_nBaseCastleID = 1; }, CDDModeWrld::kJoinNotInCity},
+  };
+  Click(PointOn(1554368));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto saved = std::make_tuple(p->m_dwJobFlag, p->m_nBirthYear, p->m_nBusyTurns, p->m_nBaseCastleID);
+    c.make(*p, nYear);
+    EXPECT_EQ(w.GetArmyJoinBlockers(*p, *pCastle), c.dwBits);
+    const int nTroops = p->m_nTroopCount;
+    Click(PointOn(104320 + p->m_nID));
+    EXPECT_TRUE(Refused(w));
+    EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(p->m_nID));
+    EXPECT_EQ(p->m_nTroopCount, nTroops);
+    std::tie(p->m_dwJobFlag, p->m_nBirthYear, p->m_nBusyTurns, p->m_nBaseCastleID) = saved;
+  }
+  // The refusal names each reason under its heading, in the order of the bits.
+  CStringList keys;
+  CDDModeWrld::GetArmyJoinRefusalKeys(CDDModeWrld::kJoinNotInCity | CDDModeWrld::kJoinGuest, keys);
+  const std::vector<std::string> expected = {
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY",
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST",
+      "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY"};
+  EXPECT_EQ(std::vector<std::string>(keys.m_lstStrings.begin(), keys.m_lstStrings.end()), expected);
+}
+
+TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 3u);
+  // An army of two under the first, formed on the panel.
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + free[1]->m_nID));
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  Click(PointOn(904346));
+  CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(w.m_nEditedArmyID);
+  ASSERT_NE(pArmy, nullptr);
+  const int32_t nArmyID = pArmy->m_nID;
+  pArmy->m_nSupplies = 40;
+  const int nCastleSupplies = pCastle->GetResourceAmount(5);
+  const int nTroops1 = free[1]->m_nTroopCount;
+  Settle(w);
+  Char('A');
+  Settle(w);
+  ASSERT_TRUE(w.m_bArmyPanelOpen);
+
+  // Its entry loads it: its members chosen under their commander, its supplies on the slider.
+  ASSERT_NE(Scene().GetSprite(94134 + nArmyID), nullptr);
+  EXPECT_TRUE(Scene().GetSprite(94134 + nArmyID)->IsVisible());
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_bJoinArmyMode);
+  EXPECT_EQ(Column(94134 + nArmyID), 2);
+  EXPECT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
+  EXPECT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  ASSERT_NE(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(104320 + free[0]->m_nID));
+  EXPECT_EQ(w.m_nArmySupplies, 40);
+  EXPECT_EQ(Caption(1004352), W("40 / " + std::to_string(nCastleSupplies + 40)));
+  // A member keeps his unit type and soldiers.
+  EXPECT_EQ(w.m_pEditedGeneral, free[0]);
+  const int nType = free[0]->m_nTroopType;
+  Click(PointOn(904339 + (nType == 0 ? 1 : 0)));
+  EXPECT_EQ(free[0]->m_nTroopType, nType);
+  EXPECT_LT(Scene().GetSprite(1004354)->m_fAlpha, 1.0f);
+
+  // The second leaves it, a third joins; OK sends him to the army standing at the castle.
+  Click(PointOn(104320 + free[1]->m_nID));
+  EXPECT_EQ(free[1]->m_nTroopCount, nTroops1);
+  Click(PointOn(104320 + free[2]->m_nID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[2]->m_nID));
+  const CPoint2i ptKnob = PointOn(1004355);
+  Press(ptKnob);
+  Move(ptKnob + CPoint2i(-100, 0));
+  Release(ptKnob + CPoint2i(-100, 0));
+  EXPECT_EQ(w.m_nArmySupplies, 0);
+  Click(PointOn(904346));
+  ASSERT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), pArmy);
+  EXPECT_TRUE(pArmy->m_listPersons.Contains(free[0]));
+  EXPECT_TRUE(pArmy->m_listPersons.Contains(free[2]));
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[1]));
+  EXPECT_NE(free[1]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(pArmy->GetCommander(), free[0]);
+  EXPECT_EQ(pArmy->m_nSupplies, 0);
+  EXPECT_EQ(pCastle->GetResourceAmount(5), nCastleSupplies + 40);
+  EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+
+  // Emptied, it is disbanded.
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(904346));
+  EXPECT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), nullptr);
+  EXPECT_LT(free[0]->m_nWorldArmyID, 0);
+  EXPECT_LT(free[2]->m_nWorldArmyID, 0);
+  EXPECT_EQ(Scene().GetSprite(94134 + nArmyID), nullptr);
+}
+
+TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariantFlag(v);
+    CDDModeWrld& w = Begin();
+    CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+    ASSERT_NE(pCastle, nullptr);
+    CPerson* pGeneral = nullptr;
+    for (CPerson* p : pCastle->m_personList.m_lstPersons)
+      if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
+          w.GetArmyJoinBlockers(*p, *pCastle) == 0)
+        pGeneral = p;
+    ASSERT_NE(pGeneral, nullptr);
+    CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
+    pArmy->m_ptLocation = pCastle->m_ptPosition;
+    pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
+    pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
+    pCastle->m_listArmies.Add(pArmy);
+    pArmy->m_bComputerControlled = false;
+    w.CreateArmySprite(pArmy);
+    w.SelectArmy(pArmy->m_nID);
+    CDDSprite* pEdit = Scene().GetSprite(60246);
+    if (v == EGameVariant::Brask) {
+      EXPECT_EQ(pEdit, nullptr);
+      continue;
+    }
+    ASSERT_NE(pEdit, nullptr);
+    ASSERT_TRUE(pEdit->IsVisible());
+    // The sample set holds no Irda pictures, so the button is pressed and released by its handlers.
+    ASSERT_TRUE(w.OnArmyMenuPress(pEdit));
+    EXPECT_EQ(w.m_nPressedButtonID, 60246);
+    w.OnArmyMenuRelease(60246);
+    ASSERT_TRUE(w.m_bArmyPanelOpen);
+    EXPECT_EQ(w.m_pSelectedCastle, pCastle);
+    EXPECT_TRUE(w.m_bJoinArmyMode);
+    EXPECT_EQ(w.m_nEditedArmyID, pArmy->m_nID);
+    EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(pGeneral->m_nID));
+    EXPECT_EQ(w.m_nMarshalID, pGeneral->m_nID);
+    EXPECT_EQ(Column(94134 + pArmy->m_nID), 2);
+  }
+}
+
+TEST_F(ArmyPanelTest, AnArmyBuildsADelayTerrainOnlyAwayFromCastlesAndOtherTerrains) {
+  // The sample set opens no Pemra campaign: the Brask one, whose army menu gains Pemra's stone.
+  CDDModeWrld& w = Begin();
+  SetVariantFlag(EGameVariant::Pemra);
+  w.CreateArmyMenu();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+  ASSERT_NE(pCastle, nullptr);
+  CPerson* pGeneral = nullptr;
+  for (CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
+        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
+      pGeneral = p;
+  ASSERT_NE(pGeneral, nullptr);
+  CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
+  pArmy->m_ptLocation = pCastle->m_ptPosition;
+  pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
+  pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
+  pCastle->m_listArmies.Add(pArmy);
+  pArmy->m_bComputerControlled = false;
+  w.CreateArmySprite(pArmy);
+  w.SelectArmy(pArmy->m_nID);
+  CDDSprite* pStone = Scene().GetSprite(60247);
+  ASSERT_NE(pStone, nullptr);
+  ASSERT_TRUE(pStone->IsVisible());
+  CNation* pNation = pArmy->m_pBaseCastle->m_pNation;
+  ASSERT_NE(pNation, nullptr);
+  const int nTerritories = Campaign().m_territoryList.GetCount();
+  // Beside its castle: refused with the reason.
+  ASSERT_TRUE(w.OnArmyMenuPress(pStone));
+  w.OnArmyMenuRelease(60247);
+  CDDDialog* pDialog = w.m_pCurrentDialog ? w.m_pCurrentDialog : w.m_pendingDialogs.GetFirst();
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_EQ(dynamic_cast<CDDDlgConfirm*>(pDialog), nullptr);
+  EXPECT_TRUE(Refused(w));
+  EXPECT_EQ(Campaign().m_territoryList.GetCount(), nTerritories);
+  // A place 45 away from every castle and every gate and village.
+  CPoint2i ptFree(-1, -1);
+  for (int y = 0; y < 2000 && ptFree.m_nX < 0; y += 25)
+    for (int x = 0; x < 2000 && ptFree.m_nX < 0; x += 25)
+      if (w.CanBuildDelayTerrainAt(CPoint2i(x, y))) ptFree = CPoint2i(x, y);
+  ASSERT_GE(ptFree.m_nX, 0);
+  for (const CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle()) {
+      EXPECT_GT(std::hypot(c->m_ptPosition.m_nX - ptFree.m_nX, c->m_ptPosition.m_nY - ptFree.m_nY), 45);
+    }
+  pArmy->m_ptLocation = ptFree;
+  w.OnArmyMenuRelease(60247);
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(w.m_pCurrentDialog ? w.m_pCurrentDialog : w.m_pendingDialogs.GetFirst());
+  ASSERT_NE(pConfirm, nullptr);
+  // No leaves nothing; Yes lays the stones, with their own symbol, and marks the nation.
+  pConfirm->m_bYes = false;
+  w.HandleMapDialogResult(pConfirm);
+  EXPECT_EQ(Campaign().m_territoryList.GetCount(), nTerritories);
+  pConfirm->m_bYes = true;
+  w.HandleMapDialogResult(pConfirm);
+  Refused(w);
+  ASSERT_EQ(Campaign().m_territoryList.GetCount(), nTerritories + 1);
+  const CTerritory* pTerrain = nullptr;
+  for (const CTerritory* t : Campaign().m_territoryList.m_lstTerritories)
+    if (CDDModeWrld::IsDelayTerrain(t)) pTerrain = t;
+  ASSERT_NE(pTerrain, nullptr);
+  EXPECT_EQ(pTerrain->m_ptLocation, ptFree);
+  EXPECT_EQ(pTerrain->m_nNationID, pNation->m_nID);
+  ASSERT_NE(Scene().GetSprite(1794616 + pTerrain->m_nID), nullptr);
+  EXPECT_TRUE(pNation->m_dwVariantWord2 & 0x10000u);
+  EXPECT_FALSE(pStone->IsVisible());
+  w.SelectArmy(pArmy->m_nID);
+  EXPECT_FALSE(pStone->IsVisible());
+  // No more stones within 45 of them; the gates' sprites leave them their own symbol.
+  EXPECT_FALSE(w.CanBuildDelayTerrainAt(ptFree + CPoint2i(30, 0)));
+  EXPECT_EQ(w.BuildDelayTerrain(pArmy), nullptr);
+  w.CreateGateSprites();
+  EXPECT_EQ(Scene().GetSprite(1794616 + pTerrain->m_nID)->m_fAlpha, 1.0f);
+}
+
+TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
+  CDDModeWrld& w = Raised();
+  // Page 1's headings show side by side with their captions; the other pages' wait hidden.
+  for (int32_t nID = 104268; nID <= 104278; ++nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    EXPECT_TRUE(p->IsVisible()) << nID;
+    EXPECT_NE(p->GetCaption(), nullptr) << nID;
+    if (nID > 104268) {
+      EXPECT_EQ(p->m_nX, Scene().GetSprite(nID - 1)->m_nX + Scene().GetSprite(nID - 1)->m_nWidth);
+    }
+  }
+  for (int32_t nID : {104280, 104290, 104298, 104311}) {
+    ASSERT_NE(Scene().GetSprite(nID), nullptr) << nID;
+    EXPECT_FALSE(Scene().GetSprite(nID)->IsVisible()) << nID;
+  }
+  // The columns of each row stand under their headings, shown for the rows of the window.
+  const CPerson* pRuler = nullptr;
+  for (const CPerson* p : w.m_listPersons)
+    if (p->IsRuler()) pRuler = p;
+  ASSERT_NE(pRuler, nullptr) << "the capital holds the ruler";
+  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
+    const CPerson* p = w.m_listPersons[i];
+    const int32_t n = p->m_nID;
+    SCOPED_TRACE(n);
+    const CTextBlock* pAge = Scene().GetTextBlock(n + 100198);
+    const CTextBlock* pLoyalty = Scene().GetTextBlock(n + 300202);
+    const CTextBlock* pFamily = Scene().GetTextBlock(n + 400204);
+    const CTextBlock* pSex = Scene().GetTextBlock(n + 450205);
+    ASSERT_TRUE(pAge && pLoyalty && pFamily && pSex && Scene().GetTextBlock(n + 50197) && Scene().GetTextBlock(n + 350203));
+    EXPECT_EQ(std::u16string(pAge->GetText()), W(std::to_string(p->GetAge(p->GetCurrentYear()))));
+    EXPECT_EQ(std::u16string(pLoyalty->GetText()), p->IsRuler() ? u"--" : W(std::to_string(p->m_nLoyalty)));
+    const bool bFamily = p == pRuler || pRuler->IsCloseRelativeOf(*p);
+    EXPECT_EQ(std::u16string(pFamily->GetText()), bFamily ? u"X" : u"");
+    EXPECT_EQ(pAge->m_nX, Scene().GetSprite(104270)->m_nX);
+    EXPECT_EQ(pSex->m_nX, Scene().GetSprite(104277)->m_nX);
+    EXPECT_EQ((pAge->m_dwFlags & RF_HIDDEN) == 0, i < 12);
+  }
+  EXPECT_EQ(std::u16string(Scene().GetTextBlock(pRuler->m_nID + 400204)->GetText()), u"X");
+  // Page 2 hides page 1's headings and columns and shows its own headings.
+  Click(PointOn(104315));
+  EXPECT_EQ(w.m_nPersonnelTab, 2);
+  EXPECT_FALSE(Scene().GetSprite(104270)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(104281)->IsVisible());
+  EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
 }
 
 }  // namespace

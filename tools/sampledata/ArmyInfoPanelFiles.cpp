@@ -17,7 +17,8 @@ void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
   // The menu's buttons: normal, lit and pressed cells.
   for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
     out.push_back({FILE_GetFileName(nFileID), 40, 30, 3, 1, true});
-  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"})
+  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP",
+                          "images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"})
     out.push_back({V(psz), 40, 30, 3, 1, true});
   for (const char* psz : {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"})
     out.push_back({V(psz), 30, 30, 3, 1, true});
@@ -37,6 +38,21 @@ std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army in its home city?"},
       {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE", "Disband this army in the city nearby?"},
       {"LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army?"},
+      // The army management panel's refusals.
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY", "This person cannot join the army:"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST", "a guest of the nation"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE", "away on a task"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH", "not old enough"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", "not in this city"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY", "This person cannot join the army:"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST", "a guest of the nation"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE", "away on a task"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH", "not old enough"},
+      {"LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", "not in this city"},
+      {"LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY", "An army has 24 generals at most."},
+      {"LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS", "The marshal's title allows no more generals."},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_BUILD_DELAY_TERRAIN", "Lay stones here to slow the armies passing by?"},
+      {"LOCALTEXT_STD_WRLD_CANNOT_BUILD_DELAY_TERRAIN", "Too close to a city or to other terrain."},
   };
   for (const TextKey& k : kArmyPanelKeys) {
     bool bKnown = false;

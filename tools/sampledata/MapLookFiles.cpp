@@ -96,9 +96,24 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
       // The marshal's mark on his row and the commander's on his name plate.
       {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},
+      // The unit-type buttons stacked in the unit-type box, and the sliders' tracks and knobs.
+      {V("images\\wrld\\wrld_btn_choose_unittype_spearman.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_swordman.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_cavalry.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_archer.BMP"), 60, 13, 1, 3},
+      {V("images\\wrld\\wrld_btn_choose_unittype_rifle.BMP"), 60, 13, 1, 3},
+      {V("images\\cmn\\cmn_sliding_bar_short.BMP"), 120, 8, 1, 1},
+      {V("images\\cmn\\cmn_gold_slider.BMP"), 10, 20, 1, 1},
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  // The army table's column headings: the name headings wide, the others narrow enough for a
+  // page of eleven to fit the table.
+  for (int n : {93, 96, 120, 117, 123, 132, 135, 138, 141, 144, 147, 150, 159, 165, 189, 195, 210, 240, 243, 255, 273,
+                303, 312, 324, 336, 396, 522}) {
+    const std::string rel = V(("images\\cmn\\cmn_btn_" + std::to_string(n) + ".bmp").c_str());
+    if (!WriteSheet(dir, rel, n == 303 || n == 522 ? 80 : 44, 18, 1, 3, false, Button, error)) return false;
+  }
   for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
                               "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
     const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
@@ -139,7 +154,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       !WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame_citymanagement.bmp"), kStatusAreaWidth,
                   kCityPanelHeight, 1, 1, true, frame, error) ||
       !WriteSheet(dir, V("images\\wrld\\Wrld_icon_create_army_interface.BMP"), kStatusAreaWidth, kCityPanelHeight, 1,
-                  1, true, frame, error))
+                  1, true, frame, error) ||
+      // The unit-type box under the army panel's persons list.
+      !WriteSheet(dir, V("images\\wrld\\dlg_Army_selection.bmp"), 560, 88, 1, 1, true, frame, error))
     return false;
   auto icon = [](CPaint& p, const CRect2i& rc, int, int c) {
     p.Disc((rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0,
@@ -170,6 +187,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_anim_CityFire.bmp"), 24, 32, 1, 30},
       {V("images\\wrld\\wrld_icon_gate.BMP"), 30, 30, 1, 1},
       {V("images\\wrld\\wrld_icon_village.BMP"), 30, 30, 1, 1},
+      {V("images\\wrld\\wrld_icon_delay_terrain.BMP"), 24, 24, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6},
       {V("images\\wrld\\wrld_icon_NinjaSpy.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_barrack.BMP"), 24, 24, 1, 3},
