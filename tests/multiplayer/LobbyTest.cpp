@@ -1143,3 +1143,31 @@ TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
   }
   EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
 }
+
+// The connect and create-game screens show their buttons' captions and what the player types into
+// their boxes: every text that stands on a button lies above it.
+TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirButtons) {
+  const auto expectTextsOverButtons = [](const CScene& scene, const char* pszScreen) {
+    int nOnButtons = 0;
+    for (const auto& [nText, pText] : scene.m_mapTextBlocks.m_mapBlocks) {
+      if (!pText || std::u16string(pText->GetText()).empty()) continue;
+      const CPoint2i pt(pText->m_nX + 2, pText->m_nY + 2);
+      for (const auto& [nSprite, pSprite] : scene.m_mapSprites.m_mapSprites) {
+        if (!pSprite || !pSprite->IsVisible() || !pSprite->HitTest(pt, true, false, false)) continue;
+        ++nOnButtons;
+        EXPECT_GT(pText->m_nZ, pSprite->m_nZ) << pszScreen << ": text " << nText << " under sprite " << nSprite;
+      }
+    }
+    EXPECT_GE(nOnButtons, 6) << pszScreen;
+  };
+  Owned<CDDModeMultiConnect> connect;
+  ASSERT_EQ(connect.Init(), S_OK);
+  for (char c : std::string("127.0.0.1")) (void)connect.TypeChar(MCONN_HOST_BOX, c);
+  for (char c : std::string("2300")) (void)connect.TypeChar(MCONN_PORT_BOX, c);
+  for (char c : std::string("Anna")) (void)connect.TypeChar(MCONN_NAME_BOX, c);
+  expectTextsOverButtons(*connect.m_pScene, "connect");
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), S_OK);
+  for (char c : std::string("Game")) (void)create.TypeChar(MCREATE_NAME_BOX, c);
+  expectTextsOverButtons(*create.m_pScene, "create game");
+}
