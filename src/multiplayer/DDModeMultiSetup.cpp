@@ -655,12 +655,13 @@ void CDDModeMultiSetup::HandleButtons(CPoint2i pt) {
     return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
   };
   const bool bReady = m_pLocalPlayer && m_pLocalPlayer->m_bReady;
+  // Back lies over the right end of Start, so it is asked first: a click on it leaves.
   if (hit(LOBBY_READY_BUTTON)) {
     SetLocalReady(!bReady);
-  } else if (hit(LOBBY_START_BUTTON) && IsLocalHost() && !m_bStartAgreed) {
-    PressStart();
   } else if (hit(LOBBY_BACK_BUTTON)) {
     LeaveSession(IsLocalHost() ? MODE_MCREATEGAME : MODE_MCONN);
+  } else if (hit(LOBBY_START_BUTTON) && IsLocalHost() && !m_bStartAgreed) {
+    PressStart();
   } else if (hit(LOBBY_PRESET_BUTTON) && !bReady) {
     CreatePresetArmy();
   } else if (hit(LOBBY_DISBAND_BUTTON) && !bReady) {

@@ -1171,3 +1171,21 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
   for (char c : std::string("Game")) (void)create.TypeChar(MCREATE_NAME_BOX, c);
   expectTextsOverButtons(*create.m_pScene, "create game");
 }
+
+// The host leaves his lobby with a click on its Back button, also where Back lies over the end
+// of Start: the click goes back to the create-game screen and starts nothing.
+TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
+  LonelyHost lobby;
+  lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CDDSprite* pBack = lobby.m_pScene->GetSprite(LOBBY_BACK_BUTTON);
+  const CDDSprite* pStart = lobby.m_pScene->GetSprite(LOBBY_START_BUTTON);
+  ASSERT_TRUE(pBack && pStart && pStart->IsVisible());
+  // A point of Back that Start's picture covers too, when it reaches that far.
+  const CPoint2i pt(pBack->m_nX + 10, pBack->m_nY + pBack->m_nHeight / 2);
+  lobby.SpecificHandleMessage(nullptr, plat::WM_LBUTTONUP, 0, LParamAt(pt.m_nX, pt.m_nY));
+  EXPECT_EQ(lobby.m_pCurrentDialog, nullptr) << "no pop-up of the start";
+  ASSERT_NE(lobby.m_pInterModeData, nullptr);
+  EXPECT_EQ(lobby.m_pInterModeData->m_nNextMode, MODE_MCREATEGAME);
+}
