@@ -236,11 +236,15 @@ for s in host join; do
 done
 
 phase "both at the after-battle screen"
-# The two dumps agree byte for byte, end on the same last frame (one the every-100 rule would not
-# write), and show each army's division orders changing.
+# The two dumps agree byte for byte and show each army's division orders changing. They end on
+# the frame the battle ended on: the beaten army leaves the field on that frame on both peers, so
+# only the last frame's digest shows it off the field.
 cmp -s "$HOST_DUMP" "$JOIN_DUMP" || e2e_fail "the two battle dumps differ"
-last=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$HOST_DUMP" | tail -1)
-[ -n "$last" ] && [ $((last % 100)) -ne 0 ] || e2e_fail "the dump has no last frame of its own ($last)"
+last=$(last_frame "$HOST_DUMP")
+grep -q -E "^frame=$last army\[1\]\.active=0$" "$HOST_DUMP" ||
+  e2e_fail "the dump's last frame ($last) is not the one the battle ended on"
+[ "$(grep -c -E '^frame=[0-9]+ army\[1\]\.active=0$' "$HOST_DUMP")" -eq 1 ] ||
+  e2e_fail "the beaten army left the field before the battle's last frame"
 for a in 0 1; do
   lines=$(grep -E "^frame=[0-9]+ army\[$a\]\.division\[[0-9]+\]\.order=" "$HOST_DUMP" | sed -E 's/^frame=[0-9]+ //' | sort -u)
   divisions=$(echo "$lines" | sed -E 's/\.order=.*//' | sort -u | wc -l)
