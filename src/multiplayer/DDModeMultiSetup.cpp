@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -214,7 +215,9 @@ void CDDModeMultiSetup::BuildButtons() {
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_ready.bmp"), kReadyIconSet, 1, 1, nullptr, true);
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp"), kNotReadyIconSet, 1, 1, nullptr,
                 true);
-  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  // A copy: the next path asked for would overwrite the shared buffer the name is composed in.
+  const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  const char* pszButton = strButton.c_str();
   s.NewCmb3(pszButton, LOBBY_READY_BUTTON, LOBBY_READY_BUTTON, 658, 709, 5, true);
   s.NewSprite1(kNotReadyIconSet, LOBBY_BUTTON_NOT_READY_ICON, 695, 709, 6);
   SetupHide(s.NewSprite1(kReadyIconSet, LOBBY_BUTTON_READY_ICON, 695, 709, 6), true);

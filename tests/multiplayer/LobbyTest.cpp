@@ -1172,8 +1172,9 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
   expectTextsOverButtons(*create.m_pScene, "create game");
 }
 
-// The host leaves his lobby with a click on its Back button, also where Back lies over the end
-// of Start: the click goes back to the create-game screen and starts nothing.
+// The Start and Back buttons show the lobby's button picture, and the host leaves his lobby with a
+// click on Back, also where Back lies over the end of Start: the click goes back to the
+// create-game screen and starts nothing.
 TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
   LonelyHost lobby;
   lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
@@ -1181,8 +1182,14 @@ TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
   lobby.m_bHostFailed = false;
   const CDDSprite* pBack = lobby.m_pScene->GetSprite(LOBBY_BACK_BUTTON);
   const CDDSprite* pStart = lobby.m_pScene->GetSprite(LOBBY_START_BUTTON);
-  ASSERT_TRUE(pBack && pStart && pStart->IsVisible());
-  // A point of Back that Start's picture covers too, when it reaches that far.
+  const CDDSprite* pReady = lobby.m_pScene->GetSprite(LOBBY_READY_BUTTON);
+  ASSERT_TRUE(pBack && pStart && pReady && pStart->IsVisible());
+  // All three show the same button picture.
+  for (const CDDSprite* p : {pStart, pBack}) {
+    EXPECT_EQ(p->m_nWidth, pReady->m_nWidth);
+    EXPECT_EQ(p->m_nHeight, pReady->m_nHeight);
+  }
+  // A point of Back that Start's picture covers too.
   const CPoint2i pt(pBack->m_nX + 10, pBack->m_nY + pBack->m_nHeight / 2);
   lobby.SpecificHandleMessage(nullptr, plat::WM_LBUTTONUP, 0, LParamAt(pt.m_nX, pt.m_nY));
   EXPECT_EQ(lobby.m_pCurrentDialog, nullptr) << "no pop-up of the start";
