@@ -71,11 +71,9 @@ CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
     for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
       const CPlayer& player = m_BattleInfo.m_aArmyInfo[i].m_Player;
       if (m_BattleInfo.m_aArmyInfo[i].m_nNationID == -1 || !player.IsHuman()) continue;
-      // In a network battle the local player is the one whose id the session gave this machine.
-      const bool bLocal =
-          !IsMultiplayerBattle() ||
-          (g_pDPlayManager &&
-           static_cast<plat::DPNID>(player.m_nPlayerID) == g_pDPlayManager->GetLocalPlayerId());
+      // In a network battle the lobby numbers the players by their slots and notes which is
+      // this machine's: the player's own id says whether he is the one at this machine.
+      const bool bLocal = !IsMultiplayerBattle() || player.IsLocalPlayer();
       if (bLocal)
         m_nLocalArmyID = i;
       else
@@ -393,10 +391,13 @@ void CDDModeBattle3D::OpenFirstBattleHelp() {
     LogMessage(LOG_ERROR, "CDDModeBattle3D::Init - the options file could not be written\n");
 }
 
-void CDDModeBattle3D::DumpDigest() {
+void CDDModeBattle3D::DumpDigest(bool bLastFrame) {
   if (GetDumpFileName().empty() || !m_pBattlefield) return;
-  if (g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0) return;
+  // Every hundredth frame, and the frame the battle ends on once.
+  if (bLastFrame ? m_nLastDumpedFrame == g_nBattleFrameCounter : g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0)
+    return;
   CBattleDigest digest(g_nBattleFrameCounter);
   digest.AddBattle(*m_pBattlefield);
   (void)AppendToDumpFile(digest.GetText());
+  m_nLastDumpedFrame = g_nBattleFrameCounter;
 }

@@ -1027,6 +1027,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void DrawNow();
   // What the battle's set-up hands the mode (its hooks).
   void OnSoundsChosen(int32_t nWindFileId, int32_t nRainFileId, int32_t nSnowFileId) override;
-  // Writes the digest into the named debug dump on every BATTLE_DUMP_EVERY-th frame.
-  void DumpDigest();
+  // The battle's digest into the dump file every BATTLE_DUMP_EVERY frames; with bLastFrame, the frame the
+  // battle ends on, unless it is written already.
+  void DumpDigest(bool bLastFrame = false);
+  int32_t m_nLastDumpedFrame = -1;
 };

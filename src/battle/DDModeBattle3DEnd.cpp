@@ -283,6 +283,7 @@ void CDDModeBattle3D::RunEndOfBattle() {
   if (!m_bMissionEventDone && CheckMissionEndEvent()) m_bEndBattle = false;
   if (m_bMissionEventPending) return;
   if (IsReplayPlayback()) {
+    DumpDigest(true);
     SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
     return;
   }
@@ -308,6 +309,10 @@ void CDDModeBattle3D::RunEndOfBattle() {
     }
     if (!bMayEnd) return;
   }
+  if (IsMultiplayerBattle())
+    for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+      if (a && IsBeaten(a)) a->m_bActive = false;
+  DumpDigest(true);
   if (m_bLocalArmyWithdrawn)
     if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
   // With a deployment in progress the battle's formations go into the player's database;

@@ -141,6 +141,8 @@ uint8_t CCampaignData::SetUpCampaignStart(uint8_t bA, uint8_t bB) {
       MovePersonsToCastle(place.nCastleID, ids);
     }
   }
+  // The start may have moved persons between castles; the campaign's list keeps its own order.
+  m_personList.SortByIdAscending();
   return 1;
 }
 
@@ -205,6 +207,14 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
         pSpeaker->DecideToJoinRebel(pRebel, nRebelStrength, nLoyalStrength, record.nReason))
       result.AddIfAbsent(c);
   }
+  // A rebel of the old capital takes the governors along who would follow him there.
+  if (pOldCapital && pRebel->m_nBaseCastleID == pOldCapital->m_nID) {
+    CPersonList followers;
+    pOld->CollectFollowingGovernors(pRebel, followers);
+    for (CPerson* p : followers.m_lstPersons)
+      if (CCastle* c = p ? m_castleList.FindByID(p->m_nBaseCastleID) : nullptr; eligible(c) && c->m_pNation == pOld)
+        result.AddIfAbsent(c);
+  }
   if (result.GetCount() == 0) {
     CCastle* pBase = m_castleList.FindByID(pRebel->m_nBaseCastleID);
     if (pFallback) result.Add(pFallback);
@@ -230,6 +240,7 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
                                                                       : std::string(pRebel->GetFamilyName());
   for (CMyString* s : {&pNew->m_strName, &pNew->m_strPeopleName, &pNew->m_strAdjective, &pNew->m_strFurtherText})
     s->AssignText(name.c_str());
+  if (record.nNationID >= 0) pNew->m_anReservedValues[0] = pNew->m_anReservedValues[1] = record.nNationID;
   pNew->m_nCapitalID = pCapital->m_nID;
   pRebel->RemoveFromAllPosts(true);
   if (CCastle* pFrom = m_castleList.FindByID(pRebel->m_nBaseCastleID))
@@ -256,9 +267,16 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance) {
       // The castle's governor takes it over to the rebel: one is appointed first where none sits.
       c->AppointGovernorIfNone();
-      HandCastleOver(*c, *pNew);
+      if (c->m_pGovernor)
+        c->m_pGovernor->JoinNewNation(pNew);
+      else
+        HandCastleOver(*c, *pNew);
     }
   }
+  // The new nation looks around, fills its posts and meets the other nations before it acts.
+  pNew->UpdateIntelligence(this);
+  pNew->AI_Check_GovernmentPersonnel(nullptr);
+  pNew->InitFriendships();
   pNew->m_dwPolicyFlags |= 0x2;
   // At war with the nation it left.
   pNew->DeclareWar(pOld, kRebellionWarReason, 0, nullptr, nullptr);

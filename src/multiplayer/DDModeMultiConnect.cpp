@@ -87,12 +87,16 @@ HRESULT CDDModeMultiConnect::Init() {
                        {MCONN_NAME_BOX, 378, 62, u""},     {MCONN_JOIN, 560, 700, u"Join"},
                        {MCONN_CREATE, 680, 700, u"Create game"}, {MCONN_SEARCH, 440, 700, u"Search"},
                        {MCONN_BACK, 880, 700, u"Back"}};
+  // Captions and typed texts lie on their buttons.
   for (const Row& r : kRows) {
-    if (!s.NewCmb3(pszButton, 20 + r.nID, r.nID, r.x, r.y, 5, true)) continue;
-    if (r.pszCaption[0]) s.NewTextBlock(200 + r.nID, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6));
+    const CDDCmdBtn* pButton = s.NewCmb3(pszButton, 20 + r.nID, r.nID, r.x, r.y, 5, true);
+    if (!pButton) continue;
+    if (r.pszCaption[0])
+      if (CTextBlock* p = s.NewTextBlock(200 + r.nID, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
+        p->m_nZ = pButton->m_nZ + 1;
   }
-  for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)
-    s.NewTextBlock(6 + f, 12, u"", CPoint2i(390, 4 + 20 * f));  // text blocks 7, 8, 9
+  for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)  // text blocks 7, 8, 9
+    if (CTextBlock* p = s.NewTextBlock(6 + f, 12, u"", CPoint2i(390, 4 + 20 * f))) p->m_nZ = 6;
   s.NewTextBlock(3, 12, u"Searching...", CPoint2i(420, 360));
   s.NewTextBlock(115, 12, u"", CPoint2i(700, 200));  // details of the selected session
   ShowFields();

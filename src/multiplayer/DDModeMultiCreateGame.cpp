@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -82,13 +83,16 @@ HRESULT CDDModeMultiCreateGame::Init() {
                        {MCREATE_NAME_BOX, 120, 470, u""},         {MCREATE_PORT_BOX, 120, 495, u""},
                        {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_ATTACK_TIME, 603, 458, u""},
                        {MCREATE_MAPS_BACK, 28, 175, u"<"},        {MCREATE_MAPS_FORWARD, 930, 175, u">"}};
+  // Captions and typed texts lie on their buttons.
   for (const Row& r : kRows) {
-    if (!s.NewCmb3(pszButton, 20 + r.nID % 100, r.nID, r.x, r.y, 5, true)) continue;
-    if (r.pszCaption[0]) s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6));
+    const CDDCmdBtn* pButton = s.NewCmb3(pszButton, 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
+    if (!pButton) continue;
+    if (r.pszCaption[0])
+      if (CTextBlock* p = s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
+        p->m_nZ = pButton->m_nZ + 1;
   }
-  s.NewTextBlock(3, 12, u"", CPoint2i(130, 472));
-  s.NewTextBlock(1, 12, u"", CPoint2i(130, 497));
-  s.NewTextBlock(5, 12, u"", CPoint2i(130, 519));
+  for (const auto& [nID, y] : {std::pair{3, 472}, std::pair{1, 497}, std::pair{5, 519}})
+    if (CTextBlock* p = s.NewTextBlock(nID, 12, u"", CPoint2i(130, y))) p->m_nZ = 6;
   s.NewTextBlock(10, 12, u"", CPoint2i(81, 386));
   s.NewTextBlock(15, 12, u"", CPoint2i(610, 440));
   s.NewTextBlock(21, 12, u"", CPoint2i(760, 470));

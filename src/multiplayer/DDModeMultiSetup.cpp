@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -214,7 +215,9 @@ void CDDModeMultiSetup::BuildButtons() {
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_ready.bmp"), kReadyIconSet, 1, 1, nullptr, true);
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp"), kNotReadyIconSet, 1, 1, nullptr,
                 true);
-  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  // A copy: the next path asked for would overwrite the shared buffer the name is composed in.
+  const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  const char* pszButton = strButton.c_str();
   s.NewCmb3(pszButton, LOBBY_READY_BUTTON, LOBBY_READY_BUTTON, 658, 709, 5, true);
   s.NewSprite1(kNotReadyIconSet, LOBBY_BUTTON_NOT_READY_ICON, 695, 709, 6);
   SetupHide(s.NewSprite1(kReadyIconSet, LOBBY_BUTTON_READY_ICON, 695, 709, 6), true);
@@ -655,12 +658,13 @@ void CDDModeMultiSetup::HandleButtons(CPoint2i pt) {
     return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
   };
   const bool bReady = m_pLocalPlayer && m_pLocalPlayer->m_bReady;
+  // Back lies over the right end of Start, so it is asked first: a click on it leaves.
   if (hit(LOBBY_READY_BUTTON)) {
     SetLocalReady(!bReady);
-  } else if (hit(LOBBY_START_BUTTON) && IsLocalHost() && !m_bStartAgreed) {
-    PressStart();
   } else if (hit(LOBBY_BACK_BUTTON)) {
     LeaveSession(IsLocalHost() ? MODE_MCREATEGAME : MODE_MCONN);
+  } else if (hit(LOBBY_START_BUTTON) && IsLocalHost() && !m_bStartAgreed) {
+    PressStart();
   } else if (hit(LOBBY_PRESET_BUTTON) && !bReady) {
     CreatePresetArmy();
   } else if (hit(LOBBY_DISBAND_BUTTON) && !bReady) {

@@ -121,6 +121,9 @@ class CPersonList {
   void InsertByCombinedMeritDescending(CPerson* pPerson);
   void SortByIdDescending();
   void InsertByIdDescending(CPerson* pPerson);
+  // The campaign's own order of its persons.
+  void SortByIdAscending();
+  void InsertByIdAscending(CPerson* pPerson);
   void SortByTroopCountDescending();
   void InsertByTroopCountDescending(CPerson* pPerson);
   void SortByTroopValueDescending(int nUnitType);

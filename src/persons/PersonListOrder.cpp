@@ -129,6 +129,7 @@ KEY_PAIR(YearsOfServiceDescending, false, x.GetYearsOfService(PERSON_CURRENT_YEA
 KEY_PAIR(ReputationDescending, false, x.m_nReputation)
 KEY_PAIR(CombinedMeritDescending, false, x.GetCombinedMerit())
 KEY_PAIR(IdDescending, false, x.m_nID)
+KEY_PAIR(IdAscending, true, x.m_nID)
 KEY_PAIR(TroopCountDescending, false, x.m_nTroopCount)
 KEY_PAIR_ARG(TroopValueDescending, false, int nUnitType, nUnitType, x.GetTroopValue(nUnitType, x.m_nTroopCount))
 KEY_PAIR(CharismaAscending, true, x.m_nCharisma)

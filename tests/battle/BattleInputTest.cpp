@@ -598,6 +598,12 @@ TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
   ASSERT_NE(pConfirm, nullptr);
   EXPECT_EQ(pConfirm->m_nID, BATTLE_DLG_ARMY_RETREAT);
   EXPECT_TRUE(Records(p).empty());
+  // The question can be answered with the mouse: it has its Yes and No buttons.
+  for (int32_t nButton : {0, 1}) {
+    const CDDSprite* pButton = pConfirm->GetSprite(nButton);
+    ASSERT_NE(pButton, nullptr) << nButton;
+    EXPECT_TRUE(pButton->m_dwFlags & RF_CMDBTN) << nButton;
+  }
   pConfirm->m_bYes = true;
   p->CloseDialog();
   const std::vector<COrderInfo*> records = Records(p);

@@ -387,24 +387,32 @@ TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAn
   EXPECT_NE(NewLog().find("cannot be read"), std::string::npos);
 }
 
-TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFrames) {
-  SetDumpFileName("BattleDump.txt");
-  CDDModeBattle3D& mode = Start();
-  std::string expected;
-  {
-    CBattleDigest d(0);
-    d.AddBattle(*mode.m_pBattlefield);
-    expected = d.GetText();
-  }
-  for (int f = 1; f <= 200; ++f) {
-    mode.ProcessFrame();
-    if (f % 100 == 0) {
+// The dump holds the digest of every hundredth frame and of the frame the battle ends on, once,
+// however often the end is run.
+TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFramesAndOnTheLastOne) {
+  for (int nLastFrame : {250, 200}) {
+    SCOPED_TRACE(nLastFrame);
+    const std::string strDump = "BattleDump" + std::to_string(nLastFrame) + ".txt";
+    SetDumpFileName(strDump.c_str());
+    CDDModeBattle3D& mode = Start();
+    std::string expected;
+    const auto add = [&](int f) {
       CBattleDigest d(f);
       d.AddBattle(*mode.m_pBattlefield);
       expected += d.GetText();
+    };
+    add(0);
+    for (int f = 1; f <= nLastFrame; ++f) {
+      mode.ProcessFrame();
+      if (f % 100 == 0) add(f);
     }
+    EXPECT_EQ(m_dir.ReadAll(strDump), expected);
+    if (nLastFrame % 100 != 0) add(nLastFrame);
+    mode.m_bEndBattle = true;
+    mode.RunEndOfBattle();
+    mode.RunEndOfBattle();
+    EXPECT_EQ(m_dir.ReadAll(strDump), expected);
   }
-  EXPECT_EQ(m_dir.ReadAll("BattleDump.txt"), expected);
 }
 
 TEST_F(BattleModeRulesTest, SoundCellsCoverTheFieldByRoundedRowsAndColumnsAndMusicIsSetUpOnce) {

@@ -20,11 +20,13 @@
 #include "command/OrderInfo.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "menus/records/Player.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FontTables.h"
 #include "shell/ScreenModes.h"
+#include "support/ScopedGlobals.h"
 #include "BattleWindowTest.h"
 
 namespace {
@@ -63,7 +65,8 @@ class BattleNetInjectionTest : public BattleWindowTest {
     pInfo->m_nRandomSeed = 99;
     for (CMultiPlayerInfo& r : m_records) {
       pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player.m_nControlType = 0;
-      pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player.m_nPlayerID = r.m_dwPlayerID;
+      // The lobby numbers the players by slot and notes the local one's.
+      pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player.m_nPlayerID = r.m_nSlot;
       pInfo->m_MultiSetup.m_listHumanPlayers.InsertBySlot(&r);
     }
     auto pMode = std::make_unique<CDDModeBattle3D>(pInfo);
@@ -139,6 +142,8 @@ class BattleNetInjectionTest : public BattleWindowTest {
   }
 
   CDPlayManager m_manager;
+  // This machine's player is the host, in slot 0.
+  ScopedValue<int32_t> m_localPlayer{g_nLocalPlayerID, 0};
   CMultiPlayerInfo m_records[2];
   std::deque<std::vector<uint8_t>> m_buffers;
 };
@@ -250,6 +255,55 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
   EXPECT_GT(g_nBattleFrameCounter, 15);
   Drop(pMode);
+}
+
+// A beaten army leaves the field on the frame the battle ends on, the same on both peers: when the
+// host leaves the battle (the frame it names lies ahead, and the client acknowledges it) and when
+// the client's end frame arrives. Before that frame the army stays on the field, as it does on
+// the peer that has not yet heard of the end.
+TEST_F(BattleNetInjectionTest, ArmiesLeaveTheFieldOnTheFrameBothPeersEndOn) {
+  for (bool bHostLeaves : {true, false}) {
+    SCOPED_TRACE(bHostLeaves ? "the host leaves" : "the client's end frame");
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    int nSentFor = 0;
+    const auto pass = [&] {
+      const int nNext = (g_nBattleFrameCounter / 5 + 1) * 5;
+      if (nNext > nSentFor) {
+        Inject(*pMode, ClientFrame(nNext, {}), &m_records[1]);
+        nSentFor = nNext;
+      }
+      // The buffers stay until the case ends: a pass that runs the end of the battle leaves the
+      // received messages for the next.
+      plat::StepTestClock(20);
+      EXPECT_GE(pMode->Action(), 0);
+    };
+    for (int i = 0; i < 400 && g_nBattleFrameCounter < 20; ++i) pass();
+    ASSERT_EQ(g_nBattleFrameCounter, 20);
+    CArmy* pBeaten = pMode->FindArmy(1);
+    ASSERT_NE(pBeaten, nullptr);
+    pBeaten->m_bNoActiveDivisions = true;
+    if (bHostLeaves) {
+      pMode->EndBattleForAll();
+      EXPECT_TRUE(pBeaten->m_bActive) << "not on the host's own frame";
+      pass();
+      ASSERT_NE(pMode->m_nEndBattleFrame, -1);
+      Inject(*pMode, CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_END_FRAME), &m_records[1]);
+    } else {
+      Inject(*pMode, CBattleMessage::MakeFrameNumber(BATTLE_MSG_END_FRAME, 50), &m_records[1]);
+    }
+    for (int i = 0; i < 2000 && !pMode->m_bModeChangeSignalled; ++i) {
+      EXPECT_TRUE(pBeaten->m_bActive) << "frame " << g_nBattleFrameCounter;
+      pass();
+    }
+    ASSERT_TRUE(pMode->m_bModeChangeSignalled);
+    EXPECT_EQ(g_nBattleFrameCounter, pMode->m_nEndBattleFrame);
+    EXPECT_EQ(pMode->m_nEndBattleFrame, bHostLeaves ? 70 : 50);
+    EXPECT_FALSE(pBeaten->m_bActive);
+    EXPECT_TRUE(pMode->FindArmy(0)->m_bActive);
+    Drop(pMode);
+    m_buffers.clear();
+    g_nBattleFrameCounter = 0;
+  }
 }
 
 // T starts a chat line that opens with the name the player gave; the characters typed then go

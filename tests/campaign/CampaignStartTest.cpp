@@ -4,7 +4,9 @@
 // a new campaign's first entry records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -127,6 +129,123 @@ TEST_F(CampaignStartTest, ARebelWithNoCastleToFoundANationOnChangesNothing) {
   EXPECT_EQ(c->m_nationList.GetCount(), nNations);
   EXPECT_EQ(pRebel->m_nNationID, fixture::kPlayerNation);
   EXPECT_EQ(c->CreateANewNation(nullptr, SRebellionRecord{}), nullptr);
+}
+
+// A rebel who holds a post at the old capital founds his nation on the castles of the governors
+// who would follow him there. On a 10 x 4 cell land map: the old capital 1 at cell (0, 0), towns
+// 2 (0, 3), 3 (9, 0) and 4 (9, 3). The governors of 2 and 4 are less than 4/5 as popular as the
+// rebel and would not stay loyal: his followers. The governor of 3 is the least loyal of all but
+// as popular as he is. No governor leans over on his own (the ruler outshines them all), so
+// without the followers the nation would be founded on town 3, the least loyal governor's.
+// Town 4 lies nearer the new capital than the old one (cost 0 against 100): it follows for sure,
+// its governor taking it over.
+TEST_F(CampaignStartTest, ARebelAtTheCapitalFoundsHisNationOnTheCastlesOfHisFollowers) {
+  SmallCampaign sc;
+  CCampaignData& c = sc.m_campaign;
+  ASSERT_TRUE(c.m_landPathMap.Init(10 * 42, 4 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+  CNation* pOld = sc.AddNation(1);
+  pOld->m_nCapitalID = 1;
+  c.m_nPlayerNationID = 5;
+  const struct {
+    int32_t nID, nColumn, nRow;
+  } kCastles[] = {{1, 0, 0}, {2, 0, 3}, {3, 9, 0}, {4, 9, 3}};
+  for (const auto& k : kCastles) {
+    CCastle* pCastle = sc.AddCastle(k.nID, pOld);
+    pCastle->m_pCampaignData = &c;
+    pCastle->m_ptPosition = CPoint2i(k.nColumn * 42 + 21, k.nRow * 28 + 14);
+  }
+  CCastle* pCapital = c.m_castleList.FindByID(1);
+  CPerson* pRuler = sc.AddPerson(101, pCapital, PERSON_JOB_RULER);
+  pRuler->m_nPopularity = 1000000;
+  pOld->m_apKeyPosts[NATION_POST_RULER] = pRuler;
+  CPerson* pRebel = sc.AddPerson(102, pCapital, PERSON_JOB_PRIME_MINISTER);
+  pRebel->m_nPopularity = 1000;
+  pRebel->m_nLoyalty = 10;
+  pOld->m_apKeyPosts[NATION_POST_PRIME_MINISTER] = pRebel;
+  const struct {
+    int32_t nCastle, nLoyalty, nPopularity;
+  } kGovernors[] = {{2, 40, 100}, {3, 5, 900}, {4, 45, 100}};
+  for (const auto& k : kGovernors) {
+    CCastle* pTown = c.m_castleList.FindByID(k.nCastle);
+    CPerson* p = sc.AddPerson(200 + k.nCastle, pTown, PERSON_JOB_GOVERNOR);
+    p->m_nLoyalty = k.nLoyalty;
+    p->m_nPopularity = k.nPopularity;
+    p->m_nIntegrity = 10;
+    pTown->m_pGovernor = p;
+  }
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  const auto cell = [&](int32_t nCastle) { return c.m_landPathMap.PointToCell(c.m_castleList.FindByID(nCastle)->m_ptPosition); };
+  c.m_influenceMap.SetMoveCost(4, cell(2), 0);
+  c.m_influenceMap.SetMoveCost(4, cell(1), 100);
+
+  CNation* pNew = c.CreateANewNation(pRebel, SRebellionRecord{});
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->m_nCapitalID, 2);
+  EXPECT_EQ(pRebel->m_nNationID, pNew->m_nID);
+  EXPECT_EQ(pRebel->m_nBaseCastleID, 2);
+  for (const auto& k : kGovernors) {
+    SCOPED_TRACE(k.nCastle);
+    const int32_t nExpected = k.nCastle == 3 ? pOld->m_nID : pNew->m_nID;
+    CCastle* pTown = c.m_castleList.FindByID(k.nCastle);
+    EXPECT_EQ(pTown->GetNationID(), nExpected);
+    EXPECT_EQ(c.m_personList.FindById(200 + k.nCastle)->m_nNationID, nExpected);
+  }
+  // The governor of the town that followed still holds it, now for the new nation.
+  CCastle* pFollower = c.m_castleList.FindByID(4);
+  EXPECT_EQ(pFollower->m_pGovernor, c.m_personList.FindById(204));
+  EXPECT_EQ(pNew->m_castleList.FindByID(4), pFollower);
+  EXPECT_EQ(pOld->m_castleList.FindByID(4), nullptr);
+  EXPECT_EQ(pCapital->GetNationID(), pOld->m_nID) << "the old capital stays";
+}
+
+// The new nation takes the id the record gives, also in its two further id fields; it knows the
+// campaign's armies and its own strength, has met every other nation, and has filled its posts
+// before it declares war.
+TEST_F(CampaignStartTest, ANewNationStartsWithItsIntelligenceRelationsAndGivenId) {
+  ScopedLogThreshold trace(LOG_TRACE);
+  auto c = fixture::MakeCampaign();
+  CPerson* pRebel = c->m_personList.FindById(fixture::kReserve);
+  SRebellionRecord record;
+  record.nNationID = 7;
+  CNation* pNew = c->CreateANewNation(pRebel, record);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->m_nID, 7);
+  EXPECT_EQ(pNew->m_anReservedValues[0], 7);
+  EXPECT_EQ(pNew->m_anReservedValues[1], 7);
+  EXPECT_EQ(pNew->m_intelligence.m_listAllArmies.GetCount(), c->m_worldArmyList.GetCount());
+  EXPECT_GT(c->m_worldArmyList.GetCount(), 0);
+  EXPECT_EQ(pNew->m_intelligence.m_aanFigures[0][5], pNew->m_castleList.GetTotalDefenceStrength());
+  // Relations with the nation it did not leave have their entries on both sides.
+  CNation* pOther = c->m_nationList.GetNationByID(fixture::kOtherNation);
+  uint32_t nValue = 0;
+  EXPECT_TRUE(pNew->m_mapFriendship.Find(fixture::kOtherNation, nValue));
+  EXPECT_TRUE(pOther->m_mapFriendship.Find(7, nValue));
+  EXPECT_TRUE(pNew->m_setAtWar.Contains(fixture::kPlayerNation));
+  // The posts are filled before the war is declared.
+  const std::string log = Log();
+  const size_t nPosts = log.find("Entering CNation::AI_Check_GovernmentPersonnel");
+  ASSERT_NE(nPosts, std::string::npos);
+  EXPECT_LT(log.find("Entering CCampaignData::CreateANewNation"), nPosts);
+  EXPECT_LT(nPosts, log.rfind("Leaving CCampaignData::CreateANewNation"));
+}
+
+// After every variant's start the campaign's persons stand in ascending id order, whatever the
+// placements moved; the start without the first switch keeps the order it found.
+TEST_F(CampaignStartTest, EveryVariantsStartLeavesThePersonsInTheirOwnOrder) {
+  for (uint32_t dwVariant : {GAMEFLAG_BRASK, GAMEFLAG_ULVO, GAMEFLAG_PEMRA, 0u}) {
+    SCOPED_TRACE(dwVariant);
+    ScopedGameFlags flags{dwVariant};
+    auto c = fixture::MakeCampaign();
+    // Persons added out of order, two of them scripted Ulvo persons placed at castle 1.
+    for (int32_t id : {10212, 30000, 10153, 20500})
+      c->CreatePerson(id)->m_nNationID = fixture::kOtherNation;
+    c->m_personList.SortByIdDescending();
+    c->SetUpCampaignStart(1, 1);
+    std::vector<int32_t> ids;
+    for (const CPerson* p : c->m_personList.m_lstPersons) ids.push_back(p->m_nID);
+    ASSERT_GE(ids.size(), 8u);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  }
 }
 
 // A new campaign's first entry: the player's nation is his, the persons' integrity counts from

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Two real programs, each on its own virtual display and in its own folder with its own copy of
-# the sample data set, meet on 127.0.0.1: the host opens the create-game screen ("-host PORT") and
-# creates the game; the other opens the connect screen ("-join 127.0.0.1:PORT"), searches, picks
-# the session and joins. In the lobby each takes a preset army and gets ready; the host starts.
-# Both leave the lobby for the battle's deployment screen, having written the battle's persons
-# file, which must be byte-identical on both. (The battle itself, the after-battle screen and the
-# way back to the lobby are not driven yet.)
+# the sample data set, play one network battle on 127.0.0.1 from the lobby to the lobby again:
+# - the host opens the create-game screen ("-host PORT") and creates the game; the other opens the
+#   connect screen ("-join 127.0.0.1:PORT"), searches, picks the session and joins;
+# - in the lobby each takes a preset army and gets ready; the host starts; both write the battle's
+#   persons file, which must be byte-identical;
+# - each closes the deployment help, deploys and starts; in the battle each closes the help and
+#   orders his army forward; the joiner then sounds the retreat and answers Yes, his army leaves
+#   the field, and the host leaves the won battle through its end dialog;
+# - both reach the after-battle screen; the two battle dumps (every 100 frames and the last one)
+#   are byte-identical and show the divisions' orders changing on both sides;
+# - OK leads both to the main menu; M opens the connect screen, where the host creates the game
+#   again and the other searches and joins: both meet in one lobby again;
+# - both leave the lobby for the main menu and end from there with exit code 0.
+# With E2E_KEEP_SHOTS naming a folder, pictures and logs of the run are kept there.
 source "$(dirname "$0")/lib.sh"
 
 PORT=$((20000 + RANDOM % 20000))
@@ -26,7 +34,27 @@ e2e_start_display 1024x768x24
 HOST_DISPLAY=$DISPLAY
 Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$E2E_WORK/display2.txt" >/dev/null 2>&1 &
 JOIN_XVFB_PID=$!
-trap '[ -n "$JOIN_XVFB_PID" ] && kill "$JOIN_XVFB_PID" 2>/dev/null; e2e_cleanup' EXIT
+HOST_PID=""
+JOIN_PID=""
+keep() {
+  [ -n "${E2E_KEEP_SHOTS:-}" ] || return 0
+  for side in host join; do
+    cp "$E2E_WORK/$side/result.txt" "$E2E_KEEP_SHOTS/$side.txt" 2>/dev/null || true
+    cp "$E2E_WORK/$side/out.txt" "$E2E_KEEP_SHOTS/$side.out" 2>/dev/null || true
+    for f in "$E2E_WORK/$side"/multiplayDump-*.txt; do
+      [ -f "$f" ] && cp "$f" "$E2E_KEEP_SHOTS/$side-$(basename "$f")"
+    done
+  done
+}
+finish() {
+  set +e
+  keep
+  for p in $HOST_PID $JOIN_PID; do kill "$p" 2>/dev/null || true; done
+  [ -n "$JOIN_XVFB_PID" ] && kill "$JOIN_XVFB_PID" 2>/dev/null
+  e2e_cleanup
+  return 0
+}
+trap finish EXIT
 JOIN_DISPLAY=""
 for _ in $(seq 1 100); do
   n=$(head -1 "$E2E_WORK/display2.txt" 2>/dev/null || true)
@@ -45,55 +73,85 @@ window_on() {
   done
   return 1
 }
-# A left click at (x, y) of the window on the display.
-click_on() { DISPLAY=$1 xdotool mousemove --window "$2" "$3" "$4" sleep 0.2 click 1; sleep 0.5; }
-# Waits up to the given seconds for the log to hold the text.
-wait_log() {
-  local log=$1 text=$2 limit=$3
-  local end=$((SECONDS + limit))
-  while [ "$SECONDS" -lt "$end" ]; do
-    grep -q -- "$text" "$log" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  return 1
+# SIDE (host or join) sets D, W and P to that side's display, window and process.
+side() {
+  if [ "$1" = host ]; then D=$HOST_DISPLAY; W=$HOST_WIN; P=$HOST_PID; else D=$JOIN_DISPLAY; W=$JOIN_WIN; P=$JOIN_PID; fi
+}
+alive() { side "$1"; kill -0 "$P" 2>/dev/null || e2e_fail "the $1 program ended early"; }
+# A left click at (x, y) of the side's window.
+click() { side "$1"; DISPLAY=$D xdotool mousemove --window "$W" "$2" "$3" sleep 0.2 click 1; sleep 0.5; }
+# Keys (xdotool key names) or text typed into the side's window.
+keys() { side "$1"; shift; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool key --delay 80 "$@"; sleep 0.3; }
+text() { side "$1"; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool type --delay 80 "$2"; sleep 0.3; }
+# Waits up to LIMIT seconds until the pixel of the side's window has the colour.
+pixel_is() { side "$1"; (DISPLAY=$D; e2e_wait_pixel "$W" "$2" "$3" is "$4" "$5") || e2e_fail "the $1 program: $6"; }
+shot() { [ -n "${E2E_KEEP_SHOTS:-}" ] || return 0; side "$1"; DISPLAY=$D import -window "$W" "$E2E_KEEP_SHOTS/$2.png" || true; }
+# The second slot's row of the side's lobby, kept as slot_NAME.ppm.
+slot_row() {
+  side "$1"
+  DISPLAY=$D import -window "$W" "$E2E_WORK/lobby.ppm" || e2e_fail "no picture of the $1 lobby"
+  convert "$E2E_WORK/lobby.ppm" -crop 1024x30+0+120 +repage "$E2E_WORK/slot_$2.ppm"
+}
+window_size() {
+  side "$1"
+  local size
+  size=$(DISPLAY=$D xdotool getwindowgeometry "$W" | awk '/Geometry:/ { print $2 }')
+  [ "$size" = "$2" ] || e2e_fail "the $1 program's $3 is $size, not $2"
 }
 
-(cd "$HOST_DIR" && DISPLAY=$HOST_DISPLAY exec timeout 120 "$E2E_GAME" -host "$PORT" -playersName '"Anna"' \
+# The time the run has taken at each stage.
+phase() { echo "multiplayer: ${SECONDS}s: $*"; }
+
+# Colours of the sample pictures that tell the screens apart.
+PARCHMENT=208,186,137      # the deployment help, at (500, 400)
+BATTLE_HELP=219,199,153    # the battle help, at (500, 400)
+BATTLE=49,44,49            # the battle's Help button, at (990, 14)
+AFTER_BATTLE=214,176,88    # the after-battle screen's OK button, at (990, 760)
+MENU=19,17,37              # the main menu's sky, at (20, 20)
+MENU_BUTTON=112,80,30      # the rested last menu button, at (332, 654)
+FAREWELL=43,42,40          # the farewell stone, at (20, 20)
+
+# The host creates the game on the create-game screen; the other searches on the connect screen,
+# picks the first session and joins.
+create_game() { click host 800 713; sleep 2; alive host; }
+search_and_join() {
+  click join 480 713      # Search
+  sleep 11                # the search's wait
+  click join 100 160      # the first session found
+  click join 600 713      # Join
+  sleep 3
+  alive join
+}
+
+(cd "$HOST_DIR" && DISPLAY=$HOST_DISPLAY exec timeout 600 "$E2E_GAME" -host "$PORT" -playersName '"Anna"' \
   >"$HOST_DIR/out.txt" 2>&1) &
 HOST_PID=$!
 HOST_WIN=$(window_on "$HOST_DISPLAY") || e2e_fail "no host window"
 sleep 2
-click_on "$HOST_DISPLAY" "$HOST_WIN" 800 713      # Create: the host's lobby opens the session
-sleep 2
-kill -0 "$HOST_PID" 2>/dev/null || e2e_fail "the host ended early"
-
-(cd "$JOIN_DIR" && DISPLAY=$JOIN_DISPLAY exec timeout 120 "$E2E_GAME" -join "127.0.0.1:$PORT" -playersName '"Boris"' \
+create_game
+(cd "$JOIN_DIR" && DISPLAY=$JOIN_DISPLAY exec timeout 600 "$E2E_GAME" -join "127.0.0.1:$PORT" -playersName '"Boris"' \
   >"$JOIN_DIR/out.txt" 2>&1) &
 JOIN_PID=$!
 JOIN_WIN=$(window_on "$JOIN_DISPLAY") || e2e_fail "no joining window"
 sleep 2
-click_on "$JOIN_DISPLAY" "$JOIN_WIN" 480 713      # Search
-sleep 11                                         # the search's wait
-click_on "$JOIN_DISPLAY" "$JOIN_WIN" 100 160      # the first session found
-click_on "$JOIN_DISPLAY" "$JOIN_WIN" 600 713      # Join
-sleep 3
-kill -0 "$JOIN_PID" 2>/dev/null || e2e_fail "the joining program ended early"
+search_and_join
 
+phase "both in the lobby"
 # The joining player takes the other team with his row's team arrow; each takes a preset army
 # and gets ready; the host starts.
-click_on "$JOIN_DISPLAY" "$JOIN_WIN" 550 135     # slot 1's team, right arrow
+click join 550 135
 sleep 1
-for side in host join; do
-  if [ $side = host ]; then d=$HOST_DISPLAY; w=$HOST_WIN; else d=$JOIN_DISPLAY; w=$JOIN_WIN; fi
-  click_on "$d" "$w" 380 630                     # Preset army
+for s in host join; do
+  click $s 380 630        # Preset army
   sleep 1
-  click_on "$d" "$w" 700 722                     # Ready
+  click $s 700 722        # Ready
   sleep 1
 done
 sleep 2
-# With E2E_KEEP_SHOTS naming a folder, pictures and logs of the run are kept there.
-[ -n "${E2E_KEEP_SHOTS:-}" ] && { DISPLAY=$JOIN_DISPLAY import -window "$JOIN_WIN" "$E2E_KEEP_SHOTS/join_lobby.png" || true; }
-click_on "$HOST_DISPLAY" "$HOST_WIN" 830 722     # Start
+shot join join_lobby
+side join
+LOBBY=$(DISPLAY=$D e2e_pixel "$W" 20 20)   # the lobby's background
+click host 830 722        # Start
 
 # Both hand the battle to the deployment screen, having written the battle's persons file.
 persons_file() { find "$1" -name 'cmn_data_MultiplayerBattle.per' 2>/dev/null | head -1; }
@@ -104,23 +162,162 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 HOST_PERSONS=$(persons_file "$HOST_DIR")
 JOIN_PERSONS=$(persons_file "$JOIN_DIR")
-if [ -n "${E2E_KEEP_SHOTS:-}" ]; then
-  DISPLAY=$HOST_DISPLAY import -window "$HOST_WIN" "$E2E_KEEP_SHOTS/host.png" || true
-  DISPLAY=$JOIN_DISPLAY import -window "$JOIN_WIN" "$E2E_KEEP_SHOTS/join.png" || true
-  cp "$HOST_DIR/result.txt" "$E2E_KEEP_SHOTS/host.txt" 2>/dev/null || true
-  cp "$JOIN_DIR/result.txt" "$E2E_KEEP_SHOTS/join.txt" 2>/dev/null || true
-fi
 [ -n "$HOST_PERSONS" ] || e2e_fail "the host did not hand the battle over"
 [ -n "$JOIN_PERSONS" ] || e2e_fail "the joining program did not hand the battle over"
 sleep 1
 cmp -s "$HOST_PERSONS" "$JOIN_PERSONS" || e2e_fail "the two persons files differ"
 [ "$(stat -c %s "$HOST_PERSONS")" -gt 1000 ] || e2e_fail "the persons file holds no armies"
-kill -0 "$HOST_PID" 2>/dev/null || e2e_fail "the host ended on the way to the deployment"
-kill -0 "$JOIN_PID" 2>/dev/null || e2e_fail "the joining program ended on the way to the deployment"
-# Both show the deployment screen, its first-time help on the parchment picture.
-(DISPLAY=$HOST_DISPLAY; e2e_wait_pixel "$HOST_WIN" 500 400 is "208,186,137" 30)
-(DISPLAY=$JOIN_DISPLAY; e2e_wait_pixel "$JOIN_WIN" 500 400 is "208,186,137" 30)
-kill "$HOST_PID" "$JOIN_PID" 2>/dev/null || true
-wait "$HOST_PID" 2>/dev/null || true
-wait "$JOIN_PID" 2>/dev/null || true
+
+phase "both at the deployment"
+# The deployment: the help closes on a click, Deploy places the army, OK starts; the battle
+# begins once both have started.
+for s in host join; do
+  pixel_is $s 500 400 "$PARCHMENT" 30 "no deployment screen"
+  click $s 500 400        # closes the first-time help
+  sleep 1
+  click $s 872 162        # Deploy
+  sleep 1
+  shot $s ${s}_deployed
+  click $s 975 757        # OK
+done
+phase "both started the battle"
+# The battle, with its first-time help; a click closes it.
+for s in host join; do
+  pixel_is $s 500 400 "$BATTLE_HELP" 90 "no battle help"
+  sleep 1
+  click $s 500 400
+  pixel_is $s 990 14 "$BATTLE" 30 "no battle"
+done
+HOST_DUMP="$HOST_DIR/multiplayDump-playerWithSlotIndex0.txt"
+JOIN_DUMP="$JOIN_DIR/multiplayDump-playerWithSlotIndex1.txt"
+last_frame() { sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$1" 2>/dev/null | tail -1; }
+phase "both in the battle"
+# Each orders his army forward (the army panel's Forward button at the 1024-pixel screen's top).
+for s in host join; do click $s 812 18; done
+shot host host_battle
+# Two hundred frames later the joiner sounds the retreat (the panel's Retreat button) and answers
+# Yes.
+until_frame=$(( $(last_frame "$JOIN_DUMP") + 200 ))
+end=$((SECONDS + 90))
+while [ "$(last_frame "$JOIN_DUMP")" -lt "$until_frame" ]; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the battle does not run"
+  alive host
+  alive join
+  sleep 0.5
+done
+phase "the joiner sounds the retreat"
+click join 812 87
+sleep 1
+shot join join_retreat
+keys join y
+# His army leaves the field: the host has won, and 15 s later its end dialog asks; its second
+# option (leave the battle) and its OK end the battle for both.
+outcome="^frame=[0-9]+ army\[1\]\.noActiveDivisions=1$"
+end=$((SECONDS + 150))
+until grep -q -E "$outcome" "$HOST_DUMP" 2>/dev/null; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the joiner's army did not leave the field"
+  alive host
+  alive join
+  sleep 0.5
+done
+phase "the joiner's army has left the field"
+sleep 16
+shot host host_end_dialog
+click host 512 379
+click host 453 545
+
+phase "the host leaves the battle"
+# Both reach the after-battle screen, in the 1024 x 768 window.
+for s in host join; do
+  pixel_is $s 990 760 "$AFTER_BATTLE" 60 "no after-battle screen"
+  alive $s
+  window_size $s 1024x768 "after-battle screen"
+  shot $s ${s}_afterbattle
+done
+
+phase "both at the after-battle screen"
+# The two dumps agree byte for byte and show each army's division orders changing. They end on
+# the frame the battle ended on: the beaten army leaves the field on that frame on both peers, so
+# only the last frame's digest shows it off the field.
+cmp -s "$HOST_DUMP" "$JOIN_DUMP" || e2e_fail "the two battle dumps differ"
+last=$(last_frame "$HOST_DUMP")
+grep -q -E "^frame=$last army\[1\]\.active=0$" "$HOST_DUMP" ||
+  e2e_fail "the dump's last frame ($last) is not the one the battle ended on"
+[ "$(grep -c -E '^frame=[0-9]+ army\[1\]\.active=0$' "$HOST_DUMP")" -eq 1 ] ||
+  e2e_fail "the beaten army left the field before the battle's last frame"
+for a in 0 1; do
+  lines=$(grep -E "^frame=[0-9]+ army\[$a\]\.division\[[0-9]+\]\.order=" "$HOST_DUMP" | sed -E 's/^frame=[0-9]+ //' | sort -u)
+  divisions=$(echo "$lines" | sed -E 's/\.order=.*//' | sort -u | wc -l)
+  orders=$(echo "$lines" | wc -l)
+  [ "$divisions" -gt 0 ] && [ "$orders" -gt "$divisions" ] || e2e_fail "army $a's division orders never change"
+done
+
+# OK: the main menu.
+for s in host join; do
+  click $s 960 757
+  pixel_is $s 20 20 "$MENU" 60 "no main menu after the battle"
+  pixel_is $s 332 654 "$MENU_BUTTON" 20 "the main menu does not come to rest"
+  sleep 0.5
+done
+
+phase "both at the main menu"
+# Back to the lobby: M opens the connect screen. The host types the port and creates the game;
+# the other types the host's address and the port, searches and joins.
+keys host m
+sleep 3
+click host 430 52         # the port box
+text host "$PORT"
+click host 720 713        # Create game: the create-game screen
+sleep 2
+create_game
+pixel_is host 20 20 "$LOBBY" 20 "no lobby after creating the game again"
+slot_row host alone
+keys join m
+sleep 3
+click join 430 32         # the host box
+text join 127.0.0.1
+click join 430 52         # the port box
+text join "$PORT"
+search_and_join
+sleep 2
+shot host host_lobby_again
+shot join join_lobby_again
+# One lobby: the joiner shows the lobby, and the host's second slot row shows him.
+pixel_is join 20 20 "$LOBBY" 20 "no lobby after joining again"
+slot_row host joined
+cmp -s "$E2E_WORK/slot_alone.ppm" "$E2E_WORK/slot_joined.ppm" &&
+  e2e_fail "the host's lobby does not show the joiner"
+
+phase "both in one lobby again"
+# Both leave: the lobby's Back, then the screens' Back buttons to the main menu, its Exit button
+# and a key on the farewell screen.
+# The Back buttons of the lobby and of the connect and create-game screens all lie under
+# (970, 716), right of the lobby's Start button: the joiner goes back through the connect screen,
+# the host through the create-game and the connect screen.
+for s in join host; do
+  for _ in $(seq 1 6); do
+    click $s 970 716
+    sleep 2
+    side $s
+    [ "$(DISPLAY=$D e2e_pixel "$W" 20 20)" = "$MENU" ] && break
+  done
+done
+phase "both back at the main menu"
+for s in host join; do
+  pixel_is $s 20 20 "$MENU" 30 "no main menu at the end"
+  pixel_is $s 332 654 "$MENU_BUTTON" 20 "the main menu does not come to rest at the end"
+  click $s 478 654        # Exit
+  pixel_is $s 20 20 "$FAREWELL" 20 "no farewell screen"
+  keys $s space
+done
+for s in host join; do
+  side $s
+  set +e
+  wait "$P"
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || e2e_fail "the $s program exited with $rc"
+done
+HOST_PID=""
+JOIN_PID=""
 echo "multiplayer: ok"

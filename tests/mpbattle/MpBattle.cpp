@@ -158,7 +158,9 @@ CBattleInfo* MakeSetup() {
   for (CMultiPlayerInfo& r : g.records) {
     CPlayer& player = pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player;
     player.m_nControlType = 0;
-    player.m_nPlayerID = r.m_dwPlayerID;
+    // Numbered by slot, as the lobby hands the battle over.
+    player.m_nPlayerID = r.m_nSlot;
+    if (static_cast<plat::DPNID>(r.m_dwPlayerID) == g_pDPlayManager->GetLocalPlayerId()) g_nLocalPlayerID = r.m_nSlot;
     pInfo->m_MultiSetup.m_listHumanPlayers.InsertBySlot(&r);
   }
   return pInfo;

@@ -1143,3 +1143,56 @@ TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
   }
   EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
 }
+
+// The connect and create-game screens show their buttons' captions and what the player types into
+// their boxes: every text that stands on a button lies above it.
+TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirButtons) {
+  const auto expectTextsOverButtons = [](const CScene& scene, const char* pszScreen) {
+    int nOnButtons = 0;
+    for (const auto& [nText, pText] : scene.m_mapTextBlocks.m_mapBlocks) {
+      if (!pText || std::u16string(pText->GetText()).empty()) continue;
+      const CPoint2i pt(pText->m_nX + 2, pText->m_nY + 2);
+      for (const auto& [nSprite, pSprite] : scene.m_mapSprites.m_mapSprites) {
+        if (!pSprite || !pSprite->IsVisible() || !pSprite->HitTest(pt, true, false, false)) continue;
+        ++nOnButtons;
+        EXPECT_GT(pText->m_nZ, pSprite->m_nZ) << pszScreen << ": text " << nText << " under sprite " << nSprite;
+      }
+    }
+    EXPECT_GE(nOnButtons, 6) << pszScreen;
+  };
+  Owned<CDDModeMultiConnect> connect;
+  ASSERT_EQ(connect.Init(), S_OK);
+  for (char c : std::string("127.0.0.1")) (void)connect.TypeChar(MCONN_HOST_BOX, c);
+  for (char c : std::string("2300")) (void)connect.TypeChar(MCONN_PORT_BOX, c);
+  for (char c : std::string("Anna")) (void)connect.TypeChar(MCONN_NAME_BOX, c);
+  expectTextsOverButtons(*connect.m_pScene, "connect");
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), S_OK);
+  for (char c : std::string("Game")) (void)create.TypeChar(MCREATE_NAME_BOX, c);
+  expectTextsOverButtons(*create.m_pScene, "create game");
+}
+
+// The Start and Back buttons show the lobby's button picture, and the host leaves his lobby with a
+// click on Back, also where Back lies over the end of Start: the click goes back to the
+// create-game screen and starts nothing.
+TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
+  LonelyHost lobby;
+  lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CDDSprite* pBack = lobby.m_pScene->GetSprite(LOBBY_BACK_BUTTON);
+  const CDDSprite* pStart = lobby.m_pScene->GetSprite(LOBBY_START_BUTTON);
+  const CDDSprite* pReady = lobby.m_pScene->GetSprite(LOBBY_READY_BUTTON);
+  ASSERT_TRUE(pBack && pStart && pReady && pStart->IsVisible());
+  // All three show the same button picture.
+  for (const CDDSprite* p : {pStart, pBack}) {
+    EXPECT_EQ(p->m_nWidth, pReady->m_nWidth);
+    EXPECT_EQ(p->m_nHeight, pReady->m_nHeight);
+  }
+  // A point of Back that Start's picture covers too.
+  const CPoint2i pt(pBack->m_nX + 10, pBack->m_nY + pBack->m_nHeight / 2);
+  lobby.SpecificHandleMessage(nullptr, plat::WM_LBUTTONUP, 0, LParamAt(pt.m_nX, pt.m_nY));
+  EXPECT_EQ(lobby.m_pCurrentDialog, nullptr) << "no pop-up of the start";
+  ASSERT_NE(lobby.m_pInterModeData, nullptr);
+  EXPECT_EQ(lobby.m_pInterModeData->m_nNextMode, MODE_MCREATEGAME);
+}

@@ -265,7 +265,7 @@ void CDDModeBattle3D::OpenRetreatConfirmation(int32_t nDialogId) {
   const std::string strNo = FILE_GetFileName(216);
   auto* pDialog = new CDDDlgConfirm(pt, strBackground.c_str(), strYes.c_str(), strNo.c_str(), CPoint2i(40, 40),
                                     CPoint2i(150, 90), CPoint2i(300, 90), "LOCALTEXT_Ulvo_BTTL_CONFIRM_RETREAT", false,
-                                    0, true);
+                                    CONFIRM_BUTTON1 | CONFIRM_BUTTON2 | CONFIRM_LABEL_YES | CONFIRM_LABEL_NO, true);
   pDialog->m_nID = nDialogId;
   QueueDialog(pDialog);
 }

@@ -403,8 +403,12 @@ void CDDModeBattle3D::WithdrawArmies() {
   const uint32_t now = plat::GetTime();
   for (CArmy* pArmy : m_pBattlefield->m_Armies.m_lstArmies) {
     if (!pArmy) continue;
-    if (pArmy->m_bNoActiveDivisions) pArmy->m_bActive = false;
-    if (!bNetwork) continue;
+    // In a network battle the beaten armies leave the field on the frame every peer ends on
+    // (RunEndOfBattle): taken off now, on this peer's frame, they would part the peers' battles.
+    if (!bNetwork) {
+      if (pArmy->m_bNoActiveDivisions) pArmy->m_bActive = false;
+      continue;
+    }
     for (int nSlot = 0; nSlot < 2; ++nSlot) {
       plat::DPNID id = 0;
       bool bOwner = false;
