@@ -517,6 +517,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
+  bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
   // Every nation, the player's included, is played by the computer (the headless campaign).
   bool m_bAllNationsByComputer = false;
 
