@@ -47,7 +47,8 @@ constexpr FlagSet kFlagSets[] = {
     {2722, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2805, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2414, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%.3d.bmp", 8, 1},
-    {2869, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d_World.bmp", 1, 1},    // The owner's flag on a castle's name plate.
+    {2869, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d_World.bmp", 1, 1},
+    // The owner's flag on a castle's name plate.
     {41, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3},
 };
 constexpr int32_t kWorldFlagBase = 2869;
