@@ -246,10 +246,6 @@ int32_t CDDModeWrld::GetPlayerNationID() const {
   return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
 }
 
-void CDDModeWrld::SetActiveNation(int32_t nNationID) {
-  if (m_pCampaignData) m_pCampaignData->m_nCurrentNationID = nNationID;
-}
-
 void CDDModeWrld::RulersHaveChildren() {
   std::vector<CPerson*> rulers;
   for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)

@@ -207,6 +207,33 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateArmySprite(CWorldArmy* pArmy);
   // Places and shows the army's sprites; a heading 0..7 turns its symbol (-1 keeps it).
   void UpdateArmySprite(CWorldArmy* pArmy, int nHeading);
+  // The status indicator's cell: the row by a strength ratio (0 at 1.0 and above, then one row a
+  // tenth down to 9 below 0.2), the column by morale (a column per 20).
+  static int32_t GetStrengthRow(float fRatio);
+  static int32_t GetMoraleColumn(int32_t nMorale);
+
+  // ---- Castle icons, banners and the interface bar (DDModeWrldCastleIcons.cpp) ----
+  // The castle's owner flag, revolt fire, capital badge, garrison status and owner markers.
+  void CreateCastleIcons(const CCastle& castle);
+  // The castle's icons follow its owner, capital, garrison, public order and revolt.
+  void UpdateCastleIcons(const CCastle& castle);
+  // One step of the revolt fire, shown while the castle revolts.
+  void AnimateCastleSprite(const CCastle* pCastle);
+  // The two siege markers exist exactly while the castle's hostile-army flag is set.
+  void UpdateSiegeMarkers(const CCastle& castle);
+  // The nearest castle within a move cost of 450 of the point has its siege markers redrawn when
+  // they differ from its flag; true when they did. The point (0, 0) is none.
+  bool RefreshSiegeMarkerAt(const CPoint2i& pt);
+  // The same at the army's position and at its last position.
+  bool RefreshCastleIconsAroundArmy(const CWorldArmy* pArmy);
+  // Every nation's turn banner beside the game status icon, hidden.
+  void CreateNationBanners();
+  // The lines telling which debug switch is on, each shown only while its switch is.
+  void CreateDebugLines();
+  // The mini-map cover, Brask's treasury captions and the rival clans' castle rings.
+  void CreateInterfaceBarPieces();
+  // The map icon file of a castle.
+  std::string GetCityIconFileName(int32_t nCastleID) const;
 
   // ---- Armies and routes (DDModeWrldRoutes.cpp) ----
   // The previous selection's displays are cleared; the army (or none) becomes the selected one,
@@ -468,6 +495,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CPoint2i m_ptTurnViewCentre{0, 0};
   bool m_bCampaignStartFade = false;
   bool m_bAutoPlay = false;  // nothing sets it
+  bool m_bGodMode = false;   // nothing sets it: this build has no god-mode switch
   bool m_bCampaignOver = false;
   CDDDialogList m_pendingDialogs;  // owned dialogs waiting to be shown
   CColorConversionDB m_colorConversionDB;
@@ -490,6 +518,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
+  bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
   // Every nation, the player's included, is played by the computer (the headless campaign).
   bool m_bAllNationsByComputer = false;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -24,6 +25,10 @@
 #include "nations/EventRecord.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
+#include "platform/Clock.h"
+#include "campaign/TroopLimits.h"
+#include "units/records/UnitsDefine.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
@@ -31,6 +36,7 @@
 #include "shell/OptionsInfo.h"
 #include "shell/SoundX.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/WrldMapLoader.h"
 
 namespace {
@@ -60,12 +66,62 @@ constexpr int32_t kZInterface = 32666;
 constexpr int32_t kZStatusIcon = 32665;
 constexpr int32_t kZCastleDot = 25874;
 const CPoint2i kGameStatusIcon{600, 630};
-// Bases of an army's sprite ids (plus the army's id).
+// Bases of an army's sprite ids (plus the army's id), 10,000 or more apart: army ids stay below.
+constexpr int32_t kArmyIds = 10000;
 constexpr int32_t kArmySymbol = 192;
-constexpr int32_t kArmyMarker = 80274;
+constexpr int32_t kArmyStatus = 10193;
+constexpr int32_t kArmyBanner = 20194;
+constexpr int32_t kArmyShip = 30233;
+constexpr int32_t kArmyShipStatus = 40234;
+constexpr int32_t kArmyFleet = 50235;
 constexpr int32_t kArmyStackBar = 60270;
 constexpr int32_t kArmyOrderMarker = 70271;
+constexpr int32_t kArmyMarker = 80274;
+constexpr int32_t kArmyMoraleUpper = WRLD_SPRITE_MORALE_UPPER;
+constexpr int32_t kArmyMoraleLower = WRLD_SPRITE_MORALE_LOWER;
+constexpr int32_t kArmyMonkUpper = WRLD_SPRITE_MONK_UPPER;
+constexpr int32_t kArmyMonkLower = WRLD_SPRITE_MONK_LOWER;
+// The rings of an own, allied, neutral and enemy army; in Irda each has a lower layer 10,001 on.
+constexpr int32_t kArmyRingFirst = 1694490;
+constexpr int32_t kArmyRingOwn = kArmyRingFirst;
+constexpr int32_t kArmyRingAllied = kArmyRingFirst + 20002;
+constexpr int32_t kArmyRingNeutral = kArmyRingFirst + 40004;
+constexpr int32_t kArmyRingEnemy = kArmyRingFirst + 60006;
+constexpr int32_t kArmyIndicator = 1774499;
+constexpr int32_t kArmySupplyIcon = 1784584;
 constexpr int32_t kZArmy = 18483;
+constexpr int32_t kZArmyMarker = 25875;
+constexpr int32_t kZArmyBadges = 19283;
+constexpr uint32_t kArmyLoopStepMs = 150;
+// Influence cell types of the sea.
+constexpr int kFirstSeaType = 60;
+constexpr int kLastSeaType = 64;
+// The ships' unit type, whose value and troop limit measure a fleet's strength.
+constexpr int kShipUnitType = 8;
+// Image sets of the armies (+ clan colour unless said otherwise).
+constexpr int32_t kSetArmyBanner = 2414;  // + nation id
+constexpr int32_t kSetShip = 2376;
+constexpr int32_t kSetNationalShip = 2395;
+constexpr int32_t kSetFleet = 2478;
+constexpr int32_t kSetMoraleUpper = 203195;
+constexpr int32_t kSetMoraleLower = 203196;
+constexpr int32_t kSetMonkUpper = 203283;
+constexpr int32_t kSetMonkLower = 203284;
+constexpr int32_t kSetArmyRingFirst = 203203;  // own, allied, neutral, enemy: every second id
+constexpr int32_t kSetArmyIndicator = 203291;
+constexpr int32_t kSetArmySupply = 203292;
+// The flag backgrounds' four image sets per clan colour.
+constexpr int32_t kSetFlagBackgrounds[] = {2537, 2620, 2703, 2786};
+
+// The culture whose army symbols the variant always has: Brask the ninth, Pemra and Ozul the sixth.
+int32_t VariantCulture() {
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Brask: return kBraskCulture;
+    case EGameVariant::Pemra:
+    case EGameVariant::Ozul: return 6;
+    default: return 1;
+  }
+}
 
 // The map music: one of the variant's pieces, looped; Irda and Ulvo share the last row, whose
 // files lie outside the variant folders.
@@ -466,27 +522,83 @@ void CDDModeWrld::InitImageSets() {
   pScene->NewImageSet(VariantPath("images\\wrld\\Wrld_icon_GameStatus.bmp").c_str(),
                       WRLD_SET_GAME_STATUS, 1, 1, nullptr, true);
   CreateCastleMarkerImageSets();
-  // The clan-coloured copies of the army symbol and the two map dots, made from the purple
-  // templates with the colour table.
-  const int32_t nCulture = kBraskCulture;
+  // The nations' flags, banners and army flags, before any sprite uses them.
+  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation()) ReloadNationFlagImages(pNation);
+  const bool bIrda = v == EGameVariant::Irda;
+  const bool bLettered = WrldLookLetteredVariant();
+  struct PlainSet {
+    std::string strPath;
+    int32_t nID, nRows, nCols;
+  };
+  std::vector<PlainSet> plain = {
+      {"images\\wrld\\wrld_anim_CityFire.bmp", WRLD_SET_CITY_FIRE, 1, 30},
+      {"images\\wrld\\wrld_icon_capital.bmp", 3063, 1, 1},
+      {"images\\wrld\\wrld_anim_MoraleUp-UpperLayer.bmp", kSetMoraleUpper, 1, 26},
+      {"images\\wrld\\wrld_anim_MoraleUp-LowerLayer.bmp", kSetMoraleLower, 1, 26},
+      {"images\\wrld\\wrld_armyindicator.bmp", kSetArmyIndicator, 1, 13},
+      {"images\\wrld\\wrld_icon_armySupply.bmp", kSetArmySupply, 1, 3}};
+  if (bIrda) {
+    const char* const apszLayers[] = {"", "_ally", "_neutral", "_enemy"};
+    for (int32_t i = 0; i < 4; ++i)
+      for (const char* pszLayer : {"Upper", "Lower"}) {
+        char sz[96];
+        std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_anim_soldier_selection_%s%s.bmp", pszLayer, apszLayers[i]);
+        plain.push_back({sz, kSetArmyRingFirst + 2 * i + (pszLayer[0] == 'L' ? 1 : 0), 1, 13});
+      }
+    plain.push_back({"images\\wrld\\wrld_anim_warriorMonkAttack-UpperLayer.bmp", kSetMonkUpper, 1, 26});
+    plain.push_back({"images\\wrld\\wrld_anim_warriorMonkAttack-LowerLayer.bmp", kSetMonkLower, 1, 26});
+  } else {
+    plain.push_back({"images\\wrld\\wrld_anim_selection.BMP", kSetArmyRingFirst, 1, 7});
+    plain.push_back({"images\\wrld\\wrld_anim_selection_ally.BMP", kSetArmyRingFirst + 2, 1, 7});
+    plain.push_back({"images\\wrld\\wrld_anim_selection_neutral.BMP", kSetArmyRingFirst + 4, 1, 7});
+    plain.push_back({"images\\wrld\\wrld_anim_selection_enemy.BMP", kSetArmyRingFirst + 6, 1, 7});
+  }
+  for (const PlainSet& ps : plain)
+    pScene->NewImageSet(VariantPath(ps.strPath.c_str()).c_str(), ps.nID, ps.nRows, ps.nCols, nullptr, true);
+  // The flag backgrounds of every clan colour.
   for (int32_t k = 0; k < kClanColours; ++k) {
-    struct {
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp", GAME_GetColourFileName(k));
+    for (int32_t nBase : kSetFlagBackgrounds)
+      if (CDDImageSet* pSet = pScene->NewImageSet(VariantPath(sz).c_str(), nBase + k, 1, 3, nullptr, true)) {
+        if (nBase == kSetFlagBackgrounds[0]) pSet->m_nDrawOffsetX = -36, pSet->m_nDrawOffsetY = -77;
+        if (nBase == kSetFlagBackgrounds[1]) pSet->m_nDrawOffsetX = -17, pSet->m_nDrawOffsetY = -37;
+      }
+  }
+  // The clan-coloured copies of the army pictures and the two map dots, made from the purple
+  // templates with the colour table. Cultures with army symbols: Brask the ninth, Pemra and Ozul
+  // the sixth, Ulvo and Irda all nine; the data carries one generic picture for every culture.
+  const int32_t nFirstCulture = bLettered ? VariantCulture() : 1;
+  const int32_t nLastCulture = bLettered ? VariantCulture() : 9;
+  const CPoint2i ptSymbolOffset = bLettered ? CPoint2i(0, -5) : CPoint2i(-25, -36);
+  for (int32_t k = 0; k < kClanColours; ++k) {
+    struct ColouredSet {
       const char* pszPath;
       int32_t nID, nRows, nCols;
-    } const sets[] = {
-        {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp",
-         WRLD_SET_ARMY_SYMBOL + 18 * (nCulture - 1) + k, 9, 2},
-        {"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", WRLD_SET_ARMY_DOT + k, 1, 1},
-        {"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", WRLD_SET_CITY_DOT + k, 1, 1},
+      CPoint2i ptOffset;
     };
-    for (const auto& s : sets) {
+    std::vector<ColouredSet> sets;
+    for (int32_t i = nFirstCulture; i <= nLastCulture; ++i)
+      sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp",
+                      WRLD_SET_ARMY_SYMBOL + 18 * (i - 1) + k, 9, 2, ptSymbolOffset});
+    sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", WRLD_SET_ARMY_DOT + k, 1, 1, {}});
+    sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", WRLD_SET_CITY_DOT + k, 1, 1, {}});
+    sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySeaSymbolGeneric.bmp", kSetNationalShip + k, 2,
+                    2, CPoint2i(-31, -40)});
+    sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySeaSymbolGeneric.bmp", kSetShip + k, 2, 2,
+                    CPoint2i(-31, -40)});
+    sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_NavyShipGeneric.bmp", kSetFleet + k, 1, 44,
+                    CPoint2i(-25, -33)});
+    for (const ColouredSet& cs : sets) {
       bool bLoaded = false;
-      CDDImageSet* pSet = pScene->NewImageSet(VariantPath(s.pszPath).c_str(), s.nID, s.nRows,
-                                              s.nCols, nullptr, true, &bLoaded);
-      if (pSet && bLoaded && pSet->m_pImage &&
-          !ApplyClanColour(m_colorConversionDB, *pSet->m_pImage, k))
-        LogMessage(LOG_WARNING, "CDDModeWrld::InitImageSets - no purple conversion for colour %d\n",
-                   k);
+      CDDImageSet* pSet = pScene->NewImageSet(VariantPath(cs.pszPath).c_str(), cs.nID, cs.nRows, cs.nCols, nullptr, true,
+                                              &bLoaded);
+      if (!pSet) continue;
+      pSet->m_nDrawOffsetX = cs.ptOffset.m_nX;
+      pSet->m_nDrawOffsetY = cs.ptOffset.m_nY;
+      if (bLoaded && pSet->m_pImage && !ApplyClanColour(m_colorConversionDB, *pSet->m_pImage, k))
+        LogMessage(LOG_WARNING, "CDDModeWrld::InitImageSets - no purple conversion for colour %d\n", k);
     }
   }
 }
@@ -532,11 +644,17 @@ void CDDModeWrld::InitSprites() {
                {WRLD_TEXT_DATE_LONG, 0, CPoint2i(nLongDateX, kGameStatusIcon.m_nY + 80)}};
   for (const auto& t : texts)
     if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
+  CreateNationBanners();
   CreateArmyInfoPanel();
   InitMapLook();
   CreateInterfaceButtons();
   for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
-    if (pCastle && !pCastle->IsSpecialCastle()) CreateCastleNamePlate(*pCastle);
+    if (pCastle && !pCastle->IsSpecialCastle()) {
+      CreateCastleNamePlate(*pCastle);
+      CreateCastleIcons(*pCastle);
+    }
+  CreateInterfaceBarPieces();
+  CreateDebugLines();
   UpdateGameMenuTexts();
 }
 
@@ -558,21 +676,64 @@ void CDDModeWrld::CreateCastleNamePlate(const CCastle& castle) {
 void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !pArmy) return;
-  const CNation* pNation = pArmy->GetNation();
-  const int32_t nColour = pNation && pNation->m_nColourID >= 0 ? pNation->m_nColourID : 10;
   const int32_t a = pArmy->m_nID;
+  // Each base keeps 10,000 ids apart from the next; an army beyond them gets no sprites rather
+  // than taking another army's.
+  if (a < 0 || a >= kArmyIds) {
+    LogMessage(LOG_ERROR, "CDDModeWrld::CreateArmySprite - army id %d has no sprite ids\n", static_cast<int>(a));
+    return;
+  }
+  const int32_t c = std::max(0, GetClanColorIndex(pArmy->GetNationID()));
+  // Made afresh: whatever stood under the army's ids goes first.
+  DeleteArmySprites(pArmy);
+  if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_ARMY_DOT + c))
+    pScene->NewFixedSprite2(pSet, a + kArmyMarker, -1000, -1000, kZArmyMarker);
+  for (const auto& [nBase, nSet] : {std::pair{kArmyStackBar, WRLD_SET_MULTIPLE_ARMIES}, {kArmyOrderMarker, WRLD_SET_COMPUTER_ARMY}})
+    if (CDDSprite* p = pScene->NewFieldSprite1(nSet, a + nBase, -1000, -1000, kZArmyBadges)) p->SetVisible(false);
   const CPoint2i& p = pArmy->m_ptLocation;
-  pScene->NewFieldSprite1(WRLD_SET_ARMY_SYMBOL + 18 * (kBraskCulture - 1) + nColour, a + kArmySymbol,
-                          p.m_nX, p.m_nY, p.m_nY + kZArmy);
-  if (CDDSprite* pBar = pScene->NewFieldSprite1(WRLD_SET_MULTIPLE_ARMIES, a + kArmyStackBar,
-                                                p.m_nX + 20, p.m_nY + 25, p.m_nY + kZArmy + 1))
-    pBar->SetVisible(false);
-  if (CDDSprite* pOrder = pScene->NewFieldSprite1(WRLD_SET_COMPUTER_ARMY, a + kArmyOrderMarker,
-                                                  p.m_nX + 30, p.m_nY + 15, p.m_nY + kZArmy + 1))
-    pOrder->SetVisible(false);
-  if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_ARMY_DOT + nColour))
-    pScene->NewFixedSprite2(pSet, a + kArmyMarker, 0, 0, kZCastleDot + 1);
+  CDDSprite* pSymbol = nullptr;
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET) {
+    pSymbol = pScene->NewFieldSprite1(kSetFleet + c, a + kArmyFleet, p.m_nX, p.m_nY, -1);
+    if (pSymbol) pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 15, 40, -1);
+  } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
+    // The symbol of the base castle's culture; a culture without pictures takes the variant's own.
+    const int32_t nCulture = pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->GetCulture() : 0;
+    int32_t nSet = WRLD_SET_ARMY_SYMBOL + 18 * (nCulture - 1) + c;
+    if (nCulture < 1 || !pScene->GetImageSet(nSet)) nSet = WRLD_SET_ARMY_SYMBOL + 18 * (VariantCulture() - 1) + c;
+    pSymbol = pScene->NewFieldSprite1(nSet, a + kArmySymbol, p.m_nX, p.m_nY, -1);
+    if (pSymbol) {
+      pScene->NewFieldChildSprite1(pSymbol, kSetArmyBanner + pArmy->GetNationID(), a + kArmyBanner, -25, -55, -1);
+      pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 16, 60, -1);
+    }
+    const int32_t nShipSet = (pArmy->m_bNationalArmy ? kSetNationalShip : kSetShip) + c;
+    if (CDDSprite* pShip = pScene->NewFieldSprite1(nShipSet, a + kArmyShip, p.m_nX, p.m_nY, -1)) {
+      pShip->SetVisible(false);
+      if (CDDSprite* pStatus = pScene->NewFieldChildSprite1(pShip, WRLD_SET_ARMY_STATUS, a + kArmyShipStatus, 16, 50, -1))
+        pStatus->SetVisible(false);
+    }
+  }
+  if (!pSymbol) return;
+  const int32_t z = pSymbol->m_nZ;
+  auto hidden = [&](int32_t nSet, int32_t nBase, int32_t nZ) {
+    if (CDDSprite* pSprite = pScene->NewFieldSprite1(nSet, a + nBase, -1000, -1000, nZ)) pSprite->SetVisible(false);
+  };
+  hidden(kSetMoraleUpper, kArmyMoraleUpper, z - 1);
+  hidden(kSetMoraleLower, kArmyMoraleLower, z + 1);
   CreateArmyStateIcons(pArmy);
+  const bool bIrda = GAME_GetVariant() == EGameVariant::Irda;
+  if (bIrda) {
+    // Two layers per ring, and the warrior monks' attack.
+    for (int32_t i = 0; i < 4; ++i) {
+      hidden(kSetArmyRingFirst + 2 * i, kArmyRingFirst + 20002 * i, z - 1);
+      hidden(kSetArmyRingFirst + 2 * i + 1, kArmyRingFirst + 20002 * i + 10001, z + 1);
+    }
+    hidden(kSetMonkUpper, kArmyMonkUpper, z - 1);
+    hidden(kSetMonkLower, kArmyMonkLower, z + 1);
+  } else {
+    for (int32_t i = 0; i < 4; ++i) hidden(kSetArmyRingFirst + 2 * i, kArmyRingFirst + 20002 * i, z - 1);
+  }
+  hidden(kSetArmyIndicator, kArmyIndicator, z + 500);
+  hidden(kSetArmySupply, kArmySupplyIcon, z + 1);
 }
 
 void CDDModeWrld::UpdateArmySprite(CWorldArmy* pArmy, int nHeading) {
@@ -580,31 +741,142 @@ void CDDModeWrld::UpdateArmySprite(CWorldArmy* pArmy, int nHeading) {
   if (!pScene || !pArmy || !m_pCampaignData) return;
   const int32_t a = pArmy->m_nID;
   const CPoint2i& p = pArmy->m_ptLocation;
+  CCampaignData& c = *m_pCampaignData;
+  // The ring by the army nation's standing towards the player's.
+  const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  const CNation* pNation = pArmy->GetNation();
+  int32_t nRing = kArmyRingNeutral;
+  if (pNation && pNation == pPlayer) nRing = kArmyRingOwn;
+  else if (pNation && pPlayer && pPlayer->HasMilitaryTreatyWith(pNation)) nRing = kArmyRingAllied;
+  else if (pNation && pPlayer && pPlayer->IsAtWarWith(pNation)) nRing = kArmyRingEnemy;
   // The armies standing on the army's cell: the first of them is drawn, the others hide under it.
-  const int32_t nCell = m_pCampaignData->GetArmyCellIndex(pArmy);
-  const auto it = m_pCampaignData->m_mapArmiesByCell.find(nCell);
-  const size_t nOnCell = it == m_pCampaignData->m_mapArmiesByCell.end() ? 0 : it->second.size();
+  const auto it = c.m_mapArmiesByCell.find(c.GetArmyCellIndex(pArmy));
+  const size_t nOnCell = it == c.m_mapArmiesByCell.end() ? 0 : it->second.size();
   const bool bTop = nOnCell == 0 || it->second.front() == pArmy;
-  if (CDDSprite* pBar = pScene->GetSprite(a + kArmyStackBar)) {
-    pBar->SetPosition(p.m_nX + 20, p.m_nY + 25, false);
-    pBar->SetVisible(nOnCell > 1 && bTop);
-    pBar->SetColumn(std::clamp(static_cast<int32_t>(nOnCell) - 2, 0, 9));
+  CDDSprite* pBar = pScene->GetSprite(a + kArmyStackBar);
+  if (!pBar) {
+    // An army whose sprites were never made gets them now, once.
+    if (a < 0 || a >= kArmyIds) return;
+    CreateArmySprite(pArmy);
+    pBar = pScene->GetSprite(a + kArmyStackBar);
+    if (!pBar) return;
   }
+  pBar->SetPosition(p.m_nX + 20, p.m_nY + 25, false);
+  pBar->SetVisible(nOnCell > 1 && bTop);
+  pBar->SetColumn(std::clamp(static_cast<int32_t>(nOnCell) - 2, 0, 9));
   if (CDDSprite* pOrder = pScene->GetSprite(a + kArmyOrderMarker)) {
     pOrder->SetPosition(p.m_nX + 30, p.m_nY + 15, false);
-    pOrder->SetVisible(pArmy->m_bComputerControlled &&
-                       pArmy->GetNationID() == m_pCampaignData->m_nPlayerNationID);
+    pOrder->SetVisible(pArmy->m_bComputerControlled && pArmy->GetNationID() == c.m_nPlayerNationID);
   }
-  if (CDDSprite* pMarker = pScene->GetSprite(a + kArmyMarker))
-    pMarker->SetPosition(pScene->MiniMapToScreen(pScene->FieldToMiniMap(p)), true);
-  if (CDDSprite* pSymbol = pScene->GetSprite(a + kArmySymbol)) {
-    pSymbol->SetVisible(bTop);
-    pSymbol->SetPosition(p, true);
-    pSymbol->SetZOrder(p.m_nY + kZArmy);
-    if (nHeading >= 0 && nHeading < 8) pSymbol->SetRow(nHeading);
-    if (pArmy->m_bFortified) pSymbol->SetRow(8);
-    pSymbol->SetColumn(pArmy->m_bSelected ? 1 : 0);
+  if (CDDSprite* pSupply = pScene->GetSprite(a + kArmySupplyIcon)) pSupply->SetVisible(false);
+  CDDSprite* pMarker = pScene->GetSprite(a + kArmyMarker);
+  if (pMarker) pMarker->SetPosition(pScene->MiniMapToScreen(pScene->FieldToMiniMap(p)), true);
+  auto place = [&](int32_t nBase, const CPoint2i& pt) {
+    if (CDDSprite* pSprite = pScene->GetSprite(a + nBase)) pSprite->SetPosition(pt, false);
+  };
+  const bool bLettered = WrldLookLetteredVariant();
+  const uint32_t now = plat::GetTime();
+  // A looping sprite advances a column when 150 ms have passed since its last step.
+  auto stepLoop = [&](CDDSprite* pSprite) {
+    uint32_t& last = m_mapIconFrameTime[pSprite->m_nID];
+    if (now - last < kArmyLoopStepMs) return;
+    last = now;
+    if (pSprite->m_pImageSet) pSprite->SetColumn((pSprite->GetColumn() + 1) % std::max(1, pSprite->m_pImageSet->m_nCols));
+  };
+  CDDSprite* pStatus = nullptr;
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET) {
+    CDDSprite* pSymbol = pScene->GetSprite(a + kArmyFleet);
+    if (pSymbol) {
+      pSymbol->SetVisible(bTop);
+      const CDDImageSet* pSet = pSymbol->m_pImageSet;
+      pSymbol->SetPosition(p.m_nX + (pSet ? pSet->m_nDrawOffsetX : 0), p.m_nY + (pSet ? pSet->m_nDrawOffsetY : 0), false);
+      pSymbol->SetZOrder(p.m_nY + kZArmy);
+      pSymbol->SetRow(0);
+      if (pArmy->m_bSelected || !pSet) pSymbol->SetColumn(0);
+      else pSymbol->SetColumn((pSymbol->GetColumn() + 1) % std::max(1, pSet->m_nCols));
+    }
+    pStatus = pScene->GetSprite(a + kArmyStatus);
+    for (int32_t nBase : {kArmyMoraleUpper, kArmyMoraleLower, kArmyMonkUpper, kArmyMonkLower}) place(nBase, p + CPoint2i(8, -2));
+    for (int32_t nBase : {WRLD_SPRITE_ARMY_DELAY, WRLD_SPRITE_ARMY_BURN, WRLD_SPRITE_ARMY_FALSENEWS, WRLD_SPRITE_ARMY_RESUPPLY,
+                          WRLD_SPRITE_ARMY_RECRUIT})
+      place(nBase, p + CPoint2i(8, -40));
+  } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
+    CDDSprite* pLand = pScene->GetSprite(a + kArmySymbol);
+    CDDSprite* pShip = pScene->GetSprite(a + kArmyShip);
+    const int nType = c.m_influenceMap.GetCellType(c.m_landPathMap.PointToCell(p));
+    const bool bAtSea = (nType >= kFirstSeaType && nType <= kLastSeaType) ||
+                        (CWrldInfluenceMap::IsPortCellType(nType) && pShip && pShip->IsVisible());
+    CDDSprite* pSymbol = bAtSea ? pShip : pLand;
+    if (CDDSprite* pOther = bAtSea ? pLand : pShip) pOther->SetVisible(false);
+    pStatus = pScene->GetSprite(a + (bAtSea ? kArmyShipStatus : kArmyStatus));
+    if (pSymbol) {
+      pSymbol->SetVisible(bTop);
+      const CDDImageSet* pSet = pSymbol->m_pImageSet;
+      pSymbol->SetPosition(p.m_nX + (pSet ? pSet->m_nDrawOffsetX : 0), p.m_nY + (pSet ? pSet->m_nDrawOffsetY : 0), bLettered);
+      pSymbol->SetZOrder(p.m_nY + kZArmy);
+    }
+    // The mini-map mark blinks for the armies of the selected castle.
+    if (pMarker) {
+      if (!CanSeeArmyDetails(pArmy)) pMarker->SetVisible(true);
+      else if (m_nFrameCounter == 7) pMarker->SetVisible(!pMarker->IsVisible());
+    }
+    for (int32_t nBase : {kArmyMoraleUpper, kArmyMoraleLower, kArmyMonkUpper, kArmyMonkLower}) place(nBase, p + CPoint2i(8, -2));
+    for (int32_t nBase : {WRLD_SPRITE_ARMY_DELAY, WRLD_SPRITE_ARMY_BURN, WRLD_SPRITE_ARMY_FALSENEWS, WRLD_SPRITE_ARMY_RECRUIT})
+      place(nBase, p + CPoint2i(0, -55));
+    place(WRLD_SPRITE_ARMY_RESUPPLY, p + CPoint2i(0, -45));
+    place(kArmyIndicator, p + CPoint2i(3, -55));
+    for (int32_t nLayer : {kArmyRingOwn, kArmyRingOwn + 10001, kArmyRingAllied, kArmyRingAllied + 10001, kArmyRingNeutral,
+                           kArmyRingNeutral + 10001, kArmyRingEnemy, kArmyRingEnemy + 10001}) {
+      CDDSprite* pRing = pScene->GetSprite(a + nLayer);
+      if (!pRing) continue;
+      const int32_t nBase = (nLayer - kArmyRingFirst) % 20002 == 0 ? nLayer : nLayer - 10001;
+      if (bLettered) pRing->SetPosition(p, true);
+      else pRing->SetPosition(p + CPoint2i(8, -2), false);
+      if (nBase == nRing && pArmy->m_bSelected) {
+        pRing->SetVisible(true);
+        stepLoop(pRing);
+      } else {
+        pRing->SetVisible(false);
+        m_mapIconFrameTime.erase(pRing->m_nID);
+      }
+    }
+    // The symbol's second column marks the selected army.
+    if (pSymbol) pSymbol->SetColumn(pArmy->m_bSelected ? 1 : 0);
+    CDDSprite* pBanner = pScene->GetSprite(a + kArmyBanner);
+    if (pSymbol && nHeading >= 0 && nHeading < 8) {
+      static constexpr int32_t kBraskBannerRows[8] = {0, 5, 6, 7, 4, 1, 2, 3};
+      static constexpr int32_t kBannerRows[8] = {1, 1, 2, 3, 3, 5, 6, 7};
+      pSymbol->SetRow(nHeading);
+      if (pBanner) pBanner->SetRow((GAME_GetVariant() == EGameVariant::Brask ? kBraskBannerRows : kBannerRows)[nHeading]);
+    }
+    if (pSymbol && pArmy->m_bFortified) {
+      pSymbol->SetRow(8);
+      if (pBanner) pBanner->SetRow(2);
+    }
   }
+  // The indicator over the armies of the selected castle.
+  if (CDDSprite* pIndicator = pScene->GetSprite(a + kArmyIndicator)) {
+    if (CanSeeArmyDetails(pArmy)) {
+      pIndicator->SetVisible(true);
+      stepLoop(pIndicator);
+    } else {
+      pIndicator->SetVisible(false);
+      m_mapIconFrameTime.erase(pIndicator->m_nID);
+    }
+  }
+  if (pStatus && pStatus->IsVisible()) {
+    // The strength as the display reads it: the computation stores the bare troop value in the
+    // army, which the display must leave as the campaign last set it.
+    const int32_t nSaved = pArmy->m_nStrength;
+    const float fStrength = static_cast<float>(pArmy->GetStrength(true, true));
+    pArmy->m_nStrength = nSaved;
+    const float fFull = pArmy->m_nType == WORLD_ARMY_TYPE_FLEET
+                            ? GetUnitTypeValue(kShipUnitType) * 24.0f * static_cast<float>(GetMaxTroopsOfUnitType(kShipUnitType))
+                            : 3000.0f;
+    pStatus->SetRow(GetStrengthRow(fFull > 0.0f ? fStrength / fFull : 0.0f));
+    pStatus->SetColumn(GetMoraleColumn(pArmy->m_nMorale));
+  }
+  RefreshCastleIconsAroundArmy(pArmy);
 }
 
 void CDDModeWrld::CreateHexGridOverlay() {

@@ -48,6 +48,8 @@ constexpr FlagSet kFlagSets[] = {
     {2805, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2414, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%.3d.bmp", 8, 1},
     {2869, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d_World.bmp", 1, 1},
+    // The owner's flag on a castle's name plate.
+    {41, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3},
 };
 constexpr int32_t kWorldFlagBase = 2869;
 constexpr uint32_t kGameFlags2WorldFlag = 0x400;
@@ -443,9 +445,6 @@ void CDDModeWrld::InitMapLook() {
                                                    p.m_nY + kZCityStatusIcon))
       pIcon->SetVisible(false);
   }
-  // The nations' flags.
-  for (const CNation* pNation : c.m_nationList.m_lstNations)
-    if (pNation && !pNation->IsSpecialNation()) ReloadNationFlagImages(pNation);
   // The city status area with its panels.
   InitCityManagementPanel();
   InitCityInfoPanel();
@@ -516,7 +515,10 @@ void CDDModeWrld::StepMapLook() {
   UpdateSelectionRing();
   if (!m_pCampaignData) return;
   UpdateCastleSprites(nullptr);
-  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) AnimateCastleFireIcon(pCastle);
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
+    AnimateCastleFireIcon(pCastle);
+    AnimateCastleSprite(pCastle);
+  }
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
     AnimateDelayIcon(pArmy);
     AnimateBurnSupplyIcon(pArmy);

@@ -24,8 +24,15 @@ constexpr float kCycleButtonsDimmed = 0.25f;
 void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre) {
   if (CWorldArmy* pOld = m_pSelectedArmy) {
     pOld->m_bSelected = false;
-    m_pSelectedArmy = nullptr;
     UpdateArmySprite(pOld, -1);
+    // The old army's displays go with it: its route preview, reach and attack marks and route.
+    pOld->m_listScratchPoints.RemoveAll();
+    m_pSelectedArmy = nullptr;
+    HideReachMarkers();
+    HideAttackRangeMarkers();
+    HideRouteMarkers();
+    RemoveRouteLines();
+    m_bMoveMode = false;
   }
   m_nSelectedArmyID = -1;
   for (int32_t nID : kCycleButtons)

@@ -11,6 +11,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/Date.h"
@@ -20,6 +21,7 @@
 #include "nations/WrldInfluenceMap.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 
 namespace {
 // The log is started anew every ten years of play, except in this year.
@@ -55,6 +57,16 @@ int CDDModeWrld::ProcessEndTurn() {
   RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
   m_pSelectedCastle = nullptr;
+  // While the computer plays, the mini-map's section stays covered and the castle's flag and
+  // title hide.
+  if (CDDScrollScene* pScene = GetScrollScene()) {
+    if (CDDSprite* pCover = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER); pCover && !pCover->IsVisible()) {
+      pCover->SetVisible(true);
+      m_bCoverShownForCycle = true;
+    }
+    ShowCastleNationFlag(nullptr);
+    if (CDDSprite* pTitle = pScene->GetSprite(WRLD_SPRITE_INFO_TITLE)) pTitle->SetVisible(false);
+  }
   if (!m_bComputerTurn) {
     // The player has just ended the turn: the cycle starts with its cycle-wide steps.
     m_bComputerTurn = true;
@@ -136,6 +148,10 @@ void CDDModeWrld::FinishCycle() {
       std::fprintf(stderr, "The log file result.txt cannot be opened again\n");
   }
   if (g_pOptions && g_pOptions->m_bAutoSave) AutoSave();
+  if (m_bCoverShownForCycle)
+    if (CDDSprite* pCover = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_MINIMAP_COVER) : nullptr)
+      pCover->SetVisible(false);
+  m_bCoverShownForCycle = false;
 }
 
 void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {

@@ -778,16 +778,19 @@ TEST_F(MapLookTest, TheMoraleAnimationLoopsUntilTheTurnEnds) {
   CDDModeWrld& w = Start();
   CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
   CDDScrollScene& s = Scene();
-  CDDImageSet* pSet = s.GetImageSet(WRLD_SET_NOTIFICATION);  // 8 columns
-  CDDSprite* pUpper = s.NewFieldSprite2(pSet, WRLD_SPRITE_MORALE_UPPER + pArmy->m_nID, 0, 0, 1);
-  CDDSprite* pLower = s.NewFieldSprite2(pSet, WRLD_SPRITE_MORALE_LOWER + pArmy->m_nID, 0, 0, 1);
+  // The army's own two layers (26 columns).
+  CDDSprite* pUpper = s.GetSprite(WRLD_SPRITE_MORALE_UPPER + pArmy->m_nID);
+  CDDSprite* pLower = s.GetSprite(WRLD_SPRITE_MORALE_LOWER + pArmy->m_nID);
+  ASSERT_NE(pUpper, nullptr);
+  ASSERT_NE(pLower, nullptr);
+  ASSERT_EQ(pUpper->m_pImageSet->m_nCols, 26);
   w.m_listArmyStatusAnims.push_back(pArmy);
   w.m_bTurnEnded = false;
   for (int i = 0; i < 20; ++i) {
     plat::StepTestClock(150);
     w.AnimateArmyStatusIcons(pArmy);
   }
-  EXPECT_EQ(pUpper->GetColumn(), 20 % 8);
+  EXPECT_EQ(pUpper->GetColumn(), 20 % 26);
   EXPECT_EQ(w.m_listArmyStatusAnims.size(), 1u);
   w.m_bTurnEnded = true;
   for (int i = 0; i < 10 && !w.m_listArmyStatusAnims.empty(); ++i) {
@@ -870,12 +873,14 @@ TEST_F(MapLookTest, TheSelectionRingTellsOwnEnemyAndNeutralCastles) {
 TEST_F(MapLookTest, CtrlFTwiceRestoresEveryCastleLabel) {
   CDDModeWrld& w = Start();
   CDDScrollScene& s = Scene();
+  // Every castle of a nation carries its two labels, the owner markers.
   std::vector<CDDSprite*> labels;
   for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
-    if (!p->IsSpecialCastle()) {
-      labels.push_back(s.NewFieldSprite1(WRLD_SET_CITY_STATUS, p->m_nID + 116, 0, 0, 1));
-      labels.push_back(s.NewFieldSprite1(WRLD_SET_CITY_STATUS, p->m_nID + 154, 0, 0, 1));
-    }
+    if (!p->IsSpecialCastle() && p->GetNationID() >= 0)
+      for (int32_t nBase : {116, 154}) {
+        labels.push_back(s.GetSprite(p->m_nID + nBase));
+        ASSERT_NE(labels.back(), nullptr) << p->m_nID << " " << nBase;
+      }
   labels[1]->SetVisible(false);
   w.ToggleCastleLabels();
   EXPECT_FALSE(labels[0]->IsVisible());
@@ -960,7 +965,9 @@ TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
     const CDDSprite* p = Sprite(pArmy->m_nID + 192);
     ASSERT_NE(p, nullptr) << pArmy->m_nID;
     if (!p->IsVisible()) continue;  // under another army of its cell
-    EXPECT_EQ(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2), pArmy->m_ptLocation) << pArmy->m_nID;
+    // The Brask symbol is centred 5 px above the army's point.
+    EXPECT_EQ(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2), pArmy->m_ptLocation - CPoint2i(0, 5))
+        << pArmy->m_nID;
   }
   for (const CCastle* pCastle : Campaign().m_castleList.m_lstCastles) {
     if (pCastle->IsSpecialCastle()) continue;

@@ -44,6 +44,7 @@
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "WorldMapTestSupport.h"
 
 namespace {
@@ -398,6 +399,10 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   for (const CNation* pNation : c.m_nationList.m_lstNations) order.push_back(pNation->m_nID);
   ASSERT_GE(order.size(), 3u);
   const int32_t nMonth = MonthCount(w);
+  // A hidden mini-map cover shows over the computer's turn and hides again after it.
+  CDDSprite* pCover = w.GetScrollScene()->GetSprite(WRLD_SPRITE_MINIMAP_COVER);
+  ASSERT_NE(pCover, nullptr);
+  pCover->SetVisible(false);
   Key(w, plat::VK_RETURN);
   ASSERT_TRUE(w.m_bComputerTurn);
   // The end of the turn passes January and queues the reward offer: the first step opens it and
@@ -406,6 +411,7 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   Step(w);
   ASSERT_TRUE(CloseRewardOffer(w));
   for (size_t k = 0; k < order.size(); ++k) {
+    EXPECT_TRUE(pCover->IsVisible()) << k;
     EXPECT_EQ(w.GetActiveNationID(), order[k]) << k;
     EXPECT_EQ(w.m_pMovingArmy, nullptr) << k;
     EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
@@ -413,6 +419,7 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
     Step(w);
   }
   EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(pCover->IsVisible());
   EXPECT_EQ(MonthCount(w), nMonth + 1);
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
 }
@@ -730,7 +737,22 @@ TEST_F(WorldScreenEntryTest, SelectingAnotherArmyClearsThePreviousOne) {
   EXPECT_TRUE(pA->m_bSelected);
   EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 1);
   EXPECT_EQ(s.GetView().GetCentre(), pA->m_ptLocation);
+  // The first army's reach and attack marks and its move mode end with its selection.
+  w.RefreshSelection(pA, false);
+  pA->ComputeReachableCells(w.GetMapLoader().m_pathFinder);
+  w.ShowReachableCells(pA);
+  w.ShowAttackRange(pA);
+  w.m_bMoveMode = true;
+  auto anyShown = [&](int32_t nFirst, int32_t nCount) {
+    for (int32_t k = 0; k < nCount; ++k)
+      if (const CDDSprite* p = s.GetSprite(nFirst + k); p && p->IsVisible()) return true;
+    return false;
+  };
+  ASSERT_TRUE(anyShown(WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS) || anyShown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS));
   w.RefreshSelection(pB, false);
+  EXPECT_FALSE(anyShown(WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS));
+  EXPECT_FALSE(anyShown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS));
+  EXPECT_FALSE(w.m_bMoveMode);
   EXPECT_FALSE(pA->m_bSelected);
   EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 0);
   EXPECT_EQ(w.m_nSelectedArmyID, pB->m_nID);

@@ -43,6 +43,10 @@ class CDDImageSet {
   uint32_t m_dwFlags = 0;
   CMyImage* m_pImage = nullptr;
   CImageShrinkData* m_pShrinkData = nullptr;
+  // Where the owner that places sprites by it puts a sprite relative to its point (the renderer
+  // does not read it).
+  int32_t m_nDrawOffsetX = 0;
+  int32_t m_nDrawOffsetY = 0;
 };
 
 // The image sets of a scene or dialog in insertion order; owns them. Owners append new sets at

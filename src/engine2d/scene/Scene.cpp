@@ -225,6 +225,17 @@ CDDScene::~CDDScene() {
 
 template <class T>
 T* CDDScene::Register(T* pSprite) {
+  // Sprites are found by id: an earlier sprite under the same id could never be reached or freed
+  // again, so it goes now. Its children stay in the scene without a parent.
+  if (CDDSprite* pOld = m_mapSprites.Find(pSprite->m_nID); pOld && pOld != pSprite) {
+    LogMessage(LOG_ERROR, "CDDScene - sprite id %d was already in use; the earlier sprite is freed\n",
+               static_cast<int>(pSprite->m_nID));
+    m_mapSprites.Remove(pOld->m_nID);
+    m_listRollovers.Remove(pOld);
+    m_mapButtonGroups.RemoveKey(static_cast<uint32_t>(pOld->m_nID));
+    if (m_pTooltipSprite && m_pTooltipSprite == pOld->m_pTooltip) m_pTooltipSprite = nullptr;
+    delete pOld;
+  }
   m_mapSprites.Add(pSprite);
   if constexpr (std::is_base_of_v<CDDRolloverCmdBtn, T>) m_listRollovers.Add(pSprite);
   return pSprite;

@@ -143,6 +143,32 @@ TEST_F(SceneTest, DeletingARolloverButtonOrATooltipOwnerLeavesNoDanglingPointer)
   EXPECT_EQ(scene.GetRenderCount(), 2);
 }
 
+TEST_F(SceneTest, ASpriteMadeUnderAnIdInUseFreesTheEarlierOne) {
+  CDDImageSet* set = AddSet(1, 10, 10, 3);
+  int deaths = 0;
+  auto* earlier = new CountedSprite(&deaths, 1, 0, 0, 0, set);
+  scene.m_mapSprites.Add(earlier);
+  CDDSprite* child = scene.NewSprite2(earlier, set, 2, 0, 0, 0);
+  CDDSprite* later = scene.NewSprite2(set, 1, 5, 5, 0);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(scene.GetSprite(1), later);
+  // The child stays in the scene (and is freed with it), without its freed parent.
+  EXPECT_EQ(scene.GetSprite(2), child);
+  EXPECT_EQ(child->GetParent(), nullptr);
+  // A replaced roll-over button or tooltip owner leaves no pointer behind.
+  scene.NewRolloverCmb1(set, 3, 0, 0, 0, false, CPoint2i(0, 0));
+  CDDSprite* tipOwner = scene.NewSprite2(set, 4, 0, 0, 0);
+  CTextBlock tmpl;
+  scene.SetSpriteTooltip(tipOwner, &tmpl, 0, 0);
+  scene.m_pTooltipSprite = tipOwner->GetTooltipSprite();
+  scene.NewSprite2(set, 3, 0, 0, 0);
+  scene.NewSprite2(set, 4, 0, 0, 0);
+  EXPECT_EQ(scene.m_listRollovers.GetCount(), 0);
+  EXPECT_EQ(scene.m_pTooltipSprite, nullptr);
+  scene.BuildRenderList();
+  EXPECT_EQ(scene.GetRenderCount(), 4);
+}
+
 TEST_F(SceneTest, RenderListHoldsTheVisibleObjectsInDepthOrder) {
   CDDImageSet* set = AddSet(1, 10, 10);
   CDDSprite* hidden = scene.NewSprite2(set, 1, 0, 0, 50);
