@@ -400,6 +400,8 @@ class CCastle : public CTerritory {
   // its supplies. Returns the old owner's new capital when this was its capital and one was
   // found, else null. The player's nation that loses its last possible capital loses its ruler
   // instead and keeps the castle. Nothing happens for a null owner or the present one.
+  // A castle whose change is under way (the fall of a capital hands the old nation's territories
+  // and their castles over inside it) is not handed over a second time: nothing happens then.
   CCastle* ChangeOwner(CNation* pNew, double dFraction, bool bByForce);
   // A fallen computer government is caught here: the ruler governs this castle, the ministers
   // join its reserve, his spouse and children of the family leave the campaign.
@@ -502,6 +504,7 @@ class CCastle : public CTerritory {
   bool m_bFlagR = true;
   bool m_bFlagS = false;  // blocks the move-cost search
   CPerson* m_pGovernor = nullptr;  // not owned
+  bool m_bChangingOwner = false;   // a change of owner is under way; not stored
   int32_t m_nReservedT = 0;
   int32_t m_nSuspendedTurns = 0;  // turns the castle list's turn passes the castle over
   int32_t m_nReservedV = 0;
