@@ -33,6 +33,8 @@ constexpr int32_t CASTLE_OLDEST_RECORD_VERSION = 45;
 constexpr int32_t CASTLE_ARMY_COMP_STANDARD = 25635;
 // Legacy building entries kept in memory (records up to version 56 carry them).
 constexpr int CASTLE_LEGACY_BUILDINGS = 10;
+// The resource kind the castle's recruits are kept as (light infantry).
+constexpr int CASTLE_RESOURCE_RECRUITS = 1;
 
 class CCastle : public CTerritory {
  public:
