@@ -33,6 +33,8 @@ constexpr int32_t CASTLE_OLDEST_RECORD_VERSION = 45;
 constexpr int32_t CASTLE_ARMY_COMP_STANDARD = 25635;
 // Legacy building entries kept in memory (records up to version 56 carry them).
 constexpr int CASTLE_LEGACY_BUILDINGS = 10;
+// The resource kind the castle's recruits are kept as (light infantry).
+constexpr int CASTLE_RESOURCE_RECRUITS = 1;
 
 class CCastle : public CTerritory {
  public:
@@ -400,6 +402,8 @@ class CCastle : public CTerritory {
   // its supplies. Returns the old owner's new capital when this was its capital and one was
   // found, else null. The player's nation that loses its last possible capital loses its ruler
   // instead and keeps the castle. Nothing happens for a null owner or the present one.
+  // A castle whose change is under way (the fall of a capital hands the old nation's territories
+  // and their castles over inside it) is not handed over a second time: nothing happens then.
   CCastle* ChangeOwner(CNation* pNew, double dFraction, bool bByForce);
   // A fallen computer government is caught here: the ruler governs this castle, the ministers
   // join its reserve, his spouse and children of the family leave the campaign.
@@ -502,6 +506,7 @@ class CCastle : public CTerritory {
   bool m_bFlagR = true;
   bool m_bFlagS = false;  // blocks the move-cost search
   CPerson* m_pGovernor = nullptr;  // not owned
+  bool m_bChangingOwner = false;   // a change of owner is under way; not stored
   int32_t m_nReservedT = 0;
   int32_t m_nSuspendedTurns = 0;  // turns the castle list's turn passes the castle over
   int32_t m_nReservedV = 0;

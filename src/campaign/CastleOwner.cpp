@@ -88,8 +88,13 @@ bool CCastle::MoveFirstArmyTo(CCastle* pDestination, CCastle* pRulerCastle) {
 
 CCastle* CCastle::ChangeOwner(CNation* pNew, double dFraction, bool bByForce) {
   CNation* pOld = m_pNation;
-  if (!pNew || pNew == pOld) return nullptr;
+  if (!pNew || pNew == pOld || m_bChangingOwner) return nullptr;
   CCampaignData* pCampaign = m_pCampaignData;
+  struct SChanging {
+    bool& b;
+    explicit SChanging(bool& flag) : b(flag) { b = true; }
+    ~SChanging() { b = false; }
+  } changing(m_bChangingOwner);
 
   // 1. The conqueror's reign counts the castle.
   if (const CPerson* pRuler = pNew->GetRuler(false))

@@ -152,7 +152,7 @@ bool CNation::Write(CFileStream& fs) {
   fs.Write(m_aadValuePairs, sizeof m_aadValuePairs);
   WriteInts(fs, m_anCastlePolicyValues, 2);
   fs.WriteInt(m_nReserved31);
-  fs.WriteInt(m_nReserved32);
+  fs.WriteInt(m_nAbilityFlags);
   fs.WriteValue(m_dwVariantBits);
   fs.WriteValue(m_dwVariantWord2);
   fs.WriteInt(m_nCastleMeanGold);
@@ -229,7 +229,7 @@ bool CNation::Read(CFileStream& fs) {
     return fail("reserved values");
   if (v >= 30 && !ReadInts(fs, m_anCastlePolicyValues, 2)) return fail("castle policy");
   if (v >= 31 && !fs.ReadInt(m_nReserved31)) return fail("reserved values");
-  if (v >= 32 && !fs.ReadInt(m_nReserved32)) return fail("reserved values");
+  if (v >= 32 && !fs.ReadInt(m_nAbilityFlags)) return fail("abilities");
   if (v >= 33 && !fs.ReadValue(m_dwVariantBits)) return fail("variant bits");
   if (v >= 34 && !fs.ReadValue(m_dwVariantWord2)) return fail("variant bits");
   if (v >= 35 && !fs.ReadInt(m_nCastleMeanGold)) return fail("castle gold");

@@ -36,6 +36,18 @@ constexpr int32_t NATION_RECORD_VERSION = 37;
 constexpr int32_t NATION_OLDEST_RECORD_VERSION = 16;
 constexpr int32_t ARMY_COMP_STANDARD = 25635;
 constexpr int NATION_RESERVED_TABLE_SIZE = 13;
+// The nation's abilities (m_nAbilityFlags). Stores: a besieged castle never holds less than
+// 1,000 soldiers. Plunder: a conqueror's army takes the castle's recruits and leaves a quarter
+// of its goods; winners of a field engagement recruit half of what the losers lost.
+constexpr int32_t NATION_ABILITY_STORES = 0x1;
+constexpr int32_t NATION_ABILITY_PLUNDER = 0x20;
+// What a conqueror does with the persons of a castle it took; the values are the options of the
+// player's question.
+enum ECapturedPersonnelFate : int32_t {
+  CAPTURED_REMOVE_ALL = 0,        // everybody leaves the campaign
+  CAPTURED_REMOVE_OFFICIALS = 1,  // the officials leave, the others lose 25 satisfaction
+  CAPTURED_DISMISS_OFFICIALS = 2  // the officials lose their posts and 10, the others 5
+};
 
 // The key posts in their stored order, with the job flag each carries.
 enum ENationKeyPost {
@@ -260,6 +272,10 @@ class CNation {
   // nation, else a new man of the capital; returns him. A nation without castles gets none
   // (null, logged).
   CPerson* ChooseSuccessor(int32_t nOldRulerID, CPersonList candidates);
+  // What this nation does with the persons of a castle it conquered, by its ruler's aggression:
+  // CAPTURED_REMOVE_ALL from 0.8, CAPTURED_REMOVE_OFFICIALS from 0.7, else (and without a ruler)
+  // CAPTURED_DISMISS_OFFICIALS.
+  ECapturedPersonnelFate ChooseCapturedPersonnelFate() const;
 
   // ---- Succession (NationSuccession.cpp) ----
   // A non-special nation without a ruler chooses one (the candidates first, see
@@ -579,7 +595,8 @@ class CNation {
   // B: A a division's first loss counter, B its generals and commanders killed); not stored.
   int32_t m_anBattleTallies[4] = {};
   int32_t m_nReserved31 = 0;
-  int32_t m_nReserved32 = 0;
+  // What the nation's people can do: NATION_ABILITY_STORES, NATION_ABILITY_PLUNDER.
+  int32_t m_nAbilityFlags = 0;
   // Technology bits (Pemra steps): 0x80 units reload faster, 0x400 units strike harder.
   uint32_t m_dwVariantBits = 0x80000000;
   uint32_t m_dwVariantWord2 = 0x80000000;

@@ -148,6 +148,9 @@ CCastle* CNation::RelocateCapitalAfterLoss(CCastleList* pStaying, CNation* pConq
   staying.RemoveCastlesOf(defecting);
   if (pStaying) pStaying->Assign(staying);
   staying.Remove(pOld);
+  // A castle that is itself changing hands cannot take the court in.
+  for (CCastle* c : m_castleList.m_lstCastles)
+    if (c && c->m_bChangingOwner) staying.Remove(c);
   CCastle* pNew = staying.GetLargestCastle(-1);
   if (!pNew) return nullptr;
   m_nCapitalID = pNew->m_nID;

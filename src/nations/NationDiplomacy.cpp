@@ -492,7 +492,9 @@ bool CNation::MakePeace(CNation* pOther, int /*nReason*/, CPerson* pMessenger, d
     dChance = GetChanceOfSigningTreatySuccessfully(pOther, 4, pMessenger, dBonus, nullptr);
   }
   CPerson* pRuler = GetRuler(false);
-  if (dChance * 100 >= CampaignDraw(m_pCampaignData)) {
+  // The campaign's reseeded draw would give every offer of the campaign the same number, so
+  // that a chance below it never succeeds: the acceptance draws on the campaign's turn stream.
+  if (dChance * 100 >= Draw(0, 100)) {
     m_setAtWar.Erase(pOther->m_nID);
     AdjustFriendship(pOther, 25, kCausePeace);
     if (pOther->IsAtWarWith(this)) pOther->MakePeace(this, 8, nullptr, 1.0, 0.0);

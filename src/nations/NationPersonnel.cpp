@@ -257,3 +257,12 @@ CPerson* CNation::ChooseSuccessor(int32_t nOldRulerID, CPersonList candidates) {
   SetRuler(pChosen, true);
   return pChosen;
 }
+
+ECapturedPersonnelFate CNation::ChooseCapturedPersonnelFate() const {
+  const CPerson* pRuler = GetRuler(false);
+  if (!pRuler) return CAPTURED_DISMISS_OFFICIALS;
+  const float f = pRuler->GetAggressionFactor();
+  if (f >= 0.8f) return CAPTURED_REMOVE_ALL;
+  if (f >= 0.7f) return CAPTURED_REMOVE_OFFICIALS;
+  return CAPTURED_DISMISS_OFFICIALS;
+}

@@ -31,6 +31,25 @@ void LeaveArmies(CPerson& person, CWorldArmyList& armies) {
   if (!held.empty()) person.m_nWorldArmyID = -1;
 }
 
+// A person about to be deleted leaves whatever still holds him, wherever his ids point: a castle
+// that took him in while he was based elsewhere, a government or a governor's seat he kept after
+// changing sides, an army of another nation. Ordinarily his base castle and nation have let him
+// go already and nothing is left to find.
+void LeaveEveryHolder(CPerson& person, CCampaignData& campaign) {
+  for (CCastle* pCastle : campaign.m_castleList.m_lstCastles) {
+    if (!pCastle) continue;
+    if (pCastle->m_pGovernor == &person) pCastle->SetGovernorByID(-1);
+    pCastle->m_personList.RemovePerson(&person);
+    pCastle->m_listReserveGenerals.RemovePerson(&person);
+  }
+  for (CNation* pNation : campaign.m_nationList.m_lstNations) {
+    if (!pNation) continue;
+    for (CPerson*& pHolder : pNation->m_apKeyPosts)
+      if (pHolder == &person) pHolder = nullptr;
+  }
+  LeaveArmies(person, campaign.m_worldArmyList);
+}
+
 }  // namespace
 
 void CPerson::RemoveFromAllPosts(bool bArmies) {
@@ -124,6 +143,7 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     if (!bPlayers) pNation->AppointSuccessor(family, m_nID);
   }
   if (pCampaign) {
+    LeaveEveryHolder(*this, *pCampaign);
     pCampaign->m_deadPersonList.RemovePerson(this);
     pCampaign->m_listChangedPersons.RemovePerson(this);
     pCampaign->m_personList.RemovePerson(this, true);

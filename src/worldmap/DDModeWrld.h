@@ -32,6 +32,7 @@ class CPersonList;
 class CEventDefinition;
 class CDate;
 class CNation;
+enum ECapturedPersonnelFate : int32_t;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
 class CDDDlgBattleReport;
@@ -851,6 +852,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials (kill,
   // keep as governor, do nothing); elsewhere, and with nobody to ask, they lose their posts.
   void AskCapturedCityPersonnel(CCastle* pCastle);
+  // A computer conqueror's choice for the persons of the castle it took.
+  void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate);
   // A nation founded around the person (with the record's name, id and castles besides his
   // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
   // when no nation could be founded.

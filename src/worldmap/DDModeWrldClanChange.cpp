@@ -29,8 +29,8 @@ constexpr int32_t kNeutralColour = 10;
 // Shares of the castle's goods the new owner keeps... after a conquest and a peaceful change.
 constexpr double kLootConquest = 0.95;
 constexpr double kLootPeaceful = 0.25;
-// Satisfaction lost by the persons of a castle the computer took.
-constexpr int kCauseCapture = 64;
+// A plundering conqueror leaves what a peaceful change leaves, and his army takes the recruits.
+constexpr double kLootPlundered = 0.25;
 
 const char* ClanTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 
@@ -46,7 +46,7 @@ void CDDModeWrld::QueueNotice(const std::string& strKey, const std::string& strD
 }
 
 void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
-                                 bool bSuppressCapitalMoved, CPerson* /*pConqueror*/) {
+                                 bool bSuppressCapitalMoved, CPerson* pConqueror) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::ChangeCityClan\n");
   if (!pCastle || !m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
@@ -73,7 +73,16 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   const uint32_t dwAlertBefore = m_dwAlertFlags;
   if (!bOldNeutral) m_dwAlertFlags |= bMilitary ? WRLD_ALERT_NATION_CONQUERED : WRLD_ALERT_PEACEFUL_CHANGE;
 
-  const double dLoot = bMilitary ? kLootConquest : kLootPeaceful;
+  double dLoot = bMilitary ? kLootConquest : kLootPeaceful;
+  if (bMilitary && pConqueror && (pNew->m_nAbilityFlags & NATION_ABILITY_PLUNDER)) {
+    // The recruits go to the conqueror's army, full units a person; those it cannot take are lost.
+    if (CWorldArmy* pArmy = c.m_worldArmyList.FindByPersonID(pConqueror->m_nID)) {
+      const int nRecruits = pCastle->GetResourceAmount(CASTLE_RESOURCE_RECRUITS);
+      pArmy->DistributeRecruits(0, nRecruits, 100);
+      pCastle->AddResource(-nRecruits, CASTLE_RESOURCE_RECRUITS, false);
+    }
+    dLoot = kLootPlundered;
+  }
   CCastle* pNewCapital = pCastle->ChangeOwner(pNew, 1.0 - dLoot, bMilitary);
   ++m_nClanChangeCount;
   QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
@@ -126,12 +135,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   if (bMilitary) {
     CNation* pNewNow = FindNation(nNewNationID);
     if (pNewNow && nNewNationID != c.m_nPlayerNationID) {
-      // The computer releases the officials; the others resent the conquest.
-      const std::vector<CPerson*> persons(pCastle->m_personList.m_lstPersons.begin(),
-                                          pCastle->m_personList.m_lstPersons.end());
-      pCastle->ReleaseOfficials();
-      for (CPerson* p : persons)
-        if (p && pCastle->m_personList.Contains(p)) p->AdjustSatisfaction(-5, kCauseCapture);
+      // The computer nation chooses as harshly as its ruler is aggressive.
+      TreatCapturedPersonnel(pCastle, pNewNow->ChooseCapturedPersonnelFate());
     } else if (pNewNow) {
       AskCapturedCityPersonnel(pCastle);
     }
@@ -249,6 +254,22 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     QueueNotice(std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
+}
+
+void CDDModeWrld::TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate) {
+  if (!pCastle) return;
+  switch (eFate) {
+    case CAPTURED_REMOVE_ALL:
+      pCastle->RemoveAllPersons(0);
+      break;
+    case CAPTURED_REMOVE_OFFICIALS:
+      pCastle->RemoveOfficials(0);  // the others lose 25 satisfaction
+      break;
+    case CAPTURED_DISMISS_OFFICIALS:
+      pCastle->LowerPersonnelSatisfaction();  // the officials lose 10, the others 5
+      pCastle->ReleaseOfficials();
+      break;
+  }
 }
 
 void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {

@@ -36,6 +36,8 @@ namespace {
 constexpr uint32_t kCauseEngagement = 8;
 constexpr int32_t kCauseKilledInBattle = 9;
 constexpr int32_t kCauseSurrounded = 10;
+// The soldiers a castle of a nation with stores holds when besieged.
+constexpr int kStoresFloor = 1000;
 // A beaten army of at least this many soldiers retreats; a smaller one breaks up.
 constexpr int kRetreatMinSoldiers = 480;
 // A retreat costs this share of the soldiers.
@@ -249,6 +251,12 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   losses(attackers, dDamageA);
   losses(defenders, dDamageE);
   LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - damage applied..\n");
+  // Plundering winners recruit half of the strength the losers lost, a fifth of a full unit a
+  // person at a time.
+  const int nPlunder = bAttackersWon ? (nSE - nRE) / 2 : (nSA - nRA) / 2;
+  for (CWorldArmy* p : (bAttackersWon ? attackers : defenders).m_lstArmies)
+    if (p && nPlunder > 0 && p->GetNation() && (p->GetNation()->m_nAbilityFlags & NATION_ABILITY_PLUNDER))
+      p->DistributeRecruits(0, nPlunder, 20);
 
   attackers.SortByStrength();
   defenders.SortByStrength();
@@ -743,8 +751,13 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     LogMessage(LOG_ERROR, "CDDModeWrld::HandleCastleEngagement - end4\n");
     return false;
   }
-  if (m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
   CNation* pOwner = pCastle->m_pNation;
+  // A nation with stores holds every besieged castle with at least 1,000 soldiers.
+  if (pOwner && (pOwner->m_nAbilityFlags & NATION_ABILITY_STORES)) {
+    const int nTotal = pCastle->GetResourceAmount(-2);
+    if (nTotal < kStoresFloor) pCastle->AddResource(kStoresFloor - nTotal, CASTLE_RESOURCE_RECRUITS, false);
+  }
+  if (m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
   CNation* pAttacker = pArmy->GetNation();
   const int32_t nAttackerID = pArmy->GetNationID();
   CWorldArmyList attackers;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -16,6 +17,7 @@
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
+#include "persons/Territory.h"
 #include "sampledata/SampleCampaign.h"
 #include "support/ScopedGlobals.h"
 
@@ -203,6 +205,54 @@ TEST_F(CastleOwnerTest, MoveCapitalAndSuccession) {
   EXPECT_NE(pNew->m_nID, nOldRulerID);
   EXPECT_EQ(pNew->m_nBaseCastleID, 4);
   ExpectPersonsInOnePlace();
+}
+
+// A capital falling hands the old nation's territories over, and with them their castles: a
+// change of owner inside a change of owner. Every castle goes over once, and whoever leaves the
+// campaign on the way is gone from every castle, government and army that held him.
+TEST_F(CastleOwnerTest, CastlesFollowingAFallenCapitalLeaveNoRemovedPersonBehind) {
+  for (bool bForce : {true, false})
+    for (int32_t nFallen : {8, 3, 4})  // nation 9's capital; nation 2's capital, and its other castle
+      for (int nSeed = 1; nSeed <= 12; ++nSeed) {
+        SCOPED_TRACE(testing::Message() << "castle " << nFallen << " seed " << nSeed << (bForce ? " by force" : " by treaty"));
+        m_campaign = sampledata::BuildSampleCampaign();
+        SeedRandomStream(0, nSeed);
+        CNation* pOld = Castle(nFallen)->m_pNation;
+        if (!Castle(nFallen)->IsCapital()) {
+          ASSERT_TRUE(pOld->MoveCapital(Castle(nFallen)));
+        }
+        // Every castle of the old nation has a territory, so each follows the capital.
+        std::vector<int32_t> formerCastles;
+        for (const CCastle* k : pOld->m_castleList.m_lstCastles) {
+          formerCastles.push_back(k->m_nID);
+          CTerritory* pTerritory = c().CreateTerritory();
+          pTerritory->m_nCastleID = k->m_nID;
+          pTerritory->m_nNationID = pOld->m_nID;
+        }
+        CNation* pNew = Nation(12);
+        Castle(nFallen)->ChangeOwner(pNew, bForce ? 0.05 : 0.75, bForce);
+        for (int32_t nID : formerCastles) ExpectOwnedBy(Castle(nID), pNew, nullptr);
+
+        std::set<const CPerson*> live(c().m_personList.m_lstPersons.begin(), c().m_personList.m_lstPersons.end());
+        live.insert(c().m_deadPersonList.m_lstPersons.begin(), c().m_deadPersonList.m_lstPersons.end());
+        auto expectLive = [&](const CPerson* p, const char* pszWhere, int32_t nID) {
+          if (p) {
+            EXPECT_TRUE(live.count(p)) << "a removed person in " << pszWhere << " " << nID;
+          }
+        };
+        for (const CCastle* k : c().m_castleList.m_lstCastles) {
+          for (const CPerson* p : k->m_personList.m_lstPersons) expectLive(p, "the persons of castle", k->m_nID);
+          for (const CPerson* p : k->m_listReserveGenerals.m_lstPersons) expectLive(p, "the reserve of castle", k->m_nID);
+          expectLive(k->m_pGovernor, "the governor's seat of castle", k->m_nID);
+        }
+        for (const CNation* n : c().m_nationList.m_lstNations)
+          for (int e = 0; e < NATION_KEY_POST_COUNT; ++e) expectLive(n->m_apKeyPosts[e], "a key post of nation", n->m_nID);
+        for (const CWorldArmy* a : c().m_worldArmyList.m_lstArmies)
+          for (const CPerson* p : a->m_listPersons.m_lstPersons) expectLive(p, "army", a->m_nID);
+        ExpectPersonsInOnePlace();
+        // The advisers' check reads every government and every castle's best general.
+        for (const CNation* n : c().m_nationList.m_lstNations) n->DiagnoseProblems(nullptr, 0);
+      }
 }
 
 TEST_F(CastleOwnerTest, SuccessionWithoutCastlesDoesNothing) {

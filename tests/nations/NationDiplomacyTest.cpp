@@ -175,6 +175,21 @@ TEST(NationDiplomacyTest, SigningSucceedsOrFailsByChance) {
   EXPECT_TRUE(v.third->HasMilitaryTreatyWith(v.a));
 }
 
+// Peace at an even chance: some offers succeed and some fail, each drawing its own number.
+TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused) {
+  World w;
+  w.c.m_campaign.m_nRandomSeed = 1542;
+  SeedRandomStream(0, 7);
+  int nMade = 0;
+  for (int k = 0; k < 40; ++k) {
+    w.a->m_setAtWar.Insert(2);
+    w.b->m_setAtWar.Insert(1);
+    if (w.a->MakePeace(w.b, 1, nullptr, 0.5, 0.0)) ++nMade;
+  }
+  EXPECT_GT(nMade, 5);
+  EXPECT_LT(nMade, 35);
+}
+
 TEST(NationDiplomacyTest, PeaceAndWar) {
   World w;
   w.a->m_setAtWar.Insert(2);

@@ -75,7 +75,7 @@ void Fill(CNation& n, int32_t id) {
   n.m_bVisitingEmperor = true;
   n.m_nEmperorFavour = 60;
   n.m_nReserved31 = 31;
-  n.m_nReserved32 = 32;
+  n.m_nAbilityFlags = 32;
   n.m_dwVariantBits = 0x80000081;
   n.m_dwVariantWord2 = 0x80000002;
   n.m_nCastlePolicyMode = 4;
@@ -261,7 +261,7 @@ TEST_F(NationTest, EveryVersionReadsItsItemsAndKeepsTheStartValuesOfTheOthers) {
     EXPECT_EQ(n.m_aadValuePairs[4][1], v >= 29 ? 4.5 : 0.0);
     EXPECT_EQ(n.m_anCastlePolicyValues[1], v >= 30 ? 31 : -1);
     EXPECT_EQ(n.m_nReserved31, v >= 31 ? 310 : 0);
-    EXPECT_EQ(n.m_nReserved32, v >= 32 ? 320 : 0);
+    EXPECT_EQ(n.m_nAbilityFlags, v >= 32 ? 320 : 0);
     EXPECT_EQ(n.m_dwVariantBits, v >= 33 ? 0x80000081u : 0x80000000u);
     EXPECT_EQ(n.m_dwVariantWord2, v >= 34 ? 0x80000002u : 0x80000000u);
     EXPECT_EQ(n.m_nCastleMeanGold, v >= 35 ? 1800 : 0);

@@ -305,6 +305,141 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   EXPECT_EQ(m_pMode->m_nEngagementCount, 0);
 }
 
+// The castle cannot raise a sortie (nobody lives there), so it falls at once and keeps 95% of
+// what it held when the siege began.
+TEST_F(EngagementTest, ANationWithStoresNeverDefendsACastleWithLessThan1000) {
+  struct Case {
+    int nHeavy, nLight;
+    bool bStores;
+    int nHeavyAfter, nLightAfter;
+  } cases[] = {
+      {0, 0, true, 0, 950},        // raised to 1000 recruits
+      {300, 200, true, 285, 665},  // the missing 500 come as recruits
+      {800, 400, true, 760, 380},  // 1200 already: nothing added
+      {0, 0, false, 0, 0},
+  };
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  int32_t nGeneral = 110;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.nHeavy << "+" << k.nLight << (k.bStores ? " with stores" : ""));
+    // Each case takes a fresh castle of nation 2 beside its capital.
+    CCastle* pCastle = m_small.AddCastle(40 + nGeneral, m_pN2);
+    pCastle->m_ptPosition = Centre(5, 3);
+    pCastle->m_resource.m_nHeavyInfantry = k.nHeavy;
+    pCastle->m_resource.m_nLightInfantry = k.nLight;
+    m_pN2->m_nAbilityFlags = k.bStores ? NATION_ABILITY_STORES : 0;
+    CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0));
+    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    EXPECT_EQ(pCastle->m_pNation, m_pN1);
+    EXPECT_EQ(pCastle->m_resource.m_nHeavyInfantry, k.nHeavyAfter);
+    EXPECT_EQ(pCastle->m_resource.m_nLightInfantry, k.nLightAfter);
+  }
+}
+
+TEST_F(EngagementTest, APlunderingConquerorTakesTheRecruitsAndLeavesAQuarterOfTheTroops) {
+  struct Case {
+    bool bPlunder;
+    int nHeavyAfter, nLightAfter;
+  } cases[] = {{true, 100, 0}, {false, 380, 475}};
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  int32_t nGeneral = 120;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bPlunder ? "plundering" : "not plundering");
+    CCastle* pCastle = m_small.AddCastle(40 + nGeneral, m_pN2);
+    pCastle->m_ptPosition = Centre(5, 3);
+    pCastle->m_resource.m_nHeavyInfantry = 400;
+    pCastle->m_resource.m_nLightInfantry = 500;
+    m_pN1->m_nAbilityFlags = k.bPlunder ? NATION_ABILITY_PLUNDER : 0;
+    // Two generals with room for recruits.
+    CWorldArmy* a = Army(c1, nGeneral++, 10, pCastle->m_ptPosition + CPoint2i(-20, 0));
+    CPerson* pSecond = m_small.AddPerson(nGeneral++, c1);
+    pSecond->m_nTroopCount = 5;
+    pSecond->m_nTroopType = 0;
+    a->m_listPersons.AddTail(pSecond);
+    const int nBefore = a->GetTroops(-1);
+    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    EXPECT_EQ(pCastle->m_pNation, m_pN1);
+    EXPECT_EQ(pCastle->m_resource.m_nHeavyInfantry, k.nHeavyAfter);
+    EXPECT_EQ(pCastle->m_resource.m_nLightInfantry, k.nLightAfter);
+    if (k.bPlunder) {
+      EXPECT_GT(a->GetTroops(-1), nBefore);
+      EXPECT_LE(a->GetTroops(-1), nBefore + 500);
+    } else {
+      EXPECT_EQ(a->GetTroops(-1), nBefore);
+    }
+  }
+}
+
+// A castle nation 2 (a computer nation) has taken, with a governor and a general in it.
+TEST_F(EngagementTest, AComputerConquerorTreatsTheCastlesPersonsByItsRulersHarshness) {
+  struct Case {
+    ECapturedPersonnelFate eFate;
+    bool bGovernorStays, bGeneralStays;
+    int nGovernorLoss, nGeneralLoss;
+  } cases[] = {
+      {CAPTURED_REMOVE_ALL, false, false, 0, 0},
+      {CAPTURED_REMOVE_OFFICIALS, false, true, 0, 25},
+      {CAPTURED_DISMISS_OFFICIALS, true, true, 10, 5},
+  };
+  int32_t nID = 300;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "fate " << k.eFate);
+    CCastle* pCastle = m_small.AddCastle(nID, m_pN2);
+    CPerson* pGovernor = m_small.AddPerson(nID + 1, pCastle, PERSON_JOB_GOVERNOR);
+    pCastle->m_pGovernor = pGovernor;
+    CPerson* pGeneral = m_small.AddPerson(nID + 2, pCastle, PERSON_JOB_GENERAL);
+    pGovernor->m_nSatisfaction = pGeneral->m_nSatisfaction = 60;
+    m_pMode->TreatCapturedPersonnel(pCastle, k.eFate);
+    CPersonList& list = m_small.m_campaign.m_personList;
+    CPerson* pGovernorNow = list.FindById(nID + 1);
+    CPerson* pGeneralNow = list.FindById(nID + 2);
+    EXPECT_EQ(pGovernorNow != nullptr, k.bGovernorStays);
+    EXPECT_EQ(pGeneralNow != nullptr, k.bGeneralStays);
+    EXPECT_EQ(pCastle->m_personList.GetCount(), int(k.bGovernorStays) + int(k.bGeneralStays));
+    if (pGovernorNow) {
+      EXPECT_EQ(pGovernorNow->m_nSatisfaction, 60 - k.nGovernorLoss);
+      EXPECT_EQ(pGovernorNow->m_dwJobFlag, PERSON_JOB_GENERAL);  // dismissed
+      EXPECT_EQ(pCastle->m_pGovernor, nullptr);
+    }
+    if (pGeneralNow) {
+      EXPECT_EQ(pGeneralNow->m_nSatisfaction, 60 - k.nGeneralLoss);
+    }
+    nID += 10;
+  }
+  // Inside a conquest: a harsh ruler of nation 2 leaves nobody in the player's castle 2.
+  CPerson* pRuler = m_small.AddPerson(399, m_pCastle3, PERSON_JOB_RULER);
+  pRuler->m_nBoldness = pRuler->m_nAmbition = 99;
+  pRuler->m_nCharisma = 1;
+  m_pN2->SetRuler(pRuler, false);
+  CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
+  m_small.AddPerson(398, c2, PERSON_JOB_GENERAL)->m_bHistorical = true;  // kept by the hand-over's draws or not
+  m_pMode->ChangeCityClan(c2, 2, true, false, nullptr);
+  EXPECT_EQ(c2->m_pNation, m_pN2);
+  EXPECT_EQ(c2->m_personList.GetCount(), 0);
+}
+
+TEST_F(EngagementTest, AHarshRulerChoosesAHarsherFateForTheCapturedPersonnel) {
+  struct Case {
+    int nBoldness, nAmbition, nCharisma;
+    ECapturedPersonnelFate eFate;
+  } cases[] = {
+      {70, 70, 0, CAPTURED_REMOVE_ALL},         // exactly 0.8
+      {70, 69, 0, CAPTURED_REMOVE_OFFICIALS},   // just below 0.8
+      {55, 55, 0, CAPTURED_REMOVE_OFFICIALS},   // exactly 0.7
+      {55, 54, 0, CAPTURED_DISMISS_OFFICIALS},  // just below 0.7
+      {1, 1, 99, CAPTURED_DISMISS_OFFICIALS},
+  };
+  EXPECT_EQ(m_pN2->ChooseCapturedPersonnelFate(), CAPTURED_DISMISS_OFFICIALS);  // no ruler
+  CPerson* pRuler = m_small.AddPerson(250, m_pCastle3, PERSON_JOB_RULER);
+  m_pN2->SetRuler(pRuler, false);
+  for (const Case& k : cases) {
+    pRuler->m_nBoldness = k.nBoldness;
+    pRuler->m_nAmbition = k.nAmbition;
+    pRuler->m_nCharisma = k.nCharisma;
+    EXPECT_EQ(m_pN2->ChooseCapturedPersonnelFate(), k.eFate) << k.nBoldness << " " << k.nAmbition << " " << k.nCharisma;
+  }
+}
+
 TEST_F(EngagementTest, ConquestOfALastCastleEndsTheNationWithANotice) {
   m_pMode->ChangeCityClan(m_pCastle3, 1, true, false, nullptr);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(2), nullptr);
