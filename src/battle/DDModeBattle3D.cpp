@@ -393,11 +393,15 @@ void CDDModeBattle3D::OpenFirstBattleHelp() {
 
 void CDDModeBattle3D::DumpDigest(bool bLastFrame) {
   if (GetDumpFileName().empty() || !m_pBattlefield) return;
-  // Every hundredth frame, and the frame the battle ends on once.
-  if (bLastFrame ? m_nLastDumpedFrame == g_nBattleFrameCounter : g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0)
-    return;
+  // Every hundredth frame, and the frame the battle ends on.
+  if (!bLastFrame && g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0) return;
   CBattleDigest digest(g_nBattleFrameCounter);
   digest.AddBattle(*m_pBattlefield);
-  (void)AppendToDumpFile(digest.GetText());
+  std::string text = digest.GetText();
+  // The end can change a frame after its regular digest (beaten armies leave the field then):
+  // a frame is written again only when its digest differs from the one already written.
+  if (m_nLastDumpedFrame == g_nBattleFrameCounter && text == m_strLastDump) return;
+  (void)AppendToDumpFile(text);
   m_nLastDumpedFrame = g_nBattleFrameCounter;
+  m_strLastDump = std::move(text);
 }

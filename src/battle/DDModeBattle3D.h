@@ -1031,4 +1031,5 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // battle ends on, unless it is written already.
   void DumpDigest(bool bLastFrame = false);
   int32_t m_nLastDumpedFrame = -1;
+  std::string m_strLastDump;
 };
