@@ -388,11 +388,14 @@ TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAn
 }
 
 // The dump holds the digest of every hundredth frame and of the frame the battle ends on, once,
-// however often the end is run.
+// however often the end is run; a hundredth frame the end changed (an army leaving the field) is
+// written again as it ends.
 TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFramesAndOnTheLastOne) {
-  for (int nLastFrame : {250, 200}) {
-    SCOPED_TRACE(nLastFrame);
-    const std::string strDump = "BattleDump" + std::to_string(nLastFrame) + ".txt";
+  for (const auto& [nLastFrame, bEndChanges] :
+       {std::pair{250, false}, std::pair{200, false}, std::pair{200, true}}) {
+    SCOPED_TRACE(testing::Message() << nLastFrame << (bEndChanges ? " changed" : ""));
+    const std::string strDump =
+        "BattleDump" + std::to_string(nLastFrame) + (bEndChanges ? "c" : "") + ".txt";
     SetDumpFileName(strDump.c_str());
     CDDModeBattle3D& mode = Start();
     std::string expected;
@@ -407,7 +410,8 @@ TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFramesAndOnTheLastO
       if (f % 100 == 0) add(f);
     }
     EXPECT_EQ(m_dir.ReadAll(strDump), expected);
-    if (nLastFrame % 100 != 0) add(nLastFrame);
+    if (bEndChanges) mode.m_pBattlefield->m_Armies.m_lstArmies.front()->m_bActive = false;
+    if (nLastFrame % 100 != 0 || bEndChanges) add(nLastFrame);
     mode.m_bEndBattle = true;
     mode.RunEndOfBattle();
     mode.RunEndOfBattle();
