@@ -37,6 +37,15 @@ namespace {
 class MapMouseTest : public WorldMapTest {
  protected:
   CDDModeWrld& Begin() { return StartIdle(); }
+  // The last person based at the castle who may join an army, neither its ruler nor governor.
+  static CPerson* JoinableGeneral(CDDModeWrld& w, CCastle& castle) {
+    CPerson* pGeneral = nullptr;
+    for (CPerson* p : castle.m_personList.m_lstPersons)
+      if (p->IsAvailable() && !p->IsRuler() && p != castle.m_pGovernor &&
+          p->m_nBaseCastleID == castle.m_nID && w.GetArmyJoinBlockers(*p, castle) == 0)
+        pGeneral = p;
+    return pGeneral;
+  }
   // A screen point on an opaque pixel of the sprite (its field point mapped for a map sprite).
   CPoint2i PointOn(int32_t nID) {
     CDDScrollScene& s = Scene();
@@ -558,11 +567,7 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
   CDDModeWrld& w = Begin();
   w.SelectCastle(12);
   CCastle* pCastle = w.m_pSelectedCastle;
-  CPerson* pGeneral = nullptr;
-  for (CPerson* p : pCastle->m_personList.m_lstPersons)
-    if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
-        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
-      pGeneral = p;
+  CPerson* pGeneral = JoinableGeneral(w, *pCastle);
   ASSERT_NE(pGeneral, nullptr);
   pGeneral->SetTroopCount(1);
   int32_t* pPool = pCastle->GetUnitTypePool(pGeneral->m_nTroopType);
@@ -709,6 +714,18 @@ class ArmyPanelTest : public MapMouseTest {
     Char('A');
     Settle(w);
     return w;
+  }
+  // The player's new army of the general, standing at the castle, with its sprites, selected.
+  CWorldArmy* SelectedPlayersArmyAt(CDDModeWrld& w, CCastle& castle, CPerson& general) {
+    CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
+    pArmy->m_ptLocation = castle.m_ptPosition;
+    pArmy->Init(&castle, WORLD_ARMY_TYPE_LAND);
+    castle.AddGeneralToArmy(pArmy, &general, true);
+    castle.m_listArmies.Add(pArmy);
+    pArmy->m_bComputerControlled = false;
+    w.CreateArmySprite(pArmy);
+    w.SelectArmy(pArmy->m_nID);
+    return pArmy;
   }
   static void Settle(CDDModeWrld& w) {
     w.StepMapLook();
@@ -1138,20 +1155,9 @@ TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda
     CDDModeWrld& w = Begin();
     CCastle* pCastle = Campaign().m_castleList.FindByID(12);
     ASSERT_NE(pCastle, nullptr);
-    CPerson* pGeneral = nullptr;
-    for (CPerson* p : pCastle->m_personList.m_lstPersons)
-      if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
-          w.GetArmyJoinBlockers(*p, *pCastle) == 0)
-        pGeneral = p;
+    CPerson* pGeneral = JoinableGeneral(w, *pCastle);
     ASSERT_NE(pGeneral, nullptr);
-    CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
-    pArmy->m_ptLocation = pCastle->m_ptPosition;
-    pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
-    pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
-    pCastle->m_listArmies.Add(pArmy);
-    pArmy->m_bComputerControlled = false;
-    w.CreateArmySprite(pArmy);
-    w.SelectArmy(pArmy->m_nID);
+    CWorldArmy* pArmy = SelectedPlayersArmyAt(w, *pCastle, *pGeneral);
     CDDSprite* pEdit = Scene().GetSprite(60246);
     if (v == EGameVariant::Brask) {
       EXPECT_EQ(pEdit, nullptr);
@@ -1180,20 +1186,9 @@ TEST_F(ArmyPanelTest, AnArmyBuildsADelayTerrainOnlyAwayFromCastlesAndOtherTerrai
   w.CreateArmyMenu();
   CCastle* pCastle = Campaign().m_castleList.FindByID(12);
   ASSERT_NE(pCastle, nullptr);
-  CPerson* pGeneral = nullptr;
-  for (CPerson* p : pCastle->m_personList.m_lstPersons)
-    if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
-        w.GetArmyJoinBlockers(*p, *pCastle) == 0)
-      pGeneral = p;
+  CPerson* pGeneral = JoinableGeneral(w, *pCastle);
   ASSERT_NE(pGeneral, nullptr);
-  CWorldArmy* pArmy = Campaign().CreateWorldArmy(-1);
-  pArmy->m_ptLocation = pCastle->m_ptPosition;
-  pArmy->Init(pCastle, WORLD_ARMY_TYPE_LAND);
-  pCastle->AddGeneralToArmy(pArmy, pGeneral, true);
-  pCastle->m_listArmies.Add(pArmy);
-  pArmy->m_bComputerControlled = false;
-  w.CreateArmySprite(pArmy);
-  w.SelectArmy(pArmy->m_nID);
+  CWorldArmy* pArmy = SelectedPlayersArmyAt(w, *pCastle, *pGeneral);
   CDDSprite* pStone = Scene().GetSprite(60247);
   ASSERT_NE(pStone, nullptr);
   ASSERT_TRUE(pStone->IsVisible());
