@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# A battle the player commands from the campaign map, in the real program: Load opens the saved
+# slots and a double click on the fifth slot (the campaign on the eve of a battle) enters its map;
+# Enter ends the turn, which passes January: the civil-reward offer is closed with its OK button.
+# The player's army takes its ordered step, meets the enemy beside it and the command-the-battle
+# question opens over the map. Y answers Yes: the deployment screen comes with its first-time
+# help, which a click closes; its Deploy button places the army and Enter starts the battle. The
+# battle runs fast until it ends by its own rules and hands over to the after-battle screen, whose
+# OK button leads back to the campaign map with the battle's report over it. A click closes the
+# report and the computer's turn the battle broke into goes on to its end and the automatic save
+# (switched on in the options file); the month's news is closed with a click. Esc, Main menu and
+# Yes lead back to the menu, whose Exit ends the program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+# The battle takes the window to the display's mode and lays its interface out for it, as in
+# the quick battle's road.
+e2e_setup 1280x1024x24
+# The options file's last byte is the automatic-save switch.
+OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
+[ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
+printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
+e2e_start_game 600
+
+BUTTON_X=478
+button_y() { echo $((390 + 48 * $1 + 24)); }
+BUTTON=112,80,30
+# The deployment help's parchment.
+PARCHMENT=208,186,137
+# The battle help's parchment, in the middle of the battle's larger screen.
+BATTLE_HELP=219,199,153
+# The map is up when the wood of its interface bar shows (neither the menu nor the after-battle
+# screen has it there).
+WOOD=99,63,36
+map_ready() { e2e_wait_pixel "$WIN" 300 720 is "$WOOD" "${1:-120}"; sleep 1; }
+
+xdotool key Escape              # ends the logo film: the main menu follows
+e2e_menu_ready
+e2e_alive
+e2e_shot menu 5000
+
+e2e_click "$BUTTON_X" "$(button_y 1)"   # Load: the saved slots slide in
+e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
+sleep 2
+e2e_alive
+# Double click on the fifth slot's panel (the panels stand 80 pixels apart from y = 73).
+xdotool mousemove --window "$WIN" 400 430 sleep 0.1 click --repeat 2 --delay 80 1
+map_ready
+e2e_alive
+e2e_shot map 500
+e2e_differ menu map
+
+# The interface bar's line under the date says whose turn it is.
+turn_line() { convert "$E2E_WORK/$1.bmp" -crop 140x18+770+710 +repage "$E2E_WORK/$2.bmp"; }
+turn_line map turn_player
+xdotool key Return              # the end of the turn, which passes January
+# The map has taken the key once the line says that the computer plays.
+for _ in $(seq 1 100); do
+  e2e_shot turn_next 500
+  turn_line turn_next turn_computer
+  cmp -s "$E2E_WORK/turn_player.bmp" "$E2E_WORK/turn_computer.bmp" || break
+  e2e_alive
+  sleep 0.2
+done
+cmp -s "$E2E_WORK/turn_player.bmp" "$E2E_WORK/turn_computer.bmp" && e2e_fail "the end of the turn was not taken"
+
+# The map's dialogs stand in a gold frame from (213, 171); a pixel of its left edge, brighter
+# than any ground of the map. Questions carry Yes and No below their text (a corner of the Yes
+# button where it stands); the question to command a battle shows the enemy's marshal at the
+# right (his coat). The civil-reward offer has an OK button (a corner of it where it stands).
+YES_BUTTON=214,176,88
+MARSHAL_COAT=36,64,168
+OK_BUTTON=61,55,60
+dialog_up() {
+  local r g
+  IFS=, read -r r g _ <<<"$(e2e_pixel "$WIN" 216 400)"
+  [ "${r:-0}" -ge 240 ] && [ "${g:-0}" -ge 200 ]
+}
+is_question() { [ "$(e2e_pixel "$WIN" 590 483)" = "$YES_BUTTON" ]; }
+is_command() { is_question && [ "$(e2e_pixel "$WIN" 790 320)" = "$MARSHAL_COAT" ]; }
+is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
+# The inside of the dialog frame, as a picture of its own.
+dialog_area() { convert "$E2E_WORK/$1.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/$2.bmp"; }
+# Turns the dialog over the map away: a question with N, anything else with a click at (x, y)
+# inside it; returns once its inside has changed (or the reward offer has come in its place).
+dismiss() {
+  e2e_shot dismiss 500
+  dialog_area dismiss dismiss_area
+  if is_question; then xdotool key n; else e2e_click "$1" "$2"; fi
+  for _ in $(seq 1 75); do
+    e2e_shot dismissed 500
+    dialog_area dismissed dismissed_area
+    cmp -s "$E2E_WORK/dismiss_area.bmp" "$E2E_WORK/dismissed_area.bmp" || return 0
+    is_offer && return 0
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_fail "the dialog over the map stayed"
+}
+# Whether a visitor comes to the capital, and which questions and news the turn brings, depends
+# on the random draws of the map's clouds, and so on how many frames the map drew before. Every
+# such dialog is turned away; the civil-reward offer waits for its OK button.
+end=$((SECONDS + 60))
+until is_offer; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
+  e2e_alive
+  # The click falls below the offer's frame.
+  if dialog_up && ! is_offer; then dismiss 500 530; fi
+  sleep 0.2
+done
+e2e_shot rewards 500
+e2e_click 758 485
+e2e_wait_pixel "$WIN" 728 476 not "$OK_BUTTON" 15
+# The army's step meets the enemy: the question to command the battle.
+end=$((SECONDS + 30))
+until is_command; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "no question to command the battle"
+  e2e_alive
+  if dialog_up && ! is_command && ! is_offer; then dismiss 500 300; fi
+  sleep 0.2
+done
+sleep 1
+e2e_shot question 500
+e2e_differ map question
+
+xdotool key y                   # Yes: the deployment screen with its first-time help
+e2e_wait_pixel "$WIN" 500 400 is "$PARCHMENT" 90
+sleep 1
+e2e_alive
+e2e_shot deployment_help 1000
+e2e_differ question deployment_help
+e2e_click 500 400               # closes the help
+sleep 1
+e2e_shot deployment 1000
+e2e_click 872 162               # Deploy: the divisions take their places
+e2e_changed deployed deployment
+sleep 1
+xdotool key Return              # the battle, with its first-time help over the loading picture
+e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
+sleep 1
+# A click closes the help once it has come to rest: the click is taken again until the
+# parchment has gone.
+for _ in $(seq 1 20); do
+  e2e_click 500 400
+  sleep 1
+  [ "$(e2e_pixel "$WIN" 628 528)" != "$BATTLE_HELP" ] && break
+done
+e2e_wait_pixel "$WIN" 628 528 not "$BATTLE_HELP" 5
+e2e_alive
+e2e_window_size 1280x1024 "the battle's window"
+e2e_shot battle 1000
+e2e_differ deployed battle
+e2e_click 1068 18               # the army's Forward order, at the panel's place for that width
+sleep 0.5
+for _ in $(seq 1 9); do xdotool key shift+p; done
+for _ in $(seq 1 8); do xdotool key Prior; done
+
+# The after-battle screen replaces the battle once the battle has ended, and gives the window
+# back its 1024 x 768.
+window_size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }'; }
+for _ in $(seq 1 600); do
+  [ "$(window_size)" = 1024x768 ] && break
+  e2e_alive
+  sleep 0.5
+done
+sleep 3
+e2e_alive
+e2e_shot afterbattle 3000
+e2e_differ battle afterbattle
+e2e_window_size 1024x768 "the after-battle screen's window"
+
+e2e_click 960 757               # OK: back to the campaign map
+map_ready
+sleep 2
+e2e_alive
+e2e_shot map_after 500
+e2e_differ afterbattle map_after
+# The battle's report waits over the map, before the rest of the turn; a click closes it.
+e2e_click 500 300
+e2e_changed map_closed map_after
+e2e_alive
+# The rest of the computer's turn, to its automatic save (the slot's campaign and descriptor),
+# and the month's news: every dialog the turn brings is turned away until the map stands bare
+# after the save.
+saved=0
+bare=0
+end=$((SECONDS + 90))
+while [ "$bare" -lt 5 ]; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not end with a bare map and its automatic save"
+  e2e_alive
+  if dialog_up; then
+    bare=0
+    dismiss 500 300
+  else
+    [ "$saved" -ge 2 ] && bare=$((bare + 1))
+  fi
+  saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map_after.bmp" -type f \
+            \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
+  sleep 0.2
+done
+e2e_shot map_idle 500
+e2e_differ map_closed map_idle
+
+xdotool key Escape              # the pause menu
+sleep 1.5
+e2e_shot pause 500
+e2e_differ map_idle pause
+e2e_click 900 370               # Main menu
+sleep 1
+e2e_click 586 484               # Yes
+e2e_menu_ready 60
+e2e_alive
+e2e_menu_exit                   # Exit: the farewell screen
+
+[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
+if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
+  e2e_fail "a screen on the way was missing"
+fi
+echo "commandedbattle: ok"
