@@ -138,11 +138,14 @@ xdotool key Return              # the battle, with its first-time help over the 
 e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
 sleep 1
 # A click closes the help once it has come to rest: the click is taken again until the
-# parchment has gone.
+# parchment has gone. Each click is given a few seconds to show, so that no second click lands
+# on the battlefield after the help has gone (a click there clears the selection of divisions).
 for _ in $(seq 1 20); do
   e2e_click 500 400
-  sleep 1
-  [ "$(e2e_pixel "$WIN" 628 528)" != "$BATTLE_HELP" ] && break
+  for _ in $(seq 1 20); do
+    [ "$(e2e_pixel "$WIN" 628 528)" != "$BATTLE_HELP" ] && break 2
+    sleep 0.2
+  done
 done
 e2e_wait_pixel "$WIN" 628 528 not "$BATTLE_HELP" 5
 e2e_alive
