@@ -230,12 +230,15 @@ void CDDModeWrld::CheckForSpecialQuestionBrask() {
     pPlayer->m_dwReservedFlags |= WRLD_NATION_SPECIAL_ARRIVED;
     QueueNotice("special arrival", std::to_string(a.nPersonID));
     if (m_bAutoPlay || m_bAllNationsByComputer) return;
+    // The arrival's news above, the newcomer's portrait, and his spoken line in the side picture.
     const std::string strArrival = std::string(kBraskKeyStem) + "ARRIVAL_" + std::to_string(a.nArrival);
+    CIntList news;
+    news.AddTail(TextIndex(strArrival));
     m_pendingDialogs.AddTail(new CDDDlgClickableImage(
         "Brask\\images\\wrld\\dlg_bkgnd_default.bmp",
-        "Brask\\images\\wrld\\dlgEventWithOptions_DialogRight.bmp", kSpecialQuestionAt,
-        CPoint2i(245, 60), CPoint2i(36, 65), CPoint2i(65, 27), strArrival.c_str(), pPerson, 0,
-        true, false));
+        "Brask\\images\\wrld\\dlgEventWithOptions_DialogRight.bmp", kSpecialQuestionAt, news,
+        CPoint2i(65, 27), CPoint2i(245, 60), CPoint2i(36, 65), CPoint2i(281, 80),
+        (strArrival + "_TALK").c_str(), pPerson, 0, true, false));
     return;
   }
 }

@@ -46,21 +46,7 @@ class BraskGeneralEventsTest : public SampleCampaignMapTest {
     return nullptr;
   }
   // The answer picture the last closing showed carries the key's text.
-  bool Shows(const char* pszKey) {
-    const CDDDialog* p = W().m_pCurrentDialog;
-    const CTextBlock* pWanted = g_pLocalTextManager->GetTextBlockByTag(pszKey);
-    if (!p || !pWanted) return false;
-    for (const auto& [id, pBlock] : p->m_mapTextBlocks.m_mapBlocks)
-      if (pBlock && Squeezed(pBlock->GetText()) == Squeezed(pWanted->GetText())) return true;
-    return false;
-  }
-  // The text without the breaks and blanks that fitting it to its box changes.
-  static std::u16string Squeezed(const char16_t* psz) {
-    std::u16string s;
-    for (; psz && *psz; ++psz)
-      if (*psz != u' ' && *psz != u'\n' && *psz != u'\r') s += *psz;
-    return s;
-  }
+  bool Shows(const char* pszKey) { return Carries(W().m_pCurrentDialog, pszKey); }
   // The nation holds at least n castles in its list (borrowed from the others, for the count).
   void GiveCastleCount(CNation* pNation, int n) {
     for (CCastle* p : C().m_castleList.m_lstCastles)

@@ -58,24 +58,10 @@ class IrdaGeneralEventsTest : public SampleCampaignMapTest {
   }
   // An answer picture on screen or waiting carries the key's text.
   bool Shows(const char* pszKey) {
-    const CTextBlock* pWanted = g_pLocalTextManager->GetTextBlockByTag(pszKey);
-    auto carries = [&](const CDDDialog* p) {
-      if (!p || !pWanted) return false;
-      for (const auto& [id, pBlock] : p->m_mapTextBlocks.m_mapBlocks)
-        if (pBlock && Squeezed(pBlock->GetText()) == Squeezed(pWanted->GetText())) return true;
-      return false;
-    };
-    if (carries(W().m_pCurrentDialog)) return true;
+    if (Carries(W().m_pCurrentDialog, pszKey)) return true;
     for (const CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
-      if (carries(p)) return true;
+      if (Carries(p, pszKey)) return true;
     return false;
-  }
-  // The text without the breaks and blanks that fitting it to its box changes.
-  static std::u16string Squeezed(const char16_t* psz) {
-    std::u16string s;
-    for (; psz && *psz; ++psz)
-      if (*psz != u' ' && *psz != u'\n' && *psz != u'\r') s += *psz;
-    return s;
   }
   void Peace(CNation* a, CNation* b) {
     a->m_setAtWar.Erase(b->m_nID);

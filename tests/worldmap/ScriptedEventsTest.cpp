@@ -11,6 +11,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
 #include "campaigndlg/DlgRebellion.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "foundation/math/RandStream.h"
@@ -283,6 +284,13 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
   EXPECT_EQ(pArrived->m_nBusyTurns, 0);
   EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3E, CDDModeWrld::WRLD_NATION_SPECIAL_ARRIVED);
   EXPECT_EQ(Person(10020)->m_nBaseCastleID, 13);
+  // His pop-up tells the arrival, shows him and carries his spoken line.
+  ASSERT_FALSE(W().m_pendingDialogs.m_lstDialogs.empty());
+  auto* pNews = dynamic_cast<CDDDlgClickableImage*>(W().m_pendingDialogs.m_lstDialogs.back());
+  ASSERT_NE(pNews, nullptr);
+  EXPECT_EQ(pNews->m_pPerson, pArrived);
+  EXPECT_TRUE(Carries(pNews, "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJAS_ARRIVAL_2"));
+  EXPECT_TRUE(Carries(pNews, "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJAS_ARRIVAL_2_TALK"));
 }
 
 TEST_F(ScriptedEventsTest, TheCourtAsksNothingWhenTheEighthMonthIsPassedOver) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -11,6 +12,8 @@
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/MenuFiles.h"
@@ -157,6 +160,21 @@ class SampleCampaignMapTest : public WorldMapTest {
     W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
     W().HandleDialogClosing(pDialog);
     delete pDialog;
+  }
+  // The dialog carries the key's text (compared without the breaks and blanks that fitting it
+  // to its box changes).
+  static bool Carries(const CDDDialog* pDialog, const char* pszKey) {
+    const CTextBlock* pWanted = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr;
+    if (!pDialog || !pWanted) return false;
+    auto squeezed = [](const char16_t* psz) {
+      std::u16string s;
+      for (; psz && *psz; ++psz)
+        if (*psz != u' ' && *psz != u'\n' && *psz != u'\r') s += *psz;
+      return s;
+    };
+    for (const auto& [id, pBlock] : pDialog->m_mapTextBlocks.m_mapBlocks)
+      if (pBlock && squeezed(pBlock->GetText()) == squeezed(pWanted->GetText())) return true;
+    return false;
   }
   // The player answers the question Yes or No, and it closes.
   template <class T>

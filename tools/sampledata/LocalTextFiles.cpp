@@ -1917,6 +1917,12 @@ const std::vector<NumberedText> kNumberedTexts = {
     {6576, "Our agent could not open a way into the castle."},
     {7842, "Our nation's agents could not open a way into the castle."},
     {7934, "Agents could not open a way into the castle."},
+    // The new weapon's news of the campaign map, and the rows of the traders' offers.
+    {8290, "Merchants from across the sea have brought a new weapon: the rifle."},
+    {6328, "Rifles were fired in battle for the first time this year."},
+    {8206, "Price:"},
+    {8207, "Quantity:"},
+    {8208, "Discount:"},
 };
 
 const std::vector<LookupName> kLookupNames = {
