@@ -152,16 +152,24 @@ e2e_alive
 e2e_window_size 1280x1024 "the battle's window"
 e2e_shot battle 1000
 e2e_differ deployed battle
-e2e_click 1068 18               # the army's Forward order, at the panel's place for that width
-sleep 0.5
-for _ in $(seq 1 9); do xdotool key shift+p; done
-for _ in $(seq 1 8); do xdotool key Prior; done
+# The army's Forward order, at the panel's place for that width; Shift+P and Page Up let the
+# battle run ten frames a step at the shortest frame time. Orders and speed stop at their ends,
+# so they are given again while the battle goes on: one that a busy machine let pass would
+# otherwise leave the armies standing until nightfall.
+forward_fast() {
+  e2e_click 1068 18
+  sleep 0.5
+  for _ in $(seq 1 9); do xdotool key shift+p; done
+  for _ in $(seq 1 8); do xdotool key Prior; done
+}
+forward_fast
 
 # The after-battle screen replaces the battle once the battle has ended, and gives the window
 # back its 1024 x 768.
 window_size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }'; }
-for _ in $(seq 1 600); do
+for i in $(seq 1 600); do
   [ "$(window_size)" = 1024x768 ] && break
+  [ $((i % 40)) -eq 0 ] && forward_fast
   e2e_alive
   sleep 0.5
 done
