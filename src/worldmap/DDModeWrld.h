@@ -629,8 +629,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
-  // Every castle of a computer nation raises the armies it can (DDModeWrldCastleAI.cpp).
+  // Every castle of a computer nation raises the armies it can and builds facilities
+  // (DDModeWrldCastleAI.cpp).
   void AI_MainCastles();
+  // The castle builds the facilities of its own choice on its free slots, paying each from its
+  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
+  int BuildComputerFacilities(CCastle& castle);
   // Now and then a ruler rises to the next court title he qualifies for.
   void AI_MainCheckForEmperorVisit();
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
@@ -650,6 +654,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int m_nAnnexationCount = 0;
   int m_nArmiesRaised = 0;
   int m_nPromotionCount = 0;
+  int m_nFacilitiesBuilt = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
   // The map's look
   // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
@@ -994,8 +999,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
   // Once a turn: the dead still listed leave the campaign; a dead person still found in a
-  // castle's list is logged.
+  // castle's list is logged; every living person of a castle but its visitors, in id order, runs
+  // his turn (RunPersonTurn).
   void AI_MainPeople();
+  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
+  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
+  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
+  void RunPersonTurn(CPerson& person);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

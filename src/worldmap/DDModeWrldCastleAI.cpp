@@ -1,5 +1,5 @@
-// The castles' and rulers' part of the computer's turn: castles raise armies for their nation,
-// and rulers rise to court titles.
+// The castles' and rulers' part of the computer's turn: castles raise armies for their nation
+// and build on their free slots, and rulers rise to court titles.
 #include <string>
 #include <vector>
 
@@ -62,8 +62,23 @@ void CDDModeWrld::AI_MainCastles() {
                  pArmy->m_nID, pArmy->GetTroops(-1));
     }
     m_nArmiesRaised += static_cast<int>(raised.size());
+    BuildComputerFacilities(*pCastle);
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCastles()\n");
+}
+
+int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
+  int nBuilt = 0;
+  // Each facility takes a free slot, so the loop ends with the slots at the latest; it ends
+  // sooner at the first facility the castle's supplies do not pay for.
+  for (int nSlot = castle.GetFirstFreeSlot();
+       nSlot >= 0 && castle.CountBuiltFacilities(-1, 0) < castle.GetSizeClass();
+       nSlot = castle.GetFirstFreeSlot()) {
+    if (!BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
+    ++nBuilt;
+  }
+  m_nFacilitiesBuilt += nBuilt;
+  return nBuilt;
 }
 
 bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {

@@ -778,3 +778,78 @@ TEST_F(EngagementTest, AnArmyOnAnEnemyBlockWearsItDownAndOccupiesItUntilNothingI
 }
 
 }  // namespace
+
+TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay) {
+  // Brask: castle 3 has nine slots and every facility it chooses costs 1000 supplies.
+  SetVariant(EGameVariant::Brask);
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  m_pCastle3->m_resource.m_nSupplies = 2500;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  c1->m_pCampaignData = &m_small.m_campaign;
+  c1->m_resource.m_nSupplies = 100000;
+  m_pMode->AI_MainCastles();
+  // Two are paid for; the third stops the castle's building for the turn.
+  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 2);
+  EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 500);
+  EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), 2);
+  EXPECT_EQ(m_pMode->m_nFacilitiesBuilt, 2);
+  // The player's castle builds only what he orders.
+  EXPECT_EQ(c1->m_listBlocks.GetCount(), 0);
+  EXPECT_EQ(c1->m_resource.m_nSupplies, 100000);
+  // With supplies enough the castle fills its slots and then builds no more.
+  m_pCastle3->m_resource.m_nSupplies = 100000;
+  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 7);
+  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 9);
+  EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), -1);
+  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 0);
+  EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 100000 - 7000);
+  // Under auto-play the player's castle is the computer's as well.
+  m_pMode->m_bAutoPlay = true;
+  m_pMode->AI_MainCastles();
+  EXPECT_EQ(c1->m_listBlocks.GetCount(), c1->GetSizeClass());
+}
+
+TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayersNotables) {
+  SetVariant(EGameVariant::Brask);
+  CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
+  // Officers away from the capital, loyalty 50 above satisfaction 20, modest and of middling
+  // integrity: loyalty drifts to 49, then the turn's contentment gives 1 satisfaction and 1
+  // loyalty back.
+  auto officer = [&](int32_t nID, CCastle* pCastle, int nPolitical) {
+    CPerson* p = m_small.AddPerson(nID, pCastle, PERSON_JOB_HIGH_OFFICER);
+    p->m_nLoyalty = 50;
+    p->m_nSatisfaction = 20;
+    p->m_nAmbition = 20;
+    p->m_nIntegrity = 50;
+    p->m_nCharisma = 50;
+    p->m_nPopularity = 100;
+    p->m_nPoliticalSkill = nPolitical;
+    p->m_dwStatusFlags = 0x3;
+    return p;
+  };
+  CPerson* notable = officer(801, c2, 95);
+  CPerson* plain = officer(802, c2, 50);
+  CPerson* foreign = officer(803, m_pCastle3, 95);
+  CPerson* guest = officer(804, c2, 95);
+  guest->m_dwStatusFlags = PERSON_STATUS_GUEST;
+  m_pMode->AI_MainPeople();
+  for (const CPerson* p : {notable, plain, foreign}) {
+    SCOPED_TRACE(p->m_nID);
+    EXPECT_EQ(p->m_nLoyalty, 50);
+    EXPECT_EQ(p->m_nSatisfaction, 21);
+    EXPECT_EQ(p->m_nPopularity, 101);
+  }
+  // The player's notable might rebel at this loyalty and is unhappy; the marks of his plain
+  // officer are cleared, another nation's are left as they were.
+  EXPECT_EQ(notable->m_dwStatusFlags, 0x3u);
+  EXPECT_EQ(plain->m_dwStatusFlags, 0u);
+  EXPECT_EQ(foreign->m_dwStatusFlags, 0x3u);
+  // A visitor's turn is not run.
+  EXPECT_EQ(guest->m_nLoyalty, 50);
+  EXPECT_EQ(guest->m_nSatisfaction, 20);
+  // Content and loyal again, the notable loses both marks.
+  notable->m_nSatisfaction = 80;
+  notable->m_nLoyalty = 80;
+  m_pMode->AI_MainPeople();
+  EXPECT_EQ(notable->m_dwStatusFlags, 0u);
+}
