@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Government.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -105,7 +106,9 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
   const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
   for (CNation* pNation : nations) {
     if (!pNation || pNation->IsSpecialNation()) continue;
-    if (c.GetRandomInt(1, 100) >= kTitleChance) continue;
+    // The campaign's own draw is reseeded before each call: every nation of every turn would meet
+    // the same number, and a campaign whose number is 25 or more would never see a promotion.
+    if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kTitleChance) continue;
     CPerson* pRuler = pNation->GetRuler(false);
     if (!pRuler) continue;
     CNation* pCourt = pNation->m_nMirrorNationID >= 0 ? FindNation(pNation->m_nMirrorNationID) : nullptr;

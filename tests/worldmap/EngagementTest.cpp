@@ -10,6 +10,9 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Government.h"
 #include "nations/HistoryList.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -619,6 +622,19 @@ TEST_F(EngagementTest, TitlesByVariant) {
   }
 }
 
+TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
+  // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
+  SetVariant(EGameVariant::Ulvo);
+  m_small.m_campaign.m_nRandomSeed = 1542;
+  SeedRandomStream(0, 7);
+  CPerson* ruler = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
+  ruler->m_nTitle = 46;
+  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  EXPECT_GT(m_pMode->m_nPromotionCount, 2);
+  EXPECT_LT(m_pMode->m_nPromotionCount, 30);
+  EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_nPromotionCount);
+}
+
 TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
   // Nations 3 and 4 hold one castle each, are friends of nation 2 and far weaker.
   m_pN1->m_setAtWar.Erase(2);
@@ -852,4 +868,137 @@ TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayer
   notable->m_nLoyalty = 80;
   m_pMode->AI_MainPeople();
   EXPECT_EQ(notable->m_dwStatusFlags, 0u);
+}
+
+// The fallen lord's nation 16 (castle 16, its ruler away on a task and the lord 387 in charge at
+// the capital, castle 17 besides) and the Dorrim clan 22 (castle 22, the heir 495).
+class FallenLordTest : public EngagementTest {
+ protected:
+  void SetUp() override {
+    EngagementTest::SetUp();
+    CCampaignData& c = m_small.m_campaign;
+    m_pN16 = m_small.AddNation(16);
+    m_pN16->m_nColourID = 4;
+    m_pN22 = m_small.AddNation(22);
+    m_pN22->m_nColourID = 5;
+    m_pK16 = m_small.AddCastle(16, m_pN16);
+    m_pK16->m_ptPosition = Centre(4, 2);
+    m_pK22 = m_small.AddCastle(22, m_pN22);
+    m_pK22->m_ptPosition = Centre(7, 2);
+    for (CCastle* k : {m_pK16, m_pK22}) k->m_pCampaignData = &c;
+    m_pN16->m_nCapitalID = 16;
+    m_pN22->m_nCapitalID = 22;
+    m_small.AddPerson(600, m_pK16, PERSON_JOB_RULER)->m_nBusyTurns = 4;
+    m_pLord = m_small.AddPerson(387, m_pK16);
+    m_pHeir = m_small.AddPerson(495, m_pK22, PERSON_JOB_RULER);
+    m_pN22->m_government.SetNation(m_pN22);
+    m_pN22->m_government.m_anPosts[4] = GOVERNMENT_POST_OPEN;
+    c.LinkOwners();
+  }
+  uint32_t RefugeFlag() const {
+    return m_small.m_campaign.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & WRLD_CLAN2_REFUGE_GRANTED;
+  }
+  const CDDDialog* RefugeQuestion() const {
+    for (const CDDDialog* d : m_pMode->m_pendingDialogs.m_lstDialogs)
+      if (d->m_bOwnerFlag && d->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_DORRIM) return d;
+    return nullptr;
+  }
+  CNation* m_pN16 = nullptr;
+  CNation* m_pN22 = nullptr;
+  CCastle* m_pK16 = nullptr;
+  CCastle* m_pK22 = nullptr;
+  CPerson* m_pLord = nullptr;
+  CPerson* m_pHeir = nullptr;
+};
+
+TEST_F(FallenLordTest, TheDorrimClanTakesInTheLordAtOnceWhenThePlayerLeadsAnother) {
+  m_pMode->ChangeCityClan(m_pK16, 2, true, false, nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(16), nullptr);
+  EXPECT_NE(RefugeFlag(), 0u);
+  EXPECT_EQ(m_pHeir->m_nBusyTurns, 15);
+  EXPECT_EQ(m_pLord->m_nBaseCastleID, 22);
+  EXPECT_EQ(m_pLord->m_nNationID, 22);
+  EXPECT_EQ(m_pN22->m_government.m_anPosts[4], 387);
+  // The refuge's news and the end of nation 16 wait for the player; he is asked nothing.
+  EXPECT_EQ(RefugeQuestion(), nullptr);
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 2);
+  // Once only.
+  m_pHeir->m_nBusyTurns = 0;
+  EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_pN2), nullptr);
+  EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+}
+
+TEST_F(FallenLordTest, TheDorrimPlayerIsAskedOnlyWhenTheLordsNationEnds) {
+  m_small.m_campaign.m_nPlayerNationID = 22;
+  CCastle* k17 = m_small.AddCastle(17, m_pN16);
+  k17->m_ptPosition = Centre(5, 3);
+  k17->m_pCampaignData = &m_small.m_campaign;
+  m_small.m_campaign.LinkOwners();
+  // The nation keeps its capital: the question is dropped and may come another time.
+  m_pMode->ChangeCityClan(k17, 2, true, false, nullptr);
+  EXPECT_EQ(RefugeQuestion(), nullptr);
+  EXPECT_EQ(RefugeFlag(), 0u);
+  // Its last castle falls: the player is asked, the lord has not moved yet.
+  m_pMode->ChangeCityClan(m_pK16, 2, true, false, nullptr);
+  EXPECT_NE(RefugeQuestion(), nullptr);
+  EXPECT_NE(RefugeFlag(), 0u);
+  EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+  EXPECT_NE(m_pLord->m_nBaseCastleID, 22);
+}
+
+TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeOrForThePlayersConquest) {
+  struct Case {
+    const char* pszWhat;
+    int32_t nConqueror;
+    int32_t nRulerBusy;
+    bool bAllByComputer;
+  };
+  for (const Case& k : {Case{"the ruler at home", 2, 0, false}, Case{"the player conquers", 1, 4, false},
+                        Case{"the computer plays every nation", 2, 4, true}}) {
+    SCOPED_TRACE(k.pszWhat);
+    m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
+    m_pMode->m_bAllNationsByComputer = k.bAllByComputer;
+    EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
+    EXPECT_EQ(RefugeFlag(), 0u);
+    EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+  }
+}
+
+TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenths) {
+  // The spouse's switch is off: a January draw for a marriage leaves everything as it was.
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 &= ~0x8u;
+  SeedRandomStream(0, 3);
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CPerson* ruler = m_small.AddPerson(700, c1, PERSON_JOB_RULER);
+  ruler->m_nPopularity = 10000;
+  CPerson* child = m_small.AddPerson(701, c1, PERSON_JOB_FAMILY_MEMBER);
+  child->m_nFatherID = 700;
+  child->m_nPopularity = 100;
+  int nGrown = 0, nSame = 0;
+  for (int k = 0; k < 20; ++k) {
+    const int32_t nBefore = child->m_nPopularity;
+    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    const int32_t nGain = child->m_nPopularity - nBefore;
+    if (nGain == 0) {
+      ++nSame;
+    } else {
+      ++nGrown;
+      EXPECT_TRUE(nGain >= 200 && nGain <= 400) << nGain;  // 2 to 4 percent of 10000
+    }
+  }
+  EXPECT_GT(nGrown, 0);
+  EXPECT_GT(nSame, 0);
+  EXPECT_EQ(ruler->m_nSpouseID, -1);
+  // Nine tenths of the ruler's popularity is the ceiling.
+  child->m_nPopularity = 8900;
+  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  EXPECT_EQ(child->m_nPopularity, 9000);
+  // A ruler of 45 or more without children is left alone.
+  child->m_bAlive = false;
+  ruler->m_nBirthYear = m_small.m_campaign.m_date.m_nYear - 45;
+  const int32_t nDraws = GetRandomDrawCount();
+  m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  EXPECT_EQ(GetRandomDrawCount(), nDraws);
+  g_dwGameFlags2 = dwFlags2;
 }
