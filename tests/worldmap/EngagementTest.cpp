@@ -495,6 +495,15 @@ TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
   m_pMode->m_bAutoPlay = true;
   m_pMode->OnPersonCameOfAge(minor);
   EXPECT_FALSE(Noticed("came of age"));
+  // A ruler's death sets the value of every living person of his nation to its lowest; the other
+  // nation's persons keep theirs.
+  CPerson* ruler = m_small.AddPerson(503, m_pCastle3, PERSON_JOB_RULER);
+  minor->m_nSpareValueF = 50;
+  foreign->m_nSpareValueF = 50;
+  m_pMode->OnPersonDied(ruler, 7);
+  EXPECT_TRUE(Noticed("ruler died: 503"));
+  EXPECT_EQ(foreign->m_nSpareValueF, 1);
+  EXPECT_EQ(minor->m_nSpareValueF, 50);
 }
 
 TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
