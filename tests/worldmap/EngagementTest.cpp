@@ -14,6 +14,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/Government.h"
 #include "nations/HistoryList.h"
+#include "nations/JointAttackInfo.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/ModeIds.h"
@@ -1010,4 +1011,28 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
   EXPECT_EQ(GetRandomDrawCount(), nDraws);
   g_dwGameFlags2 = dwFlags2;
+}
+
+TEST_F(EngagementTest, AJointAttackEndsTwelveMonthsAfterItWasSigned) {
+  struct Case {
+    int nMonthsAgo;
+    bool bRunsOn;
+  };
+  for (const Case& k : {Case{11, true}, Case{12, false}}) {
+    SCOPED_TRACE(k.nMonthsAgo);
+    CJointAttackInfo& joint = m_pN2->m_JointAttackInfo;
+    joint.Reset();
+    joint.m_nLeaderNationID = 2;
+    joint.m_nTargetNationID = 1;
+    joint.m_listMemberNationIDs.AddTail(2);
+    joint.m_date = m_small.m_campaign.m_date;
+    for (int n = 0; n < k.nMonthsAgo; ++n) joint.m_date.PrevMonth();
+    m_pMode->m_notices.clear();
+    m_pMode->RunNationTurn(2);
+    EXPECT_EQ(m_pN2->m_JointAttackInfo.IsActive(), k.bRunsOn);
+    EXPECT_EQ(Noticed("JOINT_MILITARY_ATTACK_DISCONTINUE"), !k.bRunsOn);
+    if (k.bRunsOn) {
+      EXPECT_EQ(joint.m_nRemainingDuration, 1);
+    }
+  }
 }
