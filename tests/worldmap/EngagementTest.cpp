@@ -932,10 +932,6 @@ TEST_F(FallenLordTest, TheDorrimClanTakesInTheLordAtOnceWhenThePlayerLeadsAnothe
   // The refuge's news and the end of nation 16 wait for the player; he is asked nothing.
   EXPECT_EQ(RefugeQuestion(), nullptr);
   EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 2);
-  // Once only.
-  m_pHeir->m_nBusyTurns = 0;
-  EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_pN2), nullptr);
-  EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
 }
 
 TEST_F(FallenLordTest, TheDorrimPlayerIsAskedOnlyWhenTheLordsNationEnds) {
@@ -953,24 +949,31 @@ TEST_F(FallenLordTest, TheDorrimPlayerIsAskedOnlyWhenTheLordsNationEnds) {
   EXPECT_NE(RefugeQuestion(), nullptr);
   EXPECT_NE(RefugeFlag(), 0u);
   EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
-  EXPECT_NE(m_pLord->m_nBaseCastleID, 22);
+  // The conqueror may have taken the lord out of the campaign with his castle's persons.
+  const CPerson* pLord = m_small.m_campaign.m_personList.FindById(387);
+  EXPECT_TRUE(!pLord || pLord->m_nBaseCastleID != 22);
 }
 
-TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeOrForThePlayersConquest) {
+TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeForThePlayersConquestOrASecondTime) {
   struct Case {
     const char* pszWhat;
     int32_t nConqueror;
     int32_t nRulerBusy;
     bool bAllByComputer;
+    bool bTakenInBefore;
   };
-  for (const Case& k : {Case{"the ruler at home", 2, 0, false}, Case{"the player conquers", 1, 4, false},
-                        Case{"the computer plays every nation", 2, 4, true}}) {
+  uint32_t& dwClan2 = m_small.m_campaign.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2];
+  for (const Case& k : {Case{"the ruler at home", 2, 0, false, false}, Case{"the player conquers", 1, 4, false, false},
+                        Case{"the computer plays every nation", 2, 4, true, false},
+                        Case{"taken in before", 2, 4, false, true}}) {
     SCOPED_TRACE(k.pszWhat);
     m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
     m_pMode->m_bAllNationsByComputer = k.bAllByComputer;
+    dwClan2 = k.bTakenInBefore ? WRLD_CLAN2_REFUGE_GRANTED : 0;
     EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
-    EXPECT_EQ(RefugeFlag(), 0u);
+    EXPECT_EQ(RefugeFlag() != 0, k.bTakenInBefore);
     EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+    EXPECT_EQ(m_pLord->m_nBaseCastleID, 16);
   }
 }
 
