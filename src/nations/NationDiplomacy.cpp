@@ -34,11 +34,6 @@ constexpr uint32_t kCauseRefusedWar = 0x100000;
 
 int Draw(int nLo, int nHi) { return RandomInt(nLo, nHi, 0, __FILE__, __LINE__); }
 
-// The campaign's own draw of 0..100 (stream 0 without a campaign).
-int CampaignDraw(CCampaignData* pCampaign) {
-  return pCampaign ? pCampaign->GetRandomInt(0, 100) : Draw(0, 100);
-}
-
 CHistoryRecord* LatestReign(const CNation& nation) {
   const CPerson* pRuler = nation.GetRuler(false);
   return pRuler ? pRuler->m_listHistoryIDs.FindLatest(nation.m_nID) : nullptr;
@@ -363,7 +358,8 @@ bool CNation::AcceptsMarriage(const CNation* pOther, const CPerson* pHis,
                               const CPerson* pMine) const {
   if (pOther == this) return true;
   const int nChance = static_cast<int>(GetMarriageAcceptanceChance(pHis, pOther, pMine));
-  return CampaignDraw(m_pCampaignData) <= nChance;
+  // As with peace: the campaign's reseeded draw would meet every offer with the same number.
+  return Draw(0, 100) <= nChance;
 }
 
 bool CNation::AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const {

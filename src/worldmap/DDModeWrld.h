@@ -419,6 +419,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A scripted event's yes/no question becomes the current dialog; a question still unanswered
   // on the screen waits in the queue of dialogs to be asked after it.
   CDDDialog* RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
+  // The same question, built but not shown.
+  CDDDialog* MakeEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
+  // A castle of the fallen lord's nation (16) changes hands while the lord (387) runs its affairs
+  // and its ruler is away on a task (busy 4), to a nation not the player's: the Dorrim clan (22)
+  // takes him in. When the player leads the Dorrim clan and was not asked before, the question is
+  // returned for the caller to queue (who sets the refuge flag of the clan events when he does);
+  // otherwise the refuge takes place at once (the Dorrim heir 495 busy for 15 turns, the lord
+  // moves to the heir's castle and takes post 4 of the heir's nation), the refuge flag is set
+  // and the news is queued. Nothing once the flag is set.
+  CDDDialog* TakeInFallenLord(const CNation* pOld, const CNation* pNew);
   // The answer picture of an event becomes the current dialog.
   CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
   // The same answer picture, built but not shown.
@@ -619,6 +629,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static int32_t ReportKindOf(bool bAtCastle, bool bAttackersWon);
   // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
   // its moved capital, the routes of the computer's armies, the captured officials.
+  // The map after a change of hands: the castle's flag and icons and its armies' sprites, those of
+  // every army of both nations; when the old nation's capital moved, the new capital's too, the
+  // old nation's armies check their contacts and every castle shares its supplies out to its
+  // armies again; the flags of the old nation's castles (held before the change) and every
+  // castle's picture. Without a scene only the campaign's part runs.
+  void ShowCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* pNewCapital,
+                              const std::vector<int32_t>& oldCastleIDs);
+  static std::vector<int32_t> CastleIDsOf(const CNation* pNation);
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
                       bool bSuppressCapitalMoved, CPerson* pConqueror);
   void ReplanComputerArmyRoutes(int32_t nNationID);
@@ -629,8 +647,21 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
-  // Every castle of a computer nation raises the armies it can (DDModeWrldCastleAI.cpp).
+  // In January, for a computer nation whose foreign policy came up: a ruler with living children
+  // or younger than 45 marries, when he is an adult, with a draw of 30 or less in 100
+  // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
+  // most nine tenths of it.
+  void AI_YearlyRulerFamilyUpdate(CNation& nation);
+  // A spouse for a ruler without one, under the second game-flags word's bit 0x8: a new person
+  // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
+  // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
+  CPerson* CreateRulersSpouse(CPerson& ruler);
+  // Every castle of a computer nation raises the armies it can and builds facilities
+  // (DDModeWrldCastleAI.cpp).
   void AI_MainCastles();
+  // The castle builds the facilities of its own choice on its free slots, paying each from its
+  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
+  int BuildComputerFacilities(CCastle& castle);
   // Now and then a ruler rises to the next court title he qualifies for.
   void AI_MainCheckForEmperorVisit();
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
@@ -650,6 +681,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int m_nAnnexationCount = 0;
   int m_nArmiesRaised = 0;
   int m_nPromotionCount = 0;
+  int m_nFacilitiesBuilt = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
   // The map's look
   // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
@@ -994,8 +1026,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
   // Once a turn: the dead still listed leave the campaign; a dead person still found in a
-  // castle's list is logged.
+  // castle's list is logged; every living person of a castle but its visitors, in id order, runs
+  // his turn (RunPersonTurn).
   void AI_MainPeople();
+  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
+  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
+  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
+  void RunPersonTurn(CPerson& person);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

@@ -15,6 +15,8 @@
 namespace {
 // A person counts as notable above this rating.
 constexpr int kNotableStat = 90;
+// The value every person of a nation is set to when its ruler dies (the lowest the value takes).
+constexpr double kRulerDeathValue = 0.25;
 std::string PersonLabel(const CPerson& p) { return std::to_string(p.m_nID); }
 }  // namespace
 
@@ -37,6 +39,8 @@ void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
   }
   if (pPerson->m_dwJobFlag == PERSON_JOB_RULER) {
     QueueNotice("ruler died", PersonLabel(*pPerson) + " of nation " + std::to_string(pPerson->m_nNationID));
+    // The ruler's death shakes every living person of his nation.
+    if (CNation* pNation = FindNation(pPerson->m_nNationID)) pNation->SetAllPersonsValue(kRulerDeathValue);
   }
 }
 

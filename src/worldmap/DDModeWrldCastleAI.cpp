@@ -1,11 +1,12 @@
-// The castles' and rulers' part of the computer's turn: castles raise armies for their nation,
-// and rulers rise to court titles.
+// The castles' and rulers' part of the computer's turn: castles raise armies for their nation
+// and build on their free slots, and rulers rise to court titles.
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Government.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -62,8 +63,23 @@ void CDDModeWrld::AI_MainCastles() {
                  pArmy->m_nID, pArmy->GetTroops(-1));
     }
     m_nArmiesRaised += static_cast<int>(raised.size());
+    BuildComputerFacilities(*pCastle);
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCastles()\n");
+}
+
+int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
+  int nBuilt = 0;
+  // Each facility takes a free slot, so the loop ends with the slots at the latest; it ends
+  // sooner at the first facility the castle's supplies do not pay for.
+  for (int nSlot = castle.GetFirstFreeSlot();
+       nSlot >= 0 && castle.CountBuiltFacilities(-1, 0) < castle.GetSizeClass();
+       nSlot = castle.GetFirstFreeSlot()) {
+    if (!BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
+    ++nBuilt;
+  }
+  m_nFacilitiesBuilt += nBuilt;
+  return nBuilt;
 }
 
 bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {
@@ -90,7 +106,9 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
   const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
   for (CNation* pNation : nations) {
     if (!pNation || pNation->IsSpecialNation()) continue;
-    if (c.GetRandomInt(1, 100) >= kTitleChance) continue;
+    // The campaign's own draw is reseeded before each call: every nation of every turn would meet
+    // the same number, and a campaign whose number is 25 or more would never see a promotion.
+    if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kTitleChance) continue;
     CPerson* pRuler = pNation->GetRuler(false);
     if (!pRuler) continue;
     CNation* pCourt = pNation->m_nMirrorNationID >= 0 ? FindNation(pNation->m_nMirrorNationID) : nullptr;

@@ -18,9 +18,11 @@
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
@@ -63,6 +65,11 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   const CCastle* pOldCapital = pOld ? pOld->GetCapital() : nullptr;
   const std::string strOld = ClanNationLabel(pOld), strNew = ClanNationLabel(pNew);
   const bool bQuiet = m_bAutoPlay || m_bAllNationsByComputer;
+  // The old nation's castles before the change, for the display afterwards.
+  const std::vector<int32_t> oldCastleIDs = CastleIDsOf(pOld);
+
+  // A fallen lord may find refuge; the question to the player waits for the old nation's end.
+  CDDDialog* pRescue = TakeInFallenLord(pOld, pNew);
 
   // The notice of the old nation's end, prepared while it still exists.
   CDlgNationEliminated* pElimination = nullptr;
@@ -71,7 +78,10 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   if (!bOldNeutral && !bQuiet)
     pElimination = new CDlgNationEliminated(false, pOld, pNew, strElimKey.c_str());
   const uint32_t dwAlertBefore = m_dwAlertFlags;
-  if (!bOldNeutral) m_dwAlertFlags |= bMilitary ? WRLD_ALERT_NATION_CONQUERED : WRLD_ALERT_PEACEFUL_CHANGE;
+  if (!bOldNeutral) {
+    PlaceAlertOnMiniMap(pCastle);
+    m_dwAlertFlags |= bMilitary ? WRLD_ALERT_NATION_CONQUERED : WRLD_ALERT_PEACEFUL_CHANGE;
+  }
 
   double dLoot = bMilitary ? kLootConquest : kLootPeaceful;
   if (bMilitary && pConqueror && (pNew->m_nAbilityFlags & NATION_ABILITY_PLUNDER)) {
@@ -88,23 +98,13 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
               std::string(pCastle->m_strName.GetString()) + " from " + strOld + " to " + strNew);
 
-  // Display: the castle, and the armies of a nation whose capital moved.
-  if (m_pScene) {
-    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
-      if (pArmy && (pArmy->GetNationID() == nOldID || pArmy->GetNationID() == nNewNationID))
-        UpdateArmySprite(pArmy, -1);
-  }
   CNation* pOldNow = FindNation(nOldID);
-  if (pOldNow && pNewCapital) {
-    const std::vector<CWorldArmy*> armies(pOldNow->m_listWorldArmies.m_lstArmies.begin(),
-                                          pOldNow->m_listWorldArmies.m_lstArmies.end());
-    for (CWorldArmy* pArmy : armies)
-      if (pArmy && c.m_worldArmyList.Contains(pArmy)) CheckArmyContact(pArmy);
-  }
+  ShowCastleChangedHands(*pCastle, pOldNow, pNewCapital, oldCastleIDs);
 
   if (pOldNow) {
     // The nation lives on: no end notice, a capital-moved notice when the capital moved.
     delete pElimination;
+    delete pRescue;
     if (!(dwAlertBefore & WRLD_ALERT_NATION_CONQUERED)) m_dwAlertFlags &= ~WRLD_ALERT_NATION_CONQUERED;
     if (!(dwAlertBefore & WRLD_ALERT_PEACEFUL_CHANGE)) m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE;
     if (!bOldNeutral && !bSuppressCapitalMoved && pNewCapital && pNewCapital != pOldCapital) {
@@ -119,6 +119,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     }
     if (!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) {
       delete pElimination;
+      delete pRescue;
       m_bCampaignOver = true;
       SignalModeChange(MODE_CMPGNEND);
       LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
@@ -126,6 +127,10 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     }
     if (!bOldNeutral) QueueNotice(strElimKey, strOld + " by " + strNew);
     if (pElimination) m_pendingDialogs.AddTail(pElimination);
+    if (pRescue) {
+      c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_REFUGE_GRANTED;
+      m_pendingDialogs.AddTail(pRescue);
+    }
   }
 
   ReplanComputerArmyRoutes(-1);
@@ -143,6 +148,48 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
   c.DataLooksGood();
+}
+
+void CDDModeWrld::ShowCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* pNewCapital,
+                                         const std::vector<int32_t>& oldCastleIDs) {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const bool bScene = GetScrollScene() != nullptr;
+  auto showCastle = [&](CCastle& k) {
+    if (!bScene) return;
+    UpdateCastleIcons(k);
+    for (CWorldArmy* pArmy : k.m_listArmies.m_lstArmies)
+      if (pArmy) UpdateArmySprite(pArmy, -1);
+  };
+  showCastle(castle);
+  if (bScene)
+    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+      if (pArmy && (pArmy->GetNationID() == castle.GetNationID() || (pOld && pArmy->GetNationID() == pOld->m_nID)))
+        UpdateArmySprite(pArmy, -1);
+  if (pOld && pNewCapital) {
+    // The old nation's armies look to their new capital: fresh sprites, contacts where they
+    // stand, and their supplies shared out from the capital's stores.
+    showCastle(*pNewCapital);
+    const std::vector<CWorldArmy*> armies(pOld->m_listWorldArmies.m_lstArmies.begin(),
+                                          pOld->m_listWorldArmies.m_lstArmies.end());
+    for (CWorldArmy* pArmy : armies)
+      if (pArmy && c.m_worldArmyList.Contains(pArmy)) CheckArmyContact(pArmy);
+    pNewCapital->ShareSuppliesAmongArmies();
+    for (CCastle* k : c.m_castleList.m_lstCastles)
+      if (k && k != pNewCapital) k->ShareSuppliesAmongArmies();
+  }
+  // The old nation's castles, the ones it lost before and the ones it keeps.
+  for (int32_t nID : oldCastleIDs)
+    if (CCastle* k = c.m_castleList.FindByID(nID); k && k != &castle) showCastle(*k);
+  UpdateCastleSprites(nullptr);
+}
+
+std::vector<int32_t> CDDModeWrld::CastleIDsOf(const CNation* pNation) {
+  std::vector<int32_t> ids;
+  if (pNation)
+    for (const CCastle* k : pNation->m_castleList.m_lstCastles)
+      if (k) ids.push_back(k->m_nID);
+  return ids;
 }
 
 void CDDModeWrld::ReplanComputerArmyRoutes(int32_t nNationID) {
@@ -229,7 +276,11 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     if (pPlayer && !m_bAllNationsByComputer && NationWantsToJoin(*pN, *pPlayer)) {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
-      m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
+      // Irda's question comes without the alert.
+      if (!GAME_IsIrda()) {
+        PlaceAlertOnMiniMap(pN->GetCapital());
+        m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
+      }
       QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
                                                   : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
                   ClanNationLabel(pN));

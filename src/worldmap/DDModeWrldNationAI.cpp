@@ -1,18 +1,23 @@
 // The nations' computer players in the campaign screen's turn: their foreign policy, their
 // reaction to foreign armies in their territory, the end of their joint attacks and their
 // rulers' court titles.
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -24,6 +29,13 @@ constexpr int kCauseIntrusionWar = 26;
 constexpr uint32_t kCauseIntrusion = 64;
 // A joint attack lasts this many months.
 constexpr int32_t kJointAttackMonths = 12;
+
+// A ruler with children, or one younger than this, looks after his family in January: he may
+// marry (three times in ten), else his children gain standing.
+constexpr int kRulerFamilyAgeLimit = 45;
+constexpr int kRulerMarriageChance = 30;
+// The second game-flags word's switch under which a ruler without spouse is given one.
+constexpr uint32_t kGameFlags2RulersMarry = 0x8;
 
 const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
@@ -48,6 +60,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
         ShowMarriageOffer(nation, *pPlayer);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
         ShowTreatyOffer(nResult, nation, *pPlayer);
+      if (m_pCampaignData->m_date.m_nMonth == 0) AI_YearlyRulerFamilyUpdate(nation);
       QueueBrokenTreaties(nation);
     }
   }
@@ -72,6 +85,59 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
+}
+
+void CDDModeWrld::AI_YearlyRulerFamilyUpdate(CNation& nation) {
+  CPerson* pRuler = nation.GetRuler(false);
+  if (!pRuler || !m_pCampaignData) return;
+  CPersonList children;
+  (void)pRuler->GetLivingChildren(children);
+  const bool bYoung = pRuler->GetAge(INT32_MAX) < kRulerFamilyAgeLimit;
+  if (children.GetCount() == 0 && !bYoung) return;
+  if (pRuler->IsAdult() && RandomInt(1, 100, 0, __FILE__, __LINE__) <= kRulerMarriageChance) {
+    (void)CreateRulersSpouse(*pRuler);
+    return;
+  }
+  // The ruler's standing rubs off on his children, up to nine tenths of his own.
+  const int32_t nRuler = pRuler->m_nPopularity;
+  const int32_t nCeiling = RoundToInt(nRuler * 0.9);
+  for (CPerson* pChild : children.m_lstPersons) {
+    if (!pChild) continue;
+    const int nPercent = RandomInt(2, 4, 0, __FILE__, __LINE__);
+    pChild->m_nPopularity = std::min(pChild->m_nPopularity + RoundToInt(nRuler * nPercent / 100.0), nCeiling);
+  }
+}
+
+CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {
+  if (!(g_dwGameFlags2 & kGameFlags2RulersMarry) || !m_pCampaignData) return nullptr;
+  CCampaignData& c = *m_pCampaignData;
+  if (ruler.m_nSpouseID != -1 && c.m_personList.FindById(ruler.m_nSpouseID)) return nullptr;
+  CCastle* pCastle = ruler.GetBaseCastle();
+  if (!pCastle) return nullptr;
+  const int nAge = RoundToInt(RandomGaussian(22.0, 1.0, 0, __FILE__, __LINE__, true, 15.0, 30.0));
+  // Sex 0 makes a man, 1 a woman. As with a child: a person whose name cannot be drawn leaves
+  // the campaign's lists at once.
+  const int32_t nNextID = c.m_nNextPersonID;
+  CPerson* pSpouse = c.CreatePerson();
+  if (!pSpouse->CreateRandomCharacter(pSpouse->m_nID, FILE_AddVariantFolder("data\\cmn"), pCastle, &c, -1, true,
+                                      nullptr, ruler.m_bMale ? 1 : 0, nAge, nullptr)) {
+    pSpouse->SetBaseCastle(-1, false, false, true);
+    c.m_listChangedPersons.RemovePerson(pSpouse);
+    c.m_personList.RemovePerson(pSpouse);
+    c.m_nNextPersonID = nNextID;
+    delete pSpouse;
+    return nullptr;
+  }
+  pSpouse->SetNationID(ruler.m_nNationID);
+  pSpouse->SetBaseCastle(pCastle->m_nID, false, false, true);
+  pCastle->m_listReserveGenerals.RemovePerson(pSpouse);
+  pSpouse->m_dwJobFlag = PERSON_JOB_FAMILY_MEMBER;
+  if (!pCastle->m_personList.Contains(pSpouse)) pCastle->m_personList.AddTail(pSpouse);
+  ruler.m_nSpouseID = pSpouse->m_nID;
+  pSpouse->m_nSpouseID = ruler.m_nID;
+  pSpouse->MarkChanged();
+  ruler.MarkChanged();
+  return pSpouse;
 }
 
 void CDDModeWrld::AI_YearlyRewards(CNation& nation) {

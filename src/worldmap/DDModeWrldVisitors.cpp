@@ -19,6 +19,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
@@ -35,6 +36,14 @@ constexpr uint32_t kGuestCooldownCeiling = 24;
 int32_t TextId(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
 }
+
+// The mood marks of the player's notable persons (those with a statistic above 90): one who might
+// turn against his nation at the rebellion's loyalty bound, and one whose satisfaction is low.
+constexpr uint32_t kPersonMayRebel = 0x1;
+constexpr uint32_t kPersonUnhappy = 0x2;
+constexpr int kNotableMoodStat = 90;
+constexpr int kRebelLoyalty = 59;
+constexpr int kUnhappySatisfaction = 30;
 
 void SlowerGuests(uint32_t& nCooldown, uint32_t nStep) {
   if (nCooldown < kGuestCooldownCeiling) nCooldown += nStep;
@@ -75,15 +84,41 @@ void CDDModeWrld::AI_MainPeople() {
   for (int32_t nID : dead)
     if (CPerson* p = c.m_personList.FindById(nID); p && !p->m_bAlive)
       p->RemoveFromCampaign(PERSON_DIED_OF_OLD_AGE, -1, true);
-  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+  const std::vector<CCastle*> castles(c.m_castleList.m_lstCastles.begin(), c.m_castleList.m_lstCastles.end());
+  for (const CCastle* pCastle : castles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    for (const CPerson* p : pCastle->m_personList.m_lstPersons)
-      if (p && !p->m_bAlive)
+    // In id order, by id: a step may make a person governor, which reorders the castle's list.
+    CPersonList ordered(pCastle->m_personList);
+    ordered.SortByIdAscending();
+    std::vector<int32_t> ids;
+    for (const CPerson* p : ordered.m_lstPersons) {
+      if (!p) continue;
+      if (!p->m_bAlive) {
         LogMessage(LOG_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
                    p->GetPersonalName(), p->m_nID, static_cast<int>(p->m_dwJobFlag),
                    pCastle->m_strName.GetString());
+        continue;
+      }
+      if (!(p->m_dwStatusFlags & PERSON_STATUS_GUEST)) ids.push_back(p->m_nID);
+    }
+    for (int32_t nID : ids)
+      if (CPerson* p = c.m_personList.FindById(nID); p && p->m_bAlive) RunPersonTurn(*p);
   }
   LogMessage(25, "Leaving CDDModeWrld::AI_MainPeople()\n");
+}
+
+void CDDModeWrld::RunPersonTurn(CPerson& person) {
+  person.DriftLoyaltyTowardSatisfaction();
+  person.UpdateMemory();
+  person.UpdatePopularityForTurn();
+  (void)person.UpdateSatisfactionForTurn();
+  person.ApplyLinkedPersonRoll();
+  if (!m_pCampaignData || person.m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
+  // The player's notable persons carry their mood where his lists show it.
+  person.m_dwStatusFlags &= ~(kPersonMayRebel | kPersonUnhappy);
+  if (!person.HasAnyStatAbove(kNotableMoodStat)) return;
+  if (person.MightRebel(kRebelLoyalty)) person.m_dwStatusFlags |= kPersonMayRebel;
+  if (person.m_nSatisfaction < kUnhappySatisfaction) person.m_dwStatusFlags |= kPersonUnhappy;
 }
 
 CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {

@@ -190,6 +190,23 @@ TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused)
   EXPECT_LT(nMade, 35);
 }
 
+TEST(NationDiplomacyTest, AMarriageAtAnEvenChanceIsSometimesAcceptedAndSometimesRefused) {
+  World w;
+  // On this seed the campaign's own draw is 61 for every offer: a chance of 56 never won.
+  w.c.m_campaign.m_nRandomSeed = 1542;
+  SeedRandomStream(0, 7);
+  CPerson* bride = w.c.AddPerson(500, w.b->GetCapital());
+  bride->m_bMale = 0;
+  bride->m_nPopularity = 100;
+  bride->m_nCharisma = 60;
+  w.b->GetRuler(false)->m_nPoliticalSkill = 0;
+  ASSERT_EQ(static_cast<int>(w.a->GetMarriageAcceptanceChance(bride, w.b, nullptr)), 56);
+  int nAccepted = 0;
+  for (int k = 0; k < 40; ++k) nAccepted += w.a->AcceptsMarriage(w.b, bride, nullptr) ? 1 : 0;
+  EXPECT_GT(nAccepted, 5);
+  EXPECT_LT(nAccepted, 35);
+}
+
 TEST(NationDiplomacyTest, PeaceAndWar) {
   World w;
   w.a->m_setAtWar.Insert(2);

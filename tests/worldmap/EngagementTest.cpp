@@ -10,7 +10,11 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Government.h"
 #include "nations/HistoryList.h"
+#include "nations/JointAttackInfo.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/ModeIds.h"
@@ -492,6 +496,15 @@ TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
   m_pMode->m_bAutoPlay = true;
   m_pMode->OnPersonCameOfAge(minor);
   EXPECT_FALSE(Noticed("came of age"));
+  // A ruler's death sets the value of every living person of his nation to its lowest; the other
+  // nation's persons keep theirs.
+  CPerson* ruler = m_small.AddPerson(503, m_pCastle3, PERSON_JOB_RULER);
+  minor->m_nSpareValueF = 50;
+  foreign->m_nSpareValueF = 50;
+  m_pMode->OnPersonDied(ruler, 7);
+  EXPECT_TRUE(Noticed("ruler died: 503"));
+  EXPECT_EQ(foreign->m_nSpareValueF, 1);
+  EXPECT_EQ(minor->m_nSpareValueF, 50);
 }
 
 TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
@@ -617,6 +630,19 @@ TEST_F(EngagementTest, TitlesByVariant) {
     ASSERT_EQ(ruler->GetPopularity(false), k.nPopularity);
     EXPECT_EQ(CDDModeWrld::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
   }
+}
+
+TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
+  // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
+  SetVariant(EGameVariant::Ulvo);
+  m_small.m_campaign.m_nRandomSeed = 1542;
+  SeedRandomStream(0, 7);
+  CPerson* ruler = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
+  ruler->m_nTitle = 46;
+  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  EXPECT_GT(m_pMode->m_nPromotionCount, 2);
+  EXPECT_LT(m_pMode->m_nPromotionCount, 30);
+  EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_nPromotionCount);
 }
 
 TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
@@ -778,3 +804,238 @@ TEST_F(EngagementTest, AnArmyOnAnEnemyBlockWearsItDownAndOccupiesItUntilNothingI
 }
 
 }  // namespace
+
+TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay) {
+  // Brask: castle 3 has nine slots and every facility it chooses costs 1000 supplies.
+  SetVariant(EGameVariant::Brask);
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  m_pCastle3->m_resource.m_nSupplies = 2500;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  c1->m_pCampaignData = &m_small.m_campaign;
+  c1->m_resource.m_nSupplies = 100000;
+  m_pMode->AI_MainCastles();
+  // Two are paid for; the third stops the castle's building for the turn.
+  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 2);
+  EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 500);
+  EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), 2);
+  EXPECT_EQ(m_pMode->m_nFacilitiesBuilt, 2);
+  // The player's castle builds only what he orders.
+  EXPECT_EQ(c1->m_listBlocks.GetCount(), 0);
+  EXPECT_EQ(c1->m_resource.m_nSupplies, 100000);
+  // With supplies enough the castle fills its slots and then builds no more.
+  m_pCastle3->m_resource.m_nSupplies = 100000;
+  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 7);
+  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 9);
+  EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), -1);
+  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 0);
+  EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 100000 - 7000);
+  // Under auto-play the player's castle is the computer's as well.
+  m_pMode->m_bAutoPlay = true;
+  m_pMode->AI_MainCastles();
+  EXPECT_EQ(c1->m_listBlocks.GetCount(), c1->GetSizeClass());
+}
+
+TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayersNotables) {
+  SetVariant(EGameVariant::Brask);
+  CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
+  // Officers away from the capital, loyalty 50 above satisfaction 20, modest and of middling
+  // integrity: loyalty drifts to 49, then the turn's contentment gives 1 satisfaction and 1
+  // loyalty back.
+  auto officer = [&](int32_t nID, CCastle* pCastle, int nPolitical) {
+    CPerson* p = m_small.AddPerson(nID, pCastle, PERSON_JOB_HIGH_OFFICER);
+    p->m_nLoyalty = 50;
+    p->m_nSatisfaction = 20;
+    p->m_nAmbition = 20;
+    p->m_nIntegrity = 50;
+    p->m_nCharisma = 50;
+    p->m_nPopularity = 100;
+    p->m_nPoliticalSkill = nPolitical;
+    p->m_dwStatusFlags = 0x3;
+    return p;
+  };
+  CPerson* notable = officer(801, c2, 95);
+  CPerson* plain = officer(802, c2, 50);
+  CPerson* foreign = officer(803, m_pCastle3, 95);
+  CPerson* guest = officer(804, c2, 95);
+  guest->m_dwStatusFlags = PERSON_STATUS_GUEST;
+  m_pMode->AI_MainPeople();
+  for (const CPerson* p : {notable, plain, foreign}) {
+    SCOPED_TRACE(p->m_nID);
+    EXPECT_EQ(p->m_nLoyalty, 50);
+    EXPECT_EQ(p->m_nSatisfaction, 21);
+    EXPECT_EQ(p->m_nPopularity, 101);
+  }
+  // The player's notable might rebel at this loyalty and is unhappy; the marks of his plain
+  // officer are cleared, another nation's are left as they were.
+  EXPECT_EQ(notable->m_dwStatusFlags, 0x3u);
+  EXPECT_EQ(plain->m_dwStatusFlags, 0u);
+  EXPECT_EQ(foreign->m_dwStatusFlags, 0x3u);
+  // A visitor's turn is not run.
+  EXPECT_EQ(guest->m_nLoyalty, 50);
+  EXPECT_EQ(guest->m_nSatisfaction, 20);
+  // Content and loyal again, the notable loses both marks.
+  notable->m_nSatisfaction = 80;
+  notable->m_nLoyalty = 80;
+  m_pMode->AI_MainPeople();
+  EXPECT_EQ(notable->m_dwStatusFlags, 0u);
+}
+
+// The fallen lord's nation 16 (castle 16, its ruler away on a task and the lord 387 in charge at
+// the capital, castle 17 besides) and the Dorrim clan 22 (castle 22, the heir 495).
+class FallenLordTest : public EngagementTest {
+ protected:
+  void SetUp() override {
+    EngagementTest::SetUp();
+    CCampaignData& c = m_small.m_campaign;
+    m_pN16 = m_small.AddNation(16);
+    m_pN16->m_nColourID = 4;
+    m_pN22 = m_small.AddNation(22);
+    m_pN22->m_nColourID = 5;
+    m_pK16 = m_small.AddCastle(16, m_pN16);
+    m_pK16->m_ptPosition = Centre(4, 2);
+    m_pK22 = m_small.AddCastle(22, m_pN22);
+    m_pK22->m_ptPosition = Centre(7, 2);
+    for (CCastle* k : {m_pK16, m_pK22}) k->m_pCampaignData = &c;
+    m_pN16->m_nCapitalID = 16;
+    m_pN22->m_nCapitalID = 22;
+    m_small.AddPerson(600, m_pK16, PERSON_JOB_RULER)->m_nBusyTurns = 4;
+    m_pLord = m_small.AddPerson(387, m_pK16);
+    m_pHeir = m_small.AddPerson(495, m_pK22, PERSON_JOB_RULER);
+    m_pN22->m_government.SetNation(m_pN22);
+    m_pN22->m_government.m_anPosts[4] = GOVERNMENT_POST_OPEN;
+    c.LinkOwners();
+  }
+  uint32_t RefugeFlag() const {
+    return m_small.m_campaign.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & WRLD_CLAN2_REFUGE_GRANTED;
+  }
+  const CDDDialog* RefugeQuestion() const {
+    for (const CDDDialog* d : m_pMode->m_pendingDialogs.m_lstDialogs)
+      if (d->m_bOwnerFlag && d->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_DORRIM) return d;
+    return nullptr;
+  }
+  CNation* m_pN16 = nullptr;
+  CNation* m_pN22 = nullptr;
+  CCastle* m_pK16 = nullptr;
+  CCastle* m_pK22 = nullptr;
+  CPerson* m_pLord = nullptr;
+  CPerson* m_pHeir = nullptr;
+};
+
+TEST_F(FallenLordTest, TheDorrimClanTakesInTheLordAtOnceWhenThePlayerLeadsAnother) {
+  m_pMode->ChangeCityClan(m_pK16, 2, true, false, nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(16), nullptr);
+  EXPECT_NE(RefugeFlag(), 0u);
+  EXPECT_EQ(m_pHeir->m_nBusyTurns, 15);
+  EXPECT_EQ(m_pLord->m_nBaseCastleID, 22);
+  EXPECT_EQ(m_pLord->m_nNationID, 22);
+  EXPECT_EQ(m_pN22->m_government.m_anPosts[4], 387);
+  // The refuge's news and the end of nation 16 wait for the player; he is asked nothing.
+  EXPECT_EQ(RefugeQuestion(), nullptr);
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 2);
+}
+
+TEST_F(FallenLordTest, TheDorrimPlayerIsAskedOnlyWhenTheLordsNationEnds) {
+  m_small.m_campaign.m_nPlayerNationID = 22;
+  CCastle* k17 = m_small.AddCastle(17, m_pN16);
+  k17->m_ptPosition = Centre(5, 3);
+  k17->m_pCampaignData = &m_small.m_campaign;
+  m_small.m_campaign.LinkOwners();
+  // The nation keeps its capital: the question is dropped and may come another time.
+  m_pMode->ChangeCityClan(k17, 2, true, false, nullptr);
+  EXPECT_EQ(RefugeQuestion(), nullptr);
+  EXPECT_EQ(RefugeFlag(), 0u);
+  // Its last castle falls: the player is asked, the lord has not moved yet.
+  m_pMode->ChangeCityClan(m_pK16, 2, true, false, nullptr);
+  EXPECT_NE(RefugeQuestion(), nullptr);
+  EXPECT_NE(RefugeFlag(), 0u);
+  EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+  // The conqueror may have taken the lord out of the campaign with his castle's persons.
+  const CPerson* pLord = m_small.m_campaign.m_personList.FindById(387);
+  EXPECT_TRUE(!pLord || pLord->m_nBaseCastleID != 22);
+}
+
+TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeForThePlayersConquestOrASecondTime) {
+  struct Case {
+    const char* pszWhat;
+    int32_t nConqueror;
+    int32_t nRulerBusy;
+    bool bAllByComputer;
+    bool bTakenInBefore;
+  };
+  uint32_t& dwClan2 = m_small.m_campaign.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2];
+  for (const Case& k : {Case{"the ruler at home", 2, 0, false, false}, Case{"the player conquers", 1, 4, false, false},
+                        Case{"the computer plays every nation", 2, 4, true, false},
+                        Case{"taken in before", 2, 4, false, true}}) {
+    SCOPED_TRACE(k.pszWhat);
+    m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
+    m_pMode->m_bAllNationsByComputer = k.bAllByComputer;
+    dwClan2 = k.bTakenInBefore ? WRLD_CLAN2_REFUGE_GRANTED : 0;
+    EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
+    EXPECT_EQ(RefugeFlag() != 0, k.bTakenInBefore);
+    EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
+    EXPECT_EQ(m_pLord->m_nBaseCastleID, 16);
+  }
+}
+
+TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenths) {
+  // The spouse's switch is off: a January draw for a marriage leaves everything as it was.
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 &= ~0x8u;
+  SeedRandomStream(0, 3);
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CPerson* ruler = m_small.AddPerson(700, c1, PERSON_JOB_RULER);
+  ruler->m_nPopularity = 10000;
+  CPerson* child = m_small.AddPerson(701, c1, PERSON_JOB_FAMILY_MEMBER);
+  child->m_nFatherID = 700;
+  child->m_nPopularity = 100;
+  int nGrown = 0, nSame = 0;
+  for (int k = 0; k < 20; ++k) {
+    const int32_t nBefore = child->m_nPopularity;
+    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    const int32_t nGain = child->m_nPopularity - nBefore;
+    if (nGain == 0) {
+      ++nSame;
+    } else {
+      ++nGrown;
+      EXPECT_TRUE(nGain >= 200 && nGain <= 400) << nGain;  // 2 to 4 percent of 10000
+    }
+  }
+  EXPECT_GT(nGrown, 0);
+  EXPECT_GT(nSame, 0);
+  EXPECT_EQ(ruler->m_nSpouseID, -1);
+  // Nine tenths of the ruler's popularity is the ceiling.
+  child->m_nPopularity = 8900;
+  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  EXPECT_EQ(child->m_nPopularity, 9000);
+  // A ruler of 45 or more without children is left alone.
+  child->m_bAlive = false;
+  ruler->m_nBirthYear = m_small.m_campaign.m_date.m_nYear - 45;
+  const int32_t nDraws = GetRandomDrawCount();
+  m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  EXPECT_EQ(GetRandomDrawCount(), nDraws);
+  g_dwGameFlags2 = dwFlags2;
+}
+
+TEST_F(EngagementTest, AJointAttackEndsTwelveMonthsAfterItWasSigned) {
+  struct Case {
+    int nMonthsAgo;
+    bool bRunsOn;
+  };
+  for (const Case& k : {Case{11, true}, Case{12, false}}) {
+    SCOPED_TRACE(k.nMonthsAgo);
+    CJointAttackInfo& joint = m_pN2->m_JointAttackInfo;
+    joint.Reset();
+    joint.m_nLeaderNationID = 2;
+    joint.m_nTargetNationID = 1;
+    joint.m_listMemberNationIDs.AddTail(2);
+    joint.m_date = m_small.m_campaign.m_date;
+    for (int n = 0; n < k.nMonthsAgo; ++n) joint.m_date.PrevMonth();
+    m_pMode->m_notices.clear();
+    m_pMode->RunNationTurn(2);
+    EXPECT_EQ(m_pN2->m_JointAttackInfo.IsActive(), k.bRunsOn);
+    EXPECT_EQ(Noticed("JOINT_MILITARY_ATTACK_DISCONTINUE"), !k.bRunsOn);
+    if (k.bRunsOn) {
+      EXPECT_EQ(joint.m_nRemainingDuration, 1);
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNonVendorVisitor.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
@@ -256,3 +257,32 @@ TEST_F(VisitorsTest, AVisitorQuestionOpensOnlyWhileThePlayerStillHasTheFeeAndSho
 }
 
 }  // namespace
+
+TEST_F(VisitorsTest, AnUnmarriedRulerIsGivenASpouseOnlyUnderTheSwitch) {
+  CCastle* pCapital = ForeignCapital();
+  ASSERT_NE(pCapital, nullptr);
+  CPerson* pRuler = pCapital->m_pNation->GetRuler(false);
+  pRuler->m_nSpouseID = -1;
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 &= ~0x8u;
+  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  g_dwGameFlags2 |= 0x8u;
+  const int nBefore = C().m_personList.GetCount();
+  CPerson* pSpouse = W().CreateRulersSpouse(*pRuler);
+  g_dwGameFlags2 = dwFlags2;
+  ASSERT_NE(pSpouse, nullptr);
+  EXPECT_EQ(C().m_personList.GetCount(), nBefore + 1);
+  EXPECT_EQ(pRuler->m_nSpouseID, pSpouse->m_nID);
+  EXPECT_EQ(pSpouse->m_nSpouseID, pRuler->m_nID);
+  EXPECT_NE(pSpouse->m_bMale, pRuler->m_bMale);
+  EXPECT_EQ(pSpouse->m_nNationID, pRuler->m_nNationID);
+  EXPECT_EQ(pSpouse->m_nBaseCastleID, pCapital->m_nID);
+  EXPECT_TRUE(pCapital->m_personList.Contains(pSpouse));
+  EXPECT_EQ(pSpouse->m_dwJobFlag, PERSON_JOB_FAMILY_MEMBER);
+  const int nAge = pSpouse->GetAge(INT32_MAX);
+  EXPECT_TRUE(nAge >= 15 && nAge <= 30) << nAge;
+  // Married now, he is given no other.
+  g_dwGameFlags2 |= 0x8u;
+  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  g_dwGameFlags2 = dwFlags2;
+}

@@ -153,9 +153,10 @@ int main(int argc, char** argv) {
     diplomacy = std::move(now);
     std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
   }
-  std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d\n",
+  std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d "
+              "facilities_built=%d\n",
               world.m_nEngagementCount, world.m_nClanChangeCount, world.m_nAnnexationCount,
-              world.m_nArmiesRaised, world.m_nPromotionCount);
+              world.m_nArmiesRaised, world.m_nPromotionCount, world.m_nFacilitiesBuilt);
   int nResult = 0;
   if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
     std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
