@@ -267,29 +267,58 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) { return IsStepPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
-  const bool n = passable(0, -1);
-  const bool e = passable(1, 0);
-  const bool s = passable(0, 1);
-  const bool w = passable(-1, 0);
-  // A diagonal step needs a free straight neighbour beside it.
-  const bool ne = passable(1, -1) && (n || e);
-  const bool se = passable(1, 1) && (s || e);
-  const bool sw = passable(-1, 1) && (s || w);
-  const bool nw = passable(-1, -1) && (n || w);
-  const struct {
-    bool usable;
-    int dx;
-    int dy;
-  } order[8] = {{n, 0, -1}, {ne, 1, -1}, {e, 1, 0},  {se, 1, 1},
-                {s, 0, 1},  {sw, -1, 1}, {w, -1, 0}, {nw, -1, -1}};
-  for (const auto& step : order)
-    if (step.usable) AddSuccessor(pNode, CPoint2i(c.m_nX + step.dx, c.m_nY + step.dy), goal);
+  static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  // Each direction is usable when its cell may be entered and, for a diagonal step, a straight
+  // neighbour beside it is free too.
+  auto usableSteps = [](const bool open[8], bool usable[8]) {
+    const bool n = open[0], e = open[2], s = open[4], w = open[6];
+    usable[0] = n;
+    usable[1] = open[1] && (n || e);
+    usable[2] = e;
+    usable[3] = open[3] && (s || e);
+    usable[4] = s;
+    usable[5] = open[5] && (s || w);
+    usable[6] = w;
+    usable[7] = open[7] && (n || w);
+  };
+  bool open[8];
+  bool usable[8];
+  if (c.m_nX > m_DirectRect.m_nLeft && c.m_nX + 1 < m_DirectRect.m_nRight &&
+      c.m_nY > m_DirectRect.m_nTop && c.m_nY + 1 < m_DirectRect.m_nBottom) {
+    // All eight neighbours lie in the directly read rectangle (inside the grid): their codes,
+    // step costs and node slots are read at fixed offsets from the cell's own.
+    const ptrdiff_t rows = m_pMap->GetRows();
+    const ptrdiff_t cols = m_pMap->GetColumns();
+    const uint8_t* code = m_pMap->m_ppCodes.data() + c.m_nX * rows + c.m_nY;
+    CPathNode** slots = m_aCellNodes.data() + c.m_nY * cols + c.m_nX;
+    uint8_t codes[8];
+    for (int d = 0; d < 8; ++d) {
+      codes[d] = code[kDx[d] * rows + kDy[d]];
+      open[d] = codes[d] != PATHMAP_CODE_BLOCKED_A && codes[d] != PATHMAP_CODE_BLOCKED_B;
+    }
+    usableSteps(open, usable);
+    const int here = code[0];
+    for (int d = 0; d < 8; ++d) {
+      if (!usable[d]) continue;
+      const int halved = (static_cast<int>(codes[d]) + here) / 2;
+      const double step = (d & 1) ? m_aDiagonalCost[halved] : m_aStraightCost[halved];
+      AddSuccessor(pNode, CPoint2i(c.m_nX + kDx[d], c.m_nY + kDy[d]), goal, pNode->m_dG + step,
+                   slots[kDy[d] * cols + kDx[d]]);
+    }
+    return;
+  }
+  for (int d = 0; d < 8; ++d) open[d] = IsStepPassable(CPoint2i(c.m_nX + kDx[d], c.m_nY + kDy[d]));
+  usableSteps(open, usable);
+  for (int d = 0; d < 8; ++d) {
+    if (!usable[d]) continue;
+    const CPoint2i cell(c.m_nX + kDx[d], c.m_nY + kDy[d]);
+    AddSuccessor(pNode, cell, goal, pNode->m_dG + MoveCost(cell, c), NodeSlot(cell));
+  }
 }
 
-void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal) {
-  const double g = pParent->m_dG + MoveCost(cell, pParent->m_Cell);
-  CPathNode*& slot = NodeSlot(cell);
+void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
+                               double g, CPathNode*& slot) {
   CPathNode* node = slot;
   if (node) {
     if (g < node->m_dG) {
@@ -308,12 +337,8 @@ void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const C
     node->m_dF = g + node->m_dH;
     m_Open.Insert(node);
   }
-  for (CPathNode*& child : pParent->m_apChildren) {
-    if (!child) {
-      child = node;
-      break;
-    }
-  }
+  // A cell is produced at most once per expansion, so the eight slots never overflow.
+  if (pParent->m_nChildren < 8) pParent->m_apChildren[pParent->m_nChildren++] = node;
 }
 
 void CPathFinder::PropagateCost(CPathNode* pNode) {
