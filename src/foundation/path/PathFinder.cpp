@@ -18,7 +18,7 @@
 namespace {
 
 // Nodes per block of the open list before it splits.
-constexpr size_t kOpenBlockSize = 64;
+constexpr size_t kOpenBlockSize = 32;
 
 // The database covers the cells 0..199 x 0..132, both edges included.
 const CRect2i kDatabaseArea(0, 0, 199, 132);
