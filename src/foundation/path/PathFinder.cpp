@@ -425,15 +425,42 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const int rows = pMap->GetRows();
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
 
+  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
+  const CRect2i& bounds = pMap->m_Bounds;
+  const int left = std::max(bounds.m_nLeft, 0);
+  const int top = std::max(bounds.m_nTop, 0);
+  const int right = std::min(bounds.m_nRight, columns);
+  const int bottom = std::min(bounds.m_nBottom, rows);
+
   // Per cell (row-major): its code, and whether a step may enter it (passable, not excluded).
-  std::vector<uint8_t> code(cells);
-  std::vector<uint8_t> enter(cells);
-  for (int y = 0; y < rows; ++y) {
+  // The arrays stay allocated from one flood to the next.
+  std::vector<uint8_t>& code = m_aFloodCode;
+  std::vector<uint8_t>& enter = m_aFloodEnter;
+  code.resize(cells);
+  enter.resize(cells);
+  if (pMap->m_ppCodes.size() == cells) {
+    // Only cells inside the bounds are ever entered, and there the bounds rule leaves a cell as
+    // it is: its code is read straight from the map's columns.
     for (int x = 0; x < columns; ++x) {
-      const size_t i =
-          static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-      code[i] = pMap->GetCellCode(CPoint2i(x, y));
-      enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+      const uint8_t* column = pMap->m_ppCodes.data() + static_cast<size_t>(x) * rows;
+      const bool insideColumn = x >= left && x < right;
+      for (int y = 0; y < rows; ++y) {
+        const size_t i =
+            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        const uint8_t c = column[y];
+        code[i] = c;
+        enter[i] = insideColumn && y >= top && y < bottom && c != PATHMAP_CODE_BLOCKED_A &&
+                   c != PATHMAP_CODE_BLOCKED_B;
+      }
+    }
+  } else {
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        const size_t i =
+            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        code[i] = pMap->GetCellCode(CPoint2i(x, y));
+        enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+      }
     }
   }
   if (pExcluded)
@@ -447,45 +474,37 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     straightCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
     diagonalCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
   }
-  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
-  const CRect2i& bounds = pMap->m_Bounds;
-  const int left = std::max(bounds.m_nLeft, 0);
-  const int top = std::max(bounds.m_nTop, 0);
-  const int right = std::min(bounds.m_nRight, columns);
-  const int bottom = std::min(bounds.m_nBottom, rows);
 
   // Dijkstra's order: the open cell with the lowest cost is settled next, the smaller index first
   // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
   // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
   // longer its cell's is passed over.
-  enum : uint8_t { kNew, kOpen, kClosed };
-  std::vector<double> cost(cells, 0.0);
-  std::vector<int32_t> prev(cells, -1);
-  std::vector<uint8_t> state(cells, kNew);
-  struct Entry {
-    double cost;
-    int32_t index;
-  };
-  auto later = [](const Entry& a, const Entry& b) {
+  std::vector<double>& cost = m_aFloodCost;
+  std::vector<int32_t>& prev = m_aFloodPrev;
+  std::vector<uint8_t>& state = m_aFloodState;
+  cost.assign(cells, 0.0);
+  prev.assign(cells, -1);
+  state.assign(cells, kFloodNew);
+  auto later = [](const SFloodEntry& a, const SFloodEntry& b) {
     return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
   };
-  std::vector<Entry> heap;
-  heap.reserve(1024);
+  std::vector<SFloodEntry>& heap = m_aFloodHeap;
+  heap.clear();
   auto push = [&](double c, int i) {
     heap.push_back({c, i});
     std::push_heap(heap.begin(), heap.end(), later);
   };
   const int first = pMap->CellToIndex(startCell);
   prev[first] = first;
-  state[first] = kOpen;
+  state[first] = kFloodOpen;
   push(0.0, first);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
-    const Entry popped = heap.back();
+    const SFloodEntry popped = heap.back();
     heap.pop_back();
     const int current = popped.index;
-    if (state[current] != kOpen || popped.cost != cost[current]) continue;
-    state[current] = kClosed;
+    if (state[current] != kFloodOpen || popped.cost != cost[current]) continue;
+    state[current] = kFloodClosed;
     const int cx = current % columns;
     const int cy = current / columns;
     const CPoint2i cell(cx, cy);
@@ -510,23 +529,23 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       const double c = cost[static_cast<size_t>(current)] + step;
       if (c > dMaxCost) continue;
       const size_t n = static_cast<size_t>(ni);
-      if (state[n] == kNew) {
+      if (state[n] == kFloodNew) {
         cost[n] = c;
         prev[n] = current;
-        state[n] = kOpen;
+        state[n] = kFloodOpen;
         push(c, ni);
         continue;
       }
       if (!(c + 0.001 < cost[n])) continue;
       if (prev[static_cast<size_t>(current)] == ni) {
         LogMessage(LOG_ERROR,
-                   state[n] == kOpen
+                   state[n] == kFloodOpen
                        ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                        : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
       cost[n] = c;
       prev[n] = current;
-      state[n] = kOpen;
+      state[n] = kFloodOpen;
       push(c, ni);
     }
   }
@@ -544,7 +563,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       table.emplace_hint(following, key, value);
   };
   for (size_t i = 0; i < cells; ++i) {
-    if (state[i] != kClosed) continue;
+    if (state[i] != kFloodClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());

@@ -135,4 +135,17 @@ class CPathFinder {
   size_t m_nNodeCount = 0;
   std::vector<CPathNode*> m_aCellNodes;
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
+
+  // The flood's arrays by cell index, kept from one flood to the next.
+  enum : uint8_t { kFloodNew, kFloodOpen, kFloodClosed };
+  struct SFloodEntry {
+    double cost;
+    int32_t index;
+  };
+  std::vector<uint8_t> m_aFloodCode;
+  std::vector<uint8_t> m_aFloodEnter;
+  std::vector<double> m_aFloodCost;
+  std::vector<int32_t> m_aFloodPrev;
+  std::vector<uint8_t> m_aFloodState;
+  std::vector<SFloodEntry> m_aFloodHeap;
 };
