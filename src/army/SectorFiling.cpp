@@ -32,6 +32,10 @@ bool CSectorFiling::IsFriendly(const SEntry& u, int nArmyID) const {
 }
 
 namespace {
+// Cells of the index on each axis: finer cells hand File fewer units from outside its rectangles
+// to test, at the price of a longer table for Index to count out.
+constexpr int kGrid = 128;
+
 // The smallest shift that brings a span of coordinates below the grid's width.
 int GridShift(int64_t nSpan, int nGrid) {
   int s = 0;
