@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -114,13 +115,25 @@ void RunFrames(benchmark::State& state, EBattle which) {
     return;
   }
   std::vector<double> ms, cpu;
+  // The digest of every 500th frame, hashed: equal labels of two builds say that their battles
+  // ran alike (the filled-slots battle has no set-up record for dravolen-battle to run).
+  uint64_t digestHash = 1469598103934665603ull;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const double c0 = ThreadCpuMs();
     battle.RunFrame();
     cpu.push_back(ThreadCpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (ms.size() % 500 == 0) {
+      state.PauseTiming();
+      for (const char c : battle.GetDigest())
+        digestHash = (digestHash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+      state.ResumeTiming();
+    }
   }
+  char label[32];
+  std::snprintf(label, sizeof label, "digest=%016llx", static_cast<unsigned long long>(digestHash));
+  state.SetLabel(label);
   std::sort(ms.begin(), ms.end());
   std::sort(cpu.begin(), cpu.end());
   const auto at = [&](double q) { return ms[static_cast<size_t>(q * (ms.size() - 1))]; };

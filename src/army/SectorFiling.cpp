@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "army/Army.h"
 #include "units/Unit.h"
@@ -32,6 +33,10 @@ bool CSectorFiling::IsFriendly(const SEntry& u, int nArmyID) const {
 }
 
 namespace {
+// Cells of the index on each axis: finer cells hand File fewer units from outside its rectangles
+// to test, at the price of a longer table for Index to count out.
+constexpr int kGrid = 128;
+
 // The smallest shift that brings a span of coordinates below the grid's width.
 int GridShift(int64_t nSpan, int nGrid) {
   int s = 0;
@@ -86,16 +91,30 @@ void CSectorFiling::Index() {
 
 void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists, int nArmyID) {
   if (m_aUnits.empty()) return;
-  // One rectangle at a time: each unit near it is tested against it alone.
-  for (int i = 0; i < nRects; ++i) {
-    const CRect2i& rc = pRects[i];
-    // The rectangle clipped to the units' points, both ends inclusive (right and bottom are
-    // outside the rectangle).
-    const int64_t x0 = std::max<int64_t>(rc.m_nLeft, m_nMinX);
-    const int64_t x1 = std::min<int64_t>(int64_t{rc.m_nRight} - 1, m_nMaxX);
-    const int64_t y0 = std::max<int64_t>(rc.m_nTop, m_nMinY);
-    const int64_t y1 = std::min<int64_t>(int64_t{rc.m_nBottom} - 1, m_nMaxY);
-    if (x0 > x1 || y0 > y1) continue;
+  // Three rectangles at a time: a sector's three bands lie side by side, so the units near them
+  // are gathered once for the three, and each is tested against the three.
+  constexpr int kGroup = 3;
+  for (int first = 0; first < nRects; first += kGroup) {
+    const int count = std::min(kGroup, nRects - first);
+    // Each rectangle clipped to the units' points, both ends inclusive (right and bottom are
+    // outside the rectangle); one clipped to nothing holds no unit. The candidates come from the
+    // cells of the bounding box of the others.
+    bool live[kGroup] = {};
+    int64_t x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (int j = 0; j < count; ++j) {
+      const CRect2i& rc = pRects[first + j];
+      const int64_t l = std::max<int64_t>(rc.m_nLeft, m_nMinX);
+      const int64_t r = std::min<int64_t>(int64_t{rc.m_nRight} - 1, m_nMaxX);
+      const int64_t t = std::max<int64_t>(rc.m_nTop, m_nMinY);
+      const int64_t b = std::min<int64_t>(int64_t{rc.m_nBottom} - 1, m_nMaxY);
+      if (l > r || t > b) continue;
+      live[j] = true;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+      y0 = std::min(y0, t);
+      y1 = std::max(y1, b);
+    }
+    if (x0 > x1) continue;
     const int cx0 = CellX(x0), cx1 = CellX(x1);
     size_t nFirstWord = m_aMarks.size(), nLastWord = 0;
     for (int cy = CellY(y0), cyEnd = CellY(y1); cy <= cyEnd; ++cy) {
@@ -109,12 +128,16 @@ void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists, i
         nLastWord = std::max(nLastWord, w);
       }
     }
-    CUnitList& hostile = pLists[i];
-    CUnitList& friendly = pLists[nRects + i];
+    // Ascending unit indices: each list receives its units in the order they were added.
     for (size_t w = nFirstWord; w <= nLastWord && w < m_aMarks.size(); ++w) {
       for (uint64_t bits = m_aMarks[w]; bits != 0; bits &= bits - 1) {
         const SEntry& u = m_aUnits[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-        if (rc.Contains(u.pt)) (IsFriendly(u, nArmyID) ? friendly : hostile).Add(u.pUnit);
+        int friendly = -1;
+        for (int j = 0; j < count; ++j) {
+          if (!live[j] || !pRects[first + j].Contains(u.pt)) continue;
+          if (friendly < 0) friendly = IsFriendly(u, nArmyID) ? 1 : 0;
+          pLists[(friendly ? nRects : 0) + first + j].Add(u.pUnit);
+        }
       }
       m_aMarks[w] = 0;
     }

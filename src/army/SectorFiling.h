@@ -48,7 +48,6 @@ class CSectorFiling {
     bool operator==(const SEntry&) const = default;
   };
   bool IsFriendly(const SEntry& u, int nArmyID) const;
-  static constexpr int kGrid = 64;
   int CellX(int64_t x) const;
   int CellY(int64_t y) const;
 

@@ -82,6 +82,11 @@ TEST_F(SectorFilingTest, ListsMatchAWalkOverEveryUnit) {
       {"outside the units", {CRect2i(9000, 9000, 9500, 9500), CRect2i(-500, -500, -1, -1)}},
       {"inverted and empty", {CRect2i(500, 500, 400, 400), CRect2i(), CRect2i(200, 200, 800, 800)}},
       {"32-bit extremes", {CRect2i(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)}},
+      {"bands side by side, more than one group of three",
+       {CRect2i(1000, 1000, 1400, 3000), CRect2i(1400, 1000, 1800, 3000),
+        CRect2i(1800, 1000, 2200, 3000), CRect2i(1000, 3000, 2200, 3300),
+        CRect2i(6000, 6000, 6100, 6100), CRect2i(9000, 0, 9100, 100),
+        CRect2i(0, 7000, 8000, 7400)}},
   };
   for (const auto& c : cases) ExpectAsWalk(c.rects, c.what);
   // The candidates' marks are cleared after each filing: the first case again gives the same.

@@ -18,7 +18,7 @@
 namespace {
 
 // Nodes per block of the open list before it splits.
-constexpr size_t kOpenBlockSize = 64;
+constexpr size_t kOpenBlockSize = 32;
 
 // The database covers the cells 0..199 x 0..132, both edges included.
 const CRect2i kDatabaseArea(0, 0, 199, 132);
@@ -267,29 +267,58 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) { return IsStepPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
-  const bool n = passable(0, -1);
-  const bool e = passable(1, 0);
-  const bool s = passable(0, 1);
-  const bool w = passable(-1, 0);
-  // A diagonal step needs a free straight neighbour beside it.
-  const bool ne = passable(1, -1) && (n || e);
-  const bool se = passable(1, 1) && (s || e);
-  const bool sw = passable(-1, 1) && (s || w);
-  const bool nw = passable(-1, -1) && (n || w);
-  const struct {
-    bool usable;
-    int dx;
-    int dy;
-  } order[8] = {{n, 0, -1}, {ne, 1, -1}, {e, 1, 0},  {se, 1, 1},
-                {s, 0, 1},  {sw, -1, 1}, {w, -1, 0}, {nw, -1, -1}};
-  for (const auto& step : order)
-    if (step.usable) AddSuccessor(pNode, CPoint2i(c.m_nX + step.dx, c.m_nY + step.dy), goal);
+  static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  // Each direction is usable when its cell may be entered and, for a diagonal step, a straight
+  // neighbour beside it is free too.
+  auto usableSteps = [](const bool open[8], bool usable[8]) {
+    const bool n = open[0], e = open[2], s = open[4], w = open[6];
+    usable[0] = n;
+    usable[1] = open[1] && (n || e);
+    usable[2] = e;
+    usable[3] = open[3] && (s || e);
+    usable[4] = s;
+    usable[5] = open[5] && (s || w);
+    usable[6] = w;
+    usable[7] = open[7] && (n || w);
+  };
+  bool open[8];
+  bool usable[8];
+  if (c.m_nX > m_DirectRect.m_nLeft && c.m_nX + 1 < m_DirectRect.m_nRight &&
+      c.m_nY > m_DirectRect.m_nTop && c.m_nY + 1 < m_DirectRect.m_nBottom) {
+    // All eight neighbours lie in the directly read rectangle (inside the grid): their codes,
+    // step costs and node slots are read at fixed offsets from the cell's own.
+    const ptrdiff_t rows = m_pMap->GetRows();
+    const ptrdiff_t cols = m_pMap->GetColumns();
+    const uint8_t* code = m_pMap->m_ppCodes.data() + c.m_nX * rows + c.m_nY;
+    CPathNode** slots = m_aCellNodes.data() + c.m_nY * cols + c.m_nX;
+    uint8_t codes[8];
+    for (int d = 0; d < 8; ++d) {
+      codes[d] = code[kDx[d] * rows + kDy[d]];
+      open[d] = codes[d] != PATHMAP_CODE_BLOCKED_A && codes[d] != PATHMAP_CODE_BLOCKED_B;
+    }
+    usableSteps(open, usable);
+    const int here = code[0];
+    for (int d = 0; d < 8; ++d) {
+      if (!usable[d]) continue;
+      const int halved = (static_cast<int>(codes[d]) + here) / 2;
+      const double step = (d & 1) ? m_aDiagonalCost[halved] : m_aStraightCost[halved];
+      AddSuccessor(pNode, CPoint2i(c.m_nX + kDx[d], c.m_nY + kDy[d]), goal, pNode->m_dG + step,
+                   slots[kDy[d] * cols + kDx[d]]);
+    }
+    return;
+  }
+  for (int d = 0; d < 8; ++d) open[d] = IsStepPassable(CPoint2i(c.m_nX + kDx[d], c.m_nY + kDy[d]));
+  usableSteps(open, usable);
+  for (int d = 0; d < 8; ++d) {
+    if (!usable[d]) continue;
+    const CPoint2i cell(c.m_nX + kDx[d], c.m_nY + kDy[d]);
+    AddSuccessor(pNode, cell, goal, pNode->m_dG + MoveCost(cell, c), NodeSlot(cell));
+  }
 }
 
-void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal) {
-  const double g = pParent->m_dG + MoveCost(cell, pParent->m_Cell);
-  CPathNode*& slot = NodeSlot(cell);
+void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
+                               double g, CPathNode*& slot) {
   CPathNode* node = slot;
   if (node) {
     if (g < node->m_dG) {
@@ -308,12 +337,8 @@ void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const C
     node->m_dF = g + node->m_dH;
     m_Open.Insert(node);
   }
-  for (CPathNode*& child : pParent->m_apChildren) {
-    if (!child) {
-      child = node;
-      break;
-    }
-  }
+  // A cell is produced at most once per expansion, so the eight slots never overflow.
+  if (pParent->m_nChildren < 8) pParent->m_apChildren[pParent->m_nChildren++] = node;
 }
 
 void CPathFinder::PropagateCost(CPathNode* pNode) {
@@ -400,15 +425,42 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const int rows = pMap->GetRows();
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
 
+  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
+  const CRect2i& bounds = pMap->m_Bounds;
+  const int left = std::max(bounds.m_nLeft, 0);
+  const int top = std::max(bounds.m_nTop, 0);
+  const int right = std::min(bounds.m_nRight, columns);
+  const int bottom = std::min(bounds.m_nBottom, rows);
+
   // Per cell (row-major): its code, and whether a step may enter it (passable, not excluded).
-  std::vector<uint8_t> code(cells);
-  std::vector<uint8_t> enter(cells);
-  for (int y = 0; y < rows; ++y) {
+  // The arrays stay allocated from one flood to the next.
+  std::vector<uint8_t>& code = m_aFloodCode;
+  std::vector<uint8_t>& enter = m_aFloodEnter;
+  code.resize(cells);
+  enter.resize(cells);
+  if (pMap->m_ppCodes.size() == cells) {
+    // Only cells inside the bounds are ever entered, and there the bounds rule leaves a cell as
+    // it is: its code is read straight from the map's columns.
     for (int x = 0; x < columns; ++x) {
-      const size_t i =
-          static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-      code[i] = pMap->GetCellCode(CPoint2i(x, y));
-      enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+      const uint8_t* column = pMap->m_ppCodes.data() + static_cast<size_t>(x) * rows;
+      const bool insideColumn = x >= left && x < right;
+      for (int y = 0; y < rows; ++y) {
+        const size_t i =
+            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        const uint8_t c = column[y];
+        code[i] = c;
+        enter[i] = insideColumn && y >= top && y < bottom && c != PATHMAP_CODE_BLOCKED_A &&
+                   c != PATHMAP_CODE_BLOCKED_B;
+      }
+    }
+  } else {
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        const size_t i =
+            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        code[i] = pMap->GetCellCode(CPoint2i(x, y));
+        enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+      }
     }
   }
   if (pExcluded)
@@ -422,45 +474,37 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     straightCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
     diagonalCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
   }
-  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
-  const CRect2i& bounds = pMap->m_Bounds;
-  const int left = std::max(bounds.m_nLeft, 0);
-  const int top = std::max(bounds.m_nTop, 0);
-  const int right = std::min(bounds.m_nRight, columns);
-  const int bottom = std::min(bounds.m_nBottom, rows);
 
   // Dijkstra's order: the open cell with the lowest cost is settled next, the smaller index first
   // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
   // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
   // longer its cell's is passed over.
-  enum : uint8_t { kNew, kOpen, kClosed };
-  std::vector<double> cost(cells, 0.0);
-  std::vector<int32_t> prev(cells, -1);
-  std::vector<uint8_t> state(cells, kNew);
-  struct Entry {
-    double cost;
-    int32_t index;
-  };
-  auto later = [](const Entry& a, const Entry& b) {
+  std::vector<double>& cost = m_aFloodCost;
+  std::vector<int32_t>& prev = m_aFloodPrev;
+  std::vector<uint8_t>& state = m_aFloodState;
+  cost.assign(cells, 0.0);
+  prev.assign(cells, -1);
+  state.assign(cells, kFloodNew);
+  auto later = [](const SFloodEntry& a, const SFloodEntry& b) {
     return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
   };
-  std::vector<Entry> heap;
-  heap.reserve(1024);
+  std::vector<SFloodEntry>& heap = m_aFloodHeap;
+  heap.clear();
   auto push = [&](double c, int i) {
     heap.push_back({c, i});
     std::push_heap(heap.begin(), heap.end(), later);
   };
   const int first = pMap->CellToIndex(startCell);
   prev[first] = first;
-  state[first] = kOpen;
+  state[first] = kFloodOpen;
   push(0.0, first);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
-    const Entry popped = heap.back();
+    const SFloodEntry popped = heap.back();
     heap.pop_back();
     const int current = popped.index;
-    if (state[current] != kOpen || popped.cost != cost[current]) continue;
-    state[current] = kClosed;
+    if (state[current] != kFloodOpen || popped.cost != cost[current]) continue;
+    state[current] = kFloodClosed;
     const int cx = current % columns;
     const int cy = current / columns;
     const CPoint2i cell(cx, cy);
@@ -485,23 +529,23 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       const double c = cost[static_cast<size_t>(current)] + step;
       if (c > dMaxCost) continue;
       const size_t n = static_cast<size_t>(ni);
-      if (state[n] == kNew) {
+      if (state[n] == kFloodNew) {
         cost[n] = c;
         prev[n] = current;
-        state[n] = kOpen;
+        state[n] = kFloodOpen;
         push(c, ni);
         continue;
       }
       if (!(c + 0.001 < cost[n])) continue;
       if (prev[static_cast<size_t>(current)] == ni) {
         LogMessage(LOG_ERROR,
-                   state[n] == kOpen
+                   state[n] == kFloodOpen
                        ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                        : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
       cost[n] = c;
       prev[n] = current;
-      state[n] = kOpen;
+      state[n] = kFloodOpen;
       push(c, ni);
     }
   }
@@ -519,7 +563,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       table.emplace_hint(following, key, value);
   };
   for (size_t i = 0; i < cells; ++i) {
-    if (state[i] != kClosed) continue;
+    if (state[i] != kFloodClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());

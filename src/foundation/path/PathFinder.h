@@ -42,6 +42,7 @@ struct CPathNode {
   // Every node produced when this node was expanded, in production order; free slots null.
   CPathNode* m_apChildren[8] = {};
   CPathNode* m_pNext = nullptr;  // link in the closed list
+  uint8_t m_nChildren = 0;       // slots of m_apChildren in use
   bool m_bClosed = false;
 };
 
@@ -101,7 +102,9 @@ class CPathFinder {
   CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes,
                          int* pnNodesUsed);
   void Expand(CPathNode* pNode, const CPoint2i& goal);
-  void AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal);
+  // g is the cell's cost by way of the parent; slot is the cell's node slot (NodeSlot).
+  void AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal, double g,
+                    CPathNode*& slot);
   void PropagateCost(CPathNode* pNode);
   CPathNode* NewNode(const CPoint2i& cell);
   CPathNode*& NodeSlot(const CPoint2i& cell);
@@ -132,4 +135,17 @@ class CPathFinder {
   size_t m_nNodeCount = 0;
   std::vector<CPathNode*> m_aCellNodes;
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
+
+  // The flood's arrays by cell index, kept from one flood to the next.
+  enum : uint8_t { kFloodNew, kFloodOpen, kFloodClosed };
+  struct SFloodEntry {
+    double cost;
+    int32_t index;
+  };
+  std::vector<uint8_t> m_aFloodCode;
+  std::vector<uint8_t> m_aFloodEnter;
+  std::vector<double> m_aFloodCost;
+  std::vector<int32_t> m_aFloodPrev;
+  std::vector<uint8_t> m_aFloodState;
+  std::vector<SFloodEntry> m_aFloodHeap;
 };

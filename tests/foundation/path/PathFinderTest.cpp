@@ -368,7 +368,8 @@ TEST(PathFinderTest, NewestOfEqualEstimatesGoesFirst) {
 }
 
 // Random maps with byte-weighted costs (where the estimate can overshoot and closed nodes get
-// cheaper routes): the path finder answers exactly as the plain linked-list search does.
+// cheaper routes), small ones and a few large ones: the path finder answers exactly as the plain
+// linked-list search does.
 TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
   std::mt19937 rng(20240611);
   const uint8_t codes[] = {1, 1, 2, 3, 5, 9, 250, 251, 252, 255, 0};
@@ -376,8 +377,10 @@ TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
   int compared = 0;
   for (int round = 0; round < 40; ++round) {
     CPathMapInformation map;
-    const int cols = 10 + static_cast<int>(rng() % 30);
-    const int rows = 10 + static_cast<int>(rng() % 20);
+    // Every eighth map is large enough for an open list of hundreds of nodes.
+    const bool large = round % 8 == 7;
+    const int cols = large ? 80 : 10 + static_cast<int>(rng() % 30);
+    const int rows = large ? 60 : 10 + static_cast<int>(rng() % 20);
     InitMap(map, cols, rows, round % 5 == 0 ? 1 : 0);
     map.m_bStrictBounds = static_cast<uint8_t>(round % 7 != 0);
     for (int x = 0; x < cols; ++x)
