@@ -916,6 +916,30 @@ WIDE_MOVES_CODE void SpanRowsWide(const DrawJob& j) {
   }
 }
 
+// 32-bit rows packed into 24-bit ones (CopyOp's PackRow, wide): eight pixels at a time, each
+// lane's four pixels gathered into its low twelve bytes and the two lanes' twelve joined. Exactly
+// the row's bytes are read and written: the rest of a row goes through PackRow.
+WIDE_MOVES_CODE void PackRowsWide(const DrawJob& j) {
+  const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    const uint8_t* s = pSrcRow;
+    uint8_t* d = pDstRow;
+    int x = 0;
+    for (; x + 8 <= j.nWidth; x += 8, s += 32, d += 24) {
+      const __m256i v = _mm256_permutevar8x32_epi32(
+          _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), gather),
+          join);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(v, 1));
+    }
+    CopyOp<IMGFMT_BGRA32, IMGFMT_BGR24>::PackRow(d, s, j.nWidth - x);
+  }
+}
+
 // A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
 // compiled into it.
 template <class Op>
@@ -1020,6 +1044,11 @@ void BlockLoop(const DrawJob& j) {
         Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
       return;
     }
+  }
+#endif
+#if defined(DRAVOLEN_WIDE_MOVES)
+  if constexpr (HasPackRow<Op>() && !kMirror) {
+    if (HasWideMoves()) return PackRowsWide(j);
   }
 #endif
   const Op op(j);
