@@ -1412,15 +1412,25 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   }
   MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
   m_bOpaquePass = m_bOpaqueWritesSkipBlending;
+  // Measured by runs of instances of one pass: finishing every instance apart would add the
+  // rasteriser's start and stop to each of a battle's hundreds of pieces.
+  ERenderPass eMeasured = RENDER_PASS_COUNT;
   for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
     if (!pInst->m_bVisible) continue;
-    BeginPassMeasure();
+    if (m_pPassStats) {
+      const ERenderPass ePass = m_pPassStats->pfnOpaquePassOf
+                                    ? m_pPassStats->pfnOpaquePassOf(pInst)
+                                    : RENDER_PASS_OBJECTS;
+      if (ePass != eMeasured) {
+        if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
+        BeginPassMeasure();
+        eMeasured = ePass;
+      }
+    }
     DrawMeshInst(pInst, planes);
-    if (m_pPassStats)
-      EndPassMeasure(m_pPassStats->pfnOpaquePassOf ? m_pPassStats->pfnOpaquePassOf(pInst)
-                                                   : RENDER_PASS_OBJECTS);
   }
+  if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
   if (m_bOpaquePass) SetOpaqueWrites(false);
   m_bOpaquePass = false;
   glDepthMask(GL_FALSE);
