@@ -823,6 +823,7 @@ struct BlendOp {
   // last; rows shorter than sixteen bytes in two halves of eight the same way.
   static constexpr bool kHasTable24 =
       S == IMGFMT_BGRA32 && D == IMGFMT_BGR24 && kPixelAlpha && !kUseKey && !kDraw2;
+  static constexpr bool kTable24Weighed = kConstAlpha;  // the alphas weighed by nAlpha
   static void Table24Row(uint8_t* d, const uint8_t* c, const uint8_t* a, int n, uint32_t nAlpha) {
     const int64_t bytes = int64_t{3} * n;
     const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255),
@@ -913,6 +914,84 @@ WIDE_MOVES_CODE void SpanRowsWide(const DrawJob& j) {
     const uint32_t* pEnd = j.pSpans + 2 * j.pSpanStarts[y + 1];
     for (const uint32_t* p = j.pSpans + 2 * j.pSpanStarts[y]; p != pEnd; p += 2)
       CopyBytesWide(pDstRow + p[0], pSrcRow + p[0], p[1]);
+  }
+}
+
+// 32-bit rows packed into 24-bit ones (CopyOp's PackRow, wide): eight pixels at a time, each
+// lane's four pixels gathered into its low twelve bytes and the two lanes' twelve joined. Exactly
+// the row's bytes are read and written: the rest of a row goes through PackRow.
+WIDE_MOVES_CODE void PackRowsWide(const DrawJob& j) {
+  const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    const uint8_t* s = pSrcRow;
+    uint8_t* d = pDstRow;
+    int x = 0;
+    for (; x + 8 <= j.nWidth; x += 8, s += 32, d += 24) {
+      const __m256i v = _mm256_permutevar8x32_epi32(
+          _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), gather),
+          join);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(v, 1));
+    }
+    CopyOp<IMGFMT_BGRA32, IMGFMT_BGR24>::PackRow(d, s, j.nWidth - x);
+  }
+}
+
+// Sixteen bytes of colour blended over sixteen of the destination by sixteen alphas (weighed by
+// the constant weight first when kWeighed), as sixteen 16-bit lanes: Table24Row's arithmetic.
+template <bool kWeighed>
+WIDE_MOVES_CODE inline __m256i BlendTable16Wide(__m128i c, __m128i a, __m128i d, __m256i weight) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  __m256i av = _mm256_cvtepu8_epi16(a);
+  if constexpr (kWeighed) av = _mm256_srli_epi16(_mm256_mullo_epi16(av, weight), 8);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(c), av),
+                       _mm256_mullo_epi16(_mm256_cvtepu8_epi16(d), _mm256_sub_epi16(c255, av))),
+      8);
+}
+
+// 32 bytes blended that way.
+template <bool kWeighed>
+WIDE_MOVES_CODE inline __m256i BlendTable32Wide(const uint8_t* c, const uint8_t* a,
+                                                const uint8_t* d, __m256i weight) {
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m256i lo = BlendTable16Wide<kWeighed>(load(c), load(a), load(d), weight);
+  const __m256i hi =
+      BlendTable16Wide<kWeighed>(load(c + 16), load(a + 16), load(d + 16), weight);
+  // The pack keeps the registers' lanes apart: bytes 0-7, 16-23, 8-15, 24-31 put back in order.
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+}
+
+// A block of 32-bit pixels blended into 24-bit ones from the colour and alpha tables (BlendOp's
+// Table24Row, wide): 32 bytes a step, the last 32 of a row blended from the bytes before any is
+// stored and stored last over the ones before. Rows shorter than 32 bytes go through Table24Row.
+template <class Op>
+WIDE_MOVES_CODE void Table24RowsWide(const DrawJob& j) {
+  constexpr bool kWeighed = Op::kTable24Weighed;
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(j.nAlpha));
+  const uint8_t* pColour = j.pColour24;
+  const uint8_t* pAlpha = j.pAlpha24;
+  uint8_t* pDstRow = j.pDst;
+  const int64_t bytes = int64_t{3} * j.nWidth;
+  for (int y = 0; y < j.nHeight;
+       ++y, pDstRow += j.nDstPitch, pColour += j.nTablePitch, pAlpha += j.nTablePitch) {
+    if (bytes < 32) {
+      Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
+      continue;
+    }
+    const bool overlap = bytes % 32 != 0;
+    const __m256i last =
+        overlap ? BlendTable32Wide<kWeighed>(pColour + bytes - 32, pAlpha + bytes - 32,
+                                             pDstRow + bytes - 32, weight)
+                : _mm256_setzero_si256();
+    for (int64_t i = 0; i + 32 <= bytes; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + i),
+                          BlendTable32Wide<kWeighed>(pColour + i, pAlpha + i, pDstRow + i, weight));
+    if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + bytes - 32), last);
   }
 }
 
@@ -1012,6 +1091,9 @@ void BlockLoop(const DrawJob& j) {
 #if defined(__SSE2__)
   if constexpr (HasTable24<Op>() && !kMirror) {
     if (j.pColour24) {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      if (HasWideMoves()) return Table24RowsWide<Op>(j);
+#endif
       const uint8_t* pColour = j.pColour24;
       const uint8_t* pAlpha = j.pAlpha24;
       uint8_t* pDstRow = j.pDst;
@@ -1020,6 +1102,11 @@ void BlockLoop(const DrawJob& j) {
         Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
       return;
     }
+  }
+#endif
+#if defined(DRAVOLEN_WIDE_MOVES)
+  if constexpr (HasPackRow<Op>() && !kMirror) {
+    if (HasWideMoves()) return PackRowsWide(j);
   }
 #endif
   const Op op(j);

@@ -952,10 +952,11 @@ void CGLRenderer::SetLights(C3DScene* pScene, bool bOverhead) {
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
 }
 
-bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group) {
+bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group, bool* pbOpaque) {
   CMesh* pMesh = pInst->m_pMesh;
   const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
   const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
+  bool bTextureOpaque = true;
   if (nKey == -1) {
     glDisable(GL_TEXTURE_2D);
   } else {
@@ -965,6 +966,10 @@ bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group) {
       glBindTexture(GL_TEXTURE_2D, nName);
       m_nBoundTexture = nName;
     }
+    // A texture without an alpha channel gives every texel alpha 1.
+    GLint nAlphaBits = 1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &nAlphaBits);
+    bTextureOpaque = nAlphaBits == 0;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
@@ -975,6 +980,12 @@ bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group) {
   }
   if (pMat) glColor4fv(pMat->m_Color.Data());
   const CMaterial* pLook = pMesh->GetMaterialCount() == 1 ? &pInst->m_Material : pMat;
+  if (pbOpaque) {
+    // The fragments' alpha is the texel's times the lit diffuse alpha (the colour's unlit).
+    const CMaterial* pAlphaFrom = m_bLighting ? pLook : pMat;
+    *pbOpaque = bTextureOpaque && pAlphaFrom &&
+                (m_bLighting ? pAlphaFrom->m_Diffuse.a : pAlphaFrom->m_Color.a) >= 1.0f;
+  }
   if (pLook) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
     glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
@@ -1054,6 +1065,18 @@ CGLRenderer::CInstGeometry* CGLRenderer::FindInstGeometry(CMeshInst* pInst, bool
               .first->second;
 }
 
+void CGLRenderer::SetOpaqueWrites(bool bOpaque) {
+  if (bOpaque == m_bOpaqueWrites) return;
+  m_bOpaqueWrites = bOpaque;
+  if (bOpaque) {
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+  }
+}
+
 void CGLRenderer::ReleaseMeshInstGeometry(int nInstID) {
   auto it = m_DisplayLists.find(nInstID);
   if (it == m_DisplayLists.end()) return;
@@ -1090,7 +1113,9 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
       !bBlend && pInst->m_bStatic && m_bDisplayLists ? FindInstGeometry(pInst, &bRecord) : nullptr;
   GLuint nList = pLists ? pLists->nFirstList : 0;
   for (const CFaceGroup& group : pInst->m_pMesh->m_aFaceGroups) {
-    const bool bTextured = SetGroupLook(pInst, group);
+    bool bOpaque = false;
+    const bool bTextured = SetGroupLook(pInst, group, m_bOpaquePass ? &bOpaque : nullptr);
+    if (m_bOpaquePass) SetOpaqueWrites(bOpaque);
     if (!pLists) {
       SendGroupGeometry(pInst, group);
     } else if (bRecord) {
@@ -1386,15 +1411,28 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     glEnable(GL_LIGHT0);
   }
   MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+  m_bOpaquePass = m_bOpaqueWritesSkipBlending;
+  // Measured by runs of instances of one pass: finishing every instance apart would add the
+  // rasteriser's start and stop to each of a battle's hundreds of pieces.
+  ERenderPass eMeasured = RENDER_PASS_COUNT;
   for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
     if (!pInst->m_bVisible) continue;
-    BeginPassMeasure();
+    if (m_pPassStats) {
+      const ERenderPass ePass = m_pPassStats->pfnOpaquePassOf
+                                    ? m_pPassStats->pfnOpaquePassOf(pInst)
+                                    : RENDER_PASS_OBJECTS;
+      if (ePass != eMeasured) {
+        if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
+        BeginPassMeasure();
+        eMeasured = ePass;
+      }
+    }
     DrawMeshInst(pInst, planes);
-    if (m_pPassStats)
-      EndPassMeasure(m_pPassStats->pfnOpaquePassOf ? m_pPassStats->pfnOpaquePassOf(pInst)
-                                                   : RENDER_PASS_OBJECTS);
   }
+  if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
+  if (m_bOpaquePass) SetOpaqueWrites(false);
+  m_bOpaquePass = false;
   glDepthMask(GL_FALSE);
   BeginPassMeasure();
   MergeInInstanceOrder(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, m_aDrawOrder);

@@ -179,6 +179,12 @@ class CGLRenderer : public CRenderer {
   static bool IsProcessorRasteriser(const char* pszRenderer);
   // Per-pass figures of the 3D frames while set (see SRenderPassStats); not owned.
   SRenderPassStats* m_pPassStats = nullptr;
+  // Groups of the opaque pass whose every fragment has alpha 1 (no alpha in the texture, alpha 1
+  // in the material) are drawn without the alpha test and blending: the test passes them all and
+  // blending writes their colour as it is, so the picture is the same. Without the test a
+  // rasteriser can reject hidden fragments by depth before it textures them, which is most of the
+  // sky box and of the far terrain. Off only to compare pictures.
+  bool m_bOpaqueWritesSkipBlending = true;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
@@ -221,7 +227,12 @@ class CGLRenderer : public CRenderer {
   float m_afBillboardTurn[3][3] = {};
 
   // Texture, colour and material of one material group of an instance; true when textured.
-  bool SetGroupLook(CMeshInst* pInst, const CFaceGroup& group);
+  // With pbOpaque, whether every fragment of the group comes out with alpha 1.
+  bool SetGroupLook(CMeshInst* pInst, const CFaceGroup& group, bool* pbOpaque = nullptr);
+  // The alpha test and blending off for opaque groups, on again otherwise (as a 3D frame sets).
+  void SetOpaqueWrites(bool bOpaque);
+  bool m_bOpaquePass = false;
+  bool m_bOpaqueWrites = false;
   // The group's triangles (blended between the instance's two frames when they differ).
   void SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group);
   // The instance's lists, made anew (*pbRecord set: to be recorded now) when missing or stale;

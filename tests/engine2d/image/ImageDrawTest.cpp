@@ -194,22 +194,29 @@ TEST_F(ImageDrawTest, ConversionsOfTheCopyStyles) {
   EXPECT_EQ(t32b.Pixel(0, 0), 0xFF123456u);
 }
 
-// 32-bit rows go into 24-bit ones word by word; every width must keep the bytes beside the row.
+// 32-bit rows go into 24-bit ones word by word, or eight pixels at a time with the wide
+// registers; every width must keep the bytes beside the row, on either path.
 TEST_F(ImageDrawTest, ThirtyTwoBitRowsCopiedIntoTwentyFourBitsLeaveTheirNeighboursAlone) {
-  for (int w = 1; w <= 9; ++w) {
-    std::vector<uint32_t> raw;
-    for (int i = 0; i < 2 * w; ++i) raw.push_back(0xA0000000u | (0x010203u * (i + 1)));
-    Picture pic(IMGFMT_BGRA32, w, 2, raw);
-    Target t(IMGFMT_BGR24, w + 2, 2);
-    ASSERT_EQ(pic.img.Draw(t.At(1, 0), IMGFMT_BGR24, t.Pitch(), 0, 0, w, 2, DRAWSTYLE_COPY, nullptr),
-              S_OK);
-    for (int y = 0; y < 2; ++y) {
-      EXPECT_EQ(t.Pixel(0, y), 0xABABABu) << w;
-      for (int x = 0; x < w; ++x)
-        EXPECT_EQ(t.Pixel(1 + x, y), raw[static_cast<size_t>(y * w + x)] & 0xFFFFFFu) << w;
-      EXPECT_EQ(t.Pixel(w + 1, y), 0xABABABu) << w;
+  for (bool wide : {true, false}) {
+    SetImageWideMoves(wide);
+    for (int w = 1; w <= 35; ++w) {
+      std::vector<uint32_t> raw;
+      for (int i = 0; i < 2 * w; ++i) raw.push_back(0xA0000000u | (0x010203u * (i + 1)));
+      Picture pic(IMGFMT_BGRA32, w, 2, raw);
+      Target t(IMGFMT_BGR24, w + 2, 2);
+      ASSERT_EQ(pic.img.Draw(t.At(1, 0), IMGFMT_BGR24, t.Pitch(), 0, 0, w, 2, DRAWSTYLE_COPY,
+                             nullptr),
+                S_OK);
+      for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(t.Pixel(0, y), 0xABABABu) << w << " wide " << wide;
+        for (int x = 0; x < w; ++x)
+          EXPECT_EQ(t.Pixel(1 + x, y), raw[static_cast<size_t>(y * w + x)] & 0xFFFFFFu)
+              << w << " wide " << wide;
+        EXPECT_EQ(t.Pixel(w + 1, y), 0xABABABu) << w << " wide " << wide;
+      }
     }
   }
+  SetImageWideMoves(true);
 }
 
 TEST_F(ImageDrawTest, MirroredStylesReverseEachRowOnly) {

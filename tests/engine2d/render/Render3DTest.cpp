@@ -423,6 +423,89 @@ TEST_F(Render3DTest, PassFiguresCountEachPassesPixelsAndLeaveThePictureAlone) {
   EXPECT_GT(stats.adMs[RENDER_PASS_TERRAIN], 0.0);
 }
 
+// The frame drawn with the opaque groups' alpha test and blending left on and with them off is
+// the same in every pixel (within the tolerance of these tests): on both fields, with a crowd of
+// billboards, and with towers whose material is made half transparent, which must still blend
+// with the opaque groups taken out.
+TEST_F(Render3DTest, OpaqueGroupsDrawnWithoutBlendingLeaveEveryPixelAsItWas) {
+  // Into *pSkipped the frame drawn with the opaque groups taken out.
+  auto both = [this](const char* what, CMyImage* pSkipped, int* pnFarFromOpaque,
+                     const CMyImage* pOpaque) {
+    CMyImage plain;
+    CMyImage* frames[2] = {&plain, pSkipped};
+    for (bool skip : {false, true}) {
+      m_r.m_bOpaqueWritesSkipBlending = skip;
+      Frame();
+      Frame();
+      ASSERT_TRUE(m_r.ReadFrame(frames[skip]));
+    }
+    int differing = 0, worst = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const int d = At(plain, CPoint2i(x, y)).DistanceTo(At(*pSkipped, CPoint2i(x, y)));
+        differing += d > 3;
+        worst = std::max(worst, d);
+      }
+    EXPECT_EQ(differing, 0) << what << ", worst " << worst;
+    if (pnFarFromOpaque && pOpaque)
+      for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+          *pnFarFromOpaque +=
+              At(*pOpaque, CPoint2i(x, y)).DistanceTo(At(*pSkipped, CPoint2i(x, y))) > 3;
+  };
+  Load(sampledata::kOpenFieldName);
+  both("open field", &m_frame, nullptr, nullptr);
+  const CVector3f& target = m_view.scene->m_Camera.m_vTarget;
+  ASSERT_TRUE(view3d::AddBillboardCrowd(m_dir.Path(), m_view, m_r, 400,
+                                        CPoint2i(static_cast<int>(target.x),
+                                                 static_cast<int>(target.z))));
+  both("open field with a crowd", &m_frame, nullptr, nullptr);
+
+  m_view.scene.reset();
+  Load(sampledata::kCastleFieldName);
+  CMyImage opaque;
+  both("castle field", &opaque, nullptr, nullptr);
+  CMeshInst* pTower = FirstObjectWithMesh("MeshObjCastle_Tower_00.obj");
+  ASSERT_NE(pTower, nullptr);
+  CMesh* pMesh = pTower->m_pMesh;
+  // The towers' alpha: the material's (on the mesh and on each instance) and their texture.
+  auto setTowers = [&](float fAlpha, int32_t nTextureKey) {
+    for (int32_t i = 0; i < pMesh->GetMaterialCount(); ++i) {
+      pMesh->GetMaterial(i)->m_Diffuse.a = fAlpha;
+      pMesh->GetMaterial(i)->m_Color.a = fAlpha;
+      if (nTextureKey >= 0) pMesh->GetMaterial(i)->m_nTextureID = nTextureKey;
+    }
+    for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id)
+      if (CMeshInst* pInst = m_view.scene->GetMeshInst(id); pInst && pInst->m_pMesh == pMesh) {
+        pInst->m_Material.m_Diffuse.a = fAlpha;
+        pInst->m_Material.m_Color.a = fAlpha;
+      }
+  };
+  setTowers(0.5f, -1);
+  int nBlended = 0;
+  both("castle field with half-transparent towers", &m_frame, &nBlended, &opaque);
+  EXPECT_GT(nBlended, 500) << "the towers let the field behind them show";
+
+  // Opaque materials again, under a texture whose texels are in stripes transparent.
+  constexpr int32_t kStripedKey = 987654;
+  CMyImage striped;
+  ASSERT_TRUE(striped.Create(64, 64, 64 * 4, IMGFMT_BGRA32));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = striped.m_pPixels + y * striped.m_nPitch + x * 4;
+      p[0] = 40;
+      p[1] = 40;
+      p[2] = 220;
+      p[3] = (x / 8) % 2 ? 255 : 0;
+    }
+  m_r.CreateTexture(&striped, kStripedKey);
+  setTowers(1.0f, kStripedKey);
+  int nSeeThrough = 0;
+  both("castle field with striped towers", &m_frame, &nSeeThrough, &opaque);
+  EXPECT_GT(nSeeThrough, 500) << "the towers' texture shows";
+  m_r.m_bOpaqueWritesSkipBlending = true;
+}
+
 // Compressed textures kept as their decoded texels draw the picture the compressed ones draw.
 TEST_F(Render3DTest, CompressedTexturesKeptDecodedDrawTheSamePicture) {
   if (!plat::IsS3TCSupported()) GTEST_SKIP() << "no compressed textures on this GL";
