@@ -91,6 +91,8 @@ class CArmy {
   bool IsLocalHumanArmy() const;
   void GetEnemyArmyIDs(CIntList& out) const;
   void GetAlliedArmyIDs(CIntList& out) const;
+  // Armies 1 and 3: the side that holds the castle in a castle battle.
+  bool IsOnSecondSide() const { return m_nArmyID == 1 || m_nArmyID == 3; }
   // Relation towards an army id 0..3 (1 ally, 3 enemy); 0 for any other id.
   int GetRelation(int nArmyID) const {
     return nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES ? m_Player.m_nRelations[nArmyID] : 0;

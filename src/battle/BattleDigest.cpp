@@ -105,11 +105,12 @@ void CBattleDigest::AddTerrain(const CBattlefield& battlefield) {
     char name[32];
     std::snprintf(name, sizeof name, "[%d]", i++);
     Field(name,
-          "id=%d kind=%#x state=%d->%d frame=%d hp=%d burn=%d burning=%d fires=%d angles=%a,%a,%a",
+          "id=%d kind=%#x state=%d->%d frame=%d hp=%d burn=%d burning=%d fires=%d angles=%a,%a,%a "
+          "target=%d",
           t->m_nObjectID, t->m_dwType, t->m_nState, t->m_nDamageState, t->m_nFrame,
           t->m_nHitPoints, t->m_nBurnTimer, t->m_bBurning ? 1 : 0, t->m_nFireSpreadsLeft,
           static_cast<double>(t->m_fRotX), static_cast<double>(t->m_fRotY),
-          static_cast<double>(t->m_fRotZ));
+          static_cast<double>(t->m_fRotZ), t->m_nNextTarget);
   }
   m_strPrefix.clear();
 }

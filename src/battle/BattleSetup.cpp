@@ -158,8 +158,16 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   CreateArmyFlags();
   PlaceUnitsOnFreeGround();
   CreateMottoBanners(*m_pBattlefield);
+  CreateCastlePointFlags(*m_pBattlefield);
   InitArmyAI(info);
-  // Every unit has registered its launch value: the firing table is built once for the battle.
+  // Every unit has registered its launch value, and the towers theirs and the first row they
+  // read where their row does not reach: the firing table is built once for the battle.
+  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects)
+    if (t->m_dwType & TERRAIN_TOWER) {
+      UNIT_AddFiringTableLaunchValue(TERRAIN_SHOT_LAUNCH_VALUE);
+      UNIT_AddFiringTableLaunchValue(FIRING_LAUNCH_MIN);
+      break;
+    }
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   PickFormationVariants(info);
@@ -274,7 +282,12 @@ void CBattleSetup::CreateArmyFlags() {
         break;
     }
     for (int i = 0; i < 2; ++i) {
-      CFlag* pFlag = army->CreateArmyFlag(record, i, CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+      // The second side plants its flags on the field's flag points where it has them; other
+      // flags stand at their army.
+      const CPoint2i ptField = m_pBattlefield->m_Info.m_ptMarker[i];
+      const bool bOnPoint = army->IsOnSecondSide() && ptField != CPoint2i(-1, -1);
+      CFlag* pFlag = army->CreateArmyFlag(
+          record, i, bOnPoint ? ptField : CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
       if (!pFlag) continue;
       pFlag->m_nTerrainTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
       pFlag->m_dwType = TERRAIN_ARMY_FLAG;
@@ -309,6 +322,32 @@ void CBattleSetup::CreateMottoBanners(CBattlefield& battlefield) {
     pBanner->m_nArmyID = d->m_nArmyID;
     pBanner->LoadStates(nullptr, &battlefield);
     battlefield.AddTerrainObject(pBanner);
+  }
+}
+
+void CBattleSetup::CreateCastlePointFlags(CBattlefield& battlefield) {
+  const EGameVariant v = GAME_GetVariant();
+  if (v != EGameVariant::Ulvo && v != EGameVariant::Irda) return;
+  // The big-flag and the small-flag points of the field.
+  static constexpr struct {
+    int nList;
+    uint32_t dwStyle;
+  } kPoints[] = {{4, 0}, {5, BATTLE_SMALL_CASTLE_FLAG}};
+  for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
+    if (!army->IsOnSecondSide()) continue;
+    for (const auto& points : kPoints)
+      for (const CPoint2i& pt : battlefield.m_Info.m_aPointLists[points.nList].m_lstPoints) {
+        int32_t nID = -1;
+        for (const CTerrain* t : battlefield.m_Terrain.m_lstObjects)
+          nID = std::max(nID, t->m_nObjectID);
+        auto* pFlag = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, nID + 1, COrientation(), pt,
+                                   CPoint2i(-1000, -1000));
+        pFlag->m_dwType = TERRAIN_BANNER;
+        pFlag->m_dwSubType = points.dwStyle;
+        pFlag->m_nArmyID = army->m_nArmyID;
+        pFlag->LoadStates(nullptr, &battlefield);
+        battlefield.AddTerrainObject(pFlag);
+      }
   }
 }
 

@@ -15,6 +15,9 @@ class CBattleInfo;
 class CBattlefield;
 class CPerson;
 
+// The style word of a flag on one of the castle's small-flag points.
+constexpr uint32_t BATTLE_SMALL_CASTLE_FLAG = 0x80000;
+
 // What the set-up hands to whoever shows the battle. The draws behind these values are made by the
 // set-up in the battle's order whether or not anything is shown, so a battle with a window and one
 // without draw alike; the headless battle leaves every hook empty.
@@ -65,6 +68,11 @@ class CBattleSetup {
   // its motto (the banner's style word). A battle object like the flags, made once the units
   // stand on the field.
   static void CreateMottoBanners(CBattlefield& battlefield);
+  // Ulvo and Irda: a flag on every big-flag point and every small-flag point of the field (its
+  // fifth and sixth castle point lists) for each army of the second side, the castle's holders;
+  // the small ones carry style BATTLE_SMALL_CASTLE_FLAG. Banner-kind battle objects of that
+  // army: they turn with the wind like the motto banners.
+  static void CreateCastlePointFlags(CBattlefield& battlefield);
   // Frees the battle (battlefield, generals, firing table).
   void Clear();
   int GetArmyCount() const;
@@ -109,8 +117,9 @@ class CBattleSetup {
   void InitArmyAI(CBattleInfo& info);
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
-  // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
-  // are prepared; they join the battlefield's terrain objects.
+  // Two flags for every army beside its lord's unit (the second side's on the field's flag
+  // points 0 and 1 where it has them), as the battle sets them up once the armies are prepared;
+  // they join the battlefield's terrain objects.
   void CreateArmyFlags();
   void PickFormationVariants(const CBattleInfo& info);
 };

@@ -66,6 +66,7 @@ class CBattleMessage;
 class CPerson;
 class CTerrain;
 class CTerrainObjRecord;
+class CProjectile;
 class CUnit;
 class CWeatherObj;
 class CDDCmdBtn;
@@ -363,6 +364,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Gun smoke at the muzzle of a unit whose bullet has just left, by the way its picture faces;
   // nothing for a unit without a picture.
   void MakeMuzzleSmoke(const CUnit& shooter);
+  // A tower's bullet smokes where it left (a look).
+  void MakeTowerSmoke(const CProjectile& shot);
   // The height above the top of the water under the point (the raised surface units wade
   // through); 0 without one.
   double GetHeightAboveRaisedObject(const CPoint2i& pt, double dHeight) const;
@@ -416,6 +419,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CMeshInst* CreateDrawnMeshInst(const CPoint2i& ptField, uint32_t dwKind, const char* pszMesh,
                                  const std::string& texture, int nFrames, bool bForce);
   int32_t NextDrawnRecordID();
+  // Ulvo and Irda: the waving meshes of the flags the battle set on the castle's big-flag and
+  // small-flag points, in the texture of the holders' lord's nation colour and ruler.
+  void InitCastlePointFlagMeshes();
   // The waving motto flag of every motto banner of the battle that has no mesh yet
   // (effects/DDModeBattle3DFlags.cpp).
   void InitMottoBannerMeshes();

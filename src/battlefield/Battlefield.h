@@ -284,8 +284,17 @@ class CBattlefield {
   // left is deleted. At its release frame a unit holds its frame while its aim counter rises to
   // its aim time; a gun's counter falls instead on a draw (stream 0) of 50..100 below the rain's
   // intensity in percent. At the aim time the shot leaves with an id of the pool and the unit
-  // leaves the list; with every id in use it keeps holding, aimed, until one is free.
+  // leaves the list; with every id in use it keeps holding, aimed, until one is free. Then the
+  // towers shoot (LaunchTowerShots); a tower's shot that left last sounds at the tower.
   CBattleVolley LaunchNewShots();
+  // The towers' shots, after the units': a tower standing, with units of its army and hostile
+  // units around it (see CTerrain::GetFiringPoints), draws (stream 0) a period of 8 to 32 less
+  // its shooters, at most 10 bows and 10 guns of its garrison; on a frame the period divides, it
+  // fires one shot a shooter, arrows first, each at its next target from a firing point (the
+  // last possibly from the tower itself). A shot without target, elevation, firing point or free
+  // id is used up. Returns the last shot made (null for none) and sets the shooters of the last
+  // tower examined.
+  const CProjectile* LaunchTowerShots(int* pnLastTowerShots);
   // The volley kind: a lone shooter (the only unit of its battalion on the field) gives 2 for
   // arrows and 5 for bullets; otherwise nDraw (1 to 20) picks one of four by fifths.
   static int GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDraw);

@@ -1,17 +1,37 @@
 // The projectile pass of the battle frame: the shots that leave, the volley they make heard, and
 // the flight of every projectile.
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/Battalion.h"
 #include "foundation/math/RandStream.h"
 #include "shell/SoundX.h"
+#include "units/FiringTable.h"
 #include "units/Projectile.h"
 #include "units/Unit.h"
 
 namespace {
+constexpr int kArrowKind = 1;
 constexpr int kBulletKind = 2;
+constexpr int kBowType = 6;
 constexpr int kGunType = 9;
+// The list of the battlefield's shooting objects (the towers).
+constexpr int kTowerList = 10;
+// A tower shoots with at most this many bows and as many guns of its garrison.
+constexpr int kMaxTowerShooters = 10;
+// Arrows and bullets from a tower: damage and launch speed.
+constexpr int kTowerArrowDamage = 60;
+constexpr double kTowerArrowSpeed = 90.0;
+constexpr int kTowerBulletDamage = 280;
+constexpr double kTowerBulletSpeed = 180.0;
+// A shot leaves 1.5 above the tower's top, aimed 100 toward its target and spread by up to 7.
+constexpr double kTowerShotLift = 1.5;
+constexpr int kTowerAimLength = 100;
+constexpr int kTowerSpread = 7;
 constexpr int kLoneArrowVolley = 2;
 constexpr int kLoneBulletVolley = 5;
 }  // namespace
@@ -86,16 +106,77 @@ CBattleVolley CBattlefield::LaunchNewShots() {
     // A shot that never left goes; one in flight stays the unit's until it lands.
     if (u->m_pProjectile && !u->m_pProjectile->m_bLaunched) m_Projectiles.Remove(u->m_pProjectile);
   }
+  int nLastTowerShots = 0;
+  if (const CProjectile* p = LaunchTowerShots(&nLastTowerShots)) pLast = p;
   if (pLast) {
     const CUnit* pShooter = pLast->m_pShooter;
-    const bool bSingle = pShooter && pShooter->m_pBattalion &&
-                         pShooter->m_pBattalion->CountUnitsOnBattlefield() == 1;
+    const bool bSingle = pShooter ? pShooter->m_pBattalion &&
+                                        pShooter->m_pBattalion->CountUnitsOnBattlefield() == 1
+                                  : nLastTowerShots == 1;
     // Which of the four volleys sounds is a look: drawn from stream 1, it leaves the battle as
     // it is.
     const int nDraw = bSingle ? 0 : RandomInt(1, 20, 1, __FILE__, __LINE__);
     volley.m_nSoundKind = GetVolleySoundKind(pLast->m_nKind == kBulletKind, bSingle, nDraw);
-    volley.m_ptSource = pShooter ? pShooter->m_ptPosition : pLast->m_ptPosition;
+    volley.m_ptSource = pShooter                  ? pShooter->m_ptPosition
+                        : pLast->m_pOwnerObject ? pLast->m_pOwnerObject->m_ptPosition
+                                                : pLast->m_ptPosition;
     if (g_pSoundX) (void)g_pSoundX->RequestBattleSound(volley.m_nSoundKind, volley.m_ptSource);
   }
   return volley;
+}
+
+const CProjectile* CBattlefield::LaunchTowerShots(int* pnLastTowerShots) {
+  const CProjectile* pLast = nullptr;
+  for (CTerrain* t : m_aTerrainByKind[kTowerList].m_lstObjects) {
+    if (t->m_nDamageState == 3 || t->m_nDamageState == 4 || !(t->m_dwType & TERRAIN_TOWER) ||
+        t->m_nFriendlyUnits <= 0 || t->m_nHostileUnits <= 0)
+      continue;
+    int nBows = 0, nGuns = 0;
+    for (const CUnit* u : t->m_lstFriendlyUnits.m_lstUnits) {
+      if (!u->m_bAlive || !u->m_bOnField) continue;
+      if (u->m_nUnitType == kBowType) ++nBows;
+      if (u->m_nUnitType == kGunType) ++nGuns;
+    }
+    nBows = std::min(nBows, kMaxTowerShooters);
+    nGuns = std::min(nGuns, kMaxTowerShooters);
+    const int nShots = nBows + nGuns;
+    *pnLastTowerShots = nShots;
+    const int nPeriod = RandomInt(8, 32 - nShots, 0, __FILE__, __LINE__);
+    if (g_nBattleFrameCounter % nPeriod != 0) continue;
+    // The lists the tower's step filled this frame, refreshed: the shots follow them.
+    t->UpdateTower();
+    const CPt2iList& points = t->GetFiringPoints();
+    const int nPoints = points.GetCount();
+    for (int i = 0; i < nShots; ++i) {
+      const bool bArrow = nBows > 0;
+      if (bArrow)
+        --nBows;
+      else
+        --nGuns;
+      CUnit* pTarget = t->GetNextTarget();
+      if (!pTarget || nPoints < 1 || m_aFreeProjectileIDs.empty()) continue;
+      const int nKind = bArrow ? kArrowKind : kBulletKind;
+      const int nAngle = t->GetShotElevation(pTarget->m_ptPosition, pTarget, false);
+      if (nAngle == FIRING_NO_SOLUTION) continue;
+      CPoint2i step = CPoint2i::MakeScaledDirection(pTarget->m_ptPosition - t->m_ptPosition,
+                                                    kTowerAimLength);
+      step.m_nX += RandomInt(-kTowerSpread, kTowerSpread, 0, __FILE__, __LINE__);
+      step.m_nY += RandomInt(-kTowerSpread, kTowerSpread, 0, __FILE__, __LINE__);
+      // The shots spread over the firing points; the last may leave from the tower itself.
+      const int nAfter = nShots - 1 - i;
+      const int k = nAfter > 0 ? RandomInt(1, std::min(nAfter, nPoints), 0, __FILE__, __LINE__)
+                               : RandomInt(0, 1, 0, __FILE__, __LINE__);
+      const CPoint2i start =
+          k == 0 ? t->m_ptPosition : *std::next(points.m_lstPoints.begin(), k - 1);
+      auto p = std::make_unique<CProjectile>(
+          nKind, t->GetHeightAt(t->m_ptPosition) + kTowerShotLift,
+          bArrow ? kTowerArrowSpeed : kTowerBulletSpeed, nAngle,
+          bArrow ? kTowerArrowDamage : kTowerBulletDamage, step, start, nullptr, t);
+      p->m_nVisualID = m_aFreeProjectileIDs.back();
+      m_aFreeProjectileIDs.pop_back();
+      p->m_bLaunched = true;
+      pLast = m_Projectiles.Add(std::move(p));
+    }
+  }
+  return pLast;
 }

@@ -29,6 +29,9 @@ class CTerrainRectRecord;
 class CTerrainState;
 class CUnit;
 
+// The launch value of the shots of towers and the keep (its row of the firing table).
+constexpr int TERRAIN_SHOT_LAUNCH_VALUE = 90;
+
 // Kind bits of the type word.
 constexpr uint32_t TERRAIN_KEEP = 0x00000002;
 constexpr uint32_t TERRAIN_GATE = 0x00000004;
@@ -212,7 +215,17 @@ class CTerrain : public CAttackableObj {
   bool FindFreeApproachPoint(const CPoint2i& pt, CPoint2i* pOut, int nMaxSq,
                              uint32_t dwMask) const;
   int GetEdgeDistance(const CPoint2i& pt, CPoint2i* pOut, int nMode) const;
+  // The elevation of a shot from the object at the target (FIRING_NO_SOLUTION when none reaches
+  // it); a thrown shot reads the firing table's row of TERRAIN_SHOT_LAUNCH_VALUE.
   int GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect);
+  // A shooting tower's garrison is its army's units around it (m_lstFriendlyUnits, which its
+  // step refreshes every frame), its targets the hostile units there (m_lstHostileUnits) and its
+  // firing points the places on its top where its defenders stand (its third standing-point
+  // list, drawn once the castle stands). It shoots while both counts are above 0.
+  const CPt2iList& GetFiringPoints() const { return m_aPointLists[4]; }
+  // The tower's next target: the hostile units in turn, from the one after the last taken,
+  // skipping those fallen, off the field or out of sight; null when none is left.
+  CUnit* GetNextTarget();
   void AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc);
   void AddDefensePointsInRect(const CPt2iList& points, const CRect2i& rc);
   int GetSpecialItemID() const;
@@ -273,6 +286,8 @@ class CTerrain : public CAttackableObj {
   CRect2iList m_lstBlockedRects;
   float m_fScale = 1.0f;
   int32_t m_nEffectCount = 0;
+  // Where GetNextTarget looks first in the hostile list.
+  int32_t m_nNextTarget = 0;
 
   // What the battlefield's own steps keep on an object besides the above.
   // The object faces one way (its defence points lie behind it, blocked shots come from ahead).

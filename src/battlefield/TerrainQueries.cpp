@@ -7,6 +7,7 @@
 #include "battlefield/Terrain.h"
 #include "foundation/math/MathLib.h"
 #include "shell/GameFlags.h"
+#include "units/FiringTable.h"
 #include "units/Unit.h"
 
 CPoint2i* CTerrain::GetDefensePoint(CPoint2i* pOut) {
@@ -99,13 +100,25 @@ int CTerrain::GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUni
     return static_cast<int>(std::min(angle * 4.0, 45.0));
   // A thrown shot takes its elevation from the units' firing table, on the row of the objects'
   // fixed launch value; a slope or distance the table does not cover reads its first entry.
-  constexpr int kObjectLaunchIndex = 20;
   int nSlope = static_cast<int>(std::floor(angle)) - FIRING_SLOPE_MIN;
   int nDistance = static_cast<int>(std::floor(dist)) - FIRING_DISTANCE_MIN;
-  int nLaunch = kObjectLaunchIndex;
+  int nLaunch = TERRAIN_SHOT_LAUNCH_VALUE - FIRING_LAUNCH_MIN;
   if (nSlope < 0 || angle >= 45.0 || nDistance < 0 || nDistance >= FIRING_DISTANCE_COUNT)
     nLaunch = nSlope = nDistance = 0;
   return UNIT_GetFiringTableEntry(nLaunch, nSlope, nDistance);
+}
+
+CUnit* CTerrain::GetNextTarget() {
+  const int n = static_cast<int>(m_lstHostileUnits.m_lstUnits.size());
+  if (n == 0) return nullptr;
+  const int first = m_nNextTarget % n;
+  for (int i = 0; i < n; ++i) {
+    CUnit* u = m_lstHostileUnits.m_lstUnits[static_cast<size_t>((first + i) % n)];
+    if (!u || !u->m_bAlive || !u->m_bOnField || !(u->m_fVisibility > 0.0f)) continue;
+    m_nNextTarget = (first + i + 1) % n;
+    return u;
+  }
+  return nullptr;
 }
 
 void CTerrain::AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc) {

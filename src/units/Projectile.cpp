@@ -36,6 +36,7 @@ CProjectile::CProjectile(int nKind, double dHeight, double dSpeed, int nAngle, i
       m_dHeight(dHeight),
       m_nKind(nKind),
       m_ptPosition(start),
+      m_ptStart(start),
       m_pShooter(pShooter),
       m_pOwnerObject(pOwner) {
   EnsureSinCosTables();

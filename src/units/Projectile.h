@@ -51,6 +51,8 @@ class CProjectile {
   double m_dHeight = 0.0;
   int32_t m_nKind = 0;
   CPoint2i m_ptPosition;
+  // Where it left.
+  CPoint2i m_ptStart;
   // Not owned: the unit or the terrain object that fired (one of them).
   CUnit* m_pShooter = nullptr;
   CTerrain* m_pOwnerObject = nullptr;

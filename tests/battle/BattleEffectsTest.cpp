@@ -4,6 +4,7 @@
 // billboard ids back.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "units/Unit.h"
 #include "units/WeatherObj.h"
 #include "units/WeatherParams.h"
+#include "support/SampleSet.h"
 #include "BattleWindowTest.h"
 
 namespace {
@@ -561,6 +563,54 @@ TEST_F(BattleEffectsTest, GeneralsWithAMottoCarryItsBanner) {
   ASSERT_TRUE(pInst && pInst->m_pMesh);
   EXPECT_NE(pInst->m_pMesh->GetFrame(4), nullptr) << "a waving banner has five frames";
   EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_Flag_Rin.bmp"), 1u);
+  DropMode();
+}
+
+
+// In Ulvo (as in Irda) the castle's holders (the second side) fly a flag on every big-flag and every
+// small-flag point of the field: banner-kind battle objects of their army, drawn as waving castle
+// flags in the holders' colours (parts nobody names stay empty). Brask flies none.
+TEST_F(BattleEffectsTest, TheHoldersFlyFlagsOnTheCastlesFlagPointsInUlvo) {
+  CopySampleSet(m_dir.Path(), {"Ulvo"});
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  const std::vector<CPoint2i> big = {CPoint2i(3700, 1200), CPoint2i(4300, 1200)};
+  const CPoint2i small(4000, 900);
+  for (const CPoint2i& p : big) bf.m_Info.m_aPointLists[4].AddTail(p);
+  bf.m_Info.m_aPointLists[5].AddTail(small);
+  const size_t nBefore = bf.m_Terrain.m_lstObjects.size();
+  CBattleSetup::CreateCastlePointFlags(bf);
+  EXPECT_EQ(bf.m_Terrain.m_lstObjects.size(), nBefore) << "none in Brask";
+  const uint32_t dwBrask = g_dwGameFlags;
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
+  CBattleSetup::CreateCastlePointFlags(bf);
+  ASSERT_EQ(bf.m_Terrain.m_lstObjects.size(), nBefore + 3) << "the castle has one holding army";
+  std::vector<CTerrain*> flags(std::next(bf.m_Terrain.m_lstObjects.begin(), static_cast<long>(nBefore)),
+                               bf.m_Terrain.m_lstObjects.end());
+  for (size_t i = 0; i < flags.size(); ++i) {
+    const CTerrain* t = flags[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t->m_ptPosition, i < 2 ? big[i] : small);
+    EXPECT_EQ(t->m_dwType, TERRAIN_BANNER);
+    EXPECT_EQ(t->m_dwSubType, i < 2 ? 0u : BATTLE_SMALL_CASTLE_FLAG);
+    EXPECT_EQ(t->m_nArmyID, 1);
+    EXPECT_EQ(t->m_nTerrainTypeID, TERRAINOBJ_TYPE_BUILT_BY_BATTLE);
+    EXPECT_TRUE(i == 0 || t->m_nObjectID > flags[i - 1]->m_nObjectID) << "each the next free id";
+  }
+  pMode->InitCastlePointFlagMeshes();
+  for (size_t i = 0; i < flags.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto it = pMode->m_mapTerrainMeshInsts.find(flags[i]);
+    ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+    const CMeshInst* pInst = pMode->GetScene3D()->GetMeshInst(it->second);
+    ASSERT_TRUE(pInst && pInst->m_pMesh);
+    EXPECT_NE(pInst->m_pMesh->GetFrame(4), nullptr) << "a waving flag has five frames";
+  }
+  // The sample battle has no campaign to name the lord's nation colour and ruler.
+  EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1___1.bmp"), 0u);
+  EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1__1.bmp"), 1u);
+  g_dwGameFlags = dwBrask;
   DropMode();
 }
 

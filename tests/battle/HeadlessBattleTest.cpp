@@ -8,6 +8,8 @@
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
+#include "battlefield/BattlefieldInfo.h"
+#include "battlefield/Flag.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/CommandTypes.h"
@@ -24,10 +26,12 @@
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/Projectile.h"
 #include "units/Unit.h"
 
 namespace {
@@ -172,6 +176,56 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
     }
   }
   EXPECT_EQ(digests[0], digests[1]);
+}
+
+// The watchtower before the castle's gate, with the holders behind the gate about it, shoots at
+// the attackers once they come near: its shots are the holders' army's and fly from it.
+TEST_F(HeadlessBattleTest, TheWatchtowerBeforeTheGateShootsAtTheAttackersNearIt) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  const CBattlefield& bf = *battle.m_pBattlefield;
+  const CProjectile* pShot = nullptr;
+  for (int f = 1; f <= 2000 && !pShot && !battle.IsOver(); ++f) {
+    battle.RunFrame();
+    for (const auto& p : bf.m_Projectiles.m_lstProjectiles)
+      if (p->m_pOwnerObject) pShot = p.get();
+  }
+  ASSERT_NE(pShot, nullptr) << "no tower shot";
+  const CTerrain* tower = pShot->m_pOwnerObject;
+  EXPECT_TRUE(tower->m_dwType & TERRAIN_TOWER);
+  EXPECT_EQ(tower->m_nArmyID, 1);
+  EXPECT_GT(tower->m_nHostileUnits, 0);
+  EXPECT_TRUE(pShot->m_bLaunched);
+  EXPECT_EQ(pShot->m_pShooter, nullptr);
+}
+
+// The castle's holders plant their two flags on the field's flag points when it has them; the
+// attackers' flags, and the holders' on a field without them, stand at their army.
+TEST_F(HeadlessBattleTest, TheHoldersFlagsStandOnTheFieldsFlagPoints) {
+  const std::string field = std::string(FILE_GetTerrainFolder()) + sampledata::kCastleFieldName + ".ted";
+  const CPoint2i points[2] = {CPoint2i(3700, 1500), CPoint2i(4300, 1500)};
+  for (const bool bPoints : {false, true}) {
+    SCOPED_TRACE(bPoints ? "flag points" : "none");
+    if (bPoints) {
+      CBattlefieldInfo info;
+      {
+        CFileStream in;
+        ASSERT_TRUE(in.Open(field.c_str(), "rb") && info.Read(in));
+      }
+      info.m_ptMarker[0] = points[0];
+      info.m_ptMarker[1] = points[1];
+      CFileStream out;
+      ASSERT_TRUE(out.Open(field.c_str(), "wb") && info.Write(out));
+    }
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+    for (const CArmy* a : battle.m_pBattlefield->m_Armies.m_lstArmies)
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(a->m_apFlags[i], nullptr);
+        EXPECT_EQ(a->m_apFlags[i]->m_ptPosition == points[i], bPoints && a->IsOnSecondSide())
+            << "army " << a->m_nArmyID << " flag " << i;
+      }
+  }
 }
 
 // The armies set up, think and are ordered forward: they close on each other.

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainRectDB.h"
 #include "command/Battalion.h"
 #include "command/BattalionInfo.h"
 #include "units/FiringTable.h"
@@ -331,6 +336,142 @@ TEST_F(BattlefieldProjectilesTest, AnEngagedShooterThatIsNotAttackingPlaysOnToIt
       u->MoveAndAnimate();
     }
     EXPECT_TRUE(p->m_bLaunched);
+  }
+}
+
+// A tower of army 0 standing at the point, 160 wide, with its firing points, filed as the
+// battlefield's shooting object; its garrison and targets are the units around it.
+class TowerShotsTest : public BattlefieldProjectilesTest {
+ protected:
+  // The battle's firing table with the towers' row, as the battle builds it when its field has
+  // towers.
+  void SetUp() override {
+    BattlefieldProjectilesTest::SetUp();
+    UNIT_FreeFiringTable();
+    for (const int v : {100, TERRAIN_SHOT_LAUNCH_VALUE, FIRING_LAUNCH_MIN})
+      UNIT_AddFiringTableLaunchValue(v);
+    ASSERT_TRUE(UNIT_BuildFiringTable());
+  }
+  void TearDown() override {
+    m_bf->m_aTerrainByKind[kTowers].Clear(false);
+    m_tower.reset();
+    BattlefieldProjectilesTest::TearDown();
+  }
+  CTerrain* MakeTower(CPoint2i pt, const std::vector<CPoint2i>& firingPoints) {
+    m_tower = std::make_unique<CTerrain>(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 500, COrientation(), pt,
+                                         CPoint2i(-1000, -1000));
+    m_tower->m_pBattlefield = m_bf.get();
+    m_tower->m_dwType = TERRAIN_TOWER;
+    m_tower->m_nArmyID = 0;
+    const CTerrainRectRecord none;
+    m_tower->LoadStates(&none, m_bf.get());
+    m_tower->AddRectToStates(CRect2i(pt.m_nX - 80, pt.m_nY - 80, pt.m_nX + 80, pt.m_nY + 80), -1);
+    for (const CPoint2i& p : firingPoints) m_tower->m_aPointLists[4].AddTail(p);
+    m_bf->m_aTerrainByKind[kTowers].Add(m_tower.get());
+    return m_tower.get();
+  }
+  // The tower's step, then the shots that leave, on each of the frames; the tower's shots of
+  // each frame on which it shot.
+  std::map<int, std::vector<const CProjectile*>> RunFrames(int nFrames) {
+    std::map<int, std::vector<const CProjectile*>> shots;
+    for (int f = 1; f <= nFrames; ++f) {
+      g_nBattleFrameCounter = f;
+      m_tower->Action();
+      const size_t before = m_bf->m_Projectiles.m_lstProjectiles.size();
+      (void)m_bf->LaunchNewShots();
+      auto it = m_bf->m_Projectiles.m_lstProjectiles.begin();
+      std::advance(it, before);
+      for (; it != m_bf->m_Projectiles.m_lstProjectiles.end(); ++it) shots[f].push_back(it->get());
+    }
+    return shots;
+  }
+  static constexpr int kTowers = 10;
+  std::unique_ptr<CTerrain> m_tower;
+};
+
+// With 10 bows and 12 guns about it (and swordsmen, which do not shoot), a tower fires on the
+// frames its period of 8 to 12 divides: ten arrows, then ten bullets, each at the next of its
+// targets in turn, from its firing points or its own place, with an id of the pool.
+TEST_F(TowerShotsTest, AGarrisonFiresArrowsThenBulletsAtItsTargetsInTurn) {
+  const CPoint2i at(6000, 2000);
+  const std::vector<CPoint2i> points = {at + CPoint2i(-60, 60), at + CPoint2i(60, 60)};
+  CTerrain* tower = MakeTower(at, points);
+  for (int i = 0; i < 10; ++i) Put(0, at + CPoint2i(-300 + 30 * i, -150), i, 6);
+  for (int i = 0; i < 12; ++i) Put(0, at + CPoint2i(-300 + 30 * i, -200), 10 + i, 9);
+  Put(0, at + CPoint2i(0, -250), 30, 4);
+  const std::vector<CUnit*> targets = {Put(1, at + CPoint2i(-200, 400), 40),
+                                       Put(1, at + CPoint2i(200, 400), 41)};
+  const auto shots = RunFrames(60);
+  ASSERT_GE(shots.size(), 2u);
+  for (const auto& [f, list] : shots) {
+    SCOPED_TRACE(f);
+    bool bPeriod = false;
+    for (int p = 8; p <= 12; ++p) bPeriod |= f % p == 0;
+    EXPECT_TRUE(bPeriod) << "on a frame its period divides";
+    ASSERT_EQ(list.size(), 20u);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const CProjectile* p = list[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(p->m_nKind, i < 10 ? 1 : 2);
+      EXPECT_EQ(p->m_nDamage, i < 10 ? 60 : 280);
+      EXPECT_EQ(p->m_pOwnerObject, tower);
+      EXPECT_EQ(p->m_pShooter, nullptr);
+      EXPECT_TRUE(p->m_bLaunched);
+      EXPECT_GE(p->m_nVisualID, 150609);
+      EXPECT_DOUBLE_EQ(p->m_dHeight, tower->GetHeightAt(at) + 1.5);
+      // The earlier shots leave from a firing point; only the last may leave from the tower.
+      const bool bFromPoint = p->m_ptStart == points[0] || p->m_ptStart == points[1];
+      EXPECT_TRUE(bFromPoint || (i == 19 && p->m_ptStart == at)) << p->m_ptStart.m_nX;
+      // Aimed at the targets in turn: west, east, west, ...
+      EXPECT_EQ(p->m_ptStep.m_nX < 0, i % 2 == 0) << p->m_ptStep.m_nX;
+      EXPECT_GT(p->m_ptStep.m_nY, 0);
+    }
+  }
+  // The bullets were last: the volley of a tower of many shooters sounds at the tower.
+  targets[0]->m_bAlive = false;
+  CBattleVolley volley;
+  for (int f = 61; f <= 200 && volley.m_nSoundKind == 0; ++f) {
+    g_nBattleFrameCounter = f;
+    tower->Action();
+    volley = m_bf->LaunchNewShots();
+  }
+  EXPECT_GE(volley.m_nSoundKind, 5);
+  EXPECT_EQ(volley.m_ptSource, at);
+  EXPECT_EQ(m_bf->m_Projectiles.m_lstProjectiles.back()->m_ptStep.m_nX > 0, true)
+      << "a fallen target is passed over";
+}
+
+// A tower does not shoot when it is destroyed, has no enemy about it, no garrison, no firing
+// point, or finds every projectile id in use.
+TEST_F(TowerShotsTest, NoShotsWithoutTargetGarrisonFiringPointOrId) {
+  const CPoint2i at(6000, 2000);
+  const struct {
+    const char* pszCase;
+    int nDamageState;
+    CPoint2i enemy;
+    bool bGarrison;
+    bool bPoints;
+    bool bIDs;
+  } cases[] = {
+      {"destroyed", 3, at + CPoint2i(0, 400), true, true, true},
+      {"no enemy about", 0, at + CPoint2i(0, 1200), true, true, true},
+      {"no garrison", 0, at + CPoint2i(0, 400), false, true, true},
+      {"no firing point", 0, at + CPoint2i(0, 400), true, false, true},
+      {"no free id", 0, at + CPoint2i(0, 400), true, true, false},
+  };
+  int nUnit = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    m_bf->m_aTerrainByKind[kTowers].Clear(false);
+    CTerrain* tower = MakeTower(at, c.bPoints ? std::vector<CPoint2i>{at} : std::vector<CPoint2i>{});
+    tower->m_nDamageState = c.nDamageState;
+    std::vector<CUnit*> placed;
+    if (c.bGarrison) placed.push_back(Put(0, at + CPoint2i(0, -150), nUnit++, 6));
+    placed.push_back(Put(1, c.enemy, nUnit++));
+    if (!c.bIDs) m_bf->m_aFreeProjectileIDs.clear();
+    EXPECT_TRUE(RunFrames(60).empty());
+    m_bf->FillProjectileIDs();
+    for (CUnit* u : placed) m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
   }
 }
 

@@ -52,7 +52,9 @@ class UnitObstaclesTest : public WorkDirTest {
 
 TEST_F(UnitObstaclesTest, NearestObjectOfTheKindsWithinTheMargin) {
   CTerrain* stairs = FindKind(TERRAIN_STAIRS);
-  CTerrain* tower = FindKind(TERRAIN_TOWER);
+  CTerrain* tower = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if ((t->m_dwType & TERRAIN_TOWER) && t->m_ptPosition == CPoint2i(3300, 660)) tower = t;
   ASSERT_NE(stairs, nullptr);
   ASSERT_NE(tower, nullptr);
   // Just below the stairs (y 2880..2960), 200 from the watchtower's rectangle.

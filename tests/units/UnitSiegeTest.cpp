@@ -29,7 +29,9 @@ class UnitSiegeTest : public WorkDirTest {
     m_bf = LoadSampleCastleField();
     ASSERT_NE(m_bf, nullptr);
     m_pLadder = Find(TERRAIN_LADDER);
-    m_pTower = Find(TERRAIN_TOWER);
+    // The watchtower inside the castle.
+    for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+      if ((t->m_dwType & TERRAIN_TOWER) && t->m_ptPosition == CPoint2i(3300, 660)) m_pTower = t;
     ASSERT_NE(m_pLadder, nullptr);
     ASSERT_NE(m_pTower, nullptr);
     for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)

@@ -59,6 +59,11 @@ constexpr int kPalisadeY = 6600;
 constexpr int kPalisadeHalfLength = 120;
 constexpr int kPalisadeHalfDepth = 20;
 constexpr int kPalisadeGateHalfWidth = 80;
+// The watchtower out before the castle's south wall, west of the road to its gate: its centre
+// and half its side (map units).
+constexpr int kGateTowerX = 3600;
+constexpr int kGateTowerY = 5600;
+constexpr int kGateTowerHalf = 80;
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -340,6 +345,11 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     FillPlanCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
     FillPlanCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
   }
+  // Nor through the watchtower before the gate.
+  FillPlanCells(map, (kGateTowerX - kGateTowerHalf) / kPathCell,
+                (kGateTowerY - kGateTowerHalf) / kPathCell,
+                (kGateTowerX + kGateTowerHalf - 1) / kPathCell,
+                (kGateTowerY + kGateTowerHalf - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
@@ -446,6 +456,11 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
                           "MeshObjHouse_00.obj", "MeshTex_house.bmp"));
   recs.Append(NewRecord(id++, kPalisadeType, Plan(CPoint2i(kPalisadeX, kPalisadeY)), 0.0f,
                         "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
+  // A second watchtower out before the south wall, west of the road to the gate: the holders who
+  // start behind the gate are its garrison, and it shoots at the attackers on the road.
+  piece({kGateTowerX, kGateTowerY}, 180.0f, TERRAIN_TOWER, 0x400000, "MeshObjWatchtower_00.obj",
+        CRect2i(kGateTowerX - kGateTowerHalf, kGateTowerY - kGateTowerHalf,
+                kGateTowerX + kGateTowerHalf, kGateTowerY + kGateTowerHalf));
   recs.SortByID(true);
 
   // Entry points inside and outside the gate.
@@ -462,14 +477,16 @@ bool Fail(const std::string& what, std::string* error) {
   return false;
 }
 
-bool WriteTexture(const std::string& dir, const std::string& name, uint32_t fill) {
-  return WriteTerrainTexture(PrepareSamplePath(dir, kTerrainFolder + name), name, fill);
+bool WriteTexture(const std::string& dir, const std::string& name, uint32_t fill,
+                  const char* pszFolder = kTerrainFolder) {
+  return WriteTerrainTexture(PrepareSamplePath(dir, pszFolder + name), name, fill);
 }
 
-bool WriteMesh(const std::string& dir, const std::string& name, float base, float height) {
+bool WriteMesh(const std::string& dir, const std::string& name, float base, float height,
+               const char* pszFolder = kTerrainFolder) {
   CMesh mesh;
   BuildPieceMesh(mesh, name, base, height);
-  return WriteMeshObj(PrepareSamplePath(dir, kTerrainFolder + name), mesh, true);
+  return WriteMeshObj(PrepareSamplePath(dir, pszFolder + name), mesh, true);
 }
 
 // The battle screen's mini-map of a field: the field seen from above, greener low and browner
@@ -603,6 +620,18 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
                   {"MeshTex_Flag_Zan.bmp", MakeColorValue(90, 70, 50)}};
   for (const auto& t : textures)
     if (!WriteTexture(dir, t.name, t.colour)) return Fail(std::string("texture ") + t.name, error);
+  // Ulvo's castles fly flags on their flag points: its waving castle flags and their fallback
+  // texture.
+  constexpr const char* kUlvoTerrain = "Ulvo/terrain/";
+  for (const char* stem : {"MeshObjFlag_BigFlag1_0", "MeshObjFlag_CastleSmallFlag2_0"})
+    for (int f = 0; f < 5; ++f) {
+      const std::string name = stem + std::to_string(f) + ".obj";
+      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f, kUlvoTerrain))
+        return Fail("mesh " + name, error);
+    }
+  if (!WriteTexture(dir, "MeshTex_FlagBig1_Default1.bmp", MakeColorValue(200, 40, 40),
+                    kUlvoTerrain))
+    return Fail("Ulvo's flag texture", error);
   return true;
 }
 

@@ -25,6 +25,9 @@
 #include "units/WeatherParams.h"
 
 namespace {
+// Where a gun's muzzle is on its picture by the way the picture faces: x offset and height.
+constexpr int kMuzzle[8][2] = {{5, 30},  {25, 25}, {15, 20},  {10, 15},
+                               {-5, 10}, {10, 15}, {-15, 20}, {-10, 25}};
 // Atlases of the dust on dry ground (ground kind bit 1) and on other ground (bit 2), of the
 // splashes of dust-raising and other units, and of arrows and bullets.
 constexpr int32_t kDustDryFirst = 6421;
@@ -254,9 +257,6 @@ void CDDModeBattle3D::MakeMuzzleSmoke(const CUnit& shooter) {
   const CBillboard* pPicture = pScene ? pScene->GetBillboard(GetUnitIndex(shooter)) : nullptr;
   if (!pPicture) return;
   const CRect2i rcField = pScene->GetFieldRect();
-  // Where the muzzle is on the picture by the way it faces: x offset and height.
-  static constexpr int kMuzzle[8][2] = {{5, 30},  {25, 25}, {15, 20},  {10, 15},
-                                        {-5, 10}, {10, 15}, {-15, 20}, {-10, 25}};
   const int facing = pPicture->m_nRow;
   const int dx = facing >= 0 && facing < 8 ? kMuzzle[facing][0] : 0;
   const int h = facing >= 0 && facing < 8 ? kMuzzle[facing][1] : 20;
@@ -267,6 +267,18 @@ void CDDModeBattle3D::MakeMuzzleSmoke(const CUnit& shooter) {
   const int32_t atlas = LookDraw(6457, 6460, __LINE__);
   const double scale = 0.012 + LookDraw(5, 30, __LINE__) * 0.001;
   CreateGunSmoke(muzzle, atlas, 0.85, 0.915, 1.07, scale, 0.1, h);
+}
+
+void CDDModeBattle3D::MakeTowerSmoke(const CProjectile& shot) {
+  // Where it left, moved by the muzzle's x offset of the way it flies, at the tower's height
+  // there.
+  const int dir = Direction8(shot.m_ptStep);
+  const CPoint2i at(shot.m_ptStart.m_nX + kMuzzle[dir >= 0 && dir < 8 ? dir : 0][0],
+                    shot.m_ptStart.m_nY);
+  const int32_t atlas = LookDraw(6457, 6460, __LINE__);
+  const double scale = 0.012 + LookDraw(5, 30, __LINE__) * 0.001;
+  CreateGunSmoke(at, atlas, 0.85, 0.915, 1.07, scale, 0.1,
+                 shot.m_pOwnerObject->GetHeightAt(at));
 }
 
 void CDDModeBattle3D::UpdateProjectileBillboards() {
@@ -297,7 +309,10 @@ void CDDModeBattle3D::UpdateProjectileBillboards() {
       if (!b) continue;
       b->m_qOrientation = EffectTilt();
       m_mapProjectileBillboards[p->m_nVisualID] = {p.get(), p->m_nKind};
-      if (p->m_nKind == 2 && p->m_pShooter) MakeMuzzleSmoke(*p->m_pShooter);
+      if (p->m_nKind == 2 && p->m_pShooter)
+        MakeMuzzleSmoke(*p->m_pShooter);
+      else if (p->m_nKind == 2 && p->m_pOwnerObject)
+        MakeTowerSmoke(*p);
     } else {
       b = pScene->GetBillboard(p->m_nVisualID);
       if (!b) continue;

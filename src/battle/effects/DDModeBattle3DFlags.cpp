@@ -1,12 +1,13 @@
-// The meshes of the battle's flags, banners and camps. The army flags and the generals' motto
-// banners are the battle's objects (the shared set-up makes them): the mode gives each a waving
-// flag mesh. Banners over the
+// The meshes of the battle's flags, banners and camps. The army flags, the generals' motto
+// banners and the flags on a castle's flag points are the battle's objects (the shared set-up
+// makes them): the mode gives each a waving flag mesh. Banners over the
 // battalions of commanded divisions and the camps behind the armies are drawn only: each pass a
 // banner stands over its battalion's lead unit. The army flags have markers on the mini-map.
 #include <algorithm>
 #include <string>
 
 #include "army/Army.h"
+#include "battle/BattleSetup.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
@@ -18,6 +19,7 @@
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/io/Log.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
@@ -73,7 +75,8 @@ CMeshInst* CDDModeBattle3D::CreateDrawnMeshInst(const CPoint2i& ptField, uint32_
 }
 
 void CDDModeBattle3D::InitMottoBannerMeshes() {
-  if (!m_pBattlefield || !GetScene3D()) return;
+  // Only Brask's generals carry mottos; elsewhere the style bits name other banners.
+  if (!m_pBattlefield || !GetScene3D() || GAME_GetVariant() != EGameVariant::Brask) return;
   // The style word of a motto banner names its motto.
   static constexpr struct {
     uint32_t dwStyle;
@@ -93,6 +96,37 @@ void CDDModeBattle3D::InitMottoBannerMeshes() {
                                                  m.pszTexture, kFlagFrames, true))
         m_mapTerrainMeshInsts[t] = pInst->m_nID;
     }
+  }
+}
+
+void CDDModeBattle3D::InitCastlePointFlagMeshes() {
+  const EGameVariant v = GAME_GetVariant();
+  if (!m_pBattlefield || !GetScene3D() || (v != EGameVariant::Ulvo && v != EGameVariant::Irda))
+    return;
+  const CCampaignData* pCampaign = m_BattleInfo.m_pCampaignData;
+  for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !(t->m_dwType & kBannerKind) ||
+        m_mapTerrainMeshInsts.count(t))
+      continue;
+    const CArmy* pArmy = m_pBattlefield->m_Armies.FindById(t->m_nArmyID);
+    const bool bSmall = t->m_dwSubType == BATTLE_SMALL_CASTLE_FLAG;
+    const CPt2iList& points = m_pBattlefield->m_Info.m_aPointLists[bSmall ? 5 : 4];
+    if (!pArmy || !pArmy->IsOnSecondSide() || !points.Contains(t->m_ptPosition)) continue;
+    // The colour of the lord's nation and its ruler's personal name; a part nobody names stays
+    // empty.
+    std::string colour, ruler;
+    const CNation* pNation =
+        pCampaign ? pCampaign->m_nationList.GetNationByID(pArmy->m_nNationID) : nullptr;
+    if (pNation) {
+      if (pNation->m_nColourID >= 0) colour = CNation::GetColorName(pNation->m_nColourID);
+      if (const CPerson* pRuler = pNation->GetRuler(false)) ruler = pRuler->GetPersonalName();
+    }
+    const std::string texture = "MeshTex_FlagBig1_" + colour + "_" + ruler + "1.bmp";
+    if (CMeshInst* pInst = CreateDrawnMeshInst(
+            t->m_ptPosition, kBannerKind,
+            bSmall ? "MeshObjFlag_CastleSmallFlag2_00.obj" : "MeshObjFlag_BigFlag1_04.obj",
+            texture, kFlagFrames, true))
+      m_mapTerrainMeshInsts[t] = pInst->m_nID;
   }
 }
 
@@ -135,6 +169,7 @@ void CDDModeBattle3D::InitFlagMeshes() {
       m_mapTerrainMeshInsts[t] = pInst->m_nID;
   }
   InitMottoBannerMeshes();
+  InitCastlePointFlagMeshes();
   InitFlagMiniMapMarkers();
   // A banner over every battalion of a division with a general.
   for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
@@ -163,7 +198,7 @@ void CDDModeBattle3D::InitCamps() {
   const bool bCastle = m_pBattlefield->m_Info.m_bCastleBattlefield;
   for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
     // The castle's holders (the second side) camp inside its walls.
-    if (bCastle && (a->m_nArmyID == 1 || a->m_nArmyID == 3)) continue;
+    if (bCastle && a->IsOnSecondSide()) continue;
     const CDivision* pFirst = nullptr;
     for (const CDivision* d : a->m_listDivisions.m_lstDivisions)
       if (d->m_nDivID == 0) pFirst = d;
