@@ -39,6 +39,7 @@ class CDDDlgBattleReport;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
+class CDDImageSet;
 class CWorldArmy;
 class CWorldArmyList;
 class CWrldAnimatedObj;
@@ -269,6 +270,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // the game saves itself.
   void FinishCycle();
   void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
+  // Once a campaign, from its third year on: the player's ruler has outlived his years.
+  void WarnOfRulersOldAge();
   // The next army of the nation that has a path and has not moved in this cycle; armies without
   // a path are marked moved on the way. Null when none is left.
   CWorldArmy* GetNextArmyToMove(int32_t nNationID);
@@ -601,6 +604,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void QueueEngagementReport(CDDDlgBattleReport* pReport);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
+  // A new land army of the castle's troops by the composition code (null when the castle can give
+  // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
+  // soldiers, a safe route.
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,
   // still listed), the army the fraction of its supplies; false when no soldier is left.
@@ -656,6 +662,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
   // status area with its panels, the splash. Called once by InitSprites.
   void InitMapLook();
+  // A sprite for every port of the campaign, in the clan colour of its castle's nation.
+  void CreatePortSprites();
+  // The port of the castle, if it has one, shows the castle's nation's colour.
+  void UpdatePortSprite(const CCastle& castle);
   // One frame of the look: the splash fades, the notification icon blinks, the city panel
   // slides, the map scrolls at the screen's edges.
   void StepMapLook();
@@ -673,6 +683,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The nation's flag image sets loaded again with its current flag number; every sprite that
   // showed one of them shows the new picture.
   void ReloadNationFlagImages(const CNation* pNation);
+  // The purple of the image set's picture turned into the clan colour (a colour outside 0..17
+  // is that of no nation); without a conversion for it the picture stays and the fault is logged.
+  void ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const;
+  // The campaign gives two nations one colour no more; every nation whose colour changed gets its
+  // flags, castles and armies drawn anew and the player is told. Nothing happens without a change.
+  void RefreshNationColors();
   // The mini flag of the castle's nation in the city status area; hidden for no castle.
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.

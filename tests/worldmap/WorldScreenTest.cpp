@@ -17,6 +17,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -336,18 +337,58 @@ TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
 
 TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   CDDModeWrld& w = Start();
-  CNation* pNation = w.FindNation(sampledata::kSamplePlayerNationID);
-  ASSERT_NE(pNation, nullptr);
-  const uint32_t old = w.GetClanBaseColor(pNation->m_nID);
-  pNation->m_nColourID = 17;
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  ASSERT_NE(pOther, nullptr);
+  // Two nations of one colour: the end of a cycle tells them apart, unless nation 22 ended it.
+  pOther->m_nColourID = pPlayer->m_nColourID;
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
     w.m_bComputerTurn = true;
     w.SetActiveNation(nLast);
     w.FinishCycle();
-    uint32_t now = 0;
-    ASSERT_TRUE(w.m_mapClanBaseColor.Find(static_cast<uint32_t>(pNation->m_nID), now));
-    EXPECT_EQ(now, nLast == 22 ? old : sampledata::NationColour(17));
+    EXPECT_EQ(pPlayer->m_nColourID == pOther->m_nColourID, nLast == 22);
+  }
+  for (const CNation* p : {pPlayer, pOther})
+    EXPECT_EQ(w.GetClanBaseColor(p->m_nID), p->m_nColourID == 5 ? 0xCC2996u : sampledata::NationColour(p->m_nColourID));
+}
+
+TEST_F(WorldScreenTest, TheRulersOldAgeIsToldOnceFromTheCampaignsThirdYear) {
+  CDDModeWrld& w = StartIdle();
+  CCampaignData& c = *w.m_pCampaignData;
+  CPerson* pRuler = w.FindNation(sampledata::kSamplePlayerNationID)->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  pRuler->m_nSpareRollF = 60;  // the years he is given
+  const CTextBlock* pWarning = DLG_GetTextBlockByTag("LOCALTEXT_Irda_WRLD_OLDAGE_WARNING");
+  ASSERT_NE(pWarning, nullptr);
+  auto warned = [&] {
+    if (!dynamic_cast<CDDDlgClickableImage*>(w.m_pCurrentDialog)) return false;
+    for (const auto& [id, pBlock] : w.m_pCurrentDialog->m_mapTextBlocks.m_mapBlocks)
+      if (pBlock && pBlock->HasText() && std::u16string(pBlock->GetText()).find(u"grows old") != std::u16string::npos)
+        return true;
+    return false;
+  };
+  struct Case {
+    int32_t nMonths, nAge;
+    bool bSkip, bWarned;
+  };
+  const Case cases[] = {{25, 61, false, true},  {24, 61, false, false}, {25, 60, false, false},
+                        {25, 61, true, false},  {120, 90, false, true}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.nMonths * 1000 + t.nAge);
+    w.CloseDialog();
+    c.m_bMarkerB = 0;
+    const int32_t nStart = c.m_date.m_nYear * 12 + c.m_date.m_nMonth - t.nMonths;
+    c.m_dateLast = CDate(nStart / 12, nStart % 12, 1, 0, 0);
+    pRuler->m_nBirthYear = c.m_date.m_nYear - t.nAge;
+    w.StartPlayersTurn(false, t.bSkip);
+    EXPECT_EQ(warned(), t.bWarned);
+    EXPECT_EQ((c.m_bMarkerB & 1) != 0, t.bWarned);
+    // Once told, never again; a warning held back comes with the next turn.
+    w.CloseDialog();
+    w.StartPlayersTurn(false, false);
+    EXPECT_EQ(warned(), t.bSkip);
   }
 }
 
