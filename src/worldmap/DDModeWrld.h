@@ -269,6 +269,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The end of the cycle: the month changes, the player's turn starts, the log turns over and
   // the game saves itself.
   void FinishCycle();
+  // Building blocks worn down to nothing whose countdown has run out leave the map, their
+  // castle and the campaign.
+  void RemoveExpiredTerritories();
+  void RemoveTerritoryMarkers(const CTerritory& territory);
   void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
   // Once a campaign, from its third year on: the player's ruler has outlived his years.
   void WarnOfRulersOldAge();
@@ -301,6 +305,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // one is approached in 15-pixel steps. bFinished when the army cannot or need not go on.
   void StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit);
   void FinishArmyMove(CWorldArmy* pArmy);
+  // Every computer nation left without a ruler appoints a successor.
+  void AppointMissingRulers();
+  // The cost of a step between two cells of the land map (Pemra: doubled for each territory of
+  // another nation on the cell stepped onto).
+  double GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const;
+  // The view follows the army: the follow switch is on and the player's nation sees it.
+  bool IsFollowedArmy(const CWorldArmy* pArmy) const;
+  // The scroll that brings a followed army back toward the view's centre; (0, 0) when none.
+  CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
   void MoveArmy(bool bToEnd);
   // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
@@ -973,6 +986,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The saved words of the march: its army's id and the battle's chance in percent.
   static int32_t& MarchArmyID(CCampaignData& c);
   static int32_t& BattleNewsChance(CCampaignData& c);
+  // The map ticks the campaign has run (the record's free campaign value), +1 per frame step.
+  static int32_t& MapTickCount(CCampaignData& c);
   // A saved word: non-zero lets a courtier take his life under a ruler of little virtue.
   static int32_t& EvilFactorEvents(CCampaignData& c);
   // On a roll of 80 or more under a ruler of virtue 20 or less, a courtier takes his life.

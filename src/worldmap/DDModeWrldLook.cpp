@@ -594,7 +594,6 @@ void CDDModeWrld::StepMapLook() {
   SlideArmyPanel();
   SlideArmyInfoPanel();
   ScrollAtScreenEdge();
-  UpdateSelectionRing();
   if (!m_pCampaignData) return;
   UpdateCastleSprites(nullptr);
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignSupport.h"
@@ -22,6 +23,8 @@
 #include "nations/WorldArmyList.h"
 #include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
+#include "persons/TerritoryList.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
@@ -149,6 +152,7 @@ void CDDModeWrld::FinishCycle() {
   CheckForEvents();
   UpdateGameMenuTexts();
   StartPlayersTurn(true, false);
+  RemoveExpiredTerritories();
   // The log starts anew every ten years (only when the game keeps one).
   if (IsLogRotationDue(c.m_date, c.m_dateLast.m_nYear) && IsLogOpen()) {
     CloseLogFile();
@@ -160,6 +164,39 @@ void CDDModeWrld::FinishCycle() {
     if (CDDSprite* pCover = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_MINIMAP_COVER) : nullptr)
       pCover->SetVisible(false);
   m_bCoverShownForCycle = false;
+}
+
+void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
+  if (CDDScrollScene* pScene = GetScrollScene()) {
+    pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + territory.m_nID, true);
+    pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + territory.m_nID, true);
+  }
+}
+
+void CDDModeWrld::RemoveExpiredTerritories() {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  constexpr uint32_t kBuildingBlock = 2;
+  std::vector<CTerritory*> expired;
+  for (CTerritory* t : c.m_territoryList.m_lstTerritories)
+    if (t && (t->m_dwKindFlags & kBuildingBlock) && t->m_nAmount <= 0 && t->m_nValueJ <= 0) expired.push_back(t);
+  auto held = [&c](const CTerritory* t) {
+    const auto& lst = c.m_territoryList.m_lstTerritories;
+    return std::find(lst.begin(), lst.end(), t) != lst.end();
+  };
+  for (CTerritory* t : expired) {
+    if (!held(t)) continue;  // gone with an earlier block of its castle
+    RemoveTerritoryMarkers(*t);
+    // The castle takes its block off its counts; a block it does not count is dropped here.
+    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) {
+      pCastle->DestroyBlock(t->m_nValueI);
+      if (!held(t)) continue;
+      pCastle->m_listBlocks.m_lstTerritories.remove(t);
+    }
+    if (!held(t)) continue;
+    c.m_territoryList.m_lstTerritories.remove(t);
+    delete t;
+  }
 }
 
 void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool bSkipWarnings) {
