@@ -81,6 +81,9 @@ class CNation {
   void GetRulersFamily(CPersonList& listOut) const;
   // Ids below 0, and nation 24 in the Brask variant.
   bool IsSpecialNation() const;
+  // The nation sees the army: its own, or one within the range (map pixels) of one of its
+  // castles or armies.
+  bool CanSeeArmy(const CWorldArmy* pArmy, int nRange) const;
   // The player's answers on a person of this nation (the ruler deciding). FirePerson: -1 when he
   // cannot be fired (no person, another nation's, the ruler himself), 0 when he lost his posts.
   // ExecutePerson: -1 when he cannot be executed (the same cases), 0 when he was taken out of

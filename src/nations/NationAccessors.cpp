@@ -174,3 +174,18 @@ bool CNation::CapitalCanPay(uint32_t dwKind) const {
   const CCastle* pCapital = GetCapital();
   return pCapital && pCapital->m_resource.m_nGold >= 0;
 }
+
+bool CNation::CanSeeArmy(const CWorldArmy* pArmy, int nRange) const {
+  if (!pArmy || !m_pCampaignData) return false;
+  if (pArmy->GetNationID() == m_nID) return true;
+  const int64_t nRange2 = int64_t{nRange} * nRange;
+  auto near = [&](const CPoint2i& pt) {
+    const int64_t dx = int64_t{pt.m_nX} - pArmy->m_ptLocation.m_nX, dy = int64_t{pt.m_nY} - pArmy->m_ptLocation.m_nY;
+    return dx * dx + dy * dy <= nRange2;
+  };
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && pCastle->GetNationID() == m_nID && near(pCastle->m_ptPosition)) return true;
+  for (const CWorldArmy* pOther : m_pCampaignData->m_worldArmyList.m_lstArmies)
+    if (pOther && pOther->GetNationID() == m_nID && near(pOther->m_ptLocation)) return true;
+  return false;
+}

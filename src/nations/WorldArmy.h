@@ -177,6 +177,9 @@ class CWorldArmy {
   void ComputeReachableCells(CPathFinder& finder);
   // The point's cell is passable and (unless bIgnoreArmies) no own or allied army stands there.
   bool CanMoveTo(const CPoint2i& pt, bool bIgnoreArmies) const;
+  // The army can go on from its cell towards the point: the point lies in its own cell, or its
+  // cell is passable and, on the hexagon maps, free of own and allied armies.
+  bool CanContinuePath(const CPoint2i& pt, bool bHexagonMap) const;
   // Armies at war with the army's nation, of the listed nations, can reach the point this turn.
   bool IsThreatenedAt(const CPoint2i& pt, const CNationList& nations) const;
   // out = the bit of the other nation's relationship level towards the army's nation when the
@@ -264,6 +267,13 @@ class CWorldArmy {
   int32_t m_nRecruitedTurns = 0;
   int32_t m_nOrderTurns = 0;
   bool m_bMarker = false;  // not stored
+  // 1 once the player pressed Move for the army: it then spends its whole allowance instead of
+  // keeping a third of it. Not stored.
+  int32_t m_nMoveOrder = 0;
+  // The army stands between two points of its path, and the cell it stood on when it started
+  // the segment (-1, -1 none). Not stored.
+  bool m_bInSegment = false;
+  CPoint2i m_ptLastCell{-1, -1};
 
   // Between reading and the link pass: the stored base castle and person ids.
   int32_t m_nBaseCastleLinkID = -1;

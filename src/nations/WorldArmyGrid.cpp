@@ -110,6 +110,13 @@ bool CWorldArmy::CanMoveTo(const CPoint2i& pt, bool bIgnoreArmies) const {
   return m_pPathMap->IsCellPassable(cell);
 }
 
+bool CWorldArmy::CanContinuePath(const CPoint2i& pt, bool bHexagonMap) const {
+  if (!m_pPathMap || !m_pPathMap->HasGrid()) return false;
+  if (m_pPathMap->PointToCell(pt) == m_pPathMap->PointToCell(m_ptLocation)) return true;
+  // A hexagon holds one side's army; on the other maps armies stack and only the ground counts.
+  return CanMoveTo(pt, !bHexagonMap);
+}
+
 bool CWorldArmy::IsThreatenedAt(const CPoint2i& pt, const CNationList& nations) const {
   const CNation* pNation = GetNation();
   if (!pNation) return false;

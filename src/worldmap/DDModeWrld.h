@@ -39,6 +39,7 @@ class CDDDlgBattleReport;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
+class CDDImageSet;
 class CWorldArmy;
 class CWorldArmyList;
 class CWrldAnimatedObj;
@@ -268,7 +269,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The end of the cycle: the month changes, the player's turn starts, the log turns over and
   // the game saves itself.
   void FinishCycle();
+  // Building blocks worn down to nothing whose countdown has run out leave the map, their
+  // castle and the campaign.
+  void RemoveExpiredTerritories();
+  void RemoveTerritoryMarkers(const CTerritory& territory);
   void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
+  // Once a campaign, from its third year on: the player's ruler has outlived his years.
+  void WarnOfRulersOldAge();
   // The next army of the nation that has a path and has not moved in this cycle; armies without
   // a path are marked moved on the way. Null when none is left.
   CWorldArmy* GetNextArmyToMove(int32_t nNationID);
@@ -298,6 +305,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // one is approached in 15-pixel steps. bFinished when the army cannot or need not go on.
   void StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit);
   void FinishArmyMove(CWorldArmy* pArmy);
+  // Every computer nation left without a ruler appoints a successor.
+  void AppointMissingRulers();
+  // The cost of a step between two cells of the land map (Pemra: doubled for each territory of
+  // another nation on the cell stepped onto).
+  double GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const;
+  // The view follows the army: the follow switch is on and the player's nation sees it.
+  bool IsFollowedArmy(const CWorldArmy* pArmy) const;
+  // The scroll that brings a followed army back toward the view's centre; (0, 0) when none.
+  CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
   void MoveArmy(bool bToEnd);
   // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
@@ -611,6 +627,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void QueueEngagementReport(CDDDlgBattleReport* pReport);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
+  // A new land army of the castle's troops by the composition code (null when the castle can give
+  // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
+  // soldiers, a safe route.
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,
   // still listed), the army the fraction of its supplies; false when no soldier is left.
@@ -688,6 +707,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
   // status area with its panels, the splash. Called once by InitSprites.
   void InitMapLook();
+  // A sprite for every port of the campaign, in the clan colour of its castle's nation.
+  void CreatePortSprites();
+  // The port of the castle, if it has one, shows the castle's nation's colour.
+  void UpdatePortSprite(const CCastle& castle);
   // One frame of the look: the splash fades, the notification icon blinks, the city panel
   // slides, the map scrolls at the screen's edges.
   void StepMapLook();
@@ -705,6 +728,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The nation's flag image sets loaded again with its current flag number; every sprite that
   // showed one of them shows the new picture.
   void ReloadNationFlagImages(const CNation* pNation);
+  // The purple of the image set's picture turned into the clan colour (a colour outside 0..17
+  // is that of no nation); without a conversion for it the picture stays and the fault is logged.
+  void ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const;
+  // The campaign gives two nations one colour no more; every nation whose colour changed gets its
+  // flags, castles and armies drawn anew and the player is told. Nothing happens without a change.
+  void RefreshNationColors();
   // The mini flag of the castle's nation in the city status area; hidden for no castle.
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.
@@ -989,6 +1018,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The saved words of the march: its army's id and the battle's chance in percent.
   static int32_t& MarchArmyID(CCampaignData& c);
   static int32_t& BattleNewsChance(CCampaignData& c);
+  // The map ticks the campaign has run (the record's free campaign value), +1 per frame step.
+  static int32_t& MapTickCount(CCampaignData& c);
   // A saved word: non-zero lets a courtier take his life under a ruler of little virtue.
   static int32_t& EvilFactorEvents(CCampaignData& c);
   // On a roll of 80 or more under a ruler of virtue 20 or less, a courtier takes his life.

@@ -505,6 +505,7 @@ bool CDDModeWrld::OnArmyMenuPress(CDDSprite* pSprite) {
           ArmyMenuSetPressed(pSprite, false);
         } else if (!pArmy->m_bFortified) {
           m_bMoveMode = true;
+          pArmy->m_nMoveOrder = 1;
           ArmyMenuSetPressed(pSprite, true);
         }
         break;

@@ -58,7 +58,6 @@ void CDDModeWrld::AI_MainCastles() {
     }
     for (CWorldArmy* pArmy : raised) {
       pArmy->m_bComputerControlled = !bPlayers || m_bAutoPlay || m_bAllNationsByComputer;
-      if (pArmy->GetTroops(-1) > 0) PlanArmySafeRoute(pArmy);
       LogMessage(LOG_DETAIL, "World Mode: castle %d raised army %d of %d soldiers\n", pCastle->m_nID,
                  pArmy->m_nID, pArmy->GetTroops(-1));
     }

@@ -32,6 +32,8 @@ constexpr int32_t kSetFlagBackground = 2537;   // + clan colour
 constexpr int32_t kSetWorldFlag = 2869;        // + nation id
 constexpr int32_t kSetCapitalBadge = 3063;
 constexpr uint32_t kIconWorldFlagBit = 0x400;
+// The clan colour of a castle without nation.
+constexpr int32_t kNoNationColour = 10;
 // Castle ids 0..37 keep every per-castle band apart: k + 40 stays below the name plates (k + 78),
 // k + 154 below the army symbols (a + 192), k + 30195 below the ship symbols (a + 30233),
 // k + 93887 below the request marks (k + 93925) and k + 94077 below the status icon 94118.
@@ -127,6 +129,16 @@ void CDDModeWrld::UpdateCastleIcons(const CCastle& castle) {
   } else {
     pScene->DeleteSprite(k + kOwnerFlag, true);
   }
+  // The mini-map dot in the owner's clan colour (that of no nation without one).
+  if (CDDSprite* pDot = pScene->GetSprite(k + WRLD_SPRITE_CITY_DOT)) {
+    const int32_t nColour = nNation >= 0 ? GetClanColorIndex(nNation) : kNoNationColour;
+    if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_CITY_DOT + nColour)) {
+      pDot->m_pImageSet = pSet;
+      pDot->m_nWidth = pSet->m_nCellWidth;
+      pDot->m_nHeight = pSet->m_nCellHeight;
+    }
+  }
+  UpdatePortSprite(castle);
   // The revolt fire.
   if (CDDSprite* pFire = pScene->GetSprite(k + kCastleAnimation)) pFire->SetVisible(castle.m_bRevolt);
   // The capital's badge.

@@ -356,6 +356,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   if (!pNew) return nullptr;
   QueueNotice("new nation", ClanNationLabel(pNew));
   m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
+  RefreshNationColors();
   if (GetScrollScene()) {
     ReloadNationFlagImages(pNew);
     UpdateCastleSprites(nullptr);

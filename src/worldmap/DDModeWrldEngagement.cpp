@@ -125,10 +125,15 @@ CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode
   if (!pCastle || !m_pCampaignData) return nullptr;
   CWorldArmy* pArmy = pCastle->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, nMaxArmies, nDivisions,
                                                       false, 0, false, -1, 0, false, false, nullptr);
-  if (pArmy && m_pScene) {
+  if (!pArmy) return nullptr;
+  // The player commands the armies of his own castles; every other army follows its orders.
+  pArmy->m_bComputerControlled = pCastle->GetNationID() != GetPlayerNationID() || pCastle->IsAIControlled();
+  if (m_pScene) {
     CreateArmySprite(pArmy);
     UpdateArmySprite(pArmy, -1);
   }
+  // Planned on the screen and without it alike, so that both play the same campaign.
+  if (pArmy->GetTroops(-1) > 0) PlanArmySafeRoute(pArmy);
   return pArmy;
 }
 

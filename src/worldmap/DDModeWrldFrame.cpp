@@ -3,6 +3,7 @@
 // next piece of the end of turn.
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -14,8 +15,13 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
+#include "persons/Territory.h"
+#include "persons/TerritoryList.h"
 #include "platform/Clock.h"
+#include "shell/GameFlags.h"
+#include "shell/OptionsInfo.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -28,6 +34,18 @@ constexpr double kSplitStep = 15.0;
 constexpr int kMaxStepsPerMove = 100000;
 // A land army this near a castle of a nation at war attacks it.
 constexpr int64_t kCastleReachDistance = 45;
+// The selected castle's rings follow it at this interval (ms).
+constexpr uint32_t kSelectionRingInterval = 70;
+// How far the player's nation sees a moving army (Irda: farther).
+constexpr int kSightRange = 100;
+constexpr int kSightRangeIrda = 500;
+// A followed army this far from the view's centre scrolls the view by kFollowScroll.
+constexpr int32_t kFollowDistance = 61;
+constexpr int32_t kFollowScroll = 60;
+// The margin (at zoom 1) a followed army keeps from the view's edges.
+constexpr double kFollowMargin = 150.0;
+// Without the player's Move order an army spends at most this share of its allowance.
+constexpr double kSpendableShare = 0.66;
 
 // The heading of a move in eight directions: 0 north, then clockwise.
 int HeadingOf(const CPoint2i& from, const CPoint2i& to) {
@@ -69,7 +87,20 @@ void CDDModeWrld::ShowOrQueueDialog(CDDDialog* pDialog) {
   NewDialog(pDialog);
 }
 
+int32_t& CDDModeWrld::MapTickCount(CCampaignData& c) { return c.m_nStoredValue; }
+
+void CDDModeWrld::AppointMissingRulers() {
+  if (!m_pCampaignData) return;
+  // A copy: a successor's appointment may change the campaign's nation list.
+  const std::list<CNation*> nations = m_pCampaignData->m_nationList.m_lstNations;
+  for (CNation* pNation : nations)
+    if (pNation && !pNation->IsSpecialNation() && pNation->m_nID != m_pCampaignData->m_nPlayerNationID &&
+        !pNation->GetRuler(false))
+      pNation->AppointSuccessor(CPersonList(), -1);
+}
+
 HRESULT CDDModeWrld::SpecificAction() {
+  AppointMissingRulers();
   if (!m_pCurrentDialog) {
     UpdateMap();
     if (!m_pCurrentDialog) {
@@ -86,8 +117,12 @@ HRESULT CDDModeWrld::SpecificAction() {
 
 void CDDModeWrld::UpdateMap() {
   if (!m_pCampaignData) return;
+  ++MapTickCount(*m_pCampaignData);
   const uint32_t t = plat::GetTime();
-  if (t - m_dwLastFastTick >= 70) m_dwLastFastTick = t;
+  if (t - m_dwLastFastTick >= kSelectionRingInterval) {
+    m_dwLastFastTick = t;
+    UpdateSelectionRing();
+  }
   if (t - m_dwLastMapTick >= m_dwMapTickInterval) {
     // Fixed-rate ticks: a late frame catches up on the next ones.
     m_dwLastMapTick += m_dwMapTickInterval;
@@ -117,11 +152,43 @@ void CDDModeWrld::MapTick() {
   else if (m_bComputerTurn) ProcessEndTurn();
 }
 
+bool CDDModeWrld::IsFollowedArmy(const CWorldArmy* pArmy) const {
+  if (!pArmy || !m_pCampaignData || !g_pOptions || !g_pOptions->m_bScrollArmyToArmy) return false;
+  const CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  const int nRange = GAME_GetVariant() == EGameVariant::Irda ? kSightRangeIrda : kSightRange;
+  return pPlayer && pPlayer->CanSeeArmy(pArmy, nRange);
+}
+
+CPoint2i CDDModeWrld::GetFollowScroll(const CWorldArmy& army) const {
+  const CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return CPoint2i(0, 0);
+  const CRect2i& v = pScene->GetView();
+  const CPoint2i centre((v.m_nLeft + v.m_nRight) / 2, (v.m_nTop + v.m_nBottom) / 2);
+  // One axis: 60 pixels toward the army when it is 61 or more from the centre, unless the view
+  // already touches the map edge on that side.
+  auto axis = [](int32_t nArmy, int32_t nCentre, int32_t nLow, int32_t nHigh, int32_t nEdge) {
+    if (nArmy - nCentre >= kFollowDistance && nHigh < nEdge) return kFollowScroll;
+    if (nCentre - nArmy >= kFollowDistance && nLow > 0) return -kFollowScroll;
+    return 0;
+  };
+  return CPoint2i(axis(army.m_ptLocation.m_nX, centre.m_nX, v.m_nLeft, v.m_nRight, m_nMapWidth),
+                  axis(army.m_ptLocation.m_nY, centre.m_nY, v.m_nTop, v.m_nBottom, m_nMapHeight));
+}
+
 void CDDModeWrld::MoveArmy(bool bToEnd) {
   CWorldArmy* pArmy = m_pMovingArmy;
   if (!pArmy) return;
-  const CDDScrollScene* pScene = GetScrollScene();
+  CDDScrollScene* pScene = GetScrollScene();
+  const bool bFollow = !bToEnd && pScene && IsFollowedArmy(pArmy);
   for (int nStep = 0; nStep < kMaxStepsPerMove; ++nStep) {
+    if (bFollow) {
+      // The view catches up first; the army waits for the next tick.
+      const CPoint2i ptScroll = GetFollowScroll(*pArmy);
+      if (ptScroll.m_nX != 0 || ptScroll.m_nY != 0) {
+        pScene->Scroll(ptScroll);
+        return;
+      }
+    }
     bool bFinished = true, bInView = false, bSplit = false;
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
     if (bFinished) break;
@@ -155,19 +222,62 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
   m_pMovingArmy = nullptr;
 }
 
+double CDDModeWrld::GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const {
+  if (!m_pCampaignData || fromCell == toCell) return 0.0;
+  const CPathMapInformation& map = m_pCampaignData->m_landPathMap;
+  if (!map.HasGrid()) return 0.0;
+  double dCost = map.GetMoveCost(fromCell, toCell);
+  if (GAME_GetVariant() != EGameVariant::Pemra) return dCost;
+  // Crossing into another nation's territory is slow going: twice the cost for each one.
+  const int32_t nNation = army.GetNationID();
+  for (const CTerritory* t : m_pCampaignData->m_territoryList.m_lstTerritories)
+    if (t && t->m_nNationID != -1 && t->m_nNationID != nNation && map.PointToCell(t->m_ptLocation) == toCell)
+      dCost *= 2.0;
+  return dCost;
+}
+
 void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit) {
   bFinished = true;
   bInView = false;
   bSplit = false;
   if (!pArmy || !m_pCampaignData) return;
-  if (pArmy->m_listPath.IsEmpty() || pArmy->m_dMovePointsLeft < 1.0 || pArmy->m_bFortified) return;
   CPathMapInformation& map = m_pCampaignData->m_landPathMap;
   const CPoint2i ptFrom = pArmy->m_ptLocation;
+  const CPoint2i fromCell = map.PointToCell(ptFrom);
+  if (!pArmy->m_bInSegment) pArmy->m_ptLastCell = fromCell;
+  if (pArmy->m_listPath.IsEmpty() || pArmy->m_dMovePointsLeft < 1.0 || pArmy->m_bFortified) return;
   const CPoint2i ptNext = pArmy->m_listPath.m_lstPoints.front();
-  const double dCost = map.HasGrid() ? map.GetMoveCost(map.PointToCell(ptFrom), map.PointToCell(ptNext))
-                                     : 0.0;
-  if (pArmy->m_dMovePointsLeft - pArmy->m_dMoveReserve < dCost) return;
-  if (const CDDScrollScene* pScene = GetScrollScene()) bInView = pScene->GetView().Contains(ptFrom);
+  const CPoint2i nextCell = map.PointToCell(ptNext);
+  if (fromCell != pArmy->m_ptLastCell) {
+    // A new cell: what the army can reach from here decides whether the route still holds.
+    pArmy->m_ptLastCell = fromCell;
+    pArmy->ComputeReachableCells(GetMapLoader().m_pathFinder);
+    const EGameVariant v = GAME_GetVariant();
+    const bool bHexagonMap = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+    if (!pArmy->CanContinuePath(ptNext, bHexagonMap)) {
+      if (fromCell != map.PointToCell(pArmy->m_ptTarget)) ReplanArmyRoute(pArmy);
+      pArmy->m_bInSegment = false;
+      return;
+    }
+  }
+  const double dCost = GetStepCost(*pArmy, fromCell, nextCell);
+  const double dLeft = pArmy->m_dMovePointsLeft - pArmy->m_dMoveReserve;
+  if (dLeft < dCost) return;
+  if (CDDScrollScene* pScene = GetScrollScene()) {
+    bInView = pScene->GetView().Contains(ptFrom);
+    if (IsFollowedArmy(pArmy)) {
+      // The view keeps the army away from its edges.
+      const CRect2i& r = pScene->GetView();
+      const int32_t m = static_cast<int32_t>(kFollowMargin / std::max(pScene->GetZoom(), 0.01));
+      if (ptFrom.m_nX < r.m_nLeft + m || ptFrom.m_nX > r.m_nRight - m || ptFrom.m_nY < r.m_nTop + m ||
+          ptFrom.m_nY > r.m_nBottom - m)
+        pScene->CentreOn(ptFrom);
+      bInView = true;
+    }
+  }
+  // Without the player's Move order an army keeps a third of its allowance.
+  const double dAllowance = pArmy->m_dMovePointsPerTurn;
+  if (pArmy->m_nMoveOrder != 1 && dLeft - dCost < dAllowance - kSpendableShare * dAllowance) return;
   bFinished = false;
   const double dx = ptNext.m_nX - ptFrom.m_nX, dy = ptNext.m_nY - ptFrom.m_nY;
   const double dDistance = std::sqrt(dx * dx + dy * dy);
@@ -175,10 +285,12 @@ void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView
   if (dDistance < kStepOntoDistance) {
     pArmy->m_listPath.m_lstPoints.pop_front();
     pArmy->m_dMovePointsLeft -= dCost;
+    pArmy->m_bInSegment = false;
   } else {
     // The army stays in the middle of the segment, one 15-pixel step nearer.
     ptTo = CPoint2i(ptFrom.m_nX + static_cast<int32_t>(dx * kSplitStep / dDistance),
                     ptFrom.m_nY + static_cast<int32_t>(dy * kSplitStep / dDistance));
+    pArmy->m_bInSegment = true;
     bSplit = true;
   }
   m_pCampaignData->RemoveArmyFromCell(pArmy, -1);
@@ -190,7 +302,14 @@ void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView
 void CDDModeWrld::FinishArmyMove(CWorldArmy* pArmy) {
   if (!pArmy) return;
   pArmy->m_bWasSelected = true;
-  if (pArmy == m_pSelectedArmy) RefreshSelection(nullptr, false);
+  pArmy->m_bInSegment = false;
+  pArmy->ComputeReachableCells(GetMapLoader().m_pathFinder);
+  PlanArmySafeRoute(pArmy);
+  if (pArmy == m_pSelectedArmy) {
+    RefreshSelection(nullptr, false);
+    m_bArmyInfoPanelUp = false;
+  }
+  UpdateArmySprite(pArmy, -1);
   pArmy->m_ptLastPosition = pArmy->m_ptLocation;
 }
 

@@ -168,17 +168,6 @@ std::string CityImageFileName(int32_t nCastle) {
   return VariantPath(sz);
 }
 
-// Purple of the template pictures turned into the clan colour; false without that conversion.
-bool ApplyClanColour(const CColorConversionDB& db, CMyImage& image, int32_t nColour) {
-  char szName[96];
-  std::snprintf(szName, sizeof szName, "Purple to %s", GAME_GetColourFileName(nColour));
-  const int n = db.FindByName(szName);
-  if (n < 0) return false;
-  image.ReplaceColors(db.m_aConversions[static_cast<size_t>(n)].ToMap());
-  return true;
-}
-
-
 }  // namespace
 
 CDDScrollScene* CDDModeWrld::GetScrollScene() const {
@@ -597,8 +586,7 @@ void CDDModeWrld::InitImageSets() {
       if (!pSet) continue;
       pSet->m_nDrawOffsetX = cs.ptOffset.m_nX;
       pSet->m_nDrawOffsetY = cs.ptOffset.m_nY;
-      if (bLoaded && pSet->m_pImage && !ApplyClanColour(m_colorConversionDB, *pSet->m_pImage, k))
-        LogMessage(LOG_WARNING, "CDDModeWrld::InitImageSets - no purple conversion for colour %d\n", k);
+      if (bLoaded) ApplyClanColorToSprite(pSet, k);
     }
   }
 }

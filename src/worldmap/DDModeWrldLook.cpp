@@ -2,11 +2,13 @@
 // a campaign's start, the notification icon and the cloud pictures.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgNationColorChange.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/image/MyImage.h"
@@ -18,6 +20,8 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldPort.h"
+#include "nations/WrldPortList.h"
 #include "platform/Clock.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -139,6 +143,52 @@ void CDDModeWrld::ReloadNationFlagImages(const CNation* pNation) {
     CDDImageSet* pSet = pScene->NewImageSet(FlagFile(f.pszFormat, pNation->m_nFlagID).c_str(), nID,
                                             f.nRows, f.nCols, nullptr, true);
     for (CDDSprite* pSprite : users) UseImageSet(pSprite, pSet);
+  }
+}
+
+void CDDModeWrld::ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const {
+  if (!pSet || !pSet->m_pImage) return;
+  if (nColour < 0 || nColour > 17) nColour = kNoNationRow;
+  char szName[96];
+  std::snprintf(szName, sizeof szName, "Purple To %s", GAME_GetColourFileName(nColour));
+  const CColorConversion* pConversion = m_colorConversionDB.Find(szName);
+  if (!pConversion) {
+    LogMessage(LOG_WARNING, "CDDModeWrld::ApplyClanColorToSprite - no conversion \"%s\" for image set %d\n", szName,
+               static_cast<int>(pSet->m_nID));
+    return;
+  }
+  pSet->m_pImage->ReplaceColors(pConversion->ToMap());
+}
+
+void CDDModeWrld::RefreshNationColors() {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  std::map<const CNation*, int32_t> before;
+  for (const CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation()) before[pNation] = pNation->m_nColourID;
+  c.AssignNationColors();
+  std::vector<CNation*> changed;
+  for (CNation* pNation : c.m_nationList.m_lstNations) {
+    const auto it = before.find(pNation);
+    if (it != before.end() && it->second != pNation->m_nColourID) changed.push_back(pNation);
+  }
+  if (changed.empty()) return;
+  RecomputeClanBaseColorMap();
+  for (CNation* pNation : changed) {
+    LogMessage(LOG_DETAIL, "CDDModeWrld::RefreshNationColors - nation %d takes colour %d\n",
+               static_cast<int>(pNation->m_nID), static_cast<int>(pNation->m_nColourID));
+    if (GetScrollScene()) {
+      ReloadNationFlagImages(pNation);
+      for (const CCastle* pCastle : pNation->m_castleList.m_lstCastles)
+        if (pCastle && !pCastle->IsSpecialCastle()) UpdateCastleIcons(*pCastle);
+      // The armies' pictures are the colour's copies: the groups are made again in the new one.
+      for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+        if (pArmy && pArmy->GetNationID() == pNation->m_nID) {
+          CreateArmySprite(pArmy);
+          UpdateArmySprite(pArmy, -1);
+        }
+    }
+    if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNationColorChange(pNation));
   }
 }
 
@@ -367,6 +417,8 @@ namespace {
 constexpr int32_t kZNotification = 25876;
 constexpr int32_t kSetSeasonFirst = 203191;  // fall, winter, spring, summer
 constexpr int32_t kZCityStatusIcon = 32665;
+// Ports lie on the map under the castles' flags.
+constexpr int32_t kZPort = 18474;
 
 
 }  // namespace
@@ -410,6 +462,7 @@ void CDDModeWrld::InitMapLook() {
           p->SetVisible(false);
         }
   }
+  CreatePortSprites();
   // The mini-map's overlay and city status buttons.
   const struct {
     int32_t nSprite, nSet;
@@ -505,6 +558,35 @@ void CDDModeWrld::InitMapLook() {
   if (nKind == WORLD_ENTRY_NEW_CAMPAIGN || nKind == WORLD_ENTRY_SAVED_GAME) ShowCampaignStartSplash();
 }
 
+void CDDModeWrld::CreatePortSprites() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData || m_pCampaignData->m_portList.m_lstPorts.empty()) return;
+  CDDImageSet* pSet = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_PORT), WRLD_SET_PORT, 1, 19, nullptr, true);
+  if (!pSet) return;
+  for (const CWrldPort* pPort : m_pCampaignData->m_portList.m_lstPorts) {
+    // A port beyond the band has no sprite rather than one under another's id.
+    if (!pPort || pPort->m_nID < 0 || pPort->m_nID >= WRLD_PORT_SPRITES) continue;
+    const CPoint2i& pt = pPort->m_ptPosition;
+    if (CDDSprite* p = pScene->NewFieldSprite2(pSet, WRLD_SPRITE_PORT_FIRST + pPort->m_nID, pt.m_nX, pt.m_nY,
+                                               pt.m_nY + kZPort)) {
+      p->SetPosition(pt, true);
+      p->m_bIgnoreHits = true;
+    }
+    if (const CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(pPort->m_nReserved1))
+      UpdatePortSprite(*pCastle);
+  }
+}
+
+void CDDModeWrld::UpdatePortSprite(const CCastle& castle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || castle.m_nPortID < 0 || castle.m_nPortID >= WRLD_PORT_SPRITES) return;
+  CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_PORT_FIRST + castle.m_nPortID);
+  if (!p) return;
+  // Column 0 is the port of no nation; colour k is column k + 1.
+  const int32_t nColour = GetClanColorIndex(castle.GetNationID());
+  p->SetColumn(nColour < 0 ? 0 : nColour + 1);
+}
+
 void CDDModeWrld::StepMapLook() {
   UpdateCampaignStartSpriteFadeOut();
   UpdateNotificationIcon();
@@ -512,7 +594,6 @@ void CDDModeWrld::StepMapLook() {
   SlideArmyPanel();
   SlideArmyInfoPanel();
   ScrollAtScreenEdge();
-  UpdateSelectionRing();
   if (!m_pCampaignData) return;
   UpdateCastleSprites(nullptr);
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {

@@ -84,6 +84,12 @@ constexpr int32_t WRLD_SPRITE_SPLASH = 1810931;
 constexpr int32_t WRLD_SET_SPLASH = 203370;
 constexpr int32_t WRLD_SPRITE_NOTIFICATION = 1810932;
 constexpr int32_t WRLD_SET_NOTIFICATION = 203371;
+// Ports (port id p): the port animation, one column per clan colour after that of no nation. Its
+// own band: the per-castle, panel and person bands below it and the dialogs' above keep apart.
+constexpr int32_t WRLD_SPRITE_PORT_FIRST = 2500000;
+constexpr int32_t WRLD_PORT_SPRITES = 100000;
+constexpr int32_t WRLD_SET_PORT = 2933;
+constexpr int32_t WRLD_FILE_PORT = 2955;
 // Castles (castle id k): siege markers, fire icon, labels.
 constexpr int32_t WRLD_SPRITE_SIEGE_UPPER = 1784500;
 constexpr int32_t WRLD_SPRITE_SIEGE_LOWER = 1784538;

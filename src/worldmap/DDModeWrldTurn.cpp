@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -19,6 +22,10 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "nations/WrldInfluenceMap.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
+#include "persons/TerritoryList.h"
+#include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -28,6 +35,10 @@ namespace {
 constexpr int32_t kNoLogRotationYear = 1548;
 // The nation whose turn ending the cycle leaves the nations' colours as they are.
 constexpr int32_t kNoRecolourNationID = 22;
+// The campaign's byte of the map's own marks: the player was warned that his ruler is old.
+constexpr uint8_t kOldAgeWarned = 0x1;
+// The warning waits until the campaign has run more than two years.
+constexpr int32_t kOldAgeWarningMonths = 24;
 
 }  // namespace
 
@@ -135,12 +146,13 @@ void CDDModeWrld::FinishCycle() {
   m_turnOrder.clear();
   m_nTurnPos = 0;
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
-  if (GetActiveNationID() != kNoRecolourNationID) RecomputeClanBaseColorMap();
+  if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
   CheckForEvents();
   UpdateGameMenuTexts();
   StartPlayersTurn(true, false);
+  RemoveExpiredTerritories();
   // The log starts anew every ten years (only when the game keeps one).
   if (IsLogRotationDue(c.m_date, c.m_dateLast.m_nYear) && IsLogOpen()) {
     CloseLogFile();
@@ -154,7 +166,40 @@ void CDDModeWrld::FinishCycle() {
   m_bCoverShownForCycle = false;
 }
 
-void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
+void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
+  if (CDDScrollScene* pScene = GetScrollScene()) {
+    pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + territory.m_nID, true);
+    pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + territory.m_nID, true);
+  }
+}
+
+void CDDModeWrld::RemoveExpiredTerritories() {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  constexpr uint32_t kBuildingBlock = 2;
+  std::vector<CTerritory*> expired;
+  for (CTerritory* t : c.m_territoryList.m_lstTerritories)
+    if (t && (t->m_dwKindFlags & kBuildingBlock) && t->m_nAmount <= 0 && t->m_nValueJ <= 0) expired.push_back(t);
+  auto held = [&c](const CTerritory* t) {
+    const auto& lst = c.m_territoryList.m_lstTerritories;
+    return std::find(lst.begin(), lst.end(), t) != lst.end();
+  };
+  for (CTerritory* t : expired) {
+    if (!held(t)) continue;  // gone with an earlier block of its castle
+    RemoveTerritoryMarkers(*t);
+    // The castle takes its block off its counts; a block it does not count is dropped here.
+    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) {
+      pCastle->DestroyBlock(t->m_nValueI);
+      if (!held(t)) continue;
+      pCastle->m_listBlocks.m_lstTerritories.remove(t);
+    }
+    if (!held(t)) continue;
+    c.m_territoryList.m_lstTerritories.remove(t);
+    delete t;
+  }
+}
+
+void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool bSkipWarnings) {
   if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
@@ -168,6 +213,22 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
   UpdateCastleMarkers(nullptr);
   SetActiveNation(c.m_nPlayerNationID);
   UpdateGameMenuTexts();
+  if (!bSkipWarnings) WarnOfRulersOldAge();
+}
+
+void CDDModeWrld::WarnOfRulersOldAge() {
+  CCampaignData& c = *m_pCampaignData;
+  if (c.m_bMarkerB & kOldAgeWarned) return;
+  const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (!pRuler || c.m_date.GetMonthsSince(c.m_dateLast) <= kOldAgeWarningMonths ||
+      pRuler->GetAge(c.m_date.m_nYear) <= CAMPAIGN_GetLifeExpectancy(*pRuler))
+    return;
+  c.m_bMarkerB |= kOldAgeWarned;
+  if (m_bAutoPlay) return;
+  const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
+  ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_WRLD_OLDAGE_WARNING",
+                                             strBackground.c_str(), CPoint2i(65, 27), false));
 }
 
 bool CDDModeWrld::AutoSave() {

@@ -10,6 +10,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgNationColorChange.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
@@ -22,6 +23,8 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldPort.h"
+#include "nations/WrldPortList.h"
 #include "persons/Person.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
@@ -110,6 +113,136 @@ TEST_F(MapLookTest, ReloadingANationsFlagsKeepsItsSpritesWithTheNewPicture) {
   EXPECT_NE(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), before);
   // Another nation's sprites are untouched.
   EXPECT_EQ(pTheirs->m_pImageSet, pTheirSet);
+}
+
+TEST_F(MapLookTest, TheClanColourReplacesThePurpleOfAPictureOrLeavesItWithoutAConversion) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  const std::string strTemplate = FILE_AddVariantFolder("images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp");
+  auto fresh = [&](int32_t nID) {
+    CDDImageSet* pSet = s.NewImageSet(strTemplate.c_str(), nID, 1, 1, nullptr, true);
+    EXPECT_NE(pSet, nullptr);
+    return pSet;
+  };
+  auto middle = [](const CDDImageSet* pSet) {
+    return pSet->m_pImage->GetPixelColor(pSet->m_pImage->m_nWidth / 2, pSet->m_pImage->m_nHeight / 2) & 0xFFFFFF;
+  };
+  // A colour outside 0..17 is the colour of no nation (10).
+  const struct {
+    int32_t nColour, nExpected;
+  } cases[] = {{3, 3}, {0, 0}, {17, 17}, {-1, 10}, {18, 10}};
+  int32_t nID = 777100;
+  for (const auto& c : cases) {
+    CDDImageSet* pSet = fresh(nID++);
+    ASSERT_NE(pSet, nullptr);
+    const uint32_t before = middle(pSet);
+    w.ApplyClanColorToSprite(pSet, c.nColour);
+    EXPECT_EQ(middle(pSet), sampledata::NationColour(c.nExpected) & 0xFFFFFF) << c.nColour;
+    EXPECT_NE(middle(pSet), before) << c.nColour;
+  }
+  // Without the conversion the picture stays as it was, and the fault is logged.
+  w.m_colorConversionDB.m_aConversions.clear();
+  w.m_colorConversionDB.m_nCount = 0;
+  CDDImageSet* pSet = fresh(nID);
+  ASSERT_NE(pSet, nullptr);
+  const uint32_t before = middle(pSet);
+  NewLog();
+  w.ApplyClanColorToSprite(pSet, 3);
+  EXPECT_EQ(middle(pSet), before);
+  EXPECT_NE(NewLog().find("no conversion \"Purple To green_cyan\""), std::string::npos);
+  w.ApplyClanColorToSprite(nullptr, 3);  // no picture: nothing to do
+}
+
+TEST_F(MapLookTest, NationsSharingAColourAreToldApartAndRedrawnInTheNewOne) {
+  CDDModeWrld& w = StartIdle();
+  CDDScrollScene& s = Scene();
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  // Another nation with an army takes the player's colour.
+  CNation* pOther = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p->GetNationID() != pPlayer->m_nID && !pOther) pOther = p->GetNation();
+  ASSERT_NE(pOther, nullptr);
+  ASSERT_NE(ArmyOf(pPlayer->m_nID), nullptr);
+  const int32_t nShared = pPlayer->m_nColourID;
+  pOther->m_nColourID = nShared;
+  w.RefreshNationColors();
+  ASSERT_NE(pPlayer->m_nColourID, pOther->m_nColourID);
+  CNation* pChanged = pPlayer->m_nColourID == nShared ? pOther : pPlayer;
+  EXPECT_EQ((pChanged == pPlayer ? pOther : pPlayer)->m_nColourID, nShared);
+  const int32_t k = pChanged->m_nColourID;
+  ASSERT_TRUE(k >= 0 && k <= 17);
+  EXPECT_EQ(w.GetClanBaseColor(pChanged->m_nID), sampledata::NationColour(k));
+  // One notice, of the nation that changed.
+  std::vector<const CDlgNationColorChange*> notices;
+  for (CDDDialog* p : w.m_pendingDialogs.m_lstDialogs)
+    if (auto* pNotice = dynamic_cast<const CDlgNationColorChange*>(p)) notices.push_back(pNotice);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]->m_pNation, pChanged);
+  // Its army's pictures are those of the new colour.
+  const CWorldArmy* pArmy = ArmyOf(pChanged->m_nID);
+  ASSERT_NE(pArmy, nullptr);
+  ASSERT_NE(Sprite(pArmy->m_nID + 80274), nullptr);
+  EXPECT_EQ(Sprite(pArmy->m_nID + 80274)->m_pImageSet->m_nID, WRLD_SET_ARMY_DOT + k);
+  // On the composed frame its castle's dot is drawn in the new clan colour.
+  const CCastle* pCastle = nullptr;
+  for (const CCastle* p : pChanged->m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && !pCastle) pCastle = p;
+  ASSERT_NE(pCastle, nullptr);
+  const CDDSprite* pDot = Sprite(pCastle->m_nID + WRLD_SPRITE_CITY_DOT);
+  ASSERT_NE(pDot, nullptr);
+  EXPECT_EQ(pDot->m_pImageSet->m_nID, WRLD_SET_CITY_DOT + k);
+  for (int i = 0; i < 100 && Sprite(WRLD_SPRITE_SPLASH)->IsVisible(); ++i) w.UpdateCampaignStartSpriteFadeOut();
+  s.PrepareForRendering();
+  ASSERT_EQ(m_pRenderer->RenderScene(&s), S_OK);
+  EXPECT_EQ(m_pRenderer->m_pImageBuffer->GetPixelColor(pDot->m_nX + pDot->m_nWidth / 2, pDot->m_nY + pDot->m_nHeight / 2),
+            sampledata::NationColour(k) & 0xFFFFFF);
+  // Distinct colours stay: no change, no second notice.
+  w.RefreshNationColors();
+  EXPECT_EQ(pChanged->m_nColourID, k);
+  size_t nNotices = 0;
+  for (CDDDialog* p : w.m_pendingDialogs.m_lstDialogs) nNotices += dynamic_cast<CDlgNationColorChange*>(p) ? 1 : 0;
+  EXPECT_EQ(nNotices, 1u);
+}
+
+TEST_F(MapLookTest, PortsShowTheirCastlesClanColourAndFollowANewOwner) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = Campaign();
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+  CCastle* pCapital = pPlayer->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  ASSERT_NE(w.GetClanColorIndex(pPlayer->m_nID), w.GetClanColorIndex(pOther->m_nID));
+  // The sample map has no ports: one of the capital, one of nobody, one beyond the sprite band.
+  auto port = [&](int32_t nID, int32_t nCastle, CPoint2i pt) {
+    auto* p = new CWrldPort;
+    p->m_nID = nID;
+    p->m_nReserved1 = nCastle;
+    p->m_ptPosition = pt;
+    c.m_portList.Add(p);
+  };
+  const CPoint2i at = pCapital->m_ptPosition + CPoint2i(90, 30);
+  port(0, pCapital->m_nID, at);
+  pCapital->m_nPortID = 0;
+  port(1, -1, at + CPoint2i(200, 0));
+  port(WRLD_PORT_SPRITES, -1, at + CPoint2i(400, 0));
+  w.CreatePortSprites();
+  ASSERT_NE(Scene().GetImageSet(WRLD_SET_PORT), nullptr);
+  EXPECT_EQ(Scene().GetImageSet(WRLD_SET_PORT)->m_nCols, 19);
+  const CDDSprite* pOwned = Sprite(WRLD_SPRITE_PORT_FIRST);
+  const CDDSprite* pFree = Sprite(WRLD_SPRITE_PORT_FIRST + 1);
+  ASSERT_NE(pOwned, nullptr);
+  ASSERT_NE(pFree, nullptr);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_PORT_FIRST + WRLD_PORT_SPRITES), nullptr);
+  EXPECT_TRUE(pOwned->IsVisible());
+  EXPECT_LE(pOwned->m_nX, at.m_nX);
+  EXPECT_GE(pOwned->m_nX + pOwned->m_nWidth, at.m_nX);
+  EXPECT_EQ(pOwned->GetColumn(), w.GetClanColorIndex(pPlayer->m_nID) + 1);
+  EXPECT_EQ(pFree->GetColumn(), 0);
+  // The castle changes hands: its port takes the new owner's colour.
+  pCapital->m_pNation = pOther;
+  w.UpdateCastleSprites(pCapital);
+  EXPECT_EQ(pOwned->GetColumn(), w.GetClanColorIndex(pOther->m_nID) + 1);
 }
 
 TEST_F(MapLookTest, TheStatusAreaShowsTheSelectedCastlesFlag) {

@@ -212,12 +212,14 @@ TEST_F(MapSpritesTest, CastleIconsShowOwnerCapitalAndGarrisonAndFollowANewOwner)
   // A new owner: the foreign castle passes to the player; its flag and markers follow, and the
   // markers keep the visibility Ctrl+F gave them.
   Sprite(f + 116)->SetVisible(false);
+  EXPECT_EQ(SetOf(f + WRLD_SPRITE_CITY_DOT), WRLD_SET_CITY_DOT + w.GetClanColorIndex(pForeign->GetNationID()));
   pForeign->m_pNation = pPlayer;
   w.UpdateCastleSprites(pForeign);
   EXPECT_EQ(SetOf(f + kFlag), 41 + pPlayer->m_nID);
   EXPECT_EQ(SetOf(f + 116), 2556 + pPlayer->m_nID);
   EXPECT_FALSE(Shown(f + 116));
   EXPECT_EQ(SetOf(f + 154), 2537 + w.GetClanColorIndex(pPlayer->m_nID));
+  EXPECT_EQ(SetOf(f + WRLD_SPRITE_CITY_DOT), WRLD_SET_CITY_DOT + w.GetClanColorIndex(pPlayer->m_nID));
   EXPECT_TRUE(Shown(f + WRLD_SPRITE_CASTLE_ARMY));
   EXPECT_FALSE(Shown(f + WRLD_SPRITE_CASTLE_BADGE));
 }
@@ -352,6 +354,44 @@ TEST_F(MapSpritesTest, TheInterfaceBarHasItsCoverGoldLabelsAndTheRivalClansRings
     EXPECT_FALSE(Shown(1604434 + i));
     EXPECT_EQ(SetOf(1604434 + i), 3067 + i);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapSpritesTest, AnArmyRaisedAtACastleGetsItsSpritesOrdersAndSafeRoute) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = Campaign();
+  struct Case {
+    CCastle* pCastle;
+    bool bFollowsOrders;
+  };
+  const Case cases[] = {{Player()->GetCapital(), false}, {ForeignCastle(), true}};
+  for (const Case& t : cases) {
+    ASSERT_NE(t.pCastle, nullptr);
+    SCOPED_TRACE(t.pCastle->m_nID);
+    CWorldArmy* pArmy = w.CreateWorldArmyAtCastle(t.pCastle, 5, 10, 24);
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_GT(pArmy->GetTroops(-1), 0);
+    EXPECT_TRUE(c.m_worldArmyList.Contains(pArmy));
+    EXPECT_EQ(pArmy->m_bComputerControlled, t.bFollowsOrders);
+    EXPECT_EQ(SetOf(pArmy->m_nID + 80274), WRLD_SET_ARMY_DOT + w.GetClanColorIndex(t.pCastle->GetNationID()));
+    EXPECT_NE(Sprite(pArmy->m_nID + 192), nullptr);
+    // Its route is the safe route from where it stands.
+    const std::vector<CPoint2i> planned(pArmy->m_listPath.m_lstPoints.begin(), pArmy->m_listPath.m_lstPoints.end());
+    pArmy->m_listPath.RemoveAll();
+    ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+    EXPECT_EQ(planned, std::vector<CPoint2i>(pArmy->m_listPath.m_lstPoints.begin(), pArmy->m_listPath.m_lstPoints.end()));
+    EXPECT_FALSE(planned.empty());
+  }
+  // A castle at its army limit raises none, and no sprites are made.
+  const size_t nArmies = c.m_worldArmyList.m_lstArmies.size();
+  const size_t nSprites = Scene().m_mapSprites.m_mapSprites.size();
+  EXPECT_EQ(w.CreateWorldArmyAtCastle(Player()->GetCapital(), 5, 0, 24), nullptr);
+  EXPECT_EQ(c.m_worldArmyList.m_lstArmies.size(), nArmies);
+  EXPECT_EQ(Scene().m_mapSprites.m_mapSprites.size(), nSprites);
+  EXPECT_EQ(w.CreateWorldArmyAtCastle(nullptr, 5, 3, 24), nullptr);
 }
 
 }  // namespace

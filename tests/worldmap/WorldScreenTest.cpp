@@ -17,6 +17,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -40,6 +41,7 @@
 #include "sampledata/WorldMapFiles.h"
 #include "persons/Person.h"
 #include "persons/Territory.h"
+#include "persons/TerritoryList.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
@@ -336,18 +338,58 @@ TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
 
 TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   CDDModeWrld& w = Start();
-  CNation* pNation = w.FindNation(sampledata::kSamplePlayerNationID);
-  ASSERT_NE(pNation, nullptr);
-  const uint32_t old = w.GetClanBaseColor(pNation->m_nID);
-  pNation->m_nColourID = 17;
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  ASSERT_NE(pOther, nullptr);
+  // Two nations of one colour: the end of a cycle tells them apart, unless nation 22 ended it.
+  pOther->m_nColourID = pPlayer->m_nColourID;
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
     w.m_bComputerTurn = true;
     w.SetActiveNation(nLast);
     w.FinishCycle();
-    uint32_t now = 0;
-    ASSERT_TRUE(w.m_mapClanBaseColor.Find(static_cast<uint32_t>(pNation->m_nID), now));
-    EXPECT_EQ(now, nLast == 22 ? old : sampledata::NationColour(17));
+    EXPECT_EQ(pPlayer->m_nColourID == pOther->m_nColourID, nLast == 22);
+  }
+  for (const CNation* p : {pPlayer, pOther})
+    EXPECT_EQ(w.GetClanBaseColor(p->m_nID), p->m_nColourID == 5 ? 0xCC2996u : sampledata::NationColour(p->m_nColourID));
+}
+
+TEST_F(WorldScreenTest, TheRulersOldAgeIsToldOnceFromTheCampaignsThirdYear) {
+  CDDModeWrld& w = StartIdle();
+  CCampaignData& c = *w.m_pCampaignData;
+  CPerson* pRuler = w.FindNation(sampledata::kSamplePlayerNationID)->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  pRuler->m_nSpareRollF = 60;  // the years he is given
+  const CTextBlock* pWarning = DLG_GetTextBlockByTag("LOCALTEXT_Irda_WRLD_OLDAGE_WARNING");
+  ASSERT_NE(pWarning, nullptr);
+  auto warned = [&] {
+    if (!dynamic_cast<CDDDlgClickableImage*>(w.m_pCurrentDialog)) return false;
+    for (const auto& [id, pBlock] : w.m_pCurrentDialog->m_mapTextBlocks.m_mapBlocks)
+      if (pBlock && pBlock->HasText() && std::u16string(pBlock->GetText()).find(u"grows old") != std::u16string::npos)
+        return true;
+    return false;
+  };
+  struct Case {
+    int32_t nMonths, nAge;
+    bool bSkip, bWarned;
+  };
+  const Case cases[] = {{25, 61, false, true},  {24, 61, false, false}, {25, 60, false, false},
+                        {25, 61, true, false},  {120, 90, false, true}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.nMonths * 1000 + t.nAge);
+    w.CloseDialog();
+    c.m_bMarkerB = 0;
+    const int32_t nStart = c.m_date.m_nYear * 12 + c.m_date.m_nMonth - t.nMonths;
+    c.m_dateLast = CDate(nStart / 12, nStart % 12, 1, 0, 0);
+    pRuler->m_nBirthYear = c.m_date.m_nYear - t.nAge;
+    w.StartPlayersTurn(false, t.bSkip);
+    EXPECT_EQ(warned(), t.bWarned);
+    EXPECT_EQ((c.m_bMarkerB & 1) != 0, t.bWarned);
+    // Once told, never again; a warning held back comes with the next turn.
+    w.CloseDialog();
+    w.StartPlayersTurn(false, false);
+    EXPECT_EQ(warned(), t.bSkip);
   }
 }
 
@@ -383,6 +425,255 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
   EXPECT_TRUE(pArmy->m_bWasSelected);
 }
 
+
+// Without the player's Move order an army keeps a third of its allowance; with it the army
+// spends all of it.
+TEST_F(WorldScreenTest, AnArmyWithoutTheMoveOrderKeepsAThirdOfItsAllowance) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  const CPathMapInformation& map = w.m_pCampaignData->m_landPathMap;
+  const CPoint2i at = pArmy->m_ptLocation;
+  const CPoint2i next = at + CPoint2i(map.m_CellSize.m_nCX, 0);
+  const double dCost = w.GetStepCost(*pArmy, map.PointToCell(at), map.PointToCell(next));
+  ASSERT_GT(dCost, 0.0);
+  pArmy->m_dMovePointsPerTurn = 15.0;
+  const double dKept = 15.0 - 0.66 * 15.0;
+  struct Case {
+    double dLeftAfter;  // the points left after the step, the reserve 1 taken off
+    int32_t nOrder;
+    bool bMoves;
+  };
+  const Case cases[] = {{dKept + 0.01, 0, true}, {dKept - 0.01, 0, false}, {dKept - 0.01, 1, true}, {0.0, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dLeftAfter + c.nOrder * 100);
+    pArmy->SetLocation(at);
+    pArmy->m_bInSegment = false;
+    pArmy->m_listPath.RemoveAll();
+    pArmy->m_listPath.AddTail(next);
+    pArmy->m_dMoveReserve = 1.0;
+    pArmy->m_dMovePointsLeft = std::max(1.0, c.dLeftAfter + dCost + 1.0);
+    pArmy->m_nMoveOrder = c.nOrder;
+    bool bFinished = false, bInView = false, bSplit = false;
+    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    EXPECT_EQ(bFinished, !c.bMoves);
+    EXPECT_EQ(pArmy->m_ptLocation == at, !c.bMoves);
+  }
+}
+
+// A step that enters a new cell in the middle of a segment looks again at what the army can
+// reach: a blocked next point replans the route to the destination, unless the army stands on
+// it already; either way the move ends there.
+TEST_F(WorldScreenTest, ABlockedStepInANewCellReplansTheRouteOrEndsAtTheDestination) {
+  CDDModeWrld& w = Start();
+  CCampaignData& camp = *w.m_pCampaignData;
+  CWorldArmy* pArmy = camp.m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  const CPathMapInformation& map = camp.m_landPathMap;
+  const CPoint2i at = pArmy->m_ptLocation;
+  // The nearest impassable cell of the map is the blocked point.
+  CPoint2i blocked(-1, -1);
+  int64_t nBest = -1;
+  for (int y = 0; y < map.GetRows(); ++y)
+    for (int x = 0; x < map.GetColumns(); ++x)
+      if (!map.IsCellPassable(CPoint2i(x, y))) {
+        const CPoint2i pt = map.CellCentre(CPoint2i(x, y));
+        const int64_t dx = pt.m_nX - at.m_nX, dy = pt.m_nY - at.m_nY;
+        if (nBest < 0 || dx * dx + dy * dy < nBest) nBest = dx * dx + dy * dy, blocked = pt;
+      }
+  ASSERT_GE(nBest, 0);
+  // The destination is a cell the army reaches from where it stands.
+  pArmy->ComputeReachableCells(w.GetMapLoader().m_pathFinder);
+  CPoint2i target = at;
+  for (const auto& [nCell, nValue] : pArmy->m_mapReachableCells.m_mapValues)
+    if (map.CellIndexToCell(static_cast<int>(nCell)) != map.PointToCell(at)) target = map.CellIndexToCentre(static_cast<int>(nCell));
+  ASSERT_NE(target, at);
+  for (const bool bAtTarget : {false, true}) {
+    SCOPED_TRACE(bAtTarget);
+    pArmy->SetLocation(at);
+    pArmy->m_mapReachableCells.RemoveAll();
+    pArmy->m_bInSegment = true;
+    pArmy->m_ptLastCell = map.PointToCell(at) + CPoint2i(1, 1);
+    pArmy->m_ptTarget = bAtTarget ? at : target;
+    pArmy->m_listPath.RemoveAll();
+    pArmy->m_listPath.AddTail(blocked);
+    pArmy->m_dMovePointsLeft = 100.0;
+    pArmy->m_nMoveOrder = 1;
+    bool bFinished = false, bInView = false, bSplit = false;
+    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    EXPECT_TRUE(bFinished);
+    EXPECT_EQ(pArmy->m_ptLocation, at);
+    EXPECT_FALSE(pArmy->m_mapReachableCells.m_mapValues.empty());
+    EXPECT_EQ(pArmy->m_ptLastCell, map.PointToCell(at));
+    if (bAtTarget) {
+      ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
+      EXPECT_EQ(pArmy->m_listPath.m_lstPoints.front(), blocked);
+    } else {
+      ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
+      EXPECT_NE(pArmy->m_listPath.m_lstPoints.front(), blocked);
+      EXPECT_EQ(pArmy->m_listPath.m_lstPoints.back(), target);
+    }
+  }
+}
+
+// In Pemra a step onto a cell with another nation's territory costs twice as much for each.
+TEST_F(WorldScreenTest, PemraDoublesTheStepCostForEachForeignTerritoryOnTheCell) {
+  CDDModeWrld& w = Start();
+  CCampaignData& camp = *w.m_pCampaignData;
+  CWorldArmy* pArmy = camp.m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  const CPathMapInformation& map = camp.m_landPathMap;
+  const CPoint2i from = map.PointToCell(pArmy->m_ptLocation), to = from + CPoint2i(1, 0);
+  const double dBase = w.GetStepCost(*pArmy, from, to);
+  ASSERT_GT(dBase, 0.0);
+  const int32_t nOwn = pArmy->GetNationID();
+  int32_t nOther = -1;
+  for (const CNation* n : camp.m_nationList.m_lstNations)
+    if (n && n->m_nID != nOwn) nOther = n->m_nID;
+  ASSERT_NE(nOther, -1);
+  for (int32_t nNation : {nOwn, nOther, nOther}) {
+    CTerritory* t = camp.CreateTerritory(-1);
+    t->m_nNationID = nNation;
+    t->m_ptLocation = map.CellCentre(to);
+  }
+  EXPECT_EQ(w.GetStepCost(*pArmy, from, to), dBase);  // only Pemra pays
+  SetVariant(EGameVariant::Pemra);
+  const double dPemra = w.GetStepCost(*pArmy, from, to);
+  const double dSame = w.GetStepCost(*pArmy, from, from);
+  SetVariant(EGameVariant::Brask);
+  EXPECT_EQ(dPemra, 4.0 * dBase);
+  EXPECT_EQ(dSame, 0.0);
+}
+
+// When the move ends the army is marked moved, can see what it reaches from its new place, has
+// its safe route and its resting point; a selected army is let go.
+TEST_F(WorldScreenTest, FinishingAMoveLeavesTheArmyWithItsReachSafeRouteAndRestingPoint) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  w.RefreshSelection(pArmy, false);
+  ASSERT_EQ(w.m_pSelectedArmy, pArmy);
+  pArmy->SetLocation(pArmy->m_ptLocation + CPoint2i(w.m_pCampaignData->m_landPathMap.m_CellSize.m_nCX, 0));
+  pArmy->m_mapReachableCells.RemoveAll();
+  pArmy->m_listWaypoints.RemoveAll();
+  pArmy->m_bWasSelected = false;
+  pArmy->m_bInSegment = true;
+  w.FinishArmyMove(pArmy);
+  EXPECT_TRUE(pArmy->m_bWasSelected);
+  EXPECT_FALSE(pArmy->m_bInSegment);
+  EXPECT_FALSE(pArmy->m_mapReachableCells.m_mapValues.empty());
+  ASSERT_FALSE(pArmy->m_listWaypoints.IsEmpty());
+  EXPECT_EQ(pArmy->m_listWaypoints.m_lstPoints.back(), pArmy->m_ptLocation);
+  EXPECT_EQ(pArmy->m_ptLastPosition, pArmy->m_ptLocation);
+  EXPECT_EQ(w.m_pSelectedArmy, nullptr);
+  EXPECT_FALSE(pArmy->m_bSelected);
+}
+
+// A frame step gives every computer nation without a ruler a successor (the player's nation
+// waits for its own succession) and counts one map tick in the campaign.
+TEST_F(WorldScreenTest, AFrameStepCountsAMapTickAndGivesRulerlessComputerNationsASuccessor) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  std::vector<CPerson*> stepDown;
+  for (const CNation* n : c.m_nationList.m_lstNations)
+    if (n && !n->IsSpecialNation())
+      if (CPerson* pRuler = n->GetRuler(false)) stepDown.push_back(pRuler);
+  ASSERT_GE(stepDown.size(), 2u);
+  for (CPerson* p : stepDown) p->m_dwJobFlag = PERSON_JOB_FREE;
+  const int32_t nTicks = CDDModeWrld::MapTickCount(c);
+  Step(w);
+  EXPECT_EQ(CDDModeWrld::MapTickCount(c), nTicks + 1);
+  int nComputerRuled = 0;
+  for (const CNation* n : c.m_nationList.m_lstNations) {
+    if (!n || n->IsSpecialNation()) continue;
+    if (n->m_nID == c.m_nPlayerNationID) EXPECT_EQ(n->GetRuler(false), nullptr);
+    else if (n->GetRuler(false)) ++nComputerRuled;
+  }
+  EXPECT_GT(nComputerRuled, 0);
+}
+
+// A followed army 61 pixels or more from the view's centre scrolls the view 60 pixels toward
+// it, unless the view already touches the map's edge on that side.
+TEST_F(WorldScreenTest, TheViewScrollsSixtyPixelsTowardAFollowedArmy) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene* pScene = w.GetScrollScene();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  pScene->CentreOn(CPoint2i(w.m_nMapWidth / 2, w.m_nMapHeight / 2));
+  const CRect2i v = pScene->GetView();
+  const CPoint2i centre((v.m_nLeft + v.m_nRight) / 2, (v.m_nTop + v.m_nBottom) / 2);
+  ASSERT_GT(v.m_nLeft, 0);
+  struct Case {
+    CPoint2i offset;
+    CPoint2i scroll;
+  };
+  const Case cases[] = {{{60, -60}, {0, 0}}, {{61, 0}, {60, 0}}, {{0, -61}, {0, -60}}, {{-200, 300}, {-60, 60}}};
+  for (const Case& k : cases) {
+    pArmy->SetLocation(centre + k.offset);
+    EXPECT_EQ(w.GetFollowScroll(*pArmy), k.scroll) << k.offset.m_nX << "," << k.offset.m_nY;
+  }
+  // At the map's left edge the view goes no farther left.
+  pScene->CentreOn(CPoint2i(0, w.m_nMapHeight / 2));
+  ASSERT_EQ(pScene->GetView().m_nLeft, 0);
+  pArmy->SetLocation(CPoint2i(0, (pScene->GetView().m_nTop + pScene->GetView().m_nBottom) / 2));
+  EXPECT_EQ(w.GetFollowScroll(*pArmy), CPoint2i(0, 0));
+}
+
+// At the end of the cycle a building block worn down to nothing whose countdown has run out
+// leaves the map, its castle and the campaign; the others stay.
+TEST_F(WorldScreenTest, WornOutBlocksLeaveTheCampaignAtTheEndOfTheCycle) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  CCastle* pCastle = nullptr;
+  for (CCastle* k : c.m_castleList.m_lstCastles)
+    if (k && !k->IsSpecialCastle()) pCastle = k;
+  ASSERT_NE(pCastle, nullptr);
+  pCastle->m_resource.m_nSupplies = 100000;
+  struct Case {
+    int32_t nAmount, nCountdown;
+    bool bRemoved;
+  };
+  const Case cases[] = {{0, 0, true}, {-5, -1, true}, {9, 0, false}, {0, 3, false}};
+  // Type 1 is counted while it is built (counter 1), type 2 is not counted at all.
+  const int kTypes[] = {1, 2, 20, 21};
+  const int32_t nInProgress = pCastle->m_resource.m_anFacilitiesInProgress[1];
+  std::vector<std::pair<CTerritory*, bool>> blocks;
+  int nSlot = 0;
+  for (const Case& k : cases) {
+    CCastle::SBlockOrder order;
+    order.nFacilityType = kTypes[nSlot];
+    order.date = c.m_date;
+    order.nSlot = nSlot++;
+    CTerritory* t = pCastle->StartBlock(order);
+    ASSERT_NE(t, nullptr);
+    t->m_nAmount = k.nAmount;
+    t->m_nValueJ = k.nCountdown;
+    blocks.emplace_back(t, k.bRemoved);
+  }
+  const std::vector<int32_t> ids = [&] {
+    std::vector<int32_t> v;
+    for (const auto& b : blocks) v.push_back(b.first->m_nID);
+    return v;
+  }();
+  w.UpdateFacilitySymbols();
+  for (int32_t nID : ids) ASSERT_NE(w.GetScrollScene()->GetSprite(WRLD_SPRITE_TERRITORY + nID), nullptr);
+  ASSERT_EQ(pCastle->m_resource.m_anFacilitiesInProgress[1], nInProgress + 1);
+  w.RemoveExpiredTerritories();
+  EXPECT_EQ(pCastle->m_resource.m_anFacilitiesInProgress[1], nInProgress);
+  auto inList = [](const CTerritoryList& l, int32_t nID) {
+    for (const CTerritory* t : l.m_lstTerritories)
+      if (t && t->m_nID == nID) return true;
+    return false;
+  };
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(inList(c.m_territoryList, ids[i]), !blocks[i].second);
+    EXPECT_EQ(inList(pCastle->m_listBlocks, ids[i]), !blocks[i].second);
+    if (blocks[i].second) {
+      EXPECT_EQ(w.GetScrollScene()->GetSprite(WRLD_SPRITE_TERRITORY + ids[i]), nullptr);
+    }
+  }
+}
 }  // namespace
 
 namespace {

@@ -1585,6 +1585,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR_SUCC_MESSENGER_SPEECH", "They will march against them."},
     {"LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_SUCC_MESSENGER_SPEECH", "They will attack with us."},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY_SUCC_MESSENGER_SPEECH", "They have become allies."},
+    {"LOCALTEXT_Irda_WRLD_OLDAGE_WARNING", "Your lord grows old. See that an heir is ready."},
 })))))));
 
 const std::vector<int32_t> kFixedTextIndices = {
