@@ -249,8 +249,8 @@ void CDDModeWrld::HandleEventBraskVarekNo(CDDDialog* pDialog) {
   if (pDialog->m_nID !=
       EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
     return;
-  // The Varek persons' loss of heart needs the persons' event rating, which the person record
-  // does not keep yet; the answer is shown.
+  // The Varek clan loses heart.
+  if (m_pCampaignData) AdjustNationSpirit(*m_pCampaignData, kVarekNation, -10);
   ShowEventAnswer(10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
 }
 
