@@ -538,6 +538,14 @@ TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
   CDDDialog* irda = w.m_pendingDialogs.PopFront();
   EXPECT_EQ(DialogBlock(irda, 17), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_DIED_NATURAL"));
   EXPECT_EQ(DialogBlock(irda, 16), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
+  // Under the cause: the faded status icons and, beside them, the nation's banner.
+  const CDDSprite* icons = irda->GetSprite(0);
+  ASSERT_NE(icons, nullptr);
+  EXPECT_FLOAT_EQ(icons->GetAlpha(), 0.5f);
+  const CDDSprite* flag = irda->GetSprite(13);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->GetBounds().GetTop(), icons->GetBounds().GetTop());
+  EXPECT_NE(irda->GetSprite(12), nullptr);
   delete irda;
   SetVariantFlag(EGameVariant::Brask);
 
@@ -549,6 +557,18 @@ TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
   delete captured;
   w.ShowPersonCapturedDialog(nullptr);
   EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+
+  // Nobody reports on a person the campaign no longer holds.
+  CPerson stray;
+  stray.m_nID = 99999;
+  stray.m_pCampaignData = w.m_pCampaignData;
+  stray.m_nFatherID = ruler->m_nID;
+  w.ShowBabyBornDialog(&stray);
+  w.ShowPersonDiedDialog(&stray, 7, false);
+  w.ShowPersonDiedDialog(&stray, 7, true);
+  w.ShowPersonCapturedDialog(&stray);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  EXPECT_EQ(w.m_parkedDialogs.GetCount(), 1);
 }
 
 TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
