@@ -9,6 +9,7 @@
 #include "campaigndlg/NationTexts.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -159,24 +160,30 @@ void CDDModeWrld::ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bW
     AddLabel(*pReport, 23, strCause.c_str(), Box(20, 106));
   } else {
     // The text layout: one line per fact, label and value together.
-    auto line = [&](int32_t nID, int32_t y, const std::u16string& s) {
-      return pReport->NewTextBlock(nID, 0, s.c_str(), CPoint2i(57, y));
+    auto line = [&](int32_t nID, int32_t y, const std::u16string& s, bool bWide = false) {
+      CTextBlock* p = pReport->NewTextBlock(nID, 0, s.c_str(), CPoint2i(57, y));
+      if (p && bWide) {
+        p->m_nWidth = kIrdaTextWidth;
+        WrapTextBlock(p, true);
+      }
+      return p;
     };
     line(10, 40, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_NAME") + u"\n" +
-                     pPerson->GetDisplayName());
+                     pPerson->GetDisplayName(), true);
     line(12, 76, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_AGE") + u" " +
                      Widen(std::to_string(pPerson->GetAge(PERSON_CURRENT_YEAR)).c_str()));
     line(13, 96, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_CITY") + u" " + CityName(*pPerson));
     line(14, 116, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_NATION") + u" " +
                       (pNation ? TextOfIndex(GAME_GetNameTextId(pNation->GetName().GetString())) : u""));
     line(15, 136, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_JOB") + u" " +
-                      TextOfIndex(GAME_GetPersonStatusTextId(pPerson, m_pCampaignData)));
+                      TextOfIndex(GAME_GetPersonStatusTextId(pPerson, m_pCampaignData)), true);
     const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
     if (pRuler && (pPerson->m_nSpouseID == pRuler->m_nID || pPerson->IsChildOf(pRuler->m_nID)))
       line(16, 148,
            TextOfKey(pPerson->m_nSpouseID == pRuler->m_nID
                          ? "LOCALTEXT_Irda_WRLD_DEATH_DLG_SPOUSERULER"
-                         : "LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
+                         : "LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"),
+           true);
     CTextBlock* pCause = line(17, 160, TextOfKey(strCause.c_str()));
     // Under the cause: the person's status icons, faded, and his nation's banner beside them.
     const int32_t nCauseHeight = pCause ? GAME_GetTextSize(pCause, kIrdaTextWidth, true).m_nCY : 0;

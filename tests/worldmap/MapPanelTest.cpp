@@ -538,6 +538,7 @@ TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
   CDDDialog* irda = w.m_pendingDialogs.PopFront();
   EXPECT_EQ(DialogBlock(irda, 17), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_DIED_NATURAL"));
   EXPECT_EQ(DialogBlock(irda, 16), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
+  for (int32_t id : {10, 15, 16}) EXPECT_EQ(irda->GetTextBlock(id)->m_nWidth, 400) << id;
   // Under the cause: the faded status icons and, beside them, the nation's banner.
   const CDDSprite* icons = irda->GetSprite(0);
   ASSERT_NE(icons, nullptr);
