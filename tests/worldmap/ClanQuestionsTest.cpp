@@ -391,4 +391,51 @@ TEST_F(IrdaClanQuestionsTest, TheSuccessionConflictNeedsTheLateLordsSonAndAFavou
   EXPECT_TRUE(W().m_pCurrentDialog->m_bOwnerFlag);
 }
 
+TEST_F(IrdaClanQuestionsTest, NoToEitherVarekMarriageCoolsTheOtherClanAndTheSecondRestoresALoyalty) {
+  C().m_nPlayerNationID = 9;
+  ClearRelations();
+  CPerson* pRuler = Make(126, 9, 8, 40, true);
+  CAMPAIGN_SetRuler(*Nation(9), pRuler);
+  CPerson* pCourtier = Make(203, 9, 8, 35, true);
+  const struct {
+    const char* pszWhat;
+    int32_t nClan;            // the other clan
+    int32_t nGroom, nBride;   // the couple
+    int nYear;
+    uint32_t dwBit;           // its flag
+    int nRestoredLoyalty;     // 203's loyalty after No; 0: unchanged
+  } cases[] = {
+      {"the leader's marriage", 8, 192, 524, 1553, 0x10, 0},
+      {"the sister's marriage", 6, 100, 525, 1564, 0x20, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    DropDialogs();
+    C().m_date.m_nYear = c.nYear;
+    CNation* pOther = Nation(c.nClan) ? Nation(c.nClan) : C().CreateNation(c.nClan);
+    ASSERT_NE(pOther, nullptr);
+    CPerson* pFather = Make(109, 8, 3, 50, true);
+    pFather->m_nNationID = 8;
+    if (c.nClan == 8) CAMPAIGN_SetRuler(*pOther, pFather);
+    CPerson* pGroom = Make(c.nGroom, c.nClan == 8 ? 9 : 6, 8, 25, true);
+    CPerson* pBride = Make(c.nBride, c.nClan == 8 ? 8 : 9, 8, 20, false);
+    ASSERT_TRUE(pGroom->GetMarriageObstacles(pBride) & 0x1);
+    Nation(9)->m_setAtWar.Insert(6);  // the sister's marriage comes to a clan at war or neutral
+    Clan() = 0x10 & ~c.dwBit;         // the other marriage was asked already
+    pCourtier->m_nLoyalty = 40;
+    SetFriendship(pOther, Nation(9), 100);
+    W().CheckVarekClanEventsIrda(29);
+    EXPECT_EQ(Question(), nullptr) << "a roll below 30";
+    W().CheckVarekClanEventsIrda(30);
+    CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
+    ASSERT_NE(pAsk, nullptr);
+    EXPECT_EQ(Clan() & c.dwBit, c.dwBit);
+    Answer(pAsk, false);
+    EXPECT_EQ(pOther->GetFriendshipByID(9), 0);
+    EXPECT_EQ(pCourtier->m_nLoyalty, c.nRestoredLoyalty ? c.nRestoredLoyalty : 40);
+    EXPECT_EQ(pGroom->m_nSpouseID, -1);
+    EXPECT_NE(AnswerText(), u"<no picture>");
+  }
+}
+
 }  // namespace
