@@ -342,8 +342,10 @@ void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, u
                                         int32_t nCastleID, uint32_t dwTalkKind) {
   if (!pPerson) return;
   const uint32_t dwTopic = pPerson->PickTalkTopic(dwSituation, dwTalkKind);
-  const int32_t nQuestion = pPerson->GetTalkQuestionText(dwTopic, dwTalkKind);
-  const int32_t nAnswer = pPerson->GetAdvisorAnswerText(dwTopic, dwTalkKind);
+  // A person with no line or no answer (0) says nothing there: block 0 is no text of his.
+  auto said = [](int32_t nText) { return nText == 0 ? -1 : nText; };
+  const int32_t nQuestion = said(pPerson->GetTalkQuestionText(dwTopic, dwTalkKind));
+  const int32_t nAnswer = said(pPerson->GetAdvisorAnswerText(dwTopic, dwTalkKind));
   CIntList question;
   question.AddTail(nQuestion);
   const std::string strBackground = FilePath(3724);

@@ -209,8 +209,11 @@ TEST_F(ClanQuestionsTest, BraskRefugeAnswersShowTheirPictureAndYesSkipsWhatIsMis
   const std::string strKey = W().GetRefugeQuestionKey();
   // No does nothing but answer.
   const int nVirtue = pRuler->m_nVirtue = 50;
-  Answer(dynamic_cast<CDDDlgConfirm*>(W().RaiseEventQuestion(strKey.c_str(), 10035, WRLD_EVENT_DORRIM)), false);
-  EXPECT_NE(AnswerText(), u"<no picture>");
+  CDDDialog* pAsk = W().RaiseEventQuestion(strKey.c_str(), 10035, WRLD_EVENT_DORRIM);
+  EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag("LOCALTEXT_STD_EVENTS_DORRIM_QUESTION_SAVE_RitterIngolf"));
+  EXPECT_GT(pAsk->m_nID, 0);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pAsk), false);
+  EXPECT_EQ(AnswerText(), KeyText("LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_RitterIngolf_NO"));
   EXPECT_EQ(pRuler->m_nVirtue, nVirtue);
   EXPECT_EQ(Clan2() & 0x1, 0u);
   // Yes without the refugee lord: the ruler's virtue and the flag, no adoption, the picture.
