@@ -17,6 +17,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "support/Variants.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
@@ -392,6 +393,48 @@ TEST_F(IrdaClanQuestionsTest, TheSuccessionConflictNeedsTheLateLordsSonAndAFavou
   EXPECT_EQ(AnswerText(), KeyText("LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT"));
   EXPECT_EQ(W().m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VELMAR);
   EXPECT_TRUE(W().m_pCurrentDialog->m_bOwnerFlag);
+}
+
+TEST_F(IrdaClanQuestionsTest, WithoutAQualifiedHeirTheConflictStillCostsTheGovernorsAndIsTold) {
+  C().m_nPlayerNationID = 22;
+  CNation* pDorrim = Nation(22);
+  pDorrim->GetRuler(false)->m_nFatherID = 495;
+  CPerson* pServant = Make(293, 22, 22, 25, true);  // serves, but is no son of 495
+  pServant->m_nFatherID = 1;
+  pServant->m_nPopularity = 10;
+  CPersonList governors;
+  pDorrim->CollectGovernors(governors);
+  ASSERT_FALSE(governors.m_lstPersons.empty());
+  for (CPerson* p : governors.m_lstPersons) {
+    p->m_nLoyalty = 50;
+    p->m_nIntegrity = 80;
+  }
+  Clan() = 0x8 | 0x10 | 0x20;
+  Clan2() = 0x80;
+  W().CheckForDorrimClanEventsIrda();
+  EXPECT_EQ(Clan2() & 0x200, 0x200u);
+  EXPECT_EQ(pServant->m_nPopularity, 10);
+  for (CPerson* p : governors.m_lstPersons) EXPECT_EQ(p->m_nLoyalty, 30) << p->m_nID;
+  EXPECT_EQ(AnswerText(), KeyText("LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT"));
+}
+
+TEST_F(IrdaClanQuestionsTest, AnAllianceOfferMissedIn1572NeverLeadsToTheFirstAdoption) {
+  C().m_nPlayerNationID = 22;
+  Clan() = 0x8;
+  CNation* pVelmar = Nation(12);
+  CNation* pTeleth = Nation(11);
+  Make(293, 22, 22, 20, true);
+  pVelmar->m_setAtWar.Insert(11);
+  pTeleth->m_setAtWar.Insert(12);
+  pVelmar->m_intelligence.m_aanFigures[0][5] = 1000;
+  Nation(22)->m_intelligence.m_aanFigures[0][5] = 1000;
+  SetFriendship(Nation(22), pTeleth, 90);
+  for (int nYear : {1573, 1574, 1580}) {
+    C().m_date.m_nYear = nYear;
+    W().CheckForDorrimClanEventsIrda();
+    EXPECT_EQ(W().m_pCurrentDialog, nullptr) << nYear;
+    EXPECT_EQ(Clan() & (0x10 | 0x20), 0u) << nYear;
+  }
 }
 
 TEST_F(IrdaClanQuestionsTest, NoToEitherVarekMarriageCoolsTheOtherClanAndTheSecondRestoresALoyalty) {
