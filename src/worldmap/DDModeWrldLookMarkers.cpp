@@ -87,7 +87,9 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
   const CPathMapInformation& map = *pArmy->m_pPathMap;
   CCampaignData& c = *m_pCampaignData;
   const CCastle* pBase = pArmy->m_pBaseCastle;
-  const int32_t nBaseNation = pBase ? pBase->GetNationID() : pArmy->GetNationID();
+  const CNation* pBaseNation = pBase && pBase->m_pNation ? pBase->m_pNation : pArmy->GetNation();
+  // Only the army's own castles count: a foreign castle nearer to the cell does not hide one.
+  const int nOwnNation = CNation::GetRelationshipFlagOfLevel(5);
   int32_t k = 0;
   for (const auto& [nCell, dwValue] : pArmy->m_mapReachableCells.m_mapValues) {
     if (k >= WRLD_REACH_MARKERS) break;
@@ -98,8 +100,8 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
       nColumn = kReachable;
     } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND &&
                !c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pt))) {
-      const CCastle* pNear = c.m_castleList.FindNearestCastle(pt, kOwnCastleRange);
-      if (pNear && pNear->GetNationID() == nBaseNation) nColumn = kReachable;
+      if (pBaseNation && c.m_castleList.FindNearestCastle(pt, kOwnCastleRange, pBaseNation, nOwnNation))
+        nColumn = kReachable;
     }
     PlaceMarker(*pScene, WRLD_SPRITE_REACH_FIRST + k, pt, nColumn);
     ++k;

@@ -313,18 +313,83 @@ TEST_F(MapLookTest, ReachMarkersShowReachableCellsWithinThePointsLeftAndStopAtTh
   EXPECT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST + 1)->IsVisible());
   w.HideReachMarkers();
   EXPECT_FALSE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
-  // More reachable cells than markers: the walk stops at the pool's end.
+}
+
+TEST_F(MapLookTest, AReachableCellNearAnOwnCastleIsMarkedEvenWithAForeignCastleNearer) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap && pArmy->m_pBaseCastle);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  CCastle& own = *pArmy->m_pBaseCastle;
+  CCastle* pForeign = nullptr;
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->m_pNation && p->m_pNation != own.m_pNation) pForeign = p;
+  ASSERT_NE(pForeign, nullptr);
   pArmy->m_bFortified = false;
-  for (int i = 0; i < 1500 && i < map.GetColumns() * map.GetRows(); ++i)
-    pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(i), 1);
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  const int32_t nCell = map.CellToIndex(map.PointToCell(own.m_ptPosition));
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nCell), 1);
   w.ShowReachableCells(pArmy);
-  int nShown = 0;
-  for (int i = 0; i < WRLD_REACH_MARKERS; ++i) nShown += Sprite(WRLD_SPRITE_REACH_FIRST + i)->IsVisible();
-  EXPECT_EQ(nShown, WRLD_REACH_MARKERS);
+  ASSERT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
+  ASSERT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);  // the own castle's cell
+  // A foreign castle right on the cell's centre does not hide the own castle within 45.
+  const CPoint2i saved = pForeign->m_ptPosition;
+  pForeign->m_ptPosition = map.CellIndexToCentre(nCell);
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);
+  pForeign->m_ptPosition = saved;
+}
+
+TEST_F(MapLookTest, EveryMarkerPoolStopsAtItsEndAndLeavesTheNextPoolAlone) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  const int nItems = 1500;
+  ASSERT_GE(map.GetColumns() * map.GetRows(), nItems);
+  auto shown = [&](int32_t nFirst, int nCount) {
+    int n = 0;
+    for (int i = 0; i < nCount; ++i) n += Sprite(nFirst + i)->IsVisible();
+    return n;
+  };
+  // More reachable cells than reach or attack markers, all cheap enough for both.
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  for (int i = 0; i < nItems; ++i) pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(i), 1);
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(shown(WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS), WRLD_REACH_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS), 0);
+  // In Irda every reachable cell cheaper than 3.8 is within close reach.
+  SetVariant(EGameVariant::Irda);
   w.ShowAttackRange(pArmy);
-  int nAttack = 0;
-  for (int i = 0; i < WRLD_ATTACK_MARKERS; ++i) nAttack += Sprite(WRLD_SPRITE_ATTACK_FIRST + i)->IsVisible();
-  EXPECT_LE(nAttack, WRLD_ATTACK_MARKERS);
+  SetVariant(EGameVariant::Brask);
+  EXPECT_EQ(shown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS), WRLD_ATTACK_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ROUTE_FIRST, WRLD_ROUTE_MARKERS), 0);
+  // A route longer than the route and supply pools, back and forth between two cells.
+  const CPoint2i a = map.CellCentre(map.PointToCell(pArmy->m_ptLocation));
+  const CPoint2i b = a + CPoint2i(CAMPAIGN_CELL_WIDTH, 0);
+  pArmy->m_listWaypoints.RemoveAll();
+  pArmy->m_listScratchPoints.RemoveAll();
+  pArmy->m_listPath.RemoveAll();
+  pArmy->m_listSupplyForecast.m_lstValues.clear();
+  for (int i = 0; i <= nItems; ++i) {
+    pArmy->m_listScratchPoints.AddTail(i % 2 ? b : a);
+    pArmy->m_listPath.AddTail(i % 2 ? b : a);
+  }
+  w.m_pSelectedArmy = pArmy;
+  w.ShowArmyRoute();
+  EXPECT_EQ(w.m_nRouteElementCount, WRLD_ROUTE_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ROUTE_FIRST, WRLD_ROUTE_MARKERS), WRLD_ROUTE_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_SUPPLY_FIRST, WRLD_SUPPLY_MARKERS), 0);
+  CDDSprite* pButton = Scene().GetSprite(WRLD_SPRITE_BTN_SUPPLY_LINE);
+  if (!pButton)
+    pButton = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_SUPPLY_LINE, 0, 0, 1);
+  pButton->SetColumn(2);
+  EXPECT_EQ(w.ShowRouteSupplyMarkers(100), WRLD_SUPPLY_MARKERS);
+  EXPECT_EQ(w.m_nRouteSupplyMarkerCount, WRLD_SUPPLY_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_SUPPLY_FIRST, WRLD_SUPPLY_MARKERS), WRLD_SUPPLY_MARKERS);
 }
 
 TEST_F(MapLookTest, RouteMarkersAndLinesShowWhatTheArmyReachesThisTurn) {
