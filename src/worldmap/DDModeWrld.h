@@ -657,6 +657,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
   // status area with its panels, the splash. Called once by InitSprites.
   void InitMapLook();
+  // Pemra's technology-point gauge and number of the game menu; made once.
+  void CreateTechPointSprites();
   // One frame of the look: the splash fades, the notification icon blinks, the city panel
   // slides, the map scrolls at the screen's edges.
   void StepMapLook();

@@ -731,6 +731,41 @@ TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
   EXPECT_GT(CDDModeWrld::GetTurnIncome(n), nIncome);
 }
 
+TEST_F(MapLookTest, PemrasGaugeShowsTheProgressTowardTheNextPointAndThePointsLeftToSpend) {
+  CDDModeWrld& w = Start();
+  // The sample campaign is entered in Brask; the game menu gains its Pemra sprites as Pemra's
+  // entry makes them.
+  EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_GAUGE), nullptr);
+  SetVariant(EGameVariant::Pemra);
+  w.CreateTechPointSprites();
+  ASSERT_NE(Sprite(WRLD_SPRITE_TECH_GAUGE), nullptr);
+  ASSERT_NE(Sprite(WRLD_SPRITE_TECH_NUMBER), nullptr);
+  CNation& n = *w.FindNation(sampledata::kSamplePlayerNationID);
+  // The fine level is the mean gold / 90, a whole point 90 fine steps (mean gold 8100).
+  const struct {
+    int32_t nMeanGold;
+    uint32_t dwSpent;
+    int32_t nRow, nColumn;
+  } cases[] = {
+      {0, 0, 0, 0},                     // nothing earned: empty gauge, no points
+      {8100, 0, 1, 1},                  // one whole point
+      {90 * 135, 0, 46, 1},             // halfway to the second point
+      {8100 * 3 + 90 * 89, 0, 90, 3},   // one step short of the fourth: the last row
+      {8100 * 3, 0x3FFFF, 1, 0},        // more spent than earned shows no points
+  };
+  for (const auto& c : cases) {
+    n.m_nCastleMeanGold = c.nMeanGold;
+    n.m_dwVariantBits = c.dwSpent;
+    if (c.dwSpent) {
+      ASSERT_GT(n.GetVariantScore(), 3);
+    }
+    w.UpdateGameMenuTexts();
+    EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_GAUGE)->GetRow(), c.nRow) << c.nMeanGold;
+    EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_NUMBER)->GetColumn(), c.nColumn) << c.nMeanGold;
+  }
+  SetVariant(EGameVariant::Brask);
+}
+
 TEST_F(MapLookTest, TheArmyMenuHidesAForeignArmysFigures) {
   CDDModeWrld& w = Start();
   const std::u16string months = Local("LOCALTEXT_Irda_WRLD_ARMYMENU_MONTHTAG");
