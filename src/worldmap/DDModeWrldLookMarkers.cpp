@@ -268,9 +268,9 @@ void CDDModeWrld::UpdateCityStatusIcon(const CCastle* pCastle, int32_t nKind) {
       nLevel = std::clamp(pCastle->m_resource.m_nSupplies / u + 1, 0, 6);
     } else if (nKind == 1) {
       const uint32_t f = pCastle->m_dwFlags;
-      const CNation* pNation = FindNation(pCastle->GetNationID());
+      // A castle handed to its governor counts as the computer's even within the player's realm.
       if (f & 0x80000) nLevel = 1;
-      else if (!pNation || !pNation->IsAIControlled()) nLevel = 0;
+      else if (!pCastle->IsAIControlled()) nLevel = 0;
       else if (f & 1) nLevel = 3;
       else if (f & 2) nLevel = 4;
       else if (f & 4) nLevel = 5;

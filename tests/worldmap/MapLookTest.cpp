@@ -839,6 +839,22 @@ TEST_F(MapLookTest, CityStatusButtonsSwitchTheIconsOfEveryVisibleCastle) {
     EXPECT_EQ(pIcon->GetColumn(), a.nLevel) << a.nTroops;
     EXPECT_EQ(pIcon->GetRow(), 2);
   }
+  // Government: the player's own castle shows 0 unless the computer governs it, which bits 1, 2
+  // and 4 of its flags then tell apart; bit 0x80000 shows 1 before anything else.
+  const struct {
+    uint32_t dwFlags;
+    int32_t nLevel;
+  } governments[] = {{0, 0},        {1, 0},         {0x80000, 1},         {0x80000 | 0x100000, 1},
+                     {0x100000, 6}, {0x100001, 3},  {0x100002, 4},        {0x100004, 5},
+                     {0x100006, 4}, {0x100007, 3}};
+  const uint32_t dwSaved = pOwn->m_dwFlags;
+  for (const auto& g : governments) {
+    pOwn->m_dwFlags = (dwSaved & ~0x180007u) | g.dwFlags;
+    w.UpdateCityStatusIcon(pOwn, 1);
+    EXPECT_EQ(pIcon->GetColumn(), g.nLevel) << std::hex << g.dwFlags;
+    EXPECT_EQ(pIcon->GetRow(), 1);
+  }
+  pOwn->m_dwFlags = dwSaved;
   // The second press turns every icon off and the button back to column 0.
   w.m_bShowCitySupply = !w.m_bShowCitySupply;
   w.OnCityStatusButton(pSupply);
