@@ -484,6 +484,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The report of a death (parked at the person's castle with bWaitAtCastle) or a capture.
   void ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bWaitAtCastle);
   void ShowPersonCapturedDialog(CPerson* pPerson);
+  bool IsCampaignPerson(const CPerson* pPerson) const;
   static const char* GetDeathCauseSuffix(int32_t nCause);
   // The visitor the player let in tries to kill his ruler: whoever dies leaves the campaign and
   // the result is shown (its key by the attempt's result bits). Without a ruler or a visitor of
@@ -711,6 +712,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreatePortSprites();
   // The port of the castle, if it has one, shows the castle's nation's colour.
   void UpdatePortSprite(const CCastle& castle);
+  // Pemra's technology-point gauge and number of the game menu; made once.
+  void CreateTechPointSprites();
   // One frame of the look: the splash fades, the notification icon blinks, the city panel
   // slides, the map scrolls at the screen's edges.
   void StepMapLook();
@@ -999,9 +1002,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // castles of the campaign are part of some keys.
   std::string IrdaClanKey(int32_t nEvent, const char* pszPart) const;
   void AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory);
-  void ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
+  CDDDialog* ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
   // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
   static int32_t& DeathNewsYear(CCampaignData& c);
+  // The spirit (the 1..99 rating a nation's setting of all its persons writes) of every living
+  // person of the nation moves by the amount, kept within 1..99.
+  static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
   // ---- The wider war's and the court's general events (DDModeWrldGeneralEventsWars.cpp,
   // DDModeWrldGeneralEventsCourt.cpp) ----
   // The Dorrim lord's son who does not rule takes the clan's favourite standing and wavers, and

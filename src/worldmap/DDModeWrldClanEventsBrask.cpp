@@ -82,8 +82,8 @@ void CDDModeWrld::HandleEventBraskVarekYes(CDDDialog* pDialog) {
       pDialog->m_nID != EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
     return;
   CCampaignData& c = *m_pCampaignData;
-  // The Varek persons' heart rises with the persons' event rating, which the person record does
-  // not keep yet. The warned army of the Quelm is beaten and its lord falls.
+  // The Varek clan takes heart; the warned army of the Quelm is beaten and its lord falls.
+  AdjustNationSpirit(c, 9, 20);
   if (FindNation(kQuelmClan)) {
     std::vector<CWorldArmy*> quelm;
     for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)

@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
@@ -43,6 +44,7 @@ constexpr int32_t kIrdaVarekSister = 525;
 constexpr int32_t kIrdaVarekCourt = 203;
 constexpr int32_t kIrdaDorrimHeirs[] = {293, 505};
 constexpr int32_t kIrdaLateDorrimLord = 495;
+constexpr size_t kAdoptionAnswerLength = 255;
 
 // The clan events, as the questions carry them (the event value of the question).
 enum EIrdaClanEvent : int32_t {
@@ -88,13 +90,6 @@ void Favour(CPerson* a, CPerson* b) {
   if (!b->m_memory.m_listFavouredIDs.Contains(a->m_nID)) b->m_memory.m_listFavouredIDs.AddTail(a->m_nID);
 }
 
-// The persons' value of a nation moves by the amount, kept within 1..99.
-void AdjustNationValue(CCampaignData& c, int32_t nNationID, int nAmount) {
-  for (CPerson* p : c.m_personList.m_lstPersons)
-    if (p && p->m_bAlive && p->m_nNationID == nNationID)
-      p->m_nSpareValueF = std::clamp(p->m_nSpareValueF + nAmount, 1, 99);
-}
-
 // The person is sent to the castle and keeps the job he had.
 void SendKeepingJob(CPerson* p, CCastle* pTo) {
   CCastle* pFrom = p->GetBaseCastle();
@@ -108,6 +103,12 @@ void SendKeepingJob(CPerson* p, CCastle* pTo) {
 }  // namespace
 
 int32_t& CDDModeWrld::DeathNewsYear(CCampaignData& c) { return c.m_aTotals[1]; }
+
+void CDDModeWrld::AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount) {
+  for (CPerson* p : c.m_personList.m_lstPersons)
+    if (p && p->m_bAlive && p->m_nNationID == nNationID)
+      p->m_nSpareValueF = std::clamp(p->m_nSpareValueF + nAmount, 1, 99);
+}
 
 std::string CDDModeWrld::IrdaClanKey(int32_t nEvent, const char* pszPart) const {
   const CCampaignData& c = *m_pCampaignData;
@@ -163,9 +164,9 @@ void CDDModeWrld::AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID,
   pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = nEvent;
 }
 
-void CDDModeWrld::ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID) {
+CDDDialog* CDDModeWrld::ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID) {
   const std::string strKey = IrdaClanKey(nEvent, "ANSWER") + (bYes ? "_YES" : "_NO");
-  ShowEventAnswer(nPictureFileID, strKey.c_str(), false);
+  return ShowEventAnswer(nPictureFileID, strKey.c_str(), false);
 }
 
 void CDDModeWrld::CheckForVelmarClanEventsIrda() {
@@ -281,7 +282,8 @@ void CDDModeWrld::HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes) {
           pWife->m_dwJobFlag = dwJob;
           pWife->MarkChanged();
         }
-        pHeir->m_nNationID = pWife->m_nNationID = kIrdaQuelm;
+        pHeir->SetNationID(kIrdaQuelm);
+        pWife->SetNationID(kIrdaQuelm);
         virtue(10);
       }
       ShowIrdaClanAnswer(nEvent, bYes, bYes ? 10062 : 10069);
@@ -449,7 +451,7 @@ void CDDModeWrld::HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes) {
       break;
     case kFirstWarning:
       if (bYes) {
-        AdjustNationValue(c, kIrdaVarek, 10);
+        AdjustNationSpirit(c, kIrdaVarek, 10);
         CPerson* pQuelmRuler = pQuelm ? pQuelm->GetRuler(false) : nullptr;
         if (CWorldArmy* pArmy = pQuelm ? CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24) : nullptr) {
           if (pQuelmRuler) pArmy->m_nCommanderID = pQuelmRuler->m_nID;
@@ -458,14 +460,14 @@ void CDDModeWrld::HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes) {
         ShowEventAnswer(10077, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_FIRST_WARNIING_OF_QUELM_ARMY_YES", false);
       } else {
         b |= 0x8;
-        AdjustNationValue(c, kIrdaVarek, -10);
+        AdjustNationSpirit(c, kIrdaVarek, -10);
         ShowIrdaClanAnswer(nEvent, false, 10083);
       }
       break;
     case kSecondWarning:
       if (bYes) {
         // The warned army of the Quelm is beaten and its lord falls.
-        AdjustNationValue(c, kIrdaVarek, 20);
+        AdjustNationSpirit(c, kIrdaVarek, 20);
         if (pQuelm) {
           std::vector<CWorldArmy*> quelm;
           for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
@@ -476,7 +478,7 @@ void CDDModeWrld::HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes) {
         ShowEventAnswer(10078, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_SECOND_WARNIING_OF_QUELM_ARMY_YES", false);
       } else {
         b |= 0x10;
-        AdjustNationValue(c, kIrdaVarek, -10);
+        AdjustNationSpirit(c, kIrdaVarek, -10);
         ShowIrdaClanAnswer(nEvent, false, 10084);
       }
       break;
@@ -496,7 +498,7 @@ void CDDModeWrld::HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes) {
           if (pVarek && pBrideClan) Befriend(pVarek, pBrideClan, 50, 1);
         }
       } else if (pVarek && pBrideClan) {
-        Befriend(pVarek, pBrideClan, -50, 0x80);
+        Befriend(pBrideClan, pVarek, -50, 0x80);
       }
       ShowIrdaClanAnswer(nEvent, bYes, bYes ? 10079 : 10085);
       break;
@@ -569,7 +571,7 @@ void CDDModeWrld::CheckForDorrimClanEventsIrda() {
     const CPerson* pFavourite = popular.m_lstPersons.empty() ? nullptr : popular.m_lstPersons.front();
     if (pFavourite) {
       for (CPerson* pHeir : {pFirst, pSecond})
-        if (serves(pHeir) && pHeir->IsChildOf(kIrdaLateDorrimLord) && !pHeir->IsRuler()) {
+        if (serves(pHeir) && pHeir->m_nFatherID == kIrdaLateDorrimLord && !pHeir->IsRuler()) {
           pHeir->m_nPopularity = pFavourite->m_nPopularity;
           pHeir->m_nLoyalty = 25;
           break;
@@ -578,13 +580,14 @@ void CDDModeWrld::CheckForDorrimClanEventsIrda() {
       pPlayer->CollectGovernors(governors);
       for (CPerson* p : governors.m_lstPersons)
         if (p) (void)p->AdjustLoyalty(p->m_nIntegrity - 100);
+      // Without a favourite there is no conflict to tell of.
+      QueueNotice("clan event", "Dorrim succession conflict");
+      if (!m_bAutoPlay && !m_bAllNationsByComputer)
+        if (CDDDialog* pNews = ShowEventAnswer(10112, "LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT", false)) {
+          pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
+          pNews->m_bOwnerFlag = true;
+        }
     }
-    QueueNotice("clan event", "Dorrim succession conflict");
-    if (!m_bAutoPlay && !m_bAllNationsByComputer)
-      if (CDDDialog* pNews = ShowEventAnswer(10112, "LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT", false)) {
-        pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
-        pNews->m_bOwnerFlag = true;
-      }
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForDorrimClanEventsIrda()\n");
 }
@@ -604,8 +607,16 @@ void CDDModeWrld::HandleEventIrdaDorrimNo(CDDDialog* pDialog) {
       ShowIrdaClanAnswer(nEvent, false, 10096);
       break;
     }
-    case kFirstAdoption: ShowIrdaClanAnswer(nEvent, false, 10097); break;
-    case kSecondAdoption: ShowIrdaClanAnswer(nEvent, false, 10098); break;
+    case kFirstAdoption:
+    case kSecondAdoption: {
+      // The refusal is written through a buffer of 255 characters: a longer text is cut.
+      CDDDialog* pAnswer = ShowIrdaClanAnswer(nEvent, false, nEvent == kFirstAdoption ? 10097 : 10098);
+      if (CTextBlock* pText = pAnswer ? pAnswer->GetTextBlock(0) : nullptr) {
+        const std::u16string strText = pText->GetText();
+        if (strText.size() > kAdoptionAnswerLength) pText->SetText(strText.substr(0, kAdoptionAnswerLength).c_str());
+      }
+      break;
+    }
     default: break;
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo()\n");

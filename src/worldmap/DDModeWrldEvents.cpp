@@ -263,8 +263,8 @@ void CDDModeWrld::HandleEventBraskVarekNo(CDDDialog* pDialog) {
   if (pDialog->m_nID !=
       EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
     return;
-  // The Varek persons' loss of heart needs the persons' event rating, which the person record
-  // does not keep yet; the answer is shown.
+  // The Varek clan loses heart.
+  if (m_pCampaignData) AdjustNationSpirit(*m_pCampaignData, kVarekNation, -10);
   ShowEventAnswer(10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
 }
 
@@ -390,8 +390,10 @@ void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, u
                                         int32_t nCastleID, uint32_t dwTalkKind) {
   if (!pPerson) return;
   const uint32_t dwTopic = pPerson->PickTalkTopic(dwSituation, dwTalkKind);
-  const int32_t nQuestion = pPerson->GetTalkQuestionText(dwTopic, dwTalkKind);
-  const int32_t nAnswer = pPerson->GetAdvisorAnswerText(dwTopic, dwTalkKind);
+  // A person with no line or no answer (0) says nothing there: block 0 is no text of his.
+  auto said = [](int32_t nText) { return nText == 0 ? -1 : nText; };
+  const int32_t nQuestion = said(pPerson->GetTalkQuestionText(dwTopic, dwTalkKind));
+  const int32_t nAnswer = said(pPerson->GetAdvisorAnswerText(dwTopic, dwTalkKind));
   CIntList question;
   question.AddTail(nQuestion);
   const std::string strBackground = FilePath(3724);

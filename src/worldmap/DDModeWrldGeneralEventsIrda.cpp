@@ -339,12 +339,10 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
       ShowEventAnswer(10059, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_NO", false);
       return;
     }
-    // The castle of the least following, the first of them in the nation's list.
+    // The first castle by its rulers' religion, lowest first; equal ones in the nation's order.
     CCastle* pMission = nullptr;
     for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() &&
-          (!pMission || p->m_adReligionShare[kNewReligion] < pMission->m_adReligionShare[kNewReligion]))
-        pMission = p;
+      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion)) pMission = p;
     if (pMission) {
       pMission->m_adReligionShare[kNewReligion] += 5.0;
       pMission->m_adReligionShare[0] -= 2.5;
@@ -355,10 +353,10 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
     if (pAnswer && pMission && g_pLocalTextManager) {
       if (const CTextBlock* p =
               g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_Irda_DLGCONFIRMDEVABILITY_TARGET_CASTLE"))
-        pAnswer->NewTextBlockLike(1, p, CPoint2i(50, 250));
-      const int32_t nName = GAME_GetNameTextId(pMission->GetName().GetString());
+        pAnswer->NewTextBlockLike(1, p, CPoint2i(50, 100));
+      const int32_t nName = GAME_GetCityDisplayName(pMission->GetName());
       if (const CTextBlock* p = nName > 0 ? g_pLocalTextManager->GetTextBlock(nName) : nullptr)
-        pAnswer->NewTextBlockLike(2, p, CPoint2i(200, 250));
+        pAnswer->NewTextBlockLike(2, p, CPoint2i(150, 100));
     }
   } else if (nID == EventTextIndex(kNameQuestion)) {
     if (!bYes) {

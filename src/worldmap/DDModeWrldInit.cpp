@@ -176,6 +176,8 @@ CDDScrollScene* CDDModeWrld::GetScrollScene() const {
 }
 
 int32_t CDDModeWrld::GetCastleSizeClass(int32_t nPopulation) {
+  // The thresholds compare the population as an unsigned count, so a negative one is the largest.
+  if (nPopulation < 0) return 4;
   if (nPopulation < 25000) return 0;
   if (nPopulation < 50000) return 1;
   if (nPopulation < 80000) return 2;

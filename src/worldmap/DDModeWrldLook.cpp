@@ -416,6 +416,8 @@ namespace {
 
 constexpr int32_t kZNotification = 25876;
 constexpr int32_t kSetSeasonFirst = 203191;  // fall, winter, spring, summer
+constexpr int32_t kSetTechGauge = 203372;
+constexpr int32_t kSetTechNumber = 203373;
 constexpr int32_t kZCityStatusIcon = 32665;
 // Ports lie on the map under the castles' flags.
 constexpr int32_t kZPort = 18474;
@@ -538,6 +540,7 @@ void CDDModeWrld::InitMapLook() {
     for (const auto& [nID, y] : {std::pair<int32_t, int32_t>{WRLD_TEXT_TREASURY, 650}, {WRLD_TEXT_INCOME, 668}})
       if (!pScene->GetTextBlock(nID))
         if (CTextBlock* p = pScene->NewTextBlock(nID, 28, u"", CPoint2i(760, y))) p->m_nZ = WRLD_Z_BUTTONS;
+  if (GAME_GetVariant() == EGameVariant::Pemra) CreateTechPointSprites();
   // The selection rings of a castle: own or allied, enemy, neutral.
   const struct {
     int32_t nSprite, nSet;
@@ -585,6 +588,23 @@ void CDDModeWrld::UpdatePortSprite(const CCastle& castle) {
   // Column 0 is the port of no nation; colour k is column k + 1.
   const int32_t nColour = GetClanColorIndex(castle.GetNationID());
   p->SetColumn(nColour < 0 ? 0 : nColour + 1);
+}
+
+void CDDModeWrld::CreateTechPointSprites() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  // The gauge of the progress toward the next technology point (a row per step) and the
+  // number of points not yet spent (a column per number).
+  const struct {
+    int32_t nSprite, nSet, nRows, nCols, x;
+    const char* pszFile;
+  } tech[] = {{WRLD_SPRITE_TECH_GAUGE, kSetTechGauge, 91, 1, 660, "images\\wrld\\wrld_icon_techpoint.bmp"},
+              {WRLD_SPRITE_TECH_NUMBER, kSetTechNumber, 1, 21, 700, "images\\wrld\\wrld_icon_techpoint_number.BMP"}};
+  for (const auto& t : tech) {
+    if (pScene->GetSprite(t.nSprite)) continue;
+    CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath(t.pszFile).c_str(), t.nSet, t.nRows, t.nCols, nullptr, true);
+    pScene->NewFixedSprite2(pSet, t.nSprite, t.x, 640, WRLD_Z_BUTTONS);
+  }
 }
 
 void CDDModeWrld::StepMapLook() {

@@ -87,7 +87,9 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
   const CPathMapInformation& map = *pArmy->m_pPathMap;
   CCampaignData& c = *m_pCampaignData;
   const CCastle* pBase = pArmy->m_pBaseCastle;
-  const int32_t nBaseNation = pBase ? pBase->GetNationID() : pArmy->GetNationID();
+  const CNation* pBaseNation = pBase && pBase->m_pNation ? pBase->m_pNation : pArmy->GetNation();
+  // Only the army's own castles count: a foreign castle nearer to the cell does not hide one.
+  const int nOwnNation = CNation::GetRelationshipFlagOfLevel(5);
   int32_t k = 0;
   for (const auto& [nCell, dwValue] : pArmy->m_mapReachableCells.m_mapValues) {
     if (k >= WRLD_REACH_MARKERS) break;
@@ -98,8 +100,8 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
       nColumn = kReachable;
     } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND &&
                !c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pt))) {
-      const CCastle* pNear = c.m_castleList.FindNearestCastle(pt, kOwnCastleRange);
-      if (pNear && pNear->GetNationID() == nBaseNation) nColumn = kReachable;
+      if (pBaseNation && c.m_castleList.FindNearestCastle(pt, kOwnCastleRange, pBaseNation, nOwnNation))
+        nColumn = kReachable;
     }
     PlaceMarker(*pScene, WRLD_SPRITE_REACH_FIRST + k, pt, nColumn);
     ++k;
@@ -266,9 +268,9 @@ void CDDModeWrld::UpdateCityStatusIcon(const CCastle* pCastle, int32_t nKind) {
       nLevel = std::clamp(pCastle->m_resource.m_nSupplies / u + 1, 0, 6);
     } else if (nKind == 1) {
       const uint32_t f = pCastle->m_dwFlags;
-      const CNation* pNation = FindNation(pCastle->GetNationID());
+      // A castle handed to its governor counts as the computer's even within the player's realm.
       if (f & 0x80000) nLevel = 1;
-      else if (!pNation || !pNation->IsAIControlled()) nLevel = 0;
+      else if (!pCastle->IsAIControlled()) nLevel = 0;
       else if (f & 1) nLevel = 3;
       else if (f & 2) nLevel = 4;
       else if (f & 4) nLevel = 5;

@@ -32,8 +32,6 @@ constexpr int32_t kSetInfoLabel = 3083;
 constexpr int32_t kSetCheckBox = 3075;
 constexpr int32_t kSetHighlight = 203359;
 constexpr int32_t kSetCastleBlock = 203313;
-constexpr int32_t kSetTechGauge = 203372;
-constexpr int32_t kSetTechNumber = 203373;
 constexpr int kInfoValueWidth = 145;
 constexpr int kTextBufferChars = 256;
 

@@ -95,6 +95,8 @@ void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {
 
 CDDDialog* CDDModeWrld::ShowTreatyOffer(int nKind, CNation& offering, CNation& player) {
   if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer || &offering == &player) return nullptr;
+  // Only nations the campaign still holds make or receive an offer.
+  if (FindNation(offering.m_nID) != &offering || FindNation(player.m_nID) != &player) return nullptr;
   const TreatyOfferKind* pKind = nullptr;
   for (const TreatyOfferKind& k : kTreatyOffers)
     if (k.nKind == nKind) pKind = &k;

@@ -9,6 +9,7 @@
 #include "campaigndlg/NationTexts.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -30,6 +31,8 @@ namespace {
 const CPoint2i kReportPosition(213, 171);
 const CPoint2i kDefaultText(65, 27);
 const CPoint2i kInfoBox(271, 148);
+// The width the Irda report's lines are measured at.
+constexpr int kIrdaTextWidth = 400;
 
 std::u16string Widen(const char* psz) {
   std::u16string s;
@@ -124,8 +127,13 @@ const char* CDDModeWrld::GetDeathCauseSuffix(int32_t nCause) {
   }
 }
 
+// Reports and offers are queued only for persons the campaign still holds.
+bool CDDModeWrld::IsCampaignPerson(const CPerson* pPerson) const {
+  return pPerson && m_pCampaignData && m_pCampaignData->m_personList.Contains(pPerson);
+}
+
 void CDDModeWrld::ShowBabyBornDialog(CPerson* pBaby) {
-  if (!pBaby || !m_pCampaignData) return;
+  if (!IsCampaignPerson(pBaby)) return;
   const CNation* pPlayer = FindNation(GetPlayerNationID());
   const int32_t nRuler = pPlayer ? pPlayer->GetRulerID(false) : -1;
   if (nRuler < 0 || !pBaby->IsChildOf(nRuler)) return;
@@ -138,7 +146,7 @@ void CDDModeWrld::ShowBabyBornDialog(CPerson* pBaby) {
 
 void CDDModeWrld::ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bWaitAtCastle) {
   // A person the campaign no longer holds gets no report.
-  if (!pPerson || !m_pCampaignData) return;
+  if (!IsCampaignPerson(pPerson)) return;
   CNation* pNation = pPerson->GetNation();
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   auto* pReport = new CDDDlgClickableImage(strBackground.c_str(), kReportPosition, false);
@@ -152,25 +160,39 @@ void CDDModeWrld::ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bW
     AddLabel(*pReport, 23, strCause.c_str(), Box(20, 106));
   } else {
     // The text layout: one line per fact, label and value together.
-    auto line = [&](int32_t nID, int32_t y, const std::u16string& s) {
-      pReport->NewTextBlock(nID, 0, s.c_str(), CPoint2i(57, y));
+    auto line = [&](int32_t nID, int32_t y, const std::u16string& s, bool bWide = false) {
+      CTextBlock* p = pReport->NewTextBlock(nID, 0, s.c_str(), CPoint2i(57, y));
+      if (p && bWide) {
+        p->m_nWidth = kIrdaTextWidth;
+        WrapTextBlock(p, true);
+      }
+      return p;
     };
     line(10, 40, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_NAME") + u"\n" +
-                     pPerson->GetDisplayName());
+                     pPerson->GetDisplayName(), true);
     line(12, 76, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_AGE") + u" " +
                      Widen(std::to_string(pPerson->GetAge(PERSON_CURRENT_YEAR)).c_str()));
     line(13, 96, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_CITY") + u" " + CityName(*pPerson));
     line(14, 116, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_NATION") + u" " +
                       (pNation ? TextOfIndex(GAME_GetNameTextId(pNation->GetName().GetString())) : u""));
     line(15, 136, TextOfKey("LOCALTEXT_Irda_WRLD_DEATH_DLG_JOB") + u" " +
-                      TextOfIndex(GAME_GetPersonStatusTextId(pPerson, m_pCampaignData)));
+                      TextOfIndex(GAME_GetPersonStatusTextId(pPerson, m_pCampaignData)), true);
     const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
     if (pRuler && (pPerson->m_nSpouseID == pRuler->m_nID || pPerson->IsChildOf(pRuler->m_nID)))
       line(16, 148,
            TextOfKey(pPerson->m_nSpouseID == pRuler->m_nID
                          ? "LOCALTEXT_Irda_WRLD_DEATH_DLG_SPOUSERULER"
-                         : "LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
-    line(17, 160, TextOfKey(strCause.c_str()));
+                         : "LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"),
+           true);
+    CTextBlock* pCause = line(17, 160, TextOfKey(strCause.c_str()));
+    // Under the cause: the person's status icons, faded, and his nation's banner beside them.
+    const int32_t nCauseHeight = pCause ? GAME_GetTextSize(pCause, kIrdaTextWidth, true).m_nCY : 0;
+    const CPoint2i ptIcons(57, 160 + nCauseHeight + 15);
+    if (CDDSprite* pIcons = GAME_AddPersonStatusIcons(pReport, pPerson, ptIcons, 0, nullptr, 510, 617)) {
+      pIcons->SetTranslucent(true, false);
+      pIcons->SetAlpha(0.5f);
+    }
+    CDLG_AddNationBanner(*pReport, pNation, 12, 12, 13, 13, CPoint2i(ptIcons.m_nX + 70, ptIcons.m_nY), 100);
   }
   if (bWaitAtCastle) {
     pReport->m_anOwnerData[WRLD_DLG_CATEGORY] = pPerson->m_nBaseCastleID;
@@ -182,7 +204,7 @@ void CDDModeWrld::ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bW
 }
 
 void CDDModeWrld::ShowPersonCapturedDialog(CPerson* pPerson) {
-  if (!pPerson || !m_pCampaignData) return;
+  if (!IsCampaignPerson(pPerson)) return;
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   auto* pReport = new CDDDlgClickableImage(strBackground.c_str(), kReportPosition, false);
   AddReportLayout(*pReport, *pPerson, pPerson->GetNation(), "LOCALTEXT_STD_WRLD_CAPTURED_DLG_NAME");

@@ -179,6 +179,7 @@ CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
     if (CCastle* pBase = pVisitor->GetBaseCastle(); pBase && pHomeCapital)
       pBase->SendPersonToCastle(pVisitor, pHomeCapital, kVisitorNoPoint, true, false);
     pVisitor->SetJobFlag(dwJob);
+    pVisitor->MarkChanged();
   };
   if (bUlvoOrIrda) {
     if (!bGuest) return pVisitor;

@@ -12,11 +12,13 @@
 #include "campaigndlg/DlgNewNation.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
+#include "shell/NameLookup.h"
 #include "support/Variants.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
@@ -173,15 +175,27 @@ TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFa
   W().CheckReligionEventsIrda(2, false);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
+  // The mission goes to the first castle by its rulers' religion, lowest first.
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_nReligion = 2;
+  CCastle* pMission = Player()->m_castleList.m_lstCastles.back();
+  pMission->m_nReligion = 1;
   Answer(pAsk, true);
   int nGrown = 0;
   for (const CCastle* p : Player()->m_castleList.m_lstCastles)
     if (p->m_adReligionShare[2] > 5.0) {
       ++nGrown;
+      EXPECT_EQ(p, pMission);
       EXPECT_DOUBLE_EQ(p->m_adReligionShare[0], 0.7 - 2.5);
     }
   EXPECT_EQ(nGrown, 1);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES"));
+  // Below the answer: the label and the castle's display name beside it.
+  ASSERT_NE(W().m_pCurrentDialog, nullptr);
+  const CTextBlock* pName = W().m_pCurrentDialog->GetTextBlock(2);
+  ASSERT_NE(pName, nullptr);
+  EXPECT_EQ(std::u16string(pName->GetText()),
+            std::u16string(g_pLocalTextManager->GetTextBlock(GAME_GetCityDisplayName(pMission->GetName()))->GetText()));
+  EXPECT_EQ(GetTextBlockState(pName).nY, GetTextBlockState(W().m_pCurrentDialog->GetTextBlock(1)).nY);
   DropDialogs();
   // Where the second faith leads, or the ruler took a religious name, they never come.
   for (CCastle* p : Player()->m_castleList.m_lstCastles) {

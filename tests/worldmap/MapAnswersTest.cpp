@@ -158,6 +158,11 @@ TEST_F(MapAnswersTest, NoQuestionWhileTheComputerPlaysEveryNationOrForOtherMatte
   CNation* pOffering = Nation(kOfferingNation);
   EXPECT_EQ(W().ShowTreatyOffer(5, *pOffering, *Player()), nullptr);
   EXPECT_EQ(W().ShowTreatyOffer(7, *pOffering, *Player()), nullptr);
+  // A nation the campaign no longer holds offers nothing.
+  CNation stray;
+  stray.m_nID = pOffering->m_nID;
+  EXPECT_EQ(W().ShowTreatyOffer(1, stray, *Player()), nullptr);
+  EXPECT_EQ(W().ShowMarriageOffer(stray, *Player()), nullptr);
   W().m_bAllNationsByComputer = true;
   EXPECT_EQ(W().ShowTreatyOffer(1, *pOffering, *Player()), nullptr);
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());

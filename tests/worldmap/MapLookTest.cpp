@@ -446,18 +446,83 @@ TEST_F(MapLookTest, ReachMarkersShowReachableCellsWithinThePointsLeftAndStopAtTh
   EXPECT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST + 1)->IsVisible());
   w.HideReachMarkers();
   EXPECT_FALSE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
-  // More reachable cells than markers: the walk stops at the pool's end.
+}
+
+TEST_F(MapLookTest, AReachableCellNearAnOwnCastleIsMarkedEvenWithAForeignCastleNearer) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap && pArmy->m_pBaseCastle);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  CCastle& own = *pArmy->m_pBaseCastle;
+  CCastle* pForeign = nullptr;
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->m_pNation && p->m_pNation != own.m_pNation) pForeign = p;
+  ASSERT_NE(pForeign, nullptr);
   pArmy->m_bFortified = false;
-  for (int i = 0; i < 1500 && i < map.GetColumns() * map.GetRows(); ++i)
-    pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(i), 1);
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  const int32_t nCell = map.CellToIndex(map.PointToCell(own.m_ptPosition));
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nCell), 1);
   w.ShowReachableCells(pArmy);
-  int nShown = 0;
-  for (int i = 0; i < WRLD_REACH_MARKERS; ++i) nShown += Sprite(WRLD_SPRITE_REACH_FIRST + i)->IsVisible();
-  EXPECT_EQ(nShown, WRLD_REACH_MARKERS);
+  ASSERT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
+  ASSERT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);  // the own castle's cell
+  // A foreign castle right on the cell's centre does not hide the own castle within 45.
+  const CPoint2i saved = pForeign->m_ptPosition;
+  pForeign->m_ptPosition = map.CellIndexToCentre(nCell);
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);
+  pForeign->m_ptPosition = saved;
+}
+
+TEST_F(MapLookTest, EveryMarkerPoolStopsAtItsEndAndLeavesTheNextPoolAlone) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  const int nItems = 1500;
+  ASSERT_GE(map.GetColumns() * map.GetRows(), nItems);
+  auto shown = [&](int32_t nFirst, int nCount) {
+    int n = 0;
+    for (int i = 0; i < nCount; ++i) n += Sprite(nFirst + i)->IsVisible();
+    return n;
+  };
+  // More reachable cells than reach or attack markers, all cheap enough for both.
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  for (int i = 0; i < nItems; ++i) pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(i), 1);
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(shown(WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS), WRLD_REACH_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS), 0);
+  // In Irda every reachable cell cheaper than 3.8 is within close reach.
+  SetVariant(EGameVariant::Irda);
   w.ShowAttackRange(pArmy);
-  int nAttack = 0;
-  for (int i = 0; i < WRLD_ATTACK_MARKERS; ++i) nAttack += Sprite(WRLD_SPRITE_ATTACK_FIRST + i)->IsVisible();
-  EXPECT_LE(nAttack, WRLD_ATTACK_MARKERS);
+  SetVariant(EGameVariant::Brask);
+  EXPECT_EQ(shown(WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS), WRLD_ATTACK_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ROUTE_FIRST, WRLD_ROUTE_MARKERS), 0);
+  // A route longer than the route and supply pools, back and forth between two cells.
+  const CPoint2i a = map.CellCentre(map.PointToCell(pArmy->m_ptLocation));
+  const CPoint2i b = a + CPoint2i(CAMPAIGN_CELL_WIDTH, 0);
+  pArmy->m_listWaypoints.RemoveAll();
+  pArmy->m_listScratchPoints.RemoveAll();
+  pArmy->m_listPath.RemoveAll();
+  pArmy->m_listSupplyForecast.m_lstValues.clear();
+  for (int i = 0; i <= nItems; ++i) {
+    pArmy->m_listScratchPoints.AddTail(i % 2 ? b : a);
+    pArmy->m_listPath.AddTail(i % 2 ? b : a);
+  }
+  w.m_pSelectedArmy = pArmy;
+  w.ShowArmyRoute();
+  EXPECT_EQ(w.m_nRouteElementCount, WRLD_ROUTE_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_ROUTE_FIRST, WRLD_ROUTE_MARKERS), WRLD_ROUTE_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_SUPPLY_FIRST, WRLD_SUPPLY_MARKERS), 0);
+  CDDSprite* pButton = Scene().GetSprite(WRLD_SPRITE_BTN_SUPPLY_LINE);
+  if (!pButton)
+    pButton = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_SUPPLY_LINE, 0, 0, 1);
+  pButton->SetColumn(2);
+  EXPECT_EQ(w.ShowRouteSupplyMarkers(100), WRLD_SUPPLY_MARKERS);
+  EXPECT_EQ(w.m_nRouteSupplyMarkerCount, WRLD_SUPPLY_MARKERS);
+  EXPECT_EQ(shown(WRLD_SPRITE_SUPPLY_FIRST, WRLD_SUPPLY_MARKERS), WRLD_SUPPLY_MARKERS);
 }
 
 TEST_F(MapLookTest, RouteMarkersAndLinesShowWhatTheArmyReachesThisTurn) {
@@ -799,6 +864,41 @@ TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
   EXPECT_GT(CDDModeWrld::GetTurnIncome(n), nIncome);
 }
 
+TEST_F(MapLookTest, PemrasGaugeShowsTheProgressTowardTheNextPointAndThePointsLeftToSpend) {
+  CDDModeWrld& w = Start();
+  // The sample campaign is entered in Brask; the game menu gains its Pemra sprites as Pemra's
+  // entry makes them.
+  EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_GAUGE), nullptr);
+  SetVariant(EGameVariant::Pemra);
+  w.CreateTechPointSprites();
+  ASSERT_NE(Sprite(WRLD_SPRITE_TECH_GAUGE), nullptr);
+  ASSERT_NE(Sprite(WRLD_SPRITE_TECH_NUMBER), nullptr);
+  CNation& n = *w.FindNation(sampledata::kSamplePlayerNationID);
+  // The fine level is the mean gold / 90, a whole point 90 fine steps (mean gold 8100).
+  const struct {
+    int32_t nMeanGold;
+    uint32_t dwSpent;
+    int32_t nRow, nColumn;
+  } cases[] = {
+      {0, 0, 0, 0},                     // nothing earned: empty gauge, no points
+      {8100, 0, 1, 1},                  // one whole point
+      {90 * 135, 0, 46, 1},             // halfway to the second point
+      {8100 * 3 + 90 * 89, 0, 90, 3},   // one step short of the fourth: the last row
+      {8100 * 3, 0x3FFFF, 1, 0},        // more spent than earned shows no points
+  };
+  for (const auto& c : cases) {
+    n.m_nCastleMeanGold = c.nMeanGold;
+    n.m_dwVariantBits = c.dwSpent;
+    if (c.dwSpent) {
+      ASSERT_GT(n.GetVariantScore(), 3);
+    }
+    w.UpdateGameMenuTexts();
+    EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_GAUGE)->GetRow(), c.nRow) << c.nMeanGold;
+    EXPECT_EQ(Sprite(WRLD_SPRITE_TECH_NUMBER)->GetColumn(), c.nColumn) << c.nMeanGold;
+  }
+  SetVariant(EGameVariant::Brask);
+}
+
 TEST_F(MapLookTest, TheArmyMenuHidesAForeignArmysFigures) {
   CDDModeWrld& w = Start();
   const std::u16string months = Local("LOCALTEXT_Irda_WRLD_ARMYMENU_MONTHTAG");
@@ -872,6 +972,22 @@ TEST_F(MapLookTest, CityStatusButtonsSwitchTheIconsOfEveryVisibleCastle) {
     EXPECT_EQ(pIcon->GetColumn(), a.nLevel) << a.nTroops;
     EXPECT_EQ(pIcon->GetRow(), 2);
   }
+  // Government: the player's own castle shows 0 unless the computer governs it, which bits 1, 2
+  // and 4 of its flags then tell apart; bit 0x80000 shows 1 before anything else.
+  const struct {
+    uint32_t dwFlags;
+    int32_t nLevel;
+  } governments[] = {{0, 0},        {1, 0},         {0x80000, 1},         {0x80000 | 0x100000, 1},
+                     {0x100000, 6}, {0x100001, 3},  {0x100002, 4},        {0x100004, 5},
+                     {0x100006, 4}, {0x100007, 3}};
+  const uint32_t dwSaved = pOwn->m_dwFlags;
+  for (const auto& g : governments) {
+    pOwn->m_dwFlags = (dwSaved & ~0x180007u) | g.dwFlags;
+    w.UpdateCityStatusIcon(pOwn, 1);
+    EXPECT_EQ(pIcon->GetColumn(), g.nLevel) << std::hex << g.dwFlags;
+    EXPECT_EQ(pIcon->GetRow(), 1);
+  }
+  pOwn->m_dwFlags = dwSaved;
   // The second press turns every icon off and the button back to column 0.
   w.m_bShowCitySupply = !w.m_bShowCitySupply;
   w.OnCityStatusButton(pSupply);

@@ -538,6 +538,15 @@ TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
   CDDDialog* irda = w.m_pendingDialogs.PopFront();
   EXPECT_EQ(DialogBlock(irda, 17), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_DIED_NATURAL"));
   EXPECT_EQ(DialogBlock(irda, 16), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
+  for (int32_t id : {10, 15, 16}) EXPECT_EQ(irda->GetTextBlock(id)->m_nWidth, 400) << id;
+  // Under the cause: the faded status icons and, beside them, the nation's banner.
+  const CDDSprite* icons = irda->GetSprite(0);
+  ASSERT_NE(icons, nullptr);
+  EXPECT_FLOAT_EQ(icons->GetAlpha(), 0.5f);
+  const CDDSprite* flag = irda->GetSprite(13);
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->GetBounds().GetTop(), icons->GetBounds().GetTop());
+  EXPECT_NE(irda->GetSprite(12), nullptr);
   delete irda;
   SetVariantFlag(EGameVariant::Brask);
 
@@ -549,6 +558,18 @@ TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
   delete captured;
   w.ShowPersonCapturedDialog(nullptr);
   EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+
+  // Nobody reports on a person the campaign no longer holds.
+  CPerson stray;
+  stray.m_nID = 99999;
+  stray.m_pCampaignData = w.m_pCampaignData;
+  stray.m_nFatherID = ruler->m_nID;
+  w.ShowBabyBornDialog(&stray);
+  w.ShowPersonDiedDialog(&stray, 7, false);
+  w.ShowPersonDiedDialog(&stray, 7, true);
+  w.ShowPersonCapturedDialog(&stray);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  EXPECT_EQ(w.m_parkedDialogs.GetCount(), 1);
 }
 
 TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
@@ -573,6 +594,71 @@ TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
   EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_GENERAL);
   EXPECT_TRUE(w.m_pCurrentDialog->m_bOwnerFlag);
   EXPECT_TRUE(general->m_memory.m_listToldEventBits.Contains(0x800));
+}
+
+// The talk picture of the sample's general: his line as the list's block 0, his advice as block 1,
+// chosen by the situation, the talk mode and the variant; the queue of strategy topics and the
+// options' list of shown texts carry over from one talk to the next.
+TEST_F(MapPanelTest, AdvisorTalkWalksTopicsAndModesOnTheSampleGeneral) {
+  SetVariantFlag(EGameVariant::Brask);
+  CDDModeWrld& w = Start();
+  CPerson* general = Person(387);
+  ASSERT_NE(general, nullptr);
+  general->m_nIntelligence = 60;
+  general->m_nSpouseID = -1;
+  CIntList& topics = w.m_pCampaignData->m_listStrategyTopics;
+  topics.RemoveAll();
+  topics.AddTail(3);
+  if (g_pOptions) g_pOptions->ClearGivenAdvice();
+  const char* kNone = nullptr;  // nothing said there
+  const struct {
+    EGameVariant v;
+    uint32_t dwSituation, dwMode;
+    const char* pszLine;
+    const char* pszAdvice;
+  } cases[] = {
+      {EGameVariant::Brask, 0x800, 0x20000000, "LOCALTEXT_CMN_TALK_Q_PERSONAL_GOOD_DAY",
+       "LOCALTEXT_STD_TALK_A_NATION_SITUATION_CAPITAL_IN_DANGER"},
+      // The marriage page's texts are each shown once, in their order.
+      {EGameVariant::Brask, 0, 0x4000, "LOCALTEXT_CMN_TALK_Q_PERSONAL_GOOD_DAY",
+       "LOCALTEXT_STD_TALK_A_MARRIAGE_INCRASE_FRIENDSHIP"},
+      {EGameVariant::Brask, 0, 0x4000, "LOCALTEXT_CMN_TALK_Q_PERSONAL_GOOD_DAY",
+       "LOCALTEXT_STD_TALK_A_DIPLOMACY_TREATY_MAKING_ALLIANCE"},
+      {EGameVariant::Irda, 0x1000 | 0x800, 0x2, "LOCALTEXT_CMN_TALK_Q_CAPITAL_IN_DANGER",
+       "LOCALTEXT_CMN_TALK_A_CALL_LOCAL_ARMIES_TO_HELP_CAPITAL"},
+      {EGameVariant::Irda, 0x2000, 0x2 | 0x80, "LOCALTEXT_CMN_TALK_Q_ARMY_LOW_SUPPLY",
+       "LOCALTEXT_CMN_TALK_A_INCREASE_ARMY_SUPPLIES"},
+      {EGameVariant::Irda, 0x400000, 0x2 | 0x800, "LOCALTEXT_CMN_TALK_Q_RULER_SURROUNDED_BY_TRAITOR",
+       "LOCALTEXT_CMN_TALK_A_EXECUTE_UNLOYAL_PALACE_PERSONNEL"},
+      // Nothing of the income to ask about and no topic to counsel on: the queued strategy topic
+      // is spoken of and used up, then the generic counsel.
+      {EGameVariant::Irda, 0, 0x2 | 0x40, kNone, "LOCALTEXT_CMN_TALK_STRATEGY_REBELS_SELF_GOVERNING"},
+      {EGameVariant::Irda, 0, 0x2 | 0x40, kNone, "LOCALTEXT_CMN_TALK_A_GENETIC"},
+  };
+  // Fitting a text to its box may break its lines.
+  auto squeezed = [](std::u16string s) {
+    std::erase_if(s, [](char16_t ch) { return ch == u' ' || ch == u'\n' || ch == u'\r'; });
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(VariantName(c.v)) + " mode " + std::to_string(c.dwMode));
+    SetVariantFlag(c.v);
+    w.ShowAdvisorTalkDialog(general, CPoint2i(212, 170), c.dwSituation, 13, c.dwMode);
+    ASSERT_NE(w.m_pCurrentDialog, nullptr);
+    EXPECT_EQ(squeezed(DialogBlock(w.m_pCurrentDialog, 0)), c.pszLine ? squeezed(KeyText(c.pszLine)) : u"<none>");
+    EXPECT_EQ(squeezed(DialogBlock(w.m_pCurrentDialog, 1)), squeezed(KeyText(c.pszAdvice)));
+    EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], 13);
+    w.CloseDialog();
+  }
+  EXPECT_TRUE(topics.IsEmpty());
+  EXPECT_TRUE(g_pOptions->HasGivenAdvice(g_pLocalTextManager->FindByTag("LOCALTEXT_STD_TALK_A_MARRIAGE_INCRASE_FRIENDSHIP")));
+  // A person with no nation gives no counsel in Irda: the advice stays empty.
+  general->m_nNationID = 777;
+  w.ShowAdvisorTalkDialog(general, CPoint2i(212, 170), 0x2000, 13, 0x2);
+  ASSERT_NE(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(DialogBlock(w.m_pCurrentDialog, 1), u"<none>");
+  w.CloseDialog();
+  general->m_nNationID = sampledata::kSamplePlayerNationID;
 }
 
 TEST_F(MapPanelTest, TabColumnsShowOnlyInsideTheWindowAndStatusMarkersFollowTheArmy) {

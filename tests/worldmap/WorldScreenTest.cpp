@@ -108,7 +108,8 @@ TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
 
 TEST_F(WorldScreenTest, CastleSizeClassesChangeAtTheirPopulations) {
   const int32_t cases[][2] = {{0, 0},     {24999, 0},  {25000, 1},  {49999, 1},
-                              {50000, 2}, {80000, 3},  {149999, 3}, {150000, 4}};
+                              {50000, 2}, {80000, 3},  {149999, 3}, {150000, 4},
+                              {-1, 4}};
   for (const auto& c : cases) EXPECT_EQ(CDDModeWrld::GetCastleSizeClass(c[0]), c[1]) << c[0];
 }
 

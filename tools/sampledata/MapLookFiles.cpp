@@ -176,6 +176,8 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1},
       {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1},
       {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1},
+      {V("images\\wrld\\wrld_icon_techpoint.bmp"), 32, 8, 91, 1},
+      {V("images\\wrld\\wrld_icon_techpoint_number.BMP"), 16, 16, 1, 21},
       {V("images\\wrld\\wrld_icon_army_delay_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_burnsupply_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_falsenews_anim.BMP"), 24, 24, 1, 8},
