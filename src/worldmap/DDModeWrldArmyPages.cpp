@@ -57,7 +57,7 @@ void CDDModeWrld::ShowPersonnelTabColumns(int nTab, bool bShow) {
     // The spouse's portrait hangs under the name cell and follows the show flag either way.
     auto spouse = [&]() {
       if (nTab != 5 || !pScene->GetTextBlock(kSpouseBlock + id)) return;
-      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SPOUSE_TINY + pPerson->m_nSpouseID))
+      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SPOUSE_TINY + id))
         p->SetVisible(bShow);
     };
     if (!bInWindow) {

@@ -273,7 +273,14 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
       }
     }
     pRow->SetVisible(nIndex < kApListRows);
-    FillPersonRowPage1(pCastle, pPerson, pBackground->m_nY + 20 + nIndex * nRowHeight);
+    // Every page's columns are made now; the page shown decides which of them appear.
+    const int32_t y = pBackground->m_nY + 20 + nIndex * nRowHeight;
+    FillPersonRowPage1(pCastle, pPerson, y);
+    InitPersonRowCommon(1, pPerson);
+    InitPersonRowSkills(pPerson, y);
+    InitPersonRowRecord(pPerson, y);
+    InitPersonRowTitle(pPerson, y);
+    InitPersonRowFamily(pPerson, y);
     if (ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
       pRow->SetTranslucent(true, true);
       pRow->SetAlpha(0.5f);
@@ -289,11 +296,11 @@ void CDDModeWrld::ClearArmyPanel() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   pScene->DeleteSprite(kApMarshalMarker, true);
-  for (const CPerson* pPerson : m_listPersons) {
+  for (CPerson* pPerson : m_listPersons) {
     if (!pPerson) continue;
     for (int32_t nBase : {kApPersonTiny, WRLD_SPRITE_PERSON_ROW, kApPortrait})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
-    for (int32_t nBlock = 50197; nBlock <= 450205; nBlock += 50001) pScene->DeleteTextBlock(nBlock + pPerson->m_nID, true);
+    for (int nKind = 1; nKind <= 5; ++nKind) DeletePersonRowTexts(nKind, pPerson);
   }
   m_listPersons.clear();
   DeleteArmyEntries();

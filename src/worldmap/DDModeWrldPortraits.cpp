@@ -227,9 +227,9 @@ void CDDModeWrld::InitPersonRowFamily(CPerson* pPerson, int32_t y) {
                          : nullptr;
   if (pSpouse) {
     SetRowValue(pScene, 104310, 1900238 + id, y, pSpouse->GetDisplayName(), 0);
-    // The spouse's portrait hangs under this person's row.
-    AddTinyPortrait(*this, pScene, pPerson, pSpouse, WRLD_SPRITE_SPOUSE_TINY + pSpouse->m_nID,
-                    7297, nullptr);
+    // The spouse's portrait hangs under this person's row, keyed by the row: two persons who
+    // name the same spouse each get their own portrait of him.
+    AddTinyPortrait(*this, pScene, pPerson, pSpouse, WRLD_SPRITE_SPOUSE_TINY + id, 7297, nullptr);
   }
   InitPersonRowCommon(5, pPerson);
 }

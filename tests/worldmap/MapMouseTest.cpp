@@ -1288,6 +1288,42 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   EXPECT_FALSE(Scene().GetSprite(104270)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(104281)->IsVisible());
   EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+
+  // Each other page shows its own columns under its headings for the rows of the window only.
+  ASSERT_GT(w.m_listPersons.size(), 12u) << "the capital needs a thirteenth person";
+  const CPerson* pFirst = w.m_listPersons.front();
+  const CPerson* pThirteenth = w.m_listPersons[12];
+  const struct {
+    int32_t nTab, nHeading, nBlock;
+    std::u16string str;
+  } pages[] = {
+      {104315, 104281, 600209, W(std::to_string(pFirst->GetLeadership(true, false)))},
+      {104315, 104285, 800213, W(std::to_string(pFirst->GetUnitSkill(4, true)))},
+      {104316, 104292, 1100220, W(std::to_string(pFirst->m_reward.m_nBattlesLost))},
+      {104316, 104295, 1250223, pFirst == pRuler || pRuler->IsCloseRelativeOf(*pFirst) ? u"X" : u""},
+      {104317, 104300, 1450228, W(std::to_string(pFirst->GetMaxDivisionsByTitle()))},
+      {104318, 104309, 1850237, W(std::to_string(pFirst->CountSpecialItems()))},
+  };
+  for (const auto& c : pages) {
+    SCOPED_TRACE(c.nBlock);
+    Click(PointOn(c.nTab));
+    EXPECT_EQ(w.m_nPersonnelTab, c.nTab - 104313);
+    const CTextBlock* pValue = Scene().GetTextBlock(pFirst->m_nID + c.nBlock);
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(std::u16string(pValue->GetText()), c.str);
+    EXPECT_EQ(pValue->m_nX, Scene().GetSprite(c.nHeading)->m_nX);
+    EXPECT_EQ(pValue->m_dwFlags & RF_HIDDEN, 0u);
+    ASSERT_NE(Scene().GetTextBlock(pThirteenth->m_nID + c.nBlock), nullptr);
+    EXPECT_NE(Scene().GetTextBlock(pThirteenth->m_nID + c.nBlock)->m_dwFlags & RF_HIDDEN, 0u);
+    // Page 1's columns stay hidden on every other page.
+    EXPECT_NE(Scene().GetTextBlock(pFirst->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+  }
+  // The rows' text blocks of every page go with the panel.
+  const int32_t nFirstID = pFirst->m_nID;
+  Char('A');
+  Settle(w);
+  for (int32_t nBlock : {100198, 600209, 1100220, 1450228, 1850237})
+    EXPECT_EQ(Scene().GetTextBlock(nFirstID + nBlock), nullptr) << nBlock;
 }
 
 }  // namespace
