@@ -367,6 +367,8 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
     case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
     case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;
+    case WRLD_SPRITE_STRIP_NEXT_PAGE: TurnArmyListPage(1); break;
+    case WRLD_SPRITE_STRIP_PREV_PAGE: TurnArmyListPage(-1); break;
     case WRLD_SPRITE_BTN_ADVISOR: ShowAdvisor(); break;
     default:
       OnArmyMenuRelease(nArmed);

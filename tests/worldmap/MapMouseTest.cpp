@@ -429,6 +429,26 @@ TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   EXPECT_EQ(pPlate->IsVisible(), bShown);
 }
 
+TEST_F(MapMouseTest, KeyPOpensThePalaceOnlyOnAnIdleMapInThePlayersTurn) {
+  CDDModeWrld& w = Begin();
+  const struct {
+    const char* what;
+    bool bPanel, bComputer, bOpens;
+  } cases[] = {{"idle", false, false, true},
+               {"a panel up", true, false, false},
+               {"the computer's turn", false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.m_bCityPanelOpen = c.bPanel;
+    w.m_bComputerTurn = c.bComputer;
+    m_pMode->HandleMessage(nullptr, plat::WM_KEYDOWN, 'P', 0);
+    EXPECT_EQ(w.GetOpenPalace() != nullptr, c.bOpens);
+    w.CloseDialog();
+  }
+  w.m_bCityPanelOpen = false;
+  w.m_bComputerTurn = false;
+}
+
 TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {
   CDDModeWrld& w = Begin();
   CCastle* pCastle = Campaign().m_castleList.FindByID(13);
@@ -798,6 +818,29 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
 }
 
+TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+  ASSERT_NE(pCastle, nullptr);
+  CPerson* pAway = JoinableGeneral(w, *pCastle);
+  ASSERT_NE(pAway, nullptr);
+  pAway->m_nBusyTurns = 3;  // an adult away on a task
+  w.SelectCastle(12);
+  w.OnPolicyButton(94125);
+  Char('A');
+  Settle(w);
+  ASSERT_TRUE(w.m_bArmyPanelOpen);
+  const CDDSprite* pRow = Scene().GetSprite(104320 + pAway->m_nID);
+  ASSERT_NE(pRow, nullptr);
+  EXPECT_NE(pRow->m_dwFlags & RF_TRANSLUCENT, 0u);
+  EXPECT_FLOAT_EQ(pRow->m_fAlpha, 0.5f);
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  const CDDSprite* pFree = Scene().GetSprite(104320 + free[0]->m_nID);
+  ASSERT_NE(pFree, nullptr);
+  EXPECT_FLOAT_EQ(pFree->m_fAlpha, 1.0f);
+}
+
 TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) {
   CDDModeWrld& w = Raised();
   CCastle* pCastle = w.m_pSelectedCastle;
@@ -831,7 +874,7 @@ TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) 
   const auto marker = [&] { return Scene().GetSprite(1604374); };
   ASSERT_NE(marker(), nullptr);
   EXPECT_TRUE(marker()->IsVisible());
-  EXPECT_EQ(marker()->GetParent(), Scene().GetSprite(104320 + pFirst->m_nID));
+  EXPECT_EQ(marker()->GetParent(), Scene().GetSprite(254325 + pFirst->m_nID));
   Click(PointOn(104320 + pFirst->m_nID));
   EXPECT_EQ(marker(), nullptr);
   EXPECT_FALSE(w.m_bMarshalAssigned);
@@ -856,6 +899,99 @@ TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) 
   EXPECT_EQ(pArmy->GetNationID(), Campaign().m_nPlayerNationID);
   EXPECT_FALSE(w.m_bArmyPanelOpen);
   EXPECT_TRUE(w.m_listArmyGeneralIDs.IsEmpty());
+}
+
+TEST_F(ArmyPanelTest, TheChosenGeneralsShowAsRowsOnPagesAndTheMarshalsRowCarriesTheMark) {
+  CDDModeWrld& w = Raised();
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  const auto visible = [&](int32_t nID) { const CDDSprite* p = Scene().GetSprite(nID); return p && p->IsVisible(); };
+  const auto text = [&](int32_t nID) {
+    const CTextBlock* p = Scene().GetTextBlock(nID);
+    return p && !(p->m_dwFlags & RF_HIDDEN) ? std::u16string(p->GetText()) : u"<hidden>";
+  };
+  // The create-army caption gives way to the supplies caption and amount in create-army mode.
+  EXPECT_EQ(Caption(1805471), u"Create army");
+  EXPECT_TRUE(visible(1805471));
+  EXPECT_FALSE(visible(1805472));
+  Click(PointOn(1554368));
+  EXPECT_FALSE(visible(1805471));
+  EXPECT_TRUE(visible(1805472));
+  EXPECT_EQ(Caption(1805472), u"Army supplies");
+  const CDDSprite* pTrack = Scene().GetSprite(1004352);
+  Click(CPoint2i(pTrack->m_nX + pTrack->m_nWidth / 2, pTrack->m_nY + pTrack->m_nHeight / 2));
+  ASSERT_GT(w.m_nArmySupplies, 0);
+  EXPECT_EQ(text(2000244), W(std::to_string(w.m_nArmySupplies)));
+
+  // Each chosen general gets a row, the newest selected; the grid shows the one selected.
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  const int32_t nRow0 = 254325 + free[0]->m_nID, nRow1 = 254325 + free[1]->m_nID;
+  EXPECT_TRUE(visible(nRow0));
+  EXPECT_TRUE(visible(nRow1));
+  EXPECT_EQ(Column(nRow1), 2);
+  EXPECT_EQ(Column(nRow0), 0);
+  EXPECT_EQ(Caption(1805451), u"Name");
+  EXPECT_EQ(Caption(1805452), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_EQ(Caption(1805464), W(std::to_string(free[1]->GetLeadership(true, false))));
+  EXPECT_EQ(text(2000243), W(std::to_string(free[1]->m_nTroopCount)));
+  // A press on the other row selects it; the marshal button makes him marshal, marked on his row.
+  Click(PointOn(nRow0));
+  EXPECT_EQ(Column(nRow0), 2);
+  EXPECT_EQ(Column(nRow1), 0);
+  EXPECT_EQ(w.m_pEditedGeneral, free[0]);
+  EXPECT_EQ(Caption(1805452), std::u16string(free[0]->GetDisplayName()));
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  ASSERT_NE(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(nRow0));
+  // A press on the selected row sends him home with one soldier and takes his mark.
+  int32_t* pPool = w.m_pSelectedCastle->GetUnitTypePool(free[0]->m_nTroopType);
+  const int nTogether = *pPool + free[0]->m_nTroopCount;
+  Click(PointOn(nRow0));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(free[0]->m_nID));
+  EXPECT_FALSE(visible(nRow0));
+  EXPECT_EQ(free[0]->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool + 1, nTogether);
+  EXPECT_EQ(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Column(104320 + free[0]->m_nID), 0);
+
+  // Sixteen generals fill a page of fourteen and two rows of the next; the buttons turn the pages.
+  std::vector<int32_t> ids;
+  for (const CPerson* p : Campaign().m_personList.m_lstPersons)
+    if (ids.size() < 16 && p && p != free[1]) ids.push_back(p->m_nID);
+  ASSERT_EQ(ids.size(), 16u);
+  for (int32_t nID : ids) w.m_listArmyGeneralIDs.AddTail(nID);
+  w.m_nArmyListPage = 0;
+  w.RebuildArmyGeneralRows(true);
+  const auto pageOf = [](size_t nPosition) { return static_cast<int>(nPosition / 14); };
+  const auto check = [&](int nPage) {
+    SCOPED_TRACE(nPage);
+    EXPECT_EQ(w.m_nArmyListPage, nPage);
+    // The list starts with free[1], so ids[i] stands at position i + 1.
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(visible(254325 + ids[i]), pageOf(i + 1) == nPage) << i;
+    EXPECT_EQ(visible(1805468), nPage > 0);
+    EXPECT_EQ(visible(1805467), nPage == 0);
+  };
+  check(0);
+  Click(PointOn(1805467));
+  check(1);
+  w.TurnArmyListPage(1);  // past the last page it stays on the last
+  check(1);
+  Click(PointOn(1805468));
+  check(0);
+  w.TurnArmyListPage(-1);
+  check(0);
+  // Cancel hides every general row, the page buttons and the supplies caption.
+  w.m_listArmyGeneralIDs.RemoveAll();
+  w.m_listArmyGeneralIDs.AddTail(free[1]->m_nID);
+  Click(PointOn(904347));
+  EXPECT_FALSE(visible(nRow1));
+  for (int32_t nID : ids) EXPECT_FALSE(visible(254325 + nID)) << nID;
+  EXPECT_FALSE(visible(1805467));
+  EXPECT_FALSE(visible(1805472));
+  EXPECT_TRUE(visible(1805471));
+  EXPECT_EQ(text(2000244), u"<hidden>");
 }
 
 TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
@@ -929,11 +1065,11 @@ TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisT
   EXPECT_TRUE(Scene().GetSprite(904338)->IsVisible());
   ASSERT_NE(Scene().GetSprite(354327 + pGeneral->m_nID), nullptr);
   EXPECT_TRUE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
-  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(pGeneral->GetDisplayName()));
   EXPECT_EQ(Column(904339), 2);
   EXPECT_EQ(Column(904341), 0);
-  EXPECT_EQ(Caption(904341), W(std::to_string(pGeneral->GetSkillStrength(2))));
-  EXPECT_EQ(Caption(1004351), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
+  EXPECT_EQ(Caption(1805454), W(std::to_string(pGeneral->GetSkillStrength(2))));
+  EXPECT_EQ(Caption(904338), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
   // Cavalry: all his soldiers but one go home, he takes the cavalry garrison up to its maximum.
   const int nMaxCavalry = GetMaxTroopsOfUnitType(2);
   ASSERT_LT(nMaxCavalry, 501);
@@ -944,13 +1080,13 @@ TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisT
   EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500 - nMaxCavalry + 1);
   EXPECT_EQ(Column(904341), 2);
   EXPECT_EQ(Column(904339), 0);
-  EXPECT_EQ(Caption(1004351), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
+  EXPECT_EQ(Caption(904338), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
   // A second general shows in the box; taking him out brings the first back; none hides it.
   Click(PointOn(104320 + free[1]->m_nID));
-  EXPECT_EQ(Caption(904338), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(free[1]->GetDisplayName()));
   EXPECT_FALSE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
   Click(PointOn(104320 + free[1]->m_nID));
-  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(pGeneral->GetDisplayName()));
   EXPECT_EQ(Column(904341), 2);
   Click(PointOn(104320 + pGeneral->m_nID));
   EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
@@ -1006,7 +1142,7 @@ TEST_F(ArmyPanelTest, TheKnobsMoveTheSoldiersWithinTheGarrisonAndTheSuppliesWith
   Release(ptKnob + CPoint2i(nWidth, 0));
   EXPECT_EQ(w.m_nDraggedKnobID, -1);
   EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
-  EXPECT_EQ(Caption(1004351), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
+  EXPECT_EQ(Caption(904338), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
 
   // Supplies: the middle of the track gives half, a drag past the end all the castle holds.
   const int nSupplies = pCastle->GetResourceAmount(5);
@@ -1101,7 +1237,7 @@ TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
   EXPECT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
   EXPECT_EQ(w.m_nMarshalID, free[0]->m_nID);
   ASSERT_NE(Scene().GetSprite(1604374), nullptr);
-  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(104320 + free[0]->m_nID));
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(254325 + free[0]->m_nID));
   EXPECT_EQ(w.m_nArmySupplies, 40);
   EXPECT_EQ(Caption(1004352), W("40 / " + std::to_string(nCastleSupplies + 40)));
   // A member keeps his unit type and soldiers.
@@ -1146,6 +1282,67 @@ TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
   EXPECT_LT(free[0]->m_nWorldArmyID, 0);
   EXPECT_LT(free[2]->m_nWorldArmyID, 0);
   EXPECT_EQ(Scene().GetSprite(94134 + nArmyID), nullptr);
+}
+
+TEST_F(ArmyPanelTest, AnArmyAwayFromItsCastleIsJoinedAndLeftByJourneys) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 3u);
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(904348));
+  Click(PointOn(904346));
+  CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(w.m_nEditedArmyID);
+  ASSERT_NE(pArmy, nullptr);
+  ASSERT_TRUE(pArmy->m_listPersons.Contains(free[2]));
+  const int32_t nArmyID = pArmy->m_nID;
+  // The army stands at the castle farthest from its own.
+  int nFarthest = 0;
+  for (const CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle() && pCastle->GetTravelTurnsBetween(pCastle->m_ptPosition, c->m_ptPosition) > nFarthest) {
+      nFarthest = pCastle->GetTravelTurnsBetween(pCastle->m_ptPosition, c->m_ptPosition);
+      pArmy->m_ptLocation = c->m_ptPosition;
+    }
+  ASSERT_GE(nFarthest, 2);
+  ASSERT_FALSE(pArmy->IsNearCastle(pCastle, 1));
+  const int nBack = pCastle->GetTravelTurnsBetween(pArmy->m_ptLocation, pCastle->m_ptPosition);
+  ASSERT_GE(nBack, 2);
+
+  // Edited from afar: the newcomer sets out to it, the member who leaves walks home from it.
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_bJoinArmyMode);
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[1]->m_nID));
+  const uint32_t dwJob = free[2]->m_dwJobFlag;
+  Click(PointOn(904346));
+  ASSERT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), pArmy);
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[1]));
+  EXPECT_EQ(free[1]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(free[1]->m_nBusyTurns, nFarthest);
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[2]));
+  EXPECT_NE(free[2]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(free[2]->m_nBusyTurns, pCastle->GetTravelTurnsTo(pCastle, pArmy->m_ptLocation));
+  EXPECT_EQ(free[2]->m_dwJobFlag, dwJob);
+  EXPECT_EQ(pArmy->GetCommander(), free[0]);
+
+  // Called back with one turn of his journey left, he needs the way back less that turn.
+  free[1]->m_nBusyTurns = 1;
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[1]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  Click(PointOn(904346));
+  EXPECT_EQ(free[1]->m_nWorldArmyID, -1);
+  EXPECT_EQ(free[1]->m_nBusyTurns, nBack - 1);
+  EXPECT_EQ(pArmy->m_listPersons.GetCount(), 1);
 }
 
 TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda) {
