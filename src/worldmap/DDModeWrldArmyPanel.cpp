@@ -34,7 +34,6 @@ constexpr int32_t kApListBackground = 104313;
 constexpr int32_t kApFirstTab = 104314;
 constexpr int32_t kApArrowUp = 154321;
 constexpr int32_t kApArrowDown = 154322;
-constexpr int32_t kApPersonTiny = 154323;
 constexpr int32_t kApPortrait = 354327;
 constexpr int32_t kApMarshalMarker = 1604374;
 constexpr int32_t kApSetMarshalMarker = 203184;
@@ -361,7 +360,7 @@ void CDDModeWrld::ClearArmyPanel() {
   pScene->DeleteSprite(kApMarshalMarker, true);
   for (CPerson* pPerson : m_listPersons) {
     if (!pPerson) continue;
-    for (int32_t nBase : {kApPersonTiny, WRLD_SPRITE_PERSON_ROW, kApPortrait, WRLD_SPRITE_STRIP_PERSON})
+    for (int32_t nBase : {WRLD_SPRITE_PERSON_TINY, WRLD_SPRITE_PERSON_ROW, kApPortrait, WRLD_SPRITE_STRIP_PERSON})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
     for (int nKind = 1; nKind <= 5; ++nKind) DeletePersonRowTexts(nKind, pPerson);
   }

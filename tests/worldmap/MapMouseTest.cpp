@@ -1477,6 +1477,11 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
     EXPECT_EQ(pAge->m_nX, Scene().GetSprite(104270)->m_nX);
     EXPECT_EQ(pSex->m_nX, Scene().GetSprite(104277)->m_nX);
     EXPECT_EQ((pAge->m_dwFlags & RF_HIDDEN) == 0, i < 12);
+    // The row's tiny portrait hangs under it, hidden on page 1.
+    const CDDSprite* pTiny = Scene().GetSprite(154323 + n);
+    ASSERT_NE(pTiny, nullptr);
+    EXPECT_EQ(pTiny->GetParent(), Scene().GetSprite(104320 + n));
+    EXPECT_FALSE(pTiny->IsVisible());
   }
   EXPECT_EQ(std::u16string(Scene().GetTextBlock(pRuler->m_nID + 400204)->GetText()), u"X");
   // Page 2 hides page 1's headings and columns and shows its own headings.
