@@ -841,6 +841,27 @@ TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
   EXPECT_FLOAT_EQ(pFree->m_fAlpha, 1.0f);
 }
 
+TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
+  CDDModeWrld& w = Raised();
+  ASSERT_GT(w.m_listPersons.size(), 12u);
+  EXPECT_TRUE(Scene().GetSprite(154321)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(154322)->IsVisible());
+  // A castle of the player's with twelve persons or fewer lists them without arrows.
+  CCastle* pSmall = nullptr;
+  for (CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle() && c->GetNationID() == Campaign().m_nPlayerNationID && c->m_nID != 12 &&
+        c->m_personList.GetCount() > 0 && c->m_personList.GetCount() <= 12)
+      pSmall = c;
+  ASSERT_NE(pSmall, nullptr);
+  w.ClearArmyPanel();
+  w.m_pSelectedCastle = pSmall;
+  w.BuildCastlePersonsList(pSmall);
+  ASSERT_FALSE(w.m_listPersons.empty());
+  ASSERT_LE(w.m_listPersons.size(), 12u);
+  EXPECT_FALSE(Scene().GetSprite(154321)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(154322)->IsVisible());
+}
+
 TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) {
   CDDModeWrld& w = Raised();
   CCastle* pCastle = w.m_pSelectedCastle;
