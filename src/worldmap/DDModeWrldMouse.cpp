@@ -473,6 +473,9 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       pSprite->m_nID <= WRLD_SPRITE_PERSON_ROW + kPersonBandSpan)
     nPersonID = pSprite->m_nID - WRLD_SPRITE_PERSON_ROW;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
+  // A spouse's portrait on a family row is keyed by the row's person and stands for the spouse.
+  if (pPerson && pSprite->m_nID == WRLD_SPRITE_SPOUSE_TINY + nPersonID)
+    pPerson = m_pCampaignData->m_personList.FindById(pPerson->m_nSpouseID);
   if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
 }

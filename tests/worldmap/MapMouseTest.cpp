@@ -14,6 +14,7 @@
 #include "campaign/TroopLimits.h"
 #include "engine2d/scene/DDDialog.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -1541,6 +1542,20 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
     // Page 1's columns stay hidden on every other page.
     EXPECT_NE(Scene().GetTextBlock(pFirst->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
   }
+  // On the family page a right click on the ruler's spouse portrait shows the spouse.
+  const CPerson* pSpouse = Campaign().m_personList.FindById(pRuler->m_nSpouseID);
+  ASSERT_NE(pSpouse, nullptr) << "the sample ruler is married";
+  ASSERT_EQ(w.m_nPersonnelTab, 5);
+  const auto rulerRow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pRuler);
+  ASSERT_LT(rulerRow - w.m_listPersons.begin(), 12);
+  const CDDSprite* pSpousePortrait = Scene().GetSprite(204324 + pRuler->m_nID);
+  ASSERT_NE(pSpousePortrait, nullptr);
+  EXPECT_TRUE(pSpousePortrait->IsVisible());
+  Send(plat::WM_RBUTTONDOWN, PointOn(204324 + pRuler->m_nID));
+  const auto* pInfo = dynamic_cast<const CDDDlgUlvoGeneralInfo*>(w.m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, pSpouse);
+  EXPECT_TRUE(Refused(w));
   // The rows' text blocks of every page go with the panel.
   const int32_t nFirstID = pFirst->m_nID;
   Char('A');
