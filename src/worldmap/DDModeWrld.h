@@ -1148,8 +1148,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateUnitTypeBox();
   // The supplies track and knob (hidden until create-army mode).
   void CreateArmyCreationControls();
-  // The supplies slider shows (only while the panel is up) or hides.
-  void ShowSuppliesSlider(bool bShow);
+  // The supplies slider shows (only while the panel is up) or hides; with bDimCancel the cancel
+  // button shows faint in the variants whose army panel has it.
+  void ShowSuppliesSlider(bool bShow, bool bDimCancel);
   // The castle's supplies, with those of the army being edited.
   int GetAvailableArmySupplies() const;
   // The button of the unit type shows selected, the others not.

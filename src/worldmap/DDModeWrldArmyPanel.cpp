@@ -214,7 +214,7 @@ void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {
   if (!pScene) return;
   for (int32_t nID : {WRLD_SPRITE_BTN_MARSHAL, WRLD_SPRITE_BTN_ARMY_OK, WRLD_SPRITE_BTN_ARMY_CANCEL})
     ApShow(*pScene, nID, bShow && m_bArmyPanelOpen);
-  ShowSuppliesSlider(bShow);
+  ShowSuppliesSlider(bShow, false);
   if (!bShow) {
     RebuildArmyGeneralRows(false);
     m_bCreateArmyMode = false;
@@ -343,6 +343,7 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
     InitPersonRowRecord(pPerson, y);
     InitPersonRowTitle(pPerson, y);
     InitPersonRowFamily(pPerson, y);
+    UpdatePersonStatusColumn(pPerson, nIndex < kApListRows);
     if (ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
       pRow->SetTranslucent(true, true);
       pRow->SetAlpha(0.5f);

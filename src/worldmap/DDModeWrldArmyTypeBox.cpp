@@ -179,10 +179,15 @@ void CDDModeWrld::CreateArmyCreationControls() {
   UpdateArmySuppliesDisplay();
 }
 
-void CDDModeWrld::ShowSuppliesSlider(bool bShow) {
+void CDDModeWrld::ShowSuppliesSlider(bool bShow, bool bDimCancel) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   const bool bShown = bShow && m_bArmyPanelOpen;
+  const bool bDim = bDimCancel && (WrldLookLetteredVariant() || GAME_GetVariant() == EGameVariant::Ulvo);
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_ARMY_CANCEL)) {
+    p->SetTranslucent(bDim, true);
+    p->SetAlpha(bDim ? 0.5f : 1.0f);
+  }
   if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)) p->SetVisible(bShown);
   if (CDDSprite* p = pScene->GetSprite(kCaptionSupplies)) p->SetVisible(bShown);
   if (CDDSprite* p = pScene->GetSprite(kCaptionCreateArmy)) p->SetVisible(!bShown);

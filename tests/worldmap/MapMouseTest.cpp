@@ -840,6 +840,28 @@ TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
   const CDDSprite* pFree = Scene().GetSprite(104320 + free[0]->m_nID);
   ASSERT_NE(pFree, nullptr);
   EXPECT_FLOAT_EQ(pFree->m_fAlpha, 1.0f);
+
+  // The status column: the away person's busy marker, the free general's idle mark, each drawn
+  // from its loaded picture; the page switch carries the marker and the counter to the page's heading.
+  const auto shown = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    return p && p->IsVisible() && p->m_pImageSet && p->m_pImageSet->m_nCellWidth > 0;
+  };
+  EXPECT_TRUE(shown(604332 + pAway->m_nID));
+  EXPECT_FALSE(shown(654333 + pAway->m_nID));
+  EXPECT_TRUE(shown(654333 + free[0]->m_nID));
+  EXPECT_FALSE(shown(604332 + free[0]->m_nID));
+  const auto inWindow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pAway) - w.m_listPersons.begin() < 12;
+  Send(plat::WM_LBUTTONDOWN, PointOn(104316));
+  ASSERT_EQ(w.m_nPersonnelTab, 3);
+  EXPECT_EQ(Scene().GetSprite(604332 + pAway->m_nID)->m_nX, Scene().GetSprite(104296)->m_nX);
+  const CTextBlock* pValue = Scene().GetTextBlock(1300224 + pAway->m_nID);
+  ASSERT_NE(pValue, nullptr);
+  EXPECT_EQ(pValue->GetText(), std::u16string(u"3"));
+  EXPECT_EQ((pValue->m_dwFlags & RF_HIDDEN) == 0, inWindow);
+  const CTextBlock* pPage1 = Scene().GetTextBlock(500206 + pAway->m_nID);
+  ASSERT_NE(pPage1, nullptr);
+  EXPECT_NE(pPage1->m_dwFlags & RF_HIDDEN, 0u);
 }
 
 TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
@@ -1043,6 +1065,41 @@ TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
     EXPECT_EQ(Refused(w), n == 1);
     EXPECT_EQ(pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
   }
+}
+
+TEST_F(ArmyPanelTest, TheCancelButtonDimsWithTheSuppliesSliderOnlyInTheFlaggedVariants) {
+  CDDModeWrld& w = Raised();
+  const auto faint = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    EXPECT_NE(p, nullptr) << nID;
+    return p && (p->m_dwFlags & RF_TRANSLUCENT) != 0 && p->m_fAlpha == 0.5f;
+  };
+  const auto opaque = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    return p && (p->m_dwFlags & RF_TRANSLUCENT) == 0 && p->m_fAlpha == 1.0f;
+  };
+  Click(PointOn(1554368));
+  ASSERT_TRUE(w.m_bCreateArmyMode);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)->IsVisible());
+  EXPECT_TRUE(opaque(904347));
+  const struct {
+    EGameVariant v;
+    bool bDimmed;
+  } cases[] = {{EGameVariant::Brask, true}, {EGameVariant::Ulvo, true}, {EGameVariant::Irda, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.v));
+    SetVariantFlag(c.v);
+    w.ShowSuppliesSlider(true, true);
+    EXPECT_EQ(faint(904347), c.bDimmed);
+    EXPECT_EQ(opaque(904347), !c.bDimmed);
+    w.ShowSuppliesSlider(true, false);
+    EXPECT_TRUE(opaque(904347));
+  }
+  // Hiding the slider undims it.
+  w.ShowSuppliesSlider(true, true);
+  w.ShowSuppliesSlider(false, false);
+  EXPECT_TRUE(opaque(904347));
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)->IsVisible());
 }
 
 TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
