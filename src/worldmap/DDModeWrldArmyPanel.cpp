@@ -126,6 +126,12 @@ void CDDModeWrld::CreateArmyPanel() {
     if (!pButton) continue;
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag(bIrda ? b.pszIrda : b.pszStd))
       pScene->SetSpriteTooltip(pButton, pTip, WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+    // Irda's and Ulvo's OK and cancel pictures carry their words; the others are labelled.
+    const bool bOk = b.nSprite == WRLD_SPRITE_BTN_ARMY_OK;
+    if (!bIrda && (bOk || b.nSprite == WRLD_SPRITE_BTN_ARMY_CANCEL))
+      if (auto* pCmd = dynamic_cast<CDDCmdBtn*>(pButton))
+        DLG_SetButtonLabel(pCmd, bOk ? "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL",
+                           0, CPoint2i(0, 3));
     if (b.nSprite != WRLD_SPRITE_BTN_CREATE_MODE) pButton->SetVisible(false);
   }
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);

@@ -1067,7 +1067,7 @@ TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
   }
 }
 
-TEST_F(ArmyPanelTest, TheCancelButtonDimsWithTheSuppliesSliderOnlyInTheFlaggedVariants) {
+TEST_F(ArmyPanelTest, OkAndCancelAreLabelledAndCancelDimsWithTheSuppliesSliderOnlyInTheFlaggedVariants) {
   CDDModeWrld& w = Raised();
   const auto faint = [&](int32_t nID) {
     const CDDSprite* p = Scene().GetSprite(nID);
@@ -1081,6 +1081,8 @@ TEST_F(ArmyPanelTest, TheCancelButtonDimsWithTheSuppliesSliderOnlyInTheFlaggedVa
   Click(PointOn(1554368));
   ASSERT_TRUE(w.m_bCreateArmyMode);
   EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)->IsVisible());
+  EXPECT_EQ(Caption(904346), u"OK");
+  EXPECT_EQ(Caption(904347), u"Cancel");
   EXPECT_TRUE(opaque(904347));
   const struct {
     EGameVariant v;
@@ -1446,6 +1448,9 @@ TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda
     EXPECT_EQ(w.m_nPressedButtonID, 60246);
     w.OnArmyMenuRelease(60246);
     ASSERT_TRUE(w.m_bArmyPanelOpen);
+    // Irda's OK and cancel pictures carry no label.
+    EXPECT_EQ(Caption(904346), u"<none>");
+    EXPECT_EQ(Caption(904347), u"<none>");
     EXPECT_EQ(w.m_pSelectedCastle, pCastle);
     EXPECT_TRUE(w.m_bJoinArmyMode);
     EXPECT_EQ(w.m_nEditedArmyID, pArmy->m_nID);
