@@ -419,6 +419,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // buttons; every page the buttons reach holds persons.
   void UpdatePersonStrip(bool bVisible);
   static int GetPersonStripPageCount(int nPersons);
+  // The person's strip portrait (with his army badge) at x on the strip, made when missing.
+  CDDSprite* MakeStripPortrait(CPerson* pPerson, int32_t x);
+  // A label-style cell under the parent sprite: a sprite showing only its caption, the text (null
+  // without the parent).
+  CDDSprite* SetLabelCell(int32_t nParentID, int32_t nSpriteID, int32_t nCaptionID, int32_t x, int32_t y,
+                          const char16_t* pszText);
   // The city panel's value cell: a label-style sprite with a caption (null without the panel).
   CDDSprite* SetCityPanelCell(int32_t nSpriteID, int32_t nCaptionID, int32_t x, int32_t y,
                               const char16_t* pszText);
@@ -430,6 +436,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The person's status in the current tab's status column: busy with his counter, in an army,
   // or idle.
   void UpdatePersonStatusColumn(CPerson* pPerson, bool bVisible);
+  // The labelled grid of the unit-type box: the general's name, his skill with each unit type,
+  // his leadership and his soldiers; made once with the box.
+  void BuildArmySelectionGrid();
+  // The grid's values for the general (empty for none).
+  void FillArmySelectionGrid(CPerson* pGeneral);
 
   // ---- Event questions, answers and advisor talk (DDModeWrldEvents.cpp) ----
   // A scripted event's yes/no question becomes the current dialog; a question still unanswered
@@ -1211,8 +1222,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateUnitTypeBox();
   // The supplies track and knob (hidden until create-army mode).
   void CreateArmyCreationControls();
-  // The supplies slider shows (only while the panel is up) or hides.
-  void ShowSuppliesSlider(bool bShow);
+  // The supplies slider shows (only while the panel is up) or hides; with bDimCancel the cancel
+  // button shows faint in the variants whose army panel has it.
+  void ShowSuppliesSlider(bool bShow, bool bDimCancel);
   // The castle's supplies, with those of the army being edited.
   int GetAvailableArmySupplies() const;
   // The button of the unit type shows selected, the others not.
@@ -1258,6 +1270,17 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ClearArmyPanel();
   // The persons chosen show their rows selected, the others not.
   void MarkChosenGeneralRows();
+  // The chosen generals' rows on the strip, page m_nArmyListPage, with its page buttons (shown
+  // with bShow while the panel is up); the rows of persons no longer chosen hide. The edited
+  // general's row shows selected and the marshal's carries the marker.
+  void RebuildArmyGeneralRows(bool bShow);
+  // That general row shows selected and the others not; the box shows its general.
+  void SelectGeneralRow(int32_t nRowID);
+  // A press on a general row: a selected one's general leaves the army, another becomes the
+  // general edited. False for another sprite.
+  bool OnGeneralRowPress(int32_t nRowID);
+  // The page of general rows moves by the step, never below the first.
+  void TurnArmyListPage(int nStep);
   // Create-army mode: marshal, OK and cancel appear; persons chosen before become generals.
   void EnterCreateArmyMode();
   // Marshal, OK and cancel shown (only while the panel is up) or hidden; hiding ends the mode.
@@ -1331,6 +1354,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedArmySupplies = 0;  // the supplies of the army being edited
   bool m_bJoinArmyMode = false;       // the panel edits the existing army m_nEditedArmyID
   CIntList m_listArmyEntryIDs;        // the army entry sprites made on the panel
+  int32_t m_nArmyListPage = 0;        // the page of general rows shown, from 0
   // End of the mouse on the map
   // Army information panel and menu
   // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----

@@ -91,7 +91,13 @@ void CDDModeWrld::LoadArmyForEditing(CWorldArmy* pArmy) {
   m_bMarshalAssigned = pCommander != nullptr;
   m_pEditedGeneral = pCommander;
   MarkChosenGeneralRows();
-  PlaceMarshalMarker(pCommander);
+  // The rows open on the page of the last general.
+  m_nArmyListPage = std::max(0, m_listArmyGeneralIDs.GetCount() - 1) / kWrldStripPageSize;
+  RebuildArmyGeneralRows(true);
+  if (pCommander)
+    if (CDDSprite* pRow = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_STRIP_PERSON + pCommander->m_nID)
+                                           : nullptr)
+      pRow->SetColumn(1);
   ShowGeneralInTypeBox(pCommander);
   SetTroopKnobEnabled(!IsEditedGeneralFixed());
 }

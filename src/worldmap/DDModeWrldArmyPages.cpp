@@ -57,7 +57,7 @@ void CDDModeWrld::ShowPersonnelTabColumns(int nTab, bool bShow) {
     // The spouse's portrait hangs under the name cell and follows the show flag either way.
     auto spouse = [&]() {
       if (nTab != 5 || !pScene->GetTextBlock(kSpouseBlock + id)) return;
-      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SPOUSE_TINY + pPerson->m_nSpouseID))
+      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SPOUSE_TINY + id))
         p->SetVisible(bShow);
     };
     if (!bInWindow) {
@@ -304,5 +304,69 @@ void CDDModeWrld::FillPersonRowPage1(const CCastle* pCastle, CPerson* pPerson, i
     pBlock->m_nZ = pRow->m_nZ + 1;
     pBlock->m_dwFlags |= RF_HIDDEN;
     if (c.bFit && pHeading) GAME_FitTextToWidth(pBlock, pHeading->m_nWidth, -1, 1);
+  }
+}
+
+namespace {
+
+// The army selection grid in the unit-type box: its labels with their keys and its value cells.
+struct SGridLabel {
+  int32_t nSprite, x, y;
+  const char* pszKey;
+};
+constexpr SGridLabel kGridLabels[] = {
+    {1805450, 3, 3, "LOCALTEXT_ARMY_SELECTION_UNIT_TYPE"},
+    {1805451, 191, 3, "LOCALTEXT_ARMY_SELECTION_NAME"},
+    {1805453, 191, 20, "LOCALTEXT_ARMY_SELECTION_CAVALRY_SKILL"},
+    {1805455, 385, 20, "LOCALTEXT_ARMY_SELECTION_SWORDMEN_SKILL"},
+    {1805457, 191, 37, "LOCALTEXT_ARMY_SELECTION_SPEARMEN_SKILL"},
+    {1805459, 385, 37, "LOCALTEXT_ARMY_SELECTION_ARCHERS_SKILL"},
+    {1805461, 191, 54, "LOCALTEXT_ARMY_SELECTION_RIFLEMEN_SKILL"},
+    {1805463, 385, 54, "LOCALTEXT_ARMY_SELECTION_LEADERSHIP_SKILL"},
+    {1805465, 172, 73, "LOCALTEXT_ARMY_SELECTION_NO_OF_SOLDIER"},
+};
+// A value cell and the unit type whose skill it shows (-1 the name, -2 the leadership).
+struct SGridValue {
+  int32_t nSprite, x, y;
+  int nUnitType;
+};
+constexpr SGridValue kGridValues[] = {
+    {1805452, 328, 3, -1},  {1805454, 328, 20, 2}, {1805456, 522, 20, 1}, {1805458, 328, 37, 0},
+    {1805460, 522, 37, 4},  {1805462, 328, 54, 3}, {1805464, 522, 54, -2},
+};
+constexpr int32_t kGridCaptionBase = 2000280;
+
+}  // namespace
+
+void CDDModeWrld::BuildArmySelectionGrid() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pScene->GetSprite(WRLD_SPRITE_TYPE_BOX) || pScene->GetSprite(kGridLabels[0].nSprite)) return;
+  int32_t nCaption = kGridCaptionBase;
+  for (const SGridLabel& l : kGridLabels) {
+    const CTextBlock* pText = DLG_GetTextBlockByTag(l.pszKey);
+    SetLabelCell(WRLD_SPRITE_TYPE_BOX, l.nSprite, nCaption++, l.x, l.y, pText ? pText->GetText() : u"");
+  }
+  for (const SGridValue& v : kGridValues) SetLabelCell(WRLD_SPRITE_TYPE_BOX, v.nSprite, nCaption++, v.x, v.y, u"");
+}
+
+void CDDModeWrld::FillArmySelectionGrid(CPerson* pGeneral) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  for (const SGridValue& v : kGridValues) {
+    CDDSprite* pCell = pScene->GetSprite(v.nSprite);
+    CTextBlock* pCaption = pCell ? pCell->GetCaption() : nullptr;
+    if (!pCaption) continue;
+    std::u16string str;
+    if (pGeneral) {
+      if (v.nUnitType == -1) {
+        str = pGeneral->GetDisplayName();
+      } else {
+        const int n = v.nUnitType == -2 ? pGeneral->GetLeadership(true, false) : pGeneral->GetSkillStrength(v.nUnitType);
+        str = HdWide(std::to_string(n));
+      }
+    }
+    pCaption->SetText(str.c_str());
+    // A long name is cut at the box's right edge.
+    if (v.nUnitType == -1 && pGeneral) GAME_FitTextToWidth(pCaption, 225, 1, 3);
   }
 }

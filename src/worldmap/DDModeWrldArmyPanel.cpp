@@ -34,7 +34,6 @@ constexpr int32_t kApListBackground = 104313;
 constexpr int32_t kApFirstTab = 104314;
 constexpr int32_t kApArrowUp = 154321;
 constexpr int32_t kApArrowDown = 154322;
-constexpr int32_t kApPersonTiny = 154323;
 constexpr int32_t kApPortrait = 354327;
 constexpr int32_t kApMarshalMarker = 1604374;
 constexpr int32_t kApSetMarshalMarker = 203184;
@@ -127,6 +126,12 @@ void CDDModeWrld::CreateArmyPanel() {
     if (!pButton) continue;
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag(bIrda ? b.pszIrda : b.pszStd))
       pScene->SetSpriteTooltip(pButton, pTip, WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+    // Irda's and Ulvo's OK and cancel pictures carry their words; the others are labelled.
+    const bool bOk = b.nSprite == WRLD_SPRITE_BTN_ARMY_OK;
+    if (!bIrda && (bOk || b.nSprite == WRLD_SPRITE_BTN_ARMY_CANCEL))
+      if (auto* pCmd = dynamic_cast<CDDCmdBtn*>(pButton))
+        DLG_SetButtonLabel(pCmd, bOk ? "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL",
+                           0, CPoint2i(0, 3));
     if (b.nSprite != WRLD_SPRITE_BTN_CREATE_MODE) pButton->SetVisible(false);
   }
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);
@@ -141,11 +146,73 @@ void CDDModeWrld::PlaceMarshalMarker(const CPerson* pMarshal) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   pScene->DeleteSprite(kApMarshalMarker, true);
-  CDDSprite* pRow = pMarshal ? pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pMarshal->m_nID) : nullptr;
+  if (!pMarshal || !m_pCampaignData) return;
+  // On the marshal's general row, made when the rows have not made it yet; it shows and hides
+  // with the row's page.
+  CDDSprite* pRow = MakeStripPortrait(m_pCampaignData->m_personList.FindById(pMarshal->m_nID), 55);
   if (!pRow) return;
-  // Left of the name, so it scrolls and hides with the marshal's row.
-  if (CDDSprite* pMarker = pScene->NewFixedChildSprite1(pRow, kApSetMarshalMarker, kApMarshalMarker, 4, 3, 2))
+  if (CDDSprite* pMarker = pScene->NewFixedChildSprite1(pRow, kApSetMarshalMarker, kApMarshalMarker, 20, 20, 2))
     pMarker->SetVisible(pRow->IsVisible());
+}
+
+void CDDModeWrld::RebuildArmyGeneralRows(bool bShow) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  // The rows shown before of generals no longer chosen hide.
+  for (int32_t nID : m_listStripPersonIDs.m_lstValues)
+    if (!m_listArmyGeneralIDs.Contains(nID)) ApShow(*pScene, WRLD_SPRITE_STRIP_PERSON + nID, false);
+  m_listStripPersonIDs.RemoveAll();
+  for (int32_t nID : m_listArmyGeneralIDs.m_lstValues) m_listStripPersonIDs.AddTail(nID);
+  const bool bShown = bShow && m_bArmyPanelOpen;
+  m_nStripPage = std::max(0, m_nArmyListPage);
+  UpdatePersonStrip(bShown);
+  m_nArmyListPage = m_nStripPage;
+  if (!bShown) {
+    ApShow(*pScene, WRLD_SPRITE_STRIP_PREV_PAGE, false);
+    ApShow(*pScene, WRLD_SPRITE_STRIP_NEXT_PAGE, false);
+  }
+  if (m_pEditedGeneral && m_listArmyGeneralIDs.Contains(m_pEditedGeneral->m_nID))
+    if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_STRIP_PERSON + m_pEditedGeneral->m_nID)) pRow->SetColumn(2);
+  const CPerson* pMarshal =
+      m_bMarshalAssigned && m_listArmyGeneralIDs.Contains(m_nMarshalID)
+          ? m_pCampaignData->m_personList.FindById(m_nMarshalID)
+          : nullptr;
+  PlaceMarshalMarker(pMarshal);
+}
+
+void CDDModeWrld::SelectGeneralRow(int32_t nRowID) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  for (int32_t nID : m_listArmyGeneralIDs.m_lstValues)
+    if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_STRIP_PERSON + nID))
+      pRow->SetColumn(WRLD_SPRITE_STRIP_PERSON + nID == nRowID ? 2 : 0);
+  ShowGeneralInTypeBox(m_pCampaignData->m_personList.FindById(nRowID - WRLD_SPRITE_STRIP_PERSON));
+}
+
+bool CDDModeWrld::OnGeneralRowPress(int32_t nRowID) {
+  const int32_t nPersonID = nRowID - WRLD_SPRITE_STRIP_PERSON;
+  if (nPersonID < 0 || nPersonID > 50000) return false;
+  CDDScrollScene* pScene = GetScrollScene();
+  CPerson* pGeneral = m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
+  CDDSprite* pRow = pScene ? pScene->GetSprite(nRowID) : nullptr;
+  if (!pGeneral || !pRow || !IsArmyListActive() || !m_listArmyGeneralIDs.Contains(nPersonID)) return true;
+  if (pRow->GetColumn() == 2) {
+    // The selected row's general leaves the army, as a press on his persons-list row takes him out.
+    ToggleArmyGeneral(pGeneral);
+    MarkChosenGeneralRows();
+  } else {
+    m_pEditedGeneral = pGeneral;
+    if (!m_bMarshalAssigned) m_nMarshalID = nPersonID;
+    SelectGeneralRow(nRowID);
+    if (m_bJoinArmyMode) SetTroopKnobEnabled(!IsEditedGeneralFixed());
+  }
+  RefreshCastleInfoPanel(m_pSelectedCastle);
+  return true;
+}
+
+void CDDModeWrld::TurnArmyListPage(int nStep) {
+  m_nArmyListPage = std::max(0, m_nArmyListPage + nStep);
+  RebuildArmyGeneralRows(true);
 }
 
 void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {
@@ -153,8 +220,9 @@ void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {
   if (!pScene) return;
   for (int32_t nID : {WRLD_SPRITE_BTN_MARSHAL, WRLD_SPRITE_BTN_ARMY_OK, WRLD_SPRITE_BTN_ARMY_CANCEL})
     ApShow(*pScene, nID, bShow && m_bArmyPanelOpen);
-  ShowSuppliesSlider(bShow);
+  ShowSuppliesSlider(bShow, false);
   if (!bShow) {
+    RebuildArmyGeneralRows(false);
     m_bCreateArmyMode = false;
     if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_CREATE_MODE)) p->SetColumn(0);
   }
@@ -273,7 +341,15 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
       }
     }
     pRow->SetVisible(nIndex < kApListRows);
-    FillPersonRowPage1(pCastle, pPerson, pBackground->m_nY + 20 + nIndex * nRowHeight);
+    // Every page's columns are made now; the page shown decides which of them appear.
+    const int32_t y = pBackground->m_nY + 20 + nIndex * nRowHeight;
+    FillPersonRowPage1(pCastle, pPerson, y);
+    InitPersonRowCommon(1, pPerson);
+    InitPersonRowSkills(pPerson, y);
+    InitPersonRowRecord(pPerson, y);
+    InitPersonRowTitle(pPerson, y);
+    InitPersonRowFamily(pPerson, y);
+    UpdatePersonStatusColumn(pPerson, nIndex < kApListRows);
     if (ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
       pRow->SetTranslucent(true, true);
       pRow->SetAlpha(0.5f);
@@ -289,15 +365,17 @@ void CDDModeWrld::ClearArmyPanel() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   pScene->DeleteSprite(kApMarshalMarker, true);
-  for (const CPerson* pPerson : m_listPersons) {
+  for (CPerson* pPerson : m_listPersons) {
     if (!pPerson) continue;
-    for (int32_t nBase : {kApPersonTiny, WRLD_SPRITE_PERSON_ROW, kApPortrait})
+    for (int32_t nBase : {WRLD_SPRITE_PERSON_TINY, WRLD_SPRITE_PERSON_ROW, kApPortrait, WRLD_SPRITE_STRIP_PERSON})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
-    for (int32_t nBlock = 50197; nBlock <= 450205; nBlock += 50001) pScene->DeleteTextBlock(nBlock + pPerson->m_nID, true);
+    for (int nKind = 1; nKind <= 5; ++nKind) DeletePersonRowTexts(nKind, pPerson);
   }
   m_listPersons.clear();
   DeleteArmyEntries();
   m_listArmyGeneralIDs.RemoveAll();
+  m_listStripPersonIDs.RemoveAll();
+  m_nArmyListPage = 0;
   m_nEditedTroopType = 0;
   m_nEditedTroopCount = 1;
   m_pEditedGeneral = nullptr;
@@ -323,6 +401,7 @@ void CDDModeWrld::EnterCreateArmyMode() {
   m_bCreateArmyMode = true;
   if (pButton->GetColumn() != 2) {
     m_nArmySupplies = 0;
+    m_nArmyListPage = 0;
     ShowArmyFormingButtons(true);
     // A person chosen before the mode began becomes a general with his default soldiers.
     const std::list<int32_t> chosen = m_listArmyGeneralIDs.m_lstValues;
@@ -332,6 +411,7 @@ void CDDModeWrld::EnterCreateArmyMode() {
   }
   pButton->SetColumn(2);
   MarkChosenGeneralRows();
+  RebuildArmyGeneralRows(true);
 }
 
 bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
@@ -342,6 +422,7 @@ bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
     return true;
   }
   if (OnUnitTypeButtonPress(nID)) return true;
+  if (OnGeneralRowPress(nID)) return true;
   if (ArmyIDOfEntry(nID) >= 0) {
     if (IsArmyListActive()) SelectArmyToJoin(pSprite);
     return true;
@@ -356,9 +437,10 @@ bool CDDModeWrld::OnArmyPanelPress(CDDSprite* pSprite) {
   if (m_bCreateArmyMode) {
     ToggleArmyGeneral(pPerson);
   } else if (!ApIsUnavailableForNewArmy(*m_pCampaignData, *pPerson)) {
-    // Outside create-army mode the row only becomes the one chosen.
+    // Outside create-army mode the row only becomes the one chosen; no general rows show.
     m_pEditedGeneral = pPerson;
     m_listArmyGeneralIDs.RemoveAll();
+    RebuildArmyGeneralRows(false);
     m_listArmyGeneralIDs.AddTail(pPerson->m_nID);
   }
   MarkChosenGeneralRows();

@@ -65,6 +65,42 @@ void SetCaptionText(CDDSprite* pSprite, int32_t nCaptionID, const std::u16string
   pButton->m_pNormalCaption->SetText(str.c_str());
 }
 
+// The army panel's captions (only their texts show) and the supplies amount beside its track.
+constexpr int32_t kCaptionSupplies = 1805472;
+constexpr int32_t kCaptionCreateArmy = 1805471;
+constexpr int32_t kSuppliesText = 2000244;
+constexpr int32_t kSoldiersText = 2000243;
+constexpr int kAmountFont = 20;
+
+std::u16string BoxKeyText(const char* pszKey) {
+  const CTextBlock* p = DLG_GetTextBlockByTag(pszKey);
+  return p ? std::u16string(p->GetText()) : std::u16string();
+}
+
+std::u16string BoxNumber(int n) {
+  const std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+// A free amount text of the scene at the sprite's point plus the offset, made when missing; it
+// shows the text while the sprite shows.
+void PlaceAmountText(CDDScrollScene& scene, int32_t nID, const CDDSprite* pAnchor, const CPoint2i& ptOffset,
+                     const std::u16string& str) {
+  if (!pAnchor) return;
+  const CPoint2i pt(pAnchor->m_nX + ptOffset.m_nX, pAnchor->m_nY + ptOffset.m_nY);
+  CTextBlock* pText = scene.GetTextBlock(nID);
+  if (!pText) pText = scene.NewTextBlock(nID, kAmountFont, str.c_str(), pt);
+  if (!pText) return;
+  pText->SetText(str.c_str());
+  pText->m_nX = pt.m_nX;
+  pText->m_nY = pt.m_nY;
+  pText->m_nZ = pAnchor->m_nZ + 1;
+  if (pAnchor->IsVisible())
+    pText->m_dwFlags &= ~RF_HIDDEN;
+  else
+    pText->m_dwFlags |= RF_HIDDEN;
+}
+
 bool IsKnobDisabled(const CDDSprite* p) { return !p || ((p->m_dwFlags & RF_TRANSLUCENT) != 0 && p->m_fAlpha < 1.0f); }
 
 }  // namespace
@@ -98,6 +134,7 @@ void CDDModeWrld::CreateUnitTypeBox() {
   if (CDDSprite* pTrack = pScene->NewFixedSlaveRolloverCmb(pBox, pTrackSet, WRLD_SPRITE_TROOPS_TRACK, 366, 78, 1,
                                                            false, CPoint2i(0, 0)))
     pScene->NewFixedChildSprite1(pTrack, kSetKnob, WRLD_SPRITE_TROOPS_KNOB, 10, -7, 1);
+  BuildArmySelectionGrid();
   pBox->SetVisible(false);
   SelectUnitTypeButton(m_nEditedTroopType);
   UpdateTroopCountDisplay();
@@ -117,12 +154,46 @@ void CDDModeWrld::CreateArmyCreationControls() {
   // Shown only in create-army mode.
   pTrack->m_bShowSeparately = true;
   pTrack->SetVisible(false);
+  // "Army supplies" while an army is formed, "Create army" otherwise.
+  if (CDDSprite* p = SetLabelCell(WRLD_SPRITE_STRIP, kCaptionSupplies, kCaptionBase + 8, 11, 46,
+                                  BoxKeyText("LOCALTEXT_STD_ARMY_MANAGEMENT_ARMY_SUPPLIES").c_str())) {
+    p->m_bShowSeparately = true;
+    p->SetVisible(false);
+  }
+  SetLabelCell(WRLD_SPRITE_STRIP, kCaptionCreateArmy, kCaptionBase + 9, 42, 69,
+               BoxKeyText("LOCALTEXT_STD_ARMY_MANAGEMENT_CREATE_ARMY").c_str());
+  // The pages of general rows, shown while they have another page to go to.
+  const struct {
+    int32_t nSprite, nSet;
+    const char* pszFile;
+    int32_t x;
+  } pages[] = {{WRLD_SPRITE_STRIP_PREV_PAGE, 203295, "images\\wrld\\wrld_btn_ArmyMenu_prev.bmp", 5},
+               {WRLD_SPRITE_STRIP_NEXT_PAGE, 203294, "images\\wrld\\wrld_btn_ArmyMenu_next.bmp", 550}};
+  for (const auto& b : pages) {
+    CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath(b.pszFile).c_str(), b.nSet, 1, 3, nullptr, true);
+    if (CDDSprite* p = pScene->NewFixedSlaveRolloverCmb(pPanel, pSet, b.nSprite, b.x, 5, 4, false, CPoint2i(0, 0))) {
+      p->m_bShowSeparately = true;
+      p->SetVisible(false);
+    }
+  }
   UpdateArmySuppliesDisplay();
 }
 
-void CDDModeWrld::ShowSuppliesSlider(bool bShow) {
-  if (CDDSprite* p = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_SUPPLIES_TRACK) : nullptr)
-    p->SetVisible(bShow && m_bArmyPanelOpen);
+void CDDModeWrld::ShowSuppliesSlider(bool bShow, bool bDimCancel) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  const bool bShown = bShow && m_bArmyPanelOpen;
+  const bool bDim = bDimCancel && (WrldLookLetteredVariant() || GAME_GetVariant() == EGameVariant::Ulvo);
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_ARMY_CANCEL)) {
+    p->SetTranslucent(bDim, true);
+    p->SetAlpha(bDim ? 0.5f : 1.0f);
+  }
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)) p->SetVisible(bShown);
+  if (CDDSprite* p = pScene->GetSprite(kCaptionSupplies)) p->SetVisible(bShown);
+  if (CDDSprite* p = pScene->GetSprite(kCaptionCreateArmy)) p->SetVisible(!bShown);
+  if (!bShown)
+    for (int32_t nID : {WRLD_SPRITE_STRIP_PREV_PAGE, WRLD_SPRITE_STRIP_NEXT_PAGE})
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
   UpdateArmySuppliesDisplay();
 }
 
@@ -143,6 +214,7 @@ void CDDModeWrld::ShowGeneralInTypeBox(CPerson* pGeneral) {
   CDDSprite* pBox = pScene ? pScene->GetSprite(WRLD_SPRITE_TYPE_BOX) : nullptr;
   if (!pBox) return;
   pBox->SetVisible(pGeneral && m_bArmyPanelOpen);
+  if (!pGeneral) FillArmySelectionGrid(nullptr);
   // One portrait at a time: the persons' portraits show only when told to.
   for (const CPerson* p : m_listPersons)
     if (p)
@@ -157,15 +229,8 @@ void CDDModeWrld::ShowGeneralInTypeBox(CPerson* pGeneral) {
   if (pPortrait) pPortrait->SetVisible(pBox->IsVisible());
   SelectUnitTypeButton(pGeneral->m_nTroopType);
   m_nEditedTroopType = pGeneral->m_nTroopType;
+  FillArmySelectionGrid(pGeneral);
   AssignTroopsToGeneral(pGeneral, pGeneral->m_nTroopCount);
-  // His name beside the portrait; his skill for each unit type beside its button.
-  SetCaptionText(pBox, kCaptionBase, pGeneral->GetDisplayName(), CPoint2i(150, 8));
-  for (int t = 0; t <= 4; ++t) {
-    const std::string s = std::to_string(pGeneral->GetSkillStrength(t));
-    CDDSprite* pButton = pScene->GetSprite(GetUnitTypeButtonID(t));
-    SetCaptionText(pButton, kCaptionBase + 1 + t, std::u16string(s.begin(), s.end()),
-                   CPoint2i(pButton ? pButton->m_nWidth + 4 : 0, 0));
-  }
 }
 
 void CDDModeWrld::UpdateTroopCountDisplay() {
@@ -173,7 +238,10 @@ void CDDModeWrld::UpdateTroopCountDisplay() {
   CDDSprite* pTrack = pScene ? pScene->GetSprite(WRLD_SPRITE_TROOPS_TRACK) : nullptr;
   if (!pTrack) return;
   const int nMax = GetMaxTroopsOfUnitType(m_nEditedTroopType);
-  SetCaptionText(pTrack, kCaptionBase + 6, Ratio(m_nEditedTroopCount, nMax), CPoint2i(0, -24));
+  // The box reads "soldiers / maximum"; the grid's soldiers cell the count alone.
+  CDDSprite* pBox = pScene->GetSprite(WRLD_SPRITE_TYPE_BOX);
+  SetCaptionText(pBox, kCaptionBase + 6, Ratio(m_nEditedTroopCount, nMax), CPoint2i(366, 58));
+  PlaceAmountText(*pScene, kSoldiersText, pBox, CPoint2i(500, 72), BoxNumber(m_nEditedTroopCount));
   if (CDDSprite* pKnob = pScene->GetSprite(WRLD_SPRITE_TROOPS_KNOB))
     pKnob->SetX(pTrack->m_nX + (nMax > 0 ? pTrack->m_nWidth * std::clamp(m_nEditedTroopCount, 0, nMax) / nMax : 0) - 5);
 }
@@ -183,7 +251,8 @@ void CDDModeWrld::UpdateArmySuppliesDisplay() {
   CDDSprite* pTrack = pScene ? pScene->GetSprite(WRLD_SPRITE_SUPPLIES_TRACK) : nullptr;
   if (!pTrack) return;
   const int nTotal = GetAvailableArmySupplies();
-  SetCaptionText(pTrack, kCaptionBase + 7, Ratio(m_nArmySupplies, nTotal), CPoint2i(120, -7));
+  SetCaptionText(pTrack, kCaptionBase + 7, Ratio(m_nArmySupplies, nTotal), CPoint2i(0, -24));
+  PlaceAmountText(*pScene, kSuppliesText, pTrack, CPoint2i(120, -7), BoxNumber(m_nArmySupplies));
   if (CDDSprite* pKnob = pScene->GetSprite(WRLD_SPRITE_SUPPLIES_KNOB))
     pKnob->SetX(pTrack->m_nX + (nTotal > 0 ? pTrack->m_nWidth * std::clamp(m_nArmySupplies, 0, nTotal) / nTotal : 0) -
                 5);

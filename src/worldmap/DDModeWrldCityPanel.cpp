@@ -119,8 +119,13 @@ std::u16string Format(const char* pszFormat, int a, int b = 0) {
 
 CDDSprite* CDDModeWrld::SetCityPanelCell(int32_t nSpriteID, int32_t nCaptionID, int32_t x,
                                          int32_t y, const char16_t* pszText) {
+  return SetLabelCell(WRLD_SPRITE_CITY_PANEL, nSpriteID, nCaptionID, x, y, pszText);
+}
+
+CDDSprite* CDDModeWrld::SetLabelCell(int32_t nParentID, int32_t nSpriteID, int32_t nCaptionID, int32_t x,
+                                     int32_t y, const char16_t* pszText) {
   CDDScrollScene* pScene = GetScrollScene();
-  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_CITY_PANEL) : nullptr;
+  CDDSprite* pPanel = pScene ? pScene->GetSprite(nParentID) : nullptr;
   if (!pPanel) return nullptr;
   CDDSprite* pCell = pScene->GetSprite(nSpriteID);
   if (!pCell) {
@@ -285,6 +290,27 @@ void CDDModeWrld::DeleteCityManagementPanel() {
     pScene->DeleteSprite(id, true);
 }
 
+CDDSprite* CDDModeWrld::MakeStripPortrait(CPerson* pPerson, int32_t x) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pStrip = pScene ? pScene->GetSprite(WRLD_SPRITE_STRIP) : nullptr;
+  if (!pStrip || !pPerson) return nullptr;
+  const int32_t nID = pPerson->m_nID;
+  const int32_t nSpriteID = WRLD_SPRITE_STRIP_PERSON + nID;
+  if (CDDSprite* p = pScene->GetSprite(nSpriteID)) return p;
+  // Fixed on the panel like its other buttons, so that a press finds it where it is drawn.
+  CDDSprite* pPortrait =
+      pScene->NewFixedChildSprite1(pStrip, LoadMiniPortraitImageSet(pPerson), nSpriteID, x, 393, 1000);
+  if (!pPortrait) return nullptr;
+  pPortrait->m_bShowSeparately = true;  // its page shows it, not the panel
+  if (pPerson->m_nWorldArmyID >= 0) {
+    if (pPerson->m_nBusyTurns != 0)
+      pScene->NewFixedChildSprite1(pPortrait, WRLD_SET_ROW_BUSY, WRLD_SPRITE_STRIP_BADGE_BUSY + nID, -4, -4, 1);
+    else
+      pScene->NewFixedChildSprite1(pPortrait, WRLD_SET_ROW_IN_ARMY, WRLD_SPRITE_STRIP_BADGE_ARMY + nID, -2, -2, 1);
+  }
+  return pPortrait;
+}
+
 int CDDModeWrld::GetPersonStripPageCount(int nPersons) {
   return nPersons <= 0 ? 0 : (nPersons + kWrldStripPageSize - 1) / kWrldStripPageSize;
 }
@@ -305,21 +331,8 @@ void CDDModeWrld::UpdatePersonStrip(bool bVisible) {
     ++nPos;
     CPerson* pPerson = m_pCampaignData->m_personList.FindById(nID);
     if (!pPerson) continue;
-    const int32_t nSpriteID = WRLD_SPRITE_STRIP_PERSON + nID;
-    CDDSprite* pPortrait = pScene->GetSprite(nSpriteID);
-    if (!pPortrait) {
-      pPortrait = pScene->NewSprite1(pStrip, LoadMiniPortraitImageSet(pPerson), nSpriteID, x, 393,
-                                     1000);
-      if (!pPortrait) continue;
-      if (pPerson->m_nWorldArmyID >= 0) {
-        if (pPerson->m_nBusyTurns != 0)
-          pScene->NewSprite1(pPortrait, WRLD_SET_ROW_BUSY, WRLD_SPRITE_STRIP_BADGE_BUSY + nID, -4,
-                             -4, 1);
-        else
-          pScene->NewSprite1(pPortrait, WRLD_SET_ROW_IN_ARMY, WRLD_SPRITE_STRIP_BADGE_ARMY + nID,
-                             -2, -2, 1);
-      }
-    }
+    CDDSprite* pPortrait = MakeStripPortrait(pPerson, x);
+    if (!pPortrait) continue;
     if (!bOnPage) {
       pPortrait->SetVisible(false);
       continue;

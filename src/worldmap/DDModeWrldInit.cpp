@@ -37,6 +37,7 @@
 #include "shell/SoundX.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 #include "worldmap/WrldMapLoader.h"
 
 namespace {
@@ -528,7 +529,11 @@ void CDDModeWrld::InitImageSets() {
       {"images\\wrld\\wrld_anim_MoraleUp-UpperLayer.bmp", kSetMoraleUpper, 1, 26},
       {"images\\wrld\\wrld_anim_MoraleUp-LowerLayer.bmp", kSetMoraleLower, 1, 26},
       {"images\\wrld\\wrld_armyindicator.bmp", kSetArmyIndicator, 1, 13},
-      {"images\\wrld\\wrld_icon_armySupply.bmp", kSetArmySupply, 1, 3}};
+      {"images\\wrld\\wrld_icon_armySupply.bmp", kSetArmySupply, 1, 3},
+      // A person's state on his list row and on his portrait in the castle's strip.
+      {"images\\wrld\\wrld_icon_personBusy.bmp", WRLD_SET_ROW_BUSY, 1, 1},
+      {"images\\wrld\\wrld_icon_personIdle.bmp", WRLD_SET_ROW_IDLE, 1, 1},
+      {"images\\wrld\\wrld_icon_personInArmy.bmp", WRLD_SET_ROW_IN_ARMY, 1, 1}};
   if (bIrda) {
     const char* const apszLayers[] = {"", "_ally", "_neutral", "_enemy"};
     for (int32_t i = 0; i < 4; ++i)

@@ -147,7 +147,7 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         if (m_pCampaignData) m_pCampaignData->DumpPersonData();
         break;
       case 'P':  // the key's virtual code; 'p' would be F1's
-        if (IsMapIdle() && !m_pCurrentDialog) OpenPalace();
+        if (!m_bComputerTurn && IsMapIdle() && !m_pCurrentDialog) OpenPalace();
         break;
       default:
         break;

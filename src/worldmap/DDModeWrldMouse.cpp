@@ -367,6 +367,8 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
     case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
     case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;
+    case WRLD_SPRITE_STRIP_NEXT_PAGE: TurnArmyListPage(1); break;
+    case WRLD_SPRITE_STRIP_PREV_PAGE: TurnArmyListPage(-1); break;
     case WRLD_SPRITE_BTN_ADVISOR: ShowAdvisor(); break;
     default:
       OnArmyMenuRelease(nArmed);
@@ -471,6 +473,9 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       pSprite->m_nID <= WRLD_SPRITE_PERSON_ROW + kPersonBandSpan)
     nPersonID = pSprite->m_nID - WRLD_SPRITE_PERSON_ROW;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
+  // A spouse's portrait on a family row is keyed by the row's person and stands for the spouse.
+  if (pPerson && pSprite->m_nID == WRLD_SPRITE_SPOUSE_TINY + nPersonID)
+    pPerson = m_pCampaignData->m_personList.FindById(pPerson->m_nSpouseID);
   if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
 }

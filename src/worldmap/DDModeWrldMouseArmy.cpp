@@ -12,6 +12,7 @@
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
@@ -107,6 +108,7 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
                            ? nullptr
                            : m_pCampaignData->m_personList.FindById(m_listArmyGeneralIDs.GetFirst());
     ShowGeneralInTypeBox(m_pEditedGeneral);
+    RebuildArmyGeneralRows(true);
     return true;
   }
   if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID) && !bMember) return false;
@@ -129,10 +131,13 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
       return false;
     }
   }
+  // The page of general rows follows the newest one.
+  m_nArmyListPage = m_listArmyGeneralIDs.GetCount() / kWrldStripPageSize;
   if (bMember) {
     m_listArmyGeneralIDs.AddTail(nID);
     ShowGeneralInTypeBox(pPerson);
     SetTroopKnobEnabled(false);
+    RebuildArmyGeneralRows(true);
     return true;
   }
   // He takes the garrison of his type up to the most one general may lead.
@@ -143,6 +148,7 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
   if (pPerson->IsRuler() || pCastle->m_pGovernor == pPerson) AssignMarshal(pPerson);
   ShowGeneralInTypeBox(pPerson);
   SetTroopKnobEnabled(true);
+  RebuildArmyGeneralRows(true);
   return true;
 }
 
@@ -168,5 +174,7 @@ void CDDModeWrld::AssignMarshal(CPerson* pMarshal) {
     it = ids.erase(it);
     --nDismiss;
   }
+  MarkChosenGeneralRows();
+  RebuildArmyGeneralRows(true);
   ShowArmyPanelMessage("LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ARMY_SIZE_ABOVE_TITLE_ALLOWED");
 }

@@ -24,8 +24,8 @@ constexpr int32_t WRLD_SPRITE_SUPPLIES_KNOB = 1004355;
 
 // Person rows of the personnel table (base + person id).
 constexpr int32_t WRLD_SPRITE_PERSON_ROW = 104320;  // the row base, made by the personnel page
-constexpr int32_t WRLD_SPRITE_PERSON_TINY = 2104324;
-constexpr int32_t WRLD_SPRITE_SPOUSE_TINY = 204324;  // + the spouse's id
+constexpr int32_t WRLD_SPRITE_PERSON_TINY = 154323;  // the row's tiny portrait, hidden on page 1
+constexpr int32_t WRLD_SPRITE_SPOUSE_TINY = 204324;  // + the id of the row's person
 constexpr int32_t WRLD_SET_ROW_BUSY = 203138;
 constexpr int32_t WRLD_SET_ROW_IDLE = 203139;
 constexpr int32_t WRLD_SET_ROW_IN_ARMY = 203140;

@@ -144,19 +144,27 @@ void CDDModeWrld::LayoutPersonListPage() {
       if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(bShown);
     if (m_pSelectedCastle && !bShown) ShowPersonnelTabColumns(nPage, false);
   }
-  if (m_pSelectedCastle) ShowPersonnelTabColumns(m_nPersonnelTab, true);
+  if (!m_pSelectedCastle) return;
+  ShowPersonnelTabColumns(m_nPersonnelTab, true);
   const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!m_pSelectedCastle || !m_pSelectedCastle->IsInfoVisibleToNation(pPlayer)) return;
-  CPersonList persons;
-  m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
-  for (CPerson* pPerson : persons.m_lstPersons) {
-    if (!pPerson) continue;
-    const auto it = std::find(m_listPersons.begin(), m_listPersons.end(), pPerson);
-    const int nIndex = it == m_listPersons.end() ? -1 : static_cast<int>(it - m_listPersons.begin());
-    const bool bInWindow = nIndex >= m_nPersonnelFirstRow && nIndex < m_nPersonnelFirstRow + kListRows;
-    if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetVisible(bInWindow);
+  if (m_pSelectedCastle->IsInfoVisibleToNation(pPlayer)) {
+    CPersonList persons;
+    m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+    for (CPerson* pPerson : persons.m_lstPersons) {
+      if (!pPerson) continue;
+      const auto it = std::find(m_listPersons.begin(), m_listPersons.end(), pPerson);
+      const int nIndex = it == m_listPersons.end() ? -1 : static_cast<int>(it - m_listPersons.begin());
+      const bool bInWindow = nIndex >= m_nPersonnelFirstRow && nIndex < m_nPersonnelFirstRow + kListRows;
+      if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetVisible(bInWindow);
+    }
+    persons.Clear(false);
   }
-  persons.Clear(false);
+  // The status column follows the page's status heading with the page's value block; last,
+  // since showing a row shows all it carries.
+  for (size_t i = 0; i < m_listPersons.size(); ++i) {
+    const int n = static_cast<int>(i);
+    UpdatePersonStatusColumn(m_listPersons[i], n >= m_nPersonnelFirstRow && n < m_nPersonnelFirstRow + kListRows);
+  }
 }
 
 bool CDDModeWrld::OnPersonListPress(CDDSprite* pSprite) {

@@ -141,7 +141,7 @@ static void AddTinyPortrait(CDDModeWrld& w, CDDScrollScene* pScene, CPerson* pRo
   CDDSprite* pBase = pScene->GetSprite(pRow->m_nID + WRLD_SPRITE_PERSON_ROW);
   if (pScene->GetSprite(nSpriteID) || !pBase) return;
   const int32_t nSet = w.LoadTinyPortraitImageSet(pPictured);
-  CDDSprite* pTiny = pScene->NewSprite1(pBase, nSet, nSpriteID, 0, 0, pBase->m_nZ + 1);
+  CDDSprite* pTiny = pScene->NewFixedChildSprite1(pBase, nSet, nSpriteID, 1, 1, pBase->m_nZ + 1);
   if (!pTiny) return;
   if (g_pLocalTextManager) {
     const CTextBlock* pTemplate = pszTooltipKey
@@ -149,6 +149,8 @@ static void AddTinyPortrait(CDDModeWrld& w, CDDScrollScene* pScene, CPerson* pRo
                                       : g_pLocalTextManager->GetTextBlock(nTooltipIndex);
     if (pTemplate) pScene->SetSpriteTooltip(pTiny, pTemplate, 0, 0);
   }
+  // Its page shows it, not its row.
+  pTiny->m_bShowSeparately = true;
   pTiny->SetVisible(false);
 }
 
@@ -227,9 +229,9 @@ void CDDModeWrld::InitPersonRowFamily(CPerson* pPerson, int32_t y) {
                          : nullptr;
   if (pSpouse) {
     SetRowValue(pScene, 104310, 1900238 + id, y, pSpouse->GetDisplayName(), 0);
-    // The spouse's portrait hangs under this person's row.
-    AddTinyPortrait(*this, pScene, pPerson, pSpouse, WRLD_SPRITE_SPOUSE_TINY + pSpouse->m_nID,
-                    7297, nullptr);
+    // The spouse's portrait hangs under this person's row, keyed by the row: two persons who
+    // name the same spouse each get their own portrait of him.
+    AddTinyPortrait(*this, pScene, pPerson, pSpouse, WRLD_SPRITE_SPOUSE_TINY + id, 7297, nullptr);
   }
   InitPersonRowCommon(5, pPerson);
 }

@@ -12,7 +12,7 @@ e2e_start_game 180
 BUTTON_X=478
 button_y() { echo $((390 + 48 * $1 + 24)); }
 BUTTON=112,80,30
-map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; sleep 1; }
+map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; }
 # A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
 crop() { convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; }
 # Screenshots until the part differs from the earlier screenshot's (the clouds drift elsewhere,
@@ -28,20 +28,38 @@ changed() {
   done
   e2e_fail "$1 still looks like $2 in $3"
 }
+# Screenshots until the part stays the same in two of them in a row (a picture fading in or out
+# has come to rest).
+settled() {
+  e2e_shot "$1" 300
+  crop "$1" "$1_before" "$2"
+  for _ in $(seq 1 75); do
+    sleep 0.2
+    e2e_shot "$1" 300
+    crop "$1" "$1_part" "$2"
+    cmp -s "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$1_before.bmp" && return 0
+    mv "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$1_before.bmp"
+    e2e_alive
+  done
+  e2e_fail "$1 does not come to rest in $2"
+}
 STATUS_AREA=612x170+412+561
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
 PERSON_DIALOG=300x200+300+250
+SLOT_LIST=600x200+100+60
+PAUSE_MENU=300x300+750+250
+YES_DIALOG=300x120+440+430
 
 xdotool key Escape              # ends the logo film
 e2e_menu_ready
 e2e_click "$BUTTON_X" "$(button_y 1)"   # Load
 e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
-sleep 2
+settled slots "$SLOT_LIST"      # the saved slots are listed
 xdotool mousemove --window "$WIN" 400 110 sleep 0.1 click --repeat 2 --delay 80 1
 map_ready
-sleep 3                         # the opening picture fades out
 xdotool mousemove --window "$WIN" 700 100   # off the buttons
+settled map "$STATUS_AREA"      # the opening picture has faded out
 e2e_shot map 500
 
 # The player's nation holds several castles: the browsing buttons are there from the start. Next
@@ -71,9 +89,11 @@ xdotool mousemove --window "$WIN" 700 100 key Return
 changed army_again person "$PERSON_DIALOG"
 
 xdotool key Escape              # the pause menu
-sleep 1.5
+changed pause army_again "$PAUSE_MENU"
+settled pause "$PAUSE_MENU"
 e2e_click 900 370               # Main menu
-sleep 1
+changed leave pause "$YES_DIALOG"
+settled leave "$YES_DIALOG"
 e2e_click 586 484               # Yes
 e2e_menu_ready 60
 e2e_alive

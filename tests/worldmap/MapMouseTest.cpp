@@ -14,6 +14,7 @@
 #include "campaign/TroopLimits.h"
 #include "engine2d/scene/DDDialog.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -429,6 +430,26 @@ TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   EXPECT_EQ(pPlate->IsVisible(), bShown);
 }
 
+TEST_F(MapMouseTest, KeyPOpensThePalaceOnlyOnAnIdleMapInThePlayersTurn) {
+  CDDModeWrld& w = Begin();
+  const struct {
+    const char* what;
+    bool bPanel, bComputer, bOpens;
+  } cases[] = {{"idle", false, false, true},
+               {"a panel up", true, false, false},
+               {"the computer's turn", false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.m_bCityPanelOpen = c.bPanel;
+    w.m_bComputerTurn = c.bComputer;
+    m_pMode->HandleMessage(nullptr, plat::WM_KEYDOWN, 'P', 0);
+    EXPECT_EQ(w.GetOpenPalace() != nullptr, c.bOpens);
+    w.CloseDialog();
+  }
+  w.m_bCityPanelOpen = false;
+  w.m_bComputerTurn = false;
+}
+
 TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {
   CDDModeWrld& w = Begin();
   CCastle* pCastle = Campaign().m_castleList.FindByID(13);
@@ -798,6 +819,72 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
 }
 
+TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(12);
+  ASSERT_NE(pCastle, nullptr);
+  CPerson* pAway = JoinableGeneral(w, *pCastle);
+  ASSERT_NE(pAway, nullptr);
+  pAway->m_nBusyTurns = 3;  // an adult away on a task
+  w.SelectCastle(12);
+  w.OnPolicyButton(94125);
+  Char('A');
+  Settle(w);
+  ASSERT_TRUE(w.m_bArmyPanelOpen);
+  const CDDSprite* pRow = Scene().GetSprite(104320 + pAway->m_nID);
+  ASSERT_NE(pRow, nullptr);
+  EXPECT_NE(pRow->m_dwFlags & RF_TRANSLUCENT, 0u);
+  EXPECT_FLOAT_EQ(pRow->m_fAlpha, 0.5f);
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  const CDDSprite* pFree = Scene().GetSprite(104320 + free[0]->m_nID);
+  ASSERT_NE(pFree, nullptr);
+  EXPECT_FLOAT_EQ(pFree->m_fAlpha, 1.0f);
+
+  // The status column: the away person's busy marker, the free general's idle mark, each drawn
+  // from its loaded picture; the page switch carries the marker and the counter to the page's heading.
+  const auto shown = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    return p && p->IsVisible() && p->m_pImageSet && p->m_pImageSet->m_nCellWidth > 0;
+  };
+  EXPECT_TRUE(shown(604332 + pAway->m_nID));
+  EXPECT_FALSE(shown(654333 + pAway->m_nID));
+  EXPECT_TRUE(shown(654333 + free[0]->m_nID));
+  EXPECT_FALSE(shown(604332 + free[0]->m_nID));
+  const auto inWindow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pAway) - w.m_listPersons.begin() < 12;
+  Send(plat::WM_LBUTTONDOWN, PointOn(104316));
+  ASSERT_EQ(w.m_nPersonnelTab, 3);
+  EXPECT_EQ(Scene().GetSprite(604332 + pAway->m_nID)->m_nX, Scene().GetSprite(104296)->m_nX);
+  const CTextBlock* pValue = Scene().GetTextBlock(1300224 + pAway->m_nID);
+  ASSERT_NE(pValue, nullptr);
+  EXPECT_EQ(pValue->GetText(), std::u16string(u"3"));
+  EXPECT_EQ((pValue->m_dwFlags & RF_HIDDEN) == 0, inWindow);
+  const CTextBlock* pPage1 = Scene().GetTextBlock(500206 + pAway->m_nID);
+  ASSERT_NE(pPage1, nullptr);
+  EXPECT_NE(pPage1->m_dwFlags & RF_HIDDEN, 0u);
+}
+
+TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
+  CDDModeWrld& w = Raised();
+  ASSERT_GT(w.m_listPersons.size(), 12u);
+  EXPECT_TRUE(Scene().GetSprite(154321)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(154322)->IsVisible());
+  // A castle of the player's with twelve persons or fewer lists them without arrows.
+  CCastle* pSmall = nullptr;
+  for (CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle() && c->GetNationID() == Campaign().m_nPlayerNationID && c->m_nID != 12 &&
+        c->m_personList.GetCount() > 0 && c->m_personList.GetCount() <= 12)
+      pSmall = c;
+  ASSERT_NE(pSmall, nullptr);
+  w.ClearArmyPanel();
+  w.m_pSelectedCastle = pSmall;
+  w.BuildCastlePersonsList(pSmall);
+  ASSERT_FALSE(w.m_listPersons.empty());
+  ASSERT_LE(w.m_listPersons.size(), 12u);
+  EXPECT_FALSE(Scene().GetSprite(154321)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(154322)->IsVisible());
+}
+
 TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) {
   CDDModeWrld& w = Raised();
   CCastle* pCastle = w.m_pSelectedCastle;
@@ -831,7 +918,7 @@ TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) 
   const auto marker = [&] { return Scene().GetSprite(1604374); };
   ASSERT_NE(marker(), nullptr);
   EXPECT_TRUE(marker()->IsVisible());
-  EXPECT_EQ(marker()->GetParent(), Scene().GetSprite(104320 + pFirst->m_nID));
+  EXPECT_EQ(marker()->GetParent(), Scene().GetSprite(254325 + pFirst->m_nID));
   Click(PointOn(104320 + pFirst->m_nID));
   EXPECT_EQ(marker(), nullptr);
   EXPECT_FALSE(w.m_bMarshalAssigned);
@@ -856,6 +943,99 @@ TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) 
   EXPECT_EQ(pArmy->GetNationID(), Campaign().m_nPlayerNationID);
   EXPECT_FALSE(w.m_bArmyPanelOpen);
   EXPECT_TRUE(w.m_listArmyGeneralIDs.IsEmpty());
+}
+
+TEST_F(ArmyPanelTest, TheChosenGeneralsShowAsRowsOnPagesAndTheMarshalsRowCarriesTheMark) {
+  CDDModeWrld& w = Raised();
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  const auto visible = [&](int32_t nID) { const CDDSprite* p = Scene().GetSprite(nID); return p && p->IsVisible(); };
+  const auto text = [&](int32_t nID) {
+    const CTextBlock* p = Scene().GetTextBlock(nID);
+    return p && !(p->m_dwFlags & RF_HIDDEN) ? std::u16string(p->GetText()) : u"<hidden>";
+  };
+  // The create-army caption gives way to the supplies caption and amount in create-army mode.
+  EXPECT_EQ(Caption(1805471), u"Create army");
+  EXPECT_TRUE(visible(1805471));
+  EXPECT_FALSE(visible(1805472));
+  Click(PointOn(1554368));
+  EXPECT_FALSE(visible(1805471));
+  EXPECT_TRUE(visible(1805472));
+  EXPECT_EQ(Caption(1805472), u"Army supplies");
+  const CDDSprite* pTrack = Scene().GetSprite(1004352);
+  Click(CPoint2i(pTrack->m_nX + pTrack->m_nWidth / 2, pTrack->m_nY + pTrack->m_nHeight / 2));
+  ASSERT_GT(w.m_nArmySupplies, 0);
+  EXPECT_EQ(text(2000244), W(std::to_string(w.m_nArmySupplies)));
+
+  // Each chosen general gets a row, the newest selected; the grid shows the one selected.
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  const int32_t nRow0 = 254325 + free[0]->m_nID, nRow1 = 254325 + free[1]->m_nID;
+  EXPECT_TRUE(visible(nRow0));
+  EXPECT_TRUE(visible(nRow1));
+  EXPECT_EQ(Column(nRow1), 2);
+  EXPECT_EQ(Column(nRow0), 0);
+  EXPECT_EQ(Caption(1805451), u"Name");
+  EXPECT_EQ(Caption(1805452), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_EQ(Caption(1805464), W(std::to_string(free[1]->GetLeadership(true, false))));
+  EXPECT_EQ(text(2000243), W(std::to_string(free[1]->m_nTroopCount)));
+  // A press on the other row selects it; the marshal button makes him marshal, marked on his row.
+  Click(PointOn(nRow0));
+  EXPECT_EQ(Column(nRow0), 2);
+  EXPECT_EQ(Column(nRow1), 0);
+  EXPECT_EQ(w.m_pEditedGeneral, free[0]);
+  EXPECT_EQ(Caption(1805452), std::u16string(free[0]->GetDisplayName()));
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, free[0]->m_nID);
+  ASSERT_NE(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(nRow0));
+  // A press on the selected row sends him home with one soldier and takes his mark.
+  int32_t* pPool = w.m_pSelectedCastle->GetUnitTypePool(free[0]->m_nTroopType);
+  const int nTogether = *pPool + free[0]->m_nTroopCount;
+  Click(PointOn(nRow0));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(free[0]->m_nID));
+  EXPECT_FALSE(visible(nRow0));
+  EXPECT_EQ(free[0]->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool + 1, nTogether);
+  EXPECT_EQ(Scene().GetSprite(1604374), nullptr);
+  EXPECT_EQ(Column(104320 + free[0]->m_nID), 0);
+
+  // Sixteen generals fill a page of fourteen and two rows of the next; the buttons turn the pages.
+  std::vector<int32_t> ids;
+  for (const CPerson* p : Campaign().m_personList.m_lstPersons)
+    if (ids.size() < 16 && p && p != free[1]) ids.push_back(p->m_nID);
+  ASSERT_EQ(ids.size(), 16u);
+  for (int32_t nID : ids) w.m_listArmyGeneralIDs.AddTail(nID);
+  w.m_nArmyListPage = 0;
+  w.RebuildArmyGeneralRows(true);
+  const auto pageOf = [](size_t nPosition) { return static_cast<int>(nPosition / 14); };
+  const auto check = [&](int nPage) {
+    SCOPED_TRACE(nPage);
+    EXPECT_EQ(w.m_nArmyListPage, nPage);
+    // The list starts with free[1], so ids[i] stands at position i + 1.
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(visible(254325 + ids[i]), pageOf(i + 1) == nPage) << i;
+    EXPECT_EQ(visible(1805468), nPage > 0);
+    EXPECT_EQ(visible(1805467), nPage == 0);
+  };
+  check(0);
+  Click(PointOn(1805467));
+  check(1);
+  w.TurnArmyListPage(1);  // past the last page it stays on the last
+  check(1);
+  Click(PointOn(1805468));
+  check(0);
+  w.TurnArmyListPage(-1);
+  check(0);
+  // Cancel hides every general row, the page buttons and the supplies caption.
+  w.m_listArmyGeneralIDs.RemoveAll();
+  w.m_listArmyGeneralIDs.AddTail(free[1]->m_nID);
+  Click(PointOn(904347));
+  EXPECT_FALSE(visible(nRow1));
+  for (int32_t nID : ids) EXPECT_FALSE(visible(254325 + nID)) << nID;
+  EXPECT_FALSE(visible(1805467));
+  EXPECT_FALSE(visible(1805472));
+  EXPECT_TRUE(visible(1805471));
+  EXPECT_EQ(text(2000244), u"<hidden>");
 }
 
 TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
@@ -885,6 +1065,43 @@ TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
     EXPECT_EQ(Refused(w), n == 1);
     EXPECT_EQ(pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
   }
+}
+
+TEST_F(ArmyPanelTest, OkAndCancelAreLabelledAndCancelDimsWithTheSuppliesSliderOnlyInTheFlaggedVariants) {
+  CDDModeWrld& w = Raised();
+  const auto faint = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    EXPECT_NE(p, nullptr) << nID;
+    return p && (p->m_dwFlags & RF_TRANSLUCENT) != 0 && p->m_fAlpha == 0.5f;
+  };
+  const auto opaque = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    return p && (p->m_dwFlags & RF_TRANSLUCENT) == 0 && p->m_fAlpha == 1.0f;
+  };
+  Click(PointOn(1554368));
+  ASSERT_TRUE(w.m_bCreateArmyMode);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)->IsVisible());
+  EXPECT_EQ(Caption(904346), u"OK");
+  EXPECT_EQ(Caption(904347), u"Cancel");
+  EXPECT_TRUE(opaque(904347));
+  const struct {
+    EGameVariant v;
+    bool bDimmed;
+  } cases[] = {{EGameVariant::Brask, true}, {EGameVariant::Ulvo, true}, {EGameVariant::Irda, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.v));
+    SetVariantFlag(c.v);
+    w.ShowSuppliesSlider(true, true);
+    EXPECT_EQ(faint(904347), c.bDimmed);
+    EXPECT_EQ(opaque(904347), !c.bDimmed);
+    w.ShowSuppliesSlider(true, false);
+    EXPECT_TRUE(opaque(904347));
+  }
+  // Hiding the slider undims it.
+  w.ShowSuppliesSlider(true, true);
+  w.ShowSuppliesSlider(false, false);
+  EXPECT_TRUE(opaque(904347));
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_SUPPLIES_TRACK)->IsVisible());
 }
 
 TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
@@ -929,11 +1146,11 @@ TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisT
   EXPECT_TRUE(Scene().GetSprite(904338)->IsVisible());
   ASSERT_NE(Scene().GetSprite(354327 + pGeneral->m_nID), nullptr);
   EXPECT_TRUE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
-  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(pGeneral->GetDisplayName()));
   EXPECT_EQ(Column(904339), 2);
   EXPECT_EQ(Column(904341), 0);
-  EXPECT_EQ(Caption(904341), W(std::to_string(pGeneral->GetSkillStrength(2))));
-  EXPECT_EQ(Caption(1004351), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
+  EXPECT_EQ(Caption(1805454), W(std::to_string(pGeneral->GetSkillStrength(2))));
+  EXPECT_EQ(Caption(904338), W("31 / " + std::to_string(GetMaxTroopsOfUnitType(0))));
   // Cavalry: all his soldiers but one go home, he takes the cavalry garrison up to its maximum.
   const int nMaxCavalry = GetMaxTroopsOfUnitType(2);
   ASSERT_LT(nMaxCavalry, 501);
@@ -944,13 +1161,13 @@ TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisT
   EXPECT_EQ(*pCastle->GetUnitTypePool(2), 500 - nMaxCavalry + 1);
   EXPECT_EQ(Column(904341), 2);
   EXPECT_EQ(Column(904339), 0);
-  EXPECT_EQ(Caption(1004351), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
+  EXPECT_EQ(Caption(904338), W(std::to_string(nMaxCavalry) + " / " + std::to_string(nMaxCavalry)));
   // A second general shows in the box; taking him out brings the first back; none hides it.
   Click(PointOn(104320 + free[1]->m_nID));
-  EXPECT_EQ(Caption(904338), std::u16string(free[1]->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(free[1]->GetDisplayName()));
   EXPECT_FALSE(Scene().GetSprite(354327 + pGeneral->m_nID)->IsVisible());
   Click(PointOn(104320 + free[1]->m_nID));
-  EXPECT_EQ(Caption(904338), std::u16string(pGeneral->GetDisplayName()));
+  EXPECT_EQ(Caption(1805452), std::u16string(pGeneral->GetDisplayName()));
   EXPECT_EQ(Column(904341), 2);
   Click(PointOn(104320 + pGeneral->m_nID));
   EXPECT_FALSE(Scene().GetSprite(904338)->IsVisible());
@@ -1006,7 +1223,7 @@ TEST_F(ArmyPanelTest, TheKnobsMoveTheSoldiersWithinTheGarrisonAndTheSuppliesWith
   Release(ptKnob + CPoint2i(nWidth, 0));
   EXPECT_EQ(w.m_nDraggedKnobID, -1);
   EXPECT_EQ(*pPool + pGeneral->m_nTroopCount, nMax / 2 + 1);
-  EXPECT_EQ(Caption(1004351), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
+  EXPECT_EQ(Caption(904338), W(std::to_string(1 + nQuarter) + " / " + std::to_string(nMax)));
 
   // Supplies: the middle of the track gives half, a drag past the end all the castle holds.
   const int nSupplies = pCastle->GetResourceAmount(5);
@@ -1101,7 +1318,7 @@ TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
   EXPECT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
   EXPECT_EQ(w.m_nMarshalID, free[0]->m_nID);
   ASSERT_NE(Scene().GetSprite(1604374), nullptr);
-  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(104320 + free[0]->m_nID));
+  EXPECT_EQ(Scene().GetSprite(1604374)->GetParent(), Scene().GetSprite(254325 + free[0]->m_nID));
   EXPECT_EQ(w.m_nArmySupplies, 40);
   EXPECT_EQ(Caption(1004352), W("40 / " + std::to_string(nCastleSupplies + 40)));
   // A member keeps his unit type and soldiers.
@@ -1148,6 +1365,67 @@ TEST_F(ArmyPanelTest, AnArmyOfTheCastleIsEditedFromItsEntry) {
   EXPECT_EQ(Scene().GetSprite(94134 + nArmyID), nullptr);
 }
 
+TEST_F(ArmyPanelTest, AnArmyAwayFromItsCastleIsJoinedAndLeftByJourneys) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 3u);
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(104320 + free[0]->m_nID));
+  Click(PointOn(904348));
+  Click(PointOn(904346));
+  CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(w.m_nEditedArmyID);
+  ASSERT_NE(pArmy, nullptr);
+  ASSERT_TRUE(pArmy->m_listPersons.Contains(free[2]));
+  const int32_t nArmyID = pArmy->m_nID;
+  // The army stands at the castle farthest from its own.
+  int nFarthest = 0;
+  for (const CCastle* c : Campaign().m_castleList.m_lstCastles)
+    if (!c->IsSpecialCastle() && pCastle->GetTravelTurnsBetween(pCastle->m_ptPosition, c->m_ptPosition) > nFarthest) {
+      nFarthest = pCastle->GetTravelTurnsBetween(pCastle->m_ptPosition, c->m_ptPosition);
+      pArmy->m_ptLocation = c->m_ptPosition;
+    }
+  ASSERT_GE(nFarthest, 2);
+  ASSERT_FALSE(pArmy->IsNearCastle(pCastle, 1));
+  const int nBack = pCastle->GetTravelTurnsBetween(pArmy->m_ptLocation, pCastle->m_ptPosition);
+  ASSERT_GE(nBack, 2);
+
+  // Edited from afar: the newcomer sets out to it, the member who leaves walks home from it.
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_bJoinArmyMode);
+  Click(PointOn(104320 + free[2]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[1]->m_nID));
+  const uint32_t dwJob = free[2]->m_dwJobFlag;
+  Click(PointOn(904346));
+  ASSERT_EQ(Campaign().m_worldArmyList.FindByID(nArmyID), pArmy);
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[1]));
+  EXPECT_EQ(free[1]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(free[1]->m_nBusyTurns, nFarthest);
+  EXPECT_FALSE(pArmy->m_listPersons.Contains(free[2]));
+  EXPECT_NE(free[2]->m_nWorldArmyID, nArmyID);
+  EXPECT_EQ(free[2]->m_nBusyTurns, pCastle->GetTravelTurnsTo(pCastle, pArmy->m_ptLocation));
+  EXPECT_EQ(free[2]->m_dwJobFlag, dwJob);
+  EXPECT_EQ(pArmy->GetCommander(), free[0]);
+
+  // Called back with one turn of his journey left, he needs the way back less that turn.
+  free[1]->m_nBusyTurns = 1;
+  Settle(w);
+  Char('A');
+  Settle(w);
+  Click(PointOn(94134 + nArmyID));
+  ASSERT_TRUE(w.m_listArmyGeneralIDs.Contains(free[1]->m_nID));
+  Click(PointOn(104320 + free[1]->m_nID));
+  Click(PointOn(904346));
+  EXPECT_EQ(free[1]->m_nWorldArmyID, -1);
+  EXPECT_EQ(free[1]->m_nBusyTurns, nBack - 1);
+  EXPECT_EQ(pArmy->m_listPersons.GetCount(), 1);
+}
+
 TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
     SCOPED_TRACE(static_cast<int>(v));
@@ -1170,6 +1448,9 @@ TEST_F(ArmyPanelTest, TheArmyMenusEditButtonOpensTheArmyAtItsCastleInUlvoAndIrda
     EXPECT_EQ(w.m_nPressedButtonID, 60246);
     w.OnArmyMenuRelease(60246);
     ASSERT_TRUE(w.m_bArmyPanelOpen);
+    // Irda's OK and cancel pictures carry no label.
+    EXPECT_EQ(Caption(904346), u"<none>");
+    EXPECT_EQ(Caption(904347), u"<none>");
     EXPECT_EQ(w.m_pSelectedCastle, pCastle);
     EXPECT_TRUE(w.m_bJoinArmyMode);
     EXPECT_EQ(w.m_nEditedArmyID, pArmy->m_nID);
@@ -1280,6 +1561,11 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
     EXPECT_EQ(pAge->m_nX, Scene().GetSprite(104270)->m_nX);
     EXPECT_EQ(pSex->m_nX, Scene().GetSprite(104277)->m_nX);
     EXPECT_EQ((pAge->m_dwFlags & RF_HIDDEN) == 0, i < 12);
+    // The row's tiny portrait hangs under it, hidden on page 1.
+    const CDDSprite* pTiny = Scene().GetSprite(154323 + n);
+    ASSERT_NE(pTiny, nullptr);
+    EXPECT_EQ(pTiny->GetParent(), Scene().GetSprite(104320 + n));
+    EXPECT_FALSE(pTiny->IsVisible());
   }
   EXPECT_EQ(std::u16string(Scene().GetTextBlock(pRuler->m_nID + 400204)->GetText()), u"X");
   // Page 2 hides page 1's headings and columns and shows its own headings.
@@ -1288,6 +1574,56 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   EXPECT_FALSE(Scene().GetSprite(104270)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(104281)->IsVisible());
   EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+
+  // Each other page shows its own columns under its headings for the rows of the window only.
+  ASSERT_GT(w.m_listPersons.size(), 12u) << "the capital needs a thirteenth person";
+  const CPerson* pFirst = w.m_listPersons.front();
+  const CPerson* pThirteenth = w.m_listPersons[12];
+  const struct {
+    int32_t nTab, nHeading, nBlock;
+    std::u16string str;
+  } pages[] = {
+      {104315, 104281, 600209, W(std::to_string(pFirst->GetLeadership(true, false)))},
+      {104315, 104285, 800213, W(std::to_string(pFirst->GetUnitSkill(4, true)))},
+      {104316, 104292, 1100220, W(std::to_string(pFirst->m_reward.m_nBattlesLost))},
+      {104316, 104295, 1250223, pFirst == pRuler || pRuler->IsCloseRelativeOf(*pFirst) ? u"X" : u""},
+      {104317, 104300, 1450228, W(std::to_string(pFirst->GetMaxDivisionsByTitle()))},
+      {104318, 104309, 1850237, W(std::to_string(pFirst->CountSpecialItems()))},
+  };
+  for (const auto& c : pages) {
+    SCOPED_TRACE(c.nBlock);
+    Click(PointOn(c.nTab));
+    EXPECT_EQ(w.m_nPersonnelTab, c.nTab - 104313);
+    const CTextBlock* pValue = Scene().GetTextBlock(pFirst->m_nID + c.nBlock);
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(std::u16string(pValue->GetText()), c.str);
+    EXPECT_EQ(pValue->m_nX, Scene().GetSprite(c.nHeading)->m_nX);
+    EXPECT_EQ(pValue->m_dwFlags & RF_HIDDEN, 0u);
+    ASSERT_NE(Scene().GetTextBlock(pThirteenth->m_nID + c.nBlock), nullptr);
+    EXPECT_NE(Scene().GetTextBlock(pThirteenth->m_nID + c.nBlock)->m_dwFlags & RF_HIDDEN, 0u);
+    // Page 1's columns stay hidden on every other page.
+    EXPECT_NE(Scene().GetTextBlock(pFirst->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+  }
+  // On the family page a right click on the ruler's spouse portrait shows the spouse.
+  const CPerson* pSpouse = Campaign().m_personList.FindById(pRuler->m_nSpouseID);
+  ASSERT_NE(pSpouse, nullptr) << "the sample ruler is married";
+  ASSERT_EQ(w.m_nPersonnelTab, 5);
+  const auto rulerRow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pRuler);
+  ASSERT_LT(rulerRow - w.m_listPersons.begin(), 12);
+  const CDDSprite* pSpousePortrait = Scene().GetSprite(204324 + pRuler->m_nID);
+  ASSERT_NE(pSpousePortrait, nullptr);
+  EXPECT_TRUE(pSpousePortrait->IsVisible());
+  Send(plat::WM_RBUTTONDOWN, PointOn(204324 + pRuler->m_nID));
+  const auto* pInfo = dynamic_cast<const CDDDlgUlvoGeneralInfo*>(w.m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, pSpouse);
+  EXPECT_TRUE(Refused(w));
+  // The rows' text blocks of every page go with the panel.
+  const int32_t nFirstID = pFirst->m_nID;
+  Char('A');
+  Settle(w);
+  for (int32_t nBlock : {100198, 600209, 1100220, 1450228, 1850237})
+    EXPECT_EQ(Scene().GetTextBlock(nFirstID + nBlock), nullptr) << nBlock;
 }
 
 }  // namespace

@@ -171,14 +171,26 @@ TEST_F(MapPanelTest, PersonRowsOfTheTitleAndFamilyPagesMoveAndGo) {
   EXPECT_EQ(Block(1750235 + id), KeyText(ruler->m_bMale ? "LOCALTEXT_STD_MALE_ABBREVIATION"
                                                          : "LOCALTEXT_STD_FEMALE_ABBREVIATION"));
   CPerson* spouse = nSpouse > 0 ? Person(nSpouse) : nullptr;
-  if (spouse) {
-    ruler->m_nSpouseID = nSpouse;
-    w.InitPersonRowFamily(ruler, 240);
-    EXPECT_EQ(Block(1900238 + id), std::u16string(spouse->GetDisplayName()));
-    ASSERT_NE(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + nSpouse), nullptr);
-    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + nSpouse)->GetParent(),
-              Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id));
-  }
+  ASSERT_NE(spouse, nullptr) << "the sample ruler is married";
+  ruler->m_nSpouseID = nSpouse;
+  w.InitPersonRowFamily(ruler, 240);
+  EXPECT_EQ(Block(1900238 + id), std::u16string(spouse->GetDisplayName()));
+  ASSERT_NE(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + id), nullptr);
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + id)->GetParent(),
+            Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id));
+  // A second person naming the same spouse gets a portrait of his own under his own row.
+  CPerson* other = Person(387);
+  ASSERT_TRUE(other && other != ruler && other != spouse);
+  const int32_t nOtherSpouse = other->m_nSpouseID;
+  other->m_nSpouseID = nSpouse;
+  Parent(WRLD_SPRITE_PERSON_ROW + other->m_nID, 20, 222);
+  w.InitPersonRowFamily(other, 222);
+  other->m_nSpouseID = nOtherSpouse;
+  const CDDSprite* pOtherSpouse = Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + other->m_nID);
+  ASSERT_NE(pOtherSpouse, nullptr);
+  EXPECT_EQ(pOtherSpouse->GetParent(), Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + other->m_nID));
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + id)->GetParent(),
+            Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id));
 
   w.MovePersonRow(ruler, 300);
   EXPECT_EQ(Scene().GetTextBlockState(1400227 + id).nY, 300);

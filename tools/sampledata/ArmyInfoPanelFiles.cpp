@@ -53,6 +53,18 @@ std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS", "The marshal's title allows no more generals."},
       {"LOCALTEXT_STD_WRLD_CONFIRM_BUILD_DELAY_TERRAIN", "Lay stones here to slow the armies passing by?"},
       {"LOCALTEXT_STD_WRLD_CANNOT_BUILD_DELAY_TERRAIN", "Too close to a city or to other terrain."},
+      // The army panel's captions and the unit-type box's grid.
+      {"LOCALTEXT_STD_ARMY_MANAGEMENT_ARMY_SUPPLIES", "Army supplies"},
+      {"LOCALTEXT_STD_ARMY_MANAGEMENT_CREATE_ARMY", "Create army"},
+      {"LOCALTEXT_ARMY_SELECTION_UNIT_TYPE", "Unit type"},
+      {"LOCALTEXT_ARMY_SELECTION_NAME", "Name"},
+      {"LOCALTEXT_ARMY_SELECTION_CAVALRY_SKILL", "Cavalry"},
+      {"LOCALTEXT_ARMY_SELECTION_SWORDMEN_SKILL", "Swordmen"},
+      {"LOCALTEXT_ARMY_SELECTION_SPEARMEN_SKILL", "Spearmen"},
+      {"LOCALTEXT_ARMY_SELECTION_ARCHERS_SKILL", "Archers"},
+      {"LOCALTEXT_ARMY_SELECTION_RIFLEMEN_SKILL", "Riflemen"},
+      {"LOCALTEXT_ARMY_SELECTION_LEADERSHIP_SKILL", "Leadership"},
+      {"LOCALTEXT_ARMY_SELECTION_NO_OF_SOLDIER", "Soldiers"},
   };
   for (const TextKey& k : kArmyPanelKeys) {
     bool bKnown = false;

@@ -96,6 +96,10 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
       // The marshal's mark on his row and the commander's on his name plate.
       {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},
+      // A person's state: busy, idle, in an army.
+      {V("images\\wrld\\wrld_icon_personBusy.bmp"), 12, 12, 1, 1},
+      {V("images\\wrld\\wrld_icon_personIdle.bmp"), 12, 12, 1, 1},
+      {V("images\\wrld\\wrld_icon_personInArmy.bmp"), 12, 12, 1, 1},
       // The unit-type buttons stacked in the unit-type box, and the sliders' tracks and knobs.
       {V("images\\wrld\\wrld_btn_choose_unittype_spearman.BMP"), 60, 13, 1, 3},
       {V("images\\wrld\\wrld_btn_choose_unittype_swordman.BMP"), 60, 13, 1, 3},
