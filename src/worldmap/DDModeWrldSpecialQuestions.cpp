@@ -230,7 +230,7 @@ void CDDModeWrld::CheckForSpecialQuestionBrask() {
     pPlayer->m_dwReservedFlags |= WRLD_NATION_SPECIAL_ARRIVED;
     QueueNotice("special arrival", std::to_string(a.nPersonID));
     if (m_bAutoPlay || m_bAllNationsByComputer) return;
-    // The arrival's news above, the newcomer's portrait, and his spoken line in the side picture.
+    // The news of the arrival on top, the newcomer's portrait, and what he says beside it.
     const std::string strArrival = std::string(kBraskKeyStem) + "ARRIVAL_" + std::to_string(a.nArrival);
     CIntList news;
     news.AddTail(TextIndex(strArrival));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "afterbattle/records/AfbtInfo.h"
@@ -60,6 +61,29 @@ class CommandedBattleRoadTest : public WorldMapTest {
     r.m_nRemaining = nLeft;
   }
 
+  // The battle hands its set-up's maps, engagement values and campaign on to the after-battle
+  // screen with its results, and the deployment screen goes. The after-battle screen, now the
+  // shell's current mode.
+  static CDDModeAfbtBrask* StartAfterBattle(CDDModeTctcBrask* pDeploy, CBattleInfo* pSetup,
+                                            std::unique_ptr<CAfbtInfo> pResult) {
+    pResult->m_mapIDsA = pSetup->m_aIDMaps[0];
+    pResult->m_mapIDsB = pSetup->m_aIDMaps[1];
+    pResult->m_nEngagementA = pSetup->m_anResultSetup[0];
+    pResult->m_nEngagementCastleID = pSetup->m_anResultSetup[1];
+    pResult->m_nEngagementB = pSetup->m_anResultSetup[2];
+    pResult->m_nEngagementC = pSetup->m_anResultSetup[3];
+    pResult->m_pCampaignData = pSetup->m_pCampaignData;
+    pSetup->m_pCampaignData = nullptr;
+    delete pDeploy->m_pInterModeData;
+    pDeploy->m_pInterModeData = nullptr;
+    delete pDeploy;
+    auto* pHandOver = new CDDInterModeData;
+    pHandOver->SetData(pResult.release());
+    auto* pAfter = new CDDModeAfbtBrask(pHandOver);
+    g_pCurrentMode = pAfter;
+    return pAfter;
+  }
+
   // The map has handed the battle over: the shell starts the deployment screen, which hands its
   // set-up on to the battle; the battle ends with the given side's victory and each side's
   // losses in thousandths, the after-battle screen builds its return record, and the shell
@@ -82,21 +106,7 @@ class CommandedBattleRoadTest : public WorldMapTest {
     pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1 - nPlayerSlot].m_nLordID;
     Fill(pResult->m_playerResults, nOwnLossPerMille, 1000 - nOwnLossPerMille);
     Fill(pResult->m_aEnemyResults[0], nEnemyLossPerMille, 1000 - nEnemyLossPerMille);
-    pResult->m_mapIDsA = pSetup->m_aIDMaps[0];
-    pResult->m_mapIDsB = pSetup->m_aIDMaps[1];
-    pResult->m_nEngagementA = pSetup->m_anResultSetup[0];
-    pResult->m_nEngagementCastleID = pSetup->m_anResultSetup[1];
-    pResult->m_nEngagementB = pSetup->m_anResultSetup[2];
-    pResult->m_nEngagementC = pSetup->m_anResultSetup[3];
-    pResult->m_pCampaignData = pSetup->m_pCampaignData;
-    pSetup->m_pCampaignData = nullptr;
-    delete pDeploy->m_pInterModeData;
-    pDeploy->m_pInterModeData = nullptr;
-    delete pDeploy;
-    auto* pHandOver = new CDDInterModeData;
-    pHandOver->SetData(pResult.release());
-    auto* pAfter = new CDDModeAfbtBrask(pHandOver);
-    g_pCurrentMode = pAfter;
+    CDDModeAfbtBrask* pAfter = StartAfterBattle(pDeploy, pSetup, std::move(pResult));
     // The after-battle screen hands the return record on in its own hand-over record.
     if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
     pAfter->m_pInterModeData->SetData(pAfter->NewBattleReturn());
@@ -177,21 +187,7 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   pResult->m_bPlayerWon = 0;
   pResult->m_nPlayerLordID = pSetup->m_aArmyInfo[0].m_nLordID;
   pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1].m_nLordID;
-  pResult->m_mapIDsA = pSetup->m_aIDMaps[0];
-  pResult->m_mapIDsB = pSetup->m_aIDMaps[1];
-  pResult->m_nEngagementA = pSetup->m_anResultSetup[0];
-  pResult->m_nEngagementCastleID = pSetup->m_anResultSetup[1];
-  pResult->m_nEngagementB = pSetup->m_anResultSetup[2];
-  pResult->m_nEngagementC = pSetup->m_anResultSetup[3];
-  pResult->m_pCampaignData = pSetup->m_pCampaignData;
-  pSetup->m_pCampaignData = nullptr;
-  delete pDeploy->m_pInterModeData;
-  pDeploy->m_pInterModeData = nullptr;
-  delete pDeploy;
-  auto* pHandOver = new CDDInterModeData;
-  pHandOver->SetData(pResult.release());
-  auto* pAfter = new CDDModeAfbtBrask(pHandOver);
-  g_pCurrentMode = pAfter;
+  CDDModeAfbtBrask* pAfter = StartAfterBattle(pDeploy, pSetup, std::move(pResult));
   CWorldInfo* pReturn = pAfter->NewBattleReturn();
   ASSERT_EQ(pReturn->m_eEntryKind, WORLD_ENTRY_BATTLE_RETURN);
   // The after-battle screen hands the return record on in its own hand-over record.
