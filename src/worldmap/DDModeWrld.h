@@ -884,7 +884,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // End of the map's look
 
   // Scripted events and dialog results
-  // (DDModeWrldEventChecks.cpp, DDModeWrldRebellion.cpp, DDModeWrldSpecialQuestions.cpp,
+  // (DDModeWrldEventChecks.cpp, DDModeWrldRebellion.cpp, DDModeWrldHiddenRewards.cpp,
   // DDModeWrldDialogResults.cpp)
   // The checkers that the end of a turn runs, in their order.
   enum class EEventChecker {
@@ -938,8 +938,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The special place of a kind bit (1..0x100), 0 for none.
   static int GetSpecialPlaceIndex(int32_t nPlaceBit);
-  // Checks in a row that each army (by id) has stood at a special place.
-  std::map<int32_t, int> m_mapSpecialPlaceTurns;
   // The campaign's flag word of the special places asked.
   static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = 3;
   // Alert bits of a new nation and of a castle changing hands peacefully.
@@ -982,9 +980,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The first army of the player's whose supplies ran out and whose commander's restlessness
   // outweighs his temper may plunder: the player is asked whether to put its commander to death.
   void CheckPlunderingArmyIrda();
-  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion, the
-  // missionaries' and the religious-name questions.
+  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion and the
+  // missionaries' questions.
   void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
+  // The question of a religious name for the ruler of the Velmar, Dorrim or Varek clan.
+  void CheckReligiousNameIrda(int nRoll);
   void CheckHungryPeasantsIrda(int nRoll);
   // The treasure merchant, and the gifts of a citizen and of a daughter married abroad, all of
   // free items in castles.

@@ -111,7 +111,6 @@ CDDDialog* CDDModeWrld::AskRaiseMaxInventory(CCastle* pCastle, CPerson* pLord, i
 
 bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
   if (!pDialog) return false;
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
   CCampaignData* pCampaign = m_pCampaignData;
   CNation* pPlayer = pCampaign ? FindNation(pCampaign->m_nPlayerNationID) : nullptr;
   const int32_t nRequest = pDialog->m_nID;
@@ -334,9 +333,6 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
       bKnown = false;
       break;
   }
-  // The persons changed while the dialog was open have been shown.
-  if (pCampaign && bKnown) pCampaign->m_listChangedPersons.Clear(false);
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
   return bKnown;
 }
 

@@ -109,26 +109,33 @@ CDDDialog* CDDModeWrld::MakeEventAnswer(int32_t nPictureFileID, const char* pszA
 }
 
 int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
-  // A scripted question passes its answer on; the question never closes unanswered.
+  if (!pDialog) return 0;
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
   const auto* pQuestion = dynamic_cast<const CDDDlgConfirm*>(pDialog);
+  const auto* pPortraitQuestion = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog);
+  int nResult = 0;
   if (pQuestion && pDialog->m_bOwnerFlag && pDialog->m_nType == DIALOG_TYPE_CONFIRM) {
+    // A scripted question passes its answer on; the question never closes unanswered.
     if (pQuestion->m_bYes)
       HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
     else
       HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
-    return 0;
-  }
-  // So is an event question that shows a portrait.
-  const auto* pPortraitQuestion = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog);
-  if (pPortraitQuestion && pDialog->m_bOwnerFlag) {
+  } else if (pPortraitQuestion && pDialog->m_bOwnerFlag) {
+    // So is an event question that shows a portrait.
     if (pPortraitQuestion->m_bYes)
       HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
     else
       HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
-    return 0;
+  } else if (!HandleMapDialogResult(pDialog)) {
+    nResult = CDDMode::HandleDialogClosing(pDialog);
   }
-  if (HandleMapDialogResult(pDialog)) return 0;
-  return CDDMode::HandleDialogClosing(pDialog);
+  // Whatever closed, the persons changed so far have been shown: the list starts again empty.
+  LogMessage(LOG_ERROR, "updating refresh person list ...\n");
+  if (m_pCampaignData && m_pCampaignData->m_listChangedPersons.GetCount() > 0)
+    m_pCampaignData->m_listChangedPersons.Clear(false);
+  LogMessage(LOG_ERROR, "done.\n");
+  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
+  return nResult;
 }
 
 void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {

@@ -144,6 +144,8 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   CheckReligionEventsIrda(nRoll, true);
   CheckReligionEventsIrda(nRoll, false);
   CheckItemVisitorsIrda(nRoll);
+  // The religious name is asked after the visitors, so its question follows their dialogs.
+  CheckReligiousNameIrda(nRoll);
   CountDownStoreCooldowns();
   if (nRoll < 10 && !bHeadless) CheckStoreEnlargement();
   if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
@@ -201,7 +203,7 @@ void CDDModeWrld::CheckPlunderingArmyIrda() {
     if (!pCommander) continue;
     // One draw for every army with a commander, before its supplies are looked at.
     const int nUnrest = RandomInt(1, kPlunderRollTop, 0, __FILE__, __LINE__);
-    if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nTraitB || pCommander == pRuler) continue;
+    if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nIntegrity || pCommander == pRuler) continue;
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kPlunderChance) continue;
     const std::string strBackground = FILE_GetFileName(10047) ? FILE_GetFileName(10047) : "";
     auto* pAsk = new CDDDlgConfirmWithPortrait(pCommander, kIrdaEventAt, CPoint2i(36, 65),
@@ -288,7 +290,16 @@ void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
   const int nChance = std::min(10, static_cast<int>(dShare * 0.41 * 100.0));
   if (dThreshold > 0.0 && nRoll < nChance && dShare < dThreshold && !bHeadless)
     RaiseEventQuestion(kMissionQuestion, 10021, WRLD_EVENT_GENERAL);
-  // The religious name.
+}
+
+void CDDModeWrld::CheckReligiousNameIrda(int nRoll) {
+  CCampaignData& c = *m_pCampaignData;
+  const uint32_t dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+  uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
+  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (!pPlayer) return;
   const int nYear = c.m_date.m_nYear;
   const int32_t nID = pPlayer->m_nID;
   if (!(dwAsked & kAskedReligiousName) && !(dwGeneral & kGeneralReligiousName) && pRuler &&

@@ -3,9 +3,11 @@
 // with the answers to the questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmSpecialItem.h"
@@ -14,6 +16,7 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
@@ -211,12 +214,12 @@ TEST_F(IrdaGeneralEventsTest, AnOlderRulerIsOfferedAReligiousNameFromTheClansYea
   const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
   Ruler()->m_nBirthYear = 1500;
   C().m_date.m_nYear = 1550;
-  W().CheckReligionEventsIrda(0, false);
+  W().CheckReligiousNameIrda(0);
   EXPECT_EQ(Asking(kKey), nullptr);
   C().m_date.m_nYear = 1551;
-  W().CheckReligionEventsIrda(5, false);  // the roll must be below 5
+  W().CheckReligiousNameIrda(5);  // the roll must be below 5
   EXPECT_EQ(Asking(kKey), nullptr);
-  W().CheckReligionEventsIrda(4, false);
+  W().CheckReligiousNameIrda(4);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Asked() & kIrdaAskedName, kIrdaAskedName);
@@ -230,6 +233,48 @@ TEST_F(IrdaGeneralEventsTest, AnOlderRulerIsOfferedAReligiousNameFromTheClansYea
   EXPECT_GT(Nation(kIrdaLeague)->GetFriendship(Player()), nLeague);
   EXPECT_GT(Player()->GetFriendship(Nation(kIrdaLeague)), nOwn);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES"));
+}
+
+TEST_F(IrdaGeneralEventsTest, TheReligiousNameIsAskedAfterTheTreasureMerchantInOneCheck) {
+  // A check whose roll brings both: the merchant to a nation holding no item, the name question
+  // to a ruler of 50 in 1551. The news of the new weapon is old.
+  General() |= 0x100 | 0x200;
+  Ruler()->m_nBirthYear = 1501;
+  C().m_date.m_nYear = 1551;
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  pCapital->m_resource.m_nGold = 0;  // no hungry peasants
+  // One free item in the capital, the others stored abroad: the merchant needs a roll above
+  // 100 / 37, the name question one below 5.
+  const CCastle* pAbroad = Nation(9)->GetCapital();
+  ASSERT_NE(pAbroad, nullptr);
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = p == C().m_specialItemList.m_lstItems.front() ? pCapital->m_nID : pAbroad->m_nID;
+  }
+  uint32_t nSeed = 1;
+  for (;; ++nSeed) {
+    ASSERT_LT(nSeed, 5000u);
+    SeedRandomStream(0, nSeed);
+    const int nRoll = RandomInt(1, 100, 0, __FILE__, __LINE__);
+    if (nRoll >= 3 && nRoll < 5) break;
+  }
+  SeedRandomStream(0, nSeed);
+  W().CheckForGeneralEventsIrda();
+  // Each dialog raised later takes the screen and the one before waits in front: the screen and
+  // then the waiting list hold the dialogs from the last raised to the first.
+  std::vector<const CDDDialog*> shown{W().m_pCurrentDialog};
+  for (const CDDDialog* p : W().m_pendingDialogs.m_lstDialogs) shown.push_back(p);
+  const CDDDialog* pName = Asking("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME");
+  const int32_t nMerchant = CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT");
+  auto at = [&](auto match) { return std::find_if(shown.begin(), shown.end(), match) - shown.begin(); };
+  const auto nNameAt = at([&](const CDDDialog* p) { return p && p == pName; });
+  const auto nMerchantAt = at([&](const CDDDialog* p) { return p && p->m_nID == nMerchant; });
+  ASSERT_LT(nNameAt, static_cast<long>(shown.size()));
+  ASSERT_LT(nMerchantAt, static_cast<long>(shown.size()));
+  EXPECT_LT(nNameAt, nMerchantAt);
 }
 
 TEST_F(IrdaGeneralEventsTest, HungryPeasantsAskARichCapitalAndTheAnswerChangesNothing) {

@@ -3,11 +3,13 @@
 // the closing of the map's dialogs changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
 #include "campaigndlg/DlgRebellion.h"
@@ -22,6 +24,7 @@
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
+#include "support/TempWorkDir.h"
 #include "support/Variants.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
@@ -144,6 +147,28 @@ TEST_F(ScriptedEventsTest, YesAnswersGoToTheHandlerOfTheirGroup) {
   for (const auto& c : cases)
     EXPECT_EQ(CDDModeWrld::GetEventYesHandler(c.v, c.nGroup), c.expected)
         << VariantName(c.v) << " group " << c.nGroup;
+}
+
+TEST_F(ScriptedEventsTest, EveryClosingEmptiesTheChangedPersons) {
+  SetVariantFlag(EGameVariant::Irda);
+  CPerson* pMarked = Person(10020);
+  ASSERT_NE(pMarked, nullptr);
+  const struct {
+    const char* pszWhat;
+    std::function<CDDDialog*()> make;
+  } cases[] = {
+      {"an event question",
+       [&] { return W().MakeEventQuestion("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN", 10021, 1); }},
+      {"a picture pop-up", [] { return new CDDDlgClickableImage(10015, CPoint2i(213, 171), false); }},
+      {"a dialog the map takes no answer from", [] { return new CDDDialog(CPoint2i(0, 0), 9999, false); }},
+  };
+  for (const auto& k : cases) {
+    C().m_listChangedPersons.AddTail(pMarked);
+    Close(k.make());
+    EXPECT_EQ(C().m_listChangedPersons.GetCount(), 0) << k.pszWhat;
+    EXPECT_NE(Person(10020), nullptr) << k.pszWhat;  // emptied, not deleted
+    DropDialogs();
+  }
 }
 
 TEST_F(ScriptedEventsTest, AGovernorFoundsANewNationAndItsNoticeClearsTheAlert) {
@@ -340,6 +365,72 @@ TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsT
   W().HandleSpecialQuestionAnswerIrda(0x80, -1, pArmy->m_nID);
   W().HandleSpecialQuestionAnswerIrda(0x80, 2, 99999);
   EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
+}
+
+TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
+  SetVariantFlag(EGameVariant::Irda);  // the army's reach map decides
+  ASSERT_TRUE(C().m_landPathMap.HasGrid());
+  const CPoint2i gods(3606, 2106);  // place 3, item 1
+  const CPoint2i gold(2277, 1515);  // place 8
+  auto armyOf12 = [&]() -> CWorldArmy* {
+    for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies)
+      if (p && p->GetNationID() == 12) return p;
+    return nullptr;
+  };
+  auto reachBoth = [&](CWorldArmy* pArmy) {
+    pArmy->m_pPathMap = &C().m_landPathMap;
+    pArmy->m_mapReachableCells.RemoveAll();
+    for (const CPoint2i& pt : {gods, gold})
+      pArmy->m_mapReachableCells.SetAt(
+          static_cast<uint32_t>(C().m_landPathMap.CellToIndex(C().m_landPathMap.PointToCell(pt))), 1);
+  };
+  CWorldArmy* pArmy = armyOf12();
+  ASSERT_NE(pArmy, nullptr);
+  reachBoth(pArmy);
+  const int32_t nArmyID = pArmy->m_nID;
+  W().CheckForSpecialLocationsIrda();
+  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 2);
+  EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
+
+  // Saved and loaded, the army still counts its two checks.
+  TempWorkDir dir;
+  ASSERT_TRUE(W().SaveCampaignToPath("places.ste"));
+  m_pCampaign.reset(CCampaignDataList::ReadOne("places.ste", C().m_nCampaignID));
+  ASSERT_NE(m_pCampaign, nullptr);
+  W().m_pCampaignData = m_pCampaign.get();
+  pArmy = armyOf12();
+  ASSERT_NE(pArmy, nullptr);
+  EXPECT_EQ(pArmy->m_nID, nArmyID);
+  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 2);
+  reachBoth(pArmy);
+
+  // The next check counts place 3 and then asks at place 8; the one after asks at place 3.
+  W().CheckForSpecialLocationsIrda();
+  ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), 1u);
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.front()->m_anOwnerData[WRLD_DLG_VALUE2], 0x80);
+  W().CheckForSpecialLocationsIrda();
+  ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), 2u);
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.back()->m_anOwnerData[WRLD_DLG_VALUE2], 0x4);
+  EXPECT_EQ(C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_SPECIAL_PLACES], 0x84u);
+  // Both answered: each answer rewards its own place once.
+  const int nGold = Nation(12)->m_nTreasury;
+  auto* pFirst = dynamic_cast<CDDDlgMessageWithOptions*>(W().m_pendingDialogs.m_lstDialogs.front());
+  auto* pSecond = dynamic_cast<CDDDlgMessageWithOptions*>(W().m_pendingDialogs.m_lstDialogs.back());
+  ASSERT_NE(pFirst, nullptr);
+  ASSERT_NE(pSecond, nullptr);
+  for (auto* pQuestion : {pFirst, pSecond}) {
+    pQuestion->m_bConfirmed = true;
+    pQuestion->m_nResultOption = pQuestion == pFirst ? 1 : 0;  // the right options: 2 and 1
+    Close(pQuestion);
+  }
+  EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
+  const CSpecialItem* pItem = C().m_specialItemList.FindById(1);
+  ASSERT_NE(pItem, nullptr);
+  EXPECT_EQ(pItem->m_nNationID, 12);
+  // Away from every place the count starts again.
+  pArmy->m_mapReachableCells.RemoveAll();
+  W().CheckForSpecialLocationsIrda();
+  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 0);
 }
 
 TEST_F(ScriptedEventsTest, TheLargerInventoryOfferPaysFromTheTreasuryWithoutTheCapacity) {

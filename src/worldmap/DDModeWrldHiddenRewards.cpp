@@ -120,7 +120,7 @@ void CDDModeWrld::CheckForSpecialLocationsIrda() {
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_SPECIAL_PLACES];
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
     if (!pArmy || pArmy->GetNationID() != pPlayer->m_nID) continue;
-    int& nTurns = m_mapSpecialPlaceTurns[pArmy->m_nID];
+    int32_t& nTurns = pArmy->m_nSpecialPlaceTurns;
     bool bNear = false;
     for (const SSpecialPlace& place : kPlaces) bNear = bNear || pArmy->IsWithinCloseReach(place.pt);
     if (!bNear || nTurns > kChecksBeforeQuestion) {
