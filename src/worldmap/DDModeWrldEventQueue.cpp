@@ -24,6 +24,8 @@ namespace {
 constexpr int kEventTextUnits = 2048;
 constexpr int kDisplayKindHidden = 4;
 constexpr uint32_t kJobFamily = 128;
+// A government person rebels by an event only when no more loyal than this.
+constexpr int kEventRebelLoyalty = 59;
 
 // The nation of an event's subject; false when the subject is gone or of no known kind.
 bool SubjectNation(const CCampaignData& c, const CEventQueueEntry& e, int32_t& nNation) {
@@ -114,13 +116,21 @@ void CDDModeWrld::ExecuteEventAction(int nAction) {
         LogMessage(99, "Government Person rebel event triggered, but person not found!(id:%d)\n", e.m_nSubjectID);
         LogMessage(99, "Warning: Government Person rebel event triggered for personid%d, but no such person found\n",
                    e.m_nSubjectID);
-      } else if (!pSubject->IsLivingAdult() || pSubject->IsRuler() || pSubject->m_nTraitB > 90) {
-        LogMessage(99, "Warning: Government Person rebel event triggered, but person not able to do so!(id:%d,job:%u)\n",
-                   pSubject->m_nID, pSubject->m_dwJobFlag);
       } else {
-        LogMessage(99, "Government Person rebel event triggered, for person:(id:%d,job:%u)\n", pSubject->m_nID,
-                   pSubject->m_dwJobFlag);
-        c.CreateANewNation(pSubject, SRebellionRecord{});
+        // Months since the calendar's first day, for reading the log against the campaign.
+        const int nMonths = c.m_date.GetMonthsSince(CDate(CAMPAIGN_GetStartYear(), 0, 1, 0, 0));
+        if (!pSubject->MightRebel(kEventRebelLoyalty)) {
+          LogMessage(99,
+                     "Warning: Government Person rebel event triggered, but person not able to do "
+                     "so!(name:%s,id:%d,job:%u,monthssincestartoftime:%d)\n",
+                     pSubject->GetPersonalName(), pSubject->m_nID, pSubject->m_dwJobFlag, nMonths);
+          break;
+        }
+        LogMessage(99,
+                   "Government Person rebel event triggered, for "
+                   "person:(name:%s,id:%d,job:%u,monthssincestartoftime:%d)\n",
+                   pSubject->GetPersonalName(), pSubject->m_nID, pSubject->m_dwJobFlag, nMonths);
+        (void)CreateNewNationWithRuler(pSubject, SRebellionRecord{});
       }
       break;
     case 2:
@@ -133,7 +143,8 @@ void CDDModeWrld::ExecuteEventAction(int nAction) {
       if (pSubject) pSubject->AdjustPopularity(nAmount, 3);
       break;
     case 5:
-      if (pSubject) pSubject->m_nTraitB += nAmount;
+      // The rating a rebel must keep at most 90.
+      if (pSubject) pSubject->m_nIntegrity += nAmount;
       break;
     case 6:
       if (const CCastle* pCastle = c.m_castleList.FindByID(e.m_anCastleIDs[0]))

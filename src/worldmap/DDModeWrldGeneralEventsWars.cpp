@@ -77,7 +77,7 @@ void CDDModeWrld::CheckDorrimSuccession() {
   CPersonList governors;
   pDorrim->CollectGovernors(governors);
   for (CPerson* p : governors.m_lstPersons)
-    if (p) p->AdjustSatisfaction(-((100 - p->m_nTraitB) / 2), 8);
+    if (p) p->AdjustSatisfaction(-((100 - p->m_nIntegrity) / 2), 8);
   QueueNotice("general event", "Dorrim succession");
 }
 

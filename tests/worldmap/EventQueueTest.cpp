@@ -71,11 +71,11 @@ TEST_F(EventQueueTest, ActionsChangeTheSubjectAndMissingOnesDoNothing) {
   CCastle* pCastle = C().m_castleList.FindByID(13);
   ASSERT_TRUE(pCastle && pCastle->m_pNation);
   Define(501, {2, 5, 6});
-  const int32_t nA = pOwn->m_nTraitA, nB = pOwn->m_nTraitB, nGold = pCastle->m_pNation->m_nTreasury;
+  const int32_t nA = pOwn->m_nTraitA, nB = pOwn->m_nIntegrity, nGold = pCastle->m_pNation->m_nTreasury;
   Queue(501, EVENT_SUBJECT_PERSON, pOwn->m_nID, -7, 13);
   W().TriggerNextEvent();
   EXPECT_EQ(pOwn->m_nTraitA, nA - 7);
-  EXPECT_EQ(pOwn->m_nTraitB, nB - 7);
+  EXPECT_EQ(pOwn->m_nIntegrity, nB - 7);
   EXPECT_EQ(pCastle->m_pNation->m_nTreasury, nGold - 7);
   // Unknown action ids do nothing.
   const int32_t nAmbition = pOwn->m_nAmbition;
@@ -95,6 +95,39 @@ TEST_F(EventQueueTest, ActionsChangeTheSubjectAndMissingOnesDoNothing) {
   EXPECT_GE(pNew->GetAge(PERSON_CURRENT_YEAR), 15);
   EXPECT_LE(pNew->GetAge(PERSON_CURRENT_YEAR), 30);
   EXPECT_TRUE(pNew->m_dwJobFlag != 128 || pNew->m_nSpouseID == pOwn->m_nID);
+}
+
+TEST_F(EventQueueTest, AGovernorRebelsByAnEventOnlyWhileHisIntegrityStaysWithin90) {
+  // A disloyal governor of a castle that is not the capital.
+  CPerson* pGovernor = nullptr;
+  for (CPerson* p : C().m_personList.m_lstPersons) {
+    const CCastle* pBase = p ? p->GetBaseCastle() : nullptr;
+    if (p && p->m_nNationID == C().m_nPlayerNationID && p->IsLivingAdult() && !p->IsRuler() && pBase &&
+        !pBase->IsCapital() && (p->m_dwJobFlag & PERSON_JOB_GOVERNMENT_MASK)) {
+      pGovernor = p;
+      break;
+    }
+  }
+  ASSERT_NE(pGovernor, nullptr);
+  pGovernor->m_nLoyalty = 10;
+  pGovernor->m_nIntegrity = 85;
+  const int32_t nNation = pGovernor->m_nNationID;
+  const int nNations = C().m_nationList.GetCount();
+  // Action 5 first raises the rating a rebel must keep at most 90: action 1 then does nothing.
+  Define(502, {5, 1, -1});
+  Queue(502, EVENT_SUBJECT_PERSON, pGovernor->m_nID, 6);
+  W().TriggerNextEvent();
+  EXPECT_EQ(pGovernor->m_nIntegrity, 91);
+  EXPECT_EQ(pGovernor->m_nNationID, nNation);
+  EXPECT_EQ(C().m_nationList.GetCount(), nNations);
+  // Lowered again, he founds a nation of his own, which the map tells.
+  Define(503, {5, 1, -1});
+  Queue(503, EVENT_SUBJECT_PERSON, pGovernor->m_nID, -1);
+  W().TriggerNextEvent();
+  EXPECT_EQ(C().m_nationList.GetCount(), nNations + 1);
+  EXPECT_NE(pGovernor->m_nNationID, nNation);
+  EXPECT_TRUE(pGovernor->IsRuler());
+  EXPECT_NE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION, 0u);
 }
 
 }  // namespace

@@ -163,10 +163,10 @@ TEST_F(MapChoicesTest, AnArmyOutOfSuppliesMayPlunderAndYesPutsItsCommanderToDeat
     return nullptr;
   };
   // A commander of even temper (the restlessness roll never passes 75) is never asked about.
-  pCommander->m_nTraitB = 75;
+  pCommander->m_nIntegrity = 75;
   EXPECT_EQ(ask(), nullptr);
   // Supplies left: no plunder either.
-  pCommander->m_nTraitB = 0;
+  pCommander->m_nIntegrity = 0;
   pArmy->m_nSupplies = 100000;
   EXPECT_EQ(ask(), nullptr);
   pArmy->m_nSupplies = 0;
