@@ -23,8 +23,6 @@ e2e_start_game 180
 # The date area of the map's interface bar, as a picture of its own.
 date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK/$2.bmp"; }
 
-BUTTON_X=478
-button_y() { echo $((390 + 48 * $1 + 24)); }
 MENU=19,17,37
 BUTTON=112,80,30
 # The map is up when the interface bar's wood shows where the menu's buttons were.
@@ -35,12 +33,7 @@ e2e_menu_ready
 e2e_alive
 e2e_shot menu 5000
 
-e2e_click "$BUTTON_X" "$(button_y 1)"   # Load: the saved slots slide in
-e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
-sleep 2
-e2e_alive
-# Double click on the first slot's panel: its campaign goes to the map.
-xdotool mousemove --window "$WIN" 400 110 sleep 0.1 click --repeat 2 --delay 80 1
+e2e_load_slot 1                 # the first slot's campaign goes to the map
 map_ready
 e2e_alive
 e2e_shot map 500

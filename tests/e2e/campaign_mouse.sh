@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_game 180
 
-BUTTON_X=478
-button_y() { echo $((390 + 48 * $1 + 24)); }
 BUTTON=112,80,30
 map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; }
 # A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
@@ -47,16 +45,12 @@ STATUS_AREA=612x170+412+561
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
 PERSON_DIALOG=300x200+300+250
-SLOT_LIST=600x200+100+60
 PAUSE_MENU=300x300+750+250
 YES_DIALOG=300x120+440+430
 
 xdotool key Escape              # ends the logo film
 e2e_menu_ready
-e2e_click "$BUTTON_X" "$(button_y 1)"   # Load
-e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
-settled slots "$SLOT_LIST"      # the saved slots are listed
-xdotool mousemove --window "$WIN" 400 110 sleep 0.1 click --repeat 2 --delay 80 1
+e2e_load_slot 1
 map_ready
 xdotool mousemove --window "$WIN" 700 100   # off the buttons
 settled map "$STATUS_AREA"      # the opening picture has faded out

@@ -21,9 +21,6 @@ OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
 printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
 e2e_start_game 600
 
-BUTTON_X=478
-button_y() { echo $((390 + 48 * $1 + 24)); }
-BUTTON=112,80,30
 # The deployment help's parchment.
 PARCHMENT=208,186,137
 # The battle help's parchment, in the middle of the battle's larger screen.
@@ -38,12 +35,7 @@ e2e_menu_ready
 e2e_alive
 e2e_shot menu 5000
 
-e2e_click "$BUTTON_X" "$(button_y 1)"   # Load: the saved slots slide in
-e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
-sleep 2
-e2e_alive
-# Double click on the fifth slot's panel (the panels stand 80 pixels apart from y = 73).
-xdotool mousemove --window "$WIN" 400 430 sleep 0.1 click --repeat 2 --delay 80 1
+e2e_load_slot 5                 # the campaign on the eve of a battle
 map_ready
 e2e_alive
 e2e_shot map 500

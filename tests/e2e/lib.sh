@@ -157,6 +157,29 @@ e2e_menu_ready() {
   sleep 0.3
 }
 
+# From the main menu at rest, Load slides the saved slots in, and once their list has come to
+# rest a double click on the panel of slot N (1 the first; the panels stand 80 pixels apart)
+# enters its campaign. Returns when the double click is given; the map follows.
+e2e_load_slot() {
+  local n=$1 list=600x200+100+60
+  e2e_click 478 $((390 + 48 + 24))   # Load, the menu's second button
+  e2e_wait_pixel "$WIN" 888 609 is 112,80,30
+  e2e_shot slots 300
+  convert "$E2E_WORK/slots.bmp" -crop "$list" +repage "$E2E_WORK/slots_before.bmp"
+  local settled=""
+  for _ in $(seq 1 75); do
+    sleep 0.2
+    e2e_shot slots 300
+    convert "$E2E_WORK/slots.bmp" -crop "$list" +repage "$E2E_WORK/slots_part.bmp"
+    cmp -s "$E2E_WORK/slots_part.bmp" "$E2E_WORK/slots_before.bmp" && { settled=1; break; }
+    mv "$E2E_WORK/slots_part.bmp" "$E2E_WORK/slots_before.bmp"
+    e2e_alive
+  done
+  [ -n "$settled" ] || e2e_fail "the saved slots do not come to rest"
+  e2e_alive
+  xdotool mousemove --window "$WIN" 400 $((110 + 80 * (n - 1))) sleep 0.1 click --repeat 2 --delay 80 1
+}
+
 # The battle in the game's window: the build's test program that starts the game's shell with
 # the battle first, on the script's SETUP record and SEED, with a time limit in seconds, the given
 # milliseconds per frame (0: as fast as they are drawn) and any further arguments. Its debug dump
