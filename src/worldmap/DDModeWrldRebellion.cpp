@@ -110,9 +110,9 @@ void CDDModeWrld::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupp
     m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
     pNow = pJoined;
   } else {
-    pNow = c.CreateANewNation(pRebel, SRebellionRecord{});
+    // Founded through the map, so the nation's colours, banner and notice come as for any other.
+    pNow = CreateNewNationWithRuler(pRebel, SRebellionRecord{});
     pszMessage = nOrigID == nPlayer ? "WRLD_REBELLIONDLG_MSG_DEFECT_TO_NEW_NATION" : "WRLD_REBELLIONDLG_MSG";
-    if (pNow) m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::CheckForRebellions - %s of castle %d rises (support %d): %s\n",
              strCity.c_str(), pCastle->m_nID, nSupport, pszMessage);

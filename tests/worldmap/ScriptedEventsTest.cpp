@@ -12,6 +12,7 @@
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
+#include "campaigndlg/DlgNewNation.h"
 #include "campaigndlg/DlgRebellion.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -184,6 +185,16 @@ TEST_F(ScriptedEventsTest, AGovernorFoundsANewNationAndItsNoticeClearsTheAlert) 
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0]->m_strMessageKey, "LOCALTEXT_STD_WRLD_REBELLIONDLG_MSG_DEFECT_TO_NEW_NATION");
   EXPECT_EQ(notices[0]->m_nType, DIALOG_TYPE_REBELLION);
+  // The new nation is announced as every new nation is, in its own colour.
+  auto* pNewNation = Pending<CDlgNewNation>();
+  ASSERT_NE(pNewNation, nullptr);
+  const CNation* pRebels = C().m_nationList.GetNationByID(Castle(13)->GetNationID());
+  ASSERT_NE(pRebels, nullptr);
+  for (const CNation* p : C().m_nationList.m_lstNations) {
+    if (p != pRebels && !p->IsSpecialNation()) {
+      EXPECT_NE(p->m_nColourID, pRebels->m_nColourID) << p->m_nID;
+    }
+  }
   EXPECT_TRUE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
   Close(notices[0]);
   EXPECT_FALSE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
