@@ -439,6 +439,39 @@ TEST_F(BraskGeneralEventsTest, InIrdaTheNewWeaponArrivesAtOnceAndFromFifteenFort
   }
 }
 
+TEST_F(BraskGeneralEventsTest, InIrdaTheThreeClansAllyOnTheChecksRollOf97EvenWhenThePlayerLeadsOne) {
+  // The roll of the whole check decides; a Teleth player does not stop it in Irda.
+  const struct {
+    int nRoll;
+    bool bForms;
+  } cases[] = {{97, true}, {96, false}};
+  for (const auto& k : cases) {
+    SetUp_Fresh();
+    SetVariantFlag(EGameVariant::Irda);
+    C().m_nPlayerNationID = 11;
+    C().m_date.m_nYear = 1550;
+    General() |= kRifleIntroduced | kRifleFirstUsed;
+    for (int32_t n : {10, 11}) GiveCastleCount(Nation(n), 2);
+    uint32_t nSeed = 1;
+    for (;; ++nSeed) {
+      ASSERT_LT(nSeed, 20000u);
+      SeedRandomStream(0, nSeed);
+      if (RandomInt(1, 100, 0, __FILE__, __LINE__) == k.nRoll) break;
+    }
+    SeedRandomStream(0, nSeed);
+    W().CheckForGeneralEventsIrda();
+    const int32_t ids[] = {10, 11, 12};
+    for (int32_t a : ids) {
+      for (int32_t b : ids) {
+        if (a != b) {
+          EXPECT_EQ(Nation(a)->HasMilitaryTreatyWith(Nation(b)), k.bForms) << a << "-" << b << " roll " << k.nRoll;
+        }
+      }
+    }
+    EXPECT_EQ((General() & 0x8) != 0, k.bForms) << k.nRoll;
+  }
+}
+
 }  // namespace
 
 namespace {
