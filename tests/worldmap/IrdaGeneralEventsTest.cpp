@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/Castle.h"
@@ -387,6 +388,44 @@ TEST_F(IrdaGeneralEventsTest, TheMerchantComesToANationOfFewItemsAndACitizenGive
     }
   EXPECT_EQ(nGiven, 1);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN"));
+}
+
+TEST_F(IrdaGeneralEventsTest, NoMerchantComesToANationOf37Items) {
+  // One free item lies in the capital; the ruler carries the others. Even the highest roll
+  // meets no merchant once the nation holds 37 (37 x 100 / 37 is 100).
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  for (const auto& [nHeld, bComes] : {std::pair{36, true}, std::pair{37, false}}) {
+    DropDialogs();
+    auto& items = C().m_specialItemList.m_lstItems;
+    while (static_cast<int>(items.size()) < nHeld) {
+      auto* p = new CSpecialItem;
+      p->m_nID = 90000 + static_cast<int32_t>(items.size());
+      p->m_nValue = 100;
+      p->m_pCampaignData = &C();
+      items.push_back(p);
+    }
+    while (static_cast<int>(items.size()) > nHeld) {
+      delete items.back();
+      items.pop_back();
+    }
+    for (CSpecialItem* p : items) {
+      p->m_bClaimed = false;
+      p->m_nNationID = -1;
+      p->m_nOwnerID = Ruler()->m_nID;
+      p->m_nCastleID = -1;
+    }
+    items.front()->m_nOwnerID = -1;
+    items.front()->m_nCastleID = pCapital->m_nID;
+    CSpecialItemList held;
+    Player()->GetSpecialItems(held);
+    ASSERT_EQ(held.GetCount(), nHeld);
+    W().CheckItemVisitorsIrda(100);
+    const int32_t nOffer = CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT");
+    bool bOffered = W().m_pCurrentDialog && W().m_pCurrentDialog->m_nID == nOffer;
+    for (const CDDDialog* p : W().m_pendingDialogs.m_lstDialogs) bOffered = bOffered || p->m_nID == nOffer;
+    EXPECT_EQ(bOffered, bComes) << nHeld << " items";
+  }
 }
 
 TEST_F(IrdaGeneralEventsTest, ADaughterMarriedIntoAnUnfriendlyNationSendsOneOfItsFreeItems) {
