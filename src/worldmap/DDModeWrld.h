@@ -320,6 +320,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
   void MoveArmy(bool bToEnd);
+  // A land army on land within 45 pixels of a castle of a nation at war with its own engages
+  // the nearest such castle; the engagement's result (false without one).
+  bool CheckArmyReachedCastle(CWorldArmy* pArmy);
   // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
   // is open (and not closing) the new one waits at the front of the queue.
   void ShowOrQueueDialog(CDDDialog* pDialog);

@@ -17,6 +17,7 @@
 #include "nations/Nation.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
 #include "platform/Clock.h"
@@ -218,22 +219,11 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
     bool bFinished = true, bInView = false, bSplit = false;
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
     if (bFinished) break;
-    // A land army that reaches a castle of a nation at war attacks it.
-    if (!bSplit && pArmy->m_nType == WORLD_ARMY_TYPE_LAND && m_pCampaignData) {
-      CCastle* pHostile = nullptr;
-      int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
-      const CNation* pNation = pArmy->GetNation();
-      for (CCastle* k : m_pCampaignData->m_castleList.m_lstCastles) {
-        if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
-        const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
-        const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
-        if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
-      }
-      if (pHostile && HandleCastleEngagement(pArmy, pHostile)) {
-        if (m_pMovingArmy == pArmy && m_pCampaignData->m_worldArmyList.Contains(pArmy)) FinishArmyMove(pArmy);
-        m_pMovingArmy = nullptr;
-        return;
-      }
+    if (!bSplit && CheckArmyReachedCastle(pArmy)) {
+      if (m_pMovingArmy == pArmy && m_pCampaignData && m_pCampaignData->m_worldArmyList.Contains(pArmy))
+        FinishArmyMove(pArmy);
+      m_pMovingArmy = nullptr;
+      return;
     }
     // Enemies met on the way stop the move; the army may be gone after the engagement.
     if (CheckArmyContact(pArmy)) {
@@ -246,6 +236,24 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
   }
   FinishArmyMove(pArmy);
   m_pMovingArmy = nullptr;
+}
+
+bool CDDModeWrld::CheckArmyReachedCastle(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaignData || pArmy->m_nType != WORLD_ARMY_TYPE_LAND) return false;
+  CCampaignData& c = *m_pCampaignData;
+  // An army at sea never engages.
+  if (c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pArmy->m_ptLocation))) return false;
+  // The nearest castle within reach of a nation at war with the army's attacks it.
+  CCastle* pHostile = nullptr;
+  int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
+  const CNation* pNation = pArmy->GetNation();
+  for (CCastle* k : c.m_castleList.m_lstCastles) {
+    if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
+    const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
+    const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
+    if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
+  }
+  return pHostile && HandleCastleEngagement(pArmy, pHostile);
 }
 
 double CDDModeWrld::GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const {
