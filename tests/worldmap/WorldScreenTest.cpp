@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include <memory>
 
@@ -68,6 +69,15 @@ class WorldScreenTest : public WorldMapTest {
   static void Step(CDDModeWrld& w) {
     plat::StepTestClock(WRLD_MAP_TICK_MS);
     w.SpecificAction();
+  }
+  // The player's nation and the second sample nation, the second given the first's colour;
+  // both null when either is missing.
+  static std::pair<CNation*, CNation*> NationsOfOneColour(CDDModeWrld& w) {
+    CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+    CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+    if (!pPlayer || !pOther) return {nullptr, nullptr};
+    pOther->m_nColourID = pPlayer->m_nColourID;
+    return {pPlayer, pOther};
   }
   static int32_t MonthCount(const CDDModeWrld& w) {
     return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
@@ -353,12 +363,9 @@ TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
 
 TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   CDDModeWrld& w = Start();
-  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
-  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
-  ASSERT_NE(pPlayer, nullptr);
-  ASSERT_NE(pOther, nullptr);
   // Two nations of one colour: the end of a cycle tells them apart, unless nation 22 ended it.
-  pOther->m_nColourID = pPlayer->m_nColourID;
+  const auto [pPlayer, pOther] = NationsOfOneColour(w);
+  ASSERT_NE(pOther, nullptr);
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
     w.m_bComputerTurn = true;
@@ -647,11 +654,8 @@ TEST_F(WorldScreenTest, AFrameStepCountsAMapTickAndGivesRulerlessComputerNations
 // A nation marked changed has the map's clan colours put right at the next map tick, once.
 TEST_F(WorldScreenTest, ANationMarkedChangedIsRecolouredAtTheNextMapTick) {
   CDDModeWrld& w = StartIdle();
-  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
-  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
-  ASSERT_NE(pPlayer, nullptr);
+  const auto [pPlayer, pOther] = NationsOfOneColour(w);
   ASSERT_NE(pOther, nullptr);
-  pOther->m_nColourID = pPlayer->m_nColourID;
   Step(w);
   EXPECT_EQ(pOther->m_nColourID, pPlayer->m_nColourID) << "recoloured without the mark";
   pOther->m_dwReservedFlags |= CDDModeWrld::WRLD_NATION_CHANGED;
