@@ -298,32 +298,31 @@ TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
 }
 
 // A land army that stops within 45 pixels of a castle of a nation at war attacks it, unless it
-// stands at sea; a castle of a nation at peace is passed by.
+// stands at sea; a castle farther away or of a nation at peace is passed by.
 TEST_F(EngagementTest, AMovingArmyAttacksAHostileCastleInReachButNotFromTheSea) {
   CCampaignData& c = m_small.m_campaign;
   c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
   CCastle* c1 = c.m_castleList.FindByID(1);
-  const CPoint2i at = m_pCastle3->m_ptPosition + CPoint2i(-45, 0);
-  const CPoint2i cell = c.m_landPathMap.PointToCell(at);
   struct Case {
-    int nCellType;
+    int nDistance, nCellType;
     bool bAtWar, bEngaged;
   };
-  const Case cases[] = {{0, false, false}, {INFLUENCE_FIRST_COAST_TYPE, true, false}, {0, true, true}};
+  // The last case takes the castle and ends its nation.
+  const Case cases[] = {{46, 0, true, false},
+                        {45, 0, false, false},
+                        {45, INFLUENCE_FIRST_COAST_TYPE, true, false},
+                        {45, 0, true, true}};
   int32_t nGeneral = 110;
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.nCellType + 100 * k.bAtWar);
-    c.m_influenceMap.SetCellType(cell, k.nCellType);
+    SCOPED_TRACE(testing::Message() << k.nDistance << " " << k.nCellType << " " << k.bAtWar);
+    const CPoint2i at = m_pCastle3->m_ptPosition + CPoint2i(-k.nDistance, 0);
+    c.m_influenceMap.SetCellType(c.m_landPathMap.PointToCell(at), k.nCellType);
     if (k.bAtWar) m_pN1->m_setAtWar.Insert(2);
     else m_pN1->m_setAtWar.Erase(2);
     CWorldArmy* a = Army(c1, nGeneral++, 900, at);
     EXPECT_EQ(m_pMode->CheckArmyReachedCastle(a), k.bEngaged);
-    EXPECT_EQ(m_pCastle3->m_pNation, k.bEngaged ? m_pN1 : m_pN2);
+    EXPECT_EQ(m_pCastle3->GetNationID(), k.bEngaged ? 1 : 2);
   }
-  // Farther than 45 pixels the castle is out of reach.
-  m_pCastle3->m_pNation = m_pN2;
-  CWorldArmy* far = Army(c1, nGeneral, 900, m_pCastle3->m_ptPosition + CPoint2i(-46, 0));
-  EXPECT_FALSE(m_pMode->CheckArmyReachedCastle(far));
 }
 
 TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
