@@ -59,7 +59,9 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
     // The screen goes with it: the campaign must not call it back while it is deleted.
     if (m_pCampaignData->GetInstalledInterface() == this)
       m_pCampaignData->SetCampaignInterface(nullptr, false);
-    delete m_pCampaignData;
+    // A campaign handed to the campaign-end screen is that screen's to delete.
+    if (!m_bCampaignHandedOver) delete m_pCampaignData;
+    m_bCampaignHandedOver = false;
   }
   m_pCampaignData = pCampaign;
   m_mapCloudSprites.clear();

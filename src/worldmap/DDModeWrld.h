@@ -48,6 +48,10 @@ class CTerritory;
 class CTextBlock;
 class CStringList;
 
+// Game-flags bit of the map projection: armies stand on the centres of the land map's hexagon
+// cells, and the hexagon grid is drawn over the map. The build clears it at start.
+constexpr uint32_t WRLD_GAMEFLAG_MAP_PROJECTION = 0x800000;
+
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
 constexpr int32_t WRLD_SPRITE_MINIMAP_FRAME = 2;     // the interface bar around it
@@ -316,6 +320,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
   void MoveArmy(bool bToEnd);
+  // A land army on land within 45 pixels of a castle of a nation at war with its own engages
+  // the nearest such castle; the engagement's result (false without one).
+  bool CheckArmyReachedCastle(CWorldArmy* pArmy);
   // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
   // is open (and not closing) the new one waits at the front of the queue.
   void ShowOrQueueDialog(CDDDialog* pDialog);
@@ -332,9 +339,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void UpdateCloudAlpha();
   // A cloud sprite of a random picture at the point; false when no id is free.
   bool AddCloud(float fX, float fY);
-  // The campaign ends when the player's nation holds no castle or no other nation is left.
+  // The campaign ends when the player's nation holds no castle, its fallen ruler ends the
+  // campaign, or no other nation is left.
   bool NationHasCastle(int32_t nNationID) const;
   bool OtherNationExists(int32_t nNationID) const;
+  // The point as the map places an army: with the projection switch of the game flags the
+  // centre of the land map's hexagon cell holding it (the point itself outside every cell),
+  // otherwise the point unchanged.
+  CPoint2i ProjectMapPoint(const CPoint2i& pt) const;
+  // Every nation marked changed brings the map's clan colours up to date, and loses the mark.
+  void ProcessChangedNations();
 
   // ---- Keys (DDModeWrldInput.cpp) ----
   // No panel is open, sliding or moving.
@@ -536,6 +550,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bAutoPlay = false;  // nothing sets it
   bool m_bGodMode = false;   // nothing sets it: this build has no god-mode switch
   bool m_bCampaignOver = false;
+  // The campaign went to the campaign-end screen with its hand-over record; the screen keeps
+  // the pointer for the rest of its frame but no longer owns the campaign.
+  bool m_bCampaignHandedOver = false;
   CDDDialogList m_pendingDialogs;  // owned dialogs waiting to be shown
   CColorConversionDB m_colorConversionDB;
   CWrldMapLoader* m_pMapLoader = nullptr;  // owned: the map data and the grid path finder
@@ -944,6 +961,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static constexpr uint32_t WRLD_ALERT_NEW_NATION = 0x200;
   // Bits of the player nation's event word (the nation's stored flag word).
   static constexpr uint32_t WRLD_NATION_SPECIAL_ARRIVED = 0x2;
+  // The nation changed in a way the map must show: the next map tick recolours the clans.
+  static constexpr uint32_t WRLD_NATION_CHANGED = 0x1;
   // The request id of the special questions.
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.

@@ -23,6 +23,7 @@
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
@@ -120,8 +121,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     if (!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) {
       delete pElimination;
       delete pRescue;
-      m_bCampaignOver = true;
-      SignalModeChange(MODE_CMPGNEND);
+      LeaveWorldMode(MODE_CMPGNEND, false);
       LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
       return;
     }
@@ -367,8 +367,21 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   return pNew;
 }
 
-void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool /*bEndCode*/) {
-  if (nMode != MODE_CMPGNEND || m_bCampaignOver) return;
+void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool bEndCode) {
+  if (nMode != MODE_CMPGNEND || m_bCampaignOver || !m_bModeChangeAllowed) return;
   m_bCampaignOver = true;
+  if (m_pCampaignData && !m_bCampaignHandedOver) {
+    // The campaign-end screen takes the campaign over with its record: won when the player did
+    // not give up, still holds a castle and no fallen ruler waits for his successor.
+    CCampaignData& c = *m_pCampaignData;
+    auto* pInfo = new CCmpgnEndInfo;
+    pInfo->m_bRulerRetired = bEndCode;
+    pInfo->m_bVictory = !bEndCode && NationHasCastle(c.m_nPlayerNationID) && c.m_nFallenPlayerRulerID == -1;
+    pInfo->m_pCampaignData = &c;
+    if (c.GetInstalledInterface() == this) c.SetCampaignInterface(nullptr, false);
+    m_bCampaignHandedOver = true;
+    if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
+    m_pInterModeData->SetData(pInfo);
+  }
   SignalModeChange(MODE_CMPGNEND);
 }

@@ -17,10 +17,13 @@
 #include "nations/Nation.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
 #include "platform/Clock.h"
 #include "shell/GameFlags.h"
+#include "engine2d/render/Renderer.h"
+#include "shell/CursorStyles.h"
 #include "shell/OptionsInfo.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
@@ -135,13 +138,17 @@ void CDDModeWrld::UpdateMap() {
 void CDDModeWrld::MapTick() {
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle()) AnimateCastleMarkers(*pCastle);
+  ProcessChangedNations();
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies)
     if (pArmy) UpdateArmySprite(pArmy, -1);
   if (!m_bCampaignOver) {
-    const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
-    if (!NationHasCastle(nPlayer) || !OtherNationExists(nPlayer)) {
-      m_bCampaignOver = true;
-      SignalModeChange(MODE_CMPGNEND);
+    // The player's nation lost its last castle, its ruler fell with the succession still open
+    // (the campaign-end screen lets the player choose the successor), or the player holds the
+    // whole map.
+    const CCampaignData& c = *m_pCampaignData;
+    const int32_t nPlayer = c.m_nPlayerNationID;
+    if (!NationHasCastle(nPlayer) || c.m_nFallenPlayerRulerID != -1 || !OtherNationExists(nPlayer)) {
+      LeaveWorldMode(MODE_CMPGNEND, false);
       return;
     }
   }
@@ -150,6 +157,26 @@ void CDDModeWrld::MapTick() {
   if (m_bComputerTurn && m_pendingDialogs.GetCount() > 0) return;
   if (m_pMovingArmy) MoveArmy(false);
   else if (m_bComputerTurn) ProcessEndTurn();
+}
+
+void CDDModeWrld::ProcessChangedNations() {
+  if (!m_pCampaignData) return;
+  // A copy: the recolouring may reload the nations' pictures but never changes the list.
+  const std::list<CNation*> nations = m_pCampaignData->m_nationList.m_lstNations;
+  for (CNation* pNation : nations) {
+    if (!pNation || pNation->IsSpecialNation() || !(pNation->m_dwReservedFlags & WRLD_NATION_CHANGED)) continue;
+    GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
+    RefreshNationColors();
+    if (g_pRenderer) g_pRenderer->PopCursor();
+    pNation->m_dwReservedFlags &= ~WRLD_NATION_CHANGED;
+  }
+}
+
+CPoint2i CDDModeWrld::ProjectMapPoint(const CPoint2i& pt) const {
+  if (!(g_dwGameFlags & WRLD_GAMEFLAG_MAP_PROJECTION) || !m_pCampaignData) return pt;
+  const CPoint2i ptCentre = m_pCampaignData->m_landPathMap.m_Hexagon.FindCellCentre(pt);
+  // Outside every cell (or without a hexagon) the army stays where the step put it.
+  return ptCentre.IsUnset() ? pt : ptCentre;
 }
 
 bool CDDModeWrld::IsFollowedArmy(const CWorldArmy* pArmy) const {
@@ -192,22 +219,11 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
     bool bFinished = true, bInView = false, bSplit = false;
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
     if (bFinished) break;
-    // A land army that reaches a castle of a nation at war attacks it.
-    if (!bSplit && pArmy->m_nType == WORLD_ARMY_TYPE_LAND && m_pCampaignData) {
-      CCastle* pHostile = nullptr;
-      int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
-      const CNation* pNation = pArmy->GetNation();
-      for (CCastle* k : m_pCampaignData->m_castleList.m_lstCastles) {
-        if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
-        const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
-        const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
-        if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
-      }
-      if (pHostile && HandleCastleEngagement(pArmy, pHostile)) {
-        if (m_pMovingArmy == pArmy && m_pCampaignData->m_worldArmyList.Contains(pArmy)) FinishArmyMove(pArmy);
-        m_pMovingArmy = nullptr;
-        return;
-      }
+    if (!bSplit && CheckArmyReachedCastle(pArmy)) {
+      if (m_pMovingArmy == pArmy && m_pCampaignData && m_pCampaignData->m_worldArmyList.Contains(pArmy))
+        FinishArmyMove(pArmy);
+      m_pMovingArmy = nullptr;
+      return;
     }
     // Enemies met on the way stop the move; the army may be gone after the engagement.
     if (CheckArmyContact(pArmy)) {
@@ -220,6 +236,24 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
   }
   FinishArmyMove(pArmy);
   m_pMovingArmy = nullptr;
+}
+
+bool CDDModeWrld::CheckArmyReachedCastle(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaignData || pArmy->m_nType != WORLD_ARMY_TYPE_LAND) return false;
+  CCampaignData& c = *m_pCampaignData;
+  // An army at sea never engages.
+  if (c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pArmy->m_ptLocation))) return false;
+  // The nearest castle within reach of a nation at war with the army's attacks it.
+  CCastle* pHostile = nullptr;
+  int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
+  const CNation* pNation = pArmy->GetNation();
+  for (CCastle* k : c.m_castleList.m_lstCastles) {
+    if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
+    const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
+    const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
+    if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
+  }
+  return pHostile && HandleCastleEngagement(pArmy, pHostile);
 }
 
 double CDDModeWrld::GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const {
@@ -294,7 +328,7 @@ void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView
     bSplit = true;
   }
   m_pCampaignData->RemoveArmyFromCell(pArmy, -1);
-  pArmy->SetLocation(ptTo);
+  pArmy->SetLocation(ProjectMapPoint(ptTo));
   m_pCampaignData->AddArmyToCell(pArmy, -1);
   UpdateArmySprite(pArmy, HeadingOf(ptFrom, ptTo));
 }

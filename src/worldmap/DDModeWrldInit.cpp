@@ -57,8 +57,6 @@ constexpr int32_t kMiniMapFrameX = 0;
 constexpr int32_t kMiniMapFrameY = 577;
 constexpr int32_t kSetMiniMap = 2331;
 constexpr int32_t kSetMiniMapFrame = 2842;
-// Game-flags bit of the map projection; the hexagon grid is drawn with it.
-constexpr uint32_t kGameFlagMapProjection = 0x800000;
 // Culture numbers of the army symbols: Brask has only the ninth.
 constexpr int32_t kBraskCulture = 9;
 constexpr int32_t kClanColours = 18;
@@ -289,7 +287,7 @@ HRESULT CDDModeWrld::Init() {
     ResumePlay();
   }
   c.DataLooksGood();
-  if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
+  if (g_dwGameFlags & WRLD_GAMEFLAG_MAP_PROJECTION) CreateHexGridOverlay();
   if (m_pSelectedCastle) {
     ShowCastlePolicy(*m_pSelectedCastle);
     RefreshCastleInfoPanel(m_pSelectedCastle);

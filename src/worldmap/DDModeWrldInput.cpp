@@ -56,9 +56,12 @@ void CDDModeWrld::BrowseCastle(int nStep) {
     if (own[static_cast<size_t>(i)] == m_pSelectedCastle) nAt = i;
   // Without a selected castle the first step lands on the first or the last castle.
   const int nNext = nAt < 0 ? (nStep > 0 ? 0 : n - 1) : ((nAt + nStep) % n + n) % n;
-  m_pSelectedCastle = own[static_cast<size_t>(nNext)];
-  m_nSelectedCastleID = m_pSelectedCastle->m_nID;
-  if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_pSelectedCastle->m_ptPosition);
+  CCastle* pNext = own[static_cast<size_t>(nNext)];
+  if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(pNext->m_ptPosition);
+  // The castle is selected as a press selects it: its panels, buttons and flag follow.
+  SelectCastle(pNext->m_nID);
+  m_pSelectedCastle = pNext;
+  m_nSelectedCastleID = pNext->m_nID;
 }
 
 LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,

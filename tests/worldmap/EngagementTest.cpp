@@ -17,6 +17,7 @@
 #include "nations/JointAttackInfo.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "nations/WrldInfluenceMap.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 #include "WrldMapFixture.h"
@@ -294,6 +295,34 @@ TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
   }
   for (CPerson* p : m_small.m_campaign.m_personList.m_lstPersons)
     if (p) p->m_listHistoryIDs.m_lstRecords.clear();
+}
+
+// A land army that stops within 45 pixels of a castle of a nation at war attacks it, unless it
+// stands at sea; a castle farther away or of a nation at peace is passed by.
+TEST_F(EngagementTest, AMovingArmyAttacksAHostileCastleInReachButNotFromTheSea) {
+  CCampaignData& c = m_small.m_campaign;
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  CCastle* c1 = c.m_castleList.FindByID(1);
+  struct Case {
+    int nDistance, nCellType;
+    bool bAtWar, bEngaged;
+  };
+  // The last case takes the castle and ends its nation.
+  const Case cases[] = {{46, 0, true, false},
+                        {45, 0, false, false},
+                        {45, INFLUENCE_FIRST_COAST_TYPE, true, false},
+                        {45, 0, true, true}};
+  int32_t nGeneral = 110;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.nDistance << " " << k.nCellType << " " << k.bAtWar);
+    const CPoint2i at = m_pCastle3->m_ptPosition + CPoint2i(-k.nDistance, 0);
+    c.m_influenceMap.SetCellType(c.m_landPathMap.PointToCell(at), k.nCellType);
+    if (k.bAtWar) m_pN1->m_setAtWar.Insert(2);
+    else m_pN1->m_setAtWar.Erase(2);
+    CWorldArmy* a = Army(c1, nGeneral++, 900, at);
+    EXPECT_EQ(m_pMode->CheckArmyReachedCastle(a), k.bEngaged);
+    EXPECT_EQ(m_pCastle3->GetNationID(), k.bEngaged ? 1 : 2);
+  }
 }
 
 TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {

@@ -2,6 +2,7 @@
 // with a composing renderer, keys sent as window messages, the clock stepped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include <memory>
 
@@ -24,6 +26,9 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/TextBlock.h"
+#include "menus/records/CmpgnEndInfo.h"
+#include "shell/InterModeData.h"
+#include "shell/ModeIds.h"
 #include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "nations/EventRecord.h"
@@ -64,6 +69,15 @@ class WorldScreenTest : public WorldMapTest {
   static void Step(CDDModeWrld& w) {
     plat::StepTestClock(WRLD_MAP_TICK_MS);
     w.SpecificAction();
+  }
+  // The player's nation and the second sample nation, the second given the first's colour;
+  // both null when either is missing.
+  static std::pair<CNation*, CNation*> NationsOfOneColour(CDDModeWrld& w) {
+    CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+    CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+    if (!pPlayer || !pOther) return {nullptr, nullptr};
+    pOther->m_nColourID = pPlayer->m_nColourID;
+    return {pPlayer, pOther};
   }
   static int32_t MonthCount(const CDDModeWrld& w) {
     return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
@@ -262,14 +276,24 @@ TEST_F(WorldScreenTest, LeftAndRightBrowseThePlayersCastlesOnKeyUp) {
   CDDModeWrld& w = Start();
   const CCastle* pCapital = w.m_pSelectedCastle;
   ASSERT_NE(pCapital, nullptr);
+  // A selected army and a hidden castle title, which the castle's selection changes.
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  w.RefreshSelection(pArmy, false);
+  ASSERT_EQ(w.m_pSelectedArmy, pArmy);
+  CDDSprite* pTitle = w.GetScrollScene()->GetSprite(WRLD_SPRITE_INFO_TITLE);
+  ASSERT_NE(pTitle, nullptr);
+  pTitle->SetVisible(false);
   Send(w, plat::WM_KEYDOWN, plat::VK_RIGHT);
   EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+  EXPECT_EQ(w.m_pSelectedArmy, pArmy);
   Send(w, plat::WM_KEYUP, plat::VK_RIGHT);
   const CCastle* pNext = w.m_pSelectedCastle;
   ASSERT_NE(pNext, pCapital);
   EXPECT_EQ(pNext->GetNationID(), sampledata::kSamplePlayerNationID);
   EXPECT_EQ(w.m_nSelectedCastleID, pNext->m_nID);
   EXPECT_EQ(w.GetScrollScene()->GetView().GetCentre(), pNext->m_ptPosition);
+  EXPECT_EQ(w.m_pSelectedArmy, nullptr);
+  EXPECT_TRUE(pTitle->IsVisible());
   Key(w, plat::VK_LEFT);
   EXPECT_EQ(w.m_pSelectedCastle, pCapital);
 }
@@ -339,12 +363,9 @@ TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
 
 TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   CDDModeWrld& w = Start();
-  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
-  CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
-  ASSERT_NE(pPlayer, nullptr);
-  ASSERT_NE(pOther, nullptr);
   // Two nations of one colour: the end of a cycle tells them apart, unless nation 22 ended it.
-  pOther->m_nColourID = pPlayer->m_nColourID;
+  const auto [pPlayer, pOther] = NationsOfOneColour(w);
+  ASSERT_NE(pOther, nullptr);
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
     w.m_bComputerTurn = true;
@@ -426,6 +447,43 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
   EXPECT_TRUE(pArmy->m_bWasSelected);
 }
 
+
+// With the map projection switch of the game flags the map draws its hexagon grid when it starts
+// and a stepping army stands on the centre of the hexagon cell its step reaches; without it the
+// army stands where the step put it and there is no grid.
+TEST_F(WorldScreenTest, TheProjectionSwitchPutsArmiesOnHexagonCentresAndDrawsTheGrid) {
+  const uint32_t dwFlags = g_dwGameFlags;
+  for (const bool bProjection : {false, true}) {
+    SCOPED_TRACE(bProjection);
+    g_dwGameFlags = bProjection ? dwFlags | WRLD_GAMEFLAG_MAP_PROJECTION : dwFlags & ~WRLD_GAMEFLAG_MAP_PROJECTION;
+    CDDModeWrld& w = Start();
+    EXPECT_EQ(w.m_nHexLineCount, bProjection ? 122 * 85 * 8 * 4 : 0);
+    CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+    ASSERT_NE(pArmy, nullptr);
+    const CHexagon2i& hex = w.m_pCampaignData->m_landPathMap.m_Hexagon;
+    // A point off every cell centre, 20 pixels on.
+    CPoint2i target = pArmy->m_ptLocation + CPoint2i(20, 0);
+    if (hex.FindCellCentre(target) == target) target = target + CPoint2i(0, 1);
+    ASSERT_FALSE(hex.FindCellCentre(target).IsUnset());
+    ASSERT_NE(hex.FindCellCentre(target), target);
+    pArmy->m_listPath.RemoveAll();
+    pArmy->m_listPath.AddTail(target);
+    pArmy->m_dMovePointsLeft = 100.0;
+    pArmy->m_dMoveReserve = 0.0;
+    pArmy->m_nMoveOrder = 1;
+    bool bFinished = true, bInView = false, bSplit = false;
+    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    EXPECT_FALSE(bFinished);
+    EXPECT_EQ(pArmy->m_ptLocation, bProjection ? hex.FindCellCentre(target) : target);
+    // The army is filed under the cell it now stands on.
+    const auto& cells = w.m_pCampaignData->m_mapArmiesByCell;
+    const auto it = cells.find(w.m_pCampaignData->GetArmyCellIndex(pArmy));
+    ASSERT_NE(it, cells.end());
+    EXPECT_NE(std::find(it->second.begin(), it->second.end(), pArmy), it->second.end());
+    DropMode();
+  }
+  g_dwGameFlags = dwFlags;
+}
 
 // Without the player's Move order an army keeps a third of its allowance; with it the army
 // spends all of it.
@@ -591,6 +649,84 @@ TEST_F(WorldScreenTest, AFrameStepCountsAMapTickAndGivesRulerlessComputerNations
     else if (n->GetRuler(false)) ++nComputerRuled;
   }
   EXPECT_GT(nComputerRuled, 0);
+}
+
+// A nation marked changed has the map's clan colours put right at the next map tick, once.
+TEST_F(WorldScreenTest, ANationMarkedChangedIsRecolouredAtTheNextMapTick) {
+  CDDModeWrld& w = StartIdle();
+  const auto [pPlayer, pOther] = NationsOfOneColour(w);
+  ASSERT_NE(pOther, nullptr);
+  Step(w);
+  EXPECT_EQ(pOther->m_nColourID, pPlayer->m_nColourID) << "recoloured without the mark";
+  pOther->m_dwReservedFlags |= CDDModeWrld::WRLD_NATION_CHANGED;
+  Step(w);
+  EXPECT_NE(pOther->m_nColourID, pPlayer->m_nColourID);
+  EXPECT_FALSE(pOther->m_dwReservedFlags & CDDModeWrld::WRLD_NATION_CHANGED);
+  EXPECT_EQ(w.GetClanBaseColor(pOther->m_nID), sampledata::NationColour(pOther->m_nColourID));
+}
+
+// The map ends the campaign at a map tick when the player's nation has lost its last castle,
+// when its ruler fell with the succession still open, or when the player holds the whole map;
+// the campaign goes to the campaign-end screen with its record, the screen no longer owns it.
+TEST_F(WorldScreenTest, TheCampaignEndsWithDefeatFallenRulerOrTheWholeMap) {
+  enum class End { None, LostCastles, FallenRuler, WholeMap, GaveUp };
+  struct Case {
+    End end;
+    bool over, victory, retired;
+  };
+  const Case cases[] = {{End::None, false, false, false},
+                        {End::LostCastles, true, false, false},
+                        {End::FallenRuler, true, false, false},
+                        {End::WholeMap, true, true, false},
+                        {End::GaveUp, true, false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.end));
+    CDDModeWrld& w = StartIdle();
+    CCampaignData* pCampaign = w.m_pCampaignData;
+    CNation* pPlayer = w.FindNation(pCampaign->m_nPlayerNationID);
+    CNation* pOther = w.FindNation(sampledata::kSampleSecondNationID);
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    CCastle* pPlayersCastle = nullptr;
+    for (CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
+      if (!pCastle || pCastle->IsSpecialCastle()) continue;
+      if (pCastle->m_pNation == pPlayer) pPlayersCastle = pCastle;
+      if (k.end == End::LostCastles && pCastle->m_pNation == pPlayer) pCastle->m_pNation = pOther;
+      if (k.end == End::WholeMap) pCastle->m_pNation = pPlayer;
+    }
+    ASSERT_NE(pPlayersCastle, nullptr);
+    if (k.end == End::WholeMap)
+      for (CWorldArmy* pArmy : pCampaign->m_worldArmyList.m_lstArmies)
+        if (!pArmy->m_pBaseCastle) pArmy->m_pBaseCastle = pPlayersCastle;
+    if (k.end == End::FallenRuler) {
+      const CPerson* pRuler = pPlayer->GetRuler(false);
+      ASSERT_NE(pRuler, nullptr);
+      pCampaign->m_nFallenPlayerRulerID = pRuler->m_nID;
+    }
+    if (k.end == End::GaveUp) w.LeaveWorldMode(MODE_CMPGNEND, true);
+    else Step(w);
+    EXPECT_EQ(w.m_bCampaignOver, k.over);
+    CDDInterModeDataObj* pData = w.m_pInterModeData ? w.m_pInterModeData->m_pData : nullptr;
+    if (!k.over) {
+      EXPECT_EQ(dynamic_cast<CCmpgnEndInfo*>(pData), nullptr);
+      EXPECT_EQ(pCampaign->GetInstalledInterface(), &w);
+      continue;
+    }
+    EXPECT_EQ(w.m_pInterModeData->m_nNextMode, MODE_CMPGNEND);
+    auto* pEnd = dynamic_cast<CCmpgnEndInfo*>(pData);
+    ASSERT_NE(pEnd, nullptr);
+    // The record owns the campaign from here on; the screen goes without deleting it.
+    std::unique_ptr<CCampaignData> owned(pEnd->m_pCampaignData);
+    EXPECT_EQ(pEnd->m_pCampaignData, pCampaign);
+    EXPECT_EQ(pEnd->m_bVictory, k.victory);
+    EXPECT_EQ(pEnd->m_bRulerRetired, k.retired);
+    EXPECT_EQ(pEnd->m_nOrigin, 0);
+    EXPECT_EQ(pCampaign->GetInstalledInterface(), nullptr);
+    // A second end in the same frame signals nothing more.
+    w.LeaveWorldMode(MODE_CMPGNEND, false);
+    EXPECT_EQ(w.m_pInterModeData->m_pData, pEnd);
+    DropMode();
+  }
 }
 
 // A followed army 61 pixels or more from the view's centre scrolls the view 60 pixels toward
