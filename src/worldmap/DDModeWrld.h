@@ -53,6 +53,11 @@ class CStringList;
 constexpr uint32_t WRLD_GAMEFLAG_MAP_PROJECTION = 0x800000;
 
 // Sprite and image-set ids the screen's parts find one another by.
+// The campaign record's byte of the map's own once-only marks (m_bMarkerB, saved with the
+// campaign): the player was warned that his ruler is old; the question after the old Velmar
+// lord's death was asked.
+constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
+constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
 constexpr int32_t WRLD_SPRITE_MINIMAP_FRAME = 2;     // the interface bar around it
 constexpr int32_t WRLD_SET_CASTLE_NAMES = 203290;
@@ -151,6 +156,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;
+  // The old Velmar lord died in the Teleth clan's service while the Velmar clan wars on it: the
+  // player is asked once a campaign whether the army is to bring him home.
+  void AskAfterOldVelmarLordsDeath(const CPerson& dead);
 
   // ---- The campaign ----
   // Takes the campaign of the entry: read from the slot's campaign file (kind 3), or the
@@ -696,7 +704,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
   // In January, for a computer nation whose foreign policy came up: a ruler with living children
-  // or younger than 45 marries, when he is an adult, with a draw of 30 or less in 100
+  // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
   // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
   // most nine tenths of it.
   void AI_YearlyRulerFamilyUpdate(CNation& nation);
@@ -704,6 +712,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
   // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
   CPerson* CreateRulersSpouse(CPerson& ruler);
+  // The age below which a ruler without living children still looks after his family: 45, and
+  // with a living spouse younger than he the years between them more.
+  int RulerFamilyAgeLimit(const CPerson& ruler) const;
   // Every castle of a computer nation raises the armies it can and builds facilities
   // (DDModeWrldCastleAI.cpp).
   void AI_MainCastles();
@@ -715,8 +726,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
   // popularity; Ulvo and Irda: always; Pemra: never.
   static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
-  // Whether the nation wants to join the other one.
-  bool NationWantsToJoin(const CNation& nation, const CNation& host) const;
   // A notice for the player, queued behind whatever is open; its text is kept for the headless
   // campaign's output.
   void QueueNotice(const std::string& strKey, const std::string& strDetail);

@@ -5,11 +5,13 @@
 
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DlgComingOfAge.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDDialog.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
+#include "shell/FileDefs.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
@@ -17,6 +19,16 @@ namespace {
 constexpr int kNotableStat = 90;
 // The value every person of a nation is set to when its ruler dies (the lowest the value takes).
 constexpr double kRulerDeathValue = 0.25;
+// The old Velmar lord serving the Teleth clan: his death while the Velmar clan wars on the
+// Teleth asks the player once whether the army is to bring him home.
+constexpr int32_t kDeathQuestionVelmar = 12;
+constexpr int32_t kDeathQuestionTeleth = 11;
+constexpr int32_t kOldVelmarLord = 312;
+constexpr const char* kRulerDeathQuestion = "LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_SICKNESS_RETURN_TO_CAPITAL";
+constexpr int32_t kRulerDeathBackground = 3457;
+constexpr int32_t kDeathQuestionOkFile = 215;
+constexpr int32_t kDeathQuestionCancelFile = 216;
+constexpr uint32_t kRulerDeathQuestionStyle = 1539;
 std::string PersonLabel(const CPerson& p) { return std::to_string(p.m_nID); }
 }  // namespace
 
@@ -42,6 +54,28 @@ void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
     // The ruler's death shakes every living person of his nation.
     if (CNation* pNation = FindNation(pPerson->m_nNationID)) pNation->SetAllPersonsValue(kRulerDeathValue);
   }
+  AskAfterOldVelmarLordsDeath(*pPerson);
+}
+
+void CDDModeWrld::AskAfterOldVelmarLordsDeath(const CPerson& dead) {
+  CCampaignData& c = *m_pCampaignData;
+  if (dead.m_nID != kOldVelmarLord || dead.m_nNationID != kDeathQuestionTeleth) return;
+  if (c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED) return;
+  const CNation* pVelmar = FindNation(kDeathQuestionVelmar);
+  const CNation* pTeleth = FindNation(kDeathQuestionTeleth);
+  if (!pVelmar || !pTeleth || !pVelmar->IsAtWarWith(pTeleth)) return;
+  // Asked once a campaign: the mark is saved with it.
+  c.m_bMarkerB |= WRLD_MARK_RULER_DEATH_ASKED;
+  QueueNotice("old Velmar lord died", PersonLabel(dead));
+  if (m_bAutoPlay) return;
+  const std::string strBackground = FILE_GetFileName(kRulerDeathBackground);
+  const std::string strOk = FILE_GetFileName(kDeathQuestionOkFile);
+  const std::string strCancel = FILE_GetFileName(kDeathQuestionCancelFile);
+  auto* pAsk = new CDDDlgConfirm(CPoint2i(213, 171), strBackground.c_str(), strOk.c_str(), strCancel.c_str(),
+                                 CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298), kRulerDeathQuestion,
+                                 false, kRulerDeathQuestionStyle, true);
+  pAsk->m_nID = EventTextIndex(kRulerDeathQuestion);
+  m_pendingDialogs.AddTail(pAsk);
 }
 
 void CDDModeWrld::OnPersonCameOfAge(CPerson* pPerson) {

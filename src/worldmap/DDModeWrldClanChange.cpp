@@ -250,18 +250,6 @@ void CDDModeWrld::ProcessNationAnnexation(CNation* pA, CNation* pB) {
   LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - end\n");
 }
 
-bool CDDModeWrld::NationWantsToJoin(const CNation& nation, const CNation& host) const {
-  // A nation down to one castle, without allies of its own, joins a nation it is friendly with
-  // and that is at least four times as strong; one at war with the host surrenders when it is
-  // twenty times weaker.
-  if (nation.m_castleList.GetCount() != 1 || nation.GetRuler(false) == nullptr) return false;
-  const int64_t nOwn = std::max<int64_t>(nation.GetMilitaryStrength(), 1);
-  const int64_t nHost = host.GetMilitaryStrength();
-  const bool bAtWar = nation.IsAtWarWith(&host) && host.IsAtWarWith(&nation);
-  if (bAtWar) return nHost >= 20 * nOwn;
-  return nation.GetFriendship(&host) >= 80 && nHost >= 4 * nOwn && nation.m_setMilitaryTreaties.GetCount() == 0;
-}
-
 void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::AI_MainNationsWantingToJoinOthers():\n");
   if (!m_pCampaignData) return;
@@ -273,7 +261,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
   for (CNation* pN : c.m_nationList.m_lstNations) {
     if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
       continue;
-    if (pPlayer && !m_bAllNationsByComputer && NationWantsToJoin(*pN, *pPlayer)) {
+    if (pPlayer && !m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
       // Irda's question comes without the alert.
@@ -289,7 +277,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     }
     for (CNation* pM : c.m_nationList.m_lstNations) {
       if (!pM || pM == pN || pM == pPlayer || pM->IsSpecialNation() || joining.count(pM->m_nID)) continue;
-      if (!NationWantsToJoin(*pN, *pM)) continue;
+      if (!pN->WantsToJoinNation(pM, 0)) continue;
       joining.insert(pN->m_nID);
       hosts.insert(pM->m_nID);
       pairs[pN->m_nID] = pM->m_nID;

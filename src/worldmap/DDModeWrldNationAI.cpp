@@ -31,7 +31,9 @@ constexpr uint32_t kCauseIntrusion = 64;
 constexpr int32_t kJointAttackMonths = 12;
 
 // A ruler with children, or one younger than this, looks after his family in January: he may
-// marry (three times in ten), else his children gain standing.
+// marry (three times in ten), else his children gain standing. A ruler with a younger spouse
+// looks after it for as many years longer as she is younger: the limit follows the couple's
+// younger partner.
 constexpr int kRulerFamilyAgeLimit = 45;
 constexpr int kRulerMarriageChance = 30;
 // The second game-flags word's switch under which a ruler without spouse is given one.
@@ -92,7 +94,7 @@ void CDDModeWrld::AI_YearlyRulerFamilyUpdate(CNation& nation) {
   if (!pRuler || !m_pCampaignData) return;
   CPersonList children;
   (void)pRuler->GetLivingChildren(children);
-  const bool bYoung = pRuler->GetAge(INT32_MAX) < kRulerFamilyAgeLimit;
+  const bool bYoung = pRuler->GetAge(PERSON_CURRENT_YEAR) < RulerFamilyAgeLimit(*pRuler);
   if (children.GetCount() == 0 && !bYoung) return;
   if (pRuler->IsAdult() && RandomInt(1, 100, 0, __FILE__, __LINE__) <= kRulerMarriageChance) {
     (void)CreateRulersSpouse(*pRuler);
@@ -106,6 +108,14 @@ void CDDModeWrld::AI_YearlyRulerFamilyUpdate(CNation& nation) {
     const int nPercent = RandomInt(2, 4, 0, __FILE__, __LINE__);
     pChild->m_nPopularity = std::min(pChild->m_nPopularity + RoundToInt(nRuler * nPercent / 100.0), nCeiling);
   }
+}
+
+int CDDModeWrld::RulerFamilyAgeLimit(const CPerson& ruler) const {
+  const CPerson* pSpouse =
+      m_pCampaignData && ruler.m_nSpouseID != -1 ? m_pCampaignData->m_personList.FindById(ruler.m_nSpouseID) : nullptr;
+  if (!pSpouse || !pSpouse->m_bAlive) return kRulerFamilyAgeLimit;
+  const int nYounger = ruler.GetAge(PERSON_CURRENT_YEAR) - pSpouse->GetAge(PERSON_CURRENT_YEAR);
+  return kRulerFamilyAgeLimit + std::max(0, nYounger);
 }
 
 CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {

@@ -35,8 +35,6 @@ namespace {
 constexpr int32_t kNoLogRotationYear = 1548;
 // The nation whose turn ending the cycle leaves the nations' colours as they are.
 constexpr int32_t kNoRecolourNationID = 22;
-// The campaign's byte of the map's own marks: the player was warned that his ruler is old.
-constexpr uint8_t kOldAgeWarned = 0x1;
 // The warning waits until the campaign has run more than two years.
 constexpr int32_t kOldAgeWarningMonths = 24;
 
@@ -218,13 +216,13 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool bSkipWarnings) {
 
 void CDDModeWrld::WarnOfRulersOldAge() {
   CCampaignData& c = *m_pCampaignData;
-  if (c.m_bMarkerB & kOldAgeWarned) return;
+  if (c.m_bMarkerB & WRLD_MARK_OLD_AGE_WARNED) return;
   const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pRuler || c.m_date.GetMonthsSince(c.m_dateLast) <= kOldAgeWarningMonths ||
       pRuler->GetAge(c.m_date.m_nYear) <= CAMPAIGN_GetLifeExpectancy(*pRuler))
     return;
-  c.m_bMarkerB |= kOldAgeWarned;
+  c.m_bMarkerB |= WRLD_MARK_OLD_AGE_WARNED;
   if (m_bAutoPlay) return;
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_WRLD_OLDAGE_WARNING",

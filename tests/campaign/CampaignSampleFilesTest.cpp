@@ -212,7 +212,10 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
   EXPECT_EQ(c->m_specialItemList.FindById(1)->m_nOwnerID, 266);
   EXPECT_EQ(c->m_specialItemList.FindById(2)->m_nCastleID, 4);
   EXPECT_EQ(c->m_specialItemList.FindById(3)->m_nNationID, 9);
-  EXPECT_EQ(c->m_treatyList.m_lstTreaties.size(), 2u);
+  // Treaties: Brennmark's alliance and war, and the small Edrinsfeld's alliance with its
+  // neighbour Hadria, to which it may give itself.
+  EXPECT_EQ(c->m_treatyList.m_lstTreaties.size(), 3u);
+  EXPECT_TRUE(c->m_nationList.GetNationByID(22)->HasMilitaryTreatyWith(c->m_nationList.GetNationByID(9)));
   EXPECT_FALSE(c->m_territoryList.m_lstTerritories.empty());
   EXPECT_FALSE(c->m_animatedObjList.m_lstObjects.empty());
 }

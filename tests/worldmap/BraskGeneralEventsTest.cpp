@@ -251,17 +251,51 @@ TEST_F(BraskGeneralEventsTest, ThePeasantsReadTheLastRollOfTheCheck) {
   const int nLimit = std::min(5, nCastles / 2 + 1);
   for (int nRoll : {nLimit, nLimit + 1}) {
     DropDialogs();
-    // A campaign seed whose first draw lets the peasants past their own gate.
+    // A seed of the turn stream whose first draw lets the peasants past their own gate.
     bool bGateOpen = false;
-    for (int32_t nSeed = 1; nSeed < 200 && !bGateOpen; ++nSeed) {
-      C().m_nRandomSeed = nSeed;
-      bGateOpen = C().GetRandomInt(1, 100) > 50;
+    uint32_t nSeed = 1;
+    for (; nSeed < 200 && !bGateOpen; ++nSeed) {
+      SeedRandomStream(0, nSeed);
+      bGateOpen = RandomInt(1, 100, 0, __FILE__, __LINE__) > 50;
     }
     ASSERT_TRUE(bGateOpen);
+    SeedRandomStream(0, nSeed - 1);
     CDDModeWrld::PeasantsCounter(C()) = -3;
     W().AskHungryPeasantsBrask(nRoll);
     EXPECT_EQ(CDDModeWrld::PeasantsCounter(C()), 0);
     EXPECT_EQ(Pending<CDDDlgConfirmWithPortrait>() != nullptr, nRoll <= nLimit) << nRoll;
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, TheTradersAndPeasantsGatesOpenInSomeChecksAndNotInOthers) {
+  // A campaign whose own reseeded draw gives 50 or less would keep every gate shut for good; the
+  // gates draw on the turn stream, so some checks pass them and others do not.
+  for (int32_t nSeed = 1; nSeed < 200 && C().GetRandomInt(1, 100) > 50; ++nSeed) C().m_nRandomSeed = nSeed;
+  ASSERT_LE(C().GetRandomInt(1, 100), 50);
+  Player()->m_nTreasury = 1000;  // the traders have something to offer
+  SeedRandomStream(0, 5);
+  struct Gate {
+    const char* pszName;
+    int32_t& (*counter)(CCampaignData&);
+    int nKind;  // the trader's kind, -1 the peasants
+  };
+  for (const Gate& g : {Gate{"peasants", &CDDModeWrld::PeasantsCounter, -1},
+                        Gate{"rifle trader", &CDDModeWrld::RifleMerchantCounter, 4}}) {
+    SCOPED_TRACE(g.pszName);
+    int nOpen = 0, nShut = 0;
+    for (int k = 0; k < 40; ++k) {
+      DropDialogs();
+      // A shut gate lowers the counter below 0; an open one leaves it at 0 or more.
+      g.counter(C()) = 0;
+      int nRoll = 100;  // too high for the peasants' question
+      if (g.nKind < 0)
+        W().AskHungryPeasantsBrask(nRoll);
+      else
+        W().AskBraskTrader(g.nKind, nRoll);
+      (g.counter(C()) < 0 ? nShut : nOpen) += 1;
+    }
+    EXPECT_GT(nOpen, 0);
+    EXPECT_GT(nShut, 0);
   }
 }
 

@@ -10,7 +10,9 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Government.h"
 #include "nations/HistoryList.h"
@@ -536,6 +538,61 @@ TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
   EXPECT_EQ(minor->m_nSpareValueF, 50);
 }
 
+TEST_F(EngagementTest, TheOldVelmarLordsDeathInTelethServiceIsAskedAboutOnceWhileVelmarWarsOnTeleth) {
+  CCampaignData& c = m_small.m_campaign;
+  CNation* pTeleth = m_small.AddNation(11);
+  CNation* pVelmar = m_small.AddNation(12);
+  CCastle* k = m_small.AddCastle(11, pTeleth);
+  CPerson* lord = m_small.AddPerson(312, k);
+  CPerson* other = m_small.AddPerson(313, k);
+  c.LinkOwners();
+  const int32_t nQuestion = CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_SICKNESS_RETURN_TO_CAPITAL");
+  auto asked = [&] {
+    int n = 0;
+    for (const CDDDialog* d : m_pMode->m_pendingDialogs.m_lstDialogs)
+      if (const auto* q = dynamic_cast<const CDDDlgConfirm*>(d); q && q->m_nID == nQuestion && !q->m_bOwnerFlag) ++n;
+    return n;
+  };
+  struct Case {
+    const char* pszWhat;
+    CPerson* pDead;
+    int nCause;
+    bool bAtWar;
+    bool bAskedBefore;
+    bool bAutoPlay;
+    bool bMarked;
+    bool bAsked;
+  };
+  for (const Case& t : {Case{"another person", other, 7, true, false, false, false, false},
+                        Case{"a death without cause", lord, 0, true, false, false, false, false},
+                        Case{"at peace", lord, 7, false, false, false, false, false},
+                        Case{"asked before", lord, 7, true, true, false, true, false},
+                        Case{"under auto-play", lord, 7, true, false, true, true, false},
+                        Case{"at war", lord, 7, true, false, false, true, true}}) {
+    SCOPED_TRACE(t.pszWhat);
+    while (CDDDialog* pOld = m_pMode->m_pendingDialogs.PopFront()) delete pOld;
+    pVelmar->m_setAtWar.RemoveAll();
+    if (t.bAtWar) pVelmar->m_setAtWar.Insert(11);
+    c.m_bMarkerB = t.bAskedBefore ? WRLD_MARK_RULER_DEATH_ASKED : 0;
+    m_pMode->m_bAutoPlay = t.bAutoPlay;
+    m_pMode->OnPersonDied(t.pDead, t.nCause);
+    EXPECT_EQ((c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED) != 0, t.bMarked);
+    EXPECT_EQ(asked(), t.bAsked ? 1 : 0);
+  }
+  // The mark is saved with the campaign.
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open("marked.ste", "wb"));
+    ASSERT_TRUE(c.Write(fs));
+  }
+  CCampaignData loaded(0);
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open("marked.ste", "rb"));
+  ASSERT_TRUE(loaded.Read(fs));
+  EXPECT_TRUE(loaded.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED);
+  while (CDDDialog* pOld = m_pMode->m_pendingDialogs.PopFront()) delete pOld;
+}
+
 TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CWorldArmy* a = Army(c1, 101, 900, Centre(3, 1), 60);
@@ -675,29 +732,47 @@ TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
 }
 
 TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
-  // Nations 3 and 4 hold one castle each, are friends of nation 2 and far weaker.
+  // Nations 3 and 8 (who make up their minds in the same months) hold one castle each next to
+  // nation 2, are its devoted allies and far weaker, and their lords far less famous. Nation 13,
+  // as weak and as friendly but without a treaty, keeps its land.
   m_pN1->m_setAtWar.Erase(2);
   m_pN2->m_setAtWar.Erase(1);
   m_pN2->m_intelligence.m_aanFigures[0][5] = 10000;
-  for (int32_t id : {3, 4}) {
-    CNation* n = m_small.AddNation(id);
-    n->m_nColourID = id;
-    CCastle* k = m_small.AddCastle(id + 1, n);
-    k->m_ptPosition = Centre(id, 3);
-    n->m_nCapitalID = id + 1;
-    m_small.AddPerson(800 + id, k, PERSON_JOB_RULER);
+  m_small.AddPerson(802, m_pCastle3, PERSON_JOB_RULER)->m_nPopularity = 5000;
+  const struct {
+    int32_t nID;
+    int nColumn;
+    bool bAllied;
+  } joiners[] = {{3, 3, true}, {8, 5, true}, {13, 4, false}};
+  for (const auto& j : joiners) {
+    CNation* n = m_small.AddNation(j.nID);
+    n->m_nColourID = j.nID;
+    CCastle* k = m_small.AddCastle(j.nID + 1, n);
+    k->m_ptPosition = Centre(j.nColumn, 2);
+    n->m_nCapitalID = j.nID + 1;
+    m_small.AddPerson(800 + j.nID, k, PERSON_JOB_RULER)->m_nPopularity = 100;
     n->m_intelligence.m_aanFigures[0][5] = 100;
-    n->AdjustFriendship(m_pN2, 90 - n->GetFriendship(m_pN2), 0);
+    n->AdjustFriendship(m_pN2, 100 - n->GetFriendship(m_pN2), 0);
+    if (j.bAllied) {
+      n->m_setMilitaryTreaties.Insert(2);
+      m_pN2->m_setMilitaryTreaties.Insert(j.nID);
+    }
   }
   m_small.m_campaign.LinkOwners();
+  // A month in which nations 3, 8 and 13 decide.
+  CDate& date = m_small.m_campaign.m_date;
+  while (((date.m_nYear + 50000) * 12 + date.m_nMonth) % 5 != 3) date.NextMonth();
+  SeedRandomStream(0, 4);
   // The player's nation is no host here: it stands apart from the computer's joins.
   m_pMode->m_bAllNationsByComputer = true;
   m_pMode->AI_MainNationsWantingToJoinOthers();
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
-  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(4), nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(8), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(4)->m_pNation, m_pN2);
-  EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(5)->m_pNation, m_pN2);
+  EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(9)->m_pNation, m_pN2);
   EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
+  ASSERT_NE(m_small.m_campaign.m_nationList.GetNationByID(13), nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(14)->GetNationID(), 13);
 }
 
 TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
@@ -1036,12 +1111,31 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   child->m_nPopularity = 8900;
   for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
   EXPECT_EQ(child->m_nPopularity, 9000);
-  // A ruler of 45 or more without children is left alone.
+  // A ruler of 45 or more without children is left alone, unless his spouse is younger than
+  // 45: the age limit follows the younger partner.
   child->m_bAlive = false;
-  ruler->m_nBirthYear = m_small.m_campaign.m_date.m_nYear - 45;
-  const int32_t nDraws = GetRandomDrawCount();
-  m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
-  EXPECT_EQ(GetRandomDrawCount(), nDraws);
+  const int32_t nYear = m_small.m_campaign.m_date.m_nYear;
+  ruler->m_nBirthYear = nYear - 45;
+  CPerson* spouse = m_small.AddPerson(702, c1, PERSON_JOB_FAMILY_MEMBER);
+  struct Case {
+    int nSpouseAge;  // -1: no spouse
+    bool bLooksAfterFamily;
+  };
+  for (const Case& k : {Case{-1, false}, Case{30, true}, Case{44, true}, Case{45, false}, Case{50, false}}) {
+    SCOPED_TRACE(k.nSpouseAge);
+    ruler->m_nSpouseID = k.nSpouseAge < 0 ? -1 : 702;
+    spouse->m_nBirthYear = nYear - k.nSpouseAge;
+    spouse->m_nSpouseID = ruler->m_nSpouseID < 0 ? -1 : 700;
+    EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), k.nSpouseAge < 0 ? 45 : std::max(45, 45 + 45 - k.nSpouseAge));
+    const int32_t nDraws = GetRandomDrawCount();
+    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    EXPECT_EQ(GetRandomDrawCount() != nDraws, k.bLooksAfterFamily);
+  }
+  // A dead spouse keeps the limit no longer.
+  spouse->m_nBirthYear = nYear - 30;
+  ruler->m_nSpouseID = 702;
+  spouse->m_bAlive = false;
+  EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), 45);
   g_dwGameFlags2 = dwFlags2;
 }
 

@@ -11,6 +11,7 @@
 #include "campaigndlg/DlgMarriageOffer.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "support/Variants.h"
@@ -36,12 +37,19 @@ class MapAnswersTest : public SampleCampaignMapTest {
       if (auto* t = dynamic_cast<T*>(p)) out.push_back(t);
     return out;
   }
-  // Nation 22 (one castle, friendly, far weaker) asks the player to let it join.
+  // Nation 22 (one castle, a devoted ally next to the player's capital, far weaker, its lord far
+  // less famous) asks the player to let it join, in a month in which it makes up its mind.
   CDlgConfirmNationJoinPlayer* AskToJoin() {
     CNation* pJoining = Nation(kJoiningNation);
-    pJoining->m_setMilitaryTreaties.RemoveAll();
-    pJoining->AdjustFriendship(Player(), 90 - pJoining->GetFriendship(Player()), 0);
-    Player()->m_intelligence.m_aanFigures[0][5] = 100 * pJoining->GetMilitaryStrength();
+    pJoining->m_setMilitaryTreaties.Insert(Player()->m_nID);
+    Player()->m_setMilitaryTreaties.Insert(kJoiningNation);
+    pJoining->AdjustFriendship(Player(), 100 - pJoining->GetFriendship(Player()), 0);
+    pJoining->GetCapital()->m_ptPosition = Player()->GetCapital()->m_ptPosition + CPoint2i(300, 0);
+    pJoining->m_intelligence.m_aanFigures[0][5] = 100;
+    Player()->m_intelligence.m_aanFigures[0][5] = 10000;
+    CDate& date = C().m_date;
+    while (((date.m_nYear + 50000) * 12 + date.m_nMonth) % 5 != kJoiningNation % 5) date.NextMonth();
+    SeedRandomStream(0, 4);
     W().AI_MainNationsWantingToJoinOthers();
     const auto questions = Pending<CDlgConfirmNationJoinPlayer>();
     EXPECT_EQ(questions.size(), 1u);

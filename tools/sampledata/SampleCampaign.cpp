@@ -69,7 +69,7 @@ const CastleRow kCastles[] = {
     {30, 11, "Ruvelsburg", 11800, 1900, 1, 10050, "Tankred Ruvel"},
     {31, 11, "Seewalde", 12300, 2400, 1, 10051, "Ulrich See"},
     {15, 12, "Hohenwart", 2900, 1100, 1, 10052, "Volker Hohen"},
-    {22, 22, "Edrinsfeld", 5300, 3600, 1, 10053, "Walram Edrin"},
+    {22, 22, "Edrinsfeld", 5200, 2600, 1, 10053, "Walram Edrin"},
     {38, 24, "Freistadt", 7400, 4300, 1, 10054, "Xaver Frei"},
 };
 
@@ -376,6 +376,41 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   pPlayer->m_setMilitaryTreaties.Insert(4);
   pOskel->m_setMilitaryTreaties.Insert(12);
 
+  // Edrinsfeld, a small lordship next to Hadria, is Hadria's devoted ally: its lord bears no
+  // title, holds Hadria's ruler dear and may give his land to Hadria.
+  CNation* pEdrin = NationOf(c, 22);
+  pEdrin->m_setMilitaryTreaties.Insert(9);
+  pHadria->m_setMilitaryTreaties.Insert(22);
+  auto* pFealty = new CTreaty();
+  pFealty->m_nKind = 1;
+  pFealty->m_nNationID1 = 9;
+  pFealty->m_nNationID2 = 22;
+  pFealty->m_dateA = CDate(1539, 4, 1, 0, 0);
+  c.m_treatyList.AddTail(pFealty);
+  pEdrin->m_nTreasury = 3000;
+  CCastle* pEdrinCastle = c.m_castleList.FindByID(22);
+  CCastleResource& edrinStores = pEdrinCastle->m_resource;
+  edrinStores.m_nGold = 2000;
+  edrinStores.m_nSupplies = 800;
+  edrinStores.m_nPopulation = 3000;
+  edrinStores.m_nArchers = 40;
+  edrinStores.m_nRiflemen = 20;
+  edrinStores.m_nCavalry = 10;
+  edrinStores.m_nHeavyInfantry = 60;
+  edrinStores.m_nArchersGoal = edrinStores.m_nArchersCapacity = 40;
+  edrinStores.m_nRiflemenGoal = edrinStores.m_nRiflemenCapacity = 20;
+  edrinStores.m_nCavalryGoal = edrinStores.m_nCavalryCapacity = 10;
+  edrinStores.m_nHeavyInfantryGoal = edrinStores.m_nHeavyInfantryCapacity = 60;
+  edrinStores.m_nLightInfantryCapacity = 40;
+  for (CPerson* pReserve : pEdrinCastle->m_listReserveGenerals.m_lstPersons) pReserve->m_nTroopCount = 80;
+  CPerson* pEdrinLord = c.m_personList.FindById(10032);
+  pEdrinLord->m_nTitle = 47;
+  // A peaceable man: he never turns on his only neighbour.
+  pEdrinLord->m_nBoldness = 1;
+  pEdrinLord->m_nAmbition = 1;
+  pEdrinLord->m_nCharisma = 99;
+  pEdrinLord->m_memory.m_listFavouredIDs.AddTail(284);
+
   // Friendship of every nation towards every other.
   for (CNation* pA : c.m_nationList.m_lstNations)
     for (const CNation* pB : c.m_nationList.m_lstNations) {
@@ -385,6 +420,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
       if (pA->m_setMilitaryTreaties.Contains(pB->m_nID)) nValue = 90;
       pA->m_mapFriendship.SetAt(static_cast<uint32_t>(pB->m_nID), nValue);
     }
+  pEdrin->m_mapFriendship.SetAt(9, 100);
 
   // Animated map objects: two drifting clouds.
   for (int k = 0; k < 2; ++k) {
