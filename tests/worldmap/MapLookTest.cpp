@@ -26,6 +26,7 @@
 #include "nations/WrldPort.h"
 #include "nations/WrldPortList.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "sampledata/MapLookFiles.h"
@@ -33,6 +34,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -1203,6 +1205,170 @@ TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {
   // Made anew: one sprite per territory.
   w.CreateVillageSprites();
   EXPECT_NE(Sprite(pVillage->m_nID + WRLD_SPRITE_TERRITORY), nullptr);
+}
+
+TEST_F(MapLookTest, StonesTakeTheirOwnPictureAfterTheSplash) {
+  CDDModeWrld& w = Start();
+  // The entry's splash is up: its picture must not stand in for the stones.
+  ASSERT_NE(Sprite(WRLD_SPRITE_SPLASH), nullptr);
+  CTerritory* pStones = Campaign().CreateTerritory(-1);
+  ASSERT_NE(pStones, nullptr);
+  pStones->m_dwKindFlags = WRLD_TERRITORY_GATE;
+  pStones->m_nValueA = WRLD_DELAY_TERRAIN_KIND;
+  pStones->m_ptLocation = CPoint2i(1300, 900);
+  w.CreateDelayTerrainSprite(pStones);
+  CDDSprite* p = Sprite(pStones->m_nID + WRLD_SPRITE_TERRITORY);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->m_pImageSet, nullptr);
+  EXPECT_EQ(p->m_pImageSet->m_nID, WRLD_SET_STONE);
+  EXPECT_EQ(p->m_nWidth, 24);
+  EXPECT_EQ(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2), pStones->m_ptLocation);
+  EXPECT_EQ(p->m_nZ, 16384);
+  EXPECT_EQ(Caption(p->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_MENU_BUILD_DELAY_TERRAIN"));
+  // Made only when missing: the gate family's refresh keeps the same sprite.
+  w.CreateGateSprites();
+  EXPECT_EQ(Sprite(pStones->m_nID + WRLD_SPRITE_TERRITORY), p);
+  EXPECT_EQ(w.CreateStructureSprite(pStones), p);
+}
+
+TEST_F(MapLookTest, AWornBuildingBlockBurnsDownToItsRuin) {
+  CDDModeWrld& w = Start();
+  CTerritory* pBlock = Campaign().CreateTerritory(-1);
+  ASSERT_NE(pBlock, nullptr);
+  pBlock->m_dwKindFlags = WRLD_TERRITORY_BUILDING_BLOCK;
+  pBlock->m_ptLocation = CPoint2i(1500, 1100);
+  pBlock->m_nAmount = 12;
+  pBlock->m_bFlagB = true;  // an army is wearing it down
+  CDDSprite* pSymbol = w.CreateFacilitySymbol(1, pBlock);
+  CDDSprite* pFire = Sprite(pBlock->m_nID + WRLD_SPRITE_TERRITORY_FIRE);
+  ASSERT_NE(pSymbol, nullptr);
+  ASSERT_NE(pFire, nullptr);
+  ASSERT_FALSE(pFire->IsVisible());
+  // At 10 or more the value stays; the fire burns and advances.
+  const int32_t nColumn = pFire->GetColumn();
+  w.AnimateStructure(pBlock);
+  EXPECT_EQ(pBlock->m_nAmount, 12);
+  EXPECT_TRUE(pFire->IsVisible());
+  EXPECT_EQ(pFire->GetColumn(), (nColumn + 1) % pFire->m_pImageSet->m_nCols);
+  EXPECT_EQ(pFire->m_nZ, pFire->m_nY + 18783);
+  // Below 10 the frame step takes a step a frame; at 0 the ruin shows with its tip while the fire
+  // burns one frame more, then goes out.
+  pBlock->m_nAmount = 2;
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 1);
+  EXPECT_NE(pSymbol->GetColumn(), 2);
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_EQ(pSymbol->GetColumn(), 2);
+  EXPECT_EQ(Caption(pSymbol->GetTooltipSprite()), Text(DLG_GetTextBlock(WRLD_TEXT_STRUCTURE_DESTROYED)));
+  EXPECT_FALSE(Caption(pSymbol->GetTooltipSprite()).empty());
+  EXPECT_TRUE(pBlock->m_bFlagB);
+  EXPECT_TRUE(pFire->IsVisible());
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_FALSE(pBlock->m_bFlagB);
+  EXPECT_FALSE(pFire->IsVisible());
+}
+
+TEST_F(MapLookTest, PortraitIconsFollowTheSecondGameFlagsWordAndTheRulersFamily) {
+  CDDModeWrld& w = Start();
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  // Three more persons of the player's nation become the ruler's spouse, child and father; a
+  // fourth stays outside the family.
+  std::vector<CPerson*> others;
+  for (CPerson* p : Campaign().m_personList.m_lstPersons)
+    if (p != pRuler && p->m_bAlive && p->m_nNationID == pPlayer->m_nID && !p->IsCloseRelativeOf(*pRuler) &&
+        !pRuler->IsCloseRelativeOf(*p) && others.size() < 4)
+      others.push_back(p);
+  ASSERT_EQ(others.size(), 4u);
+  CPerson *pSpouse = others[0], *pChild = others[1], *pFather = others[2], *pStranger = others[3];
+  pRuler->m_nSpouseID = pSpouse->m_nID;
+  pSpouse->m_nSpouseID = pRuler->m_nID;
+  pChild->m_nFatherID = pRuler->m_nID;
+  pRuler->m_nFatherID = pFather->m_nID;
+  w.m_pSelectedArmy = ArmyOf(pPlayer->m_nID);
+  ASSERT_NE(w.m_pSelectedArmy, nullptr);
+  CDDSprite* pPortrait = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_PORTRAIT_RULER), 3900000, 100, 100, 500);
+  ASSERT_NE(pPortrait, nullptr);
+  const int32_t kIcons[] = {WRLD_SPRITE_PORTRAIT_STARS, WRLD_SPRITE_PORTRAIT_JOB, WRLD_SPRITE_PORTRAIT_RULER,
+                            WRLD_SPRITE_PORTRAIT_SPOUSE, WRLD_SPRITE_PORTRAIT_CHILD, WRLD_SPRITE_PORTRAIT_KIN};
+  // The icons shown on the portrait, by base.
+  auto shown = [&](const CPerson* pPerson) {
+    std::vector<int32_t> v;
+    for (int32_t nBase : kIcons) {
+      const CDDSprite* p = Sprite(pPerson->m_nID + nBase);
+      if (p && p->IsVisible()) v.push_back(nBase);
+    }
+    return v;
+  };
+  const struct {
+    uint32_t dwFlags2;
+    CPerson* pPerson;
+    bool bForeignArmy;
+    std::vector<int32_t> icons;
+  } cases[] = {
+      {0, pRuler, false, {}},
+      {GAMEFLAG2_PERSON_REWARD_STAR, pRuler, false, {WRLD_SPRITE_PORTRAIT_STARS}},
+      {GAMEFLAG2_PERSON_JOB_ICON, pStranger, false, {WRLD_SPRITE_PORTRAIT_JOB}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pRuler, false, {WRLD_SPRITE_PORTRAIT_RULER}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pSpouse, false, {WRLD_SPRITE_PORTRAIT_SPOUSE}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pChild, false, {WRLD_SPRITE_PORTRAIT_CHILD}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pFather, false, {WRLD_SPRITE_PORTRAIT_KIN}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pStranger, false, {}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pRuler, true, {}},
+  };
+  CWorldArmy* pOwnArmy = w.m_pSelectedArmy;
+  CWorldArmy* pForeignArmy = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p->GetNationID() != pPlayer->m_nID) pForeignArmy = p;
+  ASSERT_NE(pForeignArmy, nullptr);
+  for (const auto& c : cases) {
+    g_dwGameFlags2 = c.dwFlags2;
+    c.pPerson->m_reward.m_nRewardLevel = 3;
+    w.m_pSelectedArmy = c.bForeignArmy ? pForeignArmy : pOwnArmy;
+    w.AddPortraitStatusIcons(pPortrait, c.pPerson, false);
+    EXPECT_EQ(shown(c.pPerson), c.icons) << c.dwFlags2 << " " << c.pPerson->m_nID;
+  }
+  // The stars' row and the job's column; every icon rides on the portrait at its offset.
+  g_dwGameFlags2 = GAMEFLAG2_PERSON_REWARD_STAR | GAMEFLAG2_PERSON_JOB_ICON;
+  pStranger->m_reward.m_nRewardLevel = 9;
+  w.AddPortraitStatusIcons(pPortrait, pStranger, false);
+  const CDDSprite* pStars = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_STARS);
+  const CDDSprite* pJob = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_JOB);
+  ASSERT_NE(pStars, nullptr);
+  ASSERT_NE(pJob, nullptr);
+  EXPECT_EQ(pStars->GetRow(), 4);
+  EXPECT_EQ(pStars->GetParent(), pPortrait);
+  EXPECT_EQ(CPoint2i(pStars->m_nX, pStars->m_nY), CPoint2i(110, 173));
+  EXPECT_EQ(pJob->GetColumn(), GAME_GetJobIconIndex(pStranger->m_dwJobFlag));
+  EXPECT_EQ(CPoint2i(pJob->m_nX, pJob->m_nY), CPoint2i(146, 103));
+  // A level back at 0 takes the stars away; a hidden portrait hides its icons.
+  pStranger->m_reward.m_nRewardLevel = 0;
+  pPortrait->SetVisible(false);
+  w.AddPortraitStatusIcons(pPortrait, pStranger, false);
+  EXPECT_FALSE(pStars->IsVisible());
+  EXPECT_FALSE(pJob->IsVisible());
+  // The condition frame lies under the portrait; the own troops' kind waits for the hover.
+  pPortrait->SetVisible(true);
+  pStranger->m_nTroopType = 2;
+  pStranger->m_nCommandRating = 500;
+  pStranger->m_dwStatusFlags &= ~PERSON_STATUS_GUEST;
+  w.AddPortraitStatusIcons(pPortrait, pStranger, true);
+  const CDDSprite* pFrame = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_CONDITION);
+  const CDDSprite* pTroops = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_TROOPS);
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_NE(pTroops, nullptr);
+  EXPECT_TRUE(pFrame->IsVisible());
+  EXPECT_EQ(pFrame->m_nZ, pPortrait->m_nZ - 2);
+  EXPECT_FALSE(pTroops->IsVisible());
+  EXPECT_TRUE(pTroops->m_bShowSeparately);
+  EXPECT_EQ(CPoint2i(pTroops->m_nX, pTroops->m_nY), CPoint2i(101, 205));  // Brask's place
+  const CPoint2i cell = GAME_GetAbilityIconCell(2, pStranger->GetUnitSkill(2, false));
+  EXPECT_EQ(CPoint2i(pTroops->GetColumn(), pTroops->GetRow()), cell);
+  g_dwGameFlags2 = dwFlags2;
 }
 
 TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
