@@ -231,6 +231,7 @@ TEST_F(MapLookTest, PortsShowTheirCastlesClanColourAndFollowANewOwner) {
   w.CreatePortSprites();
   ASSERT_NE(Scene().GetImageSet(WRLD_SET_PORT), nullptr);
   EXPECT_EQ(Scene().GetImageSet(WRLD_SET_PORT)->m_nCols, 19);
+  EXPECT_GT(Scene().GetImageSet(WRLD_SET_PORT)->m_nCellWidth, 4);  // the sample picture, not the blank
   const CDDSprite* pOwned = Sprite(WRLD_SPRITE_PORT_FIRST);
   const CDDSprite* pFree = Sprite(WRLD_SPRITE_PORT_FIRST + 1);
   ASSERT_NE(pOwned, nullptr);
@@ -1205,6 +1206,21 @@ TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {
   // Made anew: one sprite per territory.
   w.CreateVillageSprites();
   EXPECT_NE(Sprite(pVillage->m_nID + WRLD_SPRITE_TERRITORY), nullptr);
+}
+
+TEST_F(MapLookTest, TheLooksPicturesAreLoadedFromTheSampleSet) {
+  Start();
+  // The blank stand-in of a picture that cannot be read is 4 x 4.
+  std::vector<int32_t> sets = {3063, 3067, 3068, 3069, 203367, 3071, 3072, WRLD_SET_STONE};
+  for (int32_t nID = 203141; nID <= 203146; ++nID) sets.push_back(nID);
+  for (int32_t nID = 203154; nID <= 203161; ++nID) sets.push_back(nID);
+  for (int32_t nID = 203163; nID <= 203166; ++nID) sets.push_back(nID);
+  for (int32_t nID : sets) {
+    const CDDImageSet* p = Scene().GetImageSet(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    ASSERT_NE(p->m_pImage, nullptr) << nID;
+    EXPECT_GT(p->m_pImage->m_nWidth, 4) << nID;
+  }
 }
 
 TEST_F(MapLookTest, StonesTakeTheirOwnPictureAfterTheSplash) {
