@@ -158,7 +158,10 @@ void CDDModeWrld::CreateArmyStateIcons(const CWorldArmy* pArmy) {
   const bool bAll = WrldLookLetteredVariant() || GAME_GetVariant() == EGameVariant::Ulvo;
   for (const StateIcon& s : kStateIcons) {
     if (s.bLetteredAndUlvoOnly && !bAll) continue;
-    pScene->NewImageSet(WrldLookPath(s.pszFile).c_str(), s.nSet, 1, 8, nullptr, true);
+    // Irda's delay is an animation of its own, eighteen frames long.
+    const bool bIrdaDelay = !bAll && s.nBase == WRLD_SPRITE_ARMY_DELAY;
+    pScene->NewImageSet(WrldLookPath(bIrdaDelay ? "images\\wrld\\wrld_anim_ArmyDelay.bmp" : s.pszFile).c_str(), s.nSet, 1,
+                        bIrdaDelay ? 18 : 8, nullptr, true);
     const int32_t nID = pArmy->m_nID + s.nBase;
     pScene->DeleteSprite(nID, true);
     if (CDDSprite* p = pScene->NewFieldSprite1(s.nSet, nID, -1000, -1000, kStateIconZ)) {

@@ -1177,6 +1177,19 @@ TEST_F(MapLookTest, ArmyStateIconsShowTheirCountersAndCountDown) {
   plat::StepTestClock(50);
   w.AnimateDelayIcon(pArmy);
   EXPECT_EQ(Sprite(a + WRLD_SPRITE_ARMY_DELAY)->GetColumn(), nCol);
+  // Irda's delay is an eighteen-frame animation of its own, and Irda has no other state icon.
+  for (const CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    for (int32_t nBase : {WRLD_SPRITE_ARMY_DELAY, WRLD_SPRITE_ARMY_BURN}) Scene().DeleteSprite(p->m_nID + nBase, true);
+  Scene().DeleteImageSet(203198, true);
+  SetVariant(EGameVariant::Irda);
+  w.CreateArmyStateIcons(pArmy);
+  SetVariant(EGameVariant::Brask);
+  const CDDSprite* pDelay = Sprite(a + WRLD_SPRITE_ARMY_DELAY);
+  ASSERT_NE(pDelay, nullptr);
+  ASSERT_NE(pDelay->m_pImageSet, nullptr);
+  EXPECT_EQ(pDelay->m_pImageSet->m_nCols, 18);
+  EXPECT_GT(pDelay->m_pImageSet->m_nCellWidth, 4);
+  EXPECT_EQ(Sprite(a + WRLD_SPRITE_ARMY_BURN), nullptr);
 }
 
 TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {

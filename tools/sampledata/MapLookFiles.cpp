@@ -187,6 +187,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_army_falsenews_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_resupply_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_recruit_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_anim_ArmyDelay.bmp"), 24, 24, 1, 18},
       {V("images\\wrld\\wrld_anim_city_selection.BMP"), 64, 40, 1, 7},
       {V("images\\wrld\\wrld_anim_city_selection_enemy.BMP"), 64, 40, 1, 7},
       {V("images\\wrld\\wrld_anim_city_selection_neutral.BMP"), 64, 40, 1, 7},
