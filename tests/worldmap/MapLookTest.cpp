@@ -3,6 +3,7 @@
 // back and a composed frame compared at fixed points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -415,6 +416,71 @@ TEST_F(InfluenceTest, TheComposedFrameShowsEachAreaInItsColourWithABorderBetween
   const CDDSprite* pHit = w.GetSpriteAtPointBelowOverlay(edge - top);
   EXPECT_TRUE(pHit == nullptr || pHit->m_nID != WRLD_SPRITE_OVERLAY);
   EXPECT_TRUE(Sprite(WRLD_SPRITE_OVERLAY)->IsVisible());
+}
+
+TEST_F(InfluenceTest, TheComposedFrameShowsEveryNationsAreaInItsOwnColour) {
+  CDDModeWrld& w = Start();
+  Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
+  w.UpdateInfluenceMap();
+  Sprite(WRLD_SPRITE_SPLASH)->SetVisible(false);
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  // Far from castles and armies, whose pictures stand above the overlay.
+  auto clear = [&](const CPoint2i& pt) {
+    for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+      if (std::abs(p->m_ptPosition.m_nX - pt.m_nX) < 120 && std::abs(p->m_ptPosition.m_nY - pt.m_nY) < 120) return false;
+    for (const CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+      if (std::abs(p->m_ptLocation.m_nX - pt.m_nX) < 120 && std::abs(p->m_ptLocation.m_nY - pt.m_nY) < 120) return false;
+    return true;
+  };
+  // A land cell inside the nation's area, its eight neighbours of the nation too.
+  auto inside = [&](int32_t nNation, CPoint2i& ptOut) {
+    for (int y = 1; y + 1 < map.GetRows(); ++y)
+      for (int x = 1; x + 1 < map.GetColumns(); ++x) {
+        bool bAll = true;
+        for (int dy = -1; dy <= 1 && bAll; ++dy)
+          for (int dx = -1; dx <= 1 && bAll; ++dx)
+            bAll = NationAt(x + dx, y + dy) == nNation && !IsWater(x + dx, y + dy);
+        const CPoint2i pt(x * CAMPAIGN_CELL_WIDTH + 21, y * CAMPAIGN_CELL_HEIGHT + 14);
+        if (bAll && clear(pt)) {
+          ptOut = pt;
+          return true;
+        }
+      }
+    return false;
+  };
+  CDDScrollScene& s = Scene();
+  auto compose = [&](const CPoint2i& pt, bool bOverlay) {
+    s.CentreOn(pt);
+    Sprite(WRLD_SPRITE_OVERLAY)->SetVisible(bOverlay);
+    s.PrepareForRendering();
+    EXPECT_EQ(m_pRenderer->RenderScene(&s), S_OK);
+    const CPoint2i top = s.GetView().GetTopLeft();
+    return m_pRenderer->m_pImageBuffer->GetPixelColor(pt.m_nX - top.m_nX, pt.m_nY - top.m_nY) & 0xFFFFFF;
+  };
+  auto distance = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+    return d;
+  };
+  int nNations = 0;
+  std::vector<int> rows;
+  for (const CNation* pNation : Campaign().m_nationList.m_lstNations) {
+    if (pNation->IsSpecialNation() || !Campaign().m_castleList.FindCapitalOfNation(pNation)) continue;
+    CPoint2i pt;
+    ASSERT_TRUE(inside(pNation->m_nID, pt)) << pNation->m_nID;
+    const int nRow = w.GetClanColorIndex(pNation->m_nID);
+    const uint32_t colour = sampledata::NationColour(nRow) & 0xFFFFFF;
+    // The overlay's own pixel is the nation's colour; the composed frame moves toward it.
+    EXPECT_EQ(At(pt.m_nX, pt.m_nY), colour) << pNation->m_nID;
+    const uint32_t without = compose(pt, false), with = compose(pt, true);
+    EXPECT_LT(distance(with, colour), distance(without, colour)) << pNation->m_nID;
+    rows.push_back(nRow);
+    ++nNations;
+  }
+  EXPECT_GE(nNations, 2);
+  // Each nation has a colour of its own.
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
 }
 
 // ---- Markers ----
