@@ -45,10 +45,11 @@ struct FlagSet {
   int32_t nBase;
   const char* pszFormat;
   int32_t nRows, nCols;
+  int32_t nAnchorX = 0, nAnchorY = 0;  // the draw offset of the set's pictures
 };
 constexpr FlagSet kFlagSets[] = {
-    {2556, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
-    {2639, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3},
+    {2556, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3, -36, -77},
+    {2639, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3, -17, -37},
     {2722, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2805, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2414, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%.3d.bmp", 8, 1},
@@ -143,6 +144,10 @@ void CDDModeWrld::ReloadNationFlagImages(const CNation* pNation) {
     }
     CDDImageSet* pSet = pScene->NewImageSet(FlagFile(f.pszFormat, pNation->m_nFlagID).c_str(), nID,
                                             f.nRows, f.nCols, nullptr, true);
+    if (pSet) {
+      pSet->m_nDrawOffsetX = f.nAnchorX;
+      pSet->m_nDrawOffsetY = f.nAnchorY;
+    }
     for (CDDSprite* pSprite : users) UseImageSet(pSprite, pSet);
   }
 }

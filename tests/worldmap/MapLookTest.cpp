@@ -114,6 +114,11 @@ TEST_F(MapLookTest, ReloadingANationsFlagsKeepsItsSpritesWithTheNewPicture) {
             S_OK);
   EXPECT_EQ(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), flag000.GetPixelColor(10, 10));
   EXPECT_NE(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), before);
+  // The reloaded sets keep their anchors.
+  EXPECT_EQ(CPoint2i(pMine->m_pImageSet->m_nDrawOffsetX, pMine->m_pImageSet->m_nDrawOffsetY), CPoint2i(-17, -37));
+  const CDDImageSet* pLarge = s.GetImageSet(2556 + nPlayer);
+  ASSERT_NE(pLarge, nullptr);
+  EXPECT_EQ(CPoint2i(pLarge->m_nDrawOffsetX, pLarge->m_nDrawOffsetY), CPoint2i(-36, -77));
   // Another nation's sprites are untouched.
   EXPECT_EQ(pTheirs->m_pImageSet, pTheirSet);
 }
