@@ -809,6 +809,15 @@ TEST_F(MapLookTest, TheCityPanelSlidesUpAndDownCarryingTheStatusArea) {
   w.m_bCityPanelOpen = false;
   for (int i = 0; i < 50 && pPanel->m_nY < WRLD_CITY_PANEL_DOWN; ++i) w.UpdateCityPanelSlide();
   EXPECT_EQ(pPanel->m_nY, WRLD_CITY_PANEL_DOWN);
+  // Down, the panel's contents go when asked, once.
+  w.BuildCityManagementPanel(w.m_pSelectedCastle);
+  ASSERT_NE(Sprite(104224), nullptr);
+  w.UpdateCityPanelSlide();
+  EXPECT_NE(Sprite(104224), nullptr);
+  w.m_bClearCityPanelWhenDown = true;
+  w.UpdateCityPanelSlide();
+  EXPECT_EQ(Sprite(104224), nullptr);
+  EXPECT_FALSE(w.m_bClearCityPanelWhenDown);
   // A castle of another nation never offers the panel.
   for (int32_t nID : {WRLD_SPRITE_BTN_RAISE_CITY, WRLD_SPRITE_BTN_AUTO_ARMY}) Sprite(nID)->SetVisible(false);
   for (CCastle* p : Campaign().m_castleList.m_lstCastles)
