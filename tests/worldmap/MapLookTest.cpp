@@ -548,6 +548,38 @@ TEST_F(MapLookTest, AReachableCellNearAnOwnCastleIsMarkedEvenWithAForeignCastleN
   pForeign->m_ptPosition = saved;
 }
 
+TEST_F(MapLookTest, OnlyAPlayingNationAtWarMakesAReachableCellThreatened) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap);
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p && p->GetNation() && p->GetNationID() != sampledata::kSamplePlayerNationID &&
+        p->m_nType == pArmy->m_nType)
+      pEnemy = p;
+  ASSERT_NE(pEnemy, nullptr);
+  CNation& enemy = *pEnemy->GetNation();
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  // The cell under the enemy army, far from the player's castles.
+  const int32_t nCell = map.CellToIndex(map.PointToCell(pEnemy->m_ptLocation));
+  pEnemy->SetLocation(map.CellIndexToCentre(nCell));
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nCell), 1);
+  enemy.m_setAtWar.Insert(sampledata::kSamplePlayerNationID);
+  w.ShowReachableCells(pArmy);
+  ASSERT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);
+  // The same army under the special nation of the variant is no threat here.
+  const int32_t nSaved = enemy.m_nID;
+  enemy.m_nID = 24;
+  ASSERT_TRUE(enemy.IsSpecialNation());
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 9);
+  enemy.m_nID = nSaved;
+}
+
 TEST_F(MapLookTest, EveryMarkerPoolStopsAtItsEndAndLeavesTheNextPoolAlone) {
   CDDModeWrld& w = Start();
   CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
