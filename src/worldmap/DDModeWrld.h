@@ -745,6 +745,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
   // status area with its panels, the splash. Called once by InitSprites.
   void InitMapLook();
+  // The icons of persons, territories and armies that the look's sprites use.
+  void LoadLookIconImageSets();
   // A sprite for every port of the campaign, in the clan colour of its castle's nation.
   void CreatePortSprites();
   // The port of the castle, if it has one, shows the castle's nation's colour.
@@ -752,7 +754,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Pemra's technology-point gauge and number of the game menu; made once.
   void CreateTechPointSprites();
   // One frame of the look: the splash fades, the notification icon blinks, the city panel
-  // slides, the map scrolls at the screen's edges.
+  // slides, the map scrolls at the screen's edges, castles, armies and building blocks animate.
   void StepMapLook();
   // Repaints the overlay picture cell by cell from the influence map: clan colours, or with
   // m_nInfluenceMapMode 2 the relation to the player's nation; nothing while both overlay
@@ -879,6 +881,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateGateSprites();
   void CreateVillageSprites();
   void CreateRelicSprites();
+  // The territory's structure (the stone icon) at its place, made when missing.
+  CDDSprite* CreateStructureSprite(const CTerritory* pTerritory);
+  // One frame of a building block: a nearly worn-down block loses the rest of its value a step
+  // a frame and stops burning at 0; its fire follows the burning flag; a block worn to nothing
+  // shows its ruin with the ruin's tooltip.
+  void AnimateStructure(CTerritory* pTerritory);
+  // The icons on a person's portrait, as children shown with it: gold stars, job, place in the
+  // ruler's family (the player's army only), the condition frame (with bCondition) and the own
+  // troops' kind (hidden until hovered). The second game-flags word switches the first three.
+  void AddPortraitStatusIcons(CDDSprite* pPortrait, const CPerson* pPerson, bool bCondition);
   // The army's base castle is the selected castle, and the player owns it or spies on it.
   bool CanSeeArmyDetails(const CWorldArmy* pArmy) const;
   // The army menu's buttons: enabled opaque (the first pressed on request), disabled faded.

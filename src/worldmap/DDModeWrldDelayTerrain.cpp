@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kSetDelayTerrain = 203370;
-constexpr int32_t kDelayTerrainZ = 0x4000;
 constexpr int kDelayTerrainRange = 45;
 constexpr const char* kConfirmKey = "LOCALTEXT_STD_WRLD_CONFIRM_BUILD_DELAY_TERRAIN";
 
@@ -84,15 +82,8 @@ CTerritory* CDDModeWrld::BuildDelayTerrain(CWorldArmy* pArmy) {
 void CDDModeWrld::CreateDelayTerrainSprite(const CTerritory* pTerrain) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !IsDelayTerrain(pTerrain)) return;
-  if (!pScene->GetImageSet(kSetDelayTerrain))
-    pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_delay_terrain.BMP").c_str(), kSetDelayTerrain, 1, 1,
-                        nullptr, true);
-  const int32_t nID = WRLD_SPRITE_TERRITORY + pTerrain->m_nID;
-  pScene->DeleteSprite(nID, true);
-  if (CDDSprite* p = pScene->NewFieldSprite1(kSetDelayTerrain, nID, -1000, -1000, kDelayTerrainZ)) {
-    p->SetPosition(pTerrain->m_ptLocation, true);
-    p->SetVisible(true);
+  // The stones are the territory's structure; the tooltip names what they are.
+  if (CDDSprite* p = CreateStructureSprite(pTerrain))
     pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_MENU_BUILD_DELAY_TERRAIN"),
                              WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
-  }
 }

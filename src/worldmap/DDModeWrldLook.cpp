@@ -22,6 +22,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WrldPort.h"
 #include "nations/WrldPortList.h"
+#include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -44,10 +45,11 @@ struct FlagSet {
   int32_t nBase;
   const char* pszFormat;
   int32_t nRows, nCols;
+  int32_t nAnchorX = 0, nAnchorY = 0;  // the draw offset of the set's pictures
 };
 constexpr FlagSet kFlagSets[] = {
-    {2556, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
-    {2639, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3},
+    {2556, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3, -36, -77},
+    {2639, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3, -17, -37},
     {2722, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2805, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
     {2414, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%.3d.bmp", 8, 1},
@@ -142,6 +144,10 @@ void CDDModeWrld::ReloadNationFlagImages(const CNation* pNation) {
     }
     CDDImageSet* pSet = pScene->NewImageSet(FlagFile(f.pszFormat, pNation->m_nFlagID).c_str(), nID,
                                             f.nRows, f.nCols, nullptr, true);
+    if (pSet) {
+      pSet->m_nDrawOffsetX = f.nAnchorX;
+      pSet->m_nDrawOffsetY = f.nAnchorY;
+    }
     for (CDDSprite* pSprite : users) UseImageSet(pSprite, pSet);
   }
 }
@@ -429,6 +435,7 @@ void CDDModeWrld::InitMapLook() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
+  LoadLookIconImageSets();
   // The overlay: its picture is made at its first drawing, the tile sheet read now.
   CDDImageSet* pTiles = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_INFLUENCE_TILES), WRLD_SET_INFLUENCE_TILES,
                                             18, 16, nullptr, false);
@@ -561,6 +568,50 @@ void CDDModeWrld::InitMapLook() {
   if (nKind == WORLD_ENTRY_NEW_CAMPAIGN || nKind == WORLD_ENTRY_SAVED_GAME) ShowCampaignStartSplash();
 }
 
+void CDDModeWrld::LoadLookIconImageSets() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  const struct {
+    int32_t nID;
+    const char* pszFile;
+    int32_t nRows, nCols;
+  } sets[] = {
+      // A village's supply mark, eight states.
+      {203367, "images\\wrld\\wrld_icon_Village_Supply_Symbol.bmp", 8, 1},
+      // The person icons: small stars and job for the rows, the portrait's stars, job, condition
+      // frame and troop kind, and the family marks in both sizes.
+      {3071, "images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", 5, 1},
+      {3072, "images\\cmn\\cmn_icon_MiniJobType.bmp", 1, 15},
+      {WRLD_SET_PORTRAIT_JOB, "images\\cmn\\cmn_icon_JobType.bmp", 1, 15},
+      {WRLD_SET_PORTRAIT_TROOPS,
+       GAME_GetVariant() == EGameVariant::Pemra ? "images\\cmn\\cmn_unit_types.bmp" : "images\\cmn\\cmn_icon_DivType.bmp", 5,
+       GAME_GetVariant() == EGameVariant::Pemra ? 4 : 5},
+      {WRLD_SET_PORTRAIT_STARS, "images\\cmn\\cmn_icon_GoldRewardStar.bmp", 5, 1},
+      {WRLD_SET_PORTRAIT_CONDITION, "images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 20, 5},
+      {WRLD_SET_PORTRAIT_RULER, "images\\cmn\\cmn_icon_bigRuler.bmp", 1, 1},
+      {WRLD_SET_PORTRAIT_SPOUSE, "images\\cmn\\cmn_icon_bigSpouse.bmp", 1, 1},
+      {WRLD_SET_PORTRAIT_CHILD, "images\\cmn\\cmn_icon_bigChild.bmp", 1, 1},
+      {WRLD_SET_PORTRAIT_KIN, "images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1},
+      {203163, "images\\cmn\\cmn_icon_miniRuler.bmp", 1, 1},
+      {203164, "images\\cmn\\cmn_icon_miniSpouse.bmp", 1, 1},
+      {203165, "images\\cmn\\cmn_icon_miniChild.bmp", 1, 1},
+      {203166, "images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp", 1, 1},
+      // The special abilities of a person: escape from battle, development, tactics, scouting,
+      // morale and fear.
+      {203141, "images\\wrld\\wrld_icon_personSpecialAblEscFrmBttl.bmp", 1, 1},
+      {203142, "images\\wrld\\wrld_icon_personSpecialAblDev.bmp", 1, 1},
+      {203143, "images\\wrld\\wrld_icon_personSpecialAblTctc.bmp", 1, 1},
+      {203144, "images\\wrld\\wrld_icon_personSpecialAblScout.bmp", 1, 1},
+      {203145, "images\\wrld\\wrld_icon_personSpecialAblMorale.bmp", 1, 1},
+      {203146, "images\\wrld\\wrld_icon_personSpecialAblFear.bmp", 1, 1},
+      // The stones an army lays.
+      {WRLD_SET_STONE, "images\\wrld\\wrld_icon_stone.BMP", 1, 1},
+  };
+  for (const auto& set : sets)
+    if (!pScene->GetImageSet(set.nID))
+      pScene->NewImageSet(WrldLookPath(set.pszFile).c_str(), set.nID, set.nRows, set.nCols, nullptr, true);
+}
+
 void CDDModeWrld::CreatePortSprites() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !m_pCampaignData || m_pCampaignData->m_portList.m_lstPorts.empty()) return;
@@ -620,6 +671,8 @@ void CDDModeWrld::StepMapLook() {
     AnimateCastleFireIcon(pCastle);
     AnimateCastleSprite(pCastle);
   }
+  for (CTerritory* pTerritory : m_pCampaignData->m_territoryList.m_lstTerritories)
+    if (pTerritory && (pTerritory->m_dwKindFlags & WRLD_TERRITORY_BUILDING_BLOCK)) AnimateStructure(pTerritory);
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
     AnimateDelayIcon(pArmy);
     AnimateBurnSupplyIcon(pArmy);

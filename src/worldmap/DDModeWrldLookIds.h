@@ -113,6 +113,29 @@ constexpr int32_t WRLD_DELAY_TERRAIN_KIND = 16;
 // A nation's state word: it has built its delay terrain.
 constexpr uint32_t WRLD_NATION_BUILT_DELAY_TERRAIN = 0x10000;
 constexpr int32_t WRLD_SPRITE_TERRITORY_FIRE = 1800033;
+// A territory's structure (the stones an army lays) and its tooltip once destroyed.
+constexpr int32_t WRLD_SET_STONE = 203362;
+constexpr int32_t WRLD_TEXT_STRUCTURE_DESTROYED = 8312;
+// The building blocks of a castle are territories with this kind bit.
+constexpr uint32_t WRLD_TERRITORY_BUILDING_BLOCK = 2;
+// Icons on a person's portrait (person id p): gold stars, job, place in the ruler's family, the
+// condition frame and the own troops' kind, each with its image set.
+constexpr int32_t WRLD_SPRITE_PORTRAIT_STARS = 1204361;
+constexpr int32_t WRLD_SET_PORTRAIT_STARS = 203156;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_JOB = 1104359;
+constexpr int32_t WRLD_SET_PORTRAIT_JOB = 203155;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_RULER = 1354364;
+constexpr int32_t WRLD_SET_PORTRAIT_RULER = 203158;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_SPOUSE = 1404365;
+constexpr int32_t WRLD_SET_PORTRAIT_SPOUSE = 203159;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_CHILD = 1454366;
+constexpr int32_t WRLD_SET_PORTRAIT_CHILD = 203160;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_KIN = 1504367;
+constexpr int32_t WRLD_SET_PORTRAIT_KIN = 203161;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_CONDITION = 1304363;
+constexpr int32_t WRLD_SET_PORTRAIT_CONDITION = 203157;
+constexpr int32_t WRLD_SPRITE_PORTRAIT_TROOPS = 1004357;
+constexpr int32_t WRLD_SET_PORTRAIT_TROOPS = 203154;
 // Army state icons (army id a).
 constexpr int32_t WRLD_SPRITE_ARMY_DELAY = 1644485;
 constexpr int32_t WRLD_SPRITE_ARMY_BURN = 1654486;

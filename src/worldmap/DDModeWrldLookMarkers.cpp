@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kReachable = 0;
 constexpr int32_t kOutOfReach = 9;
 constexpr int32_t kRouteInReach = 4;
-constexpr uint32_t kRelationAtWar = 1;
+constexpr int kRelationAtWar = 1;
 constexpr int kOwnCastleRange = 45;
 constexpr uint32_t kWaypointInReach = 0x006400, kWaypointBeyond = 0x464646;
 constexpr uint32_t kScratchInReach = 0x00FF00, kScratchBeyond = 0x000000;
@@ -52,14 +52,6 @@ void PlaceMarker(CDDScrollScene& s, int32_t nID, const CPoint2i& pt, int32_t nCo
 bool ButtonOn(const CDDScrollScene& s, int32_t nID) {
   const CDDSprite* p = s.GetSprite(nID);
   return p && p->GetColumn() == 2;
-}
-
-// Enemy armies of the army's nation reach the point this turn.
-bool IsThreatenedAt(const CWorldArmy& army, const CPoint2i& pt) {
-  const CNation* pNation = army.GetNation();
-  if (!pNation) return false;
-  CWorldArmyList found;
-  return pNation->CollectEnemyArmiesAt(pt, army.IsAtCoast(), found, -1);
 }
 
 }  // namespace
@@ -90,13 +82,16 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
   const CNation* pBaseNation = pBase && pBase->m_pNation ? pBase->m_pNation : pArmy->GetNation();
   // Only the army's own castles count: a foreign castle nearer to the cell does not hide one.
   const int nOwnNation = CNation::GetRelationshipFlagOfLevel(5);
+  // Only the armies of playing nations at war count as a threat; the special nations' bands do not.
+  CNationList atWar;
+  if (const CNation* pNation = pArmy->GetNation()) c.m_nationList.GetNationsByRelationship(atWar, pNation, kRelationAtWar);
   int32_t k = 0;
   for (const auto& [nCell, dwValue] : pArmy->m_mapReachableCells.m_mapValues) {
     if (k >= WRLD_REACH_MARKERS) break;
     if (static_cast<double>(dwValue & 0x3fff) > pArmy->m_dMovePointsLeft) continue;
     const CPoint2i pt = map.CellCentre(map.CellIndexToCell(static_cast<int>(nCell)));
     int32_t nColumn = kOutOfReach;
-    if (IsThreatenedAt(*pArmy, pt)) {
+    if (pArmy->IsThreatenedAt(pt, atWar)) {
       nColumn = kReachable;
     } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND &&
                !c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pt))) {

@@ -303,14 +303,17 @@ void CDDModeWrld::UpdateCityPanelSlide() {
       if (!m_bArmyPanelOpen) show(WRLD_SPRITE_BTN_AUTO_ARMY, true);
     }
     show(WRLD_SPRITE_BTN_LOWER_CITY, false);
-    // Emptying the management panel's contents belongs to that panel; the flag is cleared here.
-    if (m_bClearCityPanelWhenDown) m_bClearCityPanelWhenDown = false;
-    m_bPanelTransition = false;
     // The army panel waited for the city panel to go down.
     if (m_bRaiseArmyPanel) {
       m_bRaiseArmyPanel = false;
       OpenArmyPanel();
     }
+    // The panel's contents go once it is out of sight, when asked.
+    if (m_bClearCityPanelWhenDown) {
+      m_bClearCityPanelWhenDown = false;
+      DeleteCityManagementPanel();
+    }
+    m_bPanelTransition = false;
     return;
   }
   if (m_bCityPanelOpen && top <= R) {

@@ -16,8 +16,11 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
+#include "persons/PersonList.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
+#include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
 
@@ -155,7 +158,10 @@ void CDDModeWrld::CreateArmyStateIcons(const CWorldArmy* pArmy) {
   const bool bAll = WrldLookLetteredVariant() || GAME_GetVariant() == EGameVariant::Ulvo;
   for (const StateIcon& s : kStateIcons) {
     if (s.bLetteredAndUlvoOnly && !bAll) continue;
-    pScene->NewImageSet(WrldLookPath(s.pszFile).c_str(), s.nSet, 1, 8, nullptr, true);
+    // Irda's delay is an animation of its own, eighteen frames long.
+    const bool bIrdaDelay = !bAll && s.nBase == WRLD_SPRITE_ARMY_DELAY;
+    pScene->NewImageSet(WrldLookPath(bIrdaDelay ? "images\\wrld\\wrld_anim_ArmyDelay.bmp" : s.pszFile).c_str(), s.nSet, 1,
+                        bIrdaDelay ? 18 : 8, nullptr, true);
     const int32_t nID = pArmy->m_nID + s.nBase;
     pScene->DeleteSprite(nID, true);
     if (CDDSprite* p = pScene->NewFieldSprite1(s.nSet, nID, -1000, -1000, kStateIconZ)) {
@@ -244,9 +250,134 @@ void CDDModeWrld::CreateTerritorySprites(TerritoryFamilyKind eKind) {
   }
 }
 
+CDDSprite* CDDModeWrld::CreateStructureSprite(const CTerritory* pTerritory) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pTerritory) return nullptr;
+  const int32_t nID = pTerritory->m_nID + WRLD_SPRITE_TERRITORY;
+  if (CDDSprite* p = pScene->GetSprite(nID)) return p;
+  if (!pScene->GetImageSet(WRLD_SET_STONE))
+    pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_stone.BMP").c_str(), WRLD_SET_STONE, 1, 1, nullptr, true);
+  CDDSprite* p = pScene->NewFieldSprite1(WRLD_SET_STONE, nID, -1000, -1000, kZTerritory);
+  if (p) p->SetPosition(pTerritory->m_ptLocation, true);
+  return p;
+}
+
+void CDDModeWrld::AnimateStructure(CTerritory* pTerritory) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pTerritory) return;
+  constexpr int32_t kRuinColumn = 2;
+  if (pTerritory->m_nAmount < 10 && --pTerritory->m_nAmount < 0) {
+    pTerritory->m_nAmount = 0;
+    pTerritory->m_bFlagB = false;
+  }
+  if (CDDSprite* pFire = pScene->GetSprite(pTerritory->m_nID + WRLD_SPRITE_TERRITORY_FIRE)) {
+    const int32_t nCols = pFire->m_pImageSet ? std::max(1, pFire->m_pImageSet->m_nCols) : 1;
+    pFire->SetColumn((pFire->GetColumn() + 1) % nCols);
+    pFire->SetVisible(pTerritory->m_bFlagB);
+    pFire->SetZOrder(pFire->m_nY + kZAboveMap);
+  }
+  CDDSprite* p = pScene->GetSprite(pTerritory->m_nID + WRLD_SPRITE_TERRITORY);
+  if (p && pTerritory->m_nAmount <= 0 && p->GetColumn() != kRuinColumn) {
+    p->SetColumn(kRuinColumn);
+    pScene->SetSpriteTooltip(p, DLG_GetTextBlock(WRLD_TEXT_STRUCTURE_DESTROYED), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+  }
+}
+
 void CDDModeWrld::CreateGateSprites() { CreateTerritorySprites(TerritoryFamilyKind::Gate); }
 void CDDModeWrld::CreateVillageSprites() { CreateTerritorySprites(TerritoryFamilyKind::Village); }
 void CDDModeWrld::CreateRelicSprites() { CreateTerritorySprites(TerritoryFamilyKind::Relic); }
+
+// ---- Portrait icons ----
+
+namespace {
+
+// The icon child of the portrait: found by id or made at the offset, fixed or on the field as
+// the portrait is.
+CDDSprite* PortraitIcon(CDDScrollScene& scene, CDDSprite* pPortrait, int32_t nID, int32_t nSet, int32_t x, int32_t y,
+                        int32_t z) {
+  if (CDDSprite* p = scene.GetSprite(nID)) return p;
+  return (pPortrait->m_dwFlags & RF_FIXED) ? scene.NewFixedChildSprite1(pPortrait, nSet, nID, x, y, z)
+                                           : scene.NewFieldChildSprite1(pPortrait, nSet, nID, x, y, z);
+}
+
+void HidePortraitIcon(CDDScrollScene& scene, int32_t nID) {
+  if (CDDSprite* p = scene.GetSprite(nID)) p->SetVisible(false);
+}
+
+}  // namespace
+
+void CDDModeWrld::AddPortraitStatusIcons(CDDSprite* pPortrait, const CPerson* pPerson, bool bCondition) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pPortrait || !pPerson) return;
+  const int32_t p = pPerson->m_nID;
+  const bool bShown = pPortrait->IsVisible();
+  const EGameVariant v = GAME_GetVariant();
+  auto show = [&](int32_t nID, int32_t nSet, int32_t x, int32_t y, int32_t z) {
+    CDDSprite* pIcon = PortraitIcon(*pScene, pPortrait, nID, nSet, x, y, z);
+    if (pIcon) pIcon->SetVisible(bShown);
+    return pIcon;
+  };
+  const int32_t nLevel = pPerson->m_reward.m_nRewardLevel;
+  if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_REWARD_STAR) && nLevel > 0) {
+    const CPoint2i at = v == EGameVariant::Pemra ? CPoint2i(14, 77) : CPoint2i(10, 73);
+    if (CDDSprite* pIcon = show(p + WRLD_SPRITE_PORTRAIT_STARS, WRLD_SET_PORTRAIT_STARS, at.m_nX, at.m_nY, 1))
+      pIcon->SetRow(std::min(nLevel - 1, 4));
+  } else {
+    HidePortraitIcon(*pScene, p + WRLD_SPRITE_PORTRAIT_STARS);
+  }
+  if (g_dwGameFlags2 & GAMEFLAG2_PERSON_JOB_ICON) {
+    if (CDDSprite* pIcon = show(p + WRLD_SPRITE_PORTRAIT_JOB, WRLD_SET_PORTRAIT_JOB, 46, 3, 1))
+      pIcon->SetColumn(GAME_GetJobIconIndex(pPerson->m_dwJobFlag));
+  } else {
+    HidePortraitIcon(*pScene, p + WRLD_SPRITE_PORTRAIT_JOB);
+  }
+  // The place in the ruler's family, only on the player's own army.
+  int32_t nFamilySprite = -1, nFamilySet = -1;
+  const CNation* pNation = pPerson->GetNation();
+  const bool bPlayersArmy = m_pCampaignData && m_pSelectedArmy &&
+                            m_pSelectedArmy->GetNationID() == m_pCampaignData->m_nPlayerNationID;
+  if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_FAMILY_ICON) && bPlayersArmy && pNation) {
+    const CPerson* pRuler = pNation->GetRuler(false);
+    CPersonList family;
+    pNation->GetRulersFamily(family);
+    const bool bFamily =
+        std::find(family.m_lstPersons.begin(), family.m_lstPersons.end(), pPerson) != family.m_lstPersons.end();
+    if (pPerson->m_dwJobFlag == PERSON_JOB_RULER) {
+      nFamilySprite = WRLD_SPRITE_PORTRAIT_RULER, nFamilySet = WRLD_SET_PORTRAIT_RULER;
+    } else if (bFamily && pRuler && pRuler->m_nSpouseID == p) {
+      nFamilySprite = WRLD_SPRITE_PORTRAIT_SPOUSE, nFamilySet = WRLD_SET_PORTRAIT_SPOUSE;
+    } else if (bFamily && pRuler && (pPerson->m_nFatherID == pRuler->m_nID || pPerson->m_nMotherID == pRuler->m_nID)) {
+      nFamilySprite = WRLD_SPRITE_PORTRAIT_CHILD, nFamilySet = WRLD_SET_PORTRAIT_CHILD;
+    } else if (bFamily || !pRuler) {
+      nFamilySprite = WRLD_SPRITE_PORTRAIT_KIN, nFamilySet = WRLD_SET_PORTRAIT_KIN;
+    }
+  }
+  for (int32_t nBase : {WRLD_SPRITE_PORTRAIT_RULER, WRLD_SPRITE_PORTRAIT_SPOUSE, WRLD_SPRITE_PORTRAIT_CHILD,
+                        WRLD_SPRITE_PORTRAIT_KIN})
+    if (nBase != nFamilySprite) HidePortraitIcon(*pScene, p + nBase);
+  if (nFamilySprite > 0) show(p + nFamilySprite, nFamilySet, 2, 2, 1);
+  if (bCondition)
+    if (CDDSprite* pIcon = show(p + WRLD_SPRITE_PORTRAIT_CONDITION, WRLD_SET_PORTRAIT_CONDITION, 0, 6, 0)) {
+      pIcon->SetZOrder(-2);
+      GAME_SetPersonConditionFrames(pPerson, pIcon);
+    }
+  if (pPerson->HasOwnTroops()) {
+    const CPoint2i at = v == EGameVariant::Brask                               ? CPoint2i(1, 105)
+                        : v == EGameVariant::Pemra || v == EGameVariant::Ozul ? CPoint2i(-4, 104)
+                                                                               : CPoint2i(-10, -23);
+    CDDSprite* pIcon = PortraitIcon(*pScene, pPortrait, p + WRLD_SPRITE_PORTRAIT_TROOPS, WRLD_SET_PORTRAIT_TROOPS,
+                                    at.m_nX, at.m_nY, 1);
+    if (pIcon) {
+      // Shown only while the mouse rests on the portrait.
+      pIcon->m_bShowSeparately = true;
+      pIcon->SetVisible(false);
+      const CPoint2i cell =
+          GAME_GetAbilityIconCell(pPerson->m_nTroopType, pPerson->GetUnitSkill(pPerson->m_nTroopType, false));
+      pIcon->SetColumn(cell.m_nX);
+      pIcon->SetRow(cell.m_nY);
+    }
+  }
+}
 
 // ---- Panel questions ----
 

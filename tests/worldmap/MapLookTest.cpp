@@ -3,6 +3,7 @@
 // back and a composed frame compared at fixed points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "nations/WrldPort.h"
 #include "nations/WrldPortList.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "sampledata/MapLookFiles.h"
@@ -33,6 +35,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -111,6 +114,11 @@ TEST_F(MapLookTest, ReloadingANationsFlagsKeepsItsSpritesWithTheNewPicture) {
             S_OK);
   EXPECT_EQ(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), flag000.GetPixelColor(10, 10));
   EXPECT_NE(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), before);
+  // The reloaded sets keep their anchors.
+  EXPECT_EQ(CPoint2i(pMine->m_pImageSet->m_nDrawOffsetX, pMine->m_pImageSet->m_nDrawOffsetY), CPoint2i(-17, -37));
+  const CDDImageSet* pLarge = s.GetImageSet(2556 + nPlayer);
+  ASSERT_NE(pLarge, nullptr);
+  EXPECT_EQ(CPoint2i(pLarge->m_nDrawOffsetX, pLarge->m_nDrawOffsetY), CPoint2i(-36, -77));
   // Another nation's sprites are untouched.
   EXPECT_EQ(pTheirs->m_pImageSet, pTheirSet);
 }
@@ -229,6 +237,7 @@ TEST_F(MapLookTest, PortsShowTheirCastlesClanColourAndFollowANewOwner) {
   w.CreatePortSprites();
   ASSERT_NE(Scene().GetImageSet(WRLD_SET_PORT), nullptr);
   EXPECT_EQ(Scene().GetImageSet(WRLD_SET_PORT)->m_nCols, 19);
+  EXPECT_GT(Scene().GetImageSet(WRLD_SET_PORT)->m_nCellWidth, 4);  // the sample picture, not the blank
   const CDDSprite* pOwned = Sprite(WRLD_SPRITE_PORT_FIRST);
   const CDDSprite* pFree = Sprite(WRLD_SPRITE_PORT_FIRST + 1);
   ASSERT_NE(pOwned, nullptr);
@@ -414,6 +423,71 @@ TEST_F(InfluenceTest, TheComposedFrameShowsEachAreaInItsColourWithABorderBetween
   EXPECT_TRUE(Sprite(WRLD_SPRITE_OVERLAY)->IsVisible());
 }
 
+TEST_F(InfluenceTest, TheComposedFrameShowsEveryNationsAreaInItsOwnColour) {
+  CDDModeWrld& w = Start();
+  Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
+  w.UpdateInfluenceMap();
+  Sprite(WRLD_SPRITE_SPLASH)->SetVisible(false);
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  // Far from castles and armies, whose pictures stand above the overlay.
+  auto clear = [&](const CPoint2i& pt) {
+    for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+      if (std::abs(p->m_ptPosition.m_nX - pt.m_nX) < 120 && std::abs(p->m_ptPosition.m_nY - pt.m_nY) < 120) return false;
+    for (const CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+      if (std::abs(p->m_ptLocation.m_nX - pt.m_nX) < 120 && std::abs(p->m_ptLocation.m_nY - pt.m_nY) < 120) return false;
+    return true;
+  };
+  // A land cell inside the nation's area, its eight neighbours of the nation too.
+  auto inside = [&](int32_t nNation, CPoint2i& ptOut) {
+    for (int y = 1; y + 1 < map.GetRows(); ++y)
+      for (int x = 1; x + 1 < map.GetColumns(); ++x) {
+        bool bAll = true;
+        for (int dy = -1; dy <= 1 && bAll; ++dy)
+          for (int dx = -1; dx <= 1 && bAll; ++dx)
+            bAll = NationAt(x + dx, y + dy) == nNation && !IsWater(x + dx, y + dy);
+        const CPoint2i pt(x * CAMPAIGN_CELL_WIDTH + 21, y * CAMPAIGN_CELL_HEIGHT + 14);
+        if (bAll && clear(pt)) {
+          ptOut = pt;
+          return true;
+        }
+      }
+    return false;
+  };
+  CDDScrollScene& s = Scene();
+  auto compose = [&](const CPoint2i& pt, bool bOverlay) {
+    s.CentreOn(pt);
+    Sprite(WRLD_SPRITE_OVERLAY)->SetVisible(bOverlay);
+    s.PrepareForRendering();
+    EXPECT_EQ(m_pRenderer->RenderScene(&s), S_OK);
+    const CPoint2i top = s.GetView().GetTopLeft();
+    return m_pRenderer->m_pImageBuffer->GetPixelColor(pt.m_nX - top.m_nX, pt.m_nY - top.m_nY) & 0xFFFFFF;
+  };
+  auto distance = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+    return d;
+  };
+  int nNations = 0;
+  std::vector<int> rows;
+  for (const CNation* pNation : Campaign().m_nationList.m_lstNations) {
+    if (pNation->IsSpecialNation() || !Campaign().m_castleList.FindCapitalOfNation(pNation)) continue;
+    CPoint2i pt;
+    ASSERT_TRUE(inside(pNation->m_nID, pt)) << pNation->m_nID;
+    const int nRow = w.GetClanColorIndex(pNation->m_nID);
+    const uint32_t colour = sampledata::NationColour(nRow) & 0xFFFFFF;
+    // The overlay's own pixel is the nation's colour; the composed frame moves toward it.
+    EXPECT_EQ(At(pt.m_nX, pt.m_nY), colour) << pNation->m_nID;
+    const uint32_t without = compose(pt, false), with = compose(pt, true);
+    EXPECT_LT(distance(with, colour), distance(without, colour)) << pNation->m_nID;
+    rows.push_back(nRow);
+    ++nNations;
+  }
+  EXPECT_GE(nNations, 2);
+  // Each nation has a colour of its own.
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
+}
+
 // ---- Markers ----
 
 TEST_F(MapLookTest, ReachMarkersShowReachableCellsWithinThePointsLeftAndStopAtThePool) {
@@ -472,6 +546,38 @@ TEST_F(MapLookTest, AReachableCellNearAnOwnCastleIsMarkedEvenWithAForeignCastleN
   w.ShowReachableCells(pArmy);
   EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);
   pForeign->m_ptPosition = saved;
+}
+
+TEST_F(MapLookTest, OnlyAPlayingNationAtWarMakesAReachableCellThreatened) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pArmy && pArmy->m_pPathMap);
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p && p->GetNation() && p->GetNationID() != sampledata::kSamplePlayerNationID &&
+        p->m_nType == pArmy->m_nType)
+      pEnemy = p;
+  ASSERT_NE(pEnemy, nullptr);
+  CNation& enemy = *pEnemy->GetNation();
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  // The cell under the enemy army, far from the player's castles.
+  const int32_t nCell = map.CellToIndex(map.PointToCell(pEnemy->m_ptLocation));
+  pEnemy->SetLocation(map.CellIndexToCentre(nCell));
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nCell), 1);
+  enemy.m_setAtWar.Insert(sampledata::kSamplePlayerNationID);
+  w.ShowReachableCells(pArmy);
+  ASSERT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 0);
+  // The same army under the special nation of the variant is no threat here.
+  const int32_t nSaved = enemy.m_nID;
+  enemy.m_nID = 24;
+  ASSERT_TRUE(enemy.IsSpecialNation());
+  w.ShowReachableCells(pArmy);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_REACH_FIRST)->GetColumn(), 9);
+  enemy.m_nID = nSaved;
 }
 
 TEST_F(MapLookTest, EveryMarkerPoolStopsAtItsEndAndLeavesTheNextPoolAlone) {
@@ -735,6 +841,15 @@ TEST_F(MapLookTest, TheCityPanelSlidesUpAndDownCarryingTheStatusArea) {
   w.m_bCityPanelOpen = false;
   for (int i = 0; i < 50 && pPanel->m_nY < WRLD_CITY_PANEL_DOWN; ++i) w.UpdateCityPanelSlide();
   EXPECT_EQ(pPanel->m_nY, WRLD_CITY_PANEL_DOWN);
+  // Down, the panel's contents go when asked, once.
+  w.BuildCityManagementPanel(w.m_pSelectedCastle);
+  ASSERT_NE(Sprite(104224), nullptr);
+  w.UpdateCityPanelSlide();
+  EXPECT_NE(Sprite(104224), nullptr);
+  w.m_bClearCityPanelWhenDown = true;
+  w.UpdateCityPanelSlide();
+  EXPECT_EQ(Sprite(104224), nullptr);
+  EXPECT_FALSE(w.m_bClearCityPanelWhenDown);
   // A castle of another nation never offers the panel.
   for (int32_t nID : {WRLD_SPRITE_BTN_RAISE_CITY, WRLD_SPRITE_BTN_AUTO_ARMY}) Sprite(nID)->SetVisible(false);
   for (CCastle* p : Campaign().m_castleList.m_lstCastles)
@@ -1174,6 +1289,19 @@ TEST_F(MapLookTest, ArmyStateIconsShowTheirCountersAndCountDown) {
   plat::StepTestClock(50);
   w.AnimateDelayIcon(pArmy);
   EXPECT_EQ(Sprite(a + WRLD_SPRITE_ARMY_DELAY)->GetColumn(), nCol);
+  // Irda's delay is an eighteen-frame animation of its own, and Irda has no other state icon.
+  for (const CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    for (int32_t nBase : {WRLD_SPRITE_ARMY_DELAY, WRLD_SPRITE_ARMY_BURN}) Scene().DeleteSprite(p->m_nID + nBase, true);
+  Scene().DeleteImageSet(203198, true);
+  SetVariant(EGameVariant::Irda);
+  w.CreateArmyStateIcons(pArmy);
+  SetVariant(EGameVariant::Brask);
+  const CDDSprite* pDelay = Sprite(a + WRLD_SPRITE_ARMY_DELAY);
+  ASSERT_NE(pDelay, nullptr);
+  ASSERT_NE(pDelay->m_pImageSet, nullptr);
+  EXPECT_EQ(pDelay->m_pImageSet->m_nCols, 18);
+  EXPECT_GT(pDelay->m_pImageSet->m_nCellWidth, 4);
+  EXPECT_EQ(Sprite(a + WRLD_SPRITE_ARMY_BURN), nullptr);
 }
 
 TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {
@@ -1203,6 +1331,185 @@ TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {
   // Made anew: one sprite per territory.
   w.CreateVillageSprites();
   EXPECT_NE(Sprite(pVillage->m_nID + WRLD_SPRITE_TERRITORY), nullptr);
+}
+
+TEST_F(MapLookTest, TheLooksPicturesAreLoadedFromTheSampleSet) {
+  Start();
+  // The blank stand-in of a picture that cannot be read is 4 x 4.
+  std::vector<int32_t> sets = {3063, 3067, 3068, 3069, 203367, 3071, 3072, WRLD_SET_STONE};
+  for (int32_t nID = 203141; nID <= 203146; ++nID) sets.push_back(nID);
+  for (int32_t nID = 203154; nID <= 203161; ++nID) sets.push_back(nID);
+  for (int32_t nID = 203163; nID <= 203166; ++nID) sets.push_back(nID);
+  for (int32_t nID : sets) {
+    const CDDImageSet* p = Scene().GetImageSet(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    ASSERT_NE(p->m_pImage, nullptr) << nID;
+    EXPECT_GT(p->m_pImage->m_nWidth, 4) << nID;
+  }
+}
+
+TEST_F(MapLookTest, StonesTakeTheirOwnPictureAfterTheSplash) {
+  CDDModeWrld& w = Start();
+  // The entry's splash is up: its picture must not stand in for the stones.
+  ASSERT_NE(Sprite(WRLD_SPRITE_SPLASH), nullptr);
+  CTerritory* pStones = Campaign().CreateTerritory(-1);
+  ASSERT_NE(pStones, nullptr);
+  pStones->m_dwKindFlags = WRLD_TERRITORY_GATE;
+  pStones->m_nValueA = WRLD_DELAY_TERRAIN_KIND;
+  pStones->m_ptLocation = CPoint2i(1300, 900);
+  w.CreateDelayTerrainSprite(pStones);
+  CDDSprite* p = Sprite(pStones->m_nID + WRLD_SPRITE_TERRITORY);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->m_pImageSet, nullptr);
+  EXPECT_EQ(p->m_pImageSet->m_nID, WRLD_SET_STONE);
+  EXPECT_EQ(p->m_nWidth, 24);
+  EXPECT_EQ(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2), pStones->m_ptLocation);
+  EXPECT_EQ(p->m_nZ, 16384);
+  EXPECT_EQ(Caption(p->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_MENU_BUILD_DELAY_TERRAIN"));
+  // Made only when missing: the gate family's refresh keeps the same sprite.
+  w.CreateGateSprites();
+  EXPECT_EQ(Sprite(pStones->m_nID + WRLD_SPRITE_TERRITORY), p);
+  EXPECT_EQ(w.CreateStructureSprite(pStones), p);
+}
+
+TEST_F(MapLookTest, AWornBuildingBlockBurnsDownToItsRuin) {
+  CDDModeWrld& w = Start();
+  CTerritory* pBlock = Campaign().CreateTerritory(-1);
+  ASSERT_NE(pBlock, nullptr);
+  pBlock->m_dwKindFlags = WRLD_TERRITORY_BUILDING_BLOCK;
+  pBlock->m_ptLocation = CPoint2i(1500, 1100);
+  pBlock->m_nAmount = 12;
+  pBlock->m_bFlagB = true;  // an army is wearing it down
+  CDDSprite* pSymbol = w.CreateFacilitySymbol(1, pBlock);
+  CDDSprite* pFire = Sprite(pBlock->m_nID + WRLD_SPRITE_TERRITORY_FIRE);
+  ASSERT_NE(pSymbol, nullptr);
+  ASSERT_NE(pFire, nullptr);
+  ASSERT_FALSE(pFire->IsVisible());
+  // At 10 or more the value stays; the fire burns and advances.
+  const int32_t nColumn = pFire->GetColumn();
+  w.AnimateStructure(pBlock);
+  EXPECT_EQ(pBlock->m_nAmount, 12);
+  EXPECT_TRUE(pFire->IsVisible());
+  EXPECT_EQ(pFire->GetColumn(), (nColumn + 1) % pFire->m_pImageSet->m_nCols);
+  EXPECT_EQ(pFire->m_nZ, pFire->m_nY + 18783);
+  // Below 10 the frame step takes a step a frame; at 0 the ruin shows with its tip while the fire
+  // burns one frame more, then goes out.
+  pBlock->m_nAmount = 2;
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 1);
+  EXPECT_NE(pSymbol->GetColumn(), 2);
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_EQ(pSymbol->GetColumn(), 2);
+  EXPECT_EQ(Caption(pSymbol->GetTooltipSprite()), Text(DLG_GetTextBlock(WRLD_TEXT_STRUCTURE_DESTROYED)));
+  EXPECT_FALSE(Caption(pSymbol->GetTooltipSprite()).empty());
+  EXPECT_TRUE(pBlock->m_bFlagB);
+  EXPECT_TRUE(pFire->IsVisible());
+  w.StepMapLook();
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_FALSE(pBlock->m_bFlagB);
+  EXPECT_FALSE(pFire->IsVisible());
+}
+
+TEST_F(MapLookTest, PortraitIconsFollowTheSecondGameFlagsWordAndTheRulersFamily) {
+  CDDModeWrld& w = Start();
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  // Three more persons of the player's nation become the ruler's spouse, child and father; a
+  // fourth stays outside the family.
+  std::vector<CPerson*> others;
+  for (CPerson* p : Campaign().m_personList.m_lstPersons)
+    if (p != pRuler && p->m_bAlive && p->m_nNationID == pPlayer->m_nID && !p->IsCloseRelativeOf(*pRuler) &&
+        !pRuler->IsCloseRelativeOf(*p) && others.size() < 4)
+      others.push_back(p);
+  ASSERT_EQ(others.size(), 4u);
+  CPerson *pSpouse = others[0], *pChild = others[1], *pFather = others[2], *pStranger = others[3];
+  pRuler->m_nSpouseID = pSpouse->m_nID;
+  pSpouse->m_nSpouseID = pRuler->m_nID;
+  pChild->m_nFatherID = pRuler->m_nID;
+  pRuler->m_nFatherID = pFather->m_nID;
+  w.m_pSelectedArmy = ArmyOf(pPlayer->m_nID);
+  ASSERT_NE(w.m_pSelectedArmy, nullptr);
+  CDDSprite* pPortrait = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_PORTRAIT_RULER), 3900000, 100, 100, 500);
+  ASSERT_NE(pPortrait, nullptr);
+  const int32_t kIcons[] = {WRLD_SPRITE_PORTRAIT_STARS, WRLD_SPRITE_PORTRAIT_JOB, WRLD_SPRITE_PORTRAIT_RULER,
+                            WRLD_SPRITE_PORTRAIT_SPOUSE, WRLD_SPRITE_PORTRAIT_CHILD, WRLD_SPRITE_PORTRAIT_KIN};
+  // The icons shown on the portrait, by base.
+  auto shown = [&](const CPerson* pPerson) {
+    std::vector<int32_t> v;
+    for (int32_t nBase : kIcons) {
+      const CDDSprite* p = Sprite(pPerson->m_nID + nBase);
+      if (p && p->IsVisible()) v.push_back(nBase);
+    }
+    return v;
+  };
+  const struct {
+    uint32_t dwFlags2;
+    CPerson* pPerson;
+    bool bForeignArmy;
+    std::vector<int32_t> icons;
+  } cases[] = {
+      {0, pRuler, false, {}},
+      {GAMEFLAG2_PERSON_REWARD_STAR, pRuler, false, {WRLD_SPRITE_PORTRAIT_STARS}},
+      {GAMEFLAG2_PERSON_JOB_ICON, pStranger, false, {WRLD_SPRITE_PORTRAIT_JOB}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pRuler, false, {WRLD_SPRITE_PORTRAIT_RULER}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pSpouse, false, {WRLD_SPRITE_PORTRAIT_SPOUSE}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pChild, false, {WRLD_SPRITE_PORTRAIT_CHILD}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pFather, false, {WRLD_SPRITE_PORTRAIT_KIN}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pStranger, false, {}},
+      {GAMEFLAG2_PERSON_FAMILY_ICON, pRuler, true, {}},
+  };
+  CWorldArmy* pOwnArmy = w.m_pSelectedArmy;
+  CWorldArmy* pForeignArmy = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p->GetNationID() != pPlayer->m_nID) pForeignArmy = p;
+  ASSERT_NE(pForeignArmy, nullptr);
+  for (const auto& c : cases) {
+    g_dwGameFlags2 = c.dwFlags2;
+    c.pPerson->m_reward.m_nRewardLevel = 3;
+    w.m_pSelectedArmy = c.bForeignArmy ? pForeignArmy : pOwnArmy;
+    w.AddPortraitStatusIcons(pPortrait, c.pPerson, false);
+    EXPECT_EQ(shown(c.pPerson), c.icons) << c.dwFlags2 << " " << c.pPerson->m_nID;
+  }
+  // The stars' row and the job's column; every icon rides on the portrait at its offset.
+  g_dwGameFlags2 = GAMEFLAG2_PERSON_REWARD_STAR | GAMEFLAG2_PERSON_JOB_ICON;
+  pStranger->m_reward.m_nRewardLevel = 9;
+  w.AddPortraitStatusIcons(pPortrait, pStranger, false);
+  const CDDSprite* pStars = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_STARS);
+  const CDDSprite* pJob = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_JOB);
+  ASSERT_NE(pStars, nullptr);
+  ASSERT_NE(pJob, nullptr);
+  EXPECT_EQ(pStars->GetRow(), 4);
+  EXPECT_EQ(pStars->GetParent(), pPortrait);
+  EXPECT_EQ(CPoint2i(pStars->m_nX, pStars->m_nY), CPoint2i(110, 173));
+  EXPECT_EQ(pJob->GetColumn(), GAME_GetJobIconIndex(pStranger->m_dwJobFlag));
+  EXPECT_EQ(CPoint2i(pJob->m_nX, pJob->m_nY), CPoint2i(146, 103));
+  // A level back at 0 takes the stars away; a hidden portrait hides its icons.
+  pStranger->m_reward.m_nRewardLevel = 0;
+  pPortrait->SetVisible(false);
+  w.AddPortraitStatusIcons(pPortrait, pStranger, false);
+  EXPECT_FALSE(pStars->IsVisible());
+  EXPECT_FALSE(pJob->IsVisible());
+  // The condition frame lies under the portrait; the own troops' kind waits for the hover.
+  pPortrait->SetVisible(true);
+  pStranger->m_nTroopType = 2;
+  pStranger->m_nCommandRating = 500;
+  pStranger->m_dwStatusFlags &= ~PERSON_STATUS_GUEST;
+  w.AddPortraitStatusIcons(pPortrait, pStranger, true);
+  const CDDSprite* pFrame = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_CONDITION);
+  const CDDSprite* pTroops = Sprite(pStranger->m_nID + WRLD_SPRITE_PORTRAIT_TROOPS);
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_NE(pTroops, nullptr);
+  EXPECT_TRUE(pFrame->IsVisible());
+  EXPECT_EQ(pFrame->m_nZ, pPortrait->m_nZ - 2);
+  EXPECT_FALSE(pTroops->IsVisible());
+  EXPECT_TRUE(pTroops->m_bShowSeparately);
+  EXPECT_EQ(CPoint2i(pTroops->m_nX, pTroops->m_nY), CPoint2i(101, 205));  // Brask's place
+  const CPoint2i cell = GAME_GetAbilityIconCell(2, pStranger->GetUnitSkill(2, false));
+  EXPECT_EQ(CPoint2i(pTroops->GetColumn(), pTroops->GetRow()), cell);
+  g_dwGameFlags2 = dwFlags2;
 }
 
 TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {

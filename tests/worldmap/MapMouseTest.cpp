@@ -1524,6 +1524,22 @@ TEST_F(ArmyPanelTest, AnArmyBuildsADelayTerrainOnlyAwayFromCastlesAndOtherTerrai
   EXPECT_EQ(Scene().GetSprite(1794616 + pTerrain->m_nID)->m_fAlpha, 1.0f);
 }
 
+TEST_F(ArmyPanelTest, EveryHeadingAndTabOfTheTableHasItsCaptionAndTip) {
+  Raised();
+  auto text = [](const CTextBlock* p) { return p && p->HasText() ? std::u16string(p->GetText()) : std::u16string(); };
+  std::vector<int32_t> ids;
+  for (const auto& [nFirst, nLast] : {std::pair{104268, 104278}, {104280, 104288}, {104290, 104296}, {104298, 104304},
+                                      {104306, 104311}, {104314, 104318}})
+    for (int32_t nID = nFirst; nID <= nLast; ++nID) ids.push_back(nID);
+  for (int32_t nID : ids) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    EXPECT_FALSE(text(p->GetCaption()).empty()) << nID;
+    ASSERT_NE(p->GetTooltipSprite(), nullptr) << nID;
+    EXPECT_FALSE(text(p->GetTooltipSprite()->GetCaption()).empty()) << nID;
+  }
+}
+
 TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   CDDModeWrld& w = Raised();
   // Page 1's headings show side by side with their captions; the other pages' wait hidden.

@@ -2089,6 +2089,30 @@ const std::vector<NumberedText> kNumberedTexts = {
     {8206, "Price:"},
     {8207, "Quantity:"},
     {8208, "Discount:"},
+    // The army table's tab tips, and the headings and tips of its battle-record and family pages.
+    {7188, "The persons' main facts"},
+    {7189, "Their skills"},
+    {7473, "Their battle record"},
+    {8099, "Their court titles"},
+    {8289, "Their families and items"},
+    {7474, "The person's name"},
+    {7490, "Merit earned in battle"},
+    {7491, "Battles fought"},
+    {7492, "Flags captured"},
+    {7493, "Heads taken"},
+    {7482, "Of the ruler's family"},
+    {7483, "Where the person is"},
+    {8282, "Items"},
+    {8283, "Chosen"},
+    {7625, "Spouse"},
+    {8284, "The person's name"},
+    {7943, "Man or woman"},
+    {8285, "One of the chosen four"},
+    {8286, "Special items carried"},
+    {7626, "The person's spouse"},
+    {7297, "The spouse"},
+    // The tip of a building block worn down to ruins.
+    {8312, "Ruins: the building was destroyed."},
 };
 
 const std::vector<LookupName> kLookupNames = {

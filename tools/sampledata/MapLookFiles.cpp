@@ -187,13 +187,29 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_army_falsenews_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_resupply_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_recruit_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_anim_ArmyDelay.bmp"), 24, 24, 1, 18},
       {V("images\\wrld\\wrld_anim_city_selection.BMP"), 64, 40, 1, 7},
       {V("images\\wrld\\wrld_anim_city_selection_enemy.BMP"), 64, 40, 1, 7},
       {V("images\\wrld\\wrld_anim_city_selection_neutral.BMP"), 64, 40, 1, 7},
+      // The rings of the rival clans' castles.
+      {V("images\\wrld\\wrld_anim_city_selection_velmar.BMP"), 64, 40, 1, 7},
+      {V("images\\wrld\\wrld_anim_city_selection_varek.BMP"), 64, 40, 1, 7},
+      {V("images\\wrld\\wrld_anim_city_selection_third.BMP"), 64, 40, 1, 7},
+      // The badge of a capital beside its castle.
+      {V("images\\wrld\\wrld_icon_capital.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_anim_CityFire.bmp"), 24, 32, 1, 30},
       {V("images\\wrld\\wrld_icon_gate.BMP"), 30, 30, 1, 1},
       {V("images\\wrld\\wrld_icon_village.BMP"), 30, 30, 1, 1},
-      {V("images\\wrld\\wrld_icon_delay_terrain.BMP"), 24, 24, 1, 1},
+      // The stones an army lays, and a village's supply mark in its eight states.
+      {V("images\\wrld\\wrld_icon_stone.BMP"), 24, 24, 1, 1},
+      {V("images\\wrld\\wrld_icon_Village_Supply_Symbol.bmp"), 20, 20, 8, 1},
+      // A person's special abilities.
+      {V("images\\wrld\\wrld_icon_personSpecialAblEscFrmBttl.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_personSpecialAblDev.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_personSpecialAblTctc.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_personSpecialAblScout.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_personSpecialAblMorale.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_personSpecialAblFear.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6},
       {V("images\\wrld\\wrld_icon_NinjaSpy.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_barrack.BMP"), 24, 24, 1, 3},
@@ -213,6 +229,14 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   for (const Sheet& s : icons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;
+  // The port: column 0 the port of no nation, column k + 1 drawn in clan colour k.
+  auto port = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const uint32_t colour = c == 0 ? NationColour(10) : NationColour(c - 1);
+    p.Fill(CRect2i(rc.m_nLeft + 4, rc.m_nBottom - 8, rc.m_nRight - 4, rc.m_nBottom - 3), ShadeColour(kGold, 0.6));
+    p.Fill(CRect2i(rc.m_nLeft + 12, rc.m_nTop + 4, rc.m_nLeft + 14, rc.m_nBottom - 8), ShadeColour(kGold, 0.5));
+    p.Fill(CRect2i(rc.m_nLeft + 14, rc.m_nTop + 4, rc.m_nRight - 5, rc.m_nTop + 12), colour);
+  };
+  if (!WriteSheet(dir, FILE_GetFileName(2955), 28, 28, 1, 19, false, port, error)) return false;
   // The splash pictures of a campaign's start, one per size of the player's realm.
   int nSplash = 0;
   for (const char* pszName : {"Events_campaign_load_1.BMP", "Events_campaign_start_1.BMP", "Events_campaign_start_2.BMP",
