@@ -342,8 +342,15 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
     EXPECT_EQ(nFlags, 2 * bf.m_Armies.GetCount());
     EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar1.bmp"), 1u);
     EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar2.bmp"), 1u);
-    EXPECT_EQ(pMode->m_listCampInsts.size(), field.nCamps);
-    for (int32_t id : pMode->m_listCampInsts) EXPECT_NE(pScene->GetMeshInst(id), nullptr);
+    size_t nCamps = 0;
+    for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+      if (!(t->m_dwType & TERRAIN_CAMP) || t->m_nPlacementID >= 0) continue;
+      ++nCamps;
+      auto it = pMode->m_mapTerrainMeshInsts.find(t);
+      ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+      EXPECT_NE(pScene->GetMeshInst(it->second), nullptr);
+    }
+    EXPECT_EQ(nCamps, field.nCamps);
 
     size_t nCommanded = 0;
     for (const CDivision* d : bf.m_Divisions.m_lstDivisions)
