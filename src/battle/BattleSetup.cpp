@@ -297,6 +297,7 @@ void CBattleSetup::CreateArmyFlags() {
       pFlag->m_dwType = TERRAIN_ARMY_FLAG;
       pFlag->LoadStates(nullptr, m_pBattlefield.get());
       m_pBattlefield->AddTerrainObject(pFlag);
+      army->m_ptFlagPoint = pFlag->m_ptPosition;
     }
   }
 }
