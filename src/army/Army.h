@@ -215,6 +215,9 @@ class CArmy {
   CDivList m_listDivisions;
   CRect2i m_aSectorRects[ARMY_SECTOR_ROWS * ARMY_SECTOR_COLUMNS];
   CTerrain* m_apFlags[2] = {nullptr, nullptr};
+  // Where the battle's set-up raised the army's flags: the place of the last one raised (no
+  // point before the set-up).
+  CPoint2i m_ptFlagPoint{ARMY_NO_POINT, ARMY_NO_POINT};
   bool m_bHasFlags = true;
   // The last leader standing: set once, when exactly one division leader is left in an army
   // that had more than three divisions (while m_bLastLeaderCheck allows it). In Irda only the

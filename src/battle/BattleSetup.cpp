@@ -157,8 +157,10 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   }
   CreateArmyFlags();
   PlaceUnitsOnFreeGround();
+  CreateLadders(*m_pBattlefield, info);
   CreateMottoBanners(*m_pBattlefield);
   CreateCastlePointFlags(*m_pBattlefield);
+  CreateOilPots(*m_pBattlefield, info);
   InitArmyAI(info);
   // Every unit has registered its launch value, and the towers theirs and the first row they
   // read where their row does not reach: the firing table is built once for the battle.
@@ -171,6 +173,8 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   PickFormationVariants(info);
+  // The camps stand behind the armies as their divisions stand once every one has come.
+  CreateCamps(*m_pBattlefield);
   // What the campaign's missions did to the castle, last, as the battle's start shows it.
   if (info.m_nBattleType != kMultiplayerBattleType)
     BATTLE_AnnounceCastleMissionResults(*m_pBattlefield, info, pHooks);
@@ -293,61 +297,8 @@ void CBattleSetup::CreateArmyFlags() {
       pFlag->m_dwType = TERRAIN_ARMY_FLAG;
       pFlag->LoadStates(nullptr, m_pBattlefield.get());
       m_pBattlefield->AddTerrainObject(pFlag);
+      army->m_ptFlagPoint = pFlag->m_ptPosition;
     }
-  }
-}
-
-void CBattleSetup::CreateMottoBanners(CBattlefield& battlefield) {
-  if (GAME_GetVariant() != EGameVariant::Brask) return;
-  // The motto items in the order they are looked for, and the style word each banner shows.
-  static constexpr struct {
-    int32_t nItem;
-    uint32_t dwStyle;
-  } kMottos[] = {{40, 0x80000}, {41, 0x100000}, {42, 0x200000}, {43, 0x400000}};
-  for (CDivision* d : battlefield.m_Divisions.m_lstDivisions) {
-    if (!d->m_pGeneral) continue;
-    uint32_t dwStyle = 0;
-    for (const auto& m : kMottos)
-      if (!dwStyle && d->m_pGeneral->m_listSpecialItems.Contains(m.nItem)) dwStyle = m.dwStyle;
-    if (!dwStyle) continue;
-    const CBattalion* pOwn = d->m_BattList.FindByNumber(0, false, true);
-    const CUnit* pLead = pOwn ? pOwn->GetLeadUnit(false, true, false) : nullptr;
-    if (!pLead) continue;
-    int32_t nID = -1;
-    for (const CTerrain* t : battlefield.m_Terrain.m_lstObjects) nID = std::max(nID, t->m_nObjectID);
-    auto* pBanner = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, nID + 1, COrientation(),
-                                 pLead->m_ptPosition + CPoint2i(0, 20), pLead->m_ptPosition);
-    pBanner->m_dwType = TERRAIN_BANNER;
-    pBanner->m_dwSubType = dwStyle;
-    pBanner->m_nArmyID = d->m_nArmyID;
-    pBanner->LoadStates(nullptr, &battlefield);
-    battlefield.AddTerrainObject(pBanner);
-  }
-}
-
-void CBattleSetup::CreateCastlePointFlags(CBattlefield& battlefield) {
-  const EGameVariant v = GAME_GetVariant();
-  if (v != EGameVariant::Ulvo && v != EGameVariant::Irda) return;
-  // The big-flag and the small-flag points of the field.
-  static constexpr struct {
-    int nList;
-    uint32_t dwStyle;
-  } kPoints[] = {{4, 0}, {5, BATTLE_SMALL_CASTLE_FLAG}};
-  for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
-    if (!army->IsOnSecondSide()) continue;
-    for (const auto& points : kPoints)
-      for (const CPoint2i& pt : battlefield.m_Info.m_aPointLists[points.nList].m_lstPoints) {
-        int32_t nID = -1;
-        for (const CTerrain* t : battlefield.m_Terrain.m_lstObjects)
-          nID = std::max(nID, t->m_nObjectID);
-        auto* pFlag = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, nID + 1, COrientation(), pt,
-                                   CPoint2i(-1000, -1000));
-        pFlag->m_dwType = TERRAIN_BANNER;
-        pFlag->m_dwSubType = points.dwStyle;
-        pFlag->m_nArmyID = army->m_nArmyID;
-        pFlag->LoadStates(nullptr, &battlefield);
-        battlefield.AddTerrainObject(pFlag);
-      }
   }
 }
 

@@ -17,6 +17,8 @@ class CPerson;
 
 // The style word of a flag on one of the castle's small-flag points.
 constexpr uint32_t BATTLE_SMALL_CASTLE_FLAG = 0x80000;
+// The style word of the better ladder a nation with that technology carries.
+constexpr uint32_t BATTLE_BETTER_LADDER = 0x80000;
 
 // What the set-up hands to whoever shows the battle. The draws behind these values are made by the
 // set-up in the battle's order whether or not anything is shown, so a battle with a window and one
@@ -45,7 +47,8 @@ class CBattleSetup {
   // objects, the formation sets (a missing one is logged and its armies are built from an empty
   // set), the generals, the armies (with their morale drum's uses; linked, sided and prepared),
   // the choice of the ambient sounds, the army flags, the divisions and units placed on free
-  // ground, the armies' AI level and first orders, the firing table, the reserve divisions, and
+  // ground, the ladders, banners, castle flags and oil pots, the armies' AI level and first
+  // orders, the firing table, the reserve divisions, the camps, and
   // (not in a network battle) the castle damage and mission pop-ups of the campaign's missions.
   // A battle built before goes. False with a reason when the battlefield cannot be loaded or
   // fewer than two armies stand; what was built so far stays and goes with the set-up. pHooks
@@ -63,6 +66,8 @@ class CBattleSetup {
   // in and, in the variants whose light follows the clock, one change an hour (1200 frames)
   // until the hour after sunset. Every draw is on stream 0.
   static void InitWeather(CBattlefield& battlefield, CBattleInfo& info);
+  // The battle objects added once the units stand on the field (each the next free id of the
+  // terrain objects, of the army that owns it).
   // Brask: the motto banner of every general who owns one of the four motto items, beside the
   // lead unit of his own battalion (20 behind it); the first owned item in item order decides
   // its motto (the banner's style word). A battle object like the flags, made once the units
@@ -73,6 +78,19 @@ class CBattleSetup {
   // the small ones carry style BATTLE_SMALL_CASTLE_FLAG. Banner-kind battle objects of that
   // army: they turn with the wind like the motto banners.
   static void CreateCastlePointFlags(CBattlefield& battlefield);
+  // Ulvo and Pemra: a ladder for the lead unit of every line battalion (unit types 0, 1 and 3)
+  // of the armies that attack a castle, carried by him (each knows the other) lying flat behind
+  // him, 20 above the ground; the better ladder (style BATTLE_BETTER_LADDER) when the campaign's
+  // nation of the army has that technology. The ladders also join the field's ladder list.
+  static void CreateLadders(CBattlefield& battlefield, const CBattleInfo& info);
+  // Pemra, outside network battles: the castle holders (the second side) whose nation has the
+  // technology set a boiling-oil pot on every small-flag point that no wall stands on. On
+  // another structure the pot sits 5 above its top, faces as it does and stands 50 out over its
+  // edge; elsewhere on the ground. A pot pours once a ladder beside it has tipped it.
+  static void CreateOilPots(CBattlefield& battlefield, const CBattleInfo& info);
+  // Every variant but Ulvo: a camp behind every army that does not hold a castle, at its
+  // division 0 (80 behind it when the army faces north or south, on it otherwise).
+  static void CreateCamps(CBattlefield& battlefield);
   // Frees the battle (battlefield, generals, firing table).
   void Clear();
   int GetArmyCount() const;

@@ -425,6 +425,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The waving motto flag of every motto banner of the battle that has no mesh yet
   // (effects/DDModeBattle3DFlags.cpp).
   void InitMottoBannerMeshes();
+  // The meshes of the ladders and oil pots the battle set up that have none yet: the ladder of
+  // its style (the better ladder's own), the oil pot's.
+  void InitSiegeObjectMeshes();
 
   // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
   void UpdateDivisionMarkers(CDivision* pDivision);
@@ -924,9 +927,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::map<std::string, int32_t> m_mapMeshTextureIDs;
   // The mesh instance id of each of the battle's own pieces that the mode draws.
   std::map<const CTerrain*, int32_t> m_mapTerrainMeshInsts;
-  // The banner instance over each battalion, and the camps' instances.
+  // The banner instance over each battalion.
   std::map<const CBattalion*, int32_t> m_mapBannerInsts;
-  std::vector<int32_t> m_listCampInsts;
   // The mini-map marker sprite id of each army flag.
   std::map<const CTerrain*, int32_t> m_mapFlagMarkers;
   int32_t m_nNextDrawnRecordID = -1;
@@ -1017,10 +1019,10 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // place in the order so that what it adds runs where the battle expects it.
   // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp).
   void InitCastleMeshes();
-  // The army flags' meshes, and banners over the battalions of commanded divisions
-  // (effects/DDModeBattle3DFlags.cpp).
+  // The army flags', castle flags', ladders' and oil pots' meshes, and banners over the
+  // battalions of commanded divisions (effects/DDModeBattle3DFlags.cpp).
   void InitFlagMeshes();
-  // A camp behind every army that does not hold the castle (not in Ulvo).
+  // The mesh of every camp the battle set up.
   void InitCamps();
   // A mini-map marker for every army flag: a sprite from 27300 + the flag's number, of the
   // flag-dot set in its army's colour.

@@ -46,6 +46,9 @@ constexpr uint32_t kEffectsSeed = 777;
 constexpr int kEffectsFrames = 150;
 // Digests are compared every this many frames: a multiple of every pace tried.
 constexpr int kEffectsEvery = 75;
+// Where the castle battle's attackers start in the pace test: 740 south of the watchtower
+// before the gate, whose garrison shoots at them within the test's frames.
+const CPoint2i kBeforeTheWatchtower(4000, 3700);
 // Weather kinds of the set-up record.
 constexpr int kWeatherFog = 1;
 constexpr int kWeatherRain = 3;
@@ -56,8 +59,10 @@ class BattleEffectsTest : public BattleWindowTest {
  protected:
   BattleEffectsTest() : BattleWindowTest(kEffectsSeed) {}
 
-  // A copy of the sample record with the weather kind, in the work folder.
-  static std::string WithWeather(const char* pszSetup, int nWeather) {
+  // A copy of the sample record with the weather kind, in the work folder; with a start point,
+  // army 0 starts there.
+  static std::string WithWeather(const char* pszSetup, int nWeather,
+                                 CPoint2i ptAttackers = CPoint2i(-1, -1)) {
     CBattleInfo info;
     {
       CFileStream in;
@@ -66,6 +71,10 @@ class BattleEffectsTest : public BattleWindowTest {
     info.m_nWeather = nWeather;
     std::string name = pszSetup;
     name.insert(name.rfind('/') + 1, "weather" + std::to_string(nWeather) + "_");
+    if (ptAttackers != CPoint2i(-1, -1)) {
+      info.m_aArmyInfo[0].m_ptStartPosition = ptAttackers;
+      name.insert(name.rfind('/') + 1, "near_");
+    }
     CFileStream out;
     EXPECT_TRUE(out.Open(name.c_str(), "wb") && info.Write(out));
     return name;
@@ -80,12 +89,17 @@ class BattleEffectsTest : public BattleWindowTest {
     std::string error;
     EXPECT_TRUE(battle.Load(options, &error)) << error;
     EffectDigests out;
+    m_nFirstTowerShot = -1;
     for (int f = 1; f <= kEffectsFrames && !battle.IsOver(); ++f) {
       battle.RunFrame();
       if (f % kEffectsEvery == 0) out[f] = battle.GetDigest();
+      for (const auto& p : battle.m_pBattlefield->m_Projectiles.m_lstProjectiles)
+        if (m_nFirstTowerShot < 0 && p->m_pOwnerObject) m_nFirstTowerShot = f;
     }
     return out;
   }
+  // The frame of the first shot from a tower in the last RunTool, -1 none.
+  int m_nFirstTowerShot = -1;
 
   // The mode with nFramesPerPass frames a pass; its digests at every kEffectsEvery-th frame.
   // pnFaded counts the passes on which some unit was drawn less than fully.
@@ -120,19 +134,24 @@ class BattleEffectsTest : public BattleWindowTest {
 
 // Every combination of the fire, dust, precipitation and detail switches, with one or three
 // frames a pass, gives the headless tool's battle: in fog on the open field with a player army
-// (whose enemies fade out of sight),
-// in rain on the castle field.
+// (whose enemies fade out of sight), in rain on the castle field with the attackers starting
+// within the watchtower's reach (its shots are in the battle).
 TEST_F(BattleEffectsTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
   const struct {
     const char* pszSetup;
     int nWeather;
-  } fields[] = {{sampledata::kSamplePlayerSetupFile, kWeatherFog},
-                {sampledata::kSampleCastleSetupFile, kWeatherRain}};
+    CPoint2i ptAttackers;
+  } fields[] = {{sampledata::kSamplePlayerSetupFile, kWeatherFog, CPoint2i(-1, -1)},
+                {sampledata::kSampleCastleSetupFile, kWeatherRain, kBeforeTheWatchtower}};
   for (const auto& field : fields) {
-    const std::string setup = WithWeather(field.pszSetup, field.nWeather);
+    const std::string setup = WithWeather(field.pszSetup, field.nWeather, field.ptAttackers);
     SCOPED_TRACE(setup);
     const EffectDigests tool = RunTool(setup);
     ASSERT_EQ(tool.size(), 2u);
+    if (field.ptAttackers != CPoint2i(-1, -1)) {
+      ASSERT_GT(m_nFirstTowerShot, 0) << "the watchtower shoots";
+      ASSERT_LT(m_nFirstTowerShot, kEffectsEvery) << "before the first compared frame";
+    }
     int nFaded = 0;
     for (int combo = 0; combo < 16; ++combo) {
       SCOPED_TRACE("switches " + std::to_string(combo));
@@ -342,8 +361,15 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
     EXPECT_EQ(nFlags, 2 * bf.m_Armies.GetCount());
     EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar1.bmp"), 1u);
     EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar2.bmp"), 1u);
-    EXPECT_EQ(pMode->m_listCampInsts.size(), field.nCamps);
-    for (int32_t id : pMode->m_listCampInsts) EXPECT_NE(pScene->GetMeshInst(id), nullptr);
+    size_t nCamps = 0;
+    for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+      if (!(t->m_dwType & TERRAIN_CAMP) || t->m_nPlacementID >= 0) continue;
+      ++nCamps;
+      auto it = pMode->m_mapTerrainMeshInsts.find(t);
+      ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+      EXPECT_NE(pScene->GetMeshInst(it->second), nullptr);
+    }
+    EXPECT_EQ(nCamps, field.nCamps);
 
     size_t nCommanded = 0;
     for (const CDivision* d : bf.m_Divisions.m_lstDivisions)

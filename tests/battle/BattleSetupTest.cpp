@@ -16,6 +16,7 @@
 #include "command/Division.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "sampledata/BattleSetupFile.h"
@@ -23,6 +24,7 @@
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -155,6 +157,36 @@ TEST_F(BattleSetupTest, EveryDivisionStartsWithAnOrderWhereItStandsByItsInitialB
     EXPECT_EQ(army->m_nAILevel, 5) << army->m_nArmyID;
     EXPECT_GE(army->m_nTemperament, 1);
     EXPECT_LE(army->m_nTemperament, 5);
+  }
+}
+
+// Every army raises two flags, and its flag point is where the second one stands. The sample
+// fields have no flag points, so the holders' flags too stand beside their army's lord.
+TEST_F(BattleSetupTest, TheArmysFlagPointIsWhereItsLastFlagStands) {
+  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile}) {
+    SCOPED_TRACE(pszSetup);
+    CBattleInfo info;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(pszSetup, "rb") && info.Read(fs));
+    std::string error;
+    ASSERT_TRUE(m_Setup.Build(info, 7, -1, nullptr, &error)) << error;
+    const CBattlefield& bf = *m_Setup.m_pBattlefield;
+    for (const CPoint2i& pt : bf.m_Info.m_ptMarker) ASSERT_EQ(pt, CPoint2i(-1, -1));
+    bool bSecondSide = false;
+    for (const CArmy* army : bf.m_Armies.m_lstArmies) {
+      SCOPED_TRACE(army->m_nArmyID);
+      bSecondSide |= army->IsOnSecondSide();
+      ASSERT_NE(army->m_apFlags[0], nullptr);
+      ASSERT_NE(army->m_apFlags[1], nullptr);
+      const CPoint2i pt0 = army->m_apFlags[0]->m_ptPosition, pt1 = army->m_apFlags[1]->m_ptPosition;
+      EXPECT_NE(pt0, pt1) << "the two flags stand apart";
+      EXPECT_EQ(army->m_ptFlagPoint, pt1);
+      const CUnit* pLord = army->GetLordUnit(true);
+      ASSERT_NE(pLord, nullptr);
+      for (const CPoint2i& pt : {pt0, pt1})
+        EXPECT_TRUE(IsWithinDistance(pt, pLord->GetPosition(false), 600)) << "beside the lord";
+    }
+    EXPECT_TRUE(bSecondSide);
   }
 }
 

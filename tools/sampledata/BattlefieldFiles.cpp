@@ -587,7 +587,7 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 }
 
 // What the battle screen draws beside the fields' own pieces: the waving army flags and banners
-// (five frames each, name_00 .. name_04), the camps, the mesh of units drawn as meshes, and the
+// (five frames each, name_00 .. name_04), the camps, ladders and oil pots, the mesh of units drawn as meshes, and the
 // flag textures (the default ruler key's, the fallback pair and the four mottoes).
 bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   const char* const flags[] = {"MeshObjFlag_BigFlag1_0",  "MeshObjFlag_BigFlag1a_0",
@@ -632,6 +632,18 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   if (!WriteTexture(dir, "MeshTex_FlagBig1_Default1.bmp", MakeColorValue(200, 40, 40),
                     kUlvoTerrain))
     return Fail("Ulvo's flag texture", error);
+  // The ladders castle attackers carry in Ulvo and Pemra (the better ladder too), and Pemra's
+  // boiling-oil pots.
+  for (const char* folder : {kUlvoTerrain, "Pemra/terrain/"}) {
+    for (const char* mesh : {"MeshObjLddr1.obj", "MeshObjLddr2.obj"})
+      if (!WriteMesh(dir, mesh, 30.0f, 170.0f, folder)) return Fail(std::string("mesh ") + mesh, error);
+    if (!WriteTexture(dir, "MeshTex_Lddr1.bmp", MakeColorValue(140, 100, 50), folder) ||
+        !WriteTexture(dir, "MeshTex_Lddr2.bmp", MakeColorValue(170, 130, 70), folder))
+      return Fail("ladder textures", error);
+  }
+  if (!WriteMesh(dir, "MeshObj_oil.obj", 30.0f, 30.0f, "Pemra/terrain/") ||
+      !WriteTexture(dir, "MeshTex_oil.JPG", MakeColorValue(60, 50, 40), "Pemra/terrain/"))
+    return Fail("the oil pot", error);
   return true;
 }
 

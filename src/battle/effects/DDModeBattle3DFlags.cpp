@@ -1,8 +1,9 @@
-// The meshes of the battle's flags, banners and camps. The army flags, the generals' motto
-// banners and the flags on a castle's flag points are the battle's objects (the shared set-up
-// makes them): the mode gives each a waving flag mesh. Banners over the
-// battalions of commanded divisions and the camps behind the armies are drawn only: each pass a
-// banner stands over its battalion's lead unit. The army flags have markers on the mini-map.
+// The meshes of the battle's flags, banners, ladders, oil pots and camps. The army flags, the
+// generals' motto banners, the flags on a castle's flag points, the attackers' ladders, the
+// holders' oil pots and the camps are the battle's objects (the shared set-up makes them): the
+// mode gives each its mesh, a waving one for the flags. Banners over the battalions of
+// commanded divisions are drawn only: each pass a banner stands over its battalion's lead unit.
+// The army flags have markers on the mini-map.
 #include <algorithm>
 #include <string>
 
@@ -42,6 +43,12 @@ constexpr int32_t kFlagMarkers = 27300;
 constexpr int32_t kFlagDotSets = 276;
 constexpr int32_t kFlagMarkerZ = 25575;
 constexpr int kColours = 19;
+
+// An object the battle's set-up placed (not one of the field's own records) of the kind.
+bool IsSetUpObject(const CTerrain& t, uint32_t dwKind) {
+  return t.m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE && t.m_nPlacementID < 0 &&
+         (t.m_dwType & dwKind);
+}
 
 bool WavesBigFlag2() { return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0; }
 }  // namespace
@@ -170,6 +177,7 @@ void CDDModeBattle3D::InitFlagMeshes() {
   }
   InitMottoBannerMeshes();
   InitCastlePointFlagMeshes();
+  InitSiegeObjectMeshes();
   InitFlagMiniMapMarkers();
   // A banner over every battalion of a division with a general.
   for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
@@ -194,23 +202,36 @@ void CDDModeBattle3D::InitFlagMeshes() {
 }
 
 void CDDModeBattle3D::InitCamps() {
-  if (!m_pBattlefield || !GetScene3D() || GAME_GetVariant() == EGameVariant::Ulvo) return;
-  const bool bCastle = m_pBattlefield->m_Info.m_bCastleBattlefield;
-  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
-    // The castle's holders (the second side) camp inside its walls.
-    if (bCastle && a->IsOnSecondSide()) continue;
-    const CDivision* pFirst = nullptr;
-    for (const CDivision* d : a->m_listDivisions.m_lstDivisions)
-      if (d->m_nDivID == 0) pFirst = d;
-    if (!pFirst) continue;
-    const int k = a->m_Facing.GetDirectionIndex(8, true);
-    const CPoint2i offset = k == 0 ? CPoint2i(0, 80) : k == 4 ? CPoint2i(0, -80) : CPoint2i(0, 0);
-    const CPoint2i at(pFirst->m_ptPosition.m_nX + offset.m_nX,
-                      pFirst->m_ptPosition.m_nY + offset.m_nY);
+  if (!m_pBattlefield || !GetScene3D()) return;
+  // The camps the battle set up behind its armies; the camp mesh opens north for an army facing
+  // south, else south.
+  for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (!IsSetUpObject(*t, TERRAIN_CAMP) || m_mapTerrainMeshInsts.count(t)) continue;
+    const CArmy* pArmy = m_pBattlefield->m_Armies.FindById(t->m_nArmyID);
+    const bool bNorth = pArmy && pArmy->m_Facing.GetDirectionIndex(8, true) == 4;
     if (CMeshInst* pInst = CreateDrawnMeshInst(
-            at, kCampKind, k == 4 ? "MeshObjCamp_CampN_00.obj" : "MeshObjCamp_CampS_00.obj",
-            "MeshTex_camp.bmp", 1, false))
-      m_listCampInsts.push_back(pInst->m_nID);
+            t->m_ptPosition, kCampKind,
+            bNorth ? "MeshObjCamp_CampN_00.obj" : "MeshObjCamp_CampS_00.obj", "MeshTex_camp.bmp",
+            1, false))
+      m_mapTerrainMeshInsts[t] = pInst->m_nID;
+  }
+}
+
+void CDDModeBattle3D::InitSiegeObjectMeshes() {
+  if (!m_pBattlefield || !GetScene3D()) return;
+  for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (m_mapTerrainMeshInsts.count(t)) continue;
+    CMeshInst* pInst = nullptr;
+    if (IsSetUpObject(*t, TERRAIN_LADDER)) {
+      const bool bBetter = (t->m_dwSubType & BATTLE_BETTER_LADDER) != 0;
+      pInst = CreateDrawnMeshInst(t->m_ptPosition, TERRAIN_LADDER,
+                                  bBetter ? "MeshObjLddr2.obj" : "MeshObjLddr1.obj",
+                                  bBetter ? "MeshTex_Lddr2.bmp" : "MeshTex_Lddr1.bmp", 1, false);
+    } else if (IsSetUpObject(*t, TERRAIN_OIL)) {
+      pInst = CreateDrawnMeshInst(t->m_ptPosition, TERRAIN_OIL, "MeshObj_oil.obj",
+                                  "MeshTex_oil.JPG", 1, true);
+    }
+    if (pInst) m_mapTerrainMeshInsts[t] = pInst->m_nID;
   }
 }
 

@@ -86,8 +86,13 @@ void CDDModeBattle3D::AnimateTerrainMeshes() {
     }
     pInst->m_vPosition.x = static_cast<float>(rcField.m_nLeft + p.m_nX);
     pInst->m_vPosition.z = static_cast<float>(rcField.m_nTop + p.m_nY);
-    pInst->m_vPosition.y = static_cast<float>(
-        m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) + o.m_nBaseHeight);
+    // An oil pot's height is its own (it sits on a structure's top); other pieces stand that
+    // far above the ground.
+    pInst->m_vPosition.y =
+        (o.m_dwType & TERRAIN_OIL)
+            ? static_cast<float>(o.m_nBaseHeight)
+            : static_cast<float>(m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) +
+                                 o.m_nBaseHeight);
     // The object's frame, and which frame it blends towards: a looping state picks the next one
     // now and then (a look: stream 1).
     pInst->m_nFrameA = o.m_nFrame;
