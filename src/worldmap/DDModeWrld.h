@@ -399,10 +399,18 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // One troop row (0 light infantry, 1 heavy infantry, 2 archers, 3 cavalry, 4 riflemen).
   void AddCityPanelTroopRow(CCastle* pCastle, int nRow);
   void AddCityPanelSupplyRow(CCastle* pCastle);
-  // Deletes every value cell of the panel.
+  // Deletes every label and value cell of the panel.
   void DeleteCityManagementPanel();
-  // Empties the panel and fills it for the castle: troops, supplies and facilities, when the
-  // player may see the castle's information.
+  // A label of the city panel: a sprite of the image set whose own picture is fully transparent,
+  // so that only the key's text shows at the caption point; with a tooltip key, its tooltip.
+  CDDSprite* AddCityPanelLabel(int32_t nSpriteID, int32_t nSetID, int32_t x, int32_t y, bool bVisible,
+                               int32_t nCaptionID, const char* pszKey, CPoint2i ptCaption,
+                               const char* pszTooltipKey);
+  // The labels of the troop rows, their column headings, the supplies, the policy and the
+  // facilities (the three shared facility places only where the castle may have one).
+  void AddCityPanelLabels(CCastle* pCastle);
+  // Empties the panel and fills it for the castle: labels, troops, supplies and facilities, when
+  // the player may see the castle's information.
   void BuildCityManagementPanel(CCastle* pCastle);
   // The facility cells "+built (in progress)": five rows for every castle, and each of three
   // shared rows for the first of its facilities the castle may have (Brask only).
