@@ -401,6 +401,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AddCityPanelSupplyRow(CCastle* pCastle);
   // Deletes every label and value cell of the panel.
   void DeleteCityManagementPanel();
+  // Raises the city management panel for the selected castle; while the army panel is up, that
+  // goes down first and the city panel rises once it is down. Nothing while a panel moves.
+  void OpenCityManagementPanel();
+  // Lowers the city management panel, back to the castle information. Nothing while a panel moves.
+  void CloseCityManagementPanel();
   // A label of the city panel: a sprite of the image set whose own picture is fully transparent,
   // so that only the key's text shows at the caption point; with a tooltip key, its tooltip.
   CDDSprite* AddCityPanelLabel(int32_t nSpriteID, int32_t nSetID, int32_t x, int32_t y, bool bVisible,
@@ -876,6 +881,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   uint32_t m_dwNotificationTime = 0;
   // The panels' up and moving states are m_bCityPanelOpen, m_bArmyPanelOpen, m_bPanelTransition.
   bool m_bRaiseArmyPanel = false;
+  bool m_bCityPanelOpenPending = false;  // the city panel rises once the army panel is down
   bool m_bPanelButtonsEnabled = true;
   bool m_bClearCityPanelWhenDown = false;
   uint32_t m_dwArmyPanelTime = 0;

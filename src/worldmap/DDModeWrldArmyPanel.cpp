@@ -277,6 +277,11 @@ void CDDModeWrld::SlideArmyPanel() {
     m_bArmyPanelSliding = false;
     if (m_bClearArmyPanelOnClose) ClearArmyPanel();
     ShowArmyFormingButtons(false);
+    // The city panel waited for the army panel to go down.
+    if (m_bCityPanelOpenPending) {
+      m_bCityPanelOpenPending = false;
+      OpenCityManagementPanel();
+    }
     return;
   }
   if (m_bArmyPanelOpen && pPanel->m_nY <= nUp) {

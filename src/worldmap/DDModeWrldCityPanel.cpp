@@ -382,6 +382,37 @@ void CDDModeWrld::AddCityPanelLabels(CCastle* pCastle) {
     }
 }
 
+void CDDModeWrld::OpenCityManagementPanel() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  if (!m_bPanelTransition && !m_bCityPanelOpen && !m_bArmyPanelSliding && m_pSelectedCastle) {
+    if (IsArmyListActive()) {
+      // The two panels share the bottom of the screen: the army panel goes down first.
+      m_bCityPanelOpenPending = true;
+      m_bArmyPanelOpen = false;
+    } else {
+      m_bCityPanelOpen = true;
+      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_LOWER_CITY)) p->SetVisible(false);
+      BuildCityManagementPanel(m_pSelectedCastle);
+    }
+  }
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER)) p->SetVisible(true);
+  UpdateSelectedCastleFacilityValues();
+}
+
+void CDDModeWrld::CloseCityManagementPanel() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  if (!m_bPanelTransition && m_bCityPanelOpen && !m_bArmyPanelSliding && m_pSelectedCastle) {
+    RefreshCastleInfoPanel(m_pSelectedCastle);
+    m_bCityPanelOpen = false;
+    m_pSelectedBlockSprite = nullptr;
+    if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)) p->SetVisible(false);
+    m_bClearCityPanelWhenDown = true;
+  }
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER)) p->SetVisible(false);
+}
+
 void CDDModeWrld::AddCityPanelFacilityValues(CCastle* pCastle) {
   if (!pCastle) return;
   const CCastleResource& r = pCastle->m_resource;
