@@ -338,21 +338,15 @@ void CDDModeWrld::AddCityPanelLabels(CCastle* pCastle) {
                           true);
   }
   for (const SCityPanelLabel& l : kTroopLabels) {
-    if (bIrda && l.nSprite == 104172) {
-      // Irda's riflemen keep their plate.
-      CDDSprite* p = pScene->NewSprite1(pPanel, kSetLabel, l.nSprite, l.x, l.y, 1);
-      if (!p) continue;
-      p->SetVisible(true);
-      const CTextBlock* pTemplate = DLG_GetTextBlockByTag("LOCALTEXT_Irda_CITY_MANAGEMENT_TEPPO_LABEL");
-      if (CTextBlock* pCaption = pTemplate ? pScene->NewTextBlockLike(l.nCaption, pTemplate, CPoint2i(0, 0)) : nullptr) {
-        pScene->DeleteTextBlock(l.nCaption, false);
-        p->SetCaption(pCaption);
-      }
-      pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(l.pszIrdaTip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
-      continue;
+    const bool bIrdaRiflemen = bIrda && l.nSprite == 104172;
+    CDDSprite* p = AddCityPanelLabel(l.nSprite, kSetLabel, l.x, l.y, true, l.nCaption,
+                                     bIrdaRiflemen ? "LOCALTEXT_Irda_CITY_MANAGEMENT_TEPPO_LABEL" : l.pszKey,
+                                     CPoint2i(0, 0), bIrda ? l.pszIrdaTip : l.pszTip);
+    // Irda's riflemen keep their plate.
+    if (p && bIrdaRiflemen) {
+      p->SetTranslucent(false, false);
+      p->SetAlpha(1.0f);
     }
-    AddCityPanelLabel(l.nSprite, kSetLabel, l.x, l.y, true, l.nCaption, l.pszKey, CPoint2i(0, 0),
-                      bIrda ? l.pszIrdaTip : l.pszTip);
   }
   for (const SCityPanelLabel& l : kOtherLabels) {
     if (l.pszKey) {
