@@ -1187,6 +1187,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OnPolicyButton(int32_t nButtonID);
   // The castle information texts of the status area.
   void RefreshCastleInfoPanel(const CCastle* pCastle);
+  // The castle information as the player may see it: in full, or only nation and name.
+  void ShowCastleInfoToPlayer(const CCastle* pCastle);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
   // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".

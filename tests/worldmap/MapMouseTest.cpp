@@ -846,6 +846,21 @@ TEST_F(ArmyPanelTest, TheCityPanelRisesOnlyOnceTheArmyPanelIsDown) {
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
 }
 
+TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncoversTheMiniMap) {
+  CDDModeWrld& w = Raised();
+  ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  w.m_bJoinArmyMode = true;
+  CTextBlock* pGovernor = Scene().GetSprite(104152)->GetCaption();
+  ASSERT_NE(pGovernor, nullptr);
+  const std::u16string shown = pGovernor->GetText();
+  pGovernor->SetText(u"stale");
+  Click(PointOn(WRLD_SPRITE_BTN_LOWER_ARMY));
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
+}
+
 TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
   CDDModeWrld& w = Begin();
   CCastle* pCastle = Campaign().m_castleList.FindByID(12);
