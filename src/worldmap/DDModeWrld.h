@@ -421,10 +421,23 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // One troop row (0 light infantry, 1 heavy infantry, 2 archers, 3 cavalry, 4 riflemen).
   void AddCityPanelTroopRow(CCastle* pCastle, int nRow);
   void AddCityPanelSupplyRow(CCastle* pCastle);
-  // Deletes every value cell of the panel.
+  // Deletes every label and value cell of the panel.
   void DeleteCityManagementPanel();
-  // Empties the panel and fills it for the castle: troops, supplies and facilities, when the
-  // player may see the castle's information.
+  // Raises the city management panel for the selected castle; while the army panel is up, that
+  // goes down first and the city panel rises once it is down. Nothing while a panel moves.
+  void OpenCityManagementPanel();
+  // Lowers the city management panel, back to the castle information. Nothing while a panel moves.
+  void CloseCityManagementPanel();
+  // A label of the city panel: a sprite of the image set whose own picture is fully transparent,
+  // so that only the key's text shows at the caption point; with a tooltip key, its tooltip.
+  CDDSprite* AddCityPanelLabel(int32_t nSpriteID, int32_t nSetID, int32_t x, int32_t y, bool bVisible,
+                               int32_t nCaptionID, const char* pszKey, CPoint2i ptCaption,
+                               const char* pszTooltipKey);
+  // The labels of the troop rows, their column headings, the supplies, the policy and the
+  // facilities (the three shared facility places only where the castle may have one).
+  void AddCityPanelLabels(CCastle* pCastle);
+  // Empties the panel and fills it for the castle: labels, troops, supplies and facilities, when
+  // the player may see the castle's information.
   void BuildCityManagementPanel(CCastle* pCastle);
   // The facility cells "+built (in progress)": five rows for every castle, and each of three
   // shared rows for the first of its facilities the castle may have (Brask only).
@@ -906,6 +919,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   uint32_t m_dwNotificationTime = 0;
   // The panels' up and moving states are m_bCityPanelOpen, m_bArmyPanelOpen, m_bPanelTransition.
   bool m_bRaiseArmyPanel = false;
+  bool m_bCityPanelOpenPending = false;  // the city panel rises once the army panel is down
   bool m_bPanelButtonsEnabled = true;
   bool m_bClearCityPanelWhenDown = false;
   uint32_t m_dwArmyPanelTime = 0;
@@ -1213,6 +1227,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OnPolicyButton(int32_t nButtonID);
   // The castle information texts of the status area.
   void RefreshCastleInfoPanel(const CCastle* pCastle);
+  // The castle information as the player may see it: in full, or only nation and name.
+  void ShowCastleInfoToPlayer(const CCastle* pCastle);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
   // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".

@@ -257,6 +257,10 @@ void CDDModeWrld::CloseArmyPanelToCastleInfo() {
   m_bArmyPanelOpen = false;
   m_bCityPanelOpen = false;
   ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, false);
+  // Back to the castle information; an army being joined is let go with its controls.
+  ShowCastleInfoToPlayer(m_pSelectedCastle);
+  ShowJoinArmyControls(false);
+  ApShow(*pScene, kApMiniMapCover, false);
 }
 
 void CDDModeWrld::SlideArmyPanel() {
@@ -277,6 +281,11 @@ void CDDModeWrld::SlideArmyPanel() {
     m_bArmyPanelSliding = false;
     if (m_bClearArmyPanelOnClose) ClearArmyPanel();
     ShowArmyFormingButtons(false);
+    // The city panel waited for the army panel to go down.
+    if (m_bCityPanelOpenPending) {
+      m_bCityPanelOpenPending = false;
+      OpenCityManagementPanel();
+    }
     return;
   }
   if (m_bArmyPanelOpen && pPanel->m_nY <= nUp) {

@@ -18,6 +18,7 @@
 #include "persons/Person.h"
 #include "persons/Territory.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
@@ -61,6 +62,100 @@ constexpr SFacilityRow kFacilityRows[] = {
     {346, false, {{23, 104251, 141, 17}, {10, 104246, 136, 14}, {22, 104253, 143, 19}}, 3},
 };
 constexpr int32_t kFacilityCellX = 538;
+
+// The label backdrops: a wide one for the labels and a small one for the separators.
+constexpr int32_t kSetLabel = 3084, kSetSmallLabel = 3085;
+
+// A label of the panel: sprite, caption text block, position, key and tooltip key (null: none).
+struct SCityPanelLabel {
+  int32_t nSprite;
+  int32_t nCaption;
+  int32_t x, y;
+  const char* pszKey;
+  const char* pszTip;
+  const char* pszIrdaTip;  // the tooltip in Irda, when it has its own
+};
+constexpr const char* kRiflemenTip = "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_TEPPO_LABEL";
+constexpr SCityPanelLabel kTroopLabels[] = {
+    {104168, 58, 28, 34, "LOCALTEXT_CITY_MANAGEMENT_LIGHT_INFANTRY_LABLE",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SPEARMEN_LABEL", "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_ASHIGARU_LABEL"},
+    {104169, 59, 28, 53, "LOCALTEXT_CITY_MANAGEMENT_HEAVY_INFANTRY_LABLE",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SWORDSMEN_LABEL", "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_KSAMURAI_LABEL"},
+    {104170, 60, 28, 72, "LOCALTEXT_CITY_MANAGEMENT_ARCHER_LABLE",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_ARCHERS_LABEL", "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_YUMI_LABEL"},
+    {104171, 61, 28, 91, "LOCALTEXT_CITY_MANAGEMENT_CAVALRY_LABLE",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_CAVALRY_LABEL", "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_KISHI_LABEL"},
+    {104172, 62, 28, 110, "LOCALTEXT_CITY_MANAGEMENT_RIFLEMEN_LABLE", kRiflemenTip, kRiflemenTip},
+};
+// Labels without a variant form; a null key marks a separator.
+constexpr SCityPanelLabel kOtherLabels[] = {
+    {104176, 66, 140, 16, "LOCALTEXT_CITY_MANAGEMENT_ARMY_LABEL", "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_ARMY_LABEL", nullptr},
+    {104177, 67, 199, 16, nullptr, nullptr, nullptr},
+    {104178, 68, 209, 16, "LOCALTEXT_CITY_MANAGEMENT_RESERVE_ARMY_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_RESERVE_ARMY_LABEL", nullptr},
+    {104179, 69, 284, 16, nullptr, nullptr, nullptr},
+    {104180, 70, 295, 16, "LOCALTEXT_CITY_MANAGEMENT_MAX_ARMY_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_MAX_ARMY_LABEL", nullptr},
+    {104175, 65, 387, 16, "LOCALTEXT_CITY_MANAGEMENT_RECRUIT_RATE_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_RECRUIT_RATE_LABEL", nullptr},
+    {104174, 64, 494, 16, "LOCALTEXT_CITY_MANAGEMENT_MODIFIER_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_MODIFIER_LABEL", nullptr},
+    {104173, 63, 28, 151, "LOCALTEXT_CITY_MANAGEMENT_SUPPLIES_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SUPPLIES_LABEL", nullptr},
+    {104183, 74, 140, 132, "LOCALTEXT_CITY_MANAGEMENT_SUPPLIES_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SUPPLIES_LABEL", nullptr},
+    {104185, 75, 209, 132, "LOCALTEXT_CITY_MANAGEMENT_MAX_SUPPLIES_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_MAX_SUPPLIES_LABEL", nullptr},
+    {104184, 73, 199, 132, nullptr, nullptr, nullptr},
+    {104182, 72, 387, 132, "LOCALTEXT_CITY_MANAGEMENT_PRODUCTION_RATE_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_PRODUCTION_RATE_LABEL", nullptr},
+    {104181, 71, 494, 132, "LOCALTEXT_CITY_MANAGEMENT_MODIFIER_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_MODIFIER_LABEL", nullptr},
+    {104226, 116, 28, 178, "LOCALTEXT_CITY_MANAGEMENT_CASTLE_POLICY_LABEL", nullptr, nullptr},
+    {104230, 120, 404, 213, "LOCALTEXT_CITY_MANAGEMENT_FARM_LABEL", "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_FARM_LABEL",
+     nullptr},
+    {104235, 125, 404, 232, "LOCALTEXT_CITY_MANAGEMENT_GRANARY_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_GRANARY_LABEL", nullptr},
+    {104236, 126, 404, 251, "LOCALTEXT_CITY_MANAGEMENT_TOWN_LABEL", "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_TOWN_LABEL",
+     nullptr},
+    {104240, 130, 404, 270, "LOCALTEXT_CITY_MANAGEMENT_BARRACK_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_BARRACK_LABEL", nullptr},
+    {104233, 123, 404, 289, "LOCALTEXT_CITY_MANAGEMENT_MARKET_LABEL",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_MARKET_LABEL", nullptr},
+};
+// The two modifier headings stand a little left of their caption's usual place.
+bool IsModifierLabel(int32_t nSprite) { return nSprite == 104174 || nSprite == 104181; }
+
+// A shared facility place: the first of its facilities the castle may have gives its label.
+struct SFacilityLabel {
+  int nType;
+  SCityPanelLabel label;
+};
+struct SFacilityPlace {
+  SFacilityLabel choices[3];
+  int nChoices;
+};
+constexpr SFacilityPlace kFacilityPlaces[] = {
+    {{{15, {104227, 117, 404, 308, "LOCALTEXT_CITY_MANAGEMENT_RIFLE_HOUSE_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_RIFLE_HOUSE_LABEL", nullptr}},
+      {4, {104234, 124, 404, 308, "LOCALTEXT_CITY_MANAGEMENT_STABLE_LABEL",
+           "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_STABLE_LABEL", nullptr}},
+      {21, {104238, 128, 404, 308, "LOCALTEXT_CITY_MANAGEMENT_REMOTE_TOWER_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_REMOTE_TOWER_LABEL", nullptr}}},
+     3},
+    {{{17, {104229, 119, 404, 327, "LOCALTEXT_CITY_MANAGEMENT_CHURCH_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_CHURCH_LABEL", nullptr}},
+      {16, {104228, 118, 404, 327, "LOCALTEXT_CITY_MANAGEMENT_TEMPLE_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_TEMPLE_LABEL", nullptr}}},
+     2},
+    {{{23, {104237, 127, 404, 346, "LOCALTEXT_CITY_MANAGEMENT_FOREIGN_DISTRICT_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_FOREIGN_DISTRICT_LABEL", nullptr}},
+      {10, {104232, 122, 404, 346, "LOCALTEXT_CITY_MANAGEMENT_NINJA_HOUSE_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_NINJA_HOUSE_LABEL", nullptr}},
+      {22, {104239, 129, 404, 346, "LOCALTEXT_CITY_MANAGEMENT_RIVER_BANK_LABEL",
+            "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_RIVER_BANK_LABEL", nullptr}}},
+     3},
+};
 
 // The symbol of a facility type on the map: its picture and tooltip.
 struct SFacilitySymbol {
@@ -195,10 +290,121 @@ void CDDModeWrld::BuildCityManagementPanel(CCastle* pCastle) {
   DeleteCityManagementPanel();
   // A castle whose information the player may not see gets an empty panel.
   if (!pCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID))) return;
+  AddCityPanelLabels(pCastle);
   AddCityPanelSeparators();
   for (int nRow = 0; nRow < 5; ++nRow) AddCityPanelTroopRow(pCastle, nRow);
   AddCityPanelSupplyRow(pCastle);
   AddCityPanelFacilityValues(pCastle);
+}
+
+CDDSprite* CDDModeWrld::AddCityPanelLabel(int32_t nSpriteID, int32_t nSetID, int32_t x, int32_t y, bool bVisible,
+                                          int32_t nCaptionID, const char* pszKey, CPoint2i ptCaption,
+                                          const char* pszTooltipKey) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_CITY_PANEL) : nullptr;
+  if (!pPanel) return nullptr;
+  if (CDDSprite* p = pScene->GetSprite(nSpriteID)) return p;
+  CDDSprite* pLabel = pScene->NewSprite1(pPanel, nSetID, nSpriteID, x, y, 1);
+  if (!pLabel) return nullptr;
+  pLabel->SetVisible(bVisible);
+  const CTextBlock* pTemplate = pszKey ? DLG_GetTextBlockByTag(pszKey) : nullptr;
+  if (CTextBlock* pCaption = pTemplate ? pScene->NewTextBlockLike(nCaptionID, pTemplate, ptCaption) : nullptr) {
+    pScene->DeleteTextBlock(nCaptionID, false);  // the sprite owns its caption
+    pLabel->SetCaption(pCaption);
+  }
+  // Only the caption shows.
+  pLabel->SetTranslucent(true, false);
+  pLabel->SetAlpha(0.0f);
+  if (pszTooltipKey)
+    pScene->SetSpriteTooltip(pLabel, DLG_GetTextBlockByTag(pszTooltipKey), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+  return pLabel;
+}
+
+void CDDModeWrld::AddCityPanelLabels(CCastle* pCastle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_CITY_PANEL) : nullptr;
+  if (!pPanel || !pCastle) return;
+  const bool bIrda = GAME_IsIrda();
+  // Irda draws its labels on the small menu plate, and its separators on the same plate.
+  if (bIrda) {
+    if (!pScene->GetImageSet(kSetLabel))
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem_small.bmp"), kSetLabel, 1, 3,
+                          nullptr, true);
+  } else {
+    if (!pScene->GetImageSet(kSetLabel))
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite.bmp"), kSetLabel, 1, 1, nullptr, true);
+    if (!pScene->GetImageSet(kSetSmallLabel))
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite_sml.bmp"), kSetSmallLabel, 1, 1, nullptr,
+                          true);
+  }
+  for (const SCityPanelLabel& l : kTroopLabels) {
+    const bool bIrdaRiflemen = bIrda && l.nSprite == 104172;
+    CDDSprite* p = AddCityPanelLabel(l.nSprite, kSetLabel, l.x, l.y, true, l.nCaption,
+                                     bIrdaRiflemen ? "LOCALTEXT_Irda_CITY_MANAGEMENT_TEPPO_LABEL" : l.pszKey,
+                                     CPoint2i(0, 0), bIrda ? l.pszIrdaTip : l.pszTip);
+    // Irda's riflemen keep their plate.
+    if (p && bIrdaRiflemen) {
+      p->SetTranslucent(false, false);
+      p->SetAlpha(1.0f);
+    }
+  }
+  for (const SCityPanelLabel& l : kOtherLabels) {
+    if (l.pszKey) {
+      AddCityPanelLabel(l.nSprite, kSetLabel, l.x, l.y, true, l.nCaption, l.pszKey,
+                        IsModifierLabel(l.nSprite) ? CPoint2i(-2, 0) : CPoint2i(0, 0), l.pszTip);
+      continue;
+    }
+    // A separator of the headings: its plate and its "/" are both fully transparent.
+    if (pScene->GetSprite(l.nSprite)) continue;
+    CDDSprite* p = pScene->NewSprite1(pPanel, bIrda ? kSetLabel : kSetSmallLabel, l.nSprite, l.x, l.y, 1);
+    if (!p) continue;
+    p->SetVisible(true);
+    if (CTextBlock* pCaption = pScene->NewTextBlock(l.nCaption, 0, u"/ ", CPoint2i(0, 0))) {
+      pScene->DeleteTextBlock(l.nCaption, false);
+      p->SetCaption(pCaption);
+    }
+    p->SetTranslucent(true, true);
+    p->SetAlpha(0.0f);
+  }
+  for (const SFacilityPlace& place : kFacilityPlaces)
+    for (int i = 0; i < place.nChoices; ++i) {
+      const SFacilityLabel& f = place.choices[i];
+      if (!pCastle->IsLocalFacilityHere(f.nType)) continue;
+      AddCityPanelLabel(f.label.nSprite, kSetLabel, f.label.x, f.label.y, true, f.label.nCaption, f.label.pszKey,
+                        CPoint2i(0, 0), f.label.pszTip);
+      break;
+    }
+}
+
+void CDDModeWrld::OpenCityManagementPanel() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  if (!m_bPanelTransition && !m_bCityPanelOpen && !m_bArmyPanelSliding && m_pSelectedCastle) {
+    if (IsArmyListActive()) {
+      // The two panels share the bottom of the screen: the army panel goes down first.
+      m_bCityPanelOpenPending = true;
+      m_bArmyPanelOpen = false;
+    } else {
+      m_bCityPanelOpen = true;
+      if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_LOWER_CITY)) p->SetVisible(false);
+      BuildCityManagementPanel(m_pSelectedCastle);
+    }
+  }
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER)) p->SetVisible(true);
+  UpdateSelectedCastleFacilityValues();
+}
+
+void CDDModeWrld::CloseCityManagementPanel() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  if (!m_bPanelTransition && m_bCityPanelOpen && !m_bArmyPanelSliding && m_pSelectedCastle) {
+    RefreshCastleInfoPanel(m_pSelectedCastle);
+    m_bCityPanelOpen = false;
+    m_pSelectedBlockSprite = nullptr;
+    if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)) p->SetVisible(false);
+    m_bClearCityPanelWhenDown = true;
+  }
+  if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER)) p->SetVisible(false);
 }
 
 void CDDModeWrld::AddCityPanelFacilityValues(CCastle* pCastle) {

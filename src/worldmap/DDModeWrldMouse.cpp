@@ -354,14 +354,8 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
         if (m_pSelectedCastle) SelectCastle(m_pSelectedCastle->m_nID);
       }
       break;
-    case WRLD_SPRITE_BTN_RAISE_CITY:
-      m_bCityPanelOpen = true;
-      BuildCityManagementPanel(m_pSelectedCastle);
-      break;
-    case WRLD_SPRITE_BTN_LOWER_CITY:
-      m_bCityPanelOpen = false;
-      m_pSelectedBlockSprite = nullptr;
-      break;
+    case WRLD_SPRITE_BTN_RAISE_CITY: OpenCityManagementPanel(); break;
+    case WRLD_SPRITE_BTN_LOWER_CITY: CloseCityManagementPanel(); break;
     case WRLD_SPRITE_BTN_RAISE_ARMY: OpenArmyPanel(); break;
     case WRLD_SPRITE_BTN_LOWER_ARMY: CloseArmyPanelToCastleInfo(); break;
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
@@ -444,9 +438,8 @@ LRESULT CDDModeWrld::OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARA
     case 'c':
       if (bSteady && m_pSelectedCastle && m_pCampaignData &&
           m_pSelectedCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID && !m_bArmyPanelOpen) {
-        m_bCityPanelOpen = !m_bCityPanelOpen;
-        if (!m_bCityPanelOpen) m_pSelectedBlockSprite = nullptr;
-        if (m_bCityPanelOpen) BuildCityManagementPanel(m_pSelectedCastle);
+        if (m_bCityPanelOpen) CloseCityManagementPanel();
+        else OpenCityManagementPanel();
         UpdateBuildingBlocks();
       }
       break;

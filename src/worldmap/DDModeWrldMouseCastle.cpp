@@ -172,18 +172,7 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   const bool bOwn = pCastle->GetNationID() == nPlayer;
   const bool bManual = IsManualControl(*pCastle);
-  if (bOwn || pCastle->IsInfoVisibleToNation(FindNation(nPlayer))) {
-    RefreshCastleInfoPanel(pCastle);
-  } else {
-    // The short foreign view: the nation and the castle, nothing of its people or stores.
-    RefreshCastleInfoPanel(pCastle);
-    for (int32_t nID : {kInfoGovernor, kInfoGenerals, kInfoArmies})
-      if (CTextBlock* pText = pScene->GetSprite(nID) ? pScene->GetSprite(nID)->GetCaption() : nullptr)
-        pText->SetText(u"??");
-    for (const auto& r : kInfoResources)
-      if (CTextBlock* pText = pScene->GetSprite(r.nSprite) ? pScene->GetSprite(r.nSprite)->GetCaption() : nullptr)
-        pText->SetText(u"??");
-  }
+  ShowCastleInfoToPlayer(pCastle);
   int nOwnCastles = 0;
   for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
     if (p && !p->IsSpecialCastle() && p->GetNationID() == nPlayer) ++nOwnCastles;
@@ -204,6 +193,21 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
   ShowCastlePolicy(*pCastle);
   // A person of the player's castle who has something to say speaks up.
   if (bOwn) (void)ShowCastlePersonDialog(nCastleID);
+}
+
+void CDDModeWrld::ShowCastleInfoToPlayer(const CCastle* pCastle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pCastle || !m_pCampaignData) return;
+  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+  RefreshCastleInfoPanel(pCastle);
+  if (pCastle->GetNationID() == nPlayer || pCastle->IsInfoVisibleToNation(FindNation(nPlayer))) return;
+  // The short foreign view: the nation and the castle, nothing of its people or stores.
+  for (int32_t nID : {kInfoGovernor, kInfoGenerals, kInfoArmies})
+    if (CTextBlock* pText = pScene->GetSprite(nID) ? pScene->GetSprite(nID)->GetCaption() : nullptr)
+      pText->SetText(u"??");
+  for (const auto& r : kInfoResources)
+    if (CTextBlock* pText = pScene->GetSprite(r.nSprite) ? pScene->GetSprite(r.nSprite)->GetCaption() : nullptr)
+      pText->SetText(u"??");
 }
 
 void CDDModeWrld::ShowCastlePolicy(const CCastle& castle) {

@@ -10,6 +10,7 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
@@ -118,17 +119,18 @@ void CDDModeWrld::InitPersonRowCommon(int nKind, CPerson* pPerson) {
 namespace {
 
 // The row's value block at the header's x and the row's y, hidden, holding the text.
-void SetRowValue(CDDScrollScene* pScene, int32_t nHeaderID, int32_t nBlockID, int32_t y,
-                 const std::u16string& strText, int nFont = 28) {
+CTextBlock* SetRowValue(CDDScrollScene* pScene, int32_t nHeaderID, int32_t nBlockID, int32_t y,
+                        const std::u16string& strText, int nFont = 28) {
   const CDDSprite* pHeader = pScene->GetSprite(nHeaderID);
   const int32_t x = pHeader ? pHeader->m_nX : 0;
   CTextBlock* pBlock = pScene->GetTextBlock(nBlockID);
   if (!pBlock) pBlock = pScene->NewTextBlock(nBlockID, nFont, strText.c_str(), CPoint2i(x, y));
-  if (!pBlock) return;
+  if (!pBlock) return nullptr;
   pBlock->SetText(strText.c_str());
   pBlock->m_nX = x;
   pBlock->m_nY = y;
   pBlock->m_dwFlags |= RF_HIDDEN;
+  return pBlock;
 }
 
 }  // namespace
@@ -218,7 +220,9 @@ void CDDModeWrld::InitPersonRowFamily(CPerson* pPerson, int32_t y) {
   const int32_t id = pPerson->m_nID;
   AddTinyPortrait(*this, pScene, pPerson, pPerson, WRLD_SPRITE_PERSON_TINY + id, -1,
                   "LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT");
-  SetRowValue(pScene, 104306, 1700234 + id, y, pPerson->GetDisplayName(), 0);
+  // The name is cut with dots to its column.
+  if (CTextBlock* pName = SetRowValue(pScene, 104306, 1700234 + id, y, pPerson->GetDisplayName(), 0))
+    GAME_FitTextToWidth(pName, 65, 1, 3);
   SetRowValue(pScene, 104307, 1750235 + id, y,
               KeyText(pPerson->m_bMale ? "LOCALTEXT_STD_MALE_ABBREVIATION"
                                        : "LOCALTEXT_STD_FEMALE_ABBREVIATION"));

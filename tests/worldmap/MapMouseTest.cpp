@@ -819,6 +819,48 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
 }
 
+TEST_F(ArmyPanelTest, TheCityPanelRisesOnlyOnceTheArmyPanelIsDown) {
+  CDDModeWrld& w = Raised();
+  const CDDSprite* pArmyPanel = Scene().GetSprite(93822);
+  const CDDSprite* pCityPanel = Scene().GetSprite(WRLD_SPRITE_CITY_PANEL);
+  ASSERT_TRUE(pArmyPanel && pCityPanel);
+  ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  // The raise button of the city panel, while the army panel is up: the army panel goes down first.
+  Click(PointOn(WRLD_SPRITE_BTN_RAISE_CITY));
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  EXPECT_FALSE(w.m_bCityPanelOpen);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  // The two never stand up together; once the army panel is down the city panel rises.
+  for (int i = 0; i < 40 && !(w.m_bCityPanelOpen && !w.m_bPanelTransition && pCityPanel->m_nY < 747); ++i) {
+    w.StepMapLook();
+    EXPECT_FALSE(pArmyPanel->m_nY < 747 && pCityPanel->m_nY < 747) << i;
+  }
+  EXPECT_TRUE(w.m_bCityPanelOpen);
+  EXPECT_GE(pArmyPanel->m_nY, 747);
+  EXPECT_LT(pCityPanel->m_nY, 747);
+  EXPECT_NE(Scene().GetSprite(104186), nullptr);  // its cells were built for the castle
+  // Its lower button takes it down again and uncovers the mini-map.
+  for (int i = 0; i < 5; ++i) w.StepMapLook();
+  w.CloseCityManagementPanel();
+  EXPECT_FALSE(w.m_bCityPanelOpen);
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+}
+
+TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncoversTheMiniMap) {
+  CDDModeWrld& w = Raised();
+  ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  w.m_bJoinArmyMode = true;
+  CTextBlock* pGovernor = Scene().GetSprite(104152)->GetCaption();
+  ASSERT_NE(pGovernor, nullptr);
+  const std::u16string shown = pGovernor->GetText();
+  pGovernor->SetText(u"stale");
+  Click(PointOn(WRLD_SPRITE_BTN_LOWER_ARMY));
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
+}
+
 TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
   CDDModeWrld& w = Begin();
   CCastle* pCastle = Campaign().m_castleList.FindByID(12);

@@ -3,10 +3,12 @@
 // and text blocks and the screen's dialogs read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -19,7 +21,9 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "nations/EventRecord.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -192,6 +196,21 @@ TEST_F(MapPanelTest, PersonRowsOfTheTitleAndFamilyPagesMoveAndGo) {
   EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + id)->GetParent(),
             Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id));
 
+  // The family page cuts a name wider than its column with dots.
+  CPerson* wide = nullptr;
+  int nWidest = 0;
+  for (CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons) {
+    const int n = GAME_GetStringSize(p->GetDisplayName(), FindOrLoadFont(g_FontManager, 0), 0).m_nCX;
+    if (n > nWidest) std::tie(nWidest, wide) = std::make_tuple(n, p);
+  }
+  ASSERT_GT(nWidest, 65) << "no sample name is wider than the family page's name column";
+  Parent(WRLD_SPRITE_PERSON_ROW + wide->m_nID, 20, 260);
+  w.InitPersonRowFamily(wide, 260);
+  CTextBlock* pWideName = Scene().GetTextBlock(1700234 + wide->m_nID);
+  ASSERT_NE(pWideName, nullptr);
+  EXPECT_LE(GAME_GetTextSize(pWideName, -1, false).m_nCX, 65);
+  EXPECT_EQ(std::u16string(pWideName->GetText()).back(), u'.');
+
   w.MovePersonRow(ruler, 300);
   EXPECT_EQ(Scene().GetTextBlockState(1400227 + id).nY, 300);
   EXPECT_EQ(Scene().GetTextBlockState(1750235 + id).nY, 300);
@@ -294,6 +313,87 @@ TEST_F(MapPanelTest, FacilityCellsShowTheFirstFacilityACastleMayHaveOnlyInBrask)
   SetVariantFlag(EGameVariant::Brask);
   w.m_pSelectedCastle = nullptr;
   w.UpdateSelectedCastleFacilityValues();  // nothing without a castle
+}
+
+TEST_F(MapPanelTest, CityPanelLabelsShowTheirTextsAndTheSharedFacilityPlacesOnlyInBrask) {
+  CDDModeWrld& w = Start();
+  Parent(WRLD_SPRITE_CITY_PANEL, 0, 560);
+  auto tip = [&](int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    return p && p->GetTooltipSprite() && p->GetTooltipSprite()->GetCaption()
+               ? std::u16string(p->GetTooltipSprite()->GetCaption()->GetText())
+               : u"<none>";
+  };
+  // Castle 4 may have a rifle house (before the stable), a church and a foreign district; castle 5
+  // only a temple.
+  const std::vector<int32_t> kPlaces = {104227, 104234, 104238, 104229, 104228, 104237, 104232, 104239};
+  struct Case {
+    EGameVariant v;
+    int32_t nCastle;
+    std::vector<int32_t> places;
+    const char* pszRiflemen;
+    const char* pszSpearmenTip;
+  };
+  const Case cases[] = {
+      {EGameVariant::Brask, 4, {104227, 104229, 104237}, "LOCALTEXT_CITY_MANAGEMENT_RIFLEMEN_LABLE",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SPEARMEN_LABEL"},
+      {EGameVariant::Brask, 5, {104228}, "LOCALTEXT_CITY_MANAGEMENT_RIFLEMEN_LABLE",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SPEARMEN_LABEL"},
+      {EGameVariant::Pemra, 4, {}, "LOCALTEXT_CITY_MANAGEMENT_RIFLEMEN_LABLE",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_CITY_MANAGEMENT_SPEARMEN_LABEL"},
+      {EGameVariant::Irda, 4, {}, "LOCALTEXT_Irda_CITY_MANAGEMENT_TEPPO_LABEL",
+       "LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_ASHIGARU_LABEL"},
+  };
+  const struct {
+    int32_t nSprite;
+    const char* pszKey;
+  } common[] = {{104168, "LOCALTEXT_CITY_MANAGEMENT_LIGHT_INFANTRY_LABLE"},
+                {104176, "LOCALTEXT_CITY_MANAGEMENT_ARMY_LABEL"},
+                {104174, "LOCALTEXT_CITY_MANAGEMENT_MODIFIER_LABEL"},
+                {104183, "LOCALTEXT_CITY_MANAGEMENT_SUPPLIES_LABEL"},
+                {104226, "LOCALTEXT_CITY_MANAGEMENT_CASTLE_POLICY_LABEL"},
+                {104233, "LOCALTEXT_CITY_MANAGEMENT_MARKET_LABEL"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.nCastle);
+    SetVariantFlag(k.v);
+    CCastle* castle = w.m_pCampaignData->m_castleList.FindByID(k.nCastle);
+    ASSERT_NE(castle, nullptr);
+    w.DeleteCityManagementPanel();
+    w.AddCityPanelLabels(castle);
+    for (const auto& c : common) {
+      const CDDSprite* p = Scene().GetSprite(c.nSprite);
+      ASSERT_NE(p, nullptr) << c.nSprite;
+      EXPECT_EQ(p->GetParent(), Scene().GetSprite(WRLD_SPRITE_CITY_PANEL));
+      EXPECT_EQ(Caption(c.nSprite), KeyText(c.pszKey)) << c.nSprite;
+      // Only the caption shows: the plate is fully transparent, the caption opaque.
+      EXPECT_FLOAT_EQ(p->GetAlpha(), 0.0f) << c.nSprite;
+      EXPECT_FALSE(p->GetCaption()->m_dwFlags & RF_TRANSLUCENT) << c.nSprite;
+    }
+    // The modifier heading's caption stands two pixels left of its plate, the others on it.
+    EXPECT_EQ(Scene().GetSprite(104174)->GetCaption()->m_nX, -2);
+    EXPECT_EQ(Scene().GetSprite(104176)->GetCaption()->m_nX, 0);
+    EXPECT_EQ(Caption(104172), KeyText(k.pszRiflemen));
+    EXPECT_EQ(tip(104172), KeyText("LOCALTEXT_Irda_TOOLTIP_CITY_MANAGEMENT_TEPPO_LABEL"));
+    EXPECT_EQ(tip(104168), KeyText(k.pszSpearmenTip));
+    EXPECT_EQ(tip(104226), u"<none>");
+    // Irda's riflemen keep their plate.
+    EXPECT_EQ((Scene().GetSprite(104172)->m_dwFlags & RF_TRANSLUCENT) != 0, k.v != EGameVariant::Irda);
+    EXPECT_EQ(Caption(104177), u"/ ");
+    for (int32_t id : kPlaces) {
+      const bool bShown = std::find(k.places.begin(), k.places.end(), id) != k.places.end();
+      EXPECT_EQ(Scene().GetSprite(id) != nullptr, bShown) << id;
+    }
+  }
+  SetVariantFlag(EGameVariant::Brask);
+  // The panel builder puts the labels before the values for a castle the player may see, and
+  // the panel's deletion takes them away again.
+  CCastle* capital = w.FindNation(sampledata::kSamplePlayerNationID)->GetCapital();
+  w.DeleteCityManagementPanel();
+  w.BuildCityManagementPanel(capital);
+  EXPECT_EQ(Caption(104230), KeyText("LOCALTEXT_CITY_MANAGEMENT_FARM_LABEL"));
+  EXPECT_NE(Scene().GetSprite(104186), nullptr);
+  w.DeleteCityManagementPanel();
+  EXPECT_EQ(Scene().GetSprite(104230), nullptr);
 }
 
 TEST_F(MapPanelTest, TheOpenedPanelIsFilledOnlyForACastleThePlayerMaySee) {

@@ -47,6 +47,10 @@ std::vector<DialogPicture> MapPanelPictures() {
   out.push_back({V("images\\cmn\\dying_info_box.BMP"), 320, 150, 1, 1, false});
   // The city panel's cell plate: three cells, the value written on it.
   out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 64, 18, 3, 1, true});
+  // Its label plates: wide for the labels, small for the separators; Irda's small menu plate.
+  out.push_back({V("images\\cmn\\cmn_textsprite.bmp"), 100, 18, 1, 1, true});
+  out.push_back({V("images\\cmn\\cmn_textsprite_sml.bmp"), 12, 18, 1, 1, true});
+  out.push_back({V("images\\options\\options_btn_MenuItem_small.bmp"), 100, 18, 3, 1, true});
   AppendArmyInfoPanelPictures(out);
   return out;
 }
