@@ -61,6 +61,12 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
       m_pCampaignData->SetCampaignInterface(nullptr, false);
     delete m_pCampaignData;
   }
+  // The map loader works on the campaign it was made for (its path maps and caches): a loader
+  // kept past its campaign would read a deleted one.
+  if (m_pMapLoader && m_pMapLoader->m_pCampaignData != pCampaign) {
+    delete m_pMapLoader;
+    m_pMapLoader = nullptr;
+  }
   m_pCampaignData = pCampaign;
   m_mapCloudSprites.clear();
   m_pSelectedArmy = nullptr;
