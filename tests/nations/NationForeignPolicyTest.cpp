@@ -90,27 +90,15 @@ TEST(NationForeignPolicyTest, WarTargetFollowsTheWars) {
   a->m_intelligence.m_nTargetNationID = 3;
   a->AI_SetForeignPolicy(true, &nReason);
   EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 3);
-}
-
-// A ruler who dislikes another nation's ruler makes that nation his target, even the weaker one;
-// once that person no longer rules, the strongest enemy is the target again.
-TEST(NationForeignPolicyTest, WarTargetIsTheNationOfADislikedRuler) {
-  ScopedGameFlags flags(GAMEFLAG_PEMRA);
-  SeedRandomStream(0, 99);
-  AINationWorld w;
-  CNation* a = w.AddNation(1, 0, 100);
-  CNation* strong = w.AddNation(2, 200, 300);
-  CNation* weak = w.AddNation(3, 400, 50);
-  w.InitFriendships();
-  AINationWorld::SetWar(a, weak);
-  AINationWorld::SetWar(a, strong);
-  CPerson* pRuler = a->GetRuler(false);
-  pRuler->m_memory.m_listDislikedIDs.AddTail(103);
-  a->AI_SetForeignPolicy(true, nullptr);
+  // A ruler who dislikes another nation's ruler makes that nation his target, even the weaker
+  // one; once that person no longer rules, the strongest enemy is the target again.
+  a->GetRuler(false)->m_memory.m_listDislikedIDs.AddTail(103);
+  a->m_intelligence.m_nTargetNationID = -1;
+  a->AI_SetForeignPolicy(true, &nReason);
   EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 3);
   a->m_intelligence.m_nTargetNationID = -1;
   w.c.m_campaign.m_personList.FindById(103)->m_dwJobFlag = PERSON_JOB_GENERAL;
-  a->AI_SetForeignPolicy(true, nullptr);
+  a->AI_SetForeignPolicy(true, &nReason);
   EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 2);
 }
 
