@@ -136,7 +136,13 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
   int nActions = kActions;
   const double dThreshold = 1.2 - GetPersonalityValue(pRuler, 2) / 100.0;
 
-  // 1. The scripted history of the variants that have one.
+  // 1. The scripted history of the variants that have one: three rulers' old grudges are
+  // forgotten, and nation 2 comes to terms with nation 4 once nation 9 has grown.
+  if (bH && pRuler) {
+    static constexpr int32_t kForgiven[][2] = {{495, 312}, {284, 387}, {312, 495}};
+    for (const auto& pair : kForgiven)
+      if (pRuler->m_nID == pair[0]) pRuler->m_memory.m_listDislikedIDs.m_lstValues.remove(pair[1]);
+  }
   if (bH) {
     CNation* p9 = all.GetNationByID(9);
     CNation* p2 = all.GetNationByID(2);
@@ -157,7 +163,14 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
   if (nWars == 0) {
     m_intelligence.m_nTargetNationID = -1;
   } else if (m_intelligence.m_nTargetNationID == -1) {
+    // The nation of the ruler this ruler dislikes most, while that person still rules.
     CNation* pCandidate = nullptr;
+    if (pRuler && !pRuler->m_memory.m_listDislikedIDs.IsEmpty()) {
+      const CPerson* pFoe =
+          pCampaign->m_personList.FindById(pRuler->m_memory.m_listDislikedIDs.GetFirst());
+      if (pFoe && (pFoe->m_dwJobFlag & PERSON_JOB_RULER) && pFoe->m_nNationID != m_nID)
+        pCandidate = all.GetNationByID(pFoe->m_nNationID);
+    }
     if (bH) {
       CCastleList& castles = pCampaign->m_castleList;
       auto owner = [&](int32_t nCastle) {

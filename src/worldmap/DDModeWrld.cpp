@@ -63,6 +63,12 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
     if (!m_bCampaignHandedOver) delete m_pCampaignData;
     m_bCampaignHandedOver = false;
   }
+  // The map loader works on the campaign it was made for (its path maps and caches): a loader
+  // kept past its campaign would read a deleted one.
+  if (m_pMapLoader && m_pMapLoader->m_pCampaignData != pCampaign) {
+    delete m_pMapLoader;
+    m_pMapLoader = nullptr;
+  }
   m_pCampaignData = pCampaign;
   m_mapCloudSprites.clear();
   m_pSelectedArmy = nullptr;

@@ -25,6 +25,7 @@
 #include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/WrldMapLoader.h"
 
 namespace {
 
@@ -98,6 +99,25 @@ TEST_F(WorldScreenCampaignTest, SavedCampaignReadsBackAndAFailedSaveKeepsTheOldF
   WorldScreen empty(new CDDModeWrld(nullptr));
   EXPECT_FALSE(empty->SaveCampaignToPath("none.ste"));
   EXPECT_FALSE(std::filesystem::exists("none.ste"));
+}
+
+// A campaign loaded into a screen that has played another gets a map loader of its own: the one
+// made for the campaign before would read the deleted campaign's path maps.
+TEST_F(WorldScreenCampaignTest, ALoadedCampaignGetsAMapLoaderOfItsOwn) {
+  WorldScreen w = Enter(SlotFile());
+  ASSERT_TRUE(w->LoadCampaignFromFile(SlotFile()));
+  ASSERT_EQ(w->GetMapLoader().m_pCampaignData, w->m_pCampaignData);
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(w->LoadCampaignFromFile(SlotFile()));
+    ASSERT_NE(w->m_pCampaignData, nullptr);
+    EXPECT_EQ(w->GetMapLoader().m_pCampaignData, w->m_pCampaignData);
+    // A route over the campaign's own path maps (the sanitizer build watches what it reads).
+    CPt2iList route;
+    EXPECT_TRUE(w->GetMapLoader().FindRouteViaHighways(CPoint2i(10, 10), CPoint2i(500, 500), route));
+    EXPECT_FALSE(route.IsEmpty());
+  }
+  w->Release();
+  EXPECT_EQ(w->GetMapLoader().m_pCampaignData, nullptr);
 }
 
 TEST_F(WorldScreenCampaignTest, ACampaignIsPickedByItsIdAndAMissingFileLeavesNone) {

@@ -234,6 +234,10 @@ TEST_F(NationNoticesTest, AJoiningNationShowsItsBannerAndName) {
     EXPECT_EQ(std::string(CDlgConfirmNationJoinPlayer::GetMessageKey(*m_pOther, *m_pPlayer)),
               v == EGameVariant::Irda ? "LOCALTEXT_Irda_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"
                                       : "LOCALTEXT_STD_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY");
+    // The notice of two computer nations joining reads its text from the same set.
+    EXPECT_EQ(TagText(v == EGameVariant::Irda ? "LOCALTEXT_Irda_WRLD_NATION_AI_NATIONS_JOINING"
+                                              : "LOCALTEXT_STD_WRLD_NATION_AI_NATIONS_JOINING"),
+              v == EGameVariant::Irda ? u"A clan has joined another." : u"A nation has joined another.");
     m_pPlayer->m_setAtWar.Insert(2);
     const char* pszKey = CDlgConfirmNationJoinPlayer::GetMessageKey(*m_pOther, *m_pPlayer);
     EXPECT_NE(std::string(pszKey).find("SURRENDER"), std::string::npos);

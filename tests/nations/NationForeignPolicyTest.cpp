@@ -90,6 +90,44 @@ TEST(NationForeignPolicyTest, WarTargetFollowsTheWars) {
   a->m_intelligence.m_nTargetNationID = 3;
   a->AI_SetForeignPolicy(true, &nReason);
   EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 3);
+  // A ruler who dislikes another nation's ruler makes that nation his target, even the weaker
+  // one; once that person no longer rules, the strongest enemy is the target again.
+  a->GetRuler(false)->m_memory.m_listDislikedIDs.AddTail(103);
+  a->m_intelligence.m_nTargetNationID = -1;
+  a->AI_SetForeignPolicy(true, &nReason);
+  EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 3);
+  a->m_intelligence.m_nTargetNationID = -1;
+  w.c.m_campaign.m_personList.FindById(103)->m_dwJobFlag = PERSON_JOB_GENERAL;
+  a->AI_SetForeignPolicy(true, &nReason);
+  EXPECT_EQ(a->m_intelligence.m_nTargetNationID, 2);
+}
+
+// In the variants with a scripted history three rulers forget one grudge each; other rulers and
+// the other variants keep theirs.
+TEST(NationForeignPolicyTest, ScriptedRulersForgetTheirOldGrudges) {
+  struct Case {
+    uint32_t dwVariant;
+    int32_t nRulerID, nForgotten;
+    bool bForgets;
+  };
+  const Case cases[] = {{GAMEFLAG_BRASK, 495, 312, true}, {0, 284, 387, true},
+                        {GAMEFLAG_BRASK, 312, 495, true}, {GAMEFLAG_PEMRA, 495, 312, false},
+                        {GAMEFLAG_BRASK, 495, 387, false}};
+  for (const Case& k : cases) {
+    ScopedGameFlags flags(k.dwVariant);
+    SeedRandomStream(0, 99);
+    AINationWorld w;
+    CNation* a = w.AddNation(1, 0, 100);
+    w.AddNation(2, 400, 100);
+    w.InitFriendships();
+    CPerson* pRuler = a->GetRuler(false);
+    pRuler->m_nID = k.nRulerID;
+    pRuler->m_memory.m_listDislikedIDs.AddTail(k.nForgotten);
+    pRuler->m_memory.m_listDislikedIDs.AddTail(7);
+    a->AI_SetForeignPolicy(true, nullptr);
+    EXPECT_EQ(pRuler->m_memory.m_listDislikedIDs.Contains(k.nForgotten), !k.bForgets) << k.nRulerID;
+    EXPECT_TRUE(pRuler->m_memory.m_listDislikedIDs.Contains(7));
+  }
 }
 
 // The leading nation turns on its least friendly neutral neighbour: the player decides when the

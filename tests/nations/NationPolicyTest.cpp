@@ -176,6 +176,15 @@ TEST(NationPolicyTest, BraskCapitalStockAndTraining) {
   const int nTreasury = n->m_nTreasury;
   n->AI_BuyCapitalStock(false);
   EXPECT_EQ(n->m_nTreasury, nTreasury);
+  // A nation without ruler buys nothing, though every draw would pass.
+  n->m_bAIControlled = true;
+  n->GetRuler(false)->m_dwJobFlag = PERSON_JOB_GENERAL;
+  ASSERT_EQ(n->GetRuler(false), nullptr);
+  const int nRiflemen = cap->GetResourceAmount(4), nCavalry = cap->GetResourceAmount(2);
+  for (int i = 0; i < 5; ++i) n->AI_BuyCapitalStock(true);
+  EXPECT_EQ(n->m_nTreasury, nTreasury);
+  EXPECT_EQ(cap->GetResourceAmount(4), nRiflemen);
+  EXPECT_EQ(cap->GetResourceAmount(2), nCavalry);
 
   // Training: every free general gains one progress per finished type-10 facility.
   AddFinishedBlock(w, cap, 10);

@@ -135,6 +135,42 @@ TEST(NationProblemsTest, PersonsAndRuler) {
   EXPECT_EQ(w.n->DiagnoseProblems(w.P, 0) & 0x8000000, 0u);
 }
 
+// The castles' armies L against the nation's own C, with six castles. With P = 1 (Pemra) a
+// weak side sets its bit and nothing clears it; in Ulvo P is the aggression factor of the person
+// in charge (0.5 here), so that the clearing tests can hold.
+TEST(NationProblemsTest, ArmyBalanceAcrossItsThresholds) {
+  struct Case {
+    uint32_t dwVariant;
+    int nLocalTroops, nCentralTroops;
+    uint32_t dwIn, dwOut;
+  };
+  const Case kCases[] = {
+      {GAMEFLAG_PEMRA, 3000, 0, 0, 0x20000},           // 5C < L: the central army is weak
+      {GAMEFLAG_PEMRA, 0, 3000, 0, 0x10000},           // 3L < C: the local armies are weak
+      {GAMEFLAG_PEMRA, 3000, 3000, 0x30000, 0x30000},  // balanced: kept as passed
+      {GAMEFLAG_PEMRA, 3000, 3000, 0, 0},
+      {GAMEFLAG_PEMRA, 500, 500, 0x30000, 0x30000},    // both at most 2000: kept
+      {GAMEFLAG_ULVO, 3600, 3000, 0x30000, 0x20000},   // C < L clears the local bit
+      {GAMEFLAG_ULVO, 3000, 3600, 0x30000, 0x10000},   // L < C clears the central bit
+      {GAMEFLAG_ULVO, 7000, 1000, 0x10000, 0x20000},   // 2.5C < L sets central, clears local
+  };
+  for (const Case& k : kCases) {
+    ScopedGameFlags flags(k.dwVariant);
+    ProblemWorld w(6);
+    w.P->m_nAmbition = 50;
+    w.P->m_nBoldness = 50;
+    w.P->m_nCharisma = 50;
+    if (k.nLocalTroops > 0) w.c.AddArmy(w.castles[1], 600, k.nLocalTroops);
+    if (k.nCentralTroops > 0) {
+      CWorldArmy* a = w.c.AddArmy(w.castles[2], 601, k.nCentralTroops);
+      w.castles[2]->m_listArmies.Remove(a);
+      w.n->m_listWorldArmies.Add(a);
+    }
+    SCOPED_TRACE(testing::Message() << k.nLocalTroops << " " << k.nCentralTroops << " " << k.dwIn);
+    EXPECT_EQ(w.n->DiagnoseProblems(w.P, k.dwIn) & 0x30000, k.dwOut);
+  }
+}
+
 TEST(NationProblemsTest, Alliances) {
   ScopedGameFlags flags(GAMEFLAG_PEMRA);
   AINationWorld w;
@@ -153,6 +189,20 @@ TEST(NationProblemsTest, Alliances) {
   EXPECT_NE(w1 & 0x4000000, 0u);    // neutrals exist
   EXPECT_EQ(w1 & 0x40000000, 0u);   // the ally is at war with nobody
   EXPECT_EQ(w1 & 0x20000000, 0u);   // no neutral sides with the enemy
+  // A neutral nation at war with a friend of the enemy stands against the enemy too: a potential
+  // common enemy. Once the two are no longer friends the bit clears.
+  CNation* x = w.AddNation(5, 2000);
+  w.InitFriendships();
+  AINationWorld::SetWar(neutral, x);
+  enemy->m_setPoliticalTreaties.Insert(5);
+  EXPECT_NE(n->DiagnoseProblems(P, 0) & 0x20000000, 0u);
+  enemy->m_setPoliticalTreaties.Erase(5);
+  EXPECT_EQ(n->DiagnoseProblems(P, 0x20000000) & 0x20000000, 0u);
+  // Without enemies the bit keeps the caller's value.
+  n->m_setAtWar.Erase(4);
+  enemy->m_setAtWar.Erase(1);
+  EXPECT_NE(n->DiagnoseProblems(P, 0x20000000) & 0x20000000, 0u);
+  AINationWorld::SetWar(n, enemy);
   AINationWorld::SetWar(ally, neutral);
   w1 = n->DiagnoseProblems(P, 0);
   EXPECT_NE(w1 & 0x40000000, 0u);

@@ -20,6 +20,7 @@
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "nations/WrldInfluenceMap.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 #include "WrldMapFixture.h"
@@ -773,6 +774,12 @@ TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
   EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
   ASSERT_NE(m_small.m_campaign.m_nationList.GetNationByID(13), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(14)->GetNationID(), 13);
+  // Each join is told under its notice's key.
+  const std::string strKey = std::string(GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_") +
+                             "WRLD_NATION_AI_NATIONS_JOINING";
+  EXPECT_EQ(std::count_if(m_pMode->m_notices.begin(), m_pMode->m_notices.end(),
+                          [&](const std::string& s) { return s.rfind(strKey + ": ", 0) == 0; }),
+            2);
 }
 
 TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {

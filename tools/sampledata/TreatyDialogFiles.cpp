@@ -120,11 +120,13 @@ std::vector<TextKey> WithTreatyDialogKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_STD_MESSENGER_MISSION_RESULT_AI_MULTIPLE_DEFENDING_MESSENGERS_DIED", "Several of our agents died."},
       {"LOCALTEXT_Irda_NINJA_MISSION_RESULT_AI_ONE_DEFENDING_NINJA_DIED", "One of our ninja died."},
       {"LOCALTEXT_Irda_NINJA_MISSION_RESULT_AI_MULTIPLE_DEFENDING_NINJA_DIED", "Several of our ninja died."},
-      // Nations joining the player; the merchant.
+      // Nations joining the player or one another; the merchant.
       {"LOCALTEXT_STD_WRLD_NATION_JOIN_PLAYERS_SURRENDER", "This nation surrenders and asks to join us."},
       {"LOCALTEXT_STD_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY", "This nation asks to join us in peace."},
       {"LOCALTEXT_Irda_WRLD_NATION_JOIN_PLAYERS_SURRENDER", "This clan surrenders and asks to join us."},
       {"LOCALTEXT_Irda_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY", "This clan asks to join us in peace."},
+      {"LOCALTEXT_STD_WRLD_NATION_AI_NATIONS_JOINING", "A nation has joined another."},
+      {"LOCALTEXT_Irda_WRLD_NATION_AI_NATIONS_JOINING", "A clan has joined another."},
       {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM", "A merchant offers us a rare item."},
       {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers us a rare item."},
   };
