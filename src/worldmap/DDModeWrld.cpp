@@ -14,6 +14,7 @@
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "palace/DDDlgPalace.h"
@@ -59,8 +60,17 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
     // The screen goes with it: the campaign must not call it back while it is deleted.
     if (m_pCampaignData->GetInstalledInterface() == this)
       m_pCampaignData->SetCampaignInterface(nullptr, false);
-    // A campaign handed to the campaign-end screen is that screen's to delete.
-    if (!m_bCampaignHandedOver) delete m_pCampaignData;
+    // A campaign handed to the campaign-end screen is that screen's to delete once its record
+    // has left this screen; a record still here was never taken, and the campaign comes back.
+    bool bOwned = !m_bCampaignHandedOver;
+    if (m_bCampaignHandedOver && m_pInterModeData) {
+      auto* pInfo = dynamic_cast<CCmpgnEndInfo*>(m_pInterModeData->m_pData);
+      if (pInfo && pInfo->m_pCampaignData == m_pCampaignData) {
+        pInfo->m_pCampaignData = nullptr;
+        bOwned = true;
+      }
+    }
+    if (bOwned) delete m_pCampaignData;
     m_bCampaignHandedOver = false;
   }
   // The map loader works on the campaign it was made for (its path maps and caches): a loader
