@@ -33,6 +33,9 @@ std::string TempWorkDir::ReadAll(const std::string& name) const {
 void TempWorkDir::WriteAll(const std::string& name, const std::string& bytes) const {
   fs::path p = fs::path(m_path) / name;
   fs::create_directories(p.parent_path());
+  // A sample picture in the folder is a link to the shared set: replace the link, not its target.
+  std::error_code ec;
+  fs::remove(p, ec);
   std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "platform/FileSystem.h"
 
 namespace sampledata {
 
 bool WriteJpeg(const CMyImage& img, const std::string& path) {
   if (img.m_nWidth <= 0 || img.m_nHeight <= 0) return false;
+  // A picture is written as a new file: a working copy of a data set may link its pictures to
+  // the set it was copied from, and writing through the link would change that set.
+  (void)plat::DeleteFile(path.c_str());
   FILE* pFile = std::fopen(path.c_str(), "wb");
   if (!pFile) return false;
   jpeg_compress_struct info;

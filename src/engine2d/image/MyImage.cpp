@@ -551,9 +551,12 @@ HRESULT CMyImage::Save(const char* pszPath) {
     LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: nothing to write as a bitmap.\n", pszPath);
     return E_FAIL;
   }
+  // The bitmap replaces whatever stands at the path rather than writing through a link there, so
+  // a picture linked into a folder from a shared data set never changes that set.
+  (void)plat::DeleteFile(pszPath);
   CFileStream fs;
   if (!fs.Open(pszPath, "wb")) {
-    LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: Could not open file.\n", pszPath);
     return E_INVALIDARG;
   }
   // Rows are written at the bitmap's own stride (bytes per pixel x width rounded up to 4), so
