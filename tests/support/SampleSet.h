@@ -13,7 +13,7 @@ const std::string& SharedSampleSetDir();
 
 // Copies the named top-level entries of the set (files or folders, e.g. "Brask"), or the whole
 // set when none are named, into `dest`. Fails the calling test when an entry is missing.
-// Pictures (.bmp, .jpg) are linked to the shared set, not copied: a test that replaces one
-// removes the link first (TempWorkDir::WriteAll does), and the program fails when one was
-// written through its link.
+// Pictures (.bmp, .jpg) are linked to the shared set, not copied (sampledata::MirrorDataSet): a
+// test that replaces one removes the link first (TempWorkDir::WriteAll and the picture writers
+// do), and the program fails when a linked picture was written.
 void CopySampleSet(const std::string& dest, std::initializer_list<const char*> entries = {});

@@ -1,6 +1,10 @@
 #include "sampledata/DeploymentFiles.h"
 #include "sampledata/SampleData.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/AfterBattleFiles.h"
@@ -92,6 +96,51 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   for (Writer w : writers)
     if (!w(dir, error)) return false;
   return true;
+}
+
+namespace {
+
+bool IsLinkedPicture(const std::filesystem::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".bmp" || ext == ".jpg";
+}
+
+bool MirrorEntry(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::vector<std::string>* linked, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto fail = [&] {
+    if (error) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+    return false;
+  };
+  if (fs::is_directory(from)) {
+    fs::create_directories(to, ec);
+    if (ec) return fail();
+    for (const auto& entry : fs::directory_iterator(from, ec))
+      if (!MirrorEntry(entry.path(), to / entry.path().filename(), linked, error)) return false;
+    return !ec || fail();
+  }
+  fs::remove(to, ec);
+  if (IsLinkedPicture(from)) {
+    const fs::path target = fs::absolute(from, ec);
+    if (!ec) fs::create_symlink(target, to, ec);
+    if (!ec) {
+      if (linked) linked->push_back(target.string());
+      return true;
+    }
+  }
+  ec.clear();
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec || fail();
+}
+
+}  // namespace
+
+bool MirrorDataSet(const std::string& from, const std::string& to,
+                   std::vector<std::string>* linked, std::string* error) {
+  return MirrorEntry(from, to, linked, error);
 }
 
 }  // namespace sampledata

@@ -12,6 +12,7 @@
 #include "sampledata/CampaignDialogFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleData.h"
 #include "sampledata/StartScreenFiles.h"
 #include "screens/ScreenCheck.h"
 #include "screens/ShotRenderer.h"
@@ -49,12 +50,9 @@ bool CScreenSession::Start(const std::string& data, const std::string& shots, st
     return false;
   }
   m_scratch = name;
-  for (const auto& entry : fs::directory_iterator(m_data, ec)) {
-    fs::create_symlink(entry.path(), m_scratch / entry.path().filename(), ec);
-    if (ec) break;
-  }
-  if (ec) {
-    *error = "cannot link the data folder: " + ec.message();
+  // The pictures a variant lacks are drawn into the scratch copy, never into the data folder.
+  if (!sampledata::MirrorDataSet(m_data.string(), m_scratch.string(), nullptr, error)) {
+    *error = "cannot link the data folder: " + *error;
     return false;
   }
   m_oldWorkingFolder = fs::current_path(ec);
