@@ -443,7 +443,6 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
     }
   }
   m_nEditedArmyID = pArmy->m_nID;
-  ShowArmyRoute();
 }
 
 bool CDDModeWrld::ToggleArmyFortified() {
