@@ -51,6 +51,11 @@ class CStringList;
 // Game-flags bit of the map projection: armies stand on the centres of the land map's hexagon
 // cells, and the hexagon grid is drawn over the map. The build clears it at start.
 constexpr uint32_t WRLD_GAMEFLAG_MAP_PROJECTION = 0x800000;
+// What selecting an army shows besides the army itself.
+constexpr uint32_t WRLD_SHOW_PATH = 0x1;
+constexpr uint32_t WRLD_SHOW_MOVES = 0x2;
+constexpr uint32_t WRLD_SHOW_ATTACK = 0x4;
+constexpr uint32_t WRLD_SHARE_SUPPLIES = 0x8;
 
 // Sprite and image-set ids the screen's parts find one another by.
 // The campaign record's byte of the map's own once-only marks (m_bMarkerB, saved with the
@@ -251,8 +256,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
 
   // ---- Armies and routes (DDModeWrldRoutes.cpp) ----
   // The previous selection's displays are cleared; the army (or none) becomes the selected one,
-  // brought to the front of its cell; with bCentre the view centres on it.
-  void RefreshSelection(CWorldArmy* pArmy, bool bCentre);
+  // brought to the front of its cell; with bCentre the view centres on it. dwShow (WRLD_SHOW_*)
+  // says what is drawn for the new army: its route, its reach and attack marks (none of them for
+  // a fortified army), and whether its castle shares out its supplies.
+  void RefreshSelection(CWorldArmy* pArmy, bool bCentre, uint32_t dwShow = 0);
+  // The army menu's view toggles that are on, as WRLD_SHOW_* bits.
+  uint32_t GetSelectionToggles() const;
+  // Every castle shares its supplies among its armies: each army's supply forecast along its
+  // route is brought up to date.
+  void UpdateAllArmySupplyAmounts();
   // A route from the army to the target: along its reach map when that holds the target, else
   // a bounded grid search, else through the highway graph. With bSetDestination the target
   // becomes its destination; with an extra list the route is appended to it; without
@@ -351,9 +363,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // campaign, or no other nation is left.
   bool NationHasCastle(int32_t nNationID) const;
   bool OtherNationExists(int32_t nNationID) const;
-  // The point as the map places an army: with the projection switch of the game flags the
-  // centre of the land map's hexagon cell holding it (the point itself outside every cell),
-  // otherwise the point unchanged.
+  // The point as the map places an army or a route, reach or supply marker: with the projection
+  // switch of the game flags the centre of the land map's hexagon cell holding it (the point
+  // itself outside every cell), otherwise the point unchanged.
   CPoint2i ProjectMapPoint(const CPoint2i& pt) const;
   // Every nation marked changed brings the map's clan colours up to date, and loses the mark.
   void ProcessChangedNations();

@@ -383,27 +383,19 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
       ShowArmyGeneralPortraits(nullptr, false);
     }
   const bool bOwn = pArmy->GetNationID() == m_pCampaignData->m_nPlayerNationID;
-  auto on = [&](int32_t nID) { return pScene && ArmyMenuIsPressed(pScene->GetSprite(nID)); };
   CDDSprite* pMove = pScene ? pScene->GetSprite(kMenuBtnMove) : nullptr;
   CDDSprite* pStop = pScene ? pScene->GetSprite(kMenuBtnStop) : nullptr;
   CDDSprite* pControl = pScene ? pScene->GetSprite(kMenuBtnControl) : nullptr;
-  RefreshSelection(pArmy, false);
-  // The castle the army is based at shares out its stores again, so the panel shows fresh figures.
-  for (CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
-    if (pCastle && pCastle->m_listArmies.Contains(pArmy)) {
-      pCastle->ShareSuppliesAmongArmies();
-      break;
-    }
+  // The views the menu's toggles ask for, of the player's own armies under his command only.
+  const bool bViews = bOwn && !pArmy->m_bComputerControlled;
+  RefreshSelection(pArmy, false, bViews ? GetSelectionToggles() : 0);
   if (pArmy->m_bComputerControlled) {
     EnableArmyMenuButtons(false, false);
     ArmyMenuSetPressed(pControl, true);
-    RefreshArmyViews(pArmy, false, false, false);
   } else {
     EnableArmyMenuButtons(true, false);
     ArmyMenuSetPressed(pMove, true);
     ArmyMenuSetPressed(pControl, false);
-    RefreshArmyViews(pArmy, bOwn && on(kMenuBtnPath) && !pArmy->m_bFortified,
-                     bOwn && on(kMenuBtnMoveRadius) && !pArmy->m_bFortified, bOwn && on(kMenuBtnAttackRadius));
     ArmyMenuSetPressed(pMove, !pArmy->m_bFortified);
     ArmyMenuSetPressed(pStop, pArmy->m_bFortified);
   }
@@ -451,7 +443,6 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
     }
   }
   m_nEditedArmyID = pArmy->m_nID;
-  ShowArmyRoute();
 }
 
 bool CDDModeWrld::ToggleArmyFortified() {

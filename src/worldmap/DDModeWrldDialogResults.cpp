@@ -321,7 +321,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
       if (!pCampaign) break;
       if (m_pSelectedArmy && pCampaign->m_worldArmyList.Contains(m_pSelectedArmy) &&
           m_pSelectedArmy->GetNationID() == pCampaign->m_nPlayerNationID) {
-        RefreshSelection(m_pSelectedArmy, false);
+        RefreshSelection(m_pSelectedArmy, true, GetSelectionToggles());
         UpdateArmySprite(m_pSelectedArmy, -1);
       }
       if (GetScrollScene()) UpdateInfluenceMap();

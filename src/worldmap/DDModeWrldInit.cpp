@@ -413,10 +413,13 @@ void CDDModeWrld::CreateMapTerritory(const CPoint2i& pt) {
   pTerritory->m_dwKindFlags |= kTerritoryOfMap;
   const CPathMapInformation& map = c.m_landPathMap;
   pTerritory->m_ptLocation = map.CellCentre(map.PointToCell(pt));
-  const CCastle* pBest = FindNearestCastleByMoveCost(pTerritory->m_ptLocation, -1);
+  CCastle* pBest = FindNearestCastleByMoveCost(pTerritory->m_ptLocation, -1);
   if (!pBest) return;
   pTerritory->m_nCastleID = pBest->m_nID;
   pTerritory->m_nNationID = pBest->GetNationID();
+  // The castle's territory list also holds its building blocks; those are told apart by their
+  // own kind bit, so a map territory never counts as a facility or takes a building slot.
+  pBest->m_listBlocks.AddUnique(pTerritory);
   FindTerritoryPath(*pTerritory, *pBest);
 }
 

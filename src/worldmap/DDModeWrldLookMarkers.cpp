@@ -41,6 +41,7 @@ void HidePool(CDDScrollScene* pScene, int32_t nFirst, int32_t nFrom, int32_t nCo
     if (CDDSprite* p = pScene->GetSprite(nFirst + i)) p->SetVisible(false);
 }
 
+// The marker's centre goes to the point (the caller has projected it, ProjectMapPoint).
 void PlaceMarker(CDDScrollScene& s, int32_t nID, const CPoint2i& pt, int32_t nColumn) {
   CDDSprite* p = s.GetSprite(nID);
   if (!p) return;
@@ -98,7 +99,7 @@ void CDDModeWrld::ShowReachableCells(const CWorldArmy* pArmy) {
       if (pBaseNation && c.m_castleList.FindNearestCastle(pt, kOwnCastleRange, pBaseNation, nOwnNation))
         nColumn = kReachable;
     }
-    PlaceMarker(*pScene, WRLD_SPRITE_REACH_FIRST + k, pt, nColumn);
+    PlaceMarker(*pScene, WRLD_SPRITE_REACH_FIRST + k, ProjectMapPoint(pt), nColumn);
     ++k;
   }
   HidePool(pScene, WRLD_SPRITE_REACH_FIRST, k, WRLD_REACH_MARKERS);
@@ -113,7 +114,7 @@ void CDDModeWrld::ShowAttackRange(const CWorldArmy* pArmy) {
     if (k >= WRLD_ATTACK_MARKERS) break;
     const CPoint2i pt = map.CellCentre(map.CellIndexToCell(static_cast<int>(nCell)));
     if (!pArmy->IsWithinCloseReach(pt)) continue;
-    PlaceMarker(*pScene, WRLD_SPRITE_ATTACK_FIRST + k, pt, 2);
+    PlaceMarker(*pScene, WRLD_SPRITE_ATTACK_FIRST + k, ProjectMapPoint(pt), 2);
     ++k;
   }
   HidePool(pScene, WRLD_SPRITE_ATTACK_FIRST, k, WRLD_ATTACK_MARKERS);
@@ -138,7 +139,7 @@ void CDDModeWrld::ShowArmyRoute() {
       const bool bInReach = sum <= pArmy->m_dMovePointsLeft;
       if (bMarkers) {
         if (k >= WRLD_ROUTE_MARKERS) break;
-        PlaceMarker(*pScene, WRLD_SPRITE_ROUTE_FIRST + k, pt, bInReach ? kRouteInReach : kOutOfReach);
+        PlaceMarker(*pScene, WRLD_SPRITE_ROUTE_FIRST + k, ProjectMapPoint(pt), bInReach ? kRouteInReach : kOutOfReach);
       } else {
         const uint32_t dwColour = bWaypoints ? (bInReach ? kWaypointInReach : kWaypointBeyond)
                                              : (bInReach ? kScratchInReach : kScratchBeyond);
@@ -176,7 +177,7 @@ int CDDModeWrld::ShowRouteSupplyMarkers(int32_t nSupplyUse) {
   for (++it; it != pArmy->m_listPath.m_lstPoints.end() && k < WRLD_SUPPLY_MARKERS; ++it) {
     const int32_t f = itForecast == forecast.end() ? 0 : *itForecast;
     if (itForecast != forecast.end()) ++itForecast;
-    PlaceMarker(*pScene, WRLD_SPRITE_SUPPLY_FIRST + k, *it, GetSupplyMarkerColumn(f, nSupplyUse));
+    PlaceMarker(*pScene, WRLD_SPRITE_SUPPLY_FIRST + k, ProjectMapPoint(*it), GetSupplyMarkerColumn(f, nSupplyUse));
     ++k;
   }
   m_nRouteSupplyMarkerCount = k;

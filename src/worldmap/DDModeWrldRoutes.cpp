@@ -2,6 +2,7 @@
 // armies are given (from their reach maps, a bounded grid search, or the highway graph).
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -13,15 +14,23 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/WrldMapLoader.h"
 
 namespace {
 // The buttons that cycle through the armies of one cell.
 constexpr int32_t kCycleButtons[] = {80272, 80273};
 constexpr float kCycleButtonsDimmed = 0.25f;
+// The army menu's view toggles, on while they show this column.
+constexpr int32_t kToggleOn = 2;
+constexpr std::pair<int32_t, uint32_t> kSelectionToggles[] = {
+    {WRLD_SPRITE_BTN_PATH, WRLD_SHOW_PATH},
+    {60241, WRLD_SHOW_MOVES},
+    {60242, WRLD_SHOW_ATTACK},
+    {WRLD_SPRITE_BTN_SUPPLY_LINE, WRLD_SHARE_SUPPLIES}};
 }  // namespace
 
-void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre) {
+void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre, uint32_t dwShow) {
   if (CWorldArmy* pOld = m_pSelectedArmy) {
     pOld->m_bSelected = false;
     UpdateArmySprite(pOld, -1);
@@ -31,8 +40,10 @@ void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre) {
     HideReachMarkers();
     HideAttackRangeMarkers();
     HideRouteMarkers();
+    HideRouteSupplyMarkers();
     RemoveRouteLines();
     m_bMoveMode = false;
+    UpdateAllArmySupplyAmounts();
   }
   m_nSelectedArmyID = -1;
   for (int32_t nID : kCycleButtons)
@@ -46,7 +57,8 @@ void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre) {
   pArmy->m_bWasSelected = true;
   pArmy->m_bSelected = true;
   m_nSelectedArmyID = pArmy->m_nID;
-  // Several armies on the cell: the cycle buttons light up and the chosen one comes to the front.
+  // Several armies on the cell: the cycle buttons light up and the chosen one comes to the front
+  // before it is drawn, so its symbol is the one the cell shows.
   const int32_t nCell = m_pCampaignData->GetArmyCellIndex(pArmy);
   const auto it = m_pCampaignData->m_mapArmiesByCell.find(nCell);
   if (it != m_pCampaignData->m_mapArmiesByCell.end() && it->second.size() > 1) {
@@ -55,8 +67,31 @@ void CDDModeWrld::RefreshSelection(CWorldArmy* pArmy, bool bCentre) {
     m_pCampaignData->CycleArmiesInCell(nCell, pArmy, false);
   }
   UpdateArmySprite(pArmy, -1);
+  // A fortified army goes nowhere: it shows no route, reach or attack marks.
+  if ((dwShow & WRLD_SHOW_PATH) && !pArmy->m_bFortified) ShowArmyRoute();
+  if (dwShow & WRLD_SHARE_SUPPLIES) {
+    if (CCastle* pBase = pArmy->m_pBaseCastle) pBase->ShareSuppliesAmongArmies();
+    UpdateAllArmySupplyAmounts();
+  }
+  if (!pArmy->m_bFortified) {
+    if (dwShow & WRLD_SHOW_MOVES) ShowReachableCells(pArmy);
+    if (dwShow & WRLD_SHOW_ATTACK) ShowAttackRange(pArmy);
+  }
   if (bCentre)
     if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(pArmy->m_ptLocation);
+}
+
+uint32_t CDDModeWrld::GetSelectionToggles() const {
+  const CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return 0;
+  uint32_t dwShow = 0;
+  for (const auto& [nID, dwBit] : kSelectionToggles)
+    if (const CDDSprite* p = pScene->GetSprite(nID); p && p->GetColumn() == kToggleOn) dwShow |= dwBit;
+  return dwShow;
+}
+
+void CDDModeWrld::UpdateAllArmySupplyAmounts() {
+  if (m_pCampaignData) m_pCampaignData->ShareCastleSupplies(-1);
 }
 
 CWrldMapLoader& CDDModeWrld::GetMapLoader() {

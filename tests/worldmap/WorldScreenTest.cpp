@@ -898,6 +898,15 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
                 c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
     ASSERT_FALSE(t.m_listPoints.IsEmpty());
     EXPECT_EQ(c.m_landPathMap.PointToCell(t.m_listPoints.m_lstPoints.back()), cell);
+    EXPECT_TRUE(c.m_castleList.FindByID(t.m_nCastleID)->m_listBlocks.Contains(t.m_nID));
+  }
+  // The castle's territories share its list with its building blocks, but never count as one:
+  // its free slot and its facilities are those it has without them.
+  for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    const int nFree = pCastle->GetFirstFreeSlot(), nBuilt = pCastle->CountBuiltFacilities(-1, 0);
+    for (const CTerritory* t : marked) pCastle->m_listBlocks.m_lstTerritories.remove(const_cast<CTerritory*>(t));
+    EXPECT_EQ(pCastle->GetFirstFreeSlot(), nFree) << pCastle->m_nID;
+    EXPECT_EQ(pCastle->CountBuiltFacilities(-1, 0), nBuilt) << pCastle->m_nID;
   }
   // The second new campaign finds the flag set: no help, no second write.
   std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
@@ -1031,6 +1040,7 @@ TEST_F(WorldScreenEntryTest, FixedAndMapTerritoriesOfPemraAndOzul) {
     EXPECT_LE(c.m_influenceMap.GetMoveCost(third.m_nCastleID, cell),
               c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
   EXPECT_EQ(third.m_nNationID, c.m_castleList.FindByID(third.m_nCastleID)->GetNationID());
+  EXPECT_TRUE(c.m_castleList.FindByID(third.m_nCastleID)->m_listBlocks.Contains(third.m_nID));
   ASSERT_FALSE(third.m_listPoints.IsEmpty());
   EXPECT_EQ(map.PointToCell(third.m_listPoints.m_lstPoints.back()), cell);
 
