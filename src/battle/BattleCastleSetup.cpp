@@ -104,6 +104,9 @@ void BuildFromMesh(CTerrain& t, const CTerrainObjRecord& rec, CPieceMeshes& mesh
                                static_cast<float>(rec.m_ptPosition.m_nY));
   inst.m_qOrientation = BATTLE_RecordTurn(rec);
   t.BuildBlockedRects(&inst, name.c_str(), true);
+  // The rules give the far side first for pieces facing south or west; what the piece spans is
+  // the area between the sides either way.
+  for (CRect2i& r : t.m_lstBlockedRects.m_lstRects) r.Normalize();
   t.m_nMeshIndex = rec.m_nID + BATTLE_RECORD_INSTANCES;
 }
 

@@ -618,6 +618,10 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
       height = 190.0f;
     }
     if (mesh.find("Pond") != std::string::npos) base = 1200.0f;
+    if (mesh.find("StepStraight") != std::string::npos) {
+      base = 360.0f;
+      height = 185.0f;
+    }
     if (mesh.find("Keep") != std::string::npos) {
       base = 640.0f;
       height = 900.0f;
