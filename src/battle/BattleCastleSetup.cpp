@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "battle/BattleSceneParts.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -58,6 +63,51 @@ void AddGroundRects(CTerrain& t) {
     t.AddRectToStates(
         SnapOutward16(CRect2i(b.GetLeft(), b.GetBottom() - leaf, b.GetRight(), b.GetBottom())), 0);
   }
+}
+
+// The meshes of the castle's pieces, read from the variant's terrain folder once per file while
+// the castle is built. Only their shapes are wanted here, so the headless battle and the battle
+// screen derive the same rectangles whatever draws the pieces; the screen loads its own copies
+// to draw.
+class CPieceMeshes {
+ public:
+  // Null (logged once) when the file does not load.
+  CMesh* Get(const std::string& name) {
+    auto [it, bNew] = m_meshes.try_emplace(name);
+    if (bNew) {
+      auto pMesh = std::make_unique<CMesh>();
+      pMesh->SetFrameCount(1);
+      const std::string path = std::string(FILE_GetVariantFolder()) + "terrain\\" + name;
+      if (pMesh->LoadFrame(path.c_str(), 0, 0))
+        it->second = std::move(pMesh);
+      else
+        LogMessage(LOG_WARNING, "BATTLE_InitCastleObjects: cannot load %s\n", path.c_str());
+    }
+    return it->second.get();
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<CMesh>> m_meshes;
+};
+
+// The rectangles a piece's top spans (where units on it walk), from its mesh placed as the
+// battle screen places it, in field coordinates. A piece whose mesh does not load keeps the
+// rectangles of its record for that, as it does for everything else.
+void BuildFromMesh(CTerrain& t, const CTerrainObjRecord& rec, CPieceMeshes& meshes) {
+  if (!rec.m_pMeshInfo) return;
+  const std::string name = rec.m_pMeshInfo->m_strMesh.GetString();
+  CMesh* pMesh = meshes.Get(name);
+  if (!pMesh) return;
+  CMeshInst inst;
+  inst.m_pMesh = pMesh;
+  inst.m_vPosition = CVector3f(static_cast<float>(rec.m_ptPosition.m_nX), 0.0f,
+                               static_cast<float>(rec.m_ptPosition.m_nY));
+  inst.m_qOrientation = BATTLE_RecordTurn(rec);
+  t.BuildBlockedRects(&inst, name.c_str(), true);
+  // The rules give the far side first for pieces facing south or west; what the piece spans is
+  // the area between the sides either way.
+  for (CRect2i& r : t.m_lstBlockedRects.m_lstRects) r.Normalize();
+  t.m_nMeshIndex = rec.m_nID + BATTLE_RECORD_INSTANCES;
 }
 
 // Castle styles 1 to 4 of the sub-type word.
@@ -284,6 +334,7 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
   // The field's gate and defence points, handed out to the pieces that stand by them.
   CPt2iList gatePoints = battlefield.m_Info.m_aPointLists[0];
   CPt2iList defencePoints = battlefield.m_Info.m_aPointLists[1];
+  CPieceMeshes meshes;
   for (CTerrainObjRecord* rec : battlefield.m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
     auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
@@ -304,6 +355,7 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     if (pDB && rec->m_nValue >= 0 && rec->m_nValue < pDB->m_nCount)
       if (const CTerrainRectRecord* r = pDB->GetRecord(rec->m_nValue)) pRect = r;
     t->LoadStates(pRect, &battlefield);
+    BuildFromMesh(*t, *rec, meshes);
     t->m_nArmyID = BATTLE_CASTLE_OWNER_ARMY;
     // The record's wave lists become the object's own wave paths (a water object's first two
     // span the water, its waves run along the third).

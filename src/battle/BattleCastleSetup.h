@@ -15,7 +15,10 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // placed), position, type and sub-type words (wall-base pieces also count as walls; towers and
 // gate parts take the castle style of their mesh file, or of their record with another file, or
 // style 1; the castle sign's mesh adds kind 0x400),
-// base height = the record's height offset; its damage states by kind; the record's rectangles,
+// base height = the record's height offset; its damage states by kind; the rectangles of its top
+// from its mesh (read from the variant's terrain folder and placed as the battle screen places it,
+// CTerrain::BuildBlockedRects), which also gives it the id of the screen's mesh instance; a piece
+// whose mesh does not load is logged and keeps its record's rectangles for that; the record's rectangles,
 // snapped outward to a 16-unit grid, in every state, but for the pieces with a top of their own
 // in the castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground
 // (state 0) holds a double gate's two leaves, with the passage open between them, or the

@@ -14,6 +14,7 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "units/Unit.h"
+#include "units/WaterWaveObj.h"
 #include "units/WeatherObj.h"
 
 void CBattleDigest::Field(const char* pszName, const char* pszFormat, ...) {
@@ -87,12 +88,14 @@ void CBattleDigest::AddWeather(const CWeatherParams& w) {
         c.m_dwLightColour);
   Field("transition", "%d..%d upcoming=%d", w.m_Start.m_nFrame, w.m_Destination.m_nFrame,
         static_cast<int>(w.m_lstUpcomingStates.m_lstStates.size()));
-  // The effects the battle steps (fires, falling objects, waves); dust, smoke and splashes only
-  // show, and exist only where the battle is drawn.
+  // The effects the battle steps (fires, falling objects, waves running along their path);
+  // dust, smoke, splashes and the waves lapping in place (kinds 2 and 3) only show, and exist
+  // only where the battle is drawn.
   int nEffects = 0;
   for (const auto& o : w.m_lstFadeObjs)
     if (o->m_nType == WEATHEROBJ_FIRE || o->m_nType == WEATHEROBJ_FALLING ||
-        o->m_nType == WEATHEROBJ_WAVE)
+        (o->m_nType == WEATHEROBJ_WAVE &&
+         static_cast<const CWaterWaveObj&>(*o).m_nWaveValue == 1))
       ++nEffects;
   Field("effects", "%d", nEffects);
   m_strPrefix.clear();

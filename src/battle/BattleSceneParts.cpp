@@ -249,11 +249,16 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
                                                                                : kRecordObjectMaterial]);
   pInst->m_Material = first;
   pInst->m_SavedMaterial = first;
-  pInst->m_qOrientation.FromAngleAxis(
-      static_cast<float>(-rec.m_Orientation.GetHeading() * 0.017453292519943295),
-      CVector3f(0.0f, 1.0f, 0.0f));
+  pInst->m_qOrientation = BATTLE_RecordTurn(rec);
   pInst->m_dwPickCategories |= RecordInstanceFlags(rec.m_dwType);
   return pInst;
+}
+
+CQuaternion BATTLE_RecordTurn(const CTerrainObjRecord& rec) {
+  CQuaternion q;
+  q.FromAngleAxis(static_cast<float>(-rec.m_Orientation.GetHeading() * 0.017453292519943295),
+                  CVector3f(0.0f, 1.0f, 0.0f));
+  return q;
 }
 
 CQuaternion BATTLE_GroundTilt() {

@@ -79,6 +79,8 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
                                     const char* pszVariantFolder, CRenderer* pRenderer,
                                     std::map<std::string, int32_t>& textureKeys);
 
+// How a placement record's mesh stands turned: its heading about the up axis.
+CQuaternion BATTLE_RecordTurn(const CTerrainObjRecord& rec);
 // The quarter turn about x that lays ground marks and leaves towards the camera.
 CQuaternion BATTLE_GroundTilt();
 // True when the objects of the description's database are drawn as trees of several parts

@@ -66,6 +66,7 @@ class CBattleMessage;
 class CPerson;
 class CTerrain;
 class CTerrainObjRecord;
+class CWaterWave;
 class CProjectile;
 class CUnit;
 class CWeatherObj;
@@ -361,6 +362,14 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void CreateGunSmoke(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade,
                       double dGrowth, double dScale, double dEndAlpha, double dAltitude);
   void CreateDustAndUnitSplashes();
+  // A wave lapping at every second point of each water object's wave path where no wave stands
+  // within 100 yet, while the first wave pool has ids: a picture lying on the water and its wave
+  // object (kind 3, which the battle's step leaves in place) in the battlefield's effects.
+  void CreateMoatWaves();
+  // One moat wave of the id (which must be free in the scene and of a wave pool) at the point of
+  // a water object's wave path, at the height given, turned to the point's heading.
+  void CreateWaterWave(const CWaterWave& item, double dHeight, int32_t nAtlas, int32_t nID,
+                       double dScale);
   // Gun smoke at the muzzle of a unit whose bullet has just left, by the way its picture faces;
   // nothing for a unit without a picture.
   void MakeMuzzleSmoke(const CUnit& shooter);
@@ -1017,7 +1026,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
   // place in the order so that what it adds runs where the battle expects it.
-  // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp).
+  // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp),
+  // then the moat waves.
   void InitCastleMeshes();
   // The army flags', castle flags', ladders' and oil pots' meshes, and banners over the
   // battalions of commanded divisions (effects/DDModeBattle3DFlags.cpp).

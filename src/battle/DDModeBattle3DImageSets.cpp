@@ -221,6 +221,9 @@ bool CDDModeBattle3D::InitImageSets() {
   ShowProgress(50);
   for (int32_t f = 9715; f <= 9722; ++f) LoadBillboard(f);
   for (int32_t f : {9782, 9783, 9784, 9794, 9731, 9732}) LoadBillboard(f);
+  // The pictures of the waves that lap at the battle's own water, on a field that has some.
+  if (!m_pBattlefield->m_aTerrainByKind[5].IsEmpty())
+    for (int32_t f = 10124; f <= 10135; ++f) LoadBillboard(f);
   for (int32_t f = 9785; f <= 9788; ++f) (void)LoadImageSet(f);
 
   // Ground decals (shadows, burn marks, painted ground) of the description.

@@ -164,8 +164,9 @@ class CTerrain : public CAttackableObj {
   void AppendPieceRects(const CRect2i& F, const CPoint2i& ptGround, int k, const char* pszName,
                         bool bGrow, CRect2iList& slices, CRect2iList* pOut) const;
   // Whether a unit at the point stands on the piece: inside the rectangles built from its placed
-  // mesh. A piece placed without a mesh (a battle run without its scene) has no built
-  // rectangles; the rectangles of its shown state, which its record gave it, stand in for them.
+  // mesh. A piece without built rectangles (its mesh did not load, or its kind takes its
+  // rectangles from its record, as towers, keeps of other meshes and flags do) stands on the
+  // rectangles of its shown state.
   bool StructureContains(const CPoint2i& pt) const;
 
   // ---- Surface heights ----

@@ -56,7 +56,7 @@ void CTerrain::AddRectToStates(const CRect2i& rcIn, int nState) {
 }
 
 bool CTerrain::StructureContains(const CPoint2i& pt) const {
-  if (!m_lstBlockedRects.IsEmpty() || m_nMeshIndex >= 0) {
+  if (!m_lstBlockedRects.IsEmpty()) {
     for (const CRect2i& r : m_lstBlockedRects.m_lstRects)
       if (r.ContainsInclusive(pt)) return true;
     return false;
@@ -353,8 +353,12 @@ int CTerrain::BuildBlockedRects(const CMeshInst* pMesh, const char* pszMeshName,
   const std::string name = pszMeshName ? pszMeshName : "";
   const Piece piece = ChoosePiece(*this, name);
   work.RemoveAll();
-  if (SlicesOf(piece) > 0)
+  if (SlicesOf(piece) > 0) {
     pMesh->GetPieceSlices(k, m_dwType, m_dwSubType, name.c_str(), &work, 0);
+    // A mesh the piece's rule has no slices for (another bridge or stairs than the rule knows)
+    // would build its rectangles from empty slices at the field's origin: it gets none.
+    if (work.GetCount() < SlicesOf(piece)) return 0;
+  }
   const int before = m_lstBlockedRects.GetCount();
   AppendPieceRects(F, ground, k, name.c_str(), bGrow, work, &m_lstBlockedRects);
   return m_lstBlockedRects.GetCount() - before;

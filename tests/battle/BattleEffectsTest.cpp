@@ -35,6 +35,7 @@
 #include "units/PopupMsgDataSet.h"
 #include "units/FireObj.h"
 #include "units/Unit.h"
+#include "units/WaterWaveObj.h"
 #include "units/WeatherObj.h"
 #include "units/WeatherParams.h"
 #include "support/SampleSet.h"
@@ -638,6 +639,71 @@ TEST_F(BattleEffectsTest, TheHoldersFlyFlagsOnTheCastlesFlagPointsInUlvo) {
   EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1__1.bmp"), 1u);
   g_dwGameFlags = dwBrask;
   DropMode();
+}
+
+}  // namespace
+
+namespace {
+
+// The castle field's pond laps with waves once the screen is set up: one at every second point
+// of its wave path, each id from the first wave pool, its picture lying on the water beside the
+// point, its wave object of kind 3 standing still in the battle's effects. Laying them again
+// adds none (each point has its wave near), and an empty pool lays none.
+TEST_F(BattleEffectsTest, TheCastlePondLapsWithWaves) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  const CTerrain* pond = nullptr;
+  for (const CTerrain* t : bf.m_Terrain.m_lstObjects)
+    if (t->IsWater()) pond = t;
+  ASSERT_NE(pond, nullptr);
+  const auto& path = pond->m_aWavePaths[2].m_lstWaves;
+  ASSERT_GE(path.size(), 4u);
+  auto waves = [&] {
+    std::vector<const CWaterWaveObj*> out;
+    for (const auto& o : bf.m_Weather.m_lstFadeObjs)
+      if (o->m_nType == WEATHEROBJ_WAVE) out.push_back(static_cast<const CWaterWaveObj*>(o.get()));
+    return out;
+  };
+  const std::vector<const CWaterWaveObj*> laid = waves();
+  ASSERT_EQ(laid.size(), path.size() / 2);
+  EXPECT_EQ(pMode->m_nNumFreeWave1IDs, BATTLE_EFFECT_POOL - static_cast<int32_t>(laid.size()));
+  const CRect2i rc = pScene->GetFieldRect();
+  auto item = std::next(path.begin());
+  for (const CWaterWaveObj* w : laid) {
+    ASSERT_NE(item, path.end());
+    EXPECT_EQ(w->m_nWaveValue, 3);
+    EXPECT_EQ(w->m_ptPosition, (*item)->m_ptPosition);
+    EXPECT_GE(w->m_nID, BATTLE_WAVE1_IDS);
+    EXPECT_LT(w->m_nID, BATTLE_WAVE1_IDS + BATTLE_EFFECT_POOL);
+    const CBillboard* b = pScene->GetBillboard(w->m_nID);
+    ASSERT_NE(b, nullptr) << w->m_nID;
+    EXPECT_EQ(b->m_vPosition.x, static_cast<float>(rc.m_nLeft + w->m_ptPosition.m_nX));
+    EXPECT_EQ(b->m_vPosition.z, static_cast<float>(rc.m_nTop + w->m_ptPosition.m_nY));
+    EXPECT_NEAR(b->m_vPosition.y, pond->GetWaterLevel() + 3.0, 0.01);
+    EXPECT_EQ(b->m_nRotationAxes & 0x7, 0x5) << "lies flat, does not face the camera";
+    EXPECT_LT(b->m_fSortBias, 0.0f);
+    ++item;
+    if (item != path.end()) ++item;
+  }
+  // They stay where they were laid while the battle runs.
+  for (int i = 0; i < 10; ++i) pMode->ProcessFrame();
+  ASSERT_EQ(waves().size(), laid.size());
+  auto item2 = std::next(path.begin());
+  for (const CWaterWaveObj* w : waves()) {
+    EXPECT_EQ(w->m_ptPosition, (*item2)->m_ptPosition);
+    if (++item2 != path.end()) ++item2;
+  }
+
+  pMode->CreateMoatWaves();
+  EXPECT_EQ(waves().size(), laid.size()) << "every point has its wave near";
+  bf.m_Weather.m_lstFadeObjs.clear();
+  const int32_t nFree = pMode->m_nNumFreeWave1IDs;
+  pMode->m_nNumFreeWave1IDs = 0;
+  pMode->CreateMoatWaves();
+  EXPECT_TRUE(waves().empty()) << "no ids, no waves";
+  pMode->m_nNumFreeWave1IDs = nFree;
 }
 
 }  // namespace

@@ -40,13 +40,19 @@ class BattleWaterTest : public WorkDirTest {
   void SetUp() override {
     std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Brask");
   }
-  // The castle field (of the sample set's Brask folder) with the river's record added to its
-  // placements, built by the battle's set-up; then the variant is switched to the given one and
-  // the water area taken anew.
+  // The castle field (of the sample set's Brask folder) with the river's record in place of its
+  // pond's, built by the battle's set-up; then the variant is switched to the given one and the
+  // water area taken anew.
   std::unique_ptr<CBattlefield> LoadWithRiver(EGameVariant v) {
     SetVariantFlag(EGameVariant::Brask);
     auto bf = std::make_unique<CBattlefield>();
     if (!bf->Init(sampledata::kCastleFieldName)) return nullptr;
+    auto& records = bf->m_Info.m_TerrainObjRecords.m_lstRecords;
+    records.remove_if([](CTerrainObjRecord* r) {
+      const bool bWater = r->m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE && (r->m_dwType & TERRAIN_WATER);
+      if (bWater) delete r;
+      return bWater;
+    });
     auto* rec = new CTerrainObjRecord();
     rec->m_nID = 500;
     rec->m_nTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;

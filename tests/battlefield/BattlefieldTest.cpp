@@ -182,8 +182,8 @@ TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
 TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
   auto bf = Load(kCastleFieldName);
   AddCastle(*bf);
-  ASSERT_EQ(bf->m_Terrain.GetCount(), 33)
-      << "18 castle pieces, 10 posts, the palisade and four houses";
+  ASSERT_EQ(bf->m_Terrain.GetCount(), 34)
+      << "18 castle pieces, the pond, 10 posts, the palisade and four houses";
   std::srand(7);
   for (int i = 0; i < 200; ++i) {
     CUnit* u = NewUnit(i % 4, CPoint2i(std::rand() % kFieldSize, std::rand() % kFieldSize));

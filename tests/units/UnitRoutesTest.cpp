@@ -516,4 +516,22 @@ TEST_F(UnitRoutesTest, ThroughTheOpenSouthGateIntoTheCastle) {
   }
 }
 
+// The east wall's walk, which the set-up built from the wall's mesh, lies within what keeps a
+// unit on the ground out: sent from outside at a point just inside the wall, the unit comes up to
+// the wall's face and never stands on the walk's ground.
+TEST_F(UnitRoutesTest, AGroundUnitStopsAtAWallsFaceNotOnItsWalk) {
+  CTerrain* east = m_bf->FindTerrainObjectAtPoint(CPoint2i(5160, 1400), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(east, nullptr);
+  ASSERT_FALSE(east->m_lstBlockedRects.IsEmpty());
+  const CRect2i walk = east->m_lstBlockedRects.GetBoundingRect();
+  CUnit* u = Put(CPoint2i(5440, 1400));
+  Send(u, {CPoint2i(4900, 1400)});
+  (void)Walk(u, 600, [&](int nFrame) {
+    ASSERT_FALSE(walk.Contains(u->m_ptPosition))
+        << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+  });
+  EXPECT_LE(u->m_ptPosition.m_nX, walk.GetRight() + 16) << "it came up to the wall";
+  EXPECT_EQ(u->GetLayer(), 1);
+}
+
 }  // namespace

@@ -158,7 +158,9 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
                {9695, 9697, 10, 1, 32, MakeColorValue(255, 150, 40), 0.9},
                {9707, 9710, 1, 1, 64, MakeColorValue(200, 200, 190), 0.3},
                {9715, 9722, 4, 1, 16, MakeColorValue(200, 220, 255), 0.7},
-               {9794, 9794, 1, 1, 32, MakeColorValue(255, 255, 255), 0.8}};
+               {9794, 9794, 1, 1, 32, MakeColorValue(255, 255, 255), 0.8},
+               // Water waves: the centre, left and right pictures.
+               {10124, 10135, 1, 1, 32, MakeColorValue(225, 240, 255), 0.5}};
   std::vector<std::string> done;
   for (const auto& b : blobs)
     for (int32_t f = b.nFirst; f <= b.nLast && ok; ++f) {

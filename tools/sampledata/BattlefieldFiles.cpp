@@ -244,6 +244,13 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
 // The castle field is drawn as a plan with the castle at the field's middle; the castle, and the
 // road, bridge, hamlet and palisade before its gate, stand kCastleNorthOfCentre north of that.
 static_assert(kCastleNorthOfCentre % kPathCell == 0, "the castle moves by whole path cells");
+// The pond west of the road to the castle gate (field coordinates) and its surface height.
+constexpr int kPondLeft = 200;
+constexpr int kPondTop = 6600;
+constexpr int kPondWidth = 1200;
+constexpr int kPondDepth = 1000;
+constexpr double kPondSurface = 400.0;
+
 CPoint2i Plan(CPoint2i p) { return CPoint2i(p.m_nX, p.m_nY - kCastleNorthOfCentre); }
 CRect2i Plan(CRect2i r) {
   return CRect2i(r.GetLeft(), r.GetTop() - kCastleNorthOfCentre, r.GetRight(),
@@ -355,8 +362,11 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   // The castle stands on a raised plateau.
   BuildHeights(info.m_AltitudeMap, {{40, 40 - kCastleNorthOfCentre / 100.0, 18, 60}, {10, 70, 8, 40}},
                30);
-  info.m_WaterBoxes.m_lstBoxes.push_back(
-      NewWater(CRect2f(-3800.0f, 2600.0f, -2600.0f, 3600.0f), 400.0f, "bttl_tex_water.bmp"));
+  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(
+      CRect2f(static_cast<float>(kPondLeft - kFieldSize / 2), static_cast<float>(kPondTop - kFieldSize / 2),
+              static_cast<float>(kPondLeft + kPondWidth - kFieldSize / 2),
+              static_cast<float>(kPondTop + kPondDepth - kFieldSize / 2)),
+      static_cast<float>(kPondSurface), "bttl_tex_water.bmp"));
   info.m_DetailTextures.m_lstObjects.push_back(
       NewDetail(1, CPoint2i(0, 1600 - kCastleNorthOfCentre), CSize2i(400, 1600), 0.0,
                 "bttl_tex_detail_road.bmp", 1));
@@ -461,6 +471,36 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   piece({kGateTowerX, kGateTowerY}, 180.0f, TERRAIN_TOWER, 0x400000, "MeshObjWatchtower_00.obj",
         CRect2i(kGateTowerX - kGateTowerHalf, kGateTowerY - kGateTowerHalf,
                 kGateTowerX + kGateTowerHalf, kGateTowerY + kGateTowerHalf));
+  // The pond west of the road is water of the battle's own too: its surface meets the pond's
+  // water box, and its rim, walked clockwise from the north-west corner every 200, is where
+  // waves lap (each point faces along the rim).
+  {
+    const CRect2i pond(kPondLeft, kPondTop, kPondLeft + kPondWidth, kPondTop + kPondDepth);
+    const CPoint2i centre = pond.GetCentre();
+    auto* r = NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, centre, 0.0f, "MeshObjPond_00.obj",
+                        "MeshTex_pond.bmp");
+    r->m_dwType = TERRAIN_WATER;
+    r->m_lstRects.AddTail(pond);
+    r->m_fHeightOffset = static_cast<float>(std::lround(
+        kPondSurface - 640.0 -
+        info.m_AltitudeMap.GetAltitude(
+            CPoint2i(centre.m_nX - kFieldSize / 2, centre.m_nY - kFieldSize / 2), true)));
+    auto rim = [&](CPoint2i from, CPoint2i step, int count, float heading) {
+      for (int i = 0; i < count; ++i) {
+        auto* w = new CWaterWave();
+        w->m_nID = r->m_lstWaves[2].GetCount() + 1;
+        w->m_ptPosition = CPoint2i(from.m_nX + step.m_nX * i, from.m_nY + step.m_nY * i);
+        w->m_Orientation.SetHeading(heading);
+        r->m_lstWaves[2].m_lstWaves.push_back(w);
+      }
+    };
+    constexpr int kStep = 200;
+    rim({pond.GetLeft(), pond.GetTop()}, {kStep, 0}, kPondWidth / kStep, 90.0f);
+    rim({pond.GetRight(), pond.GetTop()}, {0, kStep}, kPondDepth / kStep, 180.0f);
+    rim({pond.GetRight(), pond.GetBottom()}, {-kStep, 0}, kPondWidth / kStep, 270.0f);
+    rim({pond.GetLeft(), pond.GetBottom()}, {0, -kStep}, kPondDepth / kStep, 0.0f);
+    recs.Append(r);
+  }
   recs.SortByID(true);
 
   // Entry points inside and outside the gate.
@@ -576,6 +616,11 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
     if (mesh.find("House") != std::string::npos) {
       base = static_cast<float>(kHouseLength);
       height = 190.0f;
+    }
+    if (mesh.find("Pond") != std::string::npos) base = 1200.0f;
+    if (mesh.find("StepStraight") != std::string::npos) {
+      base = 360.0f;
+      height = 185.0f;
     }
     if (mesh.find("Keep") != std::string::npos) {
       base = 640.0f;

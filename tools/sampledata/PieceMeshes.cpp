@@ -214,6 +214,22 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     b.Box(CVector3f(-half, 0, -half), CVector3f(half, wall, half), sandstone);
     b.Cone(0, 0, half * 1.5f, wall, height, 4, stone, kTau / 8);
     b.Prism(half * 0.7f, half * 0.7f, half * 0.25f, 0, wall * 1.15f, 8, sandstone);
+  } else if (Named(name, "StepStraight")) {
+    // A flight of stairs 80 deep, as long as the base, rising to its height at its +x end in
+    // steps of 20.
+    const float half = base * 0.5f, depth = 40.0f;
+    const int steps = std::max(1, static_cast<int>(height / 20.0f));
+    for (int i = 0; i < steps; ++i) {
+      const float x0 = -half + base * static_cast<float>(i) / static_cast<float>(steps);
+      b.Box(CVector3f(x0, 0, -depth), CVector3f(half, height * static_cast<float>(i + 1) / static_cast<float>(steps), depth),
+            stone);
+    }
+  } else if (Named(name, "Pond")) {
+    // A flat sheet of water, five-sixths as deep as it is wide.
+    Mapping water;
+    water.unitsPerRepeat = 400.0f;
+    const float half = base * 0.5f;
+    b.Box(CVector3f(-half, 0, -half * 5.0f / 6.0f), CVector3f(half, 2.0f, half * 5.0f / 6.0f), water);
   } else if (Named(name, "Camp")) {
     Mapping canvas;
     canvas.unitsPerRepeat = 120.0f;

@@ -10,8 +10,10 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
+#include "battlefield/WaterWaveList.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/Matrix3f.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
@@ -41,6 +43,18 @@ constexpr int kEffectAnimStep = 3;
 // Behaviours that raise dust: the charge, and close fighting.
 constexpr int kBehaviourCharge = 2;
 constexpr int kBehaviourFight = 7;
+
+// The moat waves: their atlas, size, picture step, speed, the alpha they would end at, the wave
+// kind the battle's step leaves in place, and half the side of the square that one wave keeps
+// for itself.
+constexpr int32_t kMoatWaveAtlas = 6551;
+constexpr double kMoatWaveScale = 0.42;
+constexpr int kMoatWavePictureStep = 4;
+constexpr double kMoatWaveSpeed = 8.5;
+constexpr double kMoatWaveEndAlpha = 0.01;
+constexpr int kMoatWaveKind = 3;
+constexpr int32_t kMoatWaveSpacing = 100;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 int LookDraw(int nLo, int nHi, int nLine) { return RandomInt(nLo, nHi, 1, __FILE__, nLine); }
 
@@ -118,6 +132,61 @@ void CDDModeBattle3D::CreateUnitSplash(const CPoint2i& pt, double dAlpha, double
   if (CBillboard* b = pScene->NewBillboard(id, atlas, false)) b->m_qOrientation = EffectTilt();
   m_pBattlefield->m_Weather.CreateUnitSplash(id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth,
                                              dScale);
+}
+
+void CDDModeBattle3D::CreateMoatWaves() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield) return;
+  const CWeatherParams& weather = m_pBattlefield->m_Weather;
+  // Whether a wave already laps within 100 of the point.
+  const auto occupied = [&](const CPoint2i& p) {
+    const CRect2i square(p.m_nX - kMoatWaveSpacing, p.m_nY - kMoatWaveSpacing,
+                         p.m_nX + kMoatWaveSpacing, p.m_nY + kMoatWaveSpacing);
+    for (const auto& o : weather.m_lstFadeObjs)
+      if (o->IsActive() && o->m_nType == WEATHEROBJ_WAVE &&
+          square.ContainsInclusive(o->m_ptPosition))
+        return true;
+    return false;
+  };
+  for (const CTerrain* water : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (!water->IsWater()) continue;
+    bool bSecond = false;
+    for (const CWaterWave* item : water->m_aWavePaths[2].m_lstWaves) {
+      bSecond = !bSecond;
+      if (bSecond || occupied(item->m_ptPosition)) continue;
+      const int32_t id = TakeID(m_aFreeWave1IDs, m_nNumFreeWave1IDs);
+      if (id < 0) return;
+      CreateWaterWave(*item, water->GetWaterLevel(), kMoatWaveAtlas, id, kMoatWaveScale);
+    }
+  }
+}
+
+void CDDModeBattle3D::CreateWaterWave(const CWaterWave& item, double dHeight, int32_t nAtlas,
+                                      int32_t nID, double dScale) {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield || pScene->GetBillboard(nID)) return;
+  const bool bWaveID = (nID >= BATTLE_WAVE1_IDS && nID <= BATTLE_WAVE1_IDS + BATTLE_EFFECT_POOL) ||
+                       (nID >= BATTLE_WAVE2_IDS && nID <= BATTLE_WAVE2_IDS + BATTLE_EFFECT_POOL) ||
+                       (nID >= BATTLE_WAVE3_IDS && nID <= BATTLE_WAVE3_IDS + BATTLE_EFFECT_POOL);
+  if (!bWaveID) return;
+  if (CBillboard* b = pScene->NewBillboard(nID, nAtlas, false)) {
+    // Lying flat on the water, along the heading of its point; it does not turn to the camera.
+    const double heading = item.m_Orientation.GetHeading() * kRadiansPerDegree;
+    b->m_qOrientation.FromRotationMatrix(MakeEulerRotationMatrix(270.0 * kRadiansPerDegree, 0.0, -heading));
+    b->m_nRotationAxes = (b->m_nRotationAxes | 0x5) & ~0x2;
+    const CRect2i rcField = pScene->GetFieldRect();
+    b->m_vPosition = CVector3f(static_cast<float>(rcField.m_nLeft + item.m_ptPosition.m_nX),
+                               static_cast<float>(dHeight + 3.0),
+                               static_cast<float>(rcField.m_nTop + item.m_ptPosition.m_nY));
+    // Drawn over the water surface it lies on.
+    b->m_fSortBias = -200.0f;
+    b->m_fScaleX = b->m_fScaleY = b->m_fScaleZ = static_cast<float>(dScale);
+  }
+  // A moat wave stays where it was laid and as it was laid: it neither fades nor grows.
+  CWaterWaveObj* o = m_pBattlefield->m_Weather.CreateWaterWave(
+      nID, item.m_ptPosition, 1.0, 1.0, kMoatWavePictureStep, 0, 1.0, dScale, kMoatWaveEndAlpha,
+      CVector3f(), kMoatWaveKind, item.m_Orientation, 0, 0);
+  o->m_dSpeed = kMoatWaveSpeed;
 }
 
 void CDDModeBattle3D::CreateDustAndUnitSplashes() {

@@ -65,6 +65,7 @@ void CDDModeBattle3D::InitCastleMeshes() {
     CMeshInst* pInst = CreateTerrainObjMeshInst(*rec, false);
     if (pObject && pInst) m_mapTerrainMeshInsts[pObject] = pInst->m_nID;
   }
+  CreateMoatWaves();
 }
 
 void CDDModeBattle3D::AnimateTerrainMeshes() {
