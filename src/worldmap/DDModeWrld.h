@@ -70,6 +70,7 @@ constexpr int32_t WRLD_SET_ARMY_STATUS = 1240;
 constexpr int32_t WRLD_SET_MULTIPLE_ARMIES = 2497;
 constexpr int32_t WRLD_SET_COMPUTER_ARMY = 2498;
 constexpr int32_t WRLD_SET_ARMY_SYMBOL = 123;   // + 18 x (culture - 1) + clan colour
+constexpr int32_t WRLD_SET_NATIONAL_ARMY_SYMBOL = 1259;  // the same for national armies
 constexpr int32_t WRLD_SET_ARMY_DOT = 2934;     // + clan colour
 constexpr int32_t WRLD_SET_CITY_DOT = 2998;     // + clan colour
 constexpr int32_t WRLD_SET_CLOUD_FIRST = 203185;  // five clouds
@@ -826,6 +827,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // ---- Date and menu texts ----
   void UpdateGameMenuTexts();
   void UpdateArmyMenuTexts(const CWorldArmy* pArmy);
+  // The army information panel's flag in its nation's colour: the colour background and the
+  // nation's flag on it, made on the panel when missing; both stand for m_nArmyPanelNationID.
+  void SetArmyPanelNation(const CWorldArmy* pArmy);
+  int32_t m_nArmyPanelNationID = -1;
+  // The castle's persons as the map lists them: at home or away, adults with a post, the
+  // generic ones too.
+  static void CollectCastlePersons(const CCastle* pCastle, CPersonList& list);
+  // True at the first chosen general who is a ruler or his castle's governor (asking makes a
+  // castle's governor hold the governor's job).
+  bool HasRulerOrGovernorAmongChosen();
 
   // ---- Route and reach markers, status displays (DDModeWrldLookMarkers.cpp) ----
   void HideReachMarkers();

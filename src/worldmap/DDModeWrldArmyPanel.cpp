@@ -319,7 +319,7 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
   CDDSprite* pBackground = pScene ? pScene->GetSprite(kApListBackground) : nullptr;
   if (!pBackground || !pCastle || !m_pCampaignData) return;
   CPersonList persons;
-  pCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+  CollectCastlePersons(pCastle, persons);
   persons.SortByJobRankDescending();
   m_listPersons.assign(persons.m_lstPersons.begin(), persons.m_lstPersons.end());
   persons.Clear(false);
@@ -534,14 +534,11 @@ void CDDModeWrld::CancelArmyPanel() {
 
 void CDDModeWrld::OnMarshalButton() {
   if (!IsArmyListActive() || !m_pCampaignData || !m_pSelectedCastle) return;
-  const CPerson* pFixed = nullptr;
-  for (int32_t nID : m_listArmyGeneralIDs.m_lstValues) {
-    const CPerson* p = m_pCampaignData->m_personList.FindById(nID);
-    if (p && (p->IsRuler() || m_pSelectedCastle->m_pGovernor == p) && (!pFixed || p->IsRuler())) pFixed = p;
-  }
-  if (pFixed) {
-    // The ruler or the governor leads any army he is in.
-    const bool bRuler = pFixed->IsRuler();
+  if (HasRulerOrGovernorAmongChosen()) {
+    // The ruler or the governor leads any army he is in; the ruler's message when he is there.
+    bool bRuler = false;
+    for (int32_t nID : m_listArmyGeneralIDs.m_lstValues)
+      if (const CPerson* p = m_pCampaignData->m_personList.FindById(nID); p && p->IsRuler()) bRuler = true;
     ShowArmyPanelMessage(ApIsIrda() ? (bRuler ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_RULER_MUST_BE_MARSHALL"
                                               : "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_GOVERNOR_MUST_BE_MARSHALL")
                                     : (bRuler ? "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_RULER_MUST_BE_MARSHALL"

@@ -329,7 +329,40 @@ void CDDModeWrld::CreateInterfaceBarPieces() {
 
 // ---- Castle icon files ----
 
-std::string CDDModeWrld::GetCityIconFileName(int32_t /*nCastleID*/) const {
-  // No place-name tables are part of this build: every castle takes the generic icon.
-  return WrldLookPath("images\\wrld\\wrld_icon_city.bmp");
+namespace {
+
+// The map icons' place names by castle id (index id - 1). In Pemra three castles of one valley
+// share the picture of its seat.
+constexpr const char* kPemraCityIcons[29] = {
+    "Aldmoor", "Veskel", "Corrin", "Duneholt", "Emberfall", "Farrow", "Glimmerton", "Harlow",
+    "Istvale", "Jorund", "Kestrel", "Lindmark", "Morrow", "Nethby", "Oakhurst", "Pellam",
+    "Quarry", "Ravensk", "Saltmere", "Thornby", "Ulmstead", "Varrow", "Whitcombe", "Yarrow",
+    "Zennor", "Ashgrove", "Brightwater", "Veskel", "Veskel"};
+constexpr const char* kBraskCityIcons[37] = {
+    "Ardun", "Belcar", "Calder", "Dornoch", "Elgin", "Fennick", "Garvel", "Hallow", "Inver",
+    "Jessop", "Kilbride", "Lorne", "Mallin", "Nairn", "Orrin", "Pollock", "Quinlan", "Rothes",
+    "Strome", "Tarbet", "Uist", "Varna", "Wendle", "Yelland", "Zorin", "Ashby", "Brora",
+    "Carrick", "Dunlop", "Eskdale", "Forres", "Girvan", "Huntly", "Irvine", "Keith", "Lanark",
+    "Moffat"};
+constexpr const char* kCountryIconWord = "Country";
+
+}  // namespace
+
+std::string CDDModeWrld::GetCityIconFileName(int32_t nCastleID) const {
+  const EGameVariant eVariant = GAME_GetVariant();
+  const bool bPemra = eVariant == EGameVariant::Pemra, bBrask = eVariant == EGameVariant::Brask;
+  // The country's own icon: asked for with no castle, and Brask's answer for a castle it does not
+  // list.
+  const bool bCountry = nCastleID == -1 || (bBrask && (nCastleID < 1 || nCastleID > 37));
+  char sz[96];
+  if (bCountry) {
+    std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_city_%s.bmp", kCountryIconWord);
+  } else if (bPemra && nCastleID >= 1 && nCastleID <= 29) {
+    std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_city_%s.BMP", kPemraCityIcons[nCastleID - 1]);
+  } else if (bBrask) {
+    std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_city_%s.bmp", kBraskCityIcons[nCastleID - 1]);
+  } else {
+    return WrldLookPath("images\\wrld\\wrld_icon_city.bmp");
+  }
+  return WrldLookPath(sz);
 }

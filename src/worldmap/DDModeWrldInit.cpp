@@ -576,9 +576,12 @@ void CDDModeWrld::InitImageSets() {
       CPoint2i ptOffset;
     };
     std::vector<ColouredSet> sets;
-    for (int32_t i = nFirstCulture; i <= nLastCulture; ++i)
+    for (int32_t i = nFirstCulture; i <= nLastCulture; ++i) {
       sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp",
                       WRLD_SET_ARMY_SYMBOL + 18 * (i - 1) + k, 9, 2, ptSymbolOffset});
+      sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySymbolGeneric.bmp",
+                      WRLD_SET_NATIONAL_ARMY_SYMBOL + 18 * (i - 1) + k, 9, 2, ptSymbolOffset});
+    }
     sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", WRLD_SET_ARMY_DOT + k, 1, 1, {}});
     sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", WRLD_SET_CITY_DOT + k, 1, 1, {}});
     sets.push_back({"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySeaSymbolGeneric.bmp", kSetNationalShip + k, 2,
@@ -693,9 +696,11 @@ void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
     if (pSymbol) pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 15, 40, -1);
   } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
     // The symbol of the base castle's culture; a culture without pictures takes the variant's own.
+    // A national army carries the crowned symbol.
     const int32_t nCulture = pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->GetCulture() : 0;
-    int32_t nSet = WRLD_SET_ARMY_SYMBOL + 18 * (nCulture - 1) + c;
-    if (nCulture < 1 || !pScene->GetImageSet(nSet)) nSet = WRLD_SET_ARMY_SYMBOL + 18 * (VariantCulture() - 1) + c;
+    const int32_t nSymbols = pArmy->m_bNationalArmy ? WRLD_SET_NATIONAL_ARMY_SYMBOL : WRLD_SET_ARMY_SYMBOL;
+    int32_t nSet = nSymbols + 18 * (nCulture - 1) + c;
+    if (nCulture < 1 || !pScene->GetImageSet(nSet)) nSet = nSymbols + 18 * (VariantCulture() - 1) + c;
     pSymbol = pScene->NewFieldSprite1(nSet, a + kArmySymbol, p.m_nX, p.m_nY, -1);
     if (pSymbol) {
       pScene->NewFieldChildSprite1(pSymbol, kSetArmyBanner + pArmy->GetNationID(), a + kArmyBanner, -25, -55, -1);

@@ -86,6 +86,8 @@ constexpr int32_t WRLD_SPRITE_NOTIFICATION = 1810932;
 constexpr int32_t WRLD_SET_NOTIFICATION = 203371;
 // Ports (port id p): the port animation, one column per clan colour after that of no nation. Its
 // own band: the per-castle, panel and person bands below it and the dialogs' above keep apart.
+// Right after 93818 the ports would take the city panel (93819), the status area (93820), the
+// army panel (93821) and the nations' banners (93823 + nation id).
 constexpr int32_t WRLD_SPRITE_PORT_FIRST = 2500000;
 constexpr int32_t WRLD_PORT_SPRITES = 100000;
 constexpr int32_t WRLD_SET_PORT = 2933;

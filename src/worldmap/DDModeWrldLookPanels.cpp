@@ -18,6 +18,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "platform/Clock.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -34,6 +35,13 @@ constexpr int32_t kSetHighlight = 203359;
 constexpr int32_t kSetCastleBlock = 203313;
 constexpr int kInfoValueWidth = 145;
 constexpr int kTextBufferChars = 256;
+// The army panel's flag: the clan colour's background (+ colour index) and the nation's flag
+// (+ nation id) drawn on it.
+constexpr int32_t kSpriteArmyPanelColour = 104266;
+constexpr int32_t kSpriteArmyPanelClan = 104267;
+constexpr int32_t kSetArmyPanelColour = 2786;
+constexpr int32_t kSetArmyPanelClan = 2805;
+constexpr int32_t kArmyPanelNoNation = 10;
 
 bool IsBrask() { return GAME_GetVariant() == EGameVariant::Brask; }
 
@@ -461,4 +469,51 @@ void CDDModeWrld::UpdateArmyMenuTexts(const CWorldArmy* pArmy) {
     }
     SetSpriteText(*pScene, WRLD_SPRITE_ARMY_MENU_ROW + 4, strCastle);
   }
+  SetArmyPanelNation(pArmy);
+}
+
+void CDDModeWrld::SetArmyPanelNation(const CWorldArmy* pArmy) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_ARMY_INFO_PANEL) : nullptr;
+  if (!pPanel || !pArmy) return;
+  const int32_t nNation = pArmy->GetNationID();
+  const int32_t nColour = GetClanColorIndex(nNation);
+  CDDImageSet* pColourSet = pScene->GetImageSet(kSetArmyPanelColour + (nColour < 0 ? kArmyPanelNoNation : nColour));
+  CDDImageSet* pClanSet = pScene->GetImageSet(kSetArmyPanelClan + nNation);
+  // The flag stands left of the panel's first row, where the lettered variants' nation label
+  // begins and the others show no nation text.
+  const int32_t y = GAME_GetVariant() == EGameVariant::Pemra ? 26 : IsBrask() ? 42 : 22;
+  const struct {
+    int32_t nSprite;
+    CDDImageSet* pSet;
+    int32_t z;
+  } layers[] = {{kSpriteArmyPanelColour, pColourSet, 1}, {kSpriteArmyPanelClan, pClanSet, 2}};
+  for (const auto& l : layers) {
+    CDDSprite* p = pScene->GetSprite(l.nSprite);
+    if (!l.pSet) {
+      // A nation without its pictures shows no other nation's flag.
+      if (p) p->SetVisible(false);
+      continue;
+    }
+    if (!p) p = pScene->NewFixedChildSprite1(pPanel, l.pSet->m_nID, l.nSprite, 40, y, l.z);
+    if (!p) continue;
+    p->m_pImageSet = l.pSet;
+    p->m_nWidth = l.pSet->m_nCellWidth;
+    p->m_nHeight = l.pSet->m_nCellHeight;
+    p->SetVisible(pPanel->IsVisible());
+  }
+  m_nArmyPanelNationID = nNation;
+}
+
+void CDDModeWrld::CollectCastlePersons(const CCastle* pCastle, CPersonList& list) {
+  if (pCastle) pCastle->CollectPersons(list, false, false, -1, true, true, true, false);
+}
+
+bool CDDModeWrld::HasRulerOrGovernorAmongChosen() {
+  if (!m_pCampaignData) return false;
+  for (int32_t nID : m_listArmyGeneralIDs.m_lstValues) {
+    CPerson* p = m_pCampaignData->m_personList.FindById(nID);
+    if (p && (p->IsRuler() || p->ConfirmGovernorJob())) return true;
+  }
+  return false;
 }

@@ -149,7 +149,7 @@ void CDDModeWrld::LayoutPersonListPage() {
   const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
   if (m_pSelectedCastle->IsInfoVisibleToNation(pPlayer)) {
     CPersonList persons;
-    m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+    CollectCastlePersons(m_pSelectedCastle, persons);
     for (CPerson* pPerson : persons.m_lstPersons) {
       if (!pPerson) continue;
       const auto it = std::find(m_listPersons.begin(), m_listPersons.end(), pPerson);

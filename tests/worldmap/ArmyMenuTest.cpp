@@ -87,6 +87,38 @@ TEST_F(ArmyMenuTest, ChoosingAnArmyShowsItsPanelAndOnlyTheOwnArmysOrders) {
   EXPECT_GE(pPanel->m_nY, 768);
 }
 
+TEST_F(ArmyMenuTest, ThePanelsFlagShowsTheChosenArmysNationInItsColour) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pOwn = OwnArmy();
+  CWorldArmy* pForeign = ForeignArmy();
+  ASSERT_TRUE(pOwn && pForeign);
+  ASSERT_NE(w.GetClanColorIndex(pOwn->GetNationID()), w.GetClanColorIndex(pForeign->GetNationID()));
+  const CDDSprite* pPanel = Sprite(CDDModeWrld::WRLD_SPRITE_ARMY_INFO_PANEL);
+  ASSERT_NE(pPanel, nullptr);
+  for (CWorldArmy* pArmy : {pOwn, pForeign, pOwn}) {
+    const int32_t nNation = pArmy->GetNationID();
+    SCOPED_TRACE(nNation);
+    w.SelectArmy(pArmy->m_nID);
+    const CDDSprite* pColour = Sprite(104266);
+    const CDDSprite* pClan = Sprite(104267);
+    ASSERT_TRUE(pColour && pClan);
+    // The colour's background under the nation's flag, both riding on the panel.
+    EXPECT_EQ(pColour->m_pImageSet, Scene().GetImageSet(2786 + w.GetClanColorIndex(nNation)));
+    EXPECT_EQ(pClan->m_pImageSet, Scene().GetImageSet(2805 + nNation));
+    EXPECT_NE(pClan->m_pImageSet, nullptr);
+    EXPECT_EQ(pColour->GetParent(), pPanel);
+    EXPECT_EQ(pClan->GetParent(), pPanel);
+    EXPECT_GT(pClan->m_nZ, pColour->m_nZ);
+    EXPECT_TRUE(pColour->IsVisible());
+    EXPECT_TRUE(pClan->IsVisible());
+    EXPECT_EQ(w.m_nArmyPanelNationID, nNation);
+  }
+  // Raised, the flag stands on the panel where it lies on the screen.
+  RaisePanel(w);
+  EXPECT_GE(Sprite(104267)->m_nY, pPanel->m_nY);
+  EXPECT_LE(Sprite(104267)->m_nY + Sprite(104267)->m_nHeight, pPanel->m_nY + pPanel->m_nHeight);
+}
+
 TEST_F(ArmyMenuTest, FortifyingNeedsAFullTurnsMovementAndLeavingItIsAlwaysAllowed) {
   CDDModeWrld& w = Begin();
   CWorldArmy* pArmy = OwnArmy();

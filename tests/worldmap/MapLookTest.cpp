@@ -248,10 +248,54 @@ TEST_F(MapLookTest, PortsShowTheirCastlesClanColourAndFollowANewOwner) {
   EXPECT_GE(pOwned->m_nX + pOwned->m_nWidth, at.m_nX);
   EXPECT_EQ(pOwned->GetColumn(), w.GetClanColorIndex(pPlayer->m_nID) + 1);
   EXPECT_EQ(pFree->GetColumn(), 0);
+  // Ports 1 and 2 would stand where the city panel and the status area are if their band began
+  // right below them: those keep their own pictures.
+  for (int32_t nID : {WRLD_SPRITE_CITY_PANEL, WRLD_SPRITE_STATUS_AREA}) {
+    ASSERT_NE(Sprite(nID), nullptr) << nID;
+    EXPECT_NE(Sprite(nID)->m_pImageSet, Scene().GetImageSet(WRLD_SET_PORT)) << nID;
+  }
   // The castle changes hands: its port takes the new owner's colour.
   pCapital->m_pNation = pOther;
   w.UpdateCastleSprites(pCapital);
   EXPECT_EQ(pOwned->GetColumn(), w.GetClanColorIndex(pOther->m_nID) + 1);
+}
+
+TEST_F(MapLookTest, ACastlesMapIconFileFollowsTheVariantsTableOfPlaces) {
+  CDDModeWrld& w = Start();
+  const uint32_t dwFlags = g_dwGameFlags;
+  const char* const kCountry = "images\\wrld\\wrld_icon_city_Country.bmp";
+  const char* const kGeneric = "images\\wrld\\wrld_icon_city.bmp";
+  const struct {
+    uint32_t dwVariant;
+    int32_t nCastle;
+    const char* pszFile;
+  } cases[] = {
+      // Pemra names castles 1 to 29; the valley of 2 shares its picture with 28 and 29.
+      {GAMEFLAG_PEMRA, 1, "images\\wrld\\wrld_icon_city_Aldmoor.BMP"},
+      {GAMEFLAG_PEMRA, 2, "images\\wrld\\wrld_icon_city_Veskel.BMP"},
+      {GAMEFLAG_PEMRA, 3, "images\\wrld\\wrld_icon_city_Corrin.BMP"},
+      {GAMEFLAG_PEMRA, 28, "images\\wrld\\wrld_icon_city_Veskel.BMP"},
+      {GAMEFLAG_PEMRA, 29, "images\\wrld\\wrld_icon_city_Veskel.BMP"},
+      {GAMEFLAG_PEMRA, 30, kGeneric},
+      {GAMEFLAG_PEMRA, 0, kGeneric},
+      {GAMEFLAG_PEMRA, -1, kCountry},
+      // Brask names 1 to 37; any other castle shows the country.
+      {GAMEFLAG_BRASK, 1, "images\\wrld\\wrld_icon_city_Ardun.bmp"},
+      {GAMEFLAG_BRASK, 37, "images\\wrld\\wrld_icon_city_Moffat.bmp"},
+      {GAMEFLAG_BRASK, 38, kCountry},
+      {GAMEFLAG_BRASK, 0, kCountry},
+      {GAMEFLAG_BRASK, -1, kCountry},
+      // The others have no table.
+      {GAMEFLAG_OZUL, 1, kGeneric},
+      {GAMEFLAG_ULVO, 12, kGeneric},
+      {0, 12, kGeneric},
+      {0, -1, kCountry},
+  };
+  for (const auto& c : cases) {
+    g_dwGameFlags = (dwFlags & ~GAMEFLAG_ANY_VARIANT) | c.dwVariant;
+    EXPECT_EQ(w.GetCityIconFileName(c.nCastle), FILE_AddVariantFolder(c.pszFile)) << c.dwVariant << " " << c.nCastle;
+  }
+  g_dwGameFlags = dwFlags;
 }
 
 TEST_F(MapLookTest, TheStatusAreaShowsTheSelectedCastlesFlag) {

@@ -727,8 +727,16 @@ TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
 class ArmyPanelTest : public MapMouseTest {
  protected:
   // The player's castle 12 under manual control, selected, with the panel raised by key A.
-  CDDModeWrld& Raised() {
+  // The panel raised on the capital; with nExtraGenerals that many more generals live there first,
+  // so that its list runs past one page.
+  CDDModeWrld& Raised(int nExtraGenerals = 0) {
     CDDModeWrld& w = Begin();
+    for (int i = 0; i < nExtraGenerals; ++i) {
+      CPerson* p = Campaign().CreatePerson(-1);
+      p->m_nBirthYear = Campaign().m_date.m_nYear - 30;
+      p->m_dwJobFlag = PERSON_JOB_GENERAL;
+      Campaign().m_castleList.FindByID(12)->AddPerson(p);
+    }
     w.SelectCastle(12);
     w.OnPolicyButton(94125);
     EXPECT_TRUE(Scene().GetSprite(94129)->IsVisible());
@@ -780,9 +788,10 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
   EXPECT_TRUE(Scene().GetSprite(94130)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
-  // A row per person of the castle, highest job rank first; twelve shown, arrows beyond twelve.
+  // A row per person of the castle the map lists, highest job rank first; twelve shown, arrows
+  // beyond twelve.
   CPersonList persons;
-  w.m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+  CDDModeWrld::CollectCastlePersons(w.m_pSelectedCastle, persons);
   ASSERT_EQ(w.m_listPersons.size(), static_cast<size_t>(persons.GetCount()));
   persons.Clear(false);
   ASSERT_FALSE(w.m_listPersons.empty());
@@ -817,6 +826,72 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   Settle(w);
   EXPECT_TRUE(w.m_bArmyPanelOpen);
   EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
+}
+
+TEST_F(ArmyPanelTest, TheCastlesListLeavesOutAgentsChildrenAndPersonsWithoutAPost) {
+  Begin();
+  CCastle* pCapital = Campaign().m_castleList.FindByID(12);
+  ASSERT_NE(pCapital, nullptr);
+  // A new general of level 0 is listed like the others.
+  CPerson* pNovice = Campaign().CreatePerson(-1);
+  pNovice->m_nBirthYear = Campaign().m_date.m_nYear - 30;
+  pNovice->m_dwJobFlag = PERSON_JOB_GENERAL;
+  pNovice->m_nLevel = 0;
+  pCapital->AddPerson(pNovice);
+  CPersonList persons;
+  CDDModeWrld::CollectCastlePersons(pCapital, persons);
+  int nAgents = 0, nFree = 0, nChildren = 0;
+  for (const CPerson* p : pCapital->m_personList.m_lstPersons) {
+    const bool bAgent = p->m_dwJobFlag == PERSON_JOB_NINJA, bFree = p->HasNoPost(), bChild = !p->IsAdult();
+    nAgents += bAgent;
+    nFree += bFree;
+    nChildren += bChild;
+    EXPECT_EQ(persons.Contains(p), !bAgent && !bFree && !bChild) << p->m_nID;
+  }
+  // The sample capital has each kind that stays out.
+  EXPECT_GT(nAgents, 0);
+  EXPECT_GT(nFree, 0);
+  EXPECT_GT(nChildren, 0);
+  EXPECT_TRUE(persons.Contains(pNovice));
+  persons.Clear(false);
+  CDDModeWrld::CollectCastlePersons(nullptr, persons);
+  EXPECT_EQ(persons.GetCount(), 0);
+}
+
+TEST_F(ArmyPanelTest, TheRulerOrTheGovernorAmongTheChosenKeepsTheMarshalsPlace) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* pGovernor = pCastle->m_pGovernor;
+  ASSERT_NE(pGovernor, nullptr);
+  ASSERT_FALSE(pGovernor->IsRuler());
+  CPerson* pRuler = nullptr;
+  for (CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p->IsRuler()) pRuler = p;
+  ASSERT_NE(pRuler, nullptr);
+  auto choose = [&](std::vector<int32_t> ids) {
+    w.m_listArmyGeneralIDs.RemoveAll();
+    for (int32_t n : ids) w.m_listArmyGeneralIDs.AddTail(n);
+  };
+  choose({});
+  EXPECT_FALSE(w.HasRulerOrGovernorAmongChosen());
+  choose({free[0]->m_nID, -5});
+  EXPECT_FALSE(w.HasRulerOrGovernorAmongChosen());
+  choose({free[0]->m_nID, pRuler->m_nID});
+  EXPECT_TRUE(w.HasRulerOrGovernorAmongChosen());
+  // The castle's governor counts even when his job word lost the post; asking gives it back.
+  pGovernor->m_dwJobFlag = PERSON_JOB_GENERAL;
+  choose({free[0]->m_nID, pGovernor->m_nID});
+  EXPECT_TRUE(w.HasRulerOrGovernorAmongChosen());
+  EXPECT_EQ(pGovernor->m_dwJobFlag, PERSON_JOB_GOVERNOR);
+  // The marshal button then refuses to name another marshal.
+  w.EnterCreateArmyMode();
+  choose({free[0]->m_nID, pGovernor->m_nID});
+  w.m_pEditedGeneral = free[0];
+  w.OnMarshalButton();
+  EXPECT_NE(w.m_nMarshalID, free[0]->m_nID);
+  EXPECT_TRUE(Refused(w));
 }
 
 TEST_F(ArmyPanelTest, TheCityPanelRisesOnlyOnceTheArmyPanelIsDown) {
@@ -907,7 +982,7 @@ TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
 }
 
 TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
-  CDDModeWrld& w = Raised();
+  CDDModeWrld& w = Raised(6);
   ASSERT_GT(w.m_listPersons.size(), 12u);
   EXPECT_TRUE(Scene().GetSprite(154321)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(154322)->IsVisible());
@@ -1583,7 +1658,7 @@ TEST_F(ArmyPanelTest, EveryHeadingAndTabOfTheTableHasItsCaptionAndTip) {
 }
 
 TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
-  CDDModeWrld& w = Raised();
+  CDDModeWrld& w = Raised(6);
   // Page 1's headings show side by side with their captions; the other pages' wait hidden.
   for (int32_t nID = 104268; nID <= 104278; ++nID) {
     const CDDSprite* p = Scene().GetSprite(nID);
@@ -1634,7 +1709,7 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
 
   // Each other page shows its own columns under its headings for the rows of the window only.
-  ASSERT_GT(w.m_listPersons.size(), 12u) << "the capital needs a thirteenth person";
+  ASSERT_GT(w.m_listPersons.size(), 12u);
   const CPerson* pFirst = w.m_listPersons.front();
   const CPerson* pThirteenth = w.m_listPersons[12];
   const struct {

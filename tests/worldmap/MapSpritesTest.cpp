@@ -8,6 +8,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -81,6 +82,19 @@ TEST_F(MapSpritesTest, EachArmyKindGetsItsSpriteGroup) {
   const int nSprites = Scene().m_mapSprites.GetCount();
   w.CreateArmySprite(pArmy);
   EXPECT_EQ(Scene().m_mapSprites.GetCount(), nSprites);
+  // A national army: the crowned symbol of its culture and the national ship, in its colour; the
+  // crowned symbol is a picture of its own, not the blank stand-in of a missing file.
+  w.DeleteArmySprites(pArmy);
+  pArmy->m_bNationalArmy = true;
+  w.CreateArmySprite(pArmy);
+  EXPECT_EQ(SetOf(a + kSymbol), WRLD_SET_NATIONAL_ARMY_SYMBOL + 18 * 8 + c);
+  EXPECT_EQ(SetOf(a + kShip), 2395 + c);
+  const CDDImageSet* pCrowned = Scene().GetImageSet(WRLD_SET_NATIONAL_ARMY_SYMBOL + 18 * 8 + c);
+  ASSERT_TRUE(pCrowned && pCrowned->m_pImage);
+  EXPECT_GT(pCrowned->m_pImage->m_nWidth, 4);
+  EXPECT_EQ(pCrowned->m_nRows, 9);
+  EXPECT_EQ(pCrowned->m_nCols, 2);
+  pArmy->m_bNationalArmy = false;
   // A fleet: its ship picture with the indicator, and no land symbol.
   w.DeleteArmySprites(pArmy);
   pArmy->m_nType = WORLD_ARMY_TYPE_FLEET;

@@ -166,6 +166,15 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
     p.Disc(cx, cy, 10, kUnitPurple);
     p.Disc(cx + 3 - r % 3, cy - 3, 4, c ? kUnitPurpleLight : kUnitPurpleDark);
   };
+  // A national army's symbol: the army symbol under a gold crown bar.
+  auto nationalSymbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = (rc.m_nTop + rc.m_nBottom) / 2.0;
+    p.Disc(cx, cy, 12, MakeColorValue(30, 20, 20));
+    p.Disc(cx, cy, 10, kUnitPurple);
+    p.Disc(cx + 3 - r % 3, cy - 3, 4, c ? kUnitPurpleLight : kUnitPurpleDark);
+    p.Fill(CRect2i(static_cast<int>(cx) - 8, rc.m_nTop + 1, static_cast<int>(cx) + 8, rc.m_nTop + 5),
+           MakeColorValue(240, 200, 60));
+  };
   auto dot = [](CPaint& p, const CRect2i& rc, int, int) {
     p.Fill(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1), kUnitPurple);
   };
@@ -207,6 +216,7 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   };
   const Cells cells[] = {
       {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp", 36, 36, 9, 2, symbol},
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySymbolGeneric.bmp", 36, 36, 9, 2, nationalSymbol},
       {"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", 6, 6, 1, 1, dot},
       {"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", 8, 8, 1, 1, dot},
       {"images\\wrld\\wrld_icon_multiplearmies.bmp", 36, 8, 1, 10, bars},
