@@ -289,8 +289,11 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     CNation* pHost = FindNation(nHost);
     if (!pJoining || !pHost) continue;
     const std::string strDetail = ClanNationLabel(pJoining) + " joins " + ClanNationLabel(pHost);
+    const std::string strKey = std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING";
+    // The pop-up is made while the joining nation still exists: the annexation ends it.
+    QueueNationsPopup(strKey.c_str(), pJoining, pHost);
     ProcessNationAnnexation(pHost, pJoining);
-    QueueNotice(std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
+    QueueNotice(strKey, strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
 }
