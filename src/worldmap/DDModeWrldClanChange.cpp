@@ -118,7 +118,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
       // The old nation is gone: the notice must not reach back to it.
       pElimination->m_pEliminatedNation = nullptr;
     }
-    if (!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) {
+    // The player's nation gone, or the campaign's end already on its way: nothing more is told.
+    if ((!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) || m_bCampaignOver) {
       delete pElimination;
       delete pRescue;
       LeaveWorldMode(MODE_CMPGNEND, false);

@@ -71,6 +71,15 @@ class EngagementTest : public WrldMapFixture {
     return a;
   }
   bool Exists(const CWorldArmy* a) const { return m_small.m_campaign.m_worldArmyList.Contains(a); }
+  // Ulvo (titles without requirements), the draws seeded: nation 1's ruler, of the title.
+  CPerson* UlvoRuler(int32_t nTitle) {
+    SetVariant(EGameVariant::Ulvo);
+    m_small.m_campaign.m_nRandomSeed = 1542;
+    SeedRandomStream(0, 7);
+    CPerson* p = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
+    p->m_nTitle = nTitle;
+    return p;
+  }
   bool Noticed(const std::string& text) const {
     for (const std::string& s : m_pMode->m_notices)
       if (s.find(text) != std::string::npos) return true;
@@ -488,6 +497,14 @@ TEST_F(EngagementTest, ConquestOfALastCastleEndsTheNationWithANotice) {
   EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
 }
 
+TEST_F(EngagementTest, AConquestWhileTheCampaignEndsQueuesNothing) {
+  m_pMode->m_bCampaignOver = true;
+  m_pMode->ChangeCityClan(m_pCastle3, 1, true, false, nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(2), nullptr);
+  EXPECT_EQ(m_pCastle3->m_pNation, m_pN1);
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 0);
+}
+
 TEST_F(EngagementTest, APeacefulChangeTellsOfAMovedCapitalOnly) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
@@ -647,8 +664,11 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     SCOPED_TRACE(k.nFriendship);
     for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
     m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
+    const int nQueued = m_pMode->m_pendingDialogs.GetCount();
     m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
+    // The player's army angering a nation is told in a pop-up.
+    EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount() - nQueued, k.bWar ? 0 : 1);
     if (k.nAfter >= 0) {
       EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
     }
@@ -724,11 +744,7 @@ TEST_F(EngagementTest, TitlesByVariant) {
 
 TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
   // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
-  SetVariant(EGameVariant::Ulvo);
-  m_small.m_campaign.m_nRandomSeed = 1542;
-  SeedRandomStream(0, 7);
-  CPerson* ruler = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
-  ruler->m_nTitle = 46;
+  CPerson* ruler = UlvoRuler(46);
   for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
   EXPECT_GT(m_pMode->m_nPromotionCount, 2);
   EXPECT_LT(m_pMode->m_nPromotionCount, 30);
@@ -739,11 +755,7 @@ TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
   // Ulvo (no requirement): nation 1's ruler serves at the court of nation 2, whose ruler holds
   // post 0. Posts 28 and 27 are open, post 26 is held by a courtier of nation 2, the rest are
   // closed.
-  SetVariant(EGameVariant::Ulvo);
-  m_small.m_campaign.m_nRandomSeed = 1542;
-  SeedRandomStream(0, 7);
-  CPerson* ruler = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
-  ruler->m_nTitle = 47;
+  CPerson* ruler = UlvoRuler(47);
   m_small.AddPerson(800, m_pCastle3, PERSON_JOB_RULER)->m_nTitle = 0;
   CPerson* courtier = m_small.AddPerson(801, m_pCastle3);
   courtier->m_nTitle = 26;
