@@ -174,10 +174,8 @@ class CCampaignData {
   void ProcessArmyDesertion(int32_t nNationID);
   // Deletes every army without a living person.
   void RemoveEmptyArmies();
-  // The own turn of every non-special castle of the nation.
-  void ProcessCastleTurns(int32_t nNationID);
-  // One nation's turn: its armies' supplies, morale and desertion, empty armies removed, its
-  // castles' turns.
+  // One nation's turn: its armies' supplies, morale and desertion, empty armies removed. (The
+  // castles' own turns run once a cycle for all castles, in the campaign screen's castle step.)
   void RunNationTurn(int32_t nNationID);
 
   // ---- Objects and the month step (CampaignDataObjects.cpp) ----

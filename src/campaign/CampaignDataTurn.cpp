@@ -1,6 +1,6 @@
 // The campaign-wide steps of a campaign turn that the campaign screen's turn calls: the nations'
 // statistics at its start, trade, production and spending, and each nation's own turn (army
-// supplies, morale and desertion, empty armies removed, its castles' turns).
+// supplies, morale and desertion, empty armies removed).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -115,12 +115,6 @@ void CCampaignData::RemoveEmptyArmies() {
   }
 }
 
-void CCampaignData::ProcessCastleTurns(int32_t nNationID) {
-  const std::vector<CCastle*> castles(m_castleList.m_lstCastles.begin(), m_castleList.m_lstCastles.end());
-  for (CCastle* pCastle : castles)
-    if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == nNationID) pCastle->ProcessTurn(0);
-}
-
 void CCampaignData::RunNationTurn(int32_t nNationID) {
   // A computer nation whose ruler is gone gets a new one before it acts.
   if (CNation* pNation = m_nationList.GetNationByID(nNationID); pNation && nNationID != m_nPlayerNationID)
@@ -129,5 +123,4 @@ void CCampaignData::RunNationTurn(int32_t nNationID) {
   ProcessArmySupplies(nNationID);
   ProcessArmyDesertion(nNationID);
   RemoveEmptyArmies();
-  ProcessCastleTurns(nNationID);
 }

@@ -1,5 +1,6 @@
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -168,7 +169,8 @@ void CDDDlgWrldCommandBttleIrda::AddArmyPanel(CWorldArmy* pArmy, CPoint2i pt) {
   if (pNation)
     CDLG_AddNationBanner(*this, pNation, COMMAND_BATTLE_COLOUR_SETS + nColour, A + COMMAND_BATTLE_FLAG_BACK,
                          A + COMMAND_BATTLE_FLAG_SET, A + COMMAND_BATTLE_FLAG, pt, kPromptTopLayer - 1);
-  if (A == m_nSelectedArmyID) ShowChosen(A, true);
+  // The army chosen at the start shows the chosen cell; one chosen by a click its hover cell.
+  if (A == m_nSelectedArmyID) ShowChosen(A, 2);
   if (pCommander) {
     const int32_t P = pCommander->m_nID;
     std::string strPortrait =
@@ -182,20 +184,20 @@ void CDDDlgWrldCommandBttleIrda::AddArmyPanel(CWorldArmy* pArmy, CPoint2i pt) {
   }
 }
 
-void CDDDlgWrldCommandBttleIrda::ShowChosen(int32_t nArmyID, bool bChosen) {
+void CDDDlgWrldCommandBttleIrda::ShowChosen(int32_t nArmyID, int nFlagCell) {
   CDDSprite* pFlag = GetSprite(nArmyID + COMMAND_BATTLE_FLAG);
   CDDSprite* pBack = GetSprite(nArmyID + COMMAND_BATTLE_FLAG_BACK);
-  // A flag of two cells (Ulvo, Irda) shows its last one when chosen.
+  // A flag of two cells (Ulvo, Irda) shows its last one for the third.
   const int nFlagCells = pFlag && pFlag->m_pImageSet ? pFlag->m_pImageSet->m_nCols : 1;
-  if (pFlag) pFlag->SetColumn(bChosen ? std::min(2, nFlagCells - 1) : 0);
-  if (pBack) pBack->SetColumn(bChosen ? 1 : 0);
+  if (pFlag) pFlag->SetColumn(std::max(0, std::min(nFlagCell, nFlagCells - 1)));
+  if (pBack) pBack->SetColumn(nFlagCell != 0 ? 1 : 0);
 }
 
 void CDDDlgWrldCommandBttleIrda::ChooseArmy(CWorldArmy* pArmy) {
   if (!pArmy || !IsPlayersSide(pArmy)) return;
-  if (m_nSelectedArmyID != -1) ShowChosen(m_nSelectedArmyID, false);
+  if (m_nSelectedArmyID != -1) ShowChosen(m_nSelectedArmyID, 0);
   m_nSelectedArmyID = pArmy->m_nID;
-  ShowChosen(m_nSelectedArmyID, true);
+  ShowChosen(m_nSelectedArmyID, 1);
   if (m_pCastle && m_pCastle->GetNationID() == pArmy->GetNationID())
     if (const CPerson* pCommander = pArmy->m_listPersons.FindById(pArmy->m_nCommanderID))
       m_nDefendingGeneralID = pCommander->m_nID;

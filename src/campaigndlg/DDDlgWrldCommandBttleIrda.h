@@ -42,8 +42,9 @@ class CDDDlgWrldCommandBttleIrda : public CDDDlgWrldCommandBttle {
   CCastle* m_pCastle = nullptr;        // null in the field; not owned
 
  private:
-  // The flag and its background of the army show the cells of a chosen or a plain army.
-  void ShowChosen(int32_t nArmyID, bool bChosen);
+  // The army's flag shows the cell (its last one when the set has fewer), its background cell 1
+  // when the cell is not 0, else both cell 0.
+  void ShowChosen(int32_t nArmyID, int nFlagCell);
   void ChooseArmy(CWorldArmy* pArmy);
   CPoint2i m_ptPlayerSide;
 };

@@ -281,13 +281,17 @@ void CDDModeWrld::RulersHaveChildren() {
 
 void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
   if (!m_pCampaignData) return;
-  if (bAtCampaignStart) return;
-  m_pCampaignData->UpdateTurnStatistics();
+  // At the campaign's start the castles produce and raise their first armies before anybody
+  // acts; visitors, joins, titles and children wait for the first cycle.
+  if (!bAtCampaignStart) m_pCampaignData->UpdateTurnStatistics();
   m_pCampaignData->ProduceAndSpend();
-  AI_MainVisitors();
-  AI_MainNationsWantingToJoinOthers();
+  if (!bAtCampaignStart) {
+    AI_MainVisitors();
+    AI_MainNationsWantingToJoinOthers();
+  }
   AI_MainPeople();
   AI_MainCastles();
+  if (bAtCampaignStart) return;
   AI_MainCheckForEmperorVisit();
   RulersHaveChildren();
 }

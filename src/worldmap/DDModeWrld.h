@@ -32,6 +32,7 @@ class CPersonList;
 class CEventDefinition;
 class CDate;
 class CNation;
+class CGovernment;
 enum ECapturedPersonnelFate : int32_t;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
@@ -752,9 +753,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
   // popularity; Ulvo and Irda: always; Pemra: never.
   static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
+  // The court post a ruler of the given title is promoted to next, -1 for none.
+  static int NextCourtPost(const CGovernment& court, int32_t nTitle);
   // A notice for the player, queued behind whatever is open; its text is kept for the headless
   // campaign's output.
   void QueueNotice(const std::string& strKey, const std::string& strDetail);
+  // A picture pop-up for the player about two nations, queued behind whatever is open: the first
+  // nation's name, the text of the key under it and the second nation's name (a nation whose
+  // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
+  // computer plays every clan.
+  void QueueNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond);
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
@@ -985,6 +993,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
   // The alert icon over the castle's place on the mini-map.
   void PlaceAlertOnMiniMap(const CCastle* pCastle);
+  // The same for a point of the map (in map pixels).
+  void PlaceAlertAtMapPoint(CPoint2i ptMap);
   // The nine places of the map where an army standing three checks earns a question.
   void CheckForSpecialLocationsIrda();
   void AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy);

@@ -1,10 +1,12 @@
 // The castles' and rulers' part of the computer's turn: castles raise armies for their nation
 // and build on their free slots, and rulers rise to court titles.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "foundation/containers/IntList.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Government.h"
@@ -33,7 +35,10 @@ void CDDModeWrld::AI_MainCastles() {
   const int32_t nPlayer = c.m_nPlayerNationID;
   const std::vector<CCastle*> castles(c.m_castleList.m_lstCastles.begin(), c.m_castleList.m_lstCastles.end());
   for (CCastle* pCastle : castles) {
-    if (!pCastle || pCastle->IsSpecialCastle() || !pCastle->m_pNation) continue;
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    // Every castle's own turn, once a cycle, the player's castles' too.
+    pCastle->ProcessTurn(m_bAutoPlay ? 1 : 0);
+    if (!pCastle->m_pNation) continue;
     const bool bPlayers = pCastle->GetNationID() == nPlayer;
     if (bPlayers && !m_bAutoPlay && !m_bAllNationsByComputer) continue;
     std::vector<CWorldArmy*> raised;
@@ -81,6 +86,21 @@ int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
   return nBuilt;
 }
 
+int CDDModeWrld::NextCourtPost(const CGovernment& court, int32_t nTitle) {
+  // The court's highest post number that it can give is its lowest rank: a ruler without a post
+  // starts there; a ruler who holds one rises to the next post above it that the court can give,
+  // never down.
+  const int nHighest = court.GetHighestAvailablePost();
+  const bool bHoldsPost = nTitle >= 0 && nTitle < GOVERNMENT_GIVABLE_POSTS;
+  if (!bHoldsPost || nHighest < nTitle) return nHighest;
+  CIntList posts;
+  court.GetAvailablePosts(posts);
+  int nNext = -1;
+  for (int32_t nPost : posts.m_lstValues)
+    if (nPost < nTitle) nNext = std::max(nNext, static_cast<int>(nPost));
+  return nNext;
+}
+
 bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {
   const int nRequirement = CPerson::GetTitleRequirement(nPost);
   const int64_t nPopularity = ruler.GetPopularity(false);
@@ -114,7 +134,7 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
     if (pNation->m_nMirrorNationID >= 0 && !pCourt) continue;
     int nPost;
     if (pCourt) {
-      nPost = pCourt->m_government.GetHighestAvailablePost();
+      nPost = NextCourtPost(pCourt->m_government, pRuler->m_nTitle);
       if (nPost < 0) continue;
     } else {
       // Without a court the ruler rises by one title; Brask knows no title outside its court.
@@ -124,8 +144,11 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
     if (!RulerQualifiesForTitle(*pNation, *pRuler, nPost)) continue;
     const int32_t nOld = pRuler->m_nTitle;
     if (pCourt) {
+      // A post the court does not give him (a closed post, one its own man holds) is no promotion.
       int nResult = 0, nDisplaced = -1;
-      if (!pCourt->m_government.AppointPerson(nPost, pRuler, &nResult, &nDisplaced, false)) continue;
+      if (!pCourt->m_government.AppointPerson(nPost, pRuler, &nResult, &nDisplaced, false) ||
+          (nResult != GOVERNMENT_APPOINTED && nResult != GOVERNMENT_APPOINTED_DISPLACING) || pRuler->m_nTitle != nPost)
+        continue;
     } else {
       pRuler->m_nTitle = nPost;
     }

@@ -118,7 +118,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
       // The old nation is gone: the notice must not reach back to it.
       pElimination->m_pEliminatedNation = nullptr;
     }
-    if (!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) {
+    // The player's nation gone, or the campaign's end already on its way: nothing more is told.
+    if ((!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) || m_bCampaignOver) {
       delete pElimination;
       delete pRescue;
       LeaveWorldMode(MODE_CMPGNEND, false);
@@ -289,8 +290,11 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     CNation* pHost = FindNation(nHost);
     if (!pJoining || !pHost) continue;
     const std::string strDetail = ClanNationLabel(pJoining) + " joins " + ClanNationLabel(pHost);
+    const std::string strKey = std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING";
+    // The pop-up is made while the joining nation still exists: the annexation ends it.
+    QueueNationsPopup(strKey.c_str(), pJoining, pHost);
     ProcessNationAnnexation(pHost, pJoining);
-    QueueNotice(std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
+    QueueNotice(strKey, strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
 }

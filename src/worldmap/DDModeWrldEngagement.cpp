@@ -722,7 +722,6 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
     return true;
   }
   // The player decides whether to command the battle.
-  m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
   AskToCommandBattle(pArmy, attackers, enemies, nullptr, 0);
   return true;
 }
@@ -802,7 +801,6 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
     return true;
   }
-  m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
   AskToCommandBattle(pArmy, attackers, defenders, pCastle, nDefendingGeneral);
   return true;
 }
@@ -811,6 +809,11 @@ CDDDlgWrldCommandBttle* CDDModeWrld::AskToCommandBattle(CWorldArmy* pArmy, CWorl
                                                         CWorldArmyList& second, CCastle* pCastle,
                                                         int32_t nDefendingGeneralID) {
   if (!pArmy || !m_pCampaignData) return nullptr;
+  // The alert points at the engaging army.
+  CPoint2i ptArmy;
+  pArmy->GetLocation(ptArmy, true);
+  PlaceAlertAtMapPoint(ptArmy);
+  m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
   // Irda and Ulvo show plain buttons; the other variants yes and no captions with roll-over.
   const EGameVariant v = GAME_GetVariant();
   const bool bPlain = v == EGameVariant::Irda || v == EGameVariant::Ulvo;

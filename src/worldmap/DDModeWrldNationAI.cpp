@@ -81,9 +81,12 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     joint.m_nRemainingDuration = nLeft;
     if (nLeft <= 0) {
       const CNation* pTarget = FindNation(joint.m_nTargetNationID);
-      QueueNotice(std::string(NationTextPrefix()) + (pTarget ? "JOINT_MILITARY_ATTACK_DISCONTINUE"
-                                                   : "JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED"),
-                  std::string(nation.m_strName.GetString()));
+      // The key is the same in every variant.
+      const char* pszKey = pTarget ? "LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE"
+                                   : "LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED";
+      QueueNotice(pszKey, std::string(nation.m_strName.GetString()));
+      // The player hears of it when he led the attack another nation leaves.
+      if (joint.m_nLeaderNationID == nPlayer && nation.m_nID != nPlayer) QueueNationsPopup(pszKey, &nation, pTarget);
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
@@ -198,8 +201,11 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
       }
     } else if (!pT->IsMilitaryAlly(&nation)) {
       pT->AdjustFriendship(&nation, kIntrusionAnger, kCauseIntrusion);
-      if (nation.m_nID == nPlayer)
-        QueueNotice(std::string(NationTextPrefix()) + "WRLD_IN_NATIONS_TERRITORY", std::string(pT->m_strName.GetString()));
+      if (nation.m_nID == nPlayer) {
+        const std::string strKey = std::string(NationTextPrefix()) + "WRLD_IN_NATIONS_TERRITORY";
+        QueueNotice(strKey, std::string(pT->m_strName.GetString()));
+        QueueNationsPopup(strKey.c_str(), nullptr, pT);
+      }
     }
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_CheckForArmiesInNationsTerritory\n");

@@ -29,6 +29,11 @@
 namespace {
 
 const CPoint2i kReportPosition(213, 171);
+// The news about two nations: the picture, and the three lines (first nation, what happened,
+// second nation) one under the other.
+constexpr int32_t kNationsNewsPicture = 3724;
+constexpr int32_t kNationsNewsLineGap = 25;
+enum : int32_t { kNewsFirstNation = 1, kNewsText, kNewsSecondNation };
 const CPoint2i kDefaultText(65, 27);
 const CPoint2i kInfoBox(271, 148);
 // The width the Irda report's lines are measured at.
@@ -247,4 +252,16 @@ int CDDModeWrld::HandleAssassinationAttempt(CPerson* pVisitor) {
 CDDModeWrld::CParkedDialogs::~CParkedDialogs() {
   for (CDDDialog* p : m_lstDialogs) delete p;
   m_lstDialogs.clear();
+}
+
+void CDDModeWrld::QueueNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) {
+  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  auto* pNews = new CDDDlgClickableImage(kNationsNewsPicture, kReportPosition, false);
+  CPoint2i pt = kDefaultText;
+  CDLG_AddNationName(*pNews, pFirst, kNewsFirstNation, pt, true);
+  pt.m_nY += kNationsNewsLineGap;
+  if (const CTextBlock* pText = DLG_GetTextBlockByTag(pszKey)) pNews->NewTextBlockLike(kNewsText, pText, pt);
+  pt.m_nY += kNationsNewsLineGap;
+  CDLG_AddNationName(*pNews, pSecond, kNewsSecondNation, pt, true);
+  m_pendingDialogs.AddTail(pNews);
 }

@@ -137,12 +137,15 @@ void CDDModeWrld::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupp
 }
 
 void CDDModeWrld::PlaceAlertOnMiniMap(const CCastle* pCastle) {
+  if (pCastle) PlaceAlertAtMapPoint(pCastle->GetPosition());
+}
+
+void CDDModeWrld::PlaceAlertAtMapPoint(CPoint2i pt) {
   CDDScrollScene* pScene = GetScrollScene();
   CDDSprite* pAlert = pScene ? pScene->GetSprite(WRLD_SPRITE_NOTIFICATION) : nullptr;
   const CDDSprite* pMiniMap = pScene ? pScene->GetSprite(WRLD_SPRITE_MINIMAP) : nullptr;
-  if (!pAlert || !pMiniMap || !pCastle || m_nMapWidth <= 0 || m_nMapHeight <= 0) return;
+  if (!pAlert || !pMiniMap || m_nMapWidth <= 0 || m_nMapHeight <= 0) return;
   const CPoint2i size = GetMiniMapSize();
-  const CPoint2i pt = pCastle->GetPosition();
   pAlert->SetPosition(pMiniMap->m_nX + static_cast<int32_t>(int64_t{pt.m_nX} * size.m_nX / m_nMapWidth),
                       pMiniMap->m_nY + static_cast<int32_t>(int64_t{pt.m_nY} * size.m_nY / m_nMapHeight),
                       true);

@@ -88,6 +88,10 @@ TEST_F(CommandBattleTest, OnlyFriendlyFlagsChooseAndOnlyAReleaseOverAPressedButt
   Down(*d, Centre(*d, Id(m_own, 2) + COMMAND_BATTLE_FLAG));
   EXPECT_EQ(d->m_nSelectedArmyID, Id(m_own, 2));
   EXPECT_EQ(d->GetSprite(Id(m_own, 1) + COMMAND_BATTLE_FLAG)->GetColumn(), 0);
+  EXPECT_EQ(d->GetSprite(Id(m_own, 1) + COMMAND_BATTLE_FLAG_BACK)->GetColumn(), 0);
+  // A flag chosen by a click shows its second cell over the background's second cell.
+  EXPECT_EQ(d->GetSprite(Id(m_own, 2) + COMMAND_BATTLE_FLAG)->GetColumn(), 1);
+  EXPECT_EQ(d->GetSprite(Id(m_own, 2) + COMMAND_BATTLE_FLAG_BACK)->GetColumn(), 1);
   // Pressed and released elsewhere: still open.
   Down(*d, Centre(*d, 0));
   Up(*d, CPoint2i(5, 5));

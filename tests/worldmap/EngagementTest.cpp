@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
@@ -12,6 +14,7 @@
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/scene/TextBlock.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Government.h"
@@ -68,6 +71,15 @@ class EngagementTest : public WrldMapFixture {
     return a;
   }
   bool Exists(const CWorldArmy* a) const { return m_small.m_campaign.m_worldArmyList.Contains(a); }
+  // Ulvo (titles without requirements), the draws seeded: nation 1's ruler, of the title.
+  CPerson* UlvoRuler(int32_t nTitle) {
+    SetVariant(EGameVariant::Ulvo);
+    m_small.m_campaign.m_nRandomSeed = 1542;
+    SeedRandomStream(0, 7);
+    CPerson* p = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
+    p->m_nTitle = nTitle;
+    return p;
+  }
   bool Noticed(const std::string& text) const {
     for (const std::string& s : m_pMode->m_notices)
       if (s.find(text) != std::string::npos) return true;
@@ -485,6 +497,14 @@ TEST_F(EngagementTest, ConquestOfALastCastleEndsTheNationWithANotice) {
   EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
 }
 
+TEST_F(EngagementTest, AConquestWhileTheCampaignEndsQueuesNothing) {
+  m_pMode->m_bCampaignOver = true;
+  m_pMode->ChangeCityClan(m_pCastle3, 1, true, false, nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(2), nullptr);
+  EXPECT_EQ(m_pCastle3->m_pNation, m_pN1);
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 0);
+}
+
 TEST_F(EngagementTest, APeacefulChangeTellsOfAMovedCapitalOnly) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
@@ -644,8 +664,11 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     SCOPED_TRACE(k.nFriendship);
     for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
     m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
+    const int nQueued = m_pMode->m_pendingDialogs.GetCount();
     m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
+    // The player's army angering a nation is told in a pop-up.
+    EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount() - nQueued, k.bWar ? 0 : 1);
     if (k.nAfter >= 0) {
       EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
     }
@@ -721,21 +744,61 @@ TEST_F(EngagementTest, TitlesByVariant) {
 
 TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
   // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
-  SetVariant(EGameVariant::Ulvo);
-  m_small.m_campaign.m_nRandomSeed = 1542;
-  SeedRandomStream(0, 7);
-  CPerson* ruler = m_small.AddPerson(700, m_small.m_campaign.m_castleList.FindByID(1), PERSON_JOB_RULER);
-  ruler->m_nTitle = 46;
+  CPerson* ruler = UlvoRuler(46);
   for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
   EXPECT_GT(m_pMode->m_nPromotionCount, 2);
   EXPECT_LT(m_pMode->m_nPromotionCount, 30);
   EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_nPromotionCount);
 }
 
-TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
-  // Nations 3 and 8 (who make up their minds in the same months) hold one castle each next to
-  // nation 2, are its devoted allies and far weaker, and their lords far less famous. Nation 13,
-  // as weak and as friendly but without a treaty, keeps its land.
+TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
+  // Ulvo (no requirement): nation 1's ruler serves at the court of nation 2, whose ruler holds
+  // post 0. Posts 28 and 27 are open, post 26 is held by a courtier of nation 2, the rest are
+  // closed.
+  CPerson* ruler = UlvoRuler(47);
+  m_small.AddPerson(800, m_pCastle3, PERSON_JOB_RULER)->m_nTitle = 0;
+  CPerson* courtier = m_small.AddPerson(801, m_pCastle3);
+  courtier->m_nTitle = 26;
+  m_small.m_campaign.LinkOwners();
+  CGovernment& court = m_pN2->m_government;
+  court.SetNation(m_pN2);
+  m_pN1->m_government.SetNation(m_pN1);
+  court.m_anPosts[0] = 800;
+  court.m_anPosts[26] = 801;
+  court.m_anPosts[27] = court.m_anPosts[28] = GOVERNMENT_POST_OPEN;
+  m_pN1->m_nMirrorNationID = 2;
+  auto untilPromoted = [this](int nCount) {
+    for (int k = 0; k < 100 && m_pMode->m_nPromotionCount < nCount; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  };
+  // Without a post he starts at the court's lowest open rank, then rises one post.
+  untilPromoted(1);
+  EXPECT_EQ(ruler->m_nTitle, 28);
+  EXPECT_EQ(court.m_anPosts[28], 700);
+  untilPromoted(2);
+  EXPECT_EQ(ruler->m_nTitle, 27);
+  EXPECT_EQ(court.m_anPosts[28], GOVERNMENT_POST_OPEN);
+  // Above him the courtier's post is not the court's to give, and the open post 28 lies below
+  // him: however often his turn comes, he keeps post 27.
+  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  EXPECT_EQ(m_pMode->m_nPromotionCount, 2);
+  EXPECT_EQ(ruler->m_nTitle, 27);
+  EXPECT_EQ(courtier->m_nTitle, 26);
+  EXPECT_EQ(court.m_anPosts[26], 801);
+}
+
+// Nations 3 and 8 (who make up their minds in the same months) hold one castle each next to
+// nation 2, are its devoted allies and far weaker, and their lords far less famous. Nation 13, as
+// weak and as friendly but without a treaty, keeps its land. The month is one in which they decide.
+class NationsJoiningTest : public EngagementTest {
+ protected:
+  void SetUp() override {
+    EngagementTest::SetUp();
+    SetUpJoiners();
+  }
+  void SetUpJoiners();
+};
+
+void NationsJoiningTest::SetUpJoiners() {
   m_pN1->m_setAtWar.Erase(2);
   m_pN2->m_setAtWar.Erase(1);
   m_pN2->m_intelligence.m_aanFigures[0][5] = 10000;
@@ -760,10 +823,12 @@ TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
     }
   }
   m_small.m_campaign.LinkOwners();
-  // A month in which nations 3, 8 and 13 decide.
   CDate& date = m_small.m_campaign.m_date;
   while (((date.m_nYear + 50000) * 12 + date.m_nMonth) % 5 != 3) date.NextMonth();
   SeedRandomStream(0, 4);
+}
+
+TEST_F(NationsJoiningTest, TwoNationsJoinOneHostInOneTurn) {
   // The player's nation is no host here: it stands apart from the computer's joins.
   m_pMode->m_bAllNationsByComputer = true;
   m_pMode->AI_MainNationsWantingToJoinOthers();
@@ -780,6 +845,28 @@ TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
   EXPECT_EQ(std::count_if(m_pMode->m_notices.begin(), m_pMode->m_notices.end(),
                           [&](const std::string& s) { return s.rfind(strKey + ": ", 0) == 0; }),
             2);
+  // While the computer plays every clan nothing waits for the player.
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 0);
+}
+
+TEST_F(NationsJoiningTest, ThePlayerIsShownEachJoinOfComputerNations) {
+  // With a player at the map, each join queues its pop-up naming the joining nation, then the
+  // host (nations of the fixture have no name text: their rulers stand for them).
+  m_pMode->AI_MainNationsWantingToJoinOthers();
+  EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
+  auto line = [](const CDDDialog* d, int32_t nID) {
+    const CTextBlock* p = d->GetTextBlock(nID);
+    return p && p->m_pszText ? std::u16string(p->m_pszText.get()) : std::u16string(u"<none>");
+  };
+  auto ruler = [this](int32_t nID) {
+    return std::u16string(m_small.m_campaign.m_personList.FindById(nID)->GetDisplayName());
+  };
+  std::vector<std::pair<std::u16string, std::u16string>> shown;
+  for (const CDDDialog* d : m_pMode->m_pendingDialogs.m_lstDialogs)
+    if (d->m_nType == DIALOG_TYPE_CLICKABLE_IMAGE) shown.emplace_back(line(d, 1), line(d, 3));
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {{ruler(803), ruler(802)},
+                                                                            {ruler(808), ruler(802)}};
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {

@@ -934,8 +934,11 @@ TEST_F(WorldScreenEntryTest, ANewCampaignFitsItsPersonsToTheStartRulesOnce) {
   int nFitted = 0;
   for (const CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons) {
     if (!p || p->IsGuestCharacter() || p->m_dwJobFlag == 8) continue;
+    // Generals the castles recruit in the start's own castle step come after the fitting.
+    const auto it = before.find(p->m_nID);
+    if (it == before.end()) continue;
     SCOPED_TRACE(p->m_nID);
-    const auto& [nCombat, nLead] = before.at(p->m_nID);
+    const auto& [nCombat, nLead] = it->second;
     EXPECT_EQ(p->m_nCombatSkill, static_cast<int32_t>(nCombat * 0.8));
     EXPECT_EQ(p->m_nLeadership, static_cast<int8_t>(nLead * 0.8));
     ++nFitted;

@@ -7,6 +7,7 @@
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
+#include "nations/Government.h"
 #include "nations/HistoryList.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
@@ -207,6 +208,17 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     c.m_historyList.AddTail(pReign);
     pRuler->m_listHistoryIDs.AddTail(pReign);
   }
+
+  // The Free Cities keep the imperial court. Its posts 5 to 9, above the rulers' own titles, are
+  // open; Ruvelsee serves at the court, stands high in its favour and has a famous ruler, so he
+  // may rise to a court title within the first years.
+  CNation* pCourt = NationOf(c, kSampleCourtNationID);
+  pCourt->m_government.SetNation(pCourt);
+  for (int nPost = 5; nPost <= 9; ++nPost) pCourt->m_government.m_anPosts[nPost] = GOVERNMENT_POST_OPEN;
+  CNation* pCourtier = NationOf(c, kSampleCourtierNationID);
+  pCourtier->m_nMirrorNationID = kSampleCourtNationID;
+  pCourtier->m_nEmperorFavour = 90;
+  pCourtier->GetRuler(false)->m_nPopularity = 2500;
 
   // The rulers of Hadria and Varnholt, neighbours, hold each other dear: whichever looks for
   // allies first finds the other willing.

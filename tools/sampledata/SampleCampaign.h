@@ -18,6 +18,10 @@ namespace sampledata {
 constexpr int32_t kSampleCampaignID = 0;
 // The player's nation and its ruler; the quick battle's two nations are 12 and 9.
 constexpr int32_t kSamplePlayerNationID = 12;
+// The nation that keeps the imperial court, and a nation whose ruler serves at it and is
+// promoted there in the first years of the campaign.
+constexpr int32_t kSampleCourtNationID = 24;
+constexpr int32_t kSampleCourtierNationID = 11;
 constexpr int32_t kSampleSecondNationID = 9;
 constexpr int32_t kSamplePlayerRulerID = 266;
 constexpr int32_t kSampleStartYear = 1542;

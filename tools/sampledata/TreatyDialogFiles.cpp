@@ -127,6 +127,12 @@ std::vector<TextKey> WithTreatyDialogKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY", "This clan asks to join us in peace."},
       {"LOCALTEXT_STD_WRLD_NATION_AI_NATIONS_JOINING", "A nation has joined another."},
       {"LOCALTEXT_Irda_WRLD_NATION_AI_NATIONS_JOINING", "A clan has joined another."},
+      // An army of the player in another nation's land; the end of a joint attack.
+      {"LOCALTEXT_STD_WRLD_IN_NATIONS_TERRITORY", "Our army stands in the land of this nation, which grows angry:"},
+      {"LOCALTEXT_Irda_WRLD_IN_NATIONS_TERRITORY", "Our army stands in the land of this clan, which grows angry:"},
+      {"LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE", "ends the joint attack on"},
+      {"LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED",
+       "ends the joint attack: its target is no more."},
       {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM", "A merchant offers us a rare item."},
       {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers us a rare item."},
   };
