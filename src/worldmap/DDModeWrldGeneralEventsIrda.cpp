@@ -184,7 +184,7 @@ CPerson* CDDModeWrld::SendDisloyalGeneralAway(int nLoyaltyBound) {
 void CDDModeWrld::CheckDisloyalGeneralIrda() {
   CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
   if (!pGeneral || m_bAutoPlay || m_bAllNationsByComputer) return;
-  ShowEventDialog(new CDDDlgClickableImage(10015, kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
+  ShowEventDialog(new CDDDlgClickableImage(EventBackground(10015).c_str(), kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
                                            CPoint2i(165, 50), true, false));
 }
@@ -205,7 +205,7 @@ void CDDModeWrld::CheckPlunderingArmyIrda() {
     const int nUnrest = RandomInt(1, kPlunderRollTop, 0, __FILE__, __LINE__);
     if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nIntegrity || pCommander == pRuler) continue;
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kPlunderChance) continue;
-    const std::string strBackground = FILE_GetFileName(10047) ? FILE_GetFileName(10047) : "";
+    const std::string strBackground = EventBackground(10047);
     auto* pAsk = new CDDDlgConfirmWithPortrait(pCommander, kIrdaEventAt, CPoint2i(36, 65),
                                                strBackground.c_str(), CPoint2i(165, 50),
                                                CPoint2i(333, 298), CPoint2i(433, 298),

@@ -150,6 +150,31 @@ TEST_F(ScriptedEventsTest, YesAnswersGoToTheHandlerOfTheirGroup) {
         << VariantName(c.v) << " group " << c.nGroup;
 }
 
+TEST_F(ScriptedEventsTest, AnEventBackgroundTheVariantLacksIsThePlainDialogBackground) {
+  // Ulvo's file table holds none of the event pictures of 10012..10060; its questions and
+  // answers still stand on a picture with a size, so they can be seen and answered.
+  struct Case {
+    EGameVariant v;
+    int32_t nFileID;
+    bool bPlain;
+  };
+  for (const Case& k : {Case{EGameVariant::Ulvo, 10037, true}, Case{EGameVariant::Ulvo, 10012, true},
+                        Case{EGameVariant::Irda, 10037, false}, Case{EGameVariant::Brask, 10246, true}}) {
+    SetVariantFlag(k.v);
+    const std::string strPath = CDDModeWrld::EventBackground(k.nFileID);
+    EXPECT_EQ(strPath.find("dlg_bkgnd_default") != std::string::npos, k.bPlain)
+        << VariantName(k.v) << " " << k.nFileID << ": " << strPath;
+    std::unique_ptr<CDDDialog> pAsk(
+        W().MakeEventQuestion("LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_BODY_DOUBLE", k.nFileID, 4));
+    std::unique_ptr<CDDDialog> pAnswer(
+        W().MakeEventAnswer(k.nFileID, "LOCALTEXT_Irda_EVENTS_VELMAR_ANSWER_BODY_DOUBLE_YES", false));
+    for (const CDDDialog* p : {pAsk.get(), pAnswer.get()}) {
+      EXPECT_GT(p->m_rect.GetRight() - p->m_rect.GetLeft(), 0) << VariantName(k.v) << " " << k.nFileID;
+      EXPECT_GT(p->m_rect.GetBottom() - p->m_rect.GetTop(), 0) << VariantName(k.v) << " " << k.nFileID;
+    }
+  }
+}
+
 TEST_F(ScriptedEventsTest, EveryClosingEmptiesTheChangedPersons) {
   SetVariantFlag(EGameVariant::Irda);
   CPerson* pMarked = Person(10020);
