@@ -433,7 +433,7 @@ void CDDModeWrld::GiveCitizensGift(CNation& player, const char* pszKey) {
   pItem->m_bClaimed = true;
   QueueNotice("general event", "citizen's gift");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  auto* pGift = new CDlgSpecialItem(10023, pItem);
+  auto* pGift = new CDlgSpecialItem(EventBackground(10023).c_str(), pItem);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
     pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
@@ -468,7 +468,7 @@ void CDDModeWrld::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool 
   pItem->m_bClaimed = true;
   QueueNotice("general event", "daughter's gift");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0, pszKey);
+  auto* pGift = new CDlgSpecialItem(EventBackground(10024).c_str(), pItem, pDaughter, 0, pszKey);
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   ShowEventDialog(pGift);
 }
