@@ -18,14 +18,21 @@ constexpr int32_t kSiTextRightOfBonus = 5;
 }  // namespace
 
 CDlgSpecialItem::CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem)
-    : CDDDlgClickableImage(nBackgroundFileID, CPoint2i(213, 171), true), m_pSpecialItem(pItem) {
+    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID), pItem) {}
+
+CDlgSpecialItem::CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem)
+    : CDDDlgClickableImage(pszBackground, CPoint2i(213, 171), true), m_pSpecialItem(pItem) {
   m_nType = DIALOG_TYPE_SPECIAL_ITEM;
   InitContent(SPECIALITEM_PICTURE, SPECIALITEM_BONUS);
 }
 
 CDlgSpecialItem::CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem,
                                  CPerson* pPerson, int32_t nContext, const char* pszTag)
-    : CDDDlgClickableImage(nBackgroundFileID, CPoint2i(213, 171), CPoint2i(50, 180), pPerson,
+    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID), pItem, pPerson, nContext, pszTag) {}
+
+CDlgSpecialItem::CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem,
+                                 CPerson* pPerson, int32_t nContext, const char* pszTag)
+    : CDDDlgClickableImage(pszBackground, CPoint2i(213, 171), CPoint2i(50, 180), pPerson,
                            nContext, pszTag, CPoint2i(180, 53), true, false),
       m_pSpecialItem(pItem) {
   m_bStamp = true;

@@ -24,8 +24,12 @@ class CDlgSpecialItem : public CDDDlgClickableImage {
  public:
   // The background of the data-file id; the item is not owned.
   CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem);
+  // On a background picture the caller resolved (a file table may lack the id).
+  CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem);
   // With the person who brought the item and the text of the key beside the portrait.
   CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem, CPerson* pPerson,
+                  int32_t nContext, const char* pszTag);
+  CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem, CPerson* pPerson,
                   int32_t nContext, const char* pszTag);
 
   CSpecialItem* m_pSpecialItem = nullptr;

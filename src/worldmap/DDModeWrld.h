@@ -520,6 +520,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                              int32_t nCastleID, uint32_t dwTalkKind);
   // The text index of a key (0 when it is missing, as the text manager gives it).
   static int32_t EventTextIndex(const char* pszKey);
+  // The background picture of an event dialog's data-file id; the variant's plain dialog
+  // background when its file table lacks the id, so that the dialog still has a size and can be
+  // answered (the table logs the unknown id).
+  static std::string EventBackground(int32_t nFileID);
   // The campaign's event text parameters from the event being shown (m_pCurrentEvent): names of
   // castles, persons, nations and army commanders, numbers; a value of -1 (a real of 0.0), or an
   // object not found, leaves its parameter as it was. Nothing without an event.

@@ -94,7 +94,7 @@ CDDDialog* CDDModeWrld::AskRaiseMaxInventory(CCastle* pCastle, CPerson* pLord, i
                                        CPoint2i(50, 50), false);
   } else {
     const std::string strKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY_" + strKind;
-    const std::string strBackground = FILE_GetFileName(10026);
+    const std::string strBackground = EventBackground(10026);
     pDialog = new CDlgConfirmRaiseMaxInventory(
         pLord, nCost, nAmount, kResultPopupAt, CPoint2i(50, 50), strBackground.c_str(),
         FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"),

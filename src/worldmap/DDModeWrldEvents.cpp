@@ -51,6 +51,12 @@ std::string FilePath(int32_t nFileID) {
 
 }  // namespace
 
+std::string CDDModeWrld::EventBackground(int32_t nFileID) {
+  std::string strPath = FilePath(nFileID);
+  if (strPath.empty()) strPath = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
+  return strPath;
+}
+
 int32_t CDDModeWrld::EventTextIndex(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : 0;
 }
@@ -78,7 +84,7 @@ CDDDialog* CDDModeWrld::RaiseEventQuestion(const char* pszKey, int32_t nBackgrou
 
 CDDDialog* CDDModeWrld::MakeEventQuestion(const char* pszKey, int32_t nBackgroundFileID,
                                           int32_t nCategory) {
-  const std::string strBackground = FilePath(nBackgroundFileID);
+  const std::string strBackground = EventBackground(nBackgroundFileID);
   const std::string strYes = FilePath(kYesButtonFile);
   const std::string strNo = FilePath(kNoButtonFile);
   auto* pQuestion = new CDDDlgConfirm(kEventPosition, strBackground.c_str(), strYes.c_str(),
@@ -99,7 +105,7 @@ CDDDialog* CDDModeWrld::ShowEventAnswer(int32_t nPictureFileID, const char* pszA
 
 CDDDialog* CDDModeWrld::MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
                                         bool bGeneralLayout) {
-  const std::string strPicture = FilePath(nPictureFileID);
+  const std::string strPicture = EventBackground(nPictureFileID);
   auto* pAnswer = new CDDDlgClickableImage(strPicture.c_str(), kEventPosition, false);
   const CTextBlock* pTemplate =
       g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszAnswerKey) : nullptr;
@@ -353,7 +359,7 @@ bool CDDModeWrld::ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uin
   const int32_t nText = pPerson->GetComplaintText(CPerson::PickComplaintBit(dwEventBits));
   CIntList titles;
   titles.AddTail(EventTextIndex("LOCALTEXT_STD_EVENTS_GENERAL_COMPLAIN_MAIN_MSG"));
-  const std::string strBackground = FilePath(10013);
+  const std::string strBackground = EventBackground(10013);
   const std::string strFrame =
       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   auto* pTalk = new CDDDlgClickableImage(strBackground.c_str(), strFrame.c_str(), ptPosition,

@@ -83,7 +83,7 @@ void CDDModeWrld::CheckCourtierSuicide(int nRoll) {
   QueueNotice("general event", "courtier's suicide");
   const bool bShow = !m_bAutoPlay && !m_bAllNationsByComputer;
   // The pop-up shows him as he was; it is built before he leaves.
-  CDDDlgClickableImage* pNews = bShow ? new CDDDlgClickableImage(10014, kCourtEventAt, CPoint2i(36, 65), pVictim, 0,
+  CDDDlgClickableImage* pNews = bShow ? new CDDDlgClickableImage(EventBackground(10014).c_str(), kCourtEventAt, CPoint2i(36, 65), pVictim, 0,
                                                       "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_EVIL_FACTOR_SUICIDE",
                                                       CPoint2i(165, 50), true, false)
                            : nullptr;

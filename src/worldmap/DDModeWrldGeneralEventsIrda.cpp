@@ -184,7 +184,7 @@ CPerson* CDDModeWrld::SendDisloyalGeneralAway(int nLoyaltyBound) {
 void CDDModeWrld::CheckDisloyalGeneralIrda() {
   CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
   if (!pGeneral || m_bAutoPlay || m_bAllNationsByComputer) return;
-  ShowEventDialog(new CDDDlgClickableImage(10015, kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
+  ShowEventDialog(new CDDDlgClickableImage(EventBackground(10015).c_str(), kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
                                            CPoint2i(165, 50), true, false));
 }
@@ -205,7 +205,7 @@ void CDDModeWrld::CheckPlunderingArmyIrda() {
     const int nUnrest = RandomInt(1, kPlunderRollTop, 0, __FILE__, __LINE__);
     if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nIntegrity || pCommander == pRuler) continue;
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kPlunderChance) continue;
-    const std::string strBackground = FILE_GetFileName(10047) ? FILE_GetFileName(10047) : "";
+    const std::string strBackground = EventBackground(10047);
     auto* pAsk = new CDDDlgConfirmWithPortrait(pCommander, kIrdaEventAt, CPoint2i(36, 65),
                                                strBackground.c_str(), CPoint2i(165, 50),
                                                CPoint2i(333, 298), CPoint2i(433, 298),
@@ -433,7 +433,7 @@ void CDDModeWrld::GiveCitizensGift(CNation& player, const char* pszKey) {
   pItem->m_bClaimed = true;
   QueueNotice("general event", "citizen's gift");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  auto* pGift = new CDlgSpecialItem(10023, pItem);
+  auto* pGift = new CDlgSpecialItem(EventBackground(10023).c_str(), pItem);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
     pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
@@ -468,7 +468,7 @@ void CDDModeWrld::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool 
   pItem->m_bClaimed = true;
   QueueNotice("general event", "daughter's gift");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0, pszKey);
+  auto* pGift = new CDlgSpecialItem(EventBackground(10024).c_str(), pItem, pDaughter, 0, pszKey);
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   ShowEventDialog(pGift);
 }

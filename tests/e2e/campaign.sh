@@ -112,17 +112,5 @@ xdotool key Escape              # back to the map
 e2e_changed map_back items
 sleep 1
 
-xdotool key Escape              # the pause menu
-sleep 1.5
-e2e_click 900 370               # Main menu
-sleep 1
-e2e_click 586 484               # Yes
-e2e_menu_ready 60
-e2e_alive
-e2e_menu_exit                   # Exit: the farewell screen
-
-[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
-if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
-  e2e_fail "a screen on the way was missing"
-fi
+e2e_leave_campaign map_back
 echo "campaign: ok"

@@ -276,6 +276,27 @@ e2e_menu_exit() {
   set -e
 }
 
+# From the campaign map at rest back to the main menu and out, as a player leaves: Esc opens the
+# pause menu, which must change the screenshot BEFORE (it is kept as pause.bmp), Main menu asks
+# whether to leave, Yes brings the main menu and its Exit ends the game. Fails unless the game
+# ended with exit code 0 and no screen on the way was missing.
+e2e_leave_campaign() {
+  local before=$1
+  xdotool key Escape
+  e2e_changed pause "$before"
+  sleep 1.5                       # the pause menu comes to rest
+  e2e_click 900 370               # Main menu
+  sleep 1
+  e2e_click 586 484               # Yes
+  e2e_menu_ready 60
+  e2e_alive
+  e2e_menu_exit                   # Exit: the farewell screen
+  [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
+  if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
+    e2e_fail "a screen on the way was missing"
+  fi
+}
+
 # From the logo film to the deployment screen of the quick battle, as a player goes: Esc ends the
 # film, the menu's picture is kept as menu.bmp, Ctrl+L opens the hidden number prompt, and 12 and
 # Enter start the quick battle. Returns once the deployment screen shows its first-time help on

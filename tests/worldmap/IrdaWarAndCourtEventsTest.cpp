@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignSupport.h"
@@ -208,6 +209,75 @@ TEST_F(IrdaWarAndCourtEventsTest, TheLateLordsSonWhoDoesNotRuleTakesTheFavourite
   pSon->m_nPopularity = 11;
   W().CheckDorrimSuccession();
   EXPECT_EQ(pSon->m_nPopularity, 11);
+}
+
+TEST_F(IrdaWarAndCourtEventsTest, TheDorrimSuccessionWithoutAnAdultFavouriteOnlySetsItsFlag) {
+  CNation* pDorrim = Nation(22);
+  CPerson* pRuler = pDorrim->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  pRuler->m_nFatherID = 495;
+  CCastle* pCastle = pDorrim->GetCapital();
+  ASSERT_NE(pCastle, nullptr);
+  for (int32_t nID : {293, 505}) {
+    CPerson* p = C().CreatePerson(nID);
+    p->m_nNationID = 22;
+    p->m_nFatherID = 495;
+    p->m_dwJobFlag = PERSON_JOB_GENERAL;
+    p->m_nPopularity = 10;
+    p->m_nLoyalty = 60;
+    pCastle->AddPerson(p);
+  }
+  // Nobody in the clan's castles is grown up: there is no favourite to measure the son by.
+  for (CCastle* pOwn : pDorrim->m_castleList.m_lstCastles)
+    for (CPerson* p : pOwn->m_personList.m_lstPersons) p->m_nBirthYear = C().m_date.m_nYear - 5;
+  CPersonList governors;
+  pDorrim->CollectGovernors(governors);
+  std::vector<int32_t> satisfaction;
+  for (CPerson* p : governors.m_lstPersons) satisfaction.push_back(p->m_nSatisfaction);
+  W().CheckDorrimSuccession();
+  EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x200);
+  for (int32_t nID : {293, 505}) {
+    EXPECT_EQ(C().m_personList.FindById(nID)->m_nPopularity, 10);
+    EXPECT_EQ(C().m_personList.FindById(nID)->m_nLoyalty, 60);
+  }
+  size_t i = 0;
+  for (CPerson* p : governors.m_lstPersons) EXPECT_EQ(p->m_nSatisfaction, satisfaction[i++]);
+}
+
+TEST_F(IrdaWarAndCourtEventsTest, TheCourtierWhoDiesIsTheRulersOwnOrTheMostVirtuousOfTheOthers) {
+  CPerson* pRuler = Player()->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  CDDModeWrld::EvilFactorEvents(C()) = 1;
+  pRuler->m_nVirtue = 10;
+  // The Velmar lord of the start has his courtier answer for him wherever that courtier serves.
+  const int32_t nRulerID = pRuler->m_nID;
+  if (nRulerID == 312) {
+    CPerson* pCourtier = C().m_personList.FindById(315);
+    if (!pCourtier) pCourtier = C().CreatePerson(315);
+    ASSERT_NE(pCourtier, nullptr);
+    EXPECT_EQ(W().PickSuicideVictim(*Player()), pCourtier);
+    (void)pCourtier->RemoveFromCampaign(7, -1, false);
+    ASSERT_EQ(C().m_personList.FindById(315), nullptr);
+  }
+  // Else the most virtuous of the popular persons who hold no key post; never the ruler, even
+  // when he is the most virtuous of all.
+  CPersonList popular;
+  Player()->CollectMostPopular(popular, 10, 5, false, false);
+  ASSERT_FALSE(popular.m_lstPersons.empty());
+  CPerson* pBest = popular.m_lstPersons.back();
+  for (CPerson* p : popular.m_lstPersons) p->m_nVirtue = p == pBest ? 90 : 30;
+  pRuler->m_nVirtue = 99;
+  EXPECT_EQ(W().PickSuicideVictim(*Player()), pBest);
+  pRuler->m_nVirtue = 10;
+  // Without a grown-up among them nobody dies and nothing is shown.
+  for (CCastle* pOwn : Player()->m_castleList.m_lstCastles)
+    for (CPerson* p : pOwn->m_personList.m_lstPersons)
+      if (p != pRuler) p->m_nBirthYear = C().m_date.m_nYear - 5;
+  EXPECT_EQ(W().PickSuicideVictim(*Player()), nullptr);
+  const size_t nPersons = C().m_personList.m_lstPersons.size();
+  W().CheckCourtierSuicide(100);
+  EXPECT_EQ(C().m_personList.m_lstPersons.size(), nPersons);
+  EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(IrdaWarAndCourtEventsTest, ACourtierOfAnEvilRulerTakesHisLifeOnlyWhereTheCampaignAllowsIt) {

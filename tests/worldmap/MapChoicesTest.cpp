@@ -188,6 +188,41 @@ TEST_F(MapChoicesTest, AnArmyOutOfSuppliesMayPlunderAndYesPutsItsCommanderToDeat
   EXPECT_EQ(Waiting<CDDDlgClickableImage>().size(), 1u);
 }
 
+TEST_F(MapChoicesTest, EveryOwnArmyWithACommanderDrawsItsUnrestBeforeItsSuppliesAreSeen) {
+  SetVariantFlag(EGameVariant::Irda);
+  // Armies with supplies never plunder, yet each with a commander takes one draw of 1..75;
+  // armies of other nations take none.
+  auto drawsOfCheck = [&]() {
+    for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies)
+      if (p) p->m_nSupplies = 100000;
+    SeedRandomStream(0, 17);
+    W().CheckPlunderingArmyIrda();
+    const int nAfter = RandomInt(1, 1000000, 0, __FILE__, __LINE__);
+    EXPECT_TRUE(Waiting<CDDDlgConfirmWithPortrait>().empty());
+    for (int n = 0; n <= 16; ++n) {
+      SeedRandomStream(0, 17);
+      for (int k = 0; k < n; ++k) (void)RandomInt(1, 75, 0, __FILE__, __LINE__);
+      if (RandomInt(1, 1000000, 0, __FILE__, __LINE__) == nAfter) return n;
+    }
+    return -1;
+  };
+  auto commanded = [&]() {
+    int n = 0;
+    for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies)
+      if (p && p->GetNationID() == Player()->m_nID && p->GetCommander()) ++n;
+    return n;
+  };
+  const int nBefore = commanded();
+  EXPECT_EQ(drawsOfCheck(), nBefore);
+  // Two more armies, raised where the player's castles still have someone to lead them.
+  int nRaised = 0;
+  for (CCastle* p : Player()->m_castleList.m_lstCastles)
+    while (nRaised < 2 && p && !p->IsSpecialCastle() && W().CreateWorldArmyAtCastle(p, 25635, 3, 1)) ++nRaised;
+  ASSERT_EQ(nRaised, 2);
+  ASSERT_EQ(commanded(), nBefore + 2);
+  EXPECT_EQ(drawsOfCheck(), nBefore + 2);
+}
+
 TEST_F(MapChoicesTest, AVisitorIsTakenInForTheFeeOrTurnedAway) {
   const struct {
     EGameVariant v;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/CampaignDataList.h"
@@ -14,6 +15,7 @@
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
 #include "campaigndlg/DlgNewNation.h"
 #include "campaigndlg/DlgRebellion.h"
+#include "campaigndlg/DlgSpecialItem.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
@@ -148,6 +150,98 @@ TEST_F(ScriptedEventsTest, YesAnswersGoToTheHandlerOfTheirGroup) {
   for (const auto& c : cases)
     EXPECT_EQ(CDDModeWrld::GetEventYesHandler(c.v, c.nGroup), c.expected)
         << VariantName(c.v) << " group " << c.nGroup;
+}
+
+TEST_F(ScriptedEventsTest, AnEventBackgroundTheVariantLacksIsThePlainDialogBackground) {
+  // Ulvo's file table holds none of the event pictures of 10012..10060; its questions and
+  // answers still stand on a picture with a size, so they can be seen and answered.
+  struct Case {
+    EGameVariant v;
+    int32_t nFileID;
+    bool bPlain;
+  };
+  for (const Case& k : {Case{EGameVariant::Ulvo, 10037, true}, Case{EGameVariant::Ulvo, 10012, true},
+                        Case{EGameVariant::Irda, 10037, false}, Case{EGameVariant::Brask, 10246, true}}) {
+    SetVariantFlag(k.v);
+    const std::string strPath = CDDModeWrld::EventBackground(k.nFileID);
+    EXPECT_EQ(strPath.find("dlg_bkgnd_default") != std::string::npos, k.bPlain)
+        << VariantName(k.v) << " " << k.nFileID << ": " << strPath;
+    std::unique_ptr<CDDDialog> pAsk(
+        W().MakeEventQuestion("LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_BODY_DOUBLE", k.nFileID, 4));
+    std::unique_ptr<CDDDialog> pAnswer(
+        W().MakeEventAnswer(k.nFileID, "LOCALTEXT_Irda_EVENTS_VELMAR_ANSWER_BODY_DOUBLE_YES", false));
+    for (const CDDDialog* p : {pAsk.get(), pAnswer.get()}) {
+      EXPECT_GT(p->m_rect.GetRight() - p->m_rect.GetLeft(), 0) << VariantName(k.v) << " " << k.nFileID;
+      EXPECT_GT(p->m_rect.GetBottom() - p->m_rect.GetTop(), 0) << VariantName(k.v) << " " << k.nFileID;
+    }
+  }
+}
+
+TEST_F(ScriptedEventsTest, UlvosItemGiftsStandOnAPictureAndCloseOnAClick) {
+  // Ulvo's file table lacks the gifts' pictures too; a citizen's and a daughter's gift still
+  // show a pop-up that has a size and closes on a click inside it.
+  SetVariantFlag(EGameVariant::Ulvo);
+  constexpr int32_t kPlayer = 12;
+  C().m_nPlayerNationID = kPlayer;
+  CNation* pPlayer = Nation(kPlayer);
+  CNation* pHers = Nation(9);
+  ASSERT_NE(pPlayer, nullptr);
+  ASSERT_NE(pHers, nullptr);
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  ASSERT_NE(pPlayer->GetCapital(), nullptr);
+  ASSERT_NE(pHers->GetCapital(), nullptr);
+  ASSERT_GE(C().m_specialItemList.m_lstItems.size(), 2u);
+  for (CNation* p : {pPlayer, pHers}) p->m_setAtWar.RemoveAll();
+  // One free item in each capital.
+  int n = 0;
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = (n++ % 2 ? pHers : pPlayer)->GetCapital()->m_nID;
+  }
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p && p->m_nNationID == kPlayer) p->m_nLoyalty = 100;
+  CPerson* pDaughter = C().CreatePerson(9001);
+  pDaughter->m_nFatherID = pRuler->m_nID;
+  pDaughter->m_bMale = 0;
+  pDaughter->m_nBirthYear = C().m_date.m_nYear - 20;
+  pDaughter->m_nNationID = 9;
+  pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+  pHers->GetCapital()->AddPerson(pDaughter);
+  pHers->AdjustFriendship(pPlayer, 20 - pHers->GetFriendship(pPlayer), 0);
+
+  auto shown = [&]() -> CDlgSpecialItem* {
+    if (auto* p = dynamic_cast<CDlgSpecialItem*>(W().m_pCurrentDialog)) return p;
+    for (CDDDialog* q : W().m_pendingDialogs.m_lstDialogs)
+      if (auto* p = dynamic_cast<CDlgSpecialItem*>(q)) return p;
+    return nullptr;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> gifts = {
+      {"citizen's",
+       [&] {
+         // The loyalty draw may fail once; the gift comes within a few checks.
+         for (int k = 0; k < 5 && !shown(); ++k)
+           W().GiveCitizensGift(*pPlayer, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN");
+       }},
+      {"daughter's",
+       [&] {
+         W().GiveDaughtersGift(*pPlayer, 33, 0, true, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+       }},
+  };
+  for (const auto& [pszGift, give] : gifts) {
+    DropDialogs();
+    give();
+    CDlgSpecialItem* pGift = shown();
+    ASSERT_NE(pGift, nullptr) << pszGift;
+    const CRect2i& r = pGift->m_rect;
+    EXPECT_GT(r.GetRight() - r.GetLeft(), 0) << pszGift;
+    EXPECT_GT(r.GetBottom() - r.GetTop(), 0) << pszGift;
+    EXPECT_FALSE(pGift->IsCloseRequested()) << pszGift;
+    Click(*pGift, CPoint2i((r.GetLeft() + r.GetRight()) / 2, (r.GetTop() + r.GetBottom()) / 2));
+    EXPECT_TRUE(pGift->IsCloseRequested()) << pszGift;
+  }
 }
 
 TEST_F(ScriptedEventsTest, EveryClosingEmptiesTheChangedPersons) {

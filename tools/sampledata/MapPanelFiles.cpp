@@ -1,5 +1,9 @@
 #include "sampledata/MapPanelFiles.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "sampledata/ArmyInfoPanelFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "shell/FileDefs.h"
@@ -16,6 +20,32 @@ std::string FileOfId(int32_t nFileID) {
   return psz ? psz : "";
 }
 
+// The event pictures of the running variant's file table by data-file id, in the event frame;
+// ids the table lacks are left out.
+std::vector<DialogPicture> EventPictures() {
+  std::vector<DialogPicture> out;
+  auto add = [&out](int32_t nFileID) {
+    std::string strPath = FileOfId(nFileID);
+    if (!strPath.empty()) out.push_back({std::move(strPath), 600, 380, 1, 1, false});
+  };
+  // The leaving general, the plundering army's question and its two answers.
+  for (int32_t nFileID : {10015, 10047, 10114, 10115})
+    add(nFileID);
+  // The clan questions of Irda and their answers.
+  for (int32_t nFileID : {10027, 10028, 10031, 10032, 10034, 10036, 10037, 10038, 10039, 10040, 10043,
+                          10044, 10045, 10046, 10061, 10062, 10063, 10064, 10066, 10067, 10068, 10069,
+                          10070, 10071, 10072, 10074, 10075, 10076, 10077, 10078, 10079, 10080, 10081,
+                          10082, 10083, 10085, 10086, 10095, 10096, 10097, 10098, 10112})
+    add(nFileID);
+  // The wider war's news, the courtier's suicide, the murdered converts and free trade.
+  for (int32_t nFileID : {10012, 10014, 10016, 10017, 10048, 10049, 10116, 10117, 10118, 10119})
+    add(nFileID);
+  // The religion's questions and answers, the sect war and the hungry peasants.
+  for (int32_t nFileID : {10018, 10019, 10021, 10025, 10050, 10051, 10054, 10055, 10056, 10059, 10060})
+    add(nFileID);
+  return out;
+}
+
 }  // namespace
 
 std::vector<DialogPicture> MapPanelPictures() {
@@ -26,21 +56,7 @@ std::vector<DialogPicture> MapPanelPictures() {
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp"), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"), 600, 380, 1, 1, false});
-  // The leaving general, the plundering army's question and its two answers.
-  for (int32_t nFileID : {10015, 10047, 10114, 10115})
-    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
-  // The clan questions of Irda and their answers.
-  for (int32_t nFileID : {10027, 10028, 10031, 10032, 10034, 10036, 10037, 10038, 10039, 10040, 10043,
-                          10044, 10045, 10046, 10061, 10062, 10063, 10064, 10066, 10067, 10068, 10069,
-                          10070, 10071, 10072, 10074, 10075, 10076, 10077, 10078, 10079, 10080, 10081,
-                          10082, 10083, 10085, 10086, 10095, 10096, 10097, 10098, 10112})
-    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
-  // The wider war's news, the courtier's suicide, the murdered converts and free trade.
-  for (int32_t nFileID : {10012, 10014, 10016, 10017, 10048, 10049, 10116, 10117, 10118, 10119})
-    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
-  // The religion's questions and answers, the sect war and the hungry peasants.
-  for (int32_t nFileID : {10018, 10019, 10021, 10025, 10050, 10051, 10054, 10055, 10056, 10059, 10060})
-    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  for (DialogPicture& pic : EventPictures()) out.push_back(std::move(pic));
   out.push_back({V("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), 320, 220, 1, 1, true});
   // The death and capture reports: the stamp and the info box at (271, 148).
   out.push_back({V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true});
@@ -64,6 +80,13 @@ bool WriteMapPanelFiles(const std::string& dir, std::string* error) {
   bool ok = true;
   for (const DialogPicture& pic : MapPanelPictures())
     if (ok) ok = WritePicture(dir, pic, error);
+  // Irda's table names the same event pictures without a variant folder. Ulvo's names none of
+  // them: its events stand on its plain dialog background.
+  g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  for (const DialogPicture& pic : EventPictures())
+    if (ok) ok = WritePicture(dir, pic, error);
+  g_dwGameFlags |= GAMEFLAG_ULVO;
+  if (ok) ok = WritePicture(dir, {V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false}, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;
