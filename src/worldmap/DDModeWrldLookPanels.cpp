@@ -311,6 +311,9 @@ void CDDModeWrld::UpdateCityPanelSlide() {
       if (!m_bArmyPanelOpen) show(WRLD_SPRITE_BTN_AUTO_ARMY, true);
     }
     show(WRLD_SPRITE_BTN_LOWER_CITY, false);
+    // The city panel's move is over before the army panel that waited for it rises: a panel
+    // does not open while another is moving.
+    m_bPanelTransition = false;
     // The army panel waited for the city panel to go down.
     if (m_bRaiseArmyPanel) {
       m_bRaiseArmyPanel = false;

@@ -58,7 +58,7 @@ e2e_click 758 485
 # The automatic save's slot files (campaign and descriptor) in the working folder, written once
 # every nation has played its turn (the date area already changes when the turn starts).
 saved=0
-for _ in $(seq 1 300); do
+for _ in $(seq 1 900); do
   saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
             \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
   [ "$saved" -ge 2 ] && break

@@ -42,6 +42,7 @@ settled() {
   e2e_fail "$1 does not come to rest in $2"
 }
 STATUS_AREA=612x170+412+561
+PANEL_AREA=600x400+420+360
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
 PERSON_DIALOG=300x200+300+250
@@ -73,10 +74,12 @@ e2e_click 284 602               # influence zones
 changed overlay capital "$INFLUENCE_BUTTON"
 xdotool mousemove --window "$WIN" 700 100 key c   # the city panel rises
 changed city overlay "$STATUS_AREA"
+settled city "$PANEL_AREA"      # a key is taken only once the panel has stopped sliding
 # A lowers the city panel and raises the army management panel with the capital's persons; a
 # right click on the first person's row opens his information, and Return closes it.
 xdotool key a
 changed army city "$ARMY_LIST"
+settled army "$PANEL_AREA"
 xdotool mousemove --window "$WIN" 600 404 sleep 0.1 click 3
 changed person army "$PERSON_DIALOG"
 xdotool mousemove --window "$WIN" 700 100 key Return

@@ -921,6 +921,30 @@ TEST_F(ArmyPanelTest, TheCityPanelRisesOnlyOnceTheArmyPanelIsDown) {
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
 }
 
+TEST_F(ArmyPanelTest, KeyAOverTheCityPanelLowersItAndThenRaisesTheArmyPanel) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  w.OnPolicyButton(94125);
+  const CDDSprite* pArmyPanel = Scene().GetSprite(93822);
+  const CDDSprite* pCityPanel = Scene().GetSprite(WRLD_SPRITE_CITY_PANEL);
+  ASSERT_TRUE(pArmyPanel && pCityPanel);
+  Char('c');
+  for (int i = 0; i < 40 && (w.m_bPanelTransition || pCityPanel->m_nY >= 747); ++i) w.StepMapLook();
+  ASSERT_TRUE(w.m_bCityPanelOpen);
+  ASSERT_FALSE(w.m_bPanelTransition);
+  // The city panel goes down first; the army panel rises once it is down, and stays up.
+  Char('a');
+  for (int i = 0; i < 80 && !(w.m_bArmyPanelOpen && !w.m_bArmyPanelSliding && pArmyPanel->m_nY < 747); ++i) {
+    w.StepMapLook();
+    EXPECT_FALSE(pArmyPanel->m_nY < 747 && pCityPanel->m_nY < 747) << i;
+  }
+  EXPECT_TRUE(w.m_bArmyPanelOpen);
+  EXPECT_FALSE(w.m_bCityPanelOpen);
+  EXPECT_FALSE(w.m_bPanelTransition);
+  EXPECT_LT(pArmyPanel->m_nY, 747);
+  EXPECT_FALSE(w.m_listPersons.empty());
+}
+
 TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncoversTheMiniMap) {
   CDDModeWrld& w = Raised();
   ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
