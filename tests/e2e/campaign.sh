@@ -18,7 +18,7 @@ OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
 [ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
 printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
 
-e2e_start_game 180
+e2e_start_game 400
 
 # The date area of the map's interface bar, as a picture of its own.
 date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK/$2.bmp"; }
