@@ -45,12 +45,6 @@ namespace {
 
 class MapLookTest : public WorldMapTest {
  protected:
-  CDDSprite* Sprite(int32_t nID) { return Scene().GetSprite(nID); }
-  CWorldArmy* ArmyOf(int32_t nNation) {
-    for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
-      if (p->GetNationID() == nNation) return p;
-    return nullptr;
-  }
   static std::u16string Caption(const CDDSprite* p) {
     return p && p->GetCaption() && p->GetCaption()->HasText() ? std::u16string(p->GetCaption()->GetText())
                                                               : std::u16string();

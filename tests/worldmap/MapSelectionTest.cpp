@@ -23,12 +23,6 @@ namespace {
 
 class MapSelectionTest : public WorldMapTest {
  protected:
-  CDDSprite* Sprite(int32_t nID) { return Scene().GetSprite(nID); }
-  CWorldArmy* ArmyOf(int32_t nNation) {
-    for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
-      if (p->GetNationID() == nNation) return p;
-    return nullptr;
-  }
   int Shown(int32_t nFirst, int nCount) {
     int n = 0;
     for (int i = 0; i < nCount; ++i) n += Sprite(nFirst + i)->IsVisible();

@@ -19,6 +19,7 @@
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
@@ -107,6 +108,13 @@ class WorldMapTest : public CampaignDlgTest {
   }
   CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
   CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
+  CDDSprite* Sprite(int32_t nID) { return Scene().GetSprite(nID); }
+  // The nation's first army of the campaign's list, or null.
+  CWorldArmy* ArmyOf(int32_t nNation) {
+    for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+      if (p->GetNationID() == nNation) return p;
+    return nullptr;
+  }
 
   std::unique_ptr<BufferRenderer> m_pRenderer;
   std::unique_ptr<CDDModeWrld> m_pMode;
