@@ -2,8 +2,9 @@
 # The real program on a virtual display from the main menu into the campaign map: Load opens the
 # saved slots, a double click on the first slot enters its campaign on the map (no "Invalid Mode
 # specified" box any more); the map screenshot is drawn and unlike the menu's. Enter ends the turn:
-# the date area changes, the civil-reward offer of January is closed with its OK button, and the
-# automatic save (switched on in the options file) writes its slot.
+# the date area changes, the civil-reward offer of January is closed with its OK button, each
+# pop-up the computer nations show on their turn is closed with a click, and the automatic save
+# (switched on in the options file) writes its slot.
 # F1 opens the help, a click closes it. P opens the palace over its first-visit help, which a
 # click closes (and the messenger page's help after it); Tab walks to the governor page and on to
 # the special items page, each help closed with a click, and the items panel shows; Esc returns
@@ -18,7 +19,9 @@ OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
 [ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
 printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
 
-e2e_start_game 400
+# The menu seeds the game's draws with the clock's seconds: a frozen wall clock makes the seed the
+# same in every run, and so most of what the computer nations do.
+e2e_start_game_frozen 400
 
 # The date area of the map's interface bar, as a picture of its own.
 date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK/$2.bmp"; }
@@ -52,17 +55,36 @@ e2e_alive
 # The turn passes January: the player's nation is offered its civil rewards, and the turn waits
 # until he closes the offer with its OK button (a corner of the button where it stands).
 OK_BUTTON=61,55,60
-e2e_wait_pixel "$WIN" 728 476 is "$OK_BUTTON" 60
+is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
+# The computer nations may show the player pop-ups on the way, a declaration of war among them;
+# the turn waits for each to be turned away, as a player would (a click below the offer's frame).
+popups=0
+end=$((SECONDS + 60))
+until is_offer; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
+  e2e_alive
+  if e2e_dialog_up && ! is_offer; then
+    popups=$((popups + 1))
+    e2e_dismiss 500 530 is_offer
+  fi
+  sleep 0.2
+done
 e2e_shot rewards 500
 e2e_click 758 485
+e2e_wait_pixel "$WIN" 728 476 not "$OK_BUTTON" 15
 # The automatic save's slot files (campaign and descriptor) in the working folder, written once
 # every nation has played its turn (the date area already changes when the turn starts).
+# More pop-ups may follow the offer.
 saved=0
 for _ in $(seq 1 900); do
   saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
             \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
   [ "$saved" -ge 2 ] && break
   e2e_alive
+  if e2e_dialog_up; then
+    popups=$((popups + 1))
+    e2e_dismiss 500 300
+  fi
   sleep 0.2
 done
 [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
@@ -113,4 +135,4 @@ e2e_changed map_back items
 sleep 1
 
 e2e_leave_campaign map_back
-echo "campaign: ok"
+echo "campaign: ok ($popups pop-ups of the computer nations closed)"

@@ -55,39 +55,15 @@ for _ in $(seq 1 100); do
 done
 cmp -s "$E2E_WORK/turn_player.bmp" "$E2E_WORK/turn_computer.bmp" && e2e_fail "the end of the turn was not taken"
 
-# The map's dialogs stand in a gold frame from (213, 171); a pixel of its left edge, brighter
-# than any ground of the map. Questions carry Yes and No below their text (a corner of the Yes
-# button where it stands); the question to command a battle shows the enemy's marshal at the
-# right (his coat). The civil-reward offer has an OK button (a corner of it where it stands).
-YES_BUTTON=214,176,88
+# The question to command a battle shows the enemy's marshal at the right (his coat). The
+# civil-reward offer has an OK button (a corner of it where it stands).
 MARSHAL_COAT=36,64,168
 OK_BUTTON=61,55,60
-dialog_up() {
-  local r g
-  IFS=, read -r r g _ <<<"$(e2e_pixel "$WIN" 216 400)"
-  [ "${r:-0}" -ge 240 ] && [ "${g:-0}" -ge 200 ]
-}
-is_question() { [ "$(e2e_pixel "$WIN" 590 483)" = "$YES_BUTTON" ]; }
-is_command() { is_question && [ "$(e2e_pixel "$WIN" 790 320)" = "$MARSHAL_COAT" ]; }
+is_command() { e2e_is_question && [ "$(e2e_pixel "$WIN" 790 320)" = "$MARSHAL_COAT" ]; }
 is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
-# The inside of the dialog frame, as a picture of its own.
-dialog_area() { convert "$E2E_WORK/$1.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/$2.bmp"; }
-# Turns the dialog over the map away: a question with N, anything else with a click at (x, y)
-# inside it; returns once its inside has changed (or the reward offer has come in its place).
-dismiss() {
-  e2e_shot dismiss 500
-  dialog_area dismiss dismiss_area
-  if is_question; then xdotool key n; else e2e_click "$1" "$2"; fi
-  for _ in $(seq 1 75); do
-    e2e_shot dismissed 500
-    dialog_area dismissed dismissed_area
-    cmp -s "$E2E_WORK/dismiss_area.bmp" "$E2E_WORK/dismissed_area.bmp" || return 0
-    is_offer && return 0
-    e2e_alive
-    sleep 0.2
-  done
-  e2e_fail "the dialog over the map stayed"
-}
+# Turns the dialog over the map away (see e2e_dismiss); the reward offer coming in its place
+# counts as its going.
+dismiss() { e2e_dismiss "$1" "$2" is_offer; }
 # Whether a visitor comes to the capital, and which questions and news the turn brings, depends
 # on the random draws of the map's clouds, and so on how many frames the map drew before. Every
 # such dialog is turned away; the civil-reward offer waits for its OK button.
@@ -96,7 +72,7 @@ until is_offer; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
   e2e_alive
   # The click falls below the offer's frame.
-  if dialog_up && ! is_offer; then dismiss 500 530; fi
+  if e2e_dialog_up && ! is_offer; then dismiss 500 530; fi
   sleep 0.2
 done
 e2e_shot rewards 500
@@ -107,7 +83,7 @@ end=$((SECONDS + 30))
 until is_command; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "no question to command the battle"
   e2e_alive
-  if dialog_up && ! is_command && ! is_offer; then dismiss 500 300; fi
+  if e2e_dialog_up && ! is_command && ! is_offer; then dismiss 500 300; fi
   sleep 0.2
 done
 sleep 1
@@ -190,7 +166,7 @@ end=$((SECONDS + 90))
 while [ "$bare" -lt 5 ]; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not end with a bare map and its automatic save"
   e2e_alive
-  if dialog_up; then
+  if e2e_dialog_up; then
     bare=0
     dismiss 500 300
   else

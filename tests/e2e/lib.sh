@@ -9,13 +9,20 @@ E2E_GAME="$E2E_BUILD/${2:-dravolen}"
 E2E_WORK=$(mktemp -d /tmp/dravolen-e2e-XXXXXX)
 E2E_XVFB_PID=""
 
+# E2E_KEEP=1 keeps the work folder, with a last screenshot of a failing run, for a look afterwards.
 e2e_cleanup() {
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
-  rm -rf "$E2E_WORK"
+  if [ "${E2E_KEEP:-0}" = 1 ]; then echo "work folder kept: $E2E_WORK" >&2; else rm -rf "$E2E_WORK"; fi
 }
 trap e2e_cleanup EXIT
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ "${E2E_KEEP:-0}" = 1 ] && [ -n "${WIN:-}" ]; then
+    import -window "$WIN" "$E2E_WORK/failed.png" 2>/dev/null || true
+  fi
+  exit 1
+}
 
 # Puts the sample data set into the work folder: a copy of the one the build wrote for the tests
 # when that is newer than the tool, else written anew.
@@ -112,6 +119,14 @@ e2e_wait_window() {
 # number) for its window and gives that the keyboard.
 e2e_start_game() {
   e2e_start "$1" "$E2E_GAME" -win
+  e2e_wait_window "${2:-20}"
+  xdotool windowfocus "$WIN" 2>/dev/null || true
+}
+
+# As e2e_start_game, with the wall clock the game reads stopped at one moment; the monotonic
+# clock its frames run on goes on.
+e2e_start_game_frozen() {
+  e2e_start "$1" faketime -m -f --exclude-monotonic "2026-01-01 00:00:00" "$E2E_GAME" -win
   e2e_wait_window "${2:-20}"
   xdotool windowfocus "$WIN" 2>/dev/null || true
 }
@@ -322,4 +337,33 @@ e2e_quick_battle_deployment() {
   e2e_wait_pixel "$WIN" 500 400 is 208,186,137 30
   sleep 1
   e2e_alive
+}
+
+# The campaign map's dialogs stand in a gold frame from (213, 171); a pixel of its left edge,
+# brighter than any ground of the map, tells that one is up. Questions carry Yes and No below
+# their text (a corner of the Yes button where it stands).
+E2E_YES_BUTTON=214,176,88
+e2e_dialog_up() {
+  local r g
+  IFS=, read -r r g _ <<<"$(e2e_pixel "$WIN" 216 400)"
+  [ "${r:-0}" -ge 240 ] && [ "${g:-0}" -ge 200 ]
+}
+e2e_is_question() { [ "$(e2e_pixel "$WIN" 590 483)" = "$E2E_YES_BUTTON" ]; }
+# Turns the dialog over the map away as a player would: a question with N, anything else with a
+# click at (x, y) inside it. Returns once the inside of the frame has changed, or once the
+# function named third (if any) says so; fails after about 15 seconds.
+e2e_dismiss() {
+  local x=$1 y=$2 done_when=${3:-false}
+  e2e_shot dismiss 500
+  convert "$E2E_WORK/dismiss.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/dismiss_area.bmp"
+  if e2e_is_question; then xdotool key n; else e2e_click "$x" "$y"; fi
+  for _ in $(seq 1 75); do
+    e2e_shot dismissed 500
+    convert "$E2E_WORK/dismissed.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/dismissed_area.bmp"
+    cmp -s "$E2E_WORK/dismiss_area.bmp" "$E2E_WORK/dismissed_area.bmp" || return 0
+    "$done_when" && return 0
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_fail "the dialog over the map stayed"
 }
