@@ -135,4 +135,4 @@ e2e_changed map_back items
 sleep 1
 
 e2e_leave_campaign map_back
-echo "campaign: ok ($popups pop-ups of the computer nations closed)"
+echo "campaign: ok (pop-ups of the computer nations turned away: $popups)"
