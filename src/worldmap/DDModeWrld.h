@@ -730,7 +730,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
   void AI_MainNationsWantingToJoinOthers();
-  // Nations react to foreign armies in their territory: anger, or war below friendship 20.
+  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
+  // for a nation once its armies have made their moves of the cycle.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);

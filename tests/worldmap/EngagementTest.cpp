@@ -676,6 +676,33 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   c.m_influenceMap.Release();
 }
 
+TEST_F(EngagementTest, ForeignArmiesAreWeighedWhenTheirNationsMovesAreOverNotBefore) {
+  CCampaignData& c = m_small.m_campaign;
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  const int nCity3 = c.m_influenceMap.GetCityIndex(3);
+  ASSERT_GE(nCity3, 0);
+  for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
+    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
+      c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
+  c.m_influenceMap.ComputeNearestCityMap();
+  Army(c.m_castleList.FindByID(1), 101, 500, Centre(5, 2));
+  for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
+  m_pN2->AdjustFriendship(m_pN1, 19 - m_pN2->GetFriendship(m_pN1), 0);
+  // The computer's turn of nation 1 alone: its strategic step first, then its armies' moves
+  // (all on nation 2's land), and only then nation 2 looks at the army standing there.
+  m_pMode->m_bComputerTurn = true;
+  m_pMode->SetActiveNation(-1);
+  m_pMode->m_turnOrder = {1};
+  m_pMode->m_nTurnPos = 0;
+  m_pMode->ProcessEndTurn();
+  ASSERT_EQ(m_pMode->GetActiveNationID(), 1);
+  EXPECT_FALSE(m_pN2->IsAtWarWith(m_pN1));
+  m_pMode->FinishComputerTurns();
+  EXPECT_TRUE(m_pN2->IsAtWarWith(m_pN1));
+  EXPECT_FALSE(m_pMode->m_bComputerTurn);  // the cycle is over
+  c.m_influenceMap.Release();
+}
+
 TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNationsAndOfferedToThePlayer) {
   CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
   m_pCastle3->m_pGovernor = g3;
