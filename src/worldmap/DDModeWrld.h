@@ -675,6 +675,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                                              int32_t nDefendingGeneralID);
   // An army within 45 of a castle attacks it. False when it stands farther away.
   bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+  // The weight of a castle's walls in an engagement there: 1.0 plus its defence share (1.0 in
+  // the field, without a castle).
+  static double CastleFactor(const CCastle* pCastle);
   // After an engagement at the castle: the reigns of both nations count the siege, and a won
   // attack hands the castle to the attacker (with the engaging army's commander when it is left).
   // A failed attack counts only while the army is left, unless bCountLostArmy (a commanded

@@ -743,6 +743,10 @@ int CDDModeWrld::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders) 
   return nRaised;
 }
 
+double CDDModeWrld::CastleFactor(const CCastle* pCastle) {
+  return pCastle ? 1.0 + pCastle->GetDefenceShare() : 1.0;
+}
+
 bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
   LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - start\n");
   if (!pArmy || !pCastle || !m_pCampaignData) return false;
@@ -791,9 +795,8 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
   const int32_t nPlayer = c.m_nPlayerNationID;
   const bool bPlayerTakesPart = attackers.HasNation(nPlayer) || defenders.HasNation(nPlayer);
   if (!bPlayerTakesPart || m_bAutoPlay) {
-    // The castle record keeps no defence bonus of its own, so the walls add nothing beyond the
-    // sortie's weight against the player.
-    double dFactor = 1.0;
+    // A sortie against the player's army weighs a quarter more.
+    double dFactor = CastleFactor(pCastle);
     if (bSortie && nAttackerID == nPlayer) dFactor *= 1.25;
     const int32_t nOwnerID = pOwner ? pOwner->m_nID : -1;
     const bool bWon = HandleEngagement(attackers, defenders, pArmy, true, true, pCastle->m_nID,

@@ -353,6 +353,43 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   EXPECT_EQ(m_pMode->m_nEngagementCount, 0);
 }
 
+TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
+  // Castles that cannot raise a sortie, each held by a field army of nation 2 beside it; the
+  // commanders on both sides lead with 60. The siege is simulated at once (the computer plays
+  // every clan), or after the player chose not to command it.
+  struct Case {
+    double dShare;
+    bool bAsked;
+    double dFactor;
+  } cases[] = {{0.5, false, 1.5}, {0.0, false, 1.0}, {1.0, false, 2.0}, {0.5, true, 1.5}};
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  int32_t nGeneral = 130;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.dShare << (k.bAsked ? " asked" : ""));
+    CCastle* pCastle = m_small.AddCastle(40 + nGeneral, m_pN2);
+    pCastle->m_ptPosition = Centre(5, 3);
+    pCastle->m_adPolicyWeight[1] = k.dShare;
+    Army(pCastle, nGeneral++, 800, pCastle->m_ptPosition + CPoint2i(10, 0), 60);
+    CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0), 60);
+    m_pMode->m_lastEngagement = {};
+    m_pMode->m_bAutoPlay = !k.bAsked;
+    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    if (k.bAsked) {
+      auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
+      ASSERT_NE(pPrompt, nullptr);
+      m_pMode->m_pendingDialogs.m_lstDialogs.pop_back();
+      pPrompt->m_bYes = false;
+      m_pMode->HandleDialogClosing(pPrompt);
+      delete pPrompt;
+    }
+    const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+    ASSERT_TRUE(r.bFought);
+    EXPECT_DOUBLE_EQ(r.dEffA, 0.25 + 0.75 * 60 / 100.0);
+    EXPECT_DOUBLE_EQ(r.dEffE, 0.25 + 0.75 * 60 / 100.0 * k.dFactor);
+    while (CDDDialog* pOld = m_pMode->m_pendingDialogs.PopFront()) delete pOld;
+  }
+}
+
 // The castle cannot raise a sortie (nobody lives there), so it falls at once and keeps 95% of
 // what it held when the siege began.
 TEST_F(EngagementTest, ANationWithStoresNeverDefendsACastleWithLessThan1000) {
