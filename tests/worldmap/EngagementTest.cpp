@@ -553,6 +553,24 @@ TEST_F(EngagementTest, APeacefulChangeTellsOfAMovedCapitalOnly) {
   (void)c1;
 }
 
+TEST_F(EngagementTest, AChangeThatEndsNoNationLeavesTheAlertsAsItFoundThem) {
+  // Nation 1 keeps its capital: neither change ends it, so neither raises an alert of a nation's
+  // end, and the alerts raised before for other nations stay up.
+  struct Case {
+    int32_t nCastle;
+    bool bMilitary;
+    uint32_t dwBefore;
+  } cases[] = {{2, false, 0u},
+               {38, true, CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE | CDDModeWrld::WRLD_ALERT_NATION_CONQUERED}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.nCastle);
+    m_pMode->m_dwAlertFlags = k.dwBefore;
+    m_pMode->ChangeCityClan(m_small.m_campaign.m_castleList.FindByID(k.nCastle), 2, k.bMilitary, false, nullptr);
+    EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(k.nCastle)->m_pNation, m_pN2);
+    EXPECT_EQ(m_pMode->m_dwAlertFlags, k.dwBefore);
+  }
+}
+
 TEST_F(EngagementTest, AnnexingAThreeCastleNationChangesThreeCastlesAndEndsItOnce) {
   CNation* n3 = m_small.AddNation(3);
   n3->m_nColourID = 3;
