@@ -771,6 +771,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
   // computer plays every clan.
   void QueueNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond);
+  // Text blocks of the title promotion pop-up.
+  enum : int32_t {
+    WRLD_PROMOTION_HEADLINE = 1,
+    WRLD_PROMOTION_NATION_LABEL,
+    WRLD_PROMOTION_NATION,
+    WRLD_PROMOTION_NEW_LABEL,
+    WRLD_PROMOTION_NEW_TITLE,
+    WRLD_PROMOTION_OLD_LABEL,
+    WRLD_PROMOTION_OLD_TITLE,
+    WRLD_PROMOTION_EXPLANATION
+  };
+  // The pop-up telling the player that the nation's ruler rose from the old title to the new one,
+  // queued behind whatever is open, worded for the player's own nation or for another.
+  void QueueTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers);
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
