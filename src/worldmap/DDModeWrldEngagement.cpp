@@ -46,6 +46,8 @@ constexpr double kRetreatLoss = 0.2;
 constexpr int kRetreatCastleDistance = 45;
 // Relationship masks of the nation list: hostile nations.
 constexpr int kHostileMask = 1;
+// A hostile castle this near an army in contact may sally against it.
+constexpr int kSallyDistance = 55;
 // Reign figures of the battles a ruler's nation won and lost.
 constexpr int kFigureBattlesWon = 19;
 constexpr int kFigureBattlesLost = 20;
@@ -689,27 +691,23 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pNation = pArmy->GetNation();
   if (!pNation) return false;
-  // Enemies in reach: armies of nations at war with the army's that stand in its close reach.
+  // Enemies in reach: armies of the nations at war with the army's nation (their wars, not its
+  // own, make them attack) that stand in its close reach.
+  CNationList hostile;
+  c.m_nationList.GetNationsByRelationship(hostile, pNation, kHostileMask);
   CWorldArmyList enemies;
   for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
-    if (!p || p == pArmy || p->m_nType != pArmy->m_nType) continue;
-    const CNation* pOther = p->GetNation();
-    if (!pOther || !(pNation->IsAtWarWith(pOther) || pOther->IsAtWarWith(pNation))) continue;
+    if (!p || p == pArmy || p->m_nType != pArmy->m_nType || !hostile.GetNationByID(p->GetNationID())) continue;
     CPoint2i pt;
     p->GetLocation(pt, true);
     if (pArmy->IsWithinCloseReach(pt)) enemies.Add(p);
   }
   if (enemies.GetCount() == 0) return false;
   if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
+    // The nearest castle within 55 that the army's nation is at war with may sally.
     CPoint2i ptHere;
     pArmy->GetLocation(ptHere, true);
-    CCastle* pNear = nullptr;
-    int64_t nBest = int64_t{55} * 55 + 1;
-    for (CCastle* k : c.m_castleList.m_lstCastles) {
-      if (!k || k->IsSpecialCastle() || !k->m_pNation || !k->m_pNation->IsAtWarWith(pNation)) continue;
-      const int64_t dx = k->m_ptPosition.m_nX - ptHere.m_nX, dy = k->m_ptPosition.m_nY - ptHere.m_nY;
-      if (dx * dx + dy * dy < nBest) nBest = dx * dx + dy * dy, pNear = k;
-    }
+    CCastle* pNear = c.m_castleList.FindNearestCastle(ptHere, kSallyDistance, pNation, kHostileMask);
     if (pNear && RaiseSortieArmies(pNear, enemies) > 0) CutToStrongest(enemies);
   }
   if (enemies.GetCount() > 1) CutToStrongest(enemies);

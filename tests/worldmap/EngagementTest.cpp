@@ -698,6 +698,53 @@ TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);  // nothing decided yet
 }
 
+TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
+  // Nation 1's army meets a small army of nation 2 beside castle 3, which holds full stores and
+  // generals in reserve. Nation 2's armies attack when nation 2 is at war with nation 1; the
+  // castle sallies when nation 1 is at war with nation 2.
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  CCastleResource& r = m_pCastle3->m_resource;
+  r.m_nSuppliesCapacity = 6000;
+  r.m_nHeavyInfantryCapacity = 500;
+  r.m_nLightInfantryCapacity = 400;
+  r.m_nArchersCapacity = 400;
+  r.m_nRiflemenCapacity = 300;
+  r.m_nCavalryCapacity = 200;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    bool bOneAtWar, bTwoAtWar;
+    bool bContact, bSally;
+  } cases[] = {{true, false, false, false}, {false, true, true, false}, {true, true, true, true}};
+  int32_t nGeneral = 150;
+  std::vector<int32_t> fieldIDs;  // nation 2's field armies (those of earlier cases stay)
+  m_pMode->m_bAutoPlay = true;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bOneAtWar << k.bTwoAtWar);
+    r.m_nSupplies = 6000, r.m_nHeavyInfantry = 500, r.m_nLightInfantry = 400, r.m_nArchers = 400;
+    r.m_nRiflemen = 300, r.m_nCavalry = 200;
+    for (int n = 0; n < 2; ++n) {
+      CPerson* g = m_small.AddPerson(nGeneral++, m_pCastle3);
+      g->m_nTitle = 20;
+      m_pCastle3->m_listReserveGenerals.AddTail(g);
+    }
+    m_pN1->m_setAtWar.Erase(2);
+    m_pN2->m_setAtWar.Erase(1);
+    if (k.bOneAtWar) m_pN1->m_setAtWar.Insert(2);
+    if (k.bTwoAtWar) m_pN2->m_setAtWar.Insert(1);
+    CWorldArmy* a = Army(c1, nGeneral++, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
+    CWorldArmy* d = Army(m_pCastle3, nGeneral++, 10, m_pCastle3->m_ptPosition + CPoint2i(-14, 0));
+    fieldIDs.push_back(d->m_nID);
+    m_pMode->m_lastEngagement = {};
+    EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bContact);
+    if (!k.bContact) continue;
+    ASSERT_TRUE(m_pMode->m_lastEngagement.bFought);
+    ASSERT_FALSE(m_pMode->m_lastEngagement.defenderIDs.empty());
+    // A sortie army outweighs the small field army and takes its place.
+    const int32_t nDefender = m_pMode->m_lastEngagement.defenderIDs.front();
+    EXPECT_EQ(std::find(fieldIDs.begin(), fieldIDs.end(), nDefender) == fieldIDs.end(), k.bSally);
+  }
+}
+
 TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   CCampaignData& c = m_small.m_campaign;
   // Nation 2's castle 3 owns every cell of the map.
