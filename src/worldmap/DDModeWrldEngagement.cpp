@@ -42,8 +42,10 @@ constexpr int kStoresFloor = 1000;
 constexpr int kRetreatMinSoldiers = 480;
 // A retreat costs this share of the soldiers.
 constexpr double kRetreatLoss = 0.2;
-// No retreat ends within this distance of a hostile castle.
+// No retreat ends within this distance of a castle that is not of the army's nation or its allies.
 constexpr int kRetreatCastleDistance = 45;
+// Relationship masks of the castles: every level but a military treaty and the nation itself.
+constexpr int kUnshelteringMask = 79;
 // Relationship masks of the nation list: hostile nations.
 constexpr int kHostileMask = 1;
 // A hostile castle this near an army in contact may sally against it.
@@ -653,14 +655,8 @@ void CDDModeWrld::RetreatArmy(CWorldArmy* pArmy) {
     for (const CWorldArmy* t : threats)
       if (t->IsWithinReach(pt)) bThreatened = true;
     if (bThreatened) continue;
-    bool bNearHostileCastle = false;
-    for (const CCastle* k : c.m_castleList.m_lstCastles) {
-      if (!k || k->IsSpecialCastle() || !pNation || !k->m_pNation) continue;
-      if (!k->m_pNation->IsAtWarWith(pNation) && !pNation->IsAtWarWith(k->m_pNation)) continue;
-      const int64_t dx = k->m_ptPosition.m_nX - pt.m_nX, dy = k->m_ptPosition.m_nY - pt.m_nY;
-      if (dx * dx + dy * dy <= int64_t{kRetreatCastleDistance} * kRetreatCastleDistance) bNearHostileCastle = true;
-    }
-    if (bNearHostileCastle) continue;
+    // Only the castles of its own nation and of its military allies give it shelter.
+    if (pNation && c.m_castleList.FindNearestCastle(pt, kRetreatCastleDistance, pNation, kUnshelteringMask)) continue;
     const uint32_t nCost = nValue & PATHFINDER_MAX_COST;
     const int64_t dx = pt.m_nX - ptHere.m_nX, dy = pt.m_nY - ptHere.m_nY;
     const int64_t nDist = dx * dx + dy * dy;

@@ -177,6 +177,31 @@ TEST_F(EngagementTest, AnArmyWithNowhereToGoBreaksUp) {
   EXPECT_FALSE(Exists(l));
 }
 
+TEST_F(EngagementTest, ARetreatEndsNearNoCastleButItsOwnOrAnAllys) {
+  // The army cannot move: it stays on the spot beside castle 3, or breaks up when that castle
+  // gives it no shelter.
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    bool bAtWar, bAllied;
+    bool bKept;
+  } cases[] = {{true, false, false}, {false, false, false}, {false, true, true}};
+  int32_t nGeneral = 170;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bAtWar << k.bAllied);
+    for (CNation* n : {m_pN1, m_pN2}) {
+      n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
+      n->m_setMilitaryTreaties.Erase(n == m_pN1 ? 2 : 1);
+      if (k.bAtWar) n->m_setAtWar.Insert(n == m_pN1 ? 2 : 1);
+      if (k.bAllied) n->m_setMilitaryTreaties.Insert(n == m_pN1 ? 2 : 1);
+    }
+    CWorldArmy* l = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition);
+    l->m_dMovePointsPerTurn = 0.0;
+    m_pMode->RetreatArmy(l);
+    ASSERT_EQ(Exists(l), k.bKept);
+    if (k.bKept) l->Disband(0.0, false, 0, false);
+  }
+}
+
 TEST_F(EngagementTest, HandOverFillsTheBattleRecordWithFirstAndLastArmies) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CWorldArmy* a1 = Army(c1, 101, 900, Centre(3, 1));
