@@ -126,6 +126,8 @@ class CCastle : public CTerritory {
   // Share i (0..3; 1 is the defence) is multiplied by (1 + factor) within 0..1, and the other
   // three are scaled so that the four keep their sum (each within 0..1).
   void AdjustShare(int nIndex, double dFactor);
+  // Share 1, the castle's defence (0..1).
+  double GetDefenceShare() const;
   // 0.05 for culture 7, 0.25 for 8, 1.15 for 9, 1.0 for 1..6, 0 for no culture.
   double GetCultureYieldFactor() const;
   // The recruitment panel's level of a percentage: 1 for 0..25 (and anything outside 0..100), 2

@@ -4,6 +4,8 @@
 
 #include "campaign/Castle.h"
 
+double CCastle::GetDefenceShare() const { return m_adPolicyWeight[1]; }
+
 void CCastle::AdjustShare(int nIndex, double dFactor) {
   if (nIndex < 0 || nIndex > 3) return;
   double* w = m_adPolicyWeight;

@@ -71,10 +71,14 @@ void CDDDlgBattleReport::LoadColourSets() {
   }
 }
 
-CDDSprite* CDDDlgBattleReport::AddArmyFlag(const CWorldArmy* pArmy, CPoint2i pt, bool /*bButtonSet*/) {
+CDDSprite* CDDDlgBattleReport::AddArmyFlag(const CWorldArmy* pArmy, CPoint2i pt, bool bButtonSet) {
   const CNation* pNation = pArmy ? pArmy->GetNation() : nullptr;
   if (!pNation) return nullptr;
   const int32_t n = pArmy->m_nID;
+  // Without the button layout the flag picture holds two cells in every variant; the banner then
+  // finds its set made.
+  if (!bButtonSet && !GetImageSet(n + BATTLE_REPORT_FLAG_SET))
+    NewImageSet(CDLG_NationFlagPath(pNation->m_nFlagID).c_str(), n + BATTLE_REPORT_FLAG_SET, 1, 2, true);
   const int32_t nColour = pNation->m_nColourID >= 0 && pNation->m_nColourID < kReportColourCount ? pNation->m_nColourID : 0;
   return CDLG_AddNationBanner(*this, pNation, BATTLE_REPORT_COLOUR_SETS + nColour, n + BATTLE_REPORT_FLAG_BACK,
                               n + BATTLE_REPORT_FLAG_SET, n + BATTLE_REPORT_FLAG, pt, kReportFlagBackLayer);

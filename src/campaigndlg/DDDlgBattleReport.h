@@ -83,7 +83,8 @@ class CDDDlgBattleReport : public CDDDlgClickableImage {
   int KilledOf(const CWorldArmy* pArmy) const;
   // The 18 colour backgrounds of the flags as image sets 12..29.
   void LoadColourSets();
-  // The army's flag over its colour background at the point.
+  // The army's flag over its colour background at the point: its picture cut like a button's
+  // (bButtonSet) or in two cells.
   CDDSprite* AddArmyFlag(const CWorldArmy* pArmy, CPoint2i pt, bool bButtonSet);
   // A label (a copy of the key's localised block) and a value in font 28, both at layer 32767.
   CTextBlock* AddLabel(int32_t nID, const char* pszKey, CPoint2i pt);

@@ -675,6 +675,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                                              int32_t nDefendingGeneralID);
   // An army within 45 of a castle attacks it. False when it stands farther away.
   bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+  // The weight of a castle's walls in an engagement there: 1.0 plus its defence share (1.0 in
+  // the field, without a castle).
+  static double CastleFactor(const CCastle* pCastle);
   // After an engagement at the castle: the reigns of both nations count the siege, and a won
   // attack hands the castle to the attacker (with the engaging army's commander when it is left).
   // A failed attack counts only while the army is left, unless bCountLostArmy (a commanded
@@ -730,7 +733,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
   void AI_MainNationsWantingToJoinOthers();
-  // Nations react to foreign armies in their territory: anger, or war below friendship 20.
+  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
+  // for a nation once its armies have made their moves of the cycle.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
@@ -767,6 +771,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
   // computer plays every clan.
   void QueueNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond);
+  // Text blocks of the title promotion pop-up.
+  enum : int32_t {
+    WRLD_PROMOTION_HEADLINE = 1,
+    WRLD_PROMOTION_NATION_LABEL,
+    WRLD_PROMOTION_NATION,
+    WRLD_PROMOTION_NEW_LABEL,
+    WRLD_PROMOTION_NEW_TITLE,
+    WRLD_PROMOTION_OLD_LABEL,
+    WRLD_PROMOTION_OLD_TITLE,
+    WRLD_PROMOTION_EXPLANATION
+  };
+  // The pop-up telling the player that the nation's ruler rose from the old title to the new one,
+  // queued behind whatever is open, worded for the player's own nation or for another.
+  void QueueTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers);
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;

@@ -154,10 +154,14 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
     }
     ++m_nPromotionCount;
     const bool bPlayer = pNation->m_nID == c.m_nPlayerNationID;
-    if (!m_bAutoPlay && (bPlayer || nPost < kAnnouncedPosts))
+    // The player hears of his own ruler's every rise, of the others' only to the highest posts;
+    // while the computer plays every clan nobody waits for a pop-up.
+    if (!m_bAutoPlay && !m_bAllNationsByComputer && (bPlayer || nPost < kAnnouncedPosts)) {
       QueueNotice(bPlayer ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI",
                   std::string(pNation->m_strName.GetString()) + " " + std::to_string(nOld) + " -> " +
                       std::to_string(pRuler->m_nTitle));
+      QueueTitlePromotion(*pNation, nOld, pRuler->m_nTitle, bPlayer);
+    }
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCheckForEmperorVisit()\n");
 }

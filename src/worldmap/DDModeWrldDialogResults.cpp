@@ -233,7 +233,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
           const bool bWon = HandleEngagement(first, second, pArmy, bSimulate, pCastle != nullptr,
                                              pCastle ? pCastle->m_nID : -1,
                                              pPrompt->m_nDefendingGeneralID,
-                                             pPrompt->m_nSelectedArmyID, 1.0);
+                                             pPrompt->m_nSelectedArmyID, CastleFactor(pCastle));
           // A simulated siege is settled as one decided on the map; a commanded one when the
           // battle is over.
           if (bSimulate && pCastle) SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);

@@ -42,10 +42,14 @@ constexpr int kStoresFloor = 1000;
 constexpr int kRetreatMinSoldiers = 480;
 // A retreat costs this share of the soldiers.
 constexpr double kRetreatLoss = 0.2;
-// No retreat ends within this distance of a hostile castle.
+// No retreat ends within this distance of a castle that is not of the army's nation or its allies.
 constexpr int kRetreatCastleDistance = 45;
+// Relationship masks of the castles: every level but a military treaty and the nation itself.
+constexpr int kUnshelteringMask = 79;
 // Relationship masks of the nation list: hostile nations.
 constexpr int kHostileMask = 1;
+// A hostile castle this near an army in contact may sally against it.
+constexpr int kSallyDistance = 55;
 // Reign figures of the battles a ruler's nation won and lost.
 constexpr int kFigureBattlesWon = 19;
 constexpr int kFigureBattlesLost = 20;
@@ -651,14 +655,8 @@ void CDDModeWrld::RetreatArmy(CWorldArmy* pArmy) {
     for (const CWorldArmy* t : threats)
       if (t->IsWithinReach(pt)) bThreatened = true;
     if (bThreatened) continue;
-    bool bNearHostileCastle = false;
-    for (const CCastle* k : c.m_castleList.m_lstCastles) {
-      if (!k || k->IsSpecialCastle() || !pNation || !k->m_pNation) continue;
-      if (!k->m_pNation->IsAtWarWith(pNation) && !pNation->IsAtWarWith(k->m_pNation)) continue;
-      const int64_t dx = k->m_ptPosition.m_nX - pt.m_nX, dy = k->m_ptPosition.m_nY - pt.m_nY;
-      if (dx * dx + dy * dy <= int64_t{kRetreatCastleDistance} * kRetreatCastleDistance) bNearHostileCastle = true;
-    }
-    if (bNearHostileCastle) continue;
+    // Only the castles of its own nation and of its military allies give it shelter.
+    if (pNation && c.m_castleList.FindNearestCastle(pt, kRetreatCastleDistance, pNation, kUnshelteringMask)) continue;
     const uint32_t nCost = nValue & PATHFINDER_MAX_COST;
     const int64_t dx = pt.m_nX - ptHere.m_nX, dy = pt.m_nY - ptHere.m_nY;
     const int64_t nDist = dx * dx + dy * dy;
@@ -689,27 +687,23 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pNation = pArmy->GetNation();
   if (!pNation) return false;
-  // Enemies in reach: armies of nations at war with the army's that stand in its close reach.
+  // Enemies in reach: armies of the nations at war with the army's nation (their wars, not its
+  // own, make them attack) that stand in its close reach.
+  CNationList hostile;
+  c.m_nationList.GetNationsByRelationship(hostile, pNation, kHostileMask);
   CWorldArmyList enemies;
   for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
-    if (!p || p == pArmy || p->m_nType != pArmy->m_nType) continue;
-    const CNation* pOther = p->GetNation();
-    if (!pOther || !(pNation->IsAtWarWith(pOther) || pOther->IsAtWarWith(pNation))) continue;
+    if (!p || p == pArmy || p->m_nType != pArmy->m_nType || !hostile.GetNationByID(p->GetNationID())) continue;
     CPoint2i pt;
     p->GetLocation(pt, true);
     if (pArmy->IsWithinCloseReach(pt)) enemies.Add(p);
   }
   if (enemies.GetCount() == 0) return false;
   if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
+    // The nearest castle within 55 that the army's nation is at war with may sally.
     CPoint2i ptHere;
     pArmy->GetLocation(ptHere, true);
-    CCastle* pNear = nullptr;
-    int64_t nBest = int64_t{55} * 55 + 1;
-    for (CCastle* k : c.m_castleList.m_lstCastles) {
-      if (!k || k->IsSpecialCastle() || !k->m_pNation || !k->m_pNation->IsAtWarWith(pNation)) continue;
-      const int64_t dx = k->m_ptPosition.m_nX - ptHere.m_nX, dy = k->m_ptPosition.m_nY - ptHere.m_nY;
-      if (dx * dx + dy * dy < nBest) nBest = dx * dx + dy * dy, pNear = k;
-    }
+    CCastle* pNear = c.m_castleList.FindNearestCastle(ptHere, kSallyDistance, pNation, kHostileMask);
     if (pNear && RaiseSortieArmies(pNear, enemies) > 0) CutToStrongest(enemies);
   }
   if (enemies.GetCount() > 1) CutToStrongest(enemies);
@@ -741,6 +735,10 @@ int CDDModeWrld::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders) 
     ++nRaised;
   }
   return nRaised;
+}
+
+double CDDModeWrld::CastleFactor(const CCastle* pCastle) {
+  return pCastle ? 1.0 + pCastle->GetDefenceShare() : 1.0;
 }
 
 bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
@@ -791,9 +789,8 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
   const int32_t nPlayer = c.m_nPlayerNationID;
   const bool bPlayerTakesPart = attackers.HasNation(nPlayer) || defenders.HasNation(nPlayer);
   if (!bPlayerTakesPart || m_bAutoPlay) {
-    // The castle record keeps no defence bonus of its own, so the walls add nothing beyond the
-    // sortie's weight against the player.
-    double dFactor = 1.0;
+    // A sortie against the player's army weighs a quarter more.
+    double dFactor = CastleFactor(pCastle);
     if (bSortie && nAttackerID == nPlayer) dFactor *= 1.25;
     const int32_t nOwnerID = pOwner ? pOwner->m_nID : -1;
     const bool bWon = HandleEngagement(attackers, defenders, pArmy, true, true, pCastle->m_nID,

@@ -46,7 +46,6 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
   if (!m_pCampaignData || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   nation.m_bAIControlled = nation.m_nID != nPlayer;
-  AI_CheckForArmiesInNationsTerritory(nation);
   if (nation.m_bAIControlled || m_bAllNationsByComputer) {
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) < 25) {
       int nReason = 0;

@@ -23,6 +23,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
+#include "shell/TextKeys.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
@@ -35,6 +36,11 @@ constexpr int32_t kNationsNewsPicture = 3724;
 constexpr int32_t kNationsNewsLineGap = 25;
 enum : int32_t { kNewsFirstNation = 1, kNewsText, kNewsSecondNation };
 const CPoint2i kDefaultText(65, 27);
+// The promotion pop-up: a line per fact under the headline, values beside their labels, the
+// explanation broken into lines of its width at the bottom.
+constexpr int32_t kPromotionLineGap = 25;
+constexpr int32_t kPromotionValueColumn = 110;
+constexpr int32_t kPromotionTextWidth = 400;
 const CPoint2i kInfoBox(271, 148);
 // The width the Irda report's lines are measured at.
 constexpr int kIrdaTextWidth = 400;
@@ -263,5 +269,35 @@ void CDDModeWrld::QueueNationsPopup(const char* pszKey, const CNation* pFirst, c
   if (const CTextBlock* pText = DLG_GetTextBlockByTag(pszKey)) pNews->NewTextBlockLike(kNewsText, pText, pt);
   pt.m_nY += kNationsNewsLineGap;
   CDLG_AddNationName(*pNews, pSecond, kNewsSecondNation, pt, true);
+  m_pendingDialogs.AddTail(pNews);
+}
+
+void CDDModeWrld::QueueTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers) {
+  auto* pNews = new CDDDlgClickableImage(kNationsNewsPicture, kReportPosition, false);
+  CPoint2i pt = kDefaultText;
+  AddLabel(*pNews, WRLD_PROMOTION_HEADLINE,
+           bPlayers ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI", pt);
+  const CPoint2i ptValue(kPromotionValueColumn, 0);
+  pt.m_nY += kPromotionLineGap;
+  AddLabel(*pNews, WRLD_PROMOTION_NATION_LABEL, "LOCALTEXT_STD_WRLD_BATTLE_RESULT_NATION_NAME_LABEL", pt);
+  CDLG_AddNationName(*pNews, &nation, WRLD_PROMOTION_NATION, pt + ptValue, true);
+  // A title's name is its block's text; a title without one shows nothing.
+  auto title = [](int32_t nTitle) {
+    const CTextBlock* p = GAME_GetPalaceRankTitle(nTitle);
+    return p ? std::u16string(p->GetText()) : std::u16string();
+  };
+  pt.m_nY += kPromotionLineGap;
+  AddLabel(*pNews, WRLD_PROMOTION_NEW_LABEL, "LOCALTEXT_STD_WRLD_TITLE_NEW", pt);
+  AddValue(*pNews, WRLD_PROMOTION_NEW_TITLE, title(nNewTitle), pt + ptValue, 0);
+  pt.m_nY += kPromotionLineGap;
+  AddLabel(*pNews, WRLD_PROMOTION_OLD_LABEL, "LOCALTEXT_STD_WRLD_TITLE_OLD", pt);
+  AddValue(*pNews, WRLD_PROMOTION_OLD_TITLE, title(nOldTitle), pt + ptValue, 0);
+  pt.m_nY += kPromotionLineGap;
+  AddLabel(*pNews, WRLD_PROMOTION_EXPLANATION,
+           bPlayers ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_AI", pt);
+  if (CTextBlock* pText = pNews->GetTextBlock(WRLD_PROMOTION_EXPLANATION)) {
+    pText->m_nWidth = kPromotionTextWidth;
+    WrapTextBlock(pText, true);
+  }
   m_pendingDialogs.AddTail(pNews);
 }

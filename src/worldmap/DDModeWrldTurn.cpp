@@ -105,6 +105,8 @@ int CDDModeWrld::ProcessEndTurn() {
         m_pMovingArmy = pArmy;
         return 0;
       }
+      // Its armies have all moved: the nations whose land they now stand in react to them.
+      if (CNation* pActive = FindNation(nActive)) AI_CheckForArmiesInNationsTerritory(*pActive);
     }
     // The next nation of the order that still exists takes its turn.
     CNation* pNext = nullptr;

@@ -127,4 +127,28 @@ TEST_F(BattleReportTest, SecondMapReportShowsTwoArmiesASideWithItsVariantsKeys) 
   }
 }
 
+TEST_F(BattleReportTest, SecondMapReportFlagsHoldTwoCellsAndTheTotalsStandBesideThem) {
+  // Brask's buttons have three cells; the second map's report cuts its flags in two all the same.
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    UseVariant(v);
+    CDDDlgBattleReportBrask d(true, CPoint2i(213, 171), 0.5, 0.7, nullptr, m_own, m_enemy, m_killed, 0, -1, -1,
+                              1140, 1200, 900, 700, 10106);
+    for (const CWorldArmy* a : {m_own.GetByIndex(1), m_enemy.GetByIndex(2)}) {
+      const int32_t n = a->m_nID;
+      const CDDImageSet* pSet = d.GetImageSet(n + BATTLE_REPORT_FLAG_SET);
+      ASSERT_NE(pSet, nullptr);
+      EXPECT_EQ(pSet->m_nRows, 1);
+      EXPECT_EQ(pSet->m_nCols, 2);
+      const CDDSprite* pFlag = d.GetSprite(n + BATTLE_REPORT_FLAG);
+      ASSERT_NE(pFlag, nullptr);
+      EXPECT_EQ(pFlag->m_nWidth, pSet->m_nCellWidth);
+      // The totals start 15 pixels right of the flag, 5 above its top.
+      const CTextBlockState label = d.GetTextBlockState(n + BATTLE_REPORT_TOTAL_LABEL);
+      EXPECT_EQ(label.nX, pFlag->m_nX + pSet->m_nCellWidth + 15);
+      EXPECT_EQ(label.nY, pFlag->m_nY - 5);
+    }
+  }
+}
+
 }  // namespace

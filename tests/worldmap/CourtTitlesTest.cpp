@@ -2,9 +2,14 @@
 // of the Free Cities, and its ruler rises there within the first years of play.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "campaign/CampaignData.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "nations/Government.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -61,6 +66,77 @@ TEST_F(CourtTitlesTest, TheCourtiersRulerRisesAtTheCourtWithinFourYears) {
   EXPECT_EQ(pRuler->m_nTitle, nPost);
   EXPECT_EQ(pCourt->m_government.m_anPosts[nPost], pRuler->m_nID);
   EXPECT_GE(m_pWorld->m_nPromotionCount, 1);
+}
+
+TEST_F(CourtTitlesTest, APromotionIsToldInAPopUpWhereThePlayerShouldHearOfIt) {
+  // Ulvo: a ruler outside any court rises one title whenever his turn comes up. Only the
+  // courtier nation's ruler may rise here: every other nation names a court that does not exist.
+  SetVariantFlag(EGameVariant::Ulvo);
+  CCampaignData& c = *m_pCampaign;
+  CNation* pX = c.m_nationList.GetNationByID(sampledata::kSampleCourtierNationID);
+  ASSERT_NE(pX, nullptr);
+  CPerson* pRuler = pX->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  for (CNation* n : c.m_nationList.m_lstNations) n->m_nMirrorNationID = n == pX ? -1 : 9999;
+  auto keyText = [](const std::string& key) {
+    const CTextBlock* p = g_pLocalTextManager->GetTextBlockByTag(key.c_str());
+    return p ? std::u16string(p->GetText()) : u"<missing key " + std::u16string(key.begin(), key.end()) + u">";
+  };
+  auto titleText = [&](int32_t nTitle) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "LOCALTEXT_Pemra_PALACE_RANK_%02d_TITLE_NAME", nTitle + 1);
+    return keyText(sz);
+  };
+  auto line = [](const CDDDialog* d, int32_t nID) {
+    const CTextBlock* p = d->GetTextBlock(nID);
+    return p ? std::u16string(p->GetText()) : std::u16string(u"<none>");
+  };
+  struct Case {
+    bool bPlayers;
+    bool bAutoPlay;
+    int32_t nTitle;  // before; the promotion gives the next higher title (one less)
+    bool bShown;
+  } cases[] = {
+      {true, false, 46, true},  // the player's own ruler: every rise
+      {false, false, 6, true},  // another ruler rising to post 5
+      {false, false, 7, false}, // to post 6: not announced
+      {true, true, 46, false},  // the computer plays every clan: nobody is told
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << (k.bPlayers ? "player" : "computer") << " from " << k.nTitle
+                                    << (k.bAutoPlay ? " auto-play" : ""));
+    c.m_nPlayerNationID = k.bPlayers ? pX->m_nID : sampledata::kSampleCourtNationID;
+    m_pWorld->m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = k.bAutoPlay;
+    pRuler->m_nTitle = k.nTitle;
+    while (CDDDialog* pOld = m_pWorld->m_pendingDialogs.PopFront()) delete pOld;
+    const int nBefore = m_pWorld->m_nPromotionCount;
+    for (int n = 0; n < 100 && m_pWorld->m_nPromotionCount == nBefore; ++n) m_pWorld->AI_MainCheckForEmperorVisit();
+    ASSERT_EQ(m_pWorld->m_nPromotionCount, nBefore + 1);
+    ASSERT_EQ(pRuler->m_nTitle, k.nTitle - 1);
+    ASSERT_EQ(m_pWorld->m_pendingDialogs.GetCount(), k.bShown ? 1 : 0);
+    if (!k.bShown) continue;
+    const auto* d = dynamic_cast<const CDDDlgClickableImage*>(m_pWorld->m_pendingDialogs.GetFirst());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_HEADLINE),
+              keyText(k.bPlayers ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS"
+                                 : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI"));
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_NATION_LABEL),
+              keyText("LOCALTEXT_STD_WRLD_BATTLE_RESULT_NATION_NAME_LABEL"));
+    EXPECT_NE(line(d, CDDModeWrld::WRLD_PROMOTION_NATION), u"<none>");
+    EXPECT_NE(line(d, CDDModeWrld::WRLD_PROMOTION_NATION), u"");
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_NEW_LABEL), keyText("LOCALTEXT_STD_WRLD_TITLE_NEW"));
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_NEW_TITLE), titleText(k.nTitle - 1));
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_OLD_LABEL), keyText("LOCALTEXT_STD_WRLD_TITLE_OLD"));
+    EXPECT_EQ(line(d, CDDModeWrld::WRLD_PROMOTION_OLD_TITLE), titleText(k.nTitle));
+    // The explanation is broken into lines: its words are those of the key's text.
+    std::u16string explained = line(d, CDDModeWrld::WRLD_PROMOTION_EXPLANATION), wanted =
+        keyText(k.bPlayers ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_AI");
+    for (std::u16string* s : {&explained, &wanted})
+      for (char16_t& ch : *s)
+        if (ch == u'\n') ch = u' ';
+    EXPECT_EQ(explained, wanted);
+  }
+  while (CDDDialog* pOld = m_pWorld->m_pendingDialogs.PopFront()) delete pOld;
 }
 
 }  // namespace

@@ -177,6 +177,31 @@ TEST_F(EngagementTest, AnArmyWithNowhereToGoBreaksUp) {
   EXPECT_FALSE(Exists(l));
 }
 
+TEST_F(EngagementTest, ARetreatEndsNearNoCastleButItsOwnOrAnAllys) {
+  // The army cannot move: it stays on the spot beside castle 3, or breaks up when that castle
+  // gives it no shelter.
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    bool bAtWar, bAllied;
+    bool bKept;
+  } cases[] = {{true, false, false}, {false, false, false}, {false, true, true}};
+  int32_t nGeneral = 170;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bAtWar << k.bAllied);
+    for (CNation* n : {m_pN1, m_pN2}) {
+      n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
+      n->m_setMilitaryTreaties.Erase(n == m_pN1 ? 2 : 1);
+      if (k.bAtWar) n->m_setAtWar.Insert(n == m_pN1 ? 2 : 1);
+      if (k.bAllied) n->m_setMilitaryTreaties.Insert(n == m_pN1 ? 2 : 1);
+    }
+    CWorldArmy* l = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition);
+    l->m_dMovePointsPerTurn = 0.0;
+    m_pMode->RetreatArmy(l);
+    ASSERT_EQ(Exists(l), k.bKept);
+    if (k.bKept) l->Disband(0.0, false, 0, false);
+  }
+}
+
 TEST_F(EngagementTest, HandOverFillsTheBattleRecordWithFirstAndLastArmies) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CWorldArmy* a1 = Army(c1, 101, 900, Centre(3, 1));
@@ -353,6 +378,43 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   EXPECT_EQ(m_pMode->m_nEngagementCount, 0);
 }
 
+TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
+  // Castles that cannot raise a sortie, each held by a field army of nation 2 beside it; the
+  // commanders on both sides lead with 60. The siege is simulated at once (the computer plays
+  // every clan), or after the player chose not to command it.
+  struct Case {
+    double dShare;
+    bool bAsked;
+    double dFactor;
+  } cases[] = {{0.5, false, 1.5}, {0.0, false, 1.0}, {1.0, false, 2.0}, {0.5, true, 1.5}};
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  int32_t nGeneral = 130;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.dShare << (k.bAsked ? " asked" : ""));
+    CCastle* pCastle = m_small.AddCastle(40 + nGeneral, m_pN2);
+    pCastle->m_ptPosition = Centre(5, 3);
+    pCastle->m_adPolicyWeight[1] = k.dShare;
+    Army(pCastle, nGeneral++, 800, pCastle->m_ptPosition + CPoint2i(10, 0), 60);
+    CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0), 60);
+    m_pMode->m_lastEngagement = {};
+    m_pMode->m_bAutoPlay = !k.bAsked;
+    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    if (k.bAsked) {
+      auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
+      ASSERT_NE(pPrompt, nullptr);
+      m_pMode->m_pendingDialogs.m_lstDialogs.pop_back();
+      pPrompt->m_bYes = false;
+      m_pMode->HandleDialogClosing(pPrompt);
+      delete pPrompt;
+    }
+    const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+    ASSERT_TRUE(r.bFought);
+    EXPECT_DOUBLE_EQ(r.dEffA, 0.25 + 0.75 * 60 / 100.0);
+    EXPECT_DOUBLE_EQ(r.dEffE, 0.25 + 0.75 * 60 / 100.0 * k.dFactor);
+    while (CDDDialog* pOld = m_pMode->m_pendingDialogs.PopFront()) delete pOld;
+  }
+}
+
 // The castle cannot raise a sortie (nobody lives there), so it falls at once and keeps 95% of
 // what it held when the siege began.
 TEST_F(EngagementTest, ANationWithStoresNeverDefendsACastleWithLessThan1000) {
@@ -516,6 +578,24 @@ TEST_F(EngagementTest, APeacefulChangeTellsOfAMovedCapitalOnly) {
   (void)c1;
 }
 
+TEST_F(EngagementTest, AChangeThatEndsNoNationLeavesTheAlertsAsItFoundThem) {
+  // Nation 1 keeps its capital: neither change ends it, so neither raises an alert of a nation's
+  // end, and the alerts raised before for other nations stay up.
+  struct Case {
+    int32_t nCastle;
+    bool bMilitary;
+    uint32_t dwBefore;
+  } cases[] = {{2, false, 0u},
+               {38, true, CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE | CDDModeWrld::WRLD_ALERT_NATION_CONQUERED}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.nCastle);
+    m_pMode->m_dwAlertFlags = k.dwBefore;
+    m_pMode->ChangeCityClan(m_small.m_campaign.m_castleList.FindByID(k.nCastle), 2, k.bMilitary, false, nullptr);
+    EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(k.nCastle)->m_pNation, m_pN2);
+    EXPECT_EQ(m_pMode->m_dwAlertFlags, k.dwBefore);
+  }
+}
+
 TEST_F(EngagementTest, AnnexingAThreeCastleNationChangesThreeCastlesAndEndsItOnce) {
   CNation* n3 = m_small.AddNation(3);
   n3->m_nColourID = 3;
@@ -643,6 +723,53 @@ TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);  // nothing decided yet
 }
 
+TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
+  // Nation 1's army meets a small army of nation 2 beside castle 3, which holds full stores and
+  // generals in reserve. Nation 2's armies attack when nation 2 is at war with nation 1; the
+  // castle sallies when nation 1 is at war with nation 2.
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  CCastleResource& r = m_pCastle3->m_resource;
+  r.m_nSuppliesCapacity = 6000;
+  r.m_nHeavyInfantryCapacity = 500;
+  r.m_nLightInfantryCapacity = 400;
+  r.m_nArchersCapacity = 400;
+  r.m_nRiflemenCapacity = 300;
+  r.m_nCavalryCapacity = 200;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    bool bOneAtWar, bTwoAtWar;
+    bool bContact, bSally;
+  } cases[] = {{true, false, false, false}, {false, true, true, false}, {true, true, true, true}};
+  int32_t nGeneral = 150;
+  std::vector<int32_t> fieldIDs;  // nation 2's field armies (those of earlier cases stay)
+  m_pMode->m_bAutoPlay = true;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bOneAtWar << k.bTwoAtWar);
+    r.m_nSupplies = 6000, r.m_nHeavyInfantry = 500, r.m_nLightInfantry = 400, r.m_nArchers = 400;
+    r.m_nRiflemen = 300, r.m_nCavalry = 200;
+    for (int n = 0; n < 2; ++n) {
+      CPerson* g = m_small.AddPerson(nGeneral++, m_pCastle3);
+      g->m_nTitle = 20;
+      m_pCastle3->m_listReserveGenerals.AddTail(g);
+    }
+    m_pN1->m_setAtWar.Erase(2);
+    m_pN2->m_setAtWar.Erase(1);
+    if (k.bOneAtWar) m_pN1->m_setAtWar.Insert(2);
+    if (k.bTwoAtWar) m_pN2->m_setAtWar.Insert(1);
+    CWorldArmy* a = Army(c1, nGeneral++, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
+    CWorldArmy* d = Army(m_pCastle3, nGeneral++, 10, m_pCastle3->m_ptPosition + CPoint2i(-14, 0));
+    fieldIDs.push_back(d->m_nID);
+    m_pMode->m_lastEngagement = {};
+    EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bContact);
+    if (!k.bContact) continue;
+    ASSERT_TRUE(m_pMode->m_lastEngagement.bFought);
+    ASSERT_FALSE(m_pMode->m_lastEngagement.defenderIDs.empty());
+    // A sortie army outweighs the small field army and takes its place.
+    const int32_t nDefender = m_pMode->m_lastEngagement.defenderIDs.front();
+    EXPECT_EQ(std::find(fieldIDs.begin(), fieldIDs.end(), nDefender) == fieldIDs.end(), k.bSally);
+  }
+}
+
 TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   CCampaignData& c = m_small.m_campaign;
   // Nation 2's castle 3 owns every cell of the map.
@@ -673,6 +800,33 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
       EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
     }
   }
+  c.m_influenceMap.Release();
+}
+
+TEST_F(EngagementTest, ForeignArmiesAreWeighedWhenTheirNationsMovesAreOverNotBefore) {
+  CCampaignData& c = m_small.m_campaign;
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  const int nCity3 = c.m_influenceMap.GetCityIndex(3);
+  ASSERT_GE(nCity3, 0);
+  for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
+    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
+      c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
+  c.m_influenceMap.ComputeNearestCityMap();
+  Army(c.m_castleList.FindByID(1), 101, 500, Centre(5, 2));
+  for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
+  m_pN2->AdjustFriendship(m_pN1, 19 - m_pN2->GetFriendship(m_pN1), 0);
+  // The computer's turn of nation 1 alone: its strategic step first, then its armies' moves
+  // (all on nation 2's land), and only then nation 2 looks at the army standing there.
+  m_pMode->m_bComputerTurn = true;
+  m_pMode->SetActiveNation(-1);
+  m_pMode->m_turnOrder = {1};
+  m_pMode->m_nTurnPos = 0;
+  m_pMode->ProcessEndTurn();
+  ASSERT_EQ(m_pMode->GetActiveNationID(), 1);
+  EXPECT_FALSE(m_pN2->IsAtWarWith(m_pN1));
+  m_pMode->FinishComputerTurns();
+  EXPECT_TRUE(m_pN2->IsAtWarWith(m_pN1));
+  EXPECT_FALSE(m_pMode->m_bComputerTurn);  // the cycle is over
   c.m_influenceMap.Release();
 }
 

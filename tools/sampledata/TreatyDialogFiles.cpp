@@ -133,6 +133,14 @@ std::vector<TextKey> WithTreatyDialogKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE", "ends the joint attack on"},
       {"LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED",
        "ends the joint attack: its target is no more."},
+      // A ruler rises to a higher court title.
+      {"LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS", "Our ruler has risen at court!"},
+      {"LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI", "A ruler has risen at court."},
+      {"LOCALTEXT_STD_WRLD_TITLE_NEW", "New title:"},
+      {"LOCALTEXT_STD_WRLD_TITLE_OLD", "Old title:"},
+      {"LOCALTEXT_STD_WRLD_TITLE_PROMOTION_PLAYERS",
+       "The fame of our ruler and the standing of our nation have won him a higher title."},
+      {"LOCALTEXT_STD_WRLD_TITLE_PROMOTION_AI", "The court has given this nation's ruler a higher title."},
       {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM", "A merchant offers us a rare item."},
       {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers us a rare item."},
   };
