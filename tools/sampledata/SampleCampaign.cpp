@@ -234,7 +234,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
     // Some governors are bold enough to send their armies after the enemies at their gates,
     // others keep them home.
-    pGovernor->m_nBoldness = 35 + (row.nID * 17) % 50;
+    pGovernor->m_nBoldness = 30 + (row.nID * 17) % 50;
     pCastle->m_pGovernor = pGovernor;
     char szName[64];
     std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
