@@ -11,7 +11,10 @@
 #include "campaign/CampaignDataList.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
+#include "nations/Job.h"
+#include "nations/JobList.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
@@ -56,16 +59,31 @@ Pairs Allies(const CCampaignData& c) {
   return allies;
 }
 
+// The ids of the campaign's world armies.
+std::set<int32_t> ArmyIds(const CCampaignData& c) {
+  std::set<int32_t> ids;
+  for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+    if (p) ids.insert(p->m_nID);
+  return ids;
+}
+
 // What happened in one run of the sample campaign.
 struct Course {
-  bool bConquered = false, bWarEnded = false, bSigned = false;
+  // A war ended in peace when both its nations are still there.
+  bool bConquered = false, bWarBegun = false, bWarEnded = false, bPeace = false, bSigned = false;
   int nEngagements = 0;
+  // Missions carried out in the run, and the armies raised in it that were seen under orders
+  // (an enemy army or a castle to go for, or a route) at the end of a cycle.
+  std::set<int32_t> missions, orderedArmies;
+  int nArmiesRaised = 0;
 };
 
 // The sample campaign entered as the headless campaign enters it (a new campaign from the start
 // list, whose castles the entry moves from the start layout onto the map), every random stream
-// seeded from the campaign's seed plus the offset, and played for up to 60 cycles.
-Course PlaySample(uint32_t nSeedOffset) {
+// seeded from the campaign's seed plus the offset, and played for the given cycles; the play
+// stops early once castles were taken, a war ended in peace and a treaty was signed when
+// bUntilSeen.
+Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true) {
   auto* pInfo = new CWorldInfo;
   pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
   pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
@@ -99,44 +117,94 @@ Course PlaySample(uint32_t nSeedOffset) {
 
   // Every war that stood at some time; one has ended when its pair is no longer at war.
   Pairs seen = Wars(c);
+  const Pairs warsAtStart = seen;
   const Pairs alliesAtStart = Allies(c);
-  for (int nTurn = 1; nTurn <= 60 && !(course.bConquered && course.bWarEnded && course.bSigned);
+  const std::set<int32_t> armiesAtStart = ArmyIds(c);
+  std::set<int32_t> jobsAtStart;
+  for (const CJob* p : c.m_jobList.m_lstJobs)
+    if (p) jobsAtStart.insert(p->m_nID);
+  for (int nTurn = 1; nTurn <= nCycles &&
+                      !(bUntilSeen && course.bConquered && course.bPeace && course.bSigned);
        ++nTurn) {
     world.RunCampaignCycle();
+    for (const CJob* p : c.m_jobList.m_lstJobs)
+      if (p && !jobsAtStart.count(p->m_nID) && p->m_dSuccess >= 0.0 &&
+          p->m_dwResultType != JOB_RESULTS_NONE)
+        course.missions.insert(p->m_nID);
+    for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+      if (p && !armiesAtStart.count(p->m_nID) &&
+          (p->m_nTargetArmyID != -1 || p->m_nTargetCastleID != -1 || !p->m_listPath.IsEmpty()))
+        course.orderedArmies.insert(p->m_nID);
     for (const std::string& s : world.m_notices)
       if (s.rfind("castle conquered", 0) == 0) course.bConquered = true;
     const Pairs now = Wars(c);
     for (const auto& war : seen)
-      if (!now.count(war)) course.bWarEnded = true;
+      if (!now.count(war)) {
+        course.bWarEnded = true;
+        if (c.m_nationList.GetNationByID(war.first) && c.m_nationList.GetNationByID(war.second))
+          course.bPeace = true;
+      }
+    for (const auto& war : now)
+      if (!warsAtStart.count(war)) course.bWarBegun = true;
     seen.insert(now.begin(), now.end());
     // Both sides hold the treaty, as signing it writes it.
     for (const auto& pair : Allies(c))
       if (!alliesAtStart.count(pair)) course.bSigned = true;
   }
   course.nEngagements = world.m_nEngagementCount;
+  course.nArmiesRaised = world.m_nArmiesRaised;
   return course;
 }
 
 // The course depends on every draw of the cycle, so it is judged over several seeds: in each the
-// armies fight, and over them castles are taken, wars end and treaties are signed.
+// armies fight, and over them castles are taken, wars end (some in peace) and treaties are
+// signed.
 TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesWarsEndAndTreatiesAreSigned) {
   GAME_SetBuildGameFlags();
-  int nConquered = 0, nWarEnded = 0, nSigned = 0;
+  int nConquered = 0, nWarEnded = 0, nPeace = 0, nSigned = 0;
   std::string strCourses;
   for (uint32_t nOffset = 0; nOffset < kSeeds; ++nOffset) {
     const Course course = PlaySample(nOffset);
     strCourses += "seed +" + std::to_string(nOffset) + ": conquered " +
                   std::to_string(course.bConquered) + ", war ended " +
-                  std::to_string(course.bWarEnded) + ", signed " + std::to_string(course.bSigned) +
+                  std::to_string(course.bWarEnded) + ", peace " + std::to_string(course.bPeace) +
+                  ", signed " + std::to_string(course.bSigned) +
                   ", engagements " + std::to_string(course.nEngagements) + "\n";
     EXPECT_GT(course.nEngagements, 0) << "seed +" << nOffset;
     nConquered += course.bConquered;
     nWarEnded += course.bWarEnded;
+    nPeace += course.bPeace;
     nSigned += course.bSigned;
   }
   EXPECT_GT(nConquered, 0) << strCourses;
   EXPECT_GT(nWarEnded, 0) << strCourses;
+  EXPECT_GT(nPeace, 0) << strCourses;
   EXPECT_GT(nSigned, 0) << strCourses;
+}
+
+// The runs dravolen-campaign makes: 48 cycles with every nation under the computer, here from
+// the sample's own seed and the ones after it. In every run nations go to war, treaties are
+// signed, agents are sent out on missions and the armies raised are led against the enemy; over
+// the runs a war ends in peace.
+TEST_F(ComputerCampaignTest, FourYearsUnderTheComputerShowEveryKindOfDecision) {
+  GAME_SetBuildGameFlags();
+  int nPeace = 0;
+  std::string strCourses;
+  for (uint32_t nOffset = 0; nOffset < kSeeds; ++nOffset) {
+    const Course course = PlaySample(nOffset, 48, false);
+    const std::string strSeed = "seed +" + std::to_string(nOffset);
+    strCourses += strSeed + ": war begun " + std::to_string(course.bWarBegun) + ", peace " +
+                  std::to_string(course.bPeace) + ", signed " + std::to_string(course.bSigned) +
+                  ", missions " + std::to_string(course.missions.size()) + ", armies raised " +
+                  std::to_string(course.nArmiesRaised) + ", under orders " +
+                  std::to_string(course.orderedArmies.size()) + "\n";
+    EXPECT_TRUE(course.bWarBegun) << strSeed;
+    EXPECT_TRUE(course.bSigned) << strSeed;
+    EXPECT_FALSE(course.missions.empty()) << strSeed;
+    EXPECT_FALSE(course.orderedArmies.empty()) << strSeed;
+    nPeace += course.bPeace;
+  }
+  EXPECT_GT(nPeace, 0) << strCourses;
 }
 
 }  // namespace

@@ -232,6 +232,9 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     CPerson* pGovernor = NewPerson(c, row.nGovernorID, row.nNation, row.nID, PERSON_JOB_GOVERNOR,
                                    1505 + row.nID % 20, true, row.pszGovernor, nSeed++);
     pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
+    // Some governors are bold enough to send their armies after the enemies at their gates,
+    // others keep them home.
+    pGovernor->m_nBoldness = 30 + (row.nID * 17) % 50;
     pCastle->m_pGovernor = pGovernor;
     char szName[64];
     std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
@@ -334,6 +337,19 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     }
     pCastle->m_listArmies.Add(pArmy);
   }
+  // More agents wait in the capitals of Hadria and Oskelund, enough for their nations to send
+  // some out against their enemies while others are away.
+  struct AgentRow {
+    int32_t nID, nNation, nCastle;
+    const char* pszName;
+  };
+  const AgentRow kMoreAgents[] = {{10061, 9, 8, "Quentin Rauch"}, {10062, 9, 8, "Rupert Mauer"},
+                                  {10063, 9, 8, "Sixtus Kehle"},  {10064, 4, 5, "Tassilo Grimm"},
+                                  {10065, 4, 5, "Urban Eck"},     {10066, 4, 5, "Veit Hagen"}};
+  for (const AgentRow& row : kMoreAgents)
+    NewPerson(c, row.nID, row.nNation, row.nCastle, PERSON_JOB_NINJA, 1521, true, row.pszName,
+              nSeed++)
+        ->m_dwSpecialAbilities |= 0x2000;
   // Hadria's agent is out on a mission against Brennburg.
   CJob* pJob = c.CreateJob(c.m_personList.FindById(10060), NINJA_ACTION_CASTLE_MISSION, 12);
   pJob->m_date = CDate(kSampleStartYear - 1, 11, 1, 0, 0);
@@ -422,6 +438,17 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   pEdrinLord->m_nAmbition = 1;
   pEdrinLord->m_nCharisma = 99;
   pEdrinLord->m_memory.m_listFavouredIDs.AddTail(284);
+  // Grauhafen, Tamsk's second town, is a fishing port with a small garrison.
+  CCastleResource& grauStores = c.m_castleList.FindByID(29)->m_resource;
+  grauStores.m_nArchers = 60;
+  grauStores.m_nRiflemen = 30;
+  grauStores.m_nCavalry = 20;
+  grauStores.m_nHeavyInfantry = 80;
+  // Tamsk's ruler is bold and no courtier: hard pressed, he offers terms even where they may be
+  // refused, and his plain dealing does not put the other side off.
+  CPerson* pTamsRuler = c.m_personList.FindById(10030);
+  pTamsRuler->m_nBoldness = 85;
+  pTamsRuler->m_nPoliticalSkill = 30;
 
   // Friendship of every nation towards every other.
   for (CNation* pA : c.m_nationList.m_lstNations)
