@@ -37,6 +37,7 @@ enum ECapturedPersonnelFate : int32_t;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
 class CDDDlgBattleReport;
+class CDDDlgClickableImage;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
@@ -672,6 +673,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // attack the army's move ends, it takes its losses and the fight's outcome, and the player
   // sees a pop-up about his own army; true then.
   bool HandleMonkAmbush(CWorldArmy* pArmy);
+  // The pop-up about it: the commander's portrait, the text and the soldiers lost after their
+  // label.
+  static CDDDlgClickableImage* NewMonkAmbushNews(CPerson* pCommander, int nLost);
   // The question whether the player commands the battle, queued; the engaging army's id in its
   // first owner word.
   CDDDlgWrldCommandBttle* AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,

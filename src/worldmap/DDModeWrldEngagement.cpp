@@ -735,6 +735,26 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   return true;
 }
 
+CDDDlgClickableImage* CDDModeWrld::NewMonkAmbushNews(CPerson* pCommander, int nLost) {
+  auto* pNews = new CDDDlgClickableImage(EventBackground(kMonkAmbushPicture).c_str(), kMonkAmbushAt, kMonkAmbushPortrait,
+                                         pCommander, 0, kMonkAmbushKey, kMonkAmbushText, true, false);
+  // The number stands after the label, in its font; without the label, under the text.
+  CPoint2i pt = kMonkAmbushText;
+  int32_t nFont = 0;
+  auto inDialog = [pNews](const CTextBlock& b) {
+    return CPoint2i(b.m_nX - pNews->m_rect.m_nLeft, b.m_nY - pNews->m_rect.m_nTop);
+  };
+  if (CTextBlock* pLabel = pNews->GetTextBlock(kMonkLostLabel)) {
+    pt = inDialog(*pLabel) + CPoint2i(GAME_GetTextSize(pLabel, -1, true).m_nCX + kMonkLostGap, 0);
+    nFont = pLabel->m_nFontID;
+  } else if (CTextBlock* pText = pNews->GetTextBlock(0)) {
+    pt = inDialog(*pText) + CPoint2i(0, GAME_GetTextSize(pText, -1, true).m_nCY + kMonkLostGap);
+    nFont = pText->m_nFontID;
+  }
+  pNews->NewTextBlock(kMonkLostNumber, nFont, DLG_Decimal(nLost).c_str(), pt);
+  return pNews;
+}
+
 bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
   int nTroopsLeft = 0;
   double dRatioLeft = 1.0, dBattleRatio = 1.0;
@@ -759,22 +779,7 @@ bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
   CPerson* pCommander = pArmy->GetCommander();
   CDDDlgClickableImage* pNews = nullptr;
   if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_bAutoPlay && !m_bAllNationsByComputer) {
-    pNews = new CDDDlgClickableImage(EventBackground(kMonkAmbushPicture).c_str(), kMonkAmbushAt, kMonkAmbushPortrait,
-                                     pCommander, 0, kMonkAmbushKey, kMonkAmbushText, true, false);
-    // The number stands after the label, in its font; without the label, under the text.
-    CPoint2i pt = kMonkAmbushText;
-    int32_t nFont = 0;
-    auto inDialog = [pNews](const CTextBlock& b) {
-      return CPoint2i(b.m_nX - pNews->m_rect.m_nLeft, b.m_nY - pNews->m_rect.m_nTop);
-    };
-    if (CTextBlock* pLabel = pNews->GetTextBlock(kMonkLostLabel)) {
-      pt = inDialog(*pLabel) + CPoint2i(GAME_GetTextSize(pLabel, -1, true).m_nCX + kMonkLostGap, 0);
-      nFont = pLabel->m_nFontID;
-    } else if (CTextBlock* pText = pNews->GetTextBlock(0)) {
-      pt = inDialog(*pText) + CPoint2i(0, GAME_GetTextSize(pText, -1, true).m_nCY + kMonkLostGap);
-      nFont = pText->m_nFontID;
-    }
-    pNews->NewTextBlock(kMonkLostNumber, nFont, DLG_Decimal(nLost).c_str(), pt);
+    pNews = NewMonkAmbushNews(pCommander, nLost);
   }
   if (m_pScene) UpdateArmySprite(pArmy, -1);
   ApplyEngagementOutcome(own, monks, bArmyWon);
