@@ -37,6 +37,7 @@ enum ECapturedPersonnelFate : int32_t;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
 class CDDDlgBattleReport;
+class CDDDlgClickableImage;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
@@ -665,9 +666,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // To the cheapest reachable cell out of the enemies' reach and away from hostile castles,
   // losing a fifth; an army with nowhere to go breaks up.
   void RetreatArmy(CWorldArmy* pArmy);
-  // After an army's move: enemies in its close reach fight it. True when an engagement was
-  // resolved or waits for the player.
+  // After an army's move: in Irda warrior monks may fall on it first; otherwise enemies in its
+  // close reach fight it. True when a fight was resolved or waits for the player.
   bool CheckArmyContact(CWorldArmy* pArmy);
+  // Irda: a castle's warrior monks sally against the army (CWorldArmy::ResolveSortie). On an
+  // attack the army's move ends, it takes its losses and the fight's outcome, and the player
+  // sees a pop-up about his own army; true then.
+  bool HandleMonkAmbush(CWorldArmy* pArmy);
+  // The pop-up about it: the commander's portrait, the text and the soldiers lost after their
+  // label.
+  static CDDDlgClickableImage* NewMonkAmbushNews(CPerson* pCommander, int nLost);
   // The question whether the player commands the battle, queued; the engaging army's id in its
   // first owner word.
   CDDDlgWrldCommandBttle* AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,
@@ -1598,8 +1606,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
 
   // Notices about nations and their questions to the player (DDModeWrldNationNotices.cpp); none
   // while the computer plays every nation.
-  // The nation's declarations of war on the player wait in the queue, one notice each; their
-  // records leave the campaign.
+  // The nation's declarations of war on the player wait in the queue, one notice each, under
+  // the war alert on the nation's capital; their records leave the campaign.
   void QueueWarDeclarations(const CNation& nation);
   // The result of the nation's covert mission against the player, shown now or next.
   void ShowMissionResult(const CNation& nation);

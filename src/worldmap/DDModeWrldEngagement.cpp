@@ -13,7 +13,11 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
@@ -50,6 +54,16 @@ constexpr int kUnshelteringMask = 79;
 constexpr int kHostileMask = 1;
 // A hostile castle this near an army in contact may sally against it.
 constexpr int kSallyDistance = 55;
+// The pop-up about the player's army that warrior monks fell on: its picture, the commander's
+// portrait and the text beside it, and the soldiers lost after the label the layout places.
+constexpr int32_t kMonkAmbushPicture = 10113;
+const CPoint2i kMonkAmbushAt(213, 171);
+const CPoint2i kMonkAmbushPortrait(36, 65);
+const CPoint2i kMonkAmbushText(165, 50);
+constexpr const char* kMonkAmbushKey = "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK";
+constexpr int32_t kMonkLostLabel = 1001;
+constexpr int32_t kMonkLostNumber = 1002;
+constexpr int kMonkLostGap = 8;
 // Reign figures of the battles a ruler's nation won and lost.
 constexpr int kFigureBattlesWon = 19;
 constexpr int kFigureBattlesLost = 20;
@@ -687,6 +701,7 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pNation = pArmy->GetNation();
   if (!pNation) return false;
+  if (HandleMonkAmbush(pArmy)) return true;
   // Enemies in reach: armies of the nations at war with the army's nation (their wars, not its
   // own, make them attack) that stand in its close reach.
   CNationList hostile;
@@ -717,6 +732,62 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   }
   // The player decides whether to command the battle.
   AskToCommandBattle(pArmy, attackers, enemies, nullptr, 0);
+  return true;
+}
+
+CDDDlgClickableImage* CDDModeWrld::NewMonkAmbushNews(CPerson* pCommander, int nLost) {
+  auto* pNews = new CDDDlgClickableImage(EventBackground(kMonkAmbushPicture).c_str(), kMonkAmbushAt, kMonkAmbushPortrait,
+                                         pCommander, 0, kMonkAmbushKey, kMonkAmbushText, true, false);
+  // The number stands after the label, in its font; without the label, under the text.
+  CPoint2i pt = kMonkAmbushText;
+  int32_t nFont = 0;
+  auto inDialog = [pNews](const CTextBlock& b) {
+    return CPoint2i(b.m_nX - pNews->m_rect.m_nLeft, b.m_nY - pNews->m_rect.m_nTop);
+  };
+  if (CTextBlock* pLabel = pNews->GetTextBlock(kMonkLostLabel)) {
+    pt = inDialog(*pLabel) + CPoint2i(GAME_GetTextSize(pLabel, -1, true).m_nCX + kMonkLostGap, 0);
+    nFont = pLabel->m_nFontID;
+  } else if (CTextBlock* pText = pNews->GetTextBlock(0)) {
+    pt = inDialog(*pText) + CPoint2i(0, GAME_GetTextSize(pText, -1, true).m_nCY + kMonkLostGap);
+    nFont = pText->m_nFontID;
+  }
+  pNews->NewTextBlock(kMonkLostNumber, nFont, DLG_Decimal(nLost).c_str(), pt);
+  return pNews;
+}
+
+bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
+  int nTroopsLeft = 0;
+  double dRatioLeft = 1.0, dBattleRatio = 1.0;
+  bool bArmyWon = true;
+  if (!pArmy || !m_pCampaignData || !pArmy->ResolveSortie(nTroopsLeft, dRatioLeft, dBattleRatio, bArmyWon))
+    return false;
+  CCampaignData& c = *m_pCampaignData;
+  LogMessage(LOG_DETAIL, "World Mode: warrior monks fall on army %d\n", pArmy->m_nID);
+  if (pArmy == m_pMovingArmy) {
+    FinishArmyMove(pArmy);
+    m_pMovingArmy = nullptr;
+  }
+  const int nBefore = pArmy->GetTroops(-1);
+  const double dLoss = 1.0 - std::clamp(dRatioLeft, 0.0, 1.0);
+  (void)ApplyArmyLosses(pArmy, dLoss);
+  const int nLost = nBefore - pArmy->GetTroops(-1);
+  CWorldArmyList own, monks;
+  own.Add(pArmy);
+  // The band is no army of the map and its numbers are not known: the army takes the morale
+  // loss of the smallest ratio.
+  ApplyBattleResultToArmies(own, monks, bArmyWon, dLoss, 0.0, dBattleRatio, 1.0, nBefore, 0.0);
+  CPerson* pCommander = pArmy->GetCommander();
+  CDDDlgClickableImage* pNews = nullptr;
+  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_bAutoPlay && !m_bAllNationsByComputer) {
+    pNews = NewMonkAmbushNews(pCommander, nLost);
+  }
+  if (m_pScene) UpdateArmySprite(pArmy, -1);
+  ApplyEngagementOutcome(own, monks, bArmyWon);
+  if (pNews) {
+    // A commander who fell is gone with his record: the pop-up keeps his picture only.
+    if (!c.m_personList.Contains(pCommander)) pNews->m_pPerson = nullptr;
+    ShowOrQueueDialog(pNews);
+  }
   return true;
 }
 

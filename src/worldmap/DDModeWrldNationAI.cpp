@@ -194,7 +194,7 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
     if (nFriendship < kWarFriendship) {
       pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
       if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
-        m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
+        QueueWarDeclarations(*pT);
         QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
                     std::string(pT->m_strName.GetString()));
       }

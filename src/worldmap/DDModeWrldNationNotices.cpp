@@ -52,6 +52,11 @@ void CDDModeWrld::QueueWarDeclarations(const CNation& nation) {
     if (t && t->m_nKind == kWarDeclarationKind && t->m_nNationID1 == nation.m_nID &&
         t->m_nNationID2 == c.m_nPlayerNationID)
       shown.push_back(t);
+  // The alert points at the declaring nation's capital.
+  if (!shown.empty()) {
+    m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
+    PlaceAlertOnMiniMap(nation.GetCapital());
+  }
   for (CTreaty* t : shown) {
     auto* pNotice = new CDlgDeclarationOfWar(*t, &c);
     pNotice->m_bBlocking = false;

@@ -12,7 +12,10 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "campaigndlg/DlgDeclarationOfWar.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/FileStream.h"
@@ -770,6 +773,59 @@ TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
   }
 }
 
+TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
+  // Castle 3 of nation 2 is all monastery: its monks sally whenever the draw lets them, but
+  // they are few against the army, which holds its ground.
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  m_pCastle3->m_resource.m_nPopulation = 300;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    EGameVariant eVariant;
+    bool bAtWar, bAutoPlay;
+    bool bAmbush;
+  };
+  const Case cases[] = {{EGameVariant::Irda, true, false, true},
+                        {EGameVariant::Irda, true, true, true},
+                        {EGameVariant::Ulvo, true, false, false},
+                        {EGameVariant::Irda, false, false, false}};
+  int32_t nGeneral = 160;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(k.eVariant) << k.bAtWar << k.bAutoPlay);
+    SetVariant(k.eVariant);
+    SeedRandomStream(0, 7);
+    m_pN1->m_setAtWar.Erase(2);
+    m_pN2->m_setAtWar.Erase(1);
+    if (k.bAtWar) {
+      m_pN1->m_setAtWar.Insert(2);
+      m_pN2->m_setAtWar.Insert(1);
+    }
+    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pCastle3->m_adReligionShare[1] = 1.0;  // a sally lowers it
+    delete m_pMode->m_pCurrentDialog;
+    m_pMode->m_pCurrentDialog = nullptr;
+    CWorldArmy* a = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
+    CPerson* pCommander = a->GetCommander();
+    const CPoint2i ptBefore = a->m_ptLocation;
+    m_pMode->m_pMovingArmy = a;
+    // No enemy army stands near: only the monks can make contact.
+    EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bAmbush);
+    ASSERT_TRUE(Exists(a));
+    EXPECT_EQ(a->m_ptLocation, ptBefore);  // it held its ground
+    const int nLost = 2000 - a->GetTroops(-1);
+    EXPECT_EQ(nLost > 0, k.bAmbush);
+    EXPECT_EQ(m_pMode->m_pMovingArmy == nullptr, k.bAmbush);  // its move is over
+    // The player sees what befell his army: the picture, his commander and the soldiers lost.
+    const auto* d = dynamic_cast<const CDDDlgClickableImage*>(m_pMode->m_pCurrentDialog);
+    ASSERT_EQ(d != nullptr, k.bAmbush && !k.bAutoPlay);
+    if (d) {
+      EXPECT_EQ(d->m_pPerson, pCommander);
+      EXPECT_EQ(d->GetTextBlockState(1002).strText, DLG_Decimal(nLost));
+    }
+    m_pMode->m_pMovingArmy = nullptr;
+    a->Disband(0.0, false, 0, false);
+  }
+}
+
 TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   CCampaignData& c = m_small.m_campaign;
   // Nation 2's castle 3 owns every cell of the map.
@@ -784,19 +840,31 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   Army(c1, 101, 500, Centre(5, 2));
   struct Case {
     int nFriendship;
+    bool bAutoPlay;
     bool bWar;
     int nAfter;
   };
-  for (const Case& k : {Case{20, false, 10}, Case{19, true, -1}}) {
-    SCOPED_TRACE(k.nFriendship);
+  for (const Case& k : {Case{20, false, false, 10}, Case{19, false, true, -1}, Case{19, true, true, -1}}) {
+    SCOPED_TRACE(testing::Message() << k.nFriendship << k.bAutoPlay);
     for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
     m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
+    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pMode->m_dwAlertFlags = 0;
     const int nQueued = m_pMode->m_pendingDialogs.GetCount();
     m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
-    // The player's army angering a nation is told in a pop-up.
-    EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount() - nQueued, k.bWar ? 0 : 1);
-    if (k.nAfter >= 0) {
+    // The player's army angering a nation is told in a pop-up; a war declared on him in the
+    // declaration's notice under the war alert, and its record is used up. Nothing waits for the
+    // player under auto-play.
+    const bool bTold = !k.bAutoPlay;
+    ASSERT_EQ(m_pMode->m_pendingDialogs.GetCount() - nQueued, bTold ? 1 : 0);
+    EXPECT_EQ((m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_WAR_DECLARED) != 0, k.bWar && bTold);
+    if (bTold) {
+      EXPECT_EQ(dynamic_cast<CDlgDeclarationOfWar*>(m_pMode->m_pendingDialogs.m_lstDialogs.back()) != nullptr, k.bWar);
+    }
+    if (k.bWar) {
+      EXPECT_EQ(c.m_treatyList.m_lstTreaties.size(), bTold ? 0u : 1u);
+    } else {
       EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
     }
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,21 @@ TEST_F(IrdaGeneralEventsTest, AGeneralWhoLostFaithGoesToTheStrongestEnemysCapita
   EXPECT_EQ(pGeneral->m_nOriginCastleID != -1, true);
   EXPECT_EQ(pGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING"));
+}
+
+TEST_F(IrdaGeneralEventsTest, AnArmyAttackedByWarriorMonksIsToldWithItsCommanderAndTheSoldiersLost) {
+  CPerson* pCommander = Ruler();
+  const std::unique_ptr<CDDDlgClickableImage> d(CDDModeWrld::NewMonkAmbushNews(pCommander, 137));
+  EXPECT_TRUE(Carries(d.get(), "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK"));
+  EXPECT_FALSE(d->m_rect.IsEmpty());  // its picture is in the set
+  EXPECT_EQ(d->m_pPerson, pCommander);
+  // The number follows its label on the label's line, in the label's font.
+  const CTextBlockState label = d->GetTextBlockState(1001), number = d->GetTextBlockState(1002);
+  ASSERT_TRUE(label.bExists);
+  EXPECT_EQ(number.strText, u"137");
+  EXPECT_EQ(number.nY, label.nY);
+  EXPECT_GT(number.nX, label.nX);
+  EXPECT_EQ(number.nFontID, label.nFontID);
 }
 
 TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBringsTheLeaguesWar) {

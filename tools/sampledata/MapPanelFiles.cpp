@@ -37,8 +37,9 @@ std::vector<DialogPicture> EventPictures() {
                           10070, 10071, 10072, 10074, 10075, 10076, 10077, 10078, 10079, 10080, 10081,
                           10082, 10083, 10085, 10086, 10095, 10096, 10097, 10098, 10112})
     add(nFileID);
-  // The wider war's news, the courtier's suicide, the murdered converts and free trade.
-  for (int32_t nFileID : {10012, 10014, 10016, 10017, 10048, 10049, 10116, 10117, 10118, 10119})
+  // The wider war's news, the courtier's suicide, the murdered converts, free trade and the army
+  // that warrior monks fell on.
+  for (int32_t nFileID : {10012, 10014, 10016, 10017, 10048, 10049, 10116, 10117, 10118, 10119, 10113})
     add(nFileID);
   // The religion's questions and answers, the sect war and the hungry peasants.
   for (int32_t nFileID : {10018, 10019, 10021, 10025, 10050, 10051, 10054, 10055, 10056, 10059, 10060})
