@@ -89,6 +89,18 @@ class EngagementTest : public WrldMapFixture {
     return false;
   }
 
+  // Nation 2's castle 3 owns every cell of the map (the influence map is released by the test).
+  void GiveEveryCellToCastle3() {
+    CCampaignData& c = m_small.m_campaign;
+    c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+    const int nCity3 = c.m_influenceMap.GetCityIndex(3);
+    ASSERT_GE(nCity3, 0);
+    for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
+      for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
+        c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
+    c.m_influenceMap.ComputeNearestCityMap();
+  }
+
   CNation* m_pN1 = nullptr;
   CNation* m_pN2 = nullptr;
   CCastle* m_pCastle3 = nullptr;
@@ -828,14 +840,7 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
 
 TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   CCampaignData& c = m_small.m_campaign;
-  // Nation 2's castle 3 owns every cell of the map.
-  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
-  const int nCity3 = c.m_influenceMap.GetCityIndex(3);
-  ASSERT_GE(nCity3, 0);
-  for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
-    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
-      c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
-  c.m_influenceMap.ComputeNearestCityMap();
+  ASSERT_NO_FATAL_FAILURE(GiveEveryCellToCastle3());
   CCastle* c1 = c.m_castleList.FindByID(1);
   Army(c1, 101, 500, Centre(5, 2));
   struct Case {
@@ -873,13 +878,7 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
 
 TEST_F(EngagementTest, ForeignArmiesAreWeighedWhenTheirNationsMovesAreOverNotBefore) {
   CCampaignData& c = m_small.m_campaign;
-  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
-  const int nCity3 = c.m_influenceMap.GetCityIndex(3);
-  ASSERT_GE(nCity3, 0);
-  for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
-    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
-      c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
-  c.m_influenceMap.ComputeNearestCityMap();
+  ASSERT_NO_FATAL_FAILURE(GiveEveryCellToCastle3());
   Army(c.m_castleList.FindByID(1), 101, 500, Centre(5, 2));
   for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
   m_pN2->AdjustFriendship(m_pN1, 19 - m_pN2->GetFriendship(m_pN1), 0);
