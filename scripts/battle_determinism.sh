@@ -45,7 +45,7 @@ first_difference() {
 # The data the battles read: a copy of the set the build wrote for the tests when that is newer
 # than the tool, else written anew.
 if [ -f "$A/test-sample.stamp" ] && [ "$A/test-sample.stamp" -nt "$A/dravolen-sampledata" ]; then
-  cp -r "$A/test-sample" "$WORK/data"
+  "$A/dravolen-sampledata" --mirror "$A/test-sample" "$WORK/data"
 else
   "$A/dravolen-sampledata" "$WORK/data" >/dev/null
 fi

@@ -14,7 +14,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 if [ -f "$A/test-sample.stamp" ] && [ "$A/test-sample.stamp" -nt "$A/dravolen-sampledata" ]; then
-  cp -r "$A/test-sample" "$WORK/data"
+  "$A/dravolen-sampledata" --mirror "$A/test-sample" "$WORK/data"
 else
   "$A/dravolen-sampledata" "$WORK/data" >/dev/null
 fi

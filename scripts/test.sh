@@ -4,7 +4,6 @@
 set -euo pipefail
 DRAVOLEN_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$DRAVOLEN_ROOT/scripts/deps.sh"
-dravolen_install_deps
 
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=offscreen
@@ -31,9 +30,13 @@ phase() {
                                                               printf "%d ", a[1] * 60 + a[2] }
                                             print "" }' \
                           "$LOGS/times")
-  [ -n "$PHASE" ] && echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall," \
-    "$((user + sys - PHASE_USER - PHASE_SYS)) s CPU ($((user - PHASE_USER)) s user," \
-    "$((sys - PHASE_SYS)) s system)"
+  if [ -n "$PHASE" ]; then
+    echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall," \
+      "$((user + sys - PHASE_USER - PHASE_SYS)) s CPU ($((user - PHASE_USER)) s user," \
+      "$((sys - PHASE_SYS)) s system)"
+    printf '%6d %6d  %s\n' $((SECONDS - PHASE_START)) $((user + sys - PHASE_USER - PHASE_SYS)) \
+      "$PHASE" >>"$LOGS/phases"
+  fi
   PHASE=$1 PHASE_START=$SECONDS PHASE_USER=$user PHASE_SYS=$sys
   if [ -n "$1" ]; then echo "== $1"; fi
 }
@@ -43,11 +46,22 @@ phase() {
 OPT_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
+# The processes of one test run share the sample pictures they draw (sampledata::CPictureMemo):
+# a fresh folder for every run, so a run never sees pictures an older build drew.
+run_ctest() {
+  local dir=$1 log=$2
+  shift 2
+  rm -rf "$dir/test-results" "$LOGS/pictures"
+  (cd "$dir" && DRAVOLEN_PICTURE_CACHE="$LOGS/pictures" "$@" \
+     ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$log"
+}
+
+phase "install packages"
+dravolen_install_deps
 phase "build"
 dravolen_build build "${OPT_FLAGS[@]}"
 phase "unit tests"
-rm -rf "$DRAVOLEN_ROOT/build/test-results"
-(cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
+run_ctest "$DRAVOLEN_ROOT/build" "$LOGS/unit.txt" env
 
 # Two processes fight one network battle with the real battle mode over 127.0.0.1: their dumps
 # agree line by line, and a peer that vanishes at frame 300 leaves the other to end the battle.
@@ -66,14 +80,17 @@ phase "screens at rest"
 phase "DirectDraw renderer program"
 bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build" dravolen-ddraw
 
+# The sanitizer build's tests read the sample set the optimised build wrote: the same bytes, which
+# the sanitizer build's slower tool would take minutes to write again. Its own writer still runs
+# under the sanitizers in the tests that write a set.
 phase "sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-      -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
+      -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF \
+      "-DDRAVOLEN_TEST_SAMPLE_FROM=$DRAVOLEN_ROOT/build/test-sample" >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests dravolen-battle dravolen-campaign
-rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
-(cd "$DRAVOLEN_ROOT/build-asan" && \
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
+phase "sanitizer tests"
+run_ctest "$DRAVOLEN_ROOT/build-asan" "$LOGS/asan.txt" \
+  env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 phase "battle determinism: the sample battles and every plan in the optimised and the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -107,5 +124,8 @@ count() {
 }
 UNIT=$(count "$LOGS/unit.txt" "$DRAVOLEN_ROOT/build/test-results")
 ASAN=$(count "$LOGS/asan.txt" "$DRAVOLEN_ROOT/build-asan/test-results")
+echo "== phases (seconds: wall, CPU of every process), on $(dravolen_jobs) cores"
+cat "$LOGS/phases"
+printf '%6d %6s  %s\n' "$SECONDS" "" "whole run"
 echo "== unit $UNIT, DirectDraw program start-up 1, sanitizer $ASAN, end-to-end $E2E"
 echo "tests: $((UNIT + 1 + ASAN + E2E)) passed, 0 failed"

@@ -2,6 +2,7 @@
 // a campaign's start, the notification icon and the cloud pictures.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,26 @@ void StretchCopy(const CMyImage& src, const CRect2i& rcSrc, CMyImage& dst, const
   const int sw = rcSrc.m_nRight - rcSrc.m_nLeft, sh = rcSrc.m_nBottom - rcSrc.m_nTop;
   const int dw = rcDst.m_nRight - rcDst.m_nLeft, dh = rcDst.m_nBottom - rcDst.m_nTop;
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  // Two 24-bit pictures with both rectangles inside them (the overlay and its tiles): the bytes
+  // are copied as they are, which is what reading and writing each pixel gives.
+  const bool bInside = rcSrc.m_nLeft >= 0 && rcSrc.m_nTop >= 0 && rcSrc.m_nRight <= src.m_nWidth &&
+                       rcSrc.m_nBottom <= src.m_nHeight && rcDst.m_nLeft >= 0 && rcDst.m_nTop >= 0 &&
+                       rcDst.m_nRight <= dst.m_nWidth && rcDst.m_nBottom <= dst.m_nHeight;
+  if (bInside && src.m_pPixels && dst.m_pPixels && src.m_nFormat == IMGFMT_BGR24 &&
+      dst.m_nFormat == IMGFMT_BGR24) {
+    dst.DropRuns();
+    for (int y = 0; y < dh; ++y) {
+      const uint8_t* pSrcRow = src.m_pPixels + int64_t{src.m_nPitch} * (rcSrc.m_nTop + y * sh / dh);
+      uint8_t* pDst = dst.m_pPixels + int64_t{dst.m_nPitch} * (rcDst.m_nTop + y) + 3 * int64_t{rcDst.m_nLeft};
+      if (sw == dw) {
+        std::memcpy(pDst, pSrcRow + 3 * int64_t{rcSrc.m_nLeft}, 3 * static_cast<size_t>(dw));
+        continue;
+      }
+      for (int x = 0; x < dw; ++x, pDst += 3)
+        std::memcpy(pDst, pSrcRow + 3 * int64_t{rcSrc.m_nLeft + x * sw / dw}, 3);
+    }
+    return;
+  }
   for (int y = 0; y < dh; ++y) {
     const int sy = rcSrc.m_nTop + y * sh / dh;
     for (int x = 0; x < dw; ++x)

@@ -3,10 +3,12 @@
 // the same set-up bytes with the host's seed.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,7 +26,10 @@
 namespace {
 
 constexpr plat::Guid kPeerApp{0x7C7C0DE5u, 0x4321, 0x8765, {1, 2, 3, 4, 5, 6, 7, 8}};
-constexpr uint32_t kPeerWaitMs = 20000;
+// How long a peer waits for the other before it fails with its message. Only a time-out: every
+// wait ends as soon as the state it waits for comes, so a loaded machine makes the test slower,
+// never wrong.
+constexpr uint32_t kPeerWaitMs = 120000;
 
 // What the session handler of this process knows: the two player records in the order the
 // players appeared, and the screen the messages go to once it exists.
@@ -66,7 +71,8 @@ class DeployPeerTest : public DeployTest {
   // One peer: hosts (writing its port into the pipe) or joins, deploys its own army with its
   // lord at the headquarters, starts and waits for the battle; writes the set-up's bytes to the
   // file. 0 on success.
-  int RunPeer(bool bHost, int nPortPipe, uint32_t port, const std::string& out) {
+  // nDoneOut and nDoneIn are the ends of the pipes on which each tells the other it is done.
+  int RunPeer(bool bHost, int nPortPipe, uint32_t port, const std::string& out, int nDoneOut, int nDoneIn) {
     // The real clock: a set-up the other peer missed is sent again 5000 ms later.
     plat::ReleaseTestClock();
     CDPlayManager manager;
@@ -151,18 +157,33 @@ class DeployPeerTest : public DeployTest {
     CTctcGeneralEntry& lord = m.m_aGeneralEntries[0];
     if (!lord.pPerson) return 9;
     m.PlaceGeneralInSlot(0, 0);
-    // A chat line each way while both deploy. A chat line is sent once: the test types it a few
-    // times, since the other screen may not be open yet when the first goes.
+    // A chat line each way while both deploy. A chat line is sent once, and the other screen may
+    // not be open yet when the first goes: the test types it again until the other's line has
+    // come, and twice after that. The other sent its line from its open screen, so a line typed
+    // after that one arrived reaches it.
     const char* pszLine = bHost ? "Hold the ford" : "At dawn then";
-    for (int n = 0; n < 10; ++n) {
+    const std::u16string other = bHost ? u"At dawn then" : u"Hold the ford";
+    // The log starts again when it is full, so a line that came is remembered once seen.
+    bool bHeard = false;
+    auto listen = [&] {
+      m.SpecificAction();
+      bHeard = bHeard || m.m_strChatLog.find(u"\"" + other + u"\"") != std::u16string::npos;
+    };
+    int nAfterHeard = 0;
+    for (uint32_t waited = 0; waited < kPeerWaitMs && nAfterHeard < 3; waited += 200) {
+      if (bHeard) ++nAfterHeard;
       for (const char* c = pszLine; *c; ++c) SendTo(m, plat::WM_CHAR, static_cast<WPARAM>(*c), 0);
       SendTo(m, plat::WM_CHAR, 13, 0);
-      m.SpecificAction();
-      usleep(300000);
+      for (int n = 0; n < 10; ++n) {
+        listen();
+        usleep(20000);
+      }
     }
-    m.SpecificAction();
-    const std::u16string other = bHost ? u"At dawn then" : u"Hold the ford";
-    if (m.m_strChatLog.find(u"\"" + other + u"\"") == std::u16string::npos) return 11;
+    listen();
+    if (!bHeard) {
+      std::fprintf(stderr, "peer %s never heard the other's chat line\n", bHost ? "host" : "join");
+      return 11;
+    }
     // The joining peer deploys with formation lists of its own: they go to the host too.
     if (!bHost) m.m_bUseDefaultFormationList = false;
     ClickAt(m, SpriteCentre(m, TCTC_SPRITE_OK));
@@ -187,9 +208,18 @@ class DeployPeerTest : public DeployTest {
                                                  static_cast<std::streamsize>(bytes.size()));
     }
     // Both stay until both are done: the other may still wait for an acknowledgement.
-    usleep(1500000);
+    if (write(nDoneOut, &rc, sizeof rc) != sizeof rc) rc = 12;
+    for (uint32_t waited = 0; waited < kPeerWaitMs; waited += 20) {
+      pollfd fd{nDoneIn, POLLIN, 0};
+      if (poll(&fd, 1, 0) > 0) break;
+      m.SpecificAction();
+      usleep(20000);
+    }
+    // The records are this test's, standing for the session's player contexts: whether the
+    // screen still lists them or set them aside when a peer left, it must not delete them.
     m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.m_lstRecords.clear();
     m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.m_lstRecords.clear();
+    m.m_DepartedPlayers.m_lstRecords.clear();
     DropMode();
     peer.Close(0);
     g_pDPlayManager = nullptr;
@@ -205,8 +235,12 @@ std::string Bytes(const std::string& path) {
 }  // namespace
 
 TEST_F(DeployPeerTest, TwoPeersExchangeTheirSetUpsAndStartTheSameBattle) {
-  int fds[2];
+  int fds[2], toHost[2], toJoin[2];
   ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(pipe(toHost), 0);
+  ASSERT_EQ(pipe(toJoin), 0);
+  // A peer that tells a peer which already ended gets an error, not the end of its process.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::string hostOut = Folder() + "/peer_host.bin", joinOut = Folder() + "/peer_join.bin";
   std::remove(hostOut.c_str());
   std::remove(joinOut.c_str());
@@ -217,11 +251,18 @@ TEST_F(DeployPeerTest, TwoPeersExchangeTheirSetUpsAndStartTheSameBattle) {
     close(fds[1]);
     uint32_t port = 0;
     if (read(fds[0], &port, sizeof port) != sizeof port) _exit(20);
-    _exit(RunPeer(false, -1, port, joinOut));
+    // Each keeps only its own ends, so a peer that ended early shows as a closed pipe.
+    close(toHost[0]);
+    close(toJoin[1]);
+    _exit(RunPeer(false, -1, port, joinOut, toHost[1], toJoin[0]));
   }
   close(fds[0]);
-  const int hostRc = RunPeer(true, fds[1], 0, hostOut);
+  close(toHost[1]);
+  close(toJoin[0]);
+  const int hostRc = RunPeer(true, fds[1], 0, hostOut, toJoin[1], toHost[0]);
   close(fds[1]);
+  close(toJoin[1]);
+  close(toHost[0]);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_EQ(hostRc, 0);

@@ -43,23 +43,34 @@ e2e_shot map 500
 e2e_differ menu map
 date_area map date_before
 
-xdotool key Return              # the end of the turn: every nation's turn, then the next month
-for _ in $(seq 1 100); do
-  e2e_shot map_next 500
-  date_area map_next date_after
-  cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" || break
-  sleep 0.2
-done
-cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" && e2e_fail "the date did not change"
-e2e_alive
 # The turn passes January: the player's nation is offered its civil rewards, and the turn waits
 # until he closes the offer with its OK button (a corner of the button where it stands).
 OK_BUTTON=61,55,60
 is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
+date_changed() {
+  e2e_shot map_next 500
+  date_area map_next date_after
+  ! cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp"
+}
+# Enter ends the turn: every nation's turn, then the next month. The turn has started once the date
+# changes or a pop-up of the turn (the offer among them) is up. A loaded machine may take the key
+# before the map takes input, so until then the key is given again now and then: the map ends a
+# turn only while it is idle, and it is idle until the turn starts.
+end=$((SECONDS + 240)) next_key=0
+until date_changed || is_offer || e2e_dialog_up; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not start"
+  e2e_alive
+  if [ "$SECONDS" -ge "$next_key" ]; then
+    xdotool key Return
+    next_key=$((SECONDS + 15))
+  fi
+  sleep 0.2
+done
+e2e_alive
 # The computer nations may show the player pop-ups on the way, a declaration of war among them;
 # the turn waits for each to be turned away, as a player would (a click below the offer's frame).
 popups=0
-end=$((SECONDS + 60))
+end=$((SECONDS + 240))
 until is_offer; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
   e2e_alive
@@ -88,6 +99,22 @@ for _ in $(seq 1 900); do
   sleep 0.2
 done
 [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
+# The player's turn may open with news of its own (the rifle's arrival, say): each is turned away
+# until the map has stood without a pop-up for a few looks.
+quiet=0 end=$((SECONDS + 120))
+while [ "$quiet" -lt 10 ]; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the pop-ups of the turn did not end"
+  e2e_alive
+  if e2e_dialog_up; then
+    popups=$((popups + 1))
+    e2e_dismiss 500 300
+    quiet=0
+  else
+    quiet=$((quiet + 1))
+  fi
+  sleep 0.2
+done
+date_changed || e2e_fail "the date did not change"
 
 xdotool key F1                  # the help slides in over the map
 sleep 2

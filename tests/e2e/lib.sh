@@ -24,14 +24,17 @@ e2e_fail() {
   exit 1
 }
 
-# Puts the sample data set into the work folder: a copy of the one the build wrote for the tests
-# when that is newer than the tool, else written anew.
+# Puts the sample data set into a folder (the work folder by default): a working copy of the one
+# the build wrote for the tests when that is newer than the tool (its pictures linked, every
+# other file copied), else written anew.
 e2e_sample() {
+  local dest=${1:-$E2E_WORK}
   if [ -f "$E2E_BUILD/test-sample.stamp" ] &&
      [ "$E2E_BUILD/test-sample.stamp" -nt "$E2E_BUILD/dravolen-sampledata" ]; then
-    cp -r "$E2E_BUILD/test-sample/." "$E2E_WORK/" || e2e_fail "sample data copy"
+    "$E2E_BUILD/dravolen-sampledata" --mirror "$E2E_BUILD/test-sample" "$dest" ||
+      e2e_fail "sample data copy"
   else
-    "$E2E_BUILD/dravolen-sampledata" "$E2E_WORK" || e2e_fail "sample data"
+    "$E2E_BUILD/dravolen-sampledata" "$dest" || e2e_fail "sample data"
   fi
 }
 

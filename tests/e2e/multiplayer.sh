@@ -20,10 +20,7 @@ PORT=$((20000 + RANDOM % 20000))
 HOST_DIR="$E2E_WORK/host"
 JOIN_DIR="$E2E_WORK/join"
 mkdir -p "$HOST_DIR" "$JOIN_DIR"
-e2e_sample
-for d in "$HOST_DIR" "$JOIN_DIR"; do
-  (cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 ! -name host ! -name join -exec cp -r {} "$d/" \;)
-done
+for d in "$HOST_DIR" "$JOIN_DIR"; do e2e_sample "$d"; done
 # The sample set has a persons file of a network battle: only the one the lobby writes counts.
 find "$HOST_DIR" "$JOIN_DIR" -name 'cmn_data_MultiplayerBattle.per' -delete
 export DRAVOLEN_MESSAGE_BOXES=log

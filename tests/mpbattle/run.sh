@@ -7,6 +7,8 @@
 set -u
 prog="$1"
 sample="$2"
+# Each process gets a working copy of the set that never changes it (the data tool's mirror).
+mirror="$(cd "$(dirname "$prog")/.." && pwd)/dravolen-sampledata"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -16,8 +18,8 @@ battle() {
   shift
   rm -rf "$dir/$name"
   mkdir -p "$dir/$name"
-  cp -r "$sample" "$dir/$name/host"
-  cp -r "$sample" "$dir/$name/join"
+  "$mirror" --mirror "$sample" "$dir/$name/host"
+  "$mirror" --mirror "$sample" "$dir/$name/join"
   timeout 240 "$prog" host "$dir/$name/port" "$dir/$name/host" >"$dir/$name/host.out" 2>&1 &
   local host_pid=$!
   for _ in $(seq 1 200); do

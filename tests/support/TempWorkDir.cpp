@@ -6,7 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "sampledata/PictureMemo.h"
+
 namespace fs = std::filesystem;
+
+namespace {
+// Every test that writes files works in a folder of its own, and many write the same sample
+// pictures there: each process draws a picture once and copies it after that.
+[[maybe_unused]] const bool g_bPicturesRemembered = (sampledata::CPictureMemo::SetEnabled(true), true);
+}  // namespace
 
 TempWorkDir::TempWorkDir() {
   m_old = fs::current_path().string();

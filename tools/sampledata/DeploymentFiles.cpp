@@ -230,6 +230,8 @@ bool WriteVariantDeploymentExtras(const std::string& dir, std::string* error) {
       const std::string from = PrepareSamplePath(dir, std::string("Brask/terrain/") + field + ext);
       const std::string to = PrepareSamplePath(dir, std::string(FILE_GetTerrainFolder()) + field + ext);
       std::error_code ec;
+      // A file linked from a shared set is replaced, never written through.
+      std::filesystem::remove(to, ec);
       std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
       if (ec) return DeployFail(to, error);
     }

@@ -8,6 +8,7 @@
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
+#include "sampledata/PictureMemo.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -45,6 +46,13 @@ std::string LabelOf(const std::string& path) {
 // Cells side by side, drawn by the picture's kind (InterfaceArt.h); keyed cells get their
 // one-pixel border of the key colour.
 bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string* error) {
+  // What the drawing depends on: the description and the running build's flags.
+  const std::string key = pic.path + '|' + std::to_string(pic.cellWidth) + 'x' +
+                          std::to_string(pic.cellHeight) + '|' + std::to_string(pic.columns) + 'x' +
+                          std::to_string(pic.rows) + '|' + (pic.keyed ? '1' : '0') + '|' +
+                          std::to_string(pic.keyColour) + '|' + std::to_string(g_dwGameFlags);
+  if (CPictureMemo::IsEnabled() && CPictureMemo::CopyTo(key, PrepareSamplePath(dir, pic.path)))
+    return true;
   CMyImage img;
   const int w = pic.cellWidth * pic.columns, h = pic.cellHeight * pic.rows;
   if (!MakeCanvas(img, w, h)) return Fail(pic.path, error);
@@ -64,6 +72,7 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
   for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool bJpeg = ending == ".jpg";
   if (bJpeg ? !WriteJpeg(img, path) : FAILED(img.Save(path.c_str()))) return Fail(path, error);
+  CPictureMemo::Remember(key, path);
   return true;
 }
 

@@ -61,6 +61,8 @@ std::string PrepareSamplePath(const std::string& dir, const std::string& relativ
 
 bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
   std::string real = PrepareSamplePath(dir, relative);
+  // A file linked from a shared set is replaced, never written through.
+  (void)plat::DeleteFile(real.c_str());
   if (fs.Open(real.c_str(), "wb")) return true;
   if (error) *error = dir + "/" + relative;
   return false;

@@ -23,8 +23,9 @@ bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, st
 
 // Makes `to` a working copy of the data set at `from` that never changes it: folders are made
 // anew, pictures (.bmp, .jpg; nearly all of a set's bytes, and only ever read by the game) are
-// linked to the set, every other file is copied. The picture writers replace a link rather than
-// write through it. `linked` (when given) receives the pictures linked, by their path in `from`.
+// linked to the set, every other file is copied. The picture writers and the tool's writers
+// replace a link rather than write through it. `linked` (when given) receives the pictures
+// linked, by their path in `from`.
 bool MirrorDataSet(const std::string& from, const std::string& to,
                    std::vector<std::string>* linked, std::string* error);
 
