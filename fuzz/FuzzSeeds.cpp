@@ -20,6 +20,7 @@
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/ShellFiles.h"
+#include "support/ByteBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,14 @@ int main(int argc, char** argv) {
   for (int part = 0; part < robustness::kBattlefieldParts; ++part)
     for (const std::string& b : robustness::BattlefieldBytes(part))
       Seed("fuzz_battlefield", b, part);
+  {
+    // Terrain object records of one id, as many as an input holds: every one but the first is
+    // renumbered.
+    ByteBuilder b;
+    b.I32(1).I32(2300);
+    for (int i = 0; i < 2300; ++i) b.I32(1).I32(0).I32(3).I32(i).I32(0).I32(2).F32(0.0f);
+    Seed("fuzz_battlefield", b.Str(), 1);
+  }
 
   fs::current_path(g_out);
   fs::remove_all(work);
