@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2300; ++i) b.I32(1).I32(0).I32(3).I32(i).I32(0).I32(2).F32(0.0f);
     Seed("fuzz_battlefield", b.Str(), 1);
   }
+  // A 5 x 3 picture record with a pitch of 256 MiB and the pixel count that goes with it.
+  {
+    ByteBuilder mif;
+    mif.I32(1).U8(0).I32(5).I32(3).I32(25).U32(0).I32(1 << 28).U8(0).I32(0).I32(3 << 28);
+    Seed("fuzz_image", mif.Bytes(std::string(9, '\5')).Str(), 2);
+  }
 
   fs::current_path(g_out);
   fs::remove_all(work);
