@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RecordSeeds.h"
 #include "battle/net/BattleMessage.h"
+#include "battlefield/TctcInfo.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -16,6 +18,7 @@
 #include "support/CampaignFixture.h"
 #include "robustness/Fixtures.h"
 #include "sampledata/CursorFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MultiArmyFile.h"
@@ -116,6 +119,20 @@ int main(int argc, char** argv) {
     if (fs.Open("fixture.ste", "wb") && campaigns.Write(fs)) {
       fs.Close();
       SeedFiles("fuzz_campaignlist", {"fixture.ste"});
+    }
+  }
+  Seed("fuzz_tacticsrecord", robustness::TacticsRecordBytes());
+  {
+    // A record that refers to a campaign: the fixture campaign follows its head.
+    CTctcInfo record;
+    sampledata::BuildSampleTctcInfo(record);
+    std::unique_ptr<CCampaignData> campaign = fixture::MakeCampaign();
+    record.m_pCampaignData = campaign.get();
+    CFileStream fs;
+    if (fs.Open("campaign.tci", "wb")) {
+      record.Write(fs);
+      fs.Close();
+      SeedFiles("fuzz_tacticsrecord", {"campaign.tci"});
     }
   }
   for (int part = 0; part < robustness::kBattlefieldParts; ++part)
