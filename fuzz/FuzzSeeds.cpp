@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RecordSeeds.h"
 #include "battle/net/BattleMessage.h"
+#include "battlefield/TctcInfo.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -16,10 +18,12 @@
 #include "support/CampaignFixture.h"
 #include "robustness/Fixtures.h"
 #include "sampledata/CursorFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/ShellFiles.h"
+#include "support/ByteBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -117,9 +121,37 @@ int main(int argc, char** argv) {
       SeedFiles("fuzz_campaignlist", {"fixture.ste"});
     }
   }
+  Seed("fuzz_tacticsrecord", robustness::TacticsRecordBytes());
+  {
+    // A record that refers to a campaign: the fixture campaign follows its head.
+    CTctcInfo record;
+    sampledata::BuildSampleTctcInfo(record);
+    std::unique_ptr<CCampaignData> campaign = fixture::MakeCampaign();
+    record.m_pCampaignData = campaign.get();
+    CFileStream fs;
+    if (fs.Open("campaign.tci", "wb")) {
+      record.Write(fs);
+      fs.Close();
+      SeedFiles("fuzz_tacticsrecord", {"campaign.tci"});
+    }
+  }
   for (int part = 0; part < robustness::kBattlefieldParts; ++part)
     for (const std::string& b : robustness::BattlefieldBytes(part))
       Seed("fuzz_battlefield", b, part);
+  {
+    // Terrain object records of one id, as many as an input holds: every one but the first is
+    // renumbered.
+    ByteBuilder b;
+    b.I32(1).I32(2300);
+    for (int i = 0; i < 2300; ++i) b.I32(1).I32(0).I32(3).I32(i).I32(0).I32(2).F32(0.0f);
+    Seed("fuzz_battlefield", b.Str(), 1);
+  }
+  // A 5 x 3 picture record with a pitch of 256 MiB and the pixel count that goes with it.
+  {
+    ByteBuilder mif;
+    mif.I32(1).U8(0).I32(5).I32(3).I32(25).U32(0).I32(1 << 28).U8(0).I32(0).I32(3 << 28);
+    Seed("fuzz_image", mif.Bytes(std::string(9, '\5')).Str(), 2);
+  }
 
   fs::current_path(g_out);
   fs::remove_all(work);

@@ -48,6 +48,28 @@ bool ReadPlayerImage(CFileStream& fs, CPlayer& p) {
   std::memcpy(p.m_szName, name, static_cast<size_t>(n) * sizeof(char16_t));
   return true;
 }
+// What a field of a read record holds that no record can, or null when every field is in range:
+// the counts, kinds, directions, morales and colours the battle's set-up takes, the players'
+// slots, control types and relations, and the two flags that are only ever 0 or 1.
+const char* TctcValueOutOfRange(const CTctcInfo& s) {
+  if (s.m_nNumArmies < 0 || s.m_nNumArmies > 4) return "number of armies";
+  if (s.m_nBattleKind < TCTC_KIND_QUICK || s.m_nBattleKind > TCTC_KIND_TOURNAMENT)
+    return "battle kind";
+  for (int i = 0; i < 4; ++i) {
+    if (s.m_nStartDirections[i] < -1 || s.m_nStartDirections[i] > 7) return "start direction";
+    if (s.m_nMorales[i] < 0 || s.m_nMorales[i] > 100) return "morale";
+    if (s.m_nNationColors[i] < -1 || s.m_nNationColors[i] > 17) return "nation colour";
+    const CPlayer& p = s.m_PlayerSet.m_aPlayers[i];
+    if (p.m_nSlot < -1 || p.m_nSlot > 3) return "player slot";
+    if (p.m_nControlType < -1 || p.m_nControlType > 1) return "control type";
+    for (int32_t r : p.m_nRelations)
+      if (r != 0 && r != 1 && r != 3) return "relation";
+  }
+  if (s.m_bCastleBattle != 0 && s.m_bCastleBattle != 1) return "castle flag";
+  if (s.m_bBattleSwitch > 1) return "battle switch";
+  return nullptr;
+}
+
 // The label as a terminated text, the bytes after it zero.
 void CopyLabel(char (&to)[260], const char (&from)[260]) {
   const size_t n = strnlen(from, sizeof from - 1);
@@ -174,9 +196,16 @@ void CTctcInfo::Write(CFileStream& fs) {
   fs.WriteValue(m_bBattleSwitch);
 }
 
-void CTctcInfo::Read(CFileStream& fs) {
+bool CTctcInfo::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version < 1 || version > kTctcVersionCampaignMarked) return;
+  if (!fs.ReadInt(version)) {
+    LogMessage(LOG_WARNING, "CTctcInfo::Read - the record holds no version\n");
+    return false;
+  }
+  if (version < 1 || version > kTctcVersionCampaignMarked) {
+    LogMessage(LOG_WARNING, "CTctcInfo::Read - unknown version %d\n", version);
+    return false;
+  }
   // Read into a scratch record, so that a damaged file changes nothing.
   auto scratch = std::make_unique<CTctcInfo>();
   CTctcInfo& s = *scratch;
@@ -201,7 +230,8 @@ void CTctcInfo::Read(CFileStream& fs) {
     ok = ok && fs.ReadInt(*p);
   ok = ok && s.m_mapArmyStrength.Read(fs) && s.m_mapArmyTroops.Read(fs);
   int32_t bCampaign = 1;
-  if (version == kTctcVersionCampaignMarked) ok = ok && fs.ReadInt(bCampaign);
+  if (version == kTctcVersionCampaignMarked)
+    ok = ok && fs.ReadInt(bCampaign) && (bCampaign == 0 || bCampaign == 1);
   if (ok && bCampaign) {
     campaign = std::make_unique<CCampaignData>(-1);
     ok = campaign->Read(fs);
@@ -216,7 +246,12 @@ void CTctcInfo::Read(CFileStream& fs) {
   if (!ok) {
     LogMessage(LOG_WARNING, "CTctcInfo::Read - the record of version %d is cut short or damaged\n",
                version);
-    return;
+    return false;
+  }
+  if (const char* pszField = TctcValueOutOfRange(s)) {
+    LogMessage(LOG_WARNING, "CTctcInfo::Read - the record of version %d holds a %s out of range\n",
+               version, pszField);
+    return false;
   }
 
   CopyArmies(s);
@@ -239,4 +274,5 @@ void CTctcInfo::Read(CFileStream& fs) {
     m_nBattleFlagValue = s.m_nBattleFlagValue;
     m_bBattleSwitch = s.m_bBattleSwitch;
   }
+  return true;
 }

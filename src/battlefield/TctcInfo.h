@@ -40,10 +40,13 @@ class CTctcInfo : public CDDInterModeDataObj {
   // Version 4 when the record refers to a campaign; version 5, which says whether a campaign
   // follows, when it does not (version 4 has no room to say so).
   void Write(CFileStream& fs);
-  // Versions 1 to 5. Another version: nothing more is read. A record cut short or damaged is
-  // refused whole (logged) and the record keeps its values; read whole, a campaign in it becomes
-  // a new campaign the record refers to, and the one it referred to before is destroyed.
-  void Read(CFileStream& fs);
+  // Versions 1 to 5; true when the record was read whole. Another version is refused at once. A
+  // record cut short or damaged, or holding a value no record can (a count, kind, direction,
+  // morale, colour, player slot, control type or relation out of its range, a flag other than 0
+  // and 1), is refused whole (logged) and the record keeps its values; read whole, a campaign in
+  // it becomes a new campaign the record refers to, and the one it referred to before is
+  // destroyed.
+  bool Read(CFileStream& fs);
 
   int32_t m_nNumArmies;
   int32_t m_nBattleKind;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <vector>
 
 #include "battlefield/RecordReading.h"
 #include "foundation/io/FileStream.h"
@@ -247,9 +246,10 @@ void CTerrainObjRecordList::InsertByID(CTerrainObjRecord* pRecord, bool bDescend
 }
 
 void CTerrainObjRecordList::SortByID(bool bDescending) {
-  std::list<CTerrainObjRecord*> old;
-  old.swap(m_lstRecords);
-  for (CTerrainObjRecord* p : old) InsertByID(p, bDescending);
+  // A stable sort: records with equal ids keep their order, as inserting them one by one does.
+  m_lstRecords.sort([bDescending](const CTerrainObjRecord* a, const CTerrainObjRecord* b) {
+    return bDescending ? a->m_nID > b->m_nID : a->m_nID < b->m_nID;
+  });
 }
 
 int32_t CTerrainObjRecordList::GetFirstUnusedID() {
@@ -265,10 +265,44 @@ int32_t CTerrainObjRecordList::GetFirstUnusedID() {
 }
 
 void CTerrainObjRecordList::RenumberDuplicateIDs() {
+  // One sort for all duplicates: each takes, in walking order, the id that GetFirstUnusedID would
+  // give it after the ones before it were renumbered, and the list ends in the order that sorting
+  // again before each of them would leave.
   SortByID(true);
-  std::set<int32_t> seen;
-  std::vector<CTerrainObjRecord*> duplicates;
-  for (CTerrainObjRecord* p : m_lstRecords)
-    if (!seen.insert(p->m_nID).second) duplicates.push_back(p);
-  for (CTerrainObjRecord* p : duplicates) p->m_nID = GetFirstUnusedID();
+  std::list<CTerrainObjRecord*> duplicates;
+  std::set<int64_t> used;
+  auto keeperOfLast = m_lstRecords.end();  // the first record of the last duplicate's id
+  for (auto it = m_lstRecords.begin(); it != m_lstRecords.end();) {
+    auto next = std::next(it);
+    if (it != m_lstRecords.begin() && (*std::prev(it))->m_nID == (*it)->m_nID) {
+      keeperOfLast = std::prev(it);
+      duplicates.splice(duplicates.end(), m_lstRecords, it);
+    } else {
+      used.insert((*it)->m_nID);
+    }
+    it = next;
+  }
+  if (duplicates.empty()) return;
+  // `gap` is the smallest id in use whose successor is free; it only moves up, except once the
+  // ids reach the largest int, where the next id wraps to the smallest.
+  auto gap = used.begin();
+  auto climb = [&] {
+    for (auto n = std::next(gap); n != used.end() && *n == *gap + 1; ++n) gap = n;
+  };
+  climb();
+  for (CTerrainObjRecord* p : duplicates) {
+    p->m_nID = static_cast<int32_t>(*gap + 1);
+    gap = used.insert(p->m_nID).first;
+    climb();
+  }
+  // The last one was renumbered after the final sort: it stays right behind the first record of
+  // its old id. The others take their places by their new ids.
+  CTerrainObjRecord* pLast = duplicates.back();
+  duplicates.pop_back();
+  auto byIdDescending = [](const CTerrainObjRecord* a, const CTerrainObjRecord* b) {
+    return a->m_nID > b->m_nID;
+  };
+  duplicates.sort(byIdDescending);
+  m_lstRecords.merge(duplicates, byIdDescending);
+  m_lstRecords.insert(std::next(keeperOfLast), pLast);
 }

@@ -15,28 +15,41 @@
 
 CDDModeTctc::CDDModeTctc(CDDInterModeDataObj* pData) {
   LogMessage(LOG_ERROR, "Entering CDDModeTctc::CDDModeTctc()\n");
+  // The screen that opens this one is still the current mode while this one is made.
+  const int32_t nOpener = g_nCurrentModeId;
   const bool bIrda = GAME_IsIrda();
+  bool bRecord = true;
   if (auto* pInfo = dynamic_cast<CTctcInfo*>(pData)) {
     m_TctcInfo.CopyFrom(*pInfo);
     if (!bIrda) {
       CFileStream fs;
       if (FILE_Open(fs, TCTC_FILE_AUTOSAVE, "wb")) m_TctcInfo.Write(fs);
     }
-  } else if (!bIrda) {
-    // The last deployment record: entered again without one, the screen shows it once more.
+  } else {
+    // The last deployment record: entered again without one, the screen shows it once more. When
+    // there is none to read (Irda keeps none), the screen goes back to the one that opened it,
+    // which needs no record of its own to be shown again.
     CFileStream fs;
-    if (FILE_Open(fs, TCTC_FILE_AUTOSAVE, "rb")) m_TctcInfo.Read(fs);
+    bRecord = !bIrda && FILE_Open(fs, TCTC_FILE_AUTOSAVE, "rb") && m_TctcInfo.Read(fs);
+    if (!bRecord) LogMessage(LOG_WARNING, "Error: invalid prevmodedata passed in\n");
+    if (nOpener != 0 && nOpener != MODE_TCTC) m_nReturnMode = nOpener;
   }
   delete pData;
   m_pBattlefield = m_TctcInfo.m_pBattlefield;
   if (!m_pBattlefield) {
     m_pOwnBattlefield = std::make_unique<CBattlefield>();
-    (void)m_pOwnBattlefield->Init(m_TctcInfo.m_strTerrainDataName.GetString());
     m_pBattlefield = m_pOwnBattlefield.get();
+    // A battlefield that cannot be loaded has no map to deploy on.
+    if (bRecord && !m_pOwnBattlefield->Init(m_TctcInfo.m_strTerrainDataName.GetString())) {
+      LogMessage(LOG_WARNING, "CDDModeTctc::CDDModeTctc - the battlefield %s cannot be loaded\n",
+                 m_TctcInfo.m_strTerrainDataName.GetString());
+      bRecord = false;
+    }
     if (m_TctcInfo.m_nBattleKind == TCTC_KIND_TOURNAMENT)
       for (CBattlefieldSideSetup& side : m_pBattlefield->m_Info.m_aSideSetup)
         side.m_nMaxDivisions = 12;
   }
+  m_bRefused = !bRecord;
   SetModeId(MODE_TCTC);
   if (GAME_GetVariant() != EGameVariant::Ulvo) g_dwGameFlags |= 0x3;
   if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) g_dwGameFlags &= ~0x3u;
@@ -45,6 +58,14 @@ CDDModeTctc::CDDModeTctc(CDDInterModeDataObj* pData) {
 }
 
 CDDModeTctc::~CDDModeTctc() { CDDModeTctc::Release(); }
+
+bool CDDModeTctc::ReturnIfRefused() {
+  if (!m_bRefused) return false;
+  LogMessage(LOG_WARNING, "CDDModeTctc::Init - no battle to deploy: back to mode %d\n",
+             m_nReturnMode);
+  SignalModeChange(m_nReturnMode);
+  return true;
+}
 
 CDDInterModeData* CDDModeTctc::SignalModeChange(int nNextMode) {
   LogMessage(LOG_TRACE, "Entering CDDModeTctc::SignalModeChange\n");

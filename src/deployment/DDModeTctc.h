@@ -27,6 +27,7 @@
 #include "persons/PersonList.h"
 #include "platform/Sync.h"
 #include "shell/DDMode.h"
+#include "shell/ModeIds.h"
 
 class CArmyInfo;
 class CBattleInfo;
@@ -113,9 +114,14 @@ struct CTctcGeneralEntry {
 class CDDModeTctc : public CDDMode {
  public:
   // Takes the payload (a CTctcInfo, or none: the last deployment record is read back) and
-  // deletes it.
+  // deletes it. Without a record it can read, or when the battlefield of the record cannot be
+  // loaded, the screen is refused: see ReturnIfRefused.
   explicit CDDModeTctc(CDDInterModeDataObj* pData);
   ~CDDModeTctc() override;
+
+  // For the variants' Init, first: a refused screen builds nothing and goes back to
+  // m_nReturnMode (true); it takes no input meanwhile.
+  bool ReturnIfRefused();
 
   CDDInterModeData* SignalModeChange(int nNextMode) override;
   void Release() override;
@@ -239,6 +245,11 @@ class CDDModeTctc : public CDDMode {
   int GetPlayerArmyIndex() const { return m_nPlayerArmyIndex; }
 
   CTctcInfo m_TctcInfo;
+  // No record, or no battlefield for it: the screen goes back to m_nReturnMode, the screen that
+  // opened it when it came without a record, else the main menu (a screen that gave it a record
+  // cannot be shown again without its own).
+  bool m_bRefused = false;
+  int32_t m_nReturnMode = MODE_MENU;
   int m_nPlayerArmyIndex = 0;
   int m_nDetachmentCount = 0;
   CBattlefield* m_pBattlefield = nullptr;

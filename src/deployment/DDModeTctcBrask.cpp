@@ -50,6 +50,7 @@ void CDDModeTctcBrask::Release() {
 
 HRESULT CDDModeTctcBrask::Init() {
   LogMessage(LOG_ERROR, "Entering CDDModeTctcIrda::Init()\n");
+  if (ReturnIfRefused()) return 0;
   GAME_SetCursorStyle(2, true);
   LoadArmyFormations();
   UpdateFormationLabel();

@@ -23,6 +23,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -195,6 +196,8 @@ void CDDModeTctcBrask::DropDrag(int s) {
 }
 
 LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  // A refused screen has built nothing to take input: it only waits for its way back.
+  if (m_bRefused) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   LogMessage(LOG_TRACE, "CDDModeTctcBrask::SpecificHandleMessage\n");
   const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
   const bool bMultiplayer = m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER;

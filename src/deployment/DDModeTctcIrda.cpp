@@ -27,6 +27,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -83,6 +84,7 @@ std::u16string CDDModeTctcIrda::GetFormationDescription(int32_t nFormationID) {
 
 HRESULT CDDModeTctcIrda::Init() {
   LogMessage(LOG_ERROR, "Entering CDDModeTctcIrda::Init()\n");
+  if (ReturnIfRefused()) return 0;
   GAME_SetCursorStyle(2, true);
   LoadArmyFormations();
   UpdateFormationLabel();
@@ -471,6 +473,8 @@ void CDDModeTctcIrda::StepIrdaFormation(bool bNext) {
 }
 
 LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  // A refused screen has built nothing to take input: it only waits for its way back.
+  if (m_bRefused) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   LogMessage(LOG_TRACE, "CDDModeTctcIrda::SpecificHandleMessage\n");
   const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
   auto within = [&](const CDDSprite* p) {

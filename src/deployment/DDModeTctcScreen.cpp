@@ -243,6 +243,8 @@ void CDDModeTctc::UpdateFormationSlots(int32_t f) {
 }
 
 LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  // A refused screen has built nothing to take input: it only waits for its way back.
+  if (m_bRefused) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   LogMessage(LOG_TRACE, "CDDModeTctc::HandleMessage\n");
   if (m_bWaitingForPeer) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   const CPoint2i pt = TctcMousePoint(lParam);

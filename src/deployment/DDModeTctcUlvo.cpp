@@ -26,6 +26,7 @@
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/PersonIcons.h"
+#include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -86,6 +87,7 @@ CDDModeTctcUlvo::CDDModeTctcUlvo(CDDInterModeDataObj* pData) : CDDModeTctcBrask(
 
 HRESULT CDDModeTctcUlvo::Init() {
   LogMessage(LOG_ERROR, "Entering CDDModeTctcIrda::Init()\n");
+  if (ReturnIfRefused()) return 0;
   GAME_SetCursorStyle(2, true);
   LoadArmyFormations();
   UpdateFormationLabel();
@@ -441,6 +443,8 @@ void CDDModeTctcUlvo::InitTooltips(const CPoint2i& pt) {
 }
 
 LRESULT CDDModeTctcUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  // A refused screen has built nothing to take input: it only waits for its way back.
+  if (m_bRefused) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   LogMessage(LOG_TRACE, "CDDModeTctcUlvo::SpecificHandleMessage\n");
   const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
   const bool bMultiplayer = m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER;

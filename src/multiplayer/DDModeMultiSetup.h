@@ -312,6 +312,10 @@ class CDDModeMultiSetup : public CDDMode {
   void MarkSent(int nTypeIndex, int32_t nSlot, uint32_t dwNow);
   HRESULT OnCreatePlayer(uint32_t dpnid, void** ppvContext);
   HRESULT OnDestroyPlayer(void* pvContext);
+  // Lets go of a hold on a player record; the holder that lets go last deletes it, whether that is
+  // the session leaving the player or a lobby message of the player still being handled. The
+  // caller holds m_csPlayers.
+  static void ReleasePlayer(CMultiPlayerInfo* pRecord);
   void CreateScene();
   void BuildButtons();
   void BuildSlotRows();

@@ -184,12 +184,16 @@ HRESULT CDDModeMultiSetup::OnDestroyPlayer(void* pvContext) {
       humans.remove(pRecord);
       m_listUsedColours.m_lstValues.remove(pRecord->m_nColour);
       if (pRecord == m_pLocalPlayer) m_pLocalPlayer = nullptr;
-      if (--pRecord->m_nRefCount <= 0) delete pRecord;
+      ReleasePlayer(pRecord);
     }
   }
   m_bPlayersChanged = true;
   m_bPlayerLeft = true;
   return 0;
+}
+
+void CDDModeMultiSetup::ReleasePlayer(CMultiPlayerInfo* pRecord) {
+  if (--pRecord->m_nRefCount <= 0) delete pRecord;
 }
 
 bool CDDModeMultiSetup::AnswersEnumQuery() {
@@ -216,6 +220,8 @@ bool CDDModeMultiSetup::ProcessMessage(const uint8_t* pData, uint32_t nSize, uin
   };
   if (!pData || nSize == 0) return refuse("empty");
   // The sender is looked up by the session's id: a record only counts while it is in the session.
+  // The message holds the record until it is handled; a player who leaves meanwhile is gone from
+  // the lists at once, and the record goes with the message's hold.
   CMultiPlayerInfo* pSender = nullptr;
   {
     plat::Lock lock(m_csPlayers);
@@ -228,7 +234,7 @@ bool CDDModeMultiSetup::ProcessMessage(const uint8_t* pData, uint32_t nSize, uin
     plat::CriticalSection& cs;
     ~Release() {
       plat::Lock lock(cs);
-      --p->m_nRefCount;
+      ReleasePlayer(p);
     }
   } release{pSender, m_csPlayers};
   const uint8_t* pBody = pData + 1;

@@ -336,7 +336,7 @@ TEST_F(DeploySetupTest, ThePemraAndOzulCastleFieldsMoveTheFarLineButNotForArmyOn
   SetVariant(EGameVariant::Brask);
 }
 
-TEST_F(DeploySetupTest, DamagedRecordsPersonsAndCustomFormationsLeaveDefaultsAndNeverStopTheScreen) {
+TEST_F(DeploySetupTest, DamagedPersonsAndCustomFormationsLeaveDefaultsAndADamagedRecordSendsBack) {
   auto bytesOf = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -349,13 +349,12 @@ TEST_F(DeploySetupTest, DamagedRecordsPersonsAndCustomFormationsLeaveDefaultsAnd
   const std::string keptAutosave = bytesOf(autosave), keptPersons = bytesOf(persons);
   ASSERT_FALSE(keptAutosave.empty());
   ASSERT_FALSE(keptPersons.empty());
-  // A record cut in the middle: the screen keeps the record's defaults and fields no army.
+  // A record cut in the middle: the screen has no battle to deploy and goes back.
   writeAll(autosave, keptAutosave.substr(0, keptAutosave.size() / 2));
   {
     CDDModeTctcBrask& m = Start(nullptr, false);
-    CBattleInfo info;
-    m.BuildBattleInfo(info);
-    for (const CArmyInfo& a : info.m_aArmyInfo) EXPECT_EQ(a.m_nNationID, -1);
+    EXPECT_TRUE(m.m_bRefused);
+    for (int32_t id : m.m_TctcInfo.m_nNationIDs) EXPECT_EQ(id, -1) << "nothing taken";
   }
   writeAll(autosave, keptAutosave);
   // A persons file cut short: no generals, the lords' ids alone.

@@ -8,11 +8,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "army/ArmyAIFixture.h"
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/WaterWaveList.h"
 #include "command/ArmyFormation.h"
 #include "engine2d/scene/GameFlagsWords.h"
@@ -21,6 +24,7 @@
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/FileDefs.h"
+#include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -202,6 +206,50 @@ TEST_F(BattleRecordFindingsTest, FarArmiesAndStrongUnitsDoNotWrapTheBattleSums) 
   EXPECT_EQ(friendly, INT_MAX);
   EXPECT_EQ(hostile, INT_MAX);
   EXPECT_FLOAT_EQ(share, 4.0f / 7.0f);
+}
+
+// Every duplicate of a terrain object's id once sorted the whole list again, twice over: a list of
+// 3,200 records of one id took more than a minute. The duplicates are renumbered after one sort
+// now, to the ids and in the order that the old renumbering gave these lists.
+TEST_F(BattleRecordFindingsTest, DuplicateTerrainObjectIdsAreRenumberedAfterOneSort) {
+  const struct {
+    std::vector<int32_t> ids;
+    std::vector<std::pair<int32_t, int32_t>> after;  // (index read, id) in list order
+  } cases[] = {
+      {{4, 4}, {{0, 4}, {1, 5}}},
+      {{5, 3, 5, 8, 3, 3, 6}, {{3, 8}, {4, 7}, {6, 6}, {0, 5}, {2, 4}, {1, 3}, {5, 9}}},
+      // Past the largest int the next id wraps to the smallest.
+      {{INT_MAX, INT_MAX, INT_MAX - 1, INT_MAX},
+       {{0, INT_MAX}, {3, INT_MIN + 1}, {2, INT_MAX - 1}, {1, INT_MIN}}},
+      {{-2, 7, -2, 0, 7, -1, 7}, {{1, 7}, {6, 2}, {4, 1}, {3, 0}, {5, -1}, {0, -2}, {2, 3}}},
+      {{1, 2, 3}, {{2, 3}, {1, 2}, {0, 1}}},
+  };
+  for (const auto& c : cases) {
+    CTerrainObjRecordList list;
+    for (size_t i = 0; i < c.ids.size(); ++i) {
+      auto* r = new CTerrainObjRecord;
+      r->m_nID = c.ids[i];
+      r->m_nValue = static_cast<int32_t>(i);
+      list.Append(r);
+    }
+    list.RenumberDuplicateIDs();
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (const CTerrainObjRecord* r : list.m_lstRecords) got.emplace_back(r->m_nValue, r->m_nID);
+    EXPECT_EQ(got, c.after);
+  }
+
+  // 20,000 records of id 7, as a description holds them: they take the ids 7 to 20,006.
+  constexpr int32_t kCount = 20000;
+  ByteBuilder b;
+  b.I32(1).I32(kCount);
+  for (int32_t i = 0; i < kCount; ++i) b.I32(1).I32(7).I32(3).I32(i).I32(0).I32(2).F32(0.0f);
+  CTerrainObjRecordList list;
+  ASSERT_TRUE(ReadFromBytes(m_dir, b.Str(), [&](CFileStream& fs) { return list.Read(fs); }));
+  ASSERT_EQ(list.GetCount(), kCount);
+  std::vector<int32_t> ids;
+  for (const CTerrainObjRecord* r : list.m_lstRecords) ids.push_back(r->m_nID);
+  std::sort(ids.begin(), ids.end());
+  for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(ids[static_cast<size_t>(i)], 7 + i);
 }
 
 // A description its reader refuses (cut short, of an unknown version) once loaded as an empty

@@ -11,6 +11,12 @@
 #include <random>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator tells its hooks of every block it hands out and takes back.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 namespace robustness {
 
 std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, uint32_t seed, int flips) {
@@ -52,6 +58,33 @@ std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, uint32_t see
   return out;
 }
 
+namespace {
+std::atomic<const void*> g_watched{nullptr};
+std::atomic<bool> g_watchedReleased{false};
+
+void NoteRelease(const volatile void* p) {
+  if (p && p == g_watched.load(std::memory_order_relaxed)) g_watchedReleased = true;
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+void IgnoreAllocation(const volatile void*, size_t) {}
+}  // namespace
+#endif
+
+void WatchBlock(const void* p) {
+#if defined(__SANITIZE_ADDRESS__)
+  static const int installed =
+      __sanitizer_install_malloc_and_free_hooks(IgnoreAllocation, NoteRelease);
+  (void)installed;
+#endif
+  g_watchedReleased = false;
+  g_watched = p;
+}
+
+bool BlockReleased() { return g_watchedReleased; }
+
 long PeakResidentKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -77,6 +110,9 @@ void ArmAllocationGuard() {
 }
 void DisarmAllocationGuard() { g_armed = false; }
 size_t LargestAllocation() { return g_largest; }
+
+// Called by the replaced operator delete below.
+void NoteReleasedBlock(const void* p) { NoteRelease(p); }
 
 // Called by the replaced operator new below.
 void* GuardedAllocate(size_t size) {
@@ -115,8 +151,20 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  robustness::NoteReleasedBlock(p);
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  robustness::NoteReleasedBlock(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  robustness::NoteReleasedBlock(p);
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  robustness::NoteReleasedBlock(p);
+  std::free(p);
+}
 #endif

@@ -32,6 +32,11 @@ void DisarmAllocationGuard();
 // the cap itself).
 size_t LargestAllocation();
 
+// Watches one block of memory from now on (the block of an object made with new):
+// BlockReleased tells whether it has been given back since. One block at a time.
+void WatchBlock(const void* p);
+bool BlockReleased();
+
 // Peak resident memory of the process so far, in kilobytes.
 long PeakResidentKb();
 

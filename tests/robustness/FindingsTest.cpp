@@ -63,6 +63,48 @@ TEST_F(FindingsTest, BitmapSizesWhoseProductOverflows) {
   EXPECT_EQ(img.m_pPixels, nullptr);
 }
 
+// A ".mif" record of 43 bytes: a 5 x 3 picture with a pitch of 256 MiB and the pixel count that
+// goes with it once asked for 768 MB. A pitch may reach a row rounded up to 4 bytes (a bitmap's
+// rows, the most any picture is given) and no further; and, as for a bitmap, a record that ends
+// early must hold about half of its pixel bytes before their buffer is made.
+TEST_F(FindingsTest, MifPitchOrPixelCountFarPastTheRecord) {
+  auto record = [](int32_t width, int32_t height, int32_t pitch, size_t held) {
+    return ByteBuilder()
+        .I32(1)
+        .U8(0)
+        .I32(width)
+        .I32(height)
+        .I32(IMGFMT_BGR24)
+        .U32(0)
+        .I32(pitch)
+        .U8(0)
+        .I32(0)
+        .I32(pitch * height)
+        .Bytes(std::string(held, '\x5'))
+        .Str();
+  };
+  const std::string found = record(5, 3, 1 << 28, 9);
+  ASSERT_EQ(found.size(), 43u);
+  const struct {
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {found, false},
+      {record(5, 3, 16, 48), true},                 // rows of 15 bytes rounded up to 16
+      {record(5, 3, 15, 45), true},                 // the rows alone
+      {record(5, 3, 20, 60), false},                // 4 bytes more than the rounding gives
+      {record(5, 3, 16, 10), true},                 // ends early: the rest is zero
+      {record(100000000, 1, 300000000, 9), false},  // 300 MB from a record of 9 pixel bytes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    m_dir.WriteAll("pic.mif", c.bytes);
+    CMyImage img;
+    EXPECT_EQ(img.Load("pic.mif", false), c.read ? S_OK : E_FAIL);
+    EXPECT_EQ(img.m_pPixels != nullptr, c.read);
+  }
+}
+
 // An OBJ face index of the smallest int has no 0-based index (the fuzzer's find): the file is
 // refused like one with any other index outside the positions.
 TEST_F(FindingsTest, ObjFaceIndexOfTheSmallestInt) {

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/BattlefieldInfo.h"
+#include "battlefield/TctcInfo.h"
+#include "campaign/CampaignData.h"
 #include "command/ArmyFormation.h"
 #include "command/BattFormation.h"
 #include "command/DivFormation.h"
@@ -39,6 +42,7 @@
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/SampleMeshes.h"
 #include "sampledata/ToneWave.h"
 #include "sound/WaveReader.h"
@@ -831,6 +835,50 @@ Outcome ReadBattlefield(const std::string& path, int nPart) {
   }
   for (const CBattlefieldCameraView& v : info->m_aCameraViews)
     if (!InOneTurn(v.m_Heading)) return Outcome::Read("a camera heading outside one turn");
+  return Outcome::Read("");
+}
+
+std::string TacticsRecordBytes() {
+  CTctcInfo record;
+  sampledata::BuildSampleTctcInfo(record);
+  return Written([&](CFileStream& fs) { record.Write(fs); });
+}
+
+Outcome ReadTacticsRecord(const std::string& path) {
+  CTctcInfo record;
+  const std::string fresh = Written([&](CFileStream& fs) { record.Write(fs); });
+  bool read = false;
+  {
+    CFileStream fs;
+    if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+    read = record.Read(fs);
+  }
+  std::unique_ptr<CCampaignData> campaign(record.m_pCampaignData);
+  if (!read) {
+    if (campaign) return Outcome::Fault("refused but took a campaign");
+    return Written([&](CFileStream& fs) { record.Write(fs); }) == fresh
+               ? Outcome::Refused()
+               : Outcome::Fault("refused but changed");
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (record.m_nMorales[i] < 0 || record.m_nMorales[i] > 100)
+      return Outcome::Read("a morale outside 0 to 100");
+    if (record.m_nStartDirections[i] < -1 || record.m_nStartDirections[i] > 7)
+      return Outcome::Read("a start direction outside -1 to 7");
+  }
+  if (record.m_bBattleSwitch > 1) return Outcome::Read("a battle switch other than 0 and 1");
+  // Written and read again, the record gives the same bytes.
+  const std::string once = Written([&](CFileStream& fs) { record.Write(fs); });
+  CTctcInfo again;
+  {
+    Put("again.tci", once);
+    CFileStream fs;
+    if (!fs.Open("again.tci", "rb") || !again.Read(fs))
+      return Outcome::Read("its own bytes are refused");
+  }
+  std::unique_ptr<CCampaignData> campaignAgain(again.m_pCampaignData);
+  if (Written([&](CFileStream& fs) { again.Write(fs); }) != once)
+    return Outcome::Read("read again it writes other bytes");
   return Outcome::Read("");
 }
 

@@ -61,6 +61,8 @@ std::vector<std::string> BattleSetupBytes();
 std::string FormationSetBytes();
 std::vector<std::string> BattlefieldBytes(int nPart);
 constexpr int kBattlefieldParts = 4;
+// The sample set's tactics hand-over record (the one its deployment screen reads back).
+std::string TacticsRecordBytes();
 
 // Readers run on a path, with their checks.
 Outcome ReadImage(const std::string& path);
@@ -79,6 +81,9 @@ Outcome ReadBattleSetup(const std::string& path);
 Outcome ReadFormationSet(const std::string& path);
 // nPart as for BattlefieldBytes.
 Outcome ReadBattlefield(const std::string& path, int nPart);
+// A record read whole holds what the battle's set-up takes and reads back to itself; a refused one
+// keeps what it held.
+Outcome ReadTacticsRecord(const std::string& path);
 
 // Checks of objects a record reader accepted.
 std::string CheckColourTable(CColorConversionDB& db);

@@ -345,6 +345,11 @@ const ReaderRow kRows[] = {
            SampleCopy("Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr")};
      },
      robustness::ReadBattleSetup},
+    {"TacticsRecordSample",
+     [](const std::string&) {
+       return std::vector<std::string>{SampleCopy("Brask/data/cmn/autosave_tacticInfo.tci")};
+     },
+     robustness::ReadTacticsRecord},
     {"BattlefieldDescriptions",
      [](const std::string&) {
        std::vector<std::string> paths;

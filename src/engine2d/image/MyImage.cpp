@@ -93,10 +93,10 @@ PalettePtr ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
   return pPalette;
 }
 
-// Bytes of one stored bitmap row: bytes per pixel x width, rounded up to a multiple of 4.
 // How many pixel bytes a file may lack beyond the bytes it holds (the missing rows read as zero).
 constexpr int64_t kMaxMissingPixelBytes = 64 * 1024;
 
+// Bytes of one stored bitmap row: bytes per pixel x width, rounded up to a multiple of 4.
 int64_t BmpStride(int nBitCount, int64_t nWidth) {
   return ((nBitCount / 8) * nWidth + 3) & ~int64_t{3};
 }
@@ -489,8 +489,10 @@ bool CMyImage::ReadMif(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version != 1) return false;
   // A record that merely ends early is read as far as it goes: fields and bytes it does not hold
-  // stay zero. Counts and sizes that disagree with each other are refused, so that nothing is
-  // read or drawn outside the buffers.
+  // stay zero, but like a bitmap it must hold about half of its pixel bytes before their buffer
+  // is made. Counts and sizes that disagree with each other are refused, so that nothing is read
+  // or drawn outside the buffers, and so is a pitch beyond a row rounded up to 4 bytes (the most
+  // any image is given, a bitmap's rows): it would only make a small record ask for gigabytes.
   uint8_t owns = 0, usesKey = 0;
   int32_t width = 0, height = 0, format = 0, pitch = 0, nEntries = 0, nBytes = 0;
   uint32_t key = 0;
@@ -499,8 +501,11 @@ bool CMyImage::ReadMif(CFileStream& fs) {
   const char* why = nullptr;
   PalettePtr pPalette;
   BytePtr pPixels;
+  const int bytesPerPixel = CMyImage::GetBytesPerPixel(format);
   if (width < 0 || height < 0 || pitch < 0) {
     why = "negative size";
+  } else if (bytesPerPixel != 0 && pitch > BmpStride(8 * bytesPerPixel, width)) {
+    why = "pitch longer than a row rounded to 4 bytes";
   } else if (nEntries != 0 && nEntries != IMAGE_PALETTE_ENTRIES) {
     why = "palette count";
   } else if (nEntries && !(pPalette = NewPalette())) {
@@ -509,13 +514,14 @@ bool CMyImage::ReadMif(CFileStream& fs) {
     if (nEntries) (void)fs.Read(pPalette.get(), kBmpPaletteBytes);  // short: the rest stays 0
     (void)fs.ReadInt(nBytes);
     if (nBytes != 0) {
-      const int bytesPerPixel = CMyImage::GetBytesPerPixel(format);
       if (bytesPerPixel == 0)
         why = "pixel format";
       else if (width == 0 || height == 0 || int64_t{pitch} < int64_t{width} * bytesPerPixel)
         why = "pitch smaller than a row";
       else if (int64_t{pitch} * height != nBytes)
         why = "pixel count does not match pitch x height";
+      else if (const int64_t held = fs.GetRemaining(); nBytes - held > held + kMaxMissingPixelBytes)
+        why = "pixel bytes past the end of the record";
       else if (!(pPixels = NewZeroedBytes(nBytes)))
         why = "no memory for the pixels";
       else
