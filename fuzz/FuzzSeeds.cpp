@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordSeeds.h"
+#include "battle/ReplayBttlData.h"
 #include "battle/net/BattleMessage.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "campaign/CampaignData.h"
@@ -17,6 +18,7 @@
 #include "persons/PersonList.h"
 #include "support/CampaignFixture.h"
 #include "robustness/Fixtures.h"
+#include "sampledata/BattleSetupFile.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
@@ -91,6 +93,27 @@ int main(int argc, char** argv) {
   for (const auto& [target, file] : fuzz::WriteWireRecordSeeds()) SeedFiles(target, {file});
   SeedFiles("fuzz_armyrecord", {sampledata::kSampleMultiArmyFile});
   SeedFiles("fuzz_replay", {sampledata::kSampleReplayFile});
+  {
+    // The sample replay is larger than the inputs the fuzzer makes: a small one too, the sample
+    // set-up without formation sets and campaign, with an army order and a division order.
+    CReplayBttlData replay;
+    sampledata::BuildSampleBattleSetup(replay);
+    for (int32_t nDivision : {-1, 0}) {
+      auto* info = new COrderInfo();
+      info->m_nArmyIndex = 0;
+      info->m_nDivisionNumber = nDivision;
+      info->m_nFrame = 20;
+      info->m_pOrder = new COrder(__LINE__, __FILE__, nDivision == -1 ? 3 : 1, CPoint2i(500, 700), -1,
+                                  COrientation(), 512, -1);
+      info->m_pOrder->m_bFlag = nDivision == -1 ? 1 : 0;
+      replay.m_RecordedOrders.InsertSorted(info);
+    }
+    CFileStream fs;
+    if (fs.Open("small.rpd", "wb") && replay.Write(fs)) {
+      fs.Close();
+      SeedFiles("fuzz_replay", {"small.rpd"});
+    }
+  }
   {
     // Every battle message type, the frame data with the wire seed's record behind its type byte.
     const std::string frame = Slurp("frame.bin");
