@@ -9,19 +9,24 @@
 #include <vector>
 
 #include "RecordSeeds.h"
+#include "battle/ReplayBttlData.h"
 #include "battle/net/BattleMessage.h"
 #include "battlefield/TctcInfo.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "foundation/io/FileStream.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "support/CampaignFixture.h"
 #include "robustness/Fixtures.h"
+#include "sampledata/BattleSetupFile.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/DeploymentFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MultiArmyFile.h"
+#include "sampledata/ReplayFile.h"
 #include "sampledata/ShellFiles.h"
 #include "support/ByteBuilder.h"
 
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!sampledata::WriteFontFiles(dir, &error) || !sampledata::WriteCursorFiles(dir, &error) ||
       !sampledata::WriteLocalTextFiles(dir, &error) || !sampledata::WriteShellFiles(dir, &error) ||
-      !sampledata::WriteMultiArmyFile(dir, &error)) {
+      !sampledata::WriteMultiArmyFile(dir, &error) || !sampledata::WriteReplayFile(dir, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -91,6 +96,28 @@ int main(int argc, char** argv) {
   Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
   for (const auto& [target, file] : fuzz::WriteWireRecordSeeds()) SeedFiles(target, {file});
   SeedFiles("fuzz_armyrecord", {sampledata::kSampleMultiArmyFile});
+  SeedFiles("fuzz_replay", {sampledata::kSampleReplayFile});
+  {
+    // The sample replay is larger than the inputs the fuzzer makes: a small one too, the sample
+    // set-up without formation sets and campaign, with an army order and a division order.
+    CReplayBttlData replay;
+    sampledata::BuildSampleBattleSetup(replay);
+    for (int32_t nDivision : {-1, 0}) {
+      auto* info = new COrderInfo();
+      info->m_nArmyIndex = 0;
+      info->m_nDivisionNumber = nDivision;
+      info->m_nFrame = 20;
+      info->m_pOrder = new COrder(__LINE__, __FILE__, nDivision == -1 ? 3 : 1, CPoint2i(500, 700), -1,
+                                  COrientation(), 512, -1);
+      info->m_pOrder->m_bFlag = nDivision == -1 ? 1 : 0;
+      replay.m_RecordedOrders.InsertSorted(info);
+    }
+    CFileStream fs;
+    if (fs.Open("small.rpd", "wb") && replay.Write(fs)) {
+      fs.Close();
+      SeedFiles("fuzz_replay", {"small.rpd"});
+    }
+  }
   {
     // Every battle message type, the frame data with the wire seed's record behind its type byte.
     const std::string frame = Slurp("frame.bin");
@@ -108,6 +135,16 @@ int main(int argc, char** argv) {
     Seed("fuzz_lobbymessage", chat);
     Seed("fuzz_lobbymessage", std::string{char(LOBBY_MSG_ACK), char(LOBBY_MSG_HUMANS)});
     Seed("fuzz_lobbymessage", std::string(1, char(LOBBY_MSG_START)));
+    // The client's army: two generals of its id range.
+    CPersonList army;
+    for (int i = 0; i < 2; ++i) {
+      army.m_lstPersons.push_back(new CPerson);
+      army.m_lstPersons.back()->m_nID = CDDModeMultiSetup::ArmyIdBase(1) + i;
+    }
+    std::string message(1 + static_cast<size_t>(army.GetSerializedSize()), char(LOBBY_MSG_ARMY));
+    army.SaveToBuffer(message.data() + 1, static_cast<int>(message.size() - 1));
+    army.Clear(true);
+    Seed("fuzz_lobbymessage", message);
   }
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());

@@ -1,8 +1,11 @@
 // A lobby message as it comes from the other peer: processed by a host's lobby (the sender is the
-// client of slot 1) and by a client's lobby (the sender is the host of slot 0).
+// client of slot 1) and by a client's lobby (the sender is the host of slot 0). The generals of
+// an army the lobby takes go on into the battle's deployment and after-battle screens: each must
+// hold values the rules compute with.
 #include "FuzzSupport.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
+#include "persons/Person.h"
 #include "platform/DirectPlay8Peer.h"
 
 namespace {
@@ -24,6 +27,11 @@ void FeedLobby(bool bHost, const uint8_t* data, size_t size) {
   CMultiPlayerInfo* pRemote = FuzzPlayer(7, bHost ? 1 : 0, bHost ? 0 : plat::DPNPLAYER_HOST);
   lobby.m_listHumanPlayers.m_lstRecords = {lobby.m_pLocalPlayer, pRemote};
   (void)lobby.ProcessMessage(data, static_cast<uint32_t>(size), 7);
+  for (const CPersonList& army : lobby.m_aSlotArmies)
+    for (const CPerson* p : army.m_lstPersons) {
+      const char* pszField = p->FindValueOutOfRange();
+      fuzz::Check(robustness::Outcome::Read(pszField ? pszField : ""), "lobby army");
+    }
   lobby.m_listHumanPlayers.Clear(true);
   delete lobby.m_pInterModeData;
   lobby.m_pInterModeData = nullptr;

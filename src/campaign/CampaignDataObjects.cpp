@@ -1,6 +1,8 @@
 // The campaign's objects: creating and removing persons, nations, jobs and world armies, the map
 // of armies by cell, the freed nation colours, and the month step with its births and deaths.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignInterface.h"
@@ -324,7 +326,9 @@ uint32_t CCampaignData::GetOldAgeDeathChance(int nAge, int nLifeExpectancy) {
 }
 
 void CCampaignData::ProcessDeathsOfOldAge() {
-  std::list<CPerson*> listDead;
+  // Each who dies with his id: a death may take another of them along (a wife who was only
+  // family leaves with her husband, and is deleted).
+  std::vector<std::pair<CPerson*, int32_t>> listDead;
   const CNation* pPlayerNation = m_nationList.GetNationByID(m_nPlayerNationID);
   const int32_t nPlayerRulerID = CAMPAIGN_GetRulerID(pPlayerNation);
   const bool bPemra = GAME_GetVariant() == EGameVariant::Pemra;
@@ -332,7 +336,8 @@ void CCampaignData::ProcessDeathsOfOldAge() {
     if (!p) continue;
     const int nAge = p->GetAge(PERSON_CURRENT_YEAR);
     if (p->m_nID == PERSON_FRAIL_ID) {
-      if (nAge > 40 && RandomInt(1, 100, 0, __FILE__, __LINE__) < 50) listDead.push_back(p);
+      if (nAge > 40 && RandomInt(1, 100, 0, __FILE__, __LINE__) < 50)
+        listDead.emplace_back(p, p->m_nID);
       continue;
     }
     if (p->m_nID == nPlayerRulerID && (m_dwEventFlags[4] & EVENT_RULER_SPARED)) continue;
@@ -340,9 +345,12 @@ void CCampaignData::ProcessDeathsOfOldAge() {
     const uint32_t nChance = GetOldAgeDeathChance(nAge, CAMPAIGN_GetLifeExpectancy(*p));
     if (nChance == 0) continue;
     if (static_cast<uint32_t>(RandomInt(1, 10000, 0, __FILE__, __LINE__)) <= nChance)
-      listDead.push_back(p);
+      listDead.emplace_back(p, p->m_nID);
   }
-  for (CPerson* p : listDead) p->RemoveFromCampaign(PERSON_DIED_OF_OLD_AGE, -1, true);
+  const std::list<CPerson*>& persons = m_personList.m_lstPersons;
+  for (const auto& [p, nID] : listDead)
+    if (std::find(persons.begin(), persons.end(), p) != persons.end() && p->m_nID == nID)
+      p->RemoveFromCampaign(PERSON_DIED_OF_OLD_AGE, -1, true);
 }
 
 // ---- Colours ----

@@ -7,9 +7,9 @@
 #include "foundation/io/Log.h"
 
 namespace {
-// Target points lie within 100000 of the origin on both axes; anything else is reported only.
+// The battle's own orders are only reported when their target is out of range; a read refuses one.
 void CheckTargetPoint(const CPoint2i& pt, int nLine, const char* pszFile) {
-  if (pt.m_nX < -100000 || pt.m_nX > 100000 || pt.m_nY < -100000 || pt.m_nY > 100000)
+  if (!COrder::IsTargetInRange(pt))
     LogMessage(LOG_DETAIL, "Order target point (%d, %d) is out of range (%s:%d)\n", pt.m_nX,
                pt.m_nY, pszFile ? pszFile : "", nLine);
 }
@@ -80,6 +80,13 @@ void COrder::SetTargetPoint(const CPoint2i& ptTarget, int nLine, const char* psz
   m_ptTarget = ptTarget;
 }
 
+bool COrder::IsTargetInRange(const CPoint2i& ptTarget) {
+  const auto inRange = [](int32_t v) {
+    return v >= -ORDER_MAX_TARGET_COORDINATE && v <= ORDER_MAX_TARGET_COORDINATE;
+  };
+  return inRange(ptTarget.m_nX) && inRange(ptTarget.m_nY);
+}
+
 bool COrder::Write(CFileStream& fs) const {
   fs.WriteInt(ORDER_RECORD_VERSION);
   m_Orientation.Write(fs);
@@ -106,6 +113,11 @@ bool COrder::Read(CFileStream& fs) {
   if (ok && version >= 2) ok = fs.ReadInt(in.m_nStance);
   if (ok && version >= 3) ok = fs.ReadInt(in.m_nTargetArmy) && fs.ReadInt(in.m_nTargetDivision);
   if (!ok) return false;
+  if (!IsTargetInRange(in.m_ptTarget)) {
+    LogMessage(LOG_WARNING, "COrder::Read - the target (%d, %d) lies far off any battlefield\n",
+               in.m_ptTarget.m_nX, in.m_ptTarget.m_nY);
+    return false;
+  }
   CopyFrom(in);
   return true;
 }

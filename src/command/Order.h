@@ -10,6 +10,11 @@
 class CFileStream;
 
 constexpr int32_t ORDER_RECORD_VERSION = 3;
+// Order targets lie within this distance of the origin on both axes: a point on any battlefield,
+// a retreat a few field depths behind one, an army move's offset, and the missing point
+// (-1000, -1000). Far enough from the int range that a target plus a formation's offsets, a
+// position plus a move's offset and the lengths of paths to a target add up without wrapping.
+constexpr int32_t ORDER_MAX_TARGET_COORDINATE = 100000;
 
 class COrder {
  public:
@@ -41,9 +46,13 @@ class COrder {
   void SetStance(int32_t nStance) { m_nStance = nStance; }
   int32_t GetType() const { return m_nType; }
 
+  // Both coordinates within ORDER_MAX_TARGET_COORDINATE of the origin.
+  static bool IsTargetInRange(const CPoint2i& ptTarget);
+
   bool Write(CFileStream& fs) const;
   // Versions 1-3; fields an older version lacks keep their values. False for another version
-  // (only the version word consumed) and for a record cut short.
+  // (only the version word consumed), for a record cut short and for a target out of range
+  // (logged); the order is then unchanged.
   bool Read(CFileStream& fs);
 
   CPoint2i m_ptTarget{-1000, -1000};

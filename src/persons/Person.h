@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/math/Date.h"
@@ -86,6 +87,31 @@ constexpr uint32_t PERSON_REPORT_SITUATION = 0x1;
 constexpr uint32_t PERSON_REPORT_REQUEST = 0x2;
 constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
 
+// The bounds, either way, of the values a stored person record may hold that the rules compute
+// with (CPerson::GetValueRanges). They reach well past anything the
+// rules store, so that every record this game wrote is read, and stay far enough from the int
+// range that the rules' sums and products of a few such values (over every person of a campaign
+// for the troops) cannot wrap.
+// Traits, ratings, skills, the level and the life expectancy: about 1..100 by the rules.
+constexpr int32_t PERSON_MAX_RATING = 10000;
+// The standing values that grow: popularity (to 10000), reputation, command rating, mission
+// experience, level points, the general value and the turns a person is busy.
+constexpr int32_t PERSON_MAX_STANDING = 1000000;
+// Troop counts and limits: at most a hundred or so a general.
+constexpr int32_t PERSON_MAX_TROOPS = 10000;
+// Years of birth, death and entry: far outside any campaign's calendar.
+constexpr int32_t PERSON_MAX_YEAR = 100000;
+// The boldness factor: boldness / 100.
+constexpr float PERSON_MAX_BOLDNESS_FACTOR = 10.0f;
+
+class CPerson;
+// One of those values and its bound.
+struct SPersonValueRange {
+  int32_t CPerson::*pMember;
+  const char* pszName;
+  int32_t nBound;
+};
+
 class CPerson {
  public:
   CPerson();
@@ -97,9 +123,15 @@ class CPerson {
 
   // One record of versions 27..67; the fields an older version lacks keep their values. False
   // for another version (nothing past the version word is read; the short names are then empty)
-  // and for a record that is cut short, holds a text longer than its field, or an embedded
-  // record the person cannot read: the reason is logged and the person is to be discarded.
+  // and for a record that is cut short, holds a text longer than its field, an embedded record
+  // the person cannot read or a value the rules compute with far outside its range
+  // (FindValueOutOfRange): the reason is logged and the person is to be discarded.
   virtual bool Read(CFileStream& fs);
+  // The values of the record the rules compute with, each with its bound.
+  static std::span<const SPersonValueRange> GetValueRanges();
+  // The first of those values beyond its bound, or a boldness factor that is no number or beyond
+  // PERSON_MAX_BOLDNESS_FACTOR: its member's name; null when every value fits.
+  const char* FindValueOutOfRange() const;
   // One record of version 67.
   virtual bool Write(CFileStream& fs);
 

@@ -1,5 +1,6 @@
 // The stored person record: version 67 written, versions 27..67 read. One walk over the items
 // serves both directions, so the order of the items is written down once.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -294,5 +295,65 @@ bool CPerson::Read(CFileStream& fs) {
                m_nID, m_nRecordVersion, reader.Failed());
     return false;
   }
+  if (const char* pszField = FindValueOutOfRange()) {
+    LogMessage(LOG_ERROR, "CPerson::Read - the record of person %d holds an impossible %s\n", m_nID,
+               pszField);
+    return false;
+  }
   return true;
+}
+
+namespace {
+#define PERSON_RANGE(m, bound) \
+  { &CPerson::m, #m, bound }
+constexpr SPersonValueRange kPersonValueRanges[] = {
+    PERSON_RANGE(m_nAmbition, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nBoldness, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nCharisma, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nIntegrity, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nIntelligence, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nTraitA, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nTraitB, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nVirtue, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSatisfaction, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nLoyalty, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSurvivalRating, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nCombatSkill, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nPoliticalSkill, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSpecialUnitSkill, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSkillA, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSkillB, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSkillC, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nSkillD, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nLevel, PERSON_MAX_RATING),
+    // The life expectancy: drawn 50..70, or an age where a rule sets it.
+    PERSON_RANGE(m_nSpareRollF, PERSON_MAX_RATING),
+    PERSON_RANGE(m_nPopularity, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nReputation, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nCommandRating, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nMissionExperience, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nLevelPoints, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nGeneralValue, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nBusyTurns, PERSON_MAX_STANDING),
+    PERSON_RANGE(m_nTroopCount, PERSON_MAX_TROOPS),
+    PERSON_RANGE(m_nCavalryLimit, PERSON_MAX_TROOPS),
+    PERSON_RANGE(m_nRiflemanLimit, PERSON_MAX_TROOPS),
+    PERSON_RANGE(m_nSpareTroopCounter, PERSON_MAX_TROOPS),
+    PERSON_RANGE(m_nBirthYear, PERSON_MAX_YEAR),
+    PERSON_RANGE(m_nDeathYear, PERSON_MAX_YEAR),
+    PERSON_RANGE(m_nEntryYear, PERSON_MAX_YEAR),
+};
+#undef PERSON_RANGE
+}  // namespace
+
+std::span<const SPersonValueRange> CPerson::GetValueRanges() { return kPersonValueRanges; }
+
+const char* CPerson::FindValueOutOfRange() const {
+  for (const SPersonValueRange& r : kPersonValueRanges) {
+    const int32_t v = this->*r.pMember;
+    if (v < -r.nBound || v > r.nBound) return r.pszName;
+  }
+  if (!std::isfinite(m_fBoldnessFactor) || std::fabs(m_fBoldnessFactor) > PERSON_MAX_BOLDNESS_FACTOR)
+    return "m_fBoldnessFactor";
+  return nullptr;
 }

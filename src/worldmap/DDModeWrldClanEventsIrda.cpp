@@ -294,8 +294,10 @@ void CDDModeWrld::HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes) {
         ShowEventAnswer(10064, "LOCALTEXT_Irda_EVENTS_VELMAR_ANSWER_SICKNESS_RETURN_TO_CAPITAL_YES", false);
         break;
       }
-      // He stays with his army and will not live to be older.
-      if (pOldRuler) pOldRuler->m_nSpareRollF = pOldRuler->GetAge(c.m_date.m_nYear);
+      // He stays with his army and will not live to be older (an age a person record can keep).
+      if (pOldRuler)
+        pOldRuler->m_nSpareRollF =
+            std::clamp(pOldRuler->GetAge(c.m_date.m_nYear), -PERSON_MAX_RATING, PERSON_MAX_RATING);
       ShowIrdaClanAnswer(nEvent, false, 10071);
       break;
     case kBodyDouble:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -179,6 +180,34 @@ TEST_F(CampaignObjectsTest, TheOldAgeChanceByAgeAndLifeExpectancy) {
       {80, 60, 1066}};
   for (const auto& k : cases)
     EXPECT_EQ(CCampaignData::GetOldAgeDeathChance(k.age, k.life), k.chance) << k.age;
+}
+
+// The ruler and his wife, who is only family, both past their years: his death takes her out of
+// the campaign with him, and the month's deaths then pass her by instead of removing her again.
+TEST_F(CampaignObjectsTest, AWifeWhoLeftWithHerDeadHusbandIsNotRemovedAgain) {
+  auto c = fixture::MakeCampaign();
+  CRecordingInterface events;
+  c->SetCampaignInterface(&events, false);
+  c->m_dwEventFlags[4] = 0;  // the ruler is not spared
+  for (int32_t id : {fixture::kRuler, fixture::kRulerSpouse}) {
+    CPerson* p = c->m_personList.FindById(id);
+    ASSERT_NE(p, nullptr);
+    p->m_nBirthYear = fixture::kYear - 100;
+    p->m_nSpareRollF = 60;  // certain death from 95 on
+  }
+  // The husband comes first in the list, so he dies first.
+  const auto& persons = c->m_personList.m_lstPersons;
+  const auto first = std::find_if(persons.begin(), persons.end(), [](const CPerson* p) {
+    return p->m_nID == fixture::kRuler || p->m_nID == fixture::kRulerSpouse;
+  });
+  ASSERT_TRUE(first != persons.end() && (*first)->m_nID == fixture::kRuler);
+  c->ProcessDeathsOfOldAge();
+  EXPECT_EQ(c->m_personList.FindById(fixture::kRulerSpouse), nullptr);
+  EXPECT_EQ(c->m_nFallenPlayerRulerID, fixture::kRuler);
+  const std::vector<std::pair<int32_t, int32_t>> expected = {
+      {fixture::kRulerSpouse, 0}, {fixture::kRuler, PERSON_DIED_OF_OLD_AGE}};
+  EXPECT_EQ(events.deaths, expected);
+  c->SetCampaignInterface(nullptr, false);
 }
 
 TEST_F(CampaignObjectsTest, FreedColoursStayUnusedForThreeMonths) {

@@ -13,16 +13,25 @@
 
 #include "army/ArmyAIFixture.h"
 #include "army/ArmyInfo.h"
+#include "battle/ReplayBttlData.h"
+#include "battle/net/BattleMessage.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/WaterWaveList.h"
+#include "battlesim/HeadlessBattle.h"
+#include "campaign/CampaignData.h"
 #include "command/ArmyFormation.h"
+#include "command/CommandTypes.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/io/FileStream.h"
+#include "multiplayer/MultiBttlFrameData.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/ReplayFile.h"
 #include "shell/FileDefs.h"
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
@@ -49,6 +58,40 @@ class BattleRecordFindingsTest : public WorkDirTest {
  protected:
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
 };
+
+// An order of army 0 on a frame: an army order (division -1) or one for a division.
+struct SOrder {
+  int32_t nFrame;
+  int32_t nDivision;
+  int32_t nType;
+  CPoint2i target;
+};
+
+COrderInfo* MakeOrderRecord(const SOrder& o) {
+  auto* info = new COrderInfo();
+  info->m_nArmyIndex = 0;
+  info->m_nDivisionNumber = o.nDivision;
+  info->m_nFrame = o.nFrame;
+  info->m_pOrder =
+      new COrder(__LINE__, __FILE__, o.nType, o.target, -1, COrientation(), ORDER_NEW, -1);
+  info->m_pOrder->m_bFlag = o.nDivision == -1 ? 1 : 0;
+  return info;
+}
+
+// The sample replay with its orders replaced, written under the name in the working folder.
+void WriteReplayWithOrders(const std::string& name, std::initializer_list<SOrder> orders) {
+  CReplayBttlData replay;
+  {
+    CFileStream in;
+    ASSERT_TRUE(in.Open(sampledata::kSampleReplayFile, "rb") && replay.Read(in));
+  }
+  const std::unique_ptr<CCampaignData> campaign(replay.m_pCampaignData);
+  replay.m_RecordedOrders.Clear(true);
+  for (const SOrder& o : orders) replay.m_RecordedOrders.InsertSorted(MakeOrderRecord(o));
+  CFileStream out;
+  EXPECT_TRUE(out.Open(name.c_str(), "wb") && replay.Write(out));
+  replay.m_pCampaignData = nullptr;
+}
 
 // A heading near +-3e38 once kept the wrap stepping forever (four bytes changed in a sample file
 // were enough). Each reader of a heading takes the ones a writer stores or could, wrapped, and
@@ -170,6 +213,72 @@ TEST_F(BattleRecordFindingsTest, UnitTypesWithImpossibleValuesAreRefused) {
   CUnitTypeData inf = good;
   inf.m_dMorale = -std::numeric_limits<double>::infinity();
   EXPECT_FALSE(reads(inf));
+}
+
+// A joiner's order to (2^31 - 1, 2^31 - 1) made the host's army advance wrap its sums, and in a
+// replay the same order wrapped a division's placement at its target and the length of its path.
+// A replay or a peer's frame with an order whose target lies farther than
+// ORDER_MAX_TARGET_COORDINATE from the origin is refused whole (the peer's message is dropped);
+// orders at the limit are taken, and the battle carries them out without wrapping.
+TEST_F(BattleRecordFindingsTest, OrdersToFarOffPointsAreRefused) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  const int L = ORDER_MAX_TARGET_COORDINATE;
+  struct Case {
+    CPoint2i target;
+    bool taken;
+  };
+  for (const Case& c :
+       {Case{CPoint2i(L, -L), true}, Case{CPoint2i(-1000, -1000), true},
+        Case{CPoint2i(L + 1, 0), false}, Case{CPoint2i(0, -L - 1), false},
+        Case{CPoint2i(INT_MAX, INT_MAX), false}, Case{CPoint2i(INT_MIN, 7), false}}) {
+    SCOPED_TRACE(testing::Message() << c.target.m_nX << ", " << c.target.m_nY);
+    // An army's move (its target the offset) and a division's charge, in a replay.
+    WriteReplayWithOrders("case.rpd", {{10, -1, 3, c.target}, {20, 0, ORDER_CHARGE, c.target}});
+    CReplayBttlData replay;
+    {
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open("case.rpd", "rb"));
+      EXPECT_EQ(replay.Read(fs), c.taken);
+    }
+    delete replay.m_pCampaignData;
+    EXPECT_EQ(replay.m_RecordedOrders.GetCount(), c.taken ? 2 : 0);
+    if (!c.taken) {
+      battlesim::CHeadlessBattle battle;
+      battlesim::SOptions options;
+      options.strDataDir = m_dir.Path();
+      options.strReplayFile = "case.rpd";
+      std::string error;
+      EXPECT_FALSE(battle.Load(options, &error));
+      EXPECT_NE(error.find("case.rpd"), std::string::npos) << error;
+    }
+
+    // The same orders in a peer's frame.
+    CMultiBttlFrameData frame;
+    frame.m_nFrame = 40;
+    frame.m_Orders.InsertSorted(MakeOrderRecord({40, -1, 3, c.target}));
+    frame.m_Orders.InsertSorted(MakeOrderRecord({40, 1, ORDER_CHARGE, c.target}));
+    const std::vector<uint8_t> bytes = CBattleMessage::MakeFrameData(frame);
+    CBattleMessage message;
+    EXPECT_EQ(message.Read(bytes.data(), static_cast<uint32_t>(bytes.size())), c.taken);
+    EXPECT_EQ(message.m_pFrameData != nullptr, c.taken);
+  }
+
+  // Every kind of order with a target at the corners of the range, carried out by the battle.
+  WriteReplayWithOrders("limits.rpd", {{5, -1, 3, CPoint2i(L, L)},
+                                       {10, -1, 4, CPoint2i(-L, -L)},
+                                       {15, 0, ORDER_CHARGE, CPoint2i(L, -L)},
+                                       {15, 1, ORDER_MOVE, CPoint2i(-L, L)},
+                                       {15, 2, ORDER_RETREAT, CPoint2i(-L, -L)},
+                                       {20, -1, 0, CPoint2i(L, L)},
+                                       {25, -1, 10, CPoint2i(-L, L)}});
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strReplayFile = "limits.rpd";
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  for (int f = 1; f <= 80 && !battle.IsOver(); ++f) battle.RunFrame();
+  EXPECT_TRUE(battle.m_Orders.m_lstRecords.empty()) << "every order was carried out";
 }
 
 // What the readers now refuse, put straight into the battle: the flag placement beside an army
