@@ -65,15 +65,15 @@ bool WaitFor(const std::function<bool()>& done) {
 
 // A host's lobby without a session: its own record and the record of the peer in slot 1. A
 // session manager without a session takes its acknowledgements (and sends nothing).
-struct HostLobby {
-  HostLobby() {
+struct LeavingPeerLobby {
+  LeavingPeerLobby() {
     g_pDPlayManager = &manager;
     lobby.m_setupInfo.m_bIsHost = true;
     lobby.m_pLocalPlayer = NewPlayer(0, 0, plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST);
     pPeer = NewPlayer(7, 1, 0);
     lobby.m_listHumanPlayers.m_lstRecords = {lobby.m_pLocalPlayer, pPeer};
   }
-  ~HostLobby() {
+  ~LeavingPeerLobby() {
     lobby.m_listHumanPlayers.Clear(true);
     delete lobby.m_pInterModeData;
     lobby.m_pInterModeData = nullptr;
@@ -103,7 +103,7 @@ class ScreenFindingsTest : public LogFileTest {};
 TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce) {
   const std::vector<uint8_t> army = ArmyMessage(1);
   {
-    HostLobby host;
+    LeavingPeerLobby host;
     robustness::WatchBlock(host.pPeer);
     std::thread handling;
     {
@@ -122,7 +122,7 @@ TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce
   }
   {
     // The message is handled before the peer leaves: the leave lets go last.
-    HostLobby host;
+    LeavingPeerLobby host;
     robustness::WatchBlock(host.pPeer);
     EXPECT_TRUE(host.lobby.ProcessMessage(army.data(), static_cast<uint32_t>(army.size()), 7));
     EXPECT_EQ(host.Holds(), 1);
