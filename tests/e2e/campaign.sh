@@ -53,17 +53,14 @@ date_changed() {
   ! cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp"
 }
 # Enter ends the turn: every nation's turn, then the next month. The turn has started once the date
-# changes or a pop-up of the turn (the offer among them) is up. A loaded machine may take the key
-# before the map takes input, so until then the key is given again now and then: the map ends a
-# turn only while it is idle, and it is idle until the turn starts.
-end=$((SECONDS + 240)) next_key=0
+# changes or a pop-up of the turn (the offer among them) is up; on a slow machine the nations'
+# turns may take a while before either shows. The key is given once: a second one could close the
+# offer.
+xdotool key Return
+end=$((SECONDS + 240))
 until date_changed || is_offer || e2e_dialog_up; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not start"
   e2e_alive
-  if [ "$SECONDS" -ge "$next_key" ]; then
-    xdotool key Return
-    next_key=$((SECONDS + 15))
-  fi
   sleep 0.2
 done
 e2e_alive
