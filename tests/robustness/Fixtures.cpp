@@ -20,6 +20,8 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "platform/DirectPlay8Peer.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshList.h"
 #include "foundation/containers/IntList.h"
@@ -880,6 +882,16 @@ Outcome ReadTacticsRecord(const std::string& path) {
   if (Written([&](CFileStream& fs) { again.Write(fs); }) != once)
     return Outcome::Read("read again it writes other bytes");
   return Outcome::Read("");
+}
+
+CMultiPlayerInfo* NewLobbyPlayer(int32_t id, int32_t slot, uint32_t flags) {
+  auto* r = new CMultiPlayerInfo;
+  r->m_dwPlayerID = id;
+  r->m_nSlot = slot;
+  r->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+  r->m_pPeerInfo->dwPlayerFlags = flags;
+  r->m_pPeerInfo->pwszName = u"Peer";
+  return r;
 }
 
 }  // namespace robustness

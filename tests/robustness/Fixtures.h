@@ -7,6 +7,7 @@
 #include <vector>
 
 class CColorConversionDB;
+class CMultiPlayerInfo;
 class CGraph;
 class CMeshList;
 
@@ -34,6 +35,9 @@ std::vector<std::string> WriteColourAndAlphaFixtures();
 std::vector<std::string> WriteWaveFixtures();
 std::vector<std::string> WriteCursorFixtures();
 std::vector<std::string> WriteMeshFixtures();
+
+// A lobby player's record as the session's create-player message leaves it (owned by the caller).
+CMultiPlayerInfo* NewLobbyPlayer(int32_t id, int32_t slot, uint32_t flags);
 
 // Bytes of good records.
 std::string ShrinkDataBytes(uint32_t rows, uint32_t cols);

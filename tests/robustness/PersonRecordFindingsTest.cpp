@@ -27,6 +27,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "sampledata/MenuFiles.h"
 #include "shell/FileDefs.h"
+#include "robustness/Fixtures.h"
 #include "support/CampaignFixture.h"
 #include "support/RecordBytes.h"
 #include "support/SampleSet.h"
@@ -178,22 +179,13 @@ TEST_F(PersonRecordFindingsTest, PersonsAtTheBoundsOfTheirRangesKeepTheCampaignC
 struct HostLobby : CDDModeMultiSetup {
   HostLobby() : CDDModeMultiSetup(nullptr) {
     m_setupInfo.m_bIsHost = true;
-    m_pLocalPlayer = NewPlayer(0, 0, plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST);
-    m_listHumanPlayers.m_lstRecords = {m_pLocalPlayer, NewPlayer(7, 1, 0)};
+    m_pLocalPlayer = robustness::NewLobbyPlayer(0, 0, plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST);
+    m_listHumanPlayers.m_lstRecords = {m_pLocalPlayer, robustness::NewLobbyPlayer(7, 1, 0)};
   }
   ~HostLobby() override {
     m_listHumanPlayers.Clear(true);
     delete m_pInterModeData;
     m_pInterModeData = nullptr;
-  }
-  static CMultiPlayerInfo* NewPlayer(int32_t id, int32_t slot, uint32_t flags) {
-    auto* r = new CMultiPlayerInfo;
-    r->m_dwPlayerID = id;
-    r->m_nSlot = slot;
-    r->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
-    r->m_pPeerInfo->dwPlayerFlags = flags;
-    r->m_pPeerInfo->pwszName = u"Peer";
-    return r;
   }
   // The client's army message: two generals of its id range, the second changed by the caller.
   bool ReceiveArmy(const std::function<void(CPerson&)>& change) {

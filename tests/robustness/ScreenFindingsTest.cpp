@@ -25,21 +25,12 @@
 #include "shell/FileDefs.h"
 #include "shell/ModeIds.h"
 #include "support/RecordBytes.h"
+#include "robustness/Fixtures.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
-
-CMultiPlayerInfo* NewPlayer(int32_t id, int32_t slot, uint32_t flags) {
-  auto* r = new CMultiPlayerInfo;
-  r->m_dwPlayerID = id;
-  r->m_nSlot = slot;
-  r->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
-  r->m_pPeerInfo->dwPlayerFlags = flags;
-  r->m_pPeerInfo->pwszName = u"Peer";
-  return r;
-}
 
 // A lobby message with the army of one general of the slot's id range.
 std::vector<uint8_t> ArmyMessage(int32_t nSlot) {
@@ -69,8 +60,8 @@ struct LeavingPeerLobby {
   LeavingPeerLobby() {
     g_pDPlayManager = &manager;
     lobby.m_setupInfo.m_bIsHost = true;
-    lobby.m_pLocalPlayer = NewPlayer(0, 0, plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST);
-    pPeer = NewPlayer(7, 1, 0);
+    lobby.m_pLocalPlayer = robustness::NewLobbyPlayer(0, 0, plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST);
+    pPeer = robustness::NewLobbyPlayer(7, 1, 0);
     lobby.m_listHumanPlayers.m_lstRecords = {lobby.m_pLocalPlayer, pPeer};
   }
   ~LeavingPeerLobby() {
