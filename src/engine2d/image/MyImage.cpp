@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "engine2d/image/DecodedPictureMemo.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -134,6 +135,13 @@ BytePtr NewZeroedBytes(int64_t n) {
   return BytePtr(new (std::nothrow) uint8_t[static_cast<size_t>(n)]());
 }
 
+// A buffer every byte of which is written before it is read: a large picture's decoder fills
+// each row, and zeroing a quarter of a gigabyte first only costs time.
+BytePtr NewBytes(int64_t n) {
+  if (n < 0 || n > IMAGE_MAX_PIXEL_BYTES) return nullptr;
+  return BytePtr(new (std::nothrow) uint8_t[static_cast<size_t>(n)]);
+}
+
 // Reads up to nBytes pixel bytes from nOffBits into a zeroed buffer: no more than the buffer
 // holds, and what the file does not hold stays zero.
 void ReadBmpPixels(CFileStream& fs, uint32_t nOffBits, int64_t nBytes, uint8_t* pBuffer,
@@ -145,6 +153,9 @@ void ReadBmpPixels(CFileStream& fs, uint32_t nOffBits, int64_t nBytes, uint8_t* 
 
 // ---- JPEG decoding through libjpeg 62.
 static_assert(JPEG_LIB_VERSION == 62, "the game decodes with the library's version 62 interface");
+#ifndef JCS_EXTENSIONS
+#error "the JPEG library must offer the blue, green, red output order"
+#endif
 
 // The library's standard error manager ends the process on a damaged file; this one jumps back
 // to the decoder with the library's message instead.
@@ -178,6 +189,14 @@ struct JpegJob {
   bool bOutOfMemory = false;
 };
 
+// The file's bytes from where it stands to its end; false when a read fails.
+bool ReadRest(FILE* pFile, std::string* pOut) {
+  char buf[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, pFile)) > 0) pOut->append(buf, n);
+  return !std::ferror(pFile);
+}
+
 bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
   if (setjmp(pJob->errors.jump)) return false;
   jpeg_decompress_struct* pInfo = &pJob->info;
@@ -185,13 +204,13 @@ bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
   pJob->bCreated = true;
   jpeg_stdio_src(pInfo, pFile);
   jpeg_read_header(pInfo, TRUE);
-  // Grey and colour pictures are decoded to red, green, blue; the decoder cannot turn CMYK into
-  // three components, and four would not fit the rows.
+  // Grey and colour pictures are decoded straight to the blue, green, red order the images keep;
+  // the decoder cannot turn CMYK into three components, and four would not fit the rows.
   switch (pInfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
     case JCS_RGB:
-      pInfo->out_color_space = JCS_RGB;
+      pInfo->out_color_space = JCS_EXT_BGR;
       break;
     default:
       pJob->pszWhy = "unsupported colour space";
@@ -207,7 +226,8 @@ bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
     return false;
   }
   pJob->nPitch = int64_t{3} * pInfo->output_width;
-  pJob->pPixels = NewZeroedBytes(pJob->nPitch * pInfo->output_height);
+  // Every row is filled below; a decode that stops early drops the buffer.
+  pJob->pPixels = NewBytes(pJob->nPitch * pInfo->output_height);
   if (!pJob->pPixels) {
     pJob->bOutOfMemory = true;
     pJob->pszWhy = "no memory for the pixels";
@@ -220,7 +240,6 @@ bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
       pJob->pszWhy = "scan line not delivered";
       return false;
     }
-    for (uint32_t x = 0; x < pInfo->output_width; ++x) std::swap(pRow[3 * x], pRow[3 * x + 2]);
   }
   jpeg_finish_decompress(pInfo);
   return true;
@@ -443,8 +462,20 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
 HRESULT CMyImage::LoadJpeg(const char* pszPath) {
   Reset();
   if (!pszPath) return E_FAIL;
-  FILE* pFile = std::fopen(plat::ResolvePath(pszPath).c_str(), "rb");
+  const std::string path = plat::ResolvePath(pszPath);
+  FILE* pFile = std::fopen(path.c_str(), "rb");
   if (!pFile) return E_FAIL;
+  std::string fileBytes;
+  const bool bRemembering = CDecodedPictureMemo::IsEnabled() && ReadRest(pFile, &fileBytes);
+  if (bRemembering) {
+    if (CDecodedPictureMemo::Picture kept = CDecodedPictureMemo::Find(path, fileBytes);
+        kept.pPixels) {
+      std::fclose(pFile);
+      TakePixels(std::move(kept.pPixels), kept.nWidth, kept.nHeight, kept.nPitch, IMGFMT_BGR24);
+      return S_OK;
+    }
+    std::rewind(pFile);
+  }
   JpegJob job;
   job.info.err = jpeg_std_error(&job.errors.mgr);
   job.errors.mgr.error_exit = JpegFail;
@@ -461,6 +492,9 @@ HRESULT CMyImage::LoadJpeg(const char* pszPath) {
                job.pszWhy ? job.pszWhy : job.errors.szMessage);
     return job.bOutOfMemory ? E_OUTOFMEMORY : E_FAIL;
   }
+  if (bRemembering)
+    CDecodedPictureMemo::Remember(path, std::move(fileBytes), job.pPixels.get(), width, height,
+                                  static_cast<int32_t>(job.nPitch));
   TakePixels(std::move(job.pPixels), width, height, static_cast<int32_t>(job.nPitch), IMGFMT_BGR24);
   return S_OK;
 }

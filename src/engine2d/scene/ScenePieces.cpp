@@ -1,6 +1,7 @@
 #include "engine2d/scene/ScenePieces.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
@@ -91,13 +92,15 @@ CDDBkgnd* LoadBackground(const char* pszPath) {
 CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uint32_t dwFill) {
   auto* pImage = new CMyImage;
   // Without memory the picture stays empty: the pixel writes below and drawing skip it.
-  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
-  for (int py = 0; py < kTooltipHeight; ++py)
-    for (int px = 0; px < kTooltipWidth; ++px) {
-      const bool bBorder =
-          px == 0 || px == kTooltipWidth - 1 || py == 0 || py == kTooltipHeight - 1;
-      pImage->SetPixel(px, py, bBorder ? 0 : dwFill);
-    }
+  // A new picture is all zero, the border's colour: only the inside is filled, its first row
+  // pixel by pixel and the others as copies of it (every sprite with a tooltip makes one bar).
+  if (pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32) &&
+      dwFill != 0) {
+    for (int px = 1; px < kTooltipWidth - 1; ++px) pImage->SetPixel(px, 1, dwFill);
+    const size_t nPitch = static_cast<size_t>(pImage->m_nPitch);
+    for (int py = 2; py < kTooltipHeight - 1; ++py)
+      std::memcpy(pImage->m_pPixels + nPitch * py, pImage->m_pPixels + nPitch, nPitch);
+  }
   auto* pSet =
       new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage, nullptr);
   auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/image/DecodedPictureMemo.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Point2i.h"
@@ -405,6 +406,26 @@ TEST_F(ImageFilesTest, JpegDecodesToBlueGreenRedRowsOfExactWidth) {
   EXPECT_EQ(p[0], p[1]);
   EXPECT_EQ(p[1], p[2]);
   EXPECT_NEAR(p[0], 0xC0, 4);
+}
+
+// Test processes remember decoded pictures by their file's bytes: a file written again with other
+// pixels (of the same size, at once) is decoded again, never taken from what was remembered.
+TEST_F(ImageFilesTest, ARememberedJpegIsDecodedAgainWhenItsFileChanges) {
+  ASSERT_TRUE(CDecodedPictureMemo::IsEnabled()) << "the test processes switch the memo on";
+  const uint32_t colours[] = {0xFF0000u, 0x0000FFu, 0xFF0000u};
+  for (uint32_t c : colours) {
+    ASSERT_TRUE(WriteJpeg("m.jpg", 8, 8, 3, [c](int, int) { return c; }));
+    for (int i = 0; i < 2; ++i) {
+      CMyImage img;
+      ASSERT_EQ(img.Load("m.jpg", false), S_OK);
+      ASSERT_EQ(img.m_nWidth, 8);
+      ASSERT_EQ(img.m_nHeight, 8);
+      EXPECT_NEAR(static_cast<int>(img.GetPixel(7, 7) >> 16), static_cast<int>(c >> 16), 8)
+          << std::hex << c << " load " << i;
+      EXPECT_NEAR(static_cast<int>(img.GetPixel(7, 7) & 0xFF), static_cast<int>(c & 0xFF), 8)
+          << std::hex << c << " load " << i;
+    }
+  }
 }
 
 TEST_F(ImageFilesTest, DamagedJpegsFailWithoutEndingTheProgram) {
