@@ -199,29 +199,6 @@ void DestroyContext(uintptr_t id) {
 
 namespace detail {
 
-namespace {
-
-// Keeps every library loaded now mapped until the process ends: closing the video system unloads
-// the GL driver, and what the driver keeps for the whole run (which it never frees) would
-// otherwise be left behind in memory no loaded module accounts for.
-void KeepLoadedLibrariesMapped() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && *info->dlpi_name)
-          if (void* h = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
-            dlclose(h);
-        return 0;
-      },
-      nullptr);
-}
-
-void CloseVideoAtExit() {
-  KeepLoadedLibrariesMapped();
-  QuitVideo();
-}
-
-}  // namespace
-
 bool EnsureVideo() {
   State& s = S();
   if (s.videoUp) return true;
@@ -240,10 +217,6 @@ bool EnsureVideo() {
     }
   }
   s.videoUp = true;
-  // The GL driver's worker threads end only when its display is closed: closed at exit, they are
-  // gone before the leak checker and the run-time's own exit handlers walk the process's threads.
-  static const bool closedAtExit = std::atexit(CloseVideoAtExit) == 0;
-  (void)closedAtExit;
   // Keeping the GL library loaded for the whole run avoids reloading the driver for every
   // display set-up (and keeps its one-time allocations attributable).
   if (!s.glLibraryLoaded) s.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -317,10 +290,29 @@ void ShutdownWindowing() {
   detail::ResetInput();
 }
 
+namespace {
+
+// Keeps every library loaded now mapped until the process ends: closing the video system unloads
+// the GL driver, and what the driver keeps for the whole run (which it never frees) would
+// otherwise be left behind in memory no loaded module accounts for.
+void KeepLoadedLibrariesMapped() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          if (void* h = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(h);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
 void QuitVideo() {
   ShutdownWindowing();
   State& s = S();
   if (!s.videoUp) return;
+  KeepLoadedLibrariesMapped();
   if (s.glLibraryLoaded) SDL_GL_UnloadLibrary();
   s.glLibraryLoaded = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

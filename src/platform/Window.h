@@ -27,6 +27,10 @@ bool InitWindowing();
 // message queue and the key state. The video driver (and the loaded GL library) stays up for the
 // life of the process; QuitVideo takes it down.
 void ShutdownWindowing();
+// For the end of a process: ShutdownWindowing, then the video driver and the GL library closed, which
+// ends the GL driver's worker threads. Every library loaded stays mapped until the process ends,
+// so what the driver keeps for the whole run (and never frees) is still accounted for by a leak
+// checker.
 void QuitVideo();
 // Name of the video driver in use ("x11", "wayland", "offscreen", ...) or "" before start.
 const char* GetVideoDriverName();

@@ -6,20 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine2d/image/DecodedPictureMemo.h"
-#include "sampledata/PictureMemo.h"
-
 namespace fs = std::filesystem;
-
-namespace {
-// Every test that writes files works in a folder of its own, and many write the same sample
-// pictures there: each process draws a picture once and copies it after that.
-[[maybe_unused]] const bool g_bPicturesRemembered = (sampledata::CPictureMemo::SetEnabled(true), true);
-// Many tests enter the campaign map, whose background takes most of a second to decode (several
-// under the sanitizers): each process decodes an unchanged picture file once.
-[[maybe_unused]] const bool g_bDecodedPicturesRemembered =
-    (CDecodedPictureMemo::SetEnabled(true), true);
-}  // namespace
 
 TempWorkDir::TempWorkDir() {
   m_old = fs::current_path().string();
