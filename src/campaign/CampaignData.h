@@ -117,8 +117,8 @@ class CCampaignData {
   void OrderPersonsAsCastlesHoldThem();
 
   // ---- Services (CampaignData.cpp) ----
-  // Installs the interface (null for none). With bOwned set, an installed interface is deleted
-  // first.
+  // Installs the interface (null for none); with bOwned set the campaign owns it. An installed
+  // interface the campaign owns is deleted first; one it does not own is only let go.
   void SetCampaignInterface(CCampaignInterface* pInterface, bool bOwned);
   // The installed interface; without one an empty interface is created, installed and owned.
   CCampaignInterface* GetCampaignInterface();
