@@ -79,7 +79,7 @@ for BATTLE in "${BATTLES[@]}"; do
       castle) ARGS=(--castle) ;;
       four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
       tctc)
-        ARGS=(--tctc 'Brask\data\cmn\autosave_tacticInfo.tci')
+        ARGS=(--tctc 'Brask\data\cmn\cmn_data_SampleTacticInfo.tci')
         DATA=$WORK/data-tctc-$SIDE
         ;;
     esac

@@ -3,7 +3,7 @@
 # sanitizer build) and compares their digests line by line. Any difference is a determinism fault
 # (an uninitialised value, floating-point contraction, an order of evaluation...): the check fails
 # and names the first turn and field that differ. Then it checks that a campaign saved after some
-# cycles and loaded again is saved with the same size, and with the same bytes from then on.
+# cycles, loaded and saved again, keeps every byte, and that its persons read as stored records.
 #   scripts/campaign_determinism.sh BUILD_A BUILD_B [TURNS]
 # BUILD_A must also hold dravolen-sampledata, which writes the data the campaign reads.
 set -euo pipefail
@@ -38,19 +38,33 @@ if ! cmp -s "$WORK/a.ste" "$WORK/b.ste"; then
   echo "the campaigns saved after $TURNS cycles differ between $A and $B"
   exit 1
 fi
-# Loading runs the campaign's repair pass, which starts every nation's intelligence afresh (the
-# computer players' war targets and problem words are rebuilt each turn): the first reload may
-# differ there, and only there; from then on a load and a save keep every byte.
+# A load changes nothing: the campaign saved after the cycles, loaded and saved again without a
+# cycle, keeps every byte; so do shorter campaigns of a few other seeds.
 "$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/a.ste" --turns 0 --save "$WORK/c.ste" \
   >/dev/null
-"$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/c.ste" --turns 0 --save "$WORK/d.ste" \
-  >/dev/null
-if ! cmp -s "$WORK/c.ste" "$WORK/d.ste"; then
-  echo "the campaign saved after $TURNS cycles is saved with other bytes once loaded again"
+if ! cmp -s "$WORK/a.ste" "$WORK/c.ste"; then
+  echo "the campaign saved after $TURNS cycles is saved with other bytes once loaded: $(cmp "$WORK/a.ste" "$WORK/c.ste" || true)"
   exit 1
 fi
-if [ "$(stat -c %s "$WORK/a.ste")" != "$(stat -c %s "$WORK/c.ste")" ]; then
-  echo "the campaign saved after $TURNS cycles changes its size once loaded again"
-  exit 1
+SEEDS="1 2 3 4 5"
+for SEED in $SEEDS; do
+  "$A/dravolen-campaign" --data "$WORK/data" --turns 12 --seed "$SEED" --save "$WORK/s$SEED.ste" \
+    >/dev/null
+  "$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/s$SEED.ste" --turns 0 \
+    --save "$WORK/r$SEED.ste" >/dev/null
+  if ! cmp -s "$WORK/s$SEED.ste" "$WORK/r$SEED.ste"; then
+    echo "the campaign of seed $SEED saved after 12 cycles is saved with other bytes once loaded: $(cmp "$WORK/s$SEED.ste" "$WORK/r$SEED.ste" || true)"
+    exit 1
+  fi
+done
+# The persons of the saved campaigns, read by the tests' walker of the stored person record.
+if [ -x "$A/tests/test_persons" ]; then
+  DRAVOLEN_PERSON_FILES="$WORK/a.ste:$WORK/s1.ste:$WORK/s5.ste" SDL_AUDIODRIVER=dummy \
+    SDL_VIDEODRIVER=offscreen "$A/tests/test_persons" \
+    --gtest_filter=PersonRecordWalk.FilesHandedOverWalk >"$WORK/walk.txt" 2>&1 || {
+    cat "$WORK/walk.txt"
+    echo "the persons of the saved campaigns do not read as stored person records"
+    exit 1
+  }
 fi
-echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; saved campaign reloads at its size and byte for byte once loaded"
+echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; saved campaigns (seeds $SEEDS too) keep every byte through a load"

@@ -92,7 +92,9 @@ void CCampaignData::Reset(bool bDeleteOwned) {
 // ---- The callback interface ----
 
 void CCampaignData::SetCampaignInterface(CCampaignInterface* pInterface, bool bOwned) {
-  if (m_pCampaignInterface && bOwned && m_pCampaignInterface != pInterface)
+  // The installed interface goes with the campaign's ownership of it, whatever the new one's: a
+  // screen that installed itself is never deleted here, the empty one made here always is.
+  if (m_pCampaignInterface && m_bOwnsCampaignInterface && m_pCampaignInterface != pInterface)
     delete m_pCampaignInterface;
   m_pCampaignInterface = pInterface;
   m_bOwnsCampaignInterface = bOwned;

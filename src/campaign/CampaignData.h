@@ -111,10 +111,14 @@ class CCampaignData {
   // ---- Repair pass (CampaignDataRepair.cpp) ----
   // Puts right what other code may have left inconsistent and logs every repair; always true.
   bool DataLooksGood();
+  // Orders the person list so that a load, which rebuilds every castle's person list from it in
+  // its order, gives each castle its list back as it is: each castle's persons take the places
+  // its persons hold in the person list, in the castle's order; everyone else keeps his place.
+  void OrderPersonsAsCastlesHoldThem();
 
   // ---- Services (CampaignData.cpp) ----
-  // Installs the interface (null for none). With bOwned set, an installed interface is deleted
-  // first.
+  // Installs the interface (null for none); with bOwned set the campaign owns it. An installed
+  // interface the campaign owns is deleted first; one it does not own is only let go.
   void SetCampaignInterface(CCampaignInterface* pInterface, bool bOwned);
   // The installed interface; without one an empty interface is created, installed and owned.
   CCampaignInterface* GetCampaignInterface();

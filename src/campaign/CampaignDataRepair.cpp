@@ -1,7 +1,10 @@
 // The repair pass that runs before every save and twice in every month: it puts right what
 // other code may have left inconsistent and logs each repair (level 100); what it cannot put
 // right it only reports (level 99).
+#include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -278,4 +281,28 @@ bool CCampaignData::DataLooksGood() {
   // 6. The world armies check their own links.
   (void)m_worldArmyList.DataLooksGood();
   return true;
+}
+
+void CCampaignData::OrderPersonsAsCastlesHoldThem() {
+  std::vector<CPerson*> order(m_personList.m_lstPersons.begin(), m_personList.m_lstPersons.end());
+  std::unordered_map<const CPerson*, size_t> place;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i]) place.emplace(order[i], i);
+  std::set<const CPerson*> placed;
+  for (CCastle* pCastle : m_castleList.m_lstCastles) {
+    if (!pCastle) continue;
+    // Those the load would give this castle: its persons of the person list based here.
+    std::vector<CPerson*> members;
+    std::vector<size_t> slots;
+    for (CPerson* p : pCastle->m_personList.m_lstPersons) {
+      auto it = p ? place.find(p) : place.end();
+      if (it == place.end() || p->m_nBaseCastleID != pCastle->m_nID || !placed.insert(p).second)
+        continue;
+      members.push_back(p);
+      slots.push_back(it->second);
+    }
+    std::sort(slots.begin(), slots.end());
+    for (size_t k = 0; k < members.size(); ++k) order[slots[k]] = members[k];
+  }
+  m_personList.m_lstPersons.assign(order.begin(), order.end());
 }

@@ -119,7 +119,11 @@ void CDDModeTctc::BuildBattleInfo(CBattleInfo& info) {
 
 void CDDModeTctc::FillBattleInfoHeader(CBattleInfo& info) {
   const CTctcInfo& t = m_TctcInfo;
-  info.m_nBattlefieldNumber = t.m_nBattlefieldType;
+  // A record that names its battlefield alone (the campaign map's engagement) leaves the number
+  // to the battlefield this screen loaded: the battle and its replay carry the field's number.
+  info.m_nBattlefieldNumber = t.m_nBattlefieldType == -1 && m_pBattlefield
+                                  ? m_pBattlefield->m_Info.m_nBattlefieldNumber
+                                  : t.m_nBattlefieldType;
   info.m_nWeather = t.m_nBattlefieldParam;
   info.m_nTacticsSetting = t.m_nNumArmies;
   info.m_nBattleType = t.m_nBattleKind;

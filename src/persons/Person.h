@@ -80,12 +80,15 @@ constexpr int PERSON_NAME_FIELD = 257;
 constexpr int PERSON_NOTES_FIELD = 1025;
 
 // The record version written, and the oldest read.
-constexpr int32_t PERSON_RECORD_VERSION = 68;
-// Bits of the report flag word: the person wants to talk about the nation's situation, or has
-// a request of his own.
+constexpr int32_t PERSON_RECORD_VERSION = 67;
+constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
+// Earlier builds of this game wrote the current record with one more int32 at its end (a report
+// word that nothing ever set); such records are still read, the word dropped.
+constexpr int32_t PERSON_EARLIER_BUILD_RECORD_VERSION = 68;
+// Bits of the turn flag word the castle talk reads: the person wants to talk about the nation's
+// situation, or has a request of his own.
 constexpr uint32_t PERSON_REPORT_SITUATION = 0x1;
 constexpr uint32_t PERSON_REPORT_REQUEST = 0x2;
-constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
 
 // The bounds, either way, of the values a stored person record may hold that the rules compute
 // with (CPerson::GetValueRanges). They reach well past anything the
@@ -439,6 +442,7 @@ class CPerson {
   bool m_abSpareFlags[9] = {};
   int32_t m_nRecordVersion = 0;  // of the record being read or written
   bool m_bSpareFlagC = false;
+  // PERSON_REPORT_* bits: what the person waits to tell the player at his castle. Stored.
   uint32_t m_dwTurnFlags = 0;
   int32_t m_nSpareValueL = 0;
   int32_t m_nSpareValueM = 0;
@@ -513,9 +517,6 @@ class CPerson {
   uint32_t m_dwTraits = 0;
   uint32_t m_dwStatusFlags = 0;  // PERSON_STATUS_GUEST, ...
   int32_t m_nLinkedPersonID = -1;
-  // What the person wants to tell the player when his castle is chosen: bit 1 the nation's
-  // situation, bit 2 a request of his own (record version 68; 0 in older records).
-  uint32_t m_dwReportFlags = 0;
   bool m_bSpareFlagA = false;
   uint32_t m_dwInitialPersonality = 0;
   bool m_bSpareFlagB = false;

@@ -139,7 +139,8 @@ void CPerson::SetNationID(int32_t nNationID) {
   }
   m_memory.Reset();
   m_dateJoined = m_pCampaignData->m_date;
-  m_nPopularity /= 2;
+  // Base popularity is 1 at the least: halving a popularity of 1 keeps it.
+  m_nPopularity = std::max(m_nPopularity / 2, 1);
   m_nReputation /= 2;
   m_reward.m_nRewardLevel = 0;
   AddFormerNation(nOld);

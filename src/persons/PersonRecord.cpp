@@ -1,4 +1,5 @@
-// The stored person record: version 67 written, versions 27..67 read. One walk over the items
+// The stored person record: version 67 written, versions 27..67 read, and the version 68 that
+// earlier builds of this game wrote. One walk over the items
 // serves both directions, so the order of the items is written down once.
 #include <cmath>
 #include <cstring>
@@ -262,7 +263,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
     }
   }
   if (v >= 67) PERSON_VALUE(m_nLinkedPersonID);
-  if (v >= 68) PERSON_VALUE(m_dwReportFlags);
+  if (v >= PERSON_EARLIER_BUILD_RECORD_VERSION) io.ReservedBytes(4, "earlier builds' report word");
 #undef PERSON_VALUE
 #undef PERSON_BYTE
 #undef PERSON_TEXT
@@ -284,7 +285,8 @@ bool CPerson::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CPerson::Read - the record ends before its version\n");
     return false;
   }
-  if (m_nRecordVersion < PERSON_OLDEST_RECORD_VERSION || m_nRecordVersion > PERSON_RECORD_VERSION)
+  if (m_nRecordVersion < PERSON_OLDEST_RECORD_VERSION ||
+      m_nRecordVersion > PERSON_EARLIER_BUILD_RECORD_VERSION)
     return false;
   CPersonReader reader(fs);
   TransferPersonRecord(*this, reader, m_nRecordVersion);

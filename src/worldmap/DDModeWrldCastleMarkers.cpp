@@ -61,7 +61,7 @@ int32_t CDDModeWrld::GetCastleMarkerRow(const CCastle& castle) const {
   castle.CollectPersons(persons, false, false, -1, false, true, true, false);
   uint32_t dwReports = 0;
   for (const CPerson* p : persons.m_lstPersons)
-    if (p) dwReports |= p->m_dwReportFlags & (PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST);
+    if (p) dwReports |= p->m_dwTurnFlags & (PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST);
   persons.Clear(false);
   if (dwReports & PERSON_REPORT_REQUEST) return kMarkerRowRequest;
   if (dwReports & PERSON_REPORT_SITUATION) return kMarkerRowSituation;

@@ -381,9 +381,9 @@ bool CDDModeWrld::ShowCastlePersonDialog(int32_t nCastleID) {
   pCastle->CollectPersons(persons, false, false, -1, false, true, true, false);
   // First who wants to talk about the nation's situation, while it has problems to talk about.
   for (CPerson* p : persons.m_lstPersons) {
-    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_SITUATION)) continue;
+    if (!p || !(p->m_dwTurnFlags & PERSON_REPORT_SITUATION)) continue;
     const uint32_t dwProblems = pNation->DiagnoseProblems(p, 0);
-    p->m_dwReportFlags &= ~PERSON_REPORT_SITUATION;
+    p->m_dwTurnFlags &= ~PERSON_REPORT_SITUATION;
     if (dwProblems != 0) {
       ShowAdvisorTalkDialog(p, kEventPosition, dwProblems, nCastleID, kCastleTalkKind);
       return true;
@@ -391,8 +391,8 @@ bool CDDModeWrld::ShowCastlePersonDialog(int32_t nCastleID) {
   }
   // Then who has a request of his own that he has not told yet.
   for (CPerson* p : persons.m_lstPersons) {
-    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_REQUEST)) continue;
-    p->m_dwReportFlags &= ~PERSON_REPORT_REQUEST;
+    if (!p || !(p->m_dwTurnFlags & PERSON_REPORT_REQUEST)) continue;
+    p->m_dwTurnFlags &= ~PERSON_REPORT_REQUEST;
     const uint32_t dwPending = p->m_memory.GetUntoldEventBits(6);
     if (dwPending != 0 && p->HasUntoldEvents()) return ShowComplaintDialog(p, kEventPosition, dwPending, nCastleID);
   }

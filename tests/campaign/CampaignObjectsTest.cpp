@@ -141,11 +141,44 @@ TEST_F(CampaignObjectsTest, TheInterfaceIsTheEmptyOneUntilAScreenInstallsItself)
   EXPECT_TRUE(c.m_bOwnsCampaignInterface);
   EXPECT_EQ(c.GetCampaignInterface(), pEmpty);
   CRecordingInterface screen;
-  c.SetCampaignInterface(&screen, false);  // replaced, the owned one stays ours to forget
+  c.SetCampaignInterface(&screen, false);  // replaced, the owned empty one deleted
   EXPECT_EQ(c.GetCampaignInterface(), &screen);
+  EXPECT_FALSE(c.m_bOwnsCampaignInterface);
   c.SetCampaignInterface(nullptr, false);
   EXPECT_NE(dynamic_cast<CEmptyCampaignInterface*>(c.GetCampaignInterface()), nullptr);
-  delete pEmpty;
+}
+
+TEST_F(CampaignObjectsTest, TheCampaignDeletesTheInterfacesItOwnsAndNoOther) {
+  class CCounted : public CCampaignInterface {
+   public:
+    explicit CCounted(int& nDestroyed) : m_nDestroyed(nDestroyed) {}
+    ~CCounted() override { ++m_nDestroyed; }
+    void OnPersonDied(CPerson*, int32_t) override {}
+    void OnPersonCameOfAge(CPerson*) override {}
+    void OnBabyBorn(CPerson*) override {}
+    void OnWorldArmyRemoved(CWorldArmy*) override {}
+    void OnPersonCaptured(CPerson*) override {}
+
+   private:
+    int& m_nDestroyed;
+  };
+  int nDestroyed = 0;
+  {
+    CCounted screen(nDestroyed);
+    CCampaignData c(1);
+    c.SetCampaignInterface(&screen, false);
+    // An owned interface replaces the screen's: the screen is not the campaign's to delete.
+    c.SetCampaignInterface(new CCounted(nDestroyed), true);
+    EXPECT_EQ(nDestroyed, 0);
+    // The screen again: the owned one is deleted, once.
+    c.SetCampaignInterface(&screen, false);
+    EXPECT_EQ(nDestroyed, 1);
+    c.SetCampaignInterface(&screen, false);
+    EXPECT_EQ(nDestroyed, 1);
+    // An owned one the campaign still holds goes with the campaign.
+    c.SetCampaignInterface(new CCounted(nDestroyed), true);
+  }
+  EXPECT_EQ(nDestroyed, 3);  // the owned ones and, at its scope's end, the screen
 }
 
 TEST_F(CampaignObjectsTest, CampaignSeededDrawsDependOnlyOnTheSeed) {

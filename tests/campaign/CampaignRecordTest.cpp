@@ -68,6 +68,38 @@ TEST_F(CampaignRecordTest, TheFixtureIsWrittenReadAndWrittenAgainToTheSameBytes)
   EXPECT_EQ(back.m_territoryList.GetCount(), 1);
 }
 
+TEST_F(CampaignRecordTest, ALoadGivesBackTheCastlesPersonListsAndTheSameBytes) {
+  // A castle's list in another order than the campaign's (a person who moved in later stands
+  // last) and a nation's intelligence gathered in play: a load rebuilds the one from the person
+  // list and starts the other afresh.
+  auto original = fixture::MakeCampaign();
+  CCastle* pCapital = original->m_castleList.FindByID(fixture::kCapital);
+  ASSERT_NE(pCapital, nullptr);
+  auto& persons = pCapital->m_personList.m_lstPersons;
+  ASSERT_GE(persons.size(), 3u);
+  persons.splice(persons.end(), persons, persons.begin());
+  const auto IdsOf = [](const CPersonList& list) {
+    std::string ids;
+    for (const CPerson* p : list.m_lstPersons) ids += std::to_string(p ? p->m_nID : 0) + " ";
+    return ids;
+  };
+  const std::string castleOrder = IdsOf(pCapital->m_personList);
+  CNation* pNation = original->m_nationList.GetNationByID(fixture::kPlayerNation);
+  ASSERT_NE(pNation, nullptr);
+  pNation->m_intelligence.m_aanFigures[0][2] = 43038;
+  pNation->m_intelligence.m_nTargetNationID = fixture::kOtherNation;
+  const std::string bytes = BytesOf(*original);
+  // Saving keeps the castle's order and leaves the intelligence as a load would.
+  EXPECT_EQ(IdsOf(pCapital->m_personList), castleOrder);
+  EXPECT_EQ(pNation->m_intelligence.m_aanFigures[0][2], 0);
+  EXPECT_EQ(pNation->m_intelligence.m_nTargetNationID, -1);
+
+  CCampaignData back(-1);
+  ASSERT_TRUE(ReadInto(back, bytes));
+  EXPECT_EQ(IdsOf(back.m_castleList.FindByID(fixture::kCapital)->m_personList), castleOrder);
+  EXPECT_EQ(FirstDifference(BytesOf(back), bytes), "same");
+}
+
 TEST_F(CampaignRecordTest, AfterALoadEveryStoredIdIsLinked) {
   auto original = fixture::MakeCampaign();
   CCampaignData back(-1);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "battlefield/Battlefield.h"
@@ -18,6 +20,7 @@
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
+#include "support/SampleSet.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ class DeploySetupTest : public DeployTest {
 }  // namespace
 
 TEST_F(DeploySetupTest, TheSampleRecordBuildsEveryArmysRecordWithStartPointsLimitsAndGenerals) {
+  Start(SampleInfo(), false);                    // opened with the record, the screen keeps it
   CDDModeTctcBrask& m = Start(nullptr, false);  // the record read back from the autosave
   EXPECT_EQ(m.m_TctcInfo.m_nLordIDs[0], sampledata::kSampleTctcLords[0]);
   EXPECT_EQ(m.GetPlayerArmyIndex(), 0);
@@ -97,6 +101,18 @@ TEST_F(DeploySetupTest, TheSampleRecordBuildsEveryArmysRecordWithStartPointsLimi
   for (int32_t id : divisions) EXPECT_EQ(id / 100, sampledata::kSampleTctcLords[1] / 100) << "his own men";
   EXPECT_EQ(info.m_aArmyInfo[2].m_nNationID, -1);
   EXPECT_EQ(Generals(info.m_aArmyInfo[2], 0, 24).size(), 0u) << "no army, nothing deployed";
+}
+
+TEST_F(DeploySetupTest, ARecordNamingItsBattlefieldAloneGivesTheBattleTheFieldsNumber) {
+  // The campaign map's engagement names the battlefield and leaves its values unset.
+  CTctcInfo* pInfo = SampleInfo();
+  pInfo->m_nBattlefieldType = -1;
+  CDDModeTctcBrask& m = Start(pInfo, false);
+  CBattleInfo info;
+  m.FillBattleInfoHeader(info);
+  EXPECT_STREQ(info.m_strBattlefieldName.GetString(), sampledata::kOpenFieldName);
+  EXPECT_EQ(info.m_nBattlefieldNumber, m.m_pBattlefield->m_Info.m_nBattlefieldNumber);
+  EXPECT_EQ(info.m_nBattlefieldNumber, 16);
 }
 
 TEST_F(DeploySetupTest, StartPointsFollowFacingAndPositionAndTheFacingDecidesTheLimits) {
@@ -336,6 +352,40 @@ TEST_F(DeploySetupTest, ThePemraAndOzulCastleFieldsMoveTheFarLineButNotForArmyOn
   SetVariant(EGameVariant::Brask);
 }
 
+TEST_F(DeploySetupTest, ABattleOfItsOwnLeavesEveryFileTheSampleShipsAsItWas) {
+  // The bytes of every file the sample set ships in the variant's data folder (pictures are
+  // links to the shared set, which the program refuses to write through).
+  const auto ShippedFiles = [] {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path shared = SharedSampleSetDir();
+    for (const auto& e : std::filesystem::recursive_directory_iterator(shared / "Brask" / "data")) {
+      if (!e.is_regular_file() || e.is_symlink()) continue;
+      const std::string rel = std::filesystem::relative(e.path(), shared).string();
+      std::ifstream in(rel, std::ios::binary);
+      files[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  };
+  const std::map<std::string, std::string> before = ShippedFiles();
+  ASSERT_FALSE(before.empty());
+  // A quick battle other than the sample's: the screen opens with its record and builds it.
+  CTctcInfo* pInfo = SampleInfo();
+  pInfo->m_nMorales[1] = 40;
+  pInfo->m_nBattlefieldParam = 2;
+  CDDModeTctcBrask& m = Start(pInfo, true);
+  CBattleInfo info;
+  m.BuildBattleInfo(info);
+  EXPECT_EQ(info.m_aArmyInfo[1].m_nMorale, 40);
+  const std::map<std::string, std::string> after = ShippedFiles();
+  for (const auto& [rel, bytes] : before) {
+    auto it = after.find(rel);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << rel << " was written";
+  }
+  // The screen keeps its record where the game keeps it, for the next time it opens.
+  Start(nullptr, false);
+  EXPECT_EQ(m_pMode->m_TctcInfo.m_nMorales[1], 40);
+}
+
 TEST_F(DeploySetupTest, DamagedPersonsAndCustomFormationsLeaveDefaultsAndADamagedRecordSendsBack) {
   auto bytesOf = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -346,7 +396,9 @@ TEST_F(DeploySetupTest, DamagedPersonsAndCustomFormationsLeaveDefaultsAndADamage
   };
   const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153));
   const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId));
-  const std::string keptAutosave = bytesOf(autosave), keptPersons = bytesOf(persons);
+  const std::string keptAutosave =
+      bytesOf(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()));
+  const std::string keptPersons = bytesOf(persons);
   ASSERT_FALSE(keptAutosave.empty());
   ASSERT_FALSE(keptPersons.empty());
   // A record cut in the middle: the screen has no battle to deploy and goes back.

@@ -129,7 +129,7 @@ TEST_F(PersonListRecordTest, DamagedListsFailAndKeepNothingHalfRead) {
   hugeCount.replace(4, 4, Ints({0x7fffffff}));
   bad.push_back(hugeCount);
   std::string badVersion = good;
-  badVersion.replace(8, 4, Ints({PERSON_RECORD_VERSION + 1}));
+  badVersion.replace(8, 4, Ints({PERSON_EARLIER_BUILD_RECORD_VERSION + 1}));
   bad.push_back(badVersion);
   for (const std::string& bytes : bad) {
     Persons kept({1});

@@ -132,6 +132,10 @@ TEST(PersonMoodTest, ChangingNationFollowsTheNewRuler) {
     p->SetNationID(4);
     EXPECT_EQ(p->m_nPopularity, 150);
     EXPECT_EQ(p->m_memory.m_listFormerNations.GetCount(), 1);
+    // The base popularity halves to 1 at the least.
+    p->m_nPopularity = 1;
+    p->SetNationID(2);
+    EXPECT_EQ(p->m_nPopularity, 1);
   }
 }
 

@@ -13,7 +13,7 @@
 namespace {
 // What a hand-built record may hold other than its plain markers.
 struct OldRecord {
-  int32_t version = 68;
+  int32_t version = PERSON_RECORD_VERSION;
   std::string familyName = "T7";
   std::string bannerText = "T17";
   int32_t initialIntegrity = 53;
@@ -35,7 +35,8 @@ std::string EmptyList() { return Ints({1, 0}); }
 std::string DateBytes(int32_t year) { return Ints({2, year, 3, 4, 5, 6}); }
 
 // A person record of the given version built item by item: each int32 item holds 1000 plus its
-// row in the version-68 item table, each text "T" and its row.
+// row in the version-67 item table, each text "T" and its row; version 68, which earlier builds
+// wrote, ends with one more int32 (1142).
 std::string PersonBytes(const OldRecord& r) {
   const int32_t v = r.version;
   ByteBuilder b;
@@ -185,7 +186,7 @@ TEST_F(PersonRecordTest, FreshAndFilledPersonsRoundTripByteForByte) {
   SeedRandomStream(0, 42);
   CPerson fresh;
   const std::string freshBytes = Written(fresh);
-  EXPECT_EQ(freshBytes.substr(0, 4), std::string("\x44\0\0\0", 4));
+  EXPECT_EQ(freshBytes.substr(0, 4), std::string("\x43\0\0\0", 4));
   EXPECT_EQ(fresh.m_nRecordVersion, 0);  // set back after the merit record
   CPerson back;
   uint32_t left = 99;
@@ -269,7 +270,7 @@ TEST_F(PersonRecordTest, TheHandBuiltCurrentRecordIsWhatTheWriterWrites) {
 }
 
 TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
-  for (int32_t v = PERSON_OLDEST_RECORD_VERSION; v <= PERSON_RECORD_VERSION; ++v) {
+  for (int32_t v = PERSON_OLDEST_RECORD_VERSION; v <= PERSON_EARLIER_BUILD_RECORD_VERSION; ++v) {
     SCOPED_TRACE(v);
     OldRecord r;
     r.version = v;
@@ -309,7 +310,8 @@ TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
     EXPECT_EQ(p.m_nSpareValueC, v >= 65 ? 1138 : 0);
     EXPECT_EQ(p.m_nRiflemanLimit, v >= 66 ? 1139 : 0);
     EXPECT_EQ(p.m_nLinkedPersonID, v >= 67 ? 1141 : -1);
-    EXPECT_EQ(p.m_dwReportFlags, v >= 68 ? 1142u : 0u);
+    // The earlier builds' extra word is read and dropped: the turn flags are the stored ones.
+    EXPECT_EQ(p.m_dwTurnFlags, 1098u);
   }
 }
 
@@ -347,7 +349,7 @@ TEST_F(PersonRecordTest, RepairsFollowTheirItems) {
 }
 
 TEST_F(PersonRecordTest, UnknownVersionsReadNothingMore) {
-  for (int32_t version : {26, PERSON_RECORD_VERSION + 1, 0}) {
+  for (int32_t version : {26, PERSON_EARLIER_BUILD_RECORD_VERSION + 1, 0}) {
     CPerson p;
     p.m_strShortName.AssignText("Aldo");
     p.m_strAltShortName.AssignText("Al");

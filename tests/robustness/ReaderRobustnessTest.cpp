@@ -347,7 +347,7 @@ const ReaderRow kRows[] = {
      robustness::ReadBattleSetup},
     {"TacticsRecordSample",
      [](const std::string&) {
-       return std::vector<std::string>{SampleCopy("Brask/data/cmn/autosave_tacticInfo.tci")};
+       return std::vector<std::string>{SampleCopy("Brask/data/cmn/cmn_data_SampleTacticInfo.tci")};
      },
      robustness::ReadTacticsRecord},
     {"BattlefieldDescriptions",

@@ -26,6 +26,7 @@
 #include "shell/ModeIds.h"
 #include "support/RecordBytes.h"
 #include "robustness/Fixtures.h"
+#include "sampledata/DeploymentFiles.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -133,7 +134,8 @@ TEST_F(ScreenFindingsTest, ADamagedTacticsRecordIsRefusedAndTheDeploymentScreenG
   const std::string autosave = plat::ResolvePath(FILE_GetFileName(TCTC_FILE_AUTOSAVE));
   std::string good;
   {
-    std::ifstream in(autosave, std::ios::binary);
+    std::ifstream in(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()),
+                     std::ios::binary);
     good.assign(std::istreambuf_iterator<char>(in), {});
   }
   ASSERT_EQ(good.substr(0, 4), Ints({5})) << "the sample record refers to no campaign";

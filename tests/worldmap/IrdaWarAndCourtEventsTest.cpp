@@ -544,30 +544,30 @@ TEST_F(IrdaWarAndCourtEventsTest, APersonOfTheChosenCastleTalksOfTheNationFirstA
   EXPECT_FALSE(W().ShowCastlePersonDialog(pCapital->m_nID));
   // Every person wants to talk of the nation: the first whose nation has problems speaks, and
   // those before him have had their say.
-  for (CPerson* p : persons.m_lstPersons) p->m_dwReportFlags = PERSON_REPORT_SITUATION;
+  for (CPerson* p : persons.m_lstPersons) p->m_dwTurnFlags = PERSON_REPORT_SITUATION;
   const bool bProblems = Player()->DiagnoseProblems(pFirst, 0) != 0;
   EXPECT_EQ(W().ShowCastlePersonDialog(pCapital->m_nID), bProblems);
-  EXPECT_EQ(pFirst->m_dwReportFlags, 0u);
+  EXPECT_EQ(pFirst->m_dwTurnFlags, 0u);
   if (bProblems) {
     ASSERT_NE(W().m_pCurrentDialog, nullptr);
     EXPECT_EQ(W().m_pCurrentDialog->m_nID, WRLD_TALK_MESSAGE_ID);
     EXPECT_EQ(W().m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], pCapital->m_nID);
   }
   DropDialogs();
-  for (CPerson* p : persons.m_lstPersons) p->m_dwReportFlags = 0;
+  for (CPerson* p : persons.m_lstPersons) p->m_dwTurnFlags = 0;
   // A request he has not told yet comes as a complaint, once.
-  pAsker->m_dwReportFlags = PERSON_REPORT_REQUEST;
+  pAsker->m_dwTurnFlags = PERSON_REPORT_REQUEST;
   pAsker->m_memory.m_dwEventBits = 0x1;
   const bool bTold = pAsker->HasUntoldEvents();
   EXPECT_EQ(W().ShowCastlePersonDialog(pCapital->m_nID), bTold);
-  EXPECT_EQ(pAsker->m_dwReportFlags, 0u);
+  EXPECT_EQ(pAsker->m_dwTurnFlags, 0u);
   EXPECT_EQ(W().m_pCurrentDialog != nullptr, bTold);
   DropDialogs();
   EXPECT_FALSE(W().ShowCastlePersonDialog(pCapital->m_nID));
   // Another nation's castle never speaks.
   CCastle* pForeign = Nation(9)->GetCapital();
   for (CPerson* p : C().m_personList.m_lstPersons)
-    if (p->GetBaseCastle() == pForeign) p->m_dwReportFlags = PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST;
+    if (p->GetBaseCastle() == pForeign) p->m_dwTurnFlags = PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST;
   EXPECT_FALSE(W().ShowCastlePersonDialog(pForeign->m_nID));
 }
 

@@ -232,8 +232,8 @@ TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn)
       {0x4, 0, false, true, -1},  // no bit of a report
   };
   for (const auto& c : cases) {
-    pFirst->m_dwReportFlags = c.dwFirst;
-    pLast->m_dwReportFlags = c.dwLast;
+    pFirst->m_dwTurnFlags = c.dwFirst;
+    pLast->m_dwTurnFlags = c.dwLast;
     w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
     if (c.bNotice) w.m_parkedDialogs.AddTail(pNotice);
     w.m_bMapLayerSwitch = c.bSwitch;
@@ -249,12 +249,12 @@ TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn)
   w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
   w.m_bMapLayerSwitch = true;
   // A foreign castle shows nothing, whatever its persons carry.
-  for (CPerson* p : pForeign->m_personList.m_lstPersons) p->m_dwReportFlags = PERSON_REPORT_REQUEST;
+  for (CPerson* p : pForeign->m_personList.m_lstPersons) p->m_dwTurnFlags = PERSON_REPORT_REQUEST;
   w.UpdateCastleMarkers(pForeign);
   EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER_MINI)->IsVisible());
   // A shown mark is animated by the map's tick.
-  pFirst->m_dwReportFlags = pLast->m_dwReportFlags = 0;
+  pFirst->m_dwTurnFlags = pLast->m_dwTurnFlags = 0;
   w.m_parkedDialogs.AddTail(pNotice);
   w.UpdateCastleMarkers(pTown);
   const int32_t nColumn = pMark->GetColumn();

@@ -24,7 +24,6 @@ namespace sampledata {
 
 namespace {
 
-constexpr int kTctcAutosaveFileId = 10153;
 constexpr int kFormationDatabaseFileId = 3728;
 constexpr int TCTC_FILE_DEFAULT_FORMATIONS_ID = 3726;
 // The number the sample open field's description records (the value the deployment compares
@@ -146,6 +145,8 @@ bool WriteSampleFormationDatabase(const std::string& dir, std::string* error) {
   return set.Write(fs) ? true : DeployFail(rel, error);
 }
 
+std::string SampleTctcRecordPath() { return FILE_AddVariantFolder(kSampleTctcRecordFile); }
+
 namespace {
 bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   {
@@ -157,16 +158,14 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
     persons.Clear(true);
     if (!ok) return DeployFail(rel, error);
   }
-  {
+  if (!GAME_IsIrda()) {
+    // Irda's deployment keeps no record on disk.
     CTctcInfo info;
     BuildSampleTctcInfo(info);
-    // The Irda table has no deployment autosave.
-    const std::string rel = GAME_IsIrda() ? std::string() : std::string(FILE_GetFileName(kTctcAutosaveFileId));
+    const std::string rel = SampleTctcRecordPath();
     CFileStream fs;
-    if (!rel.empty()) {
-      if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
-      info.Write(fs);
-    }
+    if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+    info.Write(fs);
   }
   std::vector<DialogPicture> pictures = {
       {FILE_GetFileName(280), 1024, 768, 1, 1, false},

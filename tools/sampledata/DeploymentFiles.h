@@ -22,6 +22,12 @@ constexpr const char* kSampleTctcNames[kSampleTctcNameCount] = {
     "Aldric", "Brand", "Cador", "Dunmar", "Edric", "Falk", "Garin",
     "Hale",   "Ivo",   "Jory",  "Kell",   "Loric", "Madoc"};
 
+// The sample hand-over record, relative to the variant's folder. It is not the deployment
+// screen's autosave: that file is the game's to write whenever the screen opens with a record.
+constexpr const char* kSampleTctcRecordFile = "data\\cmn\\cmn_data_SampleTacticInfo.tci";
+// The same, with the running variant's folder.
+std::string SampleTctcRecordPath();
+
 // Army 0 the player's (start position 4, heading 0, at the south), army 1 the computer's
 // (start position 0, heading 180), on the sample open field, the weather still to be drawn.
 void BuildSampleTctcInfo(CTctcInfo& info);

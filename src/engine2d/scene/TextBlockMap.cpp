@@ -3,7 +3,10 @@
 #include "engine2d/scene/TextBlock.h"
 
 void CTextBlockMap::Add(CTextBlock* pBlock) {
-  if (pBlock) m_mapBlocks[pBlock->m_nID] = pBlock;
+  if (!pBlock) return;
+  CTextBlock*& pHeld = m_mapBlocks[pBlock->m_nID];
+  if (pHeld != pBlock) delete pHeld;
+  pHeld = pBlock;
 }
 
 CTextBlock* CTextBlockMap::Find(int32_t nID) const {

@@ -1,5 +1,6 @@
-// The text blocks of a scene or dialog by id, in ascending id order. The map does not own its
-// blocks: the owner deletes them through Clear(true).
+// The text blocks of a scene or dialog by id, in ascending id order. The map holds the blocks
+// for the scene or dialog: a block replaced under its id is deleted, Clear(true) deletes the
+// rest, and a block taken out with Remove is the caller's.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,7 @@ class CTextBlock;
 
 class CTextBlockMap {
  public:
-  // Stores the block under its m_nID; an entry of that id is overwritten (the old block is
-  // neither returned nor deleted).
+  // Stores the block under its m_nID; another block held under that id is deleted.
   void Add(CTextBlock* pBlock);
   CTextBlock* Find(int32_t nID) const;
   // The block of the id, taken out of the map and returned (not deleted); null when none.

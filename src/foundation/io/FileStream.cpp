@@ -10,6 +10,8 @@
 CFileStream::~CFileStream() { Close(); }
 
 bool CFileStream::Open(const char* pszPath, const char* pszMode) {
+  // A stream opened again lets go of the file it had.
+  Close();
   if (!pszMode) {
     m_hFile = plat::InvalidFile();
     return false;

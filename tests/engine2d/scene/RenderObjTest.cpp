@@ -284,7 +284,10 @@ TEST(TextBlockMapTest, AddFindRemoveAndClear) {
   auto* second = new CountedBlock(&deaths, 5);
   auto* other = new CountedBlock(&deaths, 2);
   map.Add(first);
-  map.Add(second);
+  map.Add(first);  // the same block again: kept
+  EXPECT_EQ(deaths, 0);
+  map.Add(second);  // another under the same id: the first is deleted
+  EXPECT_EQ(deaths, 1);
   map.Add(other);
   EXPECT_EQ(map.GetCount(), 2);
   EXPECT_EQ(map.Find(5), second);
@@ -294,17 +297,15 @@ TEST(TextBlockMapTest, AddFindRemoveAndClear) {
   EXPECT_EQ(map.GetCount(), 2);
   EXPECT_EQ(map.Remove(5), second);
   EXPECT_EQ(map.Find(5), nullptr);
-  EXPECT_EQ(deaths, 0);
+  EXPECT_EQ(deaths, 1);
 
   map.Clear(false);
   EXPECT_EQ(map.GetCount(), 0);
-  EXPECT_EQ(deaths, 0);
+  EXPECT_EQ(deaths, 1);
 
   map.Add(other);
   map.Add(second);
   map.Clear(true);
-  EXPECT_EQ(deaths, 2);
-  EXPECT_EQ(map.Find(2), nullptr);
-  delete first;
   EXPECT_EQ(deaths, 3);
+  EXPECT_EQ(map.Find(2), nullptr);
 }

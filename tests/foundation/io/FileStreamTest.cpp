@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "foundation/containers/IntList.h"
@@ -42,6 +44,33 @@ TEST_F(FileStreamTest, OpenModes) {
   EXPECT_TRUE(fs.HasError());
   fs.Close();
   EXPECT_EQ(m_dir.ReadAll("new.bin"), "ab") << "t only hints: the file stays";
+}
+
+TEST_F(FileStreamTest, OpeningAnOpenStreamAgainClosesTheFileItHad) {
+  const auto OpenFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  m_dir.WriteAll("first.bin", "first");
+  m_dir.WriteAll("second.bin", "second");
+  const auto nBefore = OpenFiles();
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open("first.bin", "rb"));
+    ASSERT_TRUE(fs.Open("second.bin", "rb"));
+    EXPECT_EQ(OpenFiles(), nBefore + 1);
+    char c = 0;
+    ASSERT_TRUE(fs.Read(&c, 1));
+    EXPECT_EQ(c, 's');
+    // A failed open leaves the stream closed, the file it had let go of.
+    EXPECT_FALSE(fs.Open("missing.bin", "rb"));
+    EXPECT_FALSE(fs.IsOpen());
+    EXPECT_EQ(OpenFiles(), nBefore);
+    ASSERT_TRUE(fs.Open("first.bin", "rb"));
+    EXPECT_FALSE(fs.Open("first.bin", "rb+"));
+    EXPECT_EQ(OpenFiles(), nBefore);
+  }
+  EXPECT_EQ(OpenFiles(), nBefore);
 }
 
 TEST_F(FileStreamTest, ShortReadsFailAndSeeksReportPositions) {
