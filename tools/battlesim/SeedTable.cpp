@@ -7,9 +7,16 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "units/Unit.h"
 
 namespace battlesim {
+
+namespace {
+// The unit behaviour that leaves the field by its nearest edge.
+constexpr int kWithdrawBehaviour = 5;
+}  // namespace
 
 void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
   if (m_nContactFrame < 0) {
@@ -21,6 +28,7 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
       }
     if (m_nContactFrame < 0) CountMannedPosts(field);
   }
+  WatchOutside(field, nFrame);
   for (const CArmy* army : field.m_Armies.m_lstArmies) {
     if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
     const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
@@ -51,6 +59,26 @@ void CBattleWatch::CountMannedPosts(const CBattlefield& field) {
   }
 }
 
+void CBattleWatch::WatchOutside(const CBattlefield& field, int nFrame) {
+  const CRect2i bounds = field.GetBoundsRect();
+  m_anOutsideSince.resize(field.m_Units.m_lstUnits.size(), -1);
+  size_t i = 0;
+  for (const CUnit* u : field.m_Units.m_lstUnits) {
+    int& since = m_anOutsideSince[i++];
+    const bool bLeaving = u->m_Action.GetType() == kWithdrawBehaviour ||
+                          (u->m_pDivision && u->m_pDivision->GetOrderType() == ORDER_RETREAT);
+    if (!u->m_bAlive || !u->m_bOnField || bLeaving || bounds.Contains(u->m_ptPosition)) {
+      since = -1;
+      continue;
+    }
+    if (since < 0) since = nFrame;
+    if (nFrame - since > kOutsideFrames && m_nOutsideArmy < 0) {
+      m_nOutsideArmy = u->m_nArmyID;
+      m_nOutsideFrom = since;
+    }
+  }
+}
+
 int64_t CBattleWatch::GetShotsBeforeContact(int nArmy) const {
   return nArmy >= 0 && nArmy < kSeedArmies ? m_anShots[nArmy] : 0;
 }
@@ -78,7 +106,10 @@ std::string SSeedResult::GetLine() const {
           " shotsBeforeContact=" + PerArmy(bPresent, nShotsBeforeContact) + " contact=" +
           (nContactFrame < 0 ? std::string("none") : std::to_string(nContactFrame)) + " stall=" +
           (nStalledArmy < 0 ? std::string("none")
-                            : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom));
+                            : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom)) +
+          " outside=" +
+          (nOutsideArmy < 0 ? std::string("none")
+                            : std::to_string(nOutsideArmy) + "@" + std::to_string(nOutsideFrom));
   if (nPosts > 0) line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts);
   return line + "\n";
 }
@@ -120,6 +151,8 @@ SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) 
   r.nContactFrame = watch.GetContactFrame();
   r.nStalledArmy = watch.GetStalledArmy();
   r.nStallFrom = watch.GetStallFrom();
+  r.nOutsideArmy = watch.GetOutsideArmy();
+  r.nOutsideFrom = watch.GetOutsideFrom();
   r.nPosts = watch.GetPosts();
   r.nPostsManned = watch.GetPostsManned();
   return r;
@@ -131,7 +164,7 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::absolute(options.strDataDir, ec);
   if (!ec) opts.strDataDir = dir.string();
-  int nSeeds = 0, nEnded = 0, nStalls = 0, nErrors = 0;
+  int nSeeds = 0, nEnded = 0, nStalls = 0, nOutside = 0, nErrors = 0;
   int64_t nFrames = 0;
   int nWins[kSeedArmies] = {0, 0, 0, 0};
   int64_t nLosses[kSeedArmies] = {0, 0, 0, 0};
@@ -147,6 +180,7 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     }
     nEnded += r.bOver ? 1 : 0;
     nStalls += r.nStalledArmy >= 0 ? 1 : 0;
+    nOutside += r.nOutsideArmy >= 0 ? 1 : 0;
     nFrames += r.nFrames;
     for (int a = 0; a < kSeedArmies; ++a) {
       bPresent[a] = bPresent[a] || r.bPresent[a];
@@ -165,8 +199,10 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     if (!wins.empty()) wins += ",";
     wins += std::to_string(a) + ":" + std::to_string(nWins[a]);
   }
-  std::fprintf(pOut, "seeds=%d ended=%d stalls=%d errors=%d wins=%s meanFrames=%lld meanLosses=%s\n",
-               nSeeds, nEnded, nStalls, nErrors, wins.empty() ? "none" : wins.c_str(),
+  std::fprintf(pOut,
+               "seeds=%d ended=%d stalls=%d outside=%d errors=%d wins=%s meanFrames=%lld "
+               "meanLosses=%s\n",
+               nSeeds, nEnded, nStalls, nOutside, nErrors, wins.empty() ? "none" : wins.c_str(),
                static_cast<long long>(nFought ? nFrames / nFought : 0),
                PerArmy(bPresent, meanLosses).c_str());
   std::fflush(pOut);
