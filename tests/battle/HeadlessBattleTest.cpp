@@ -682,3 +682,61 @@ TEST_F(HeadlessBattleTest, ArmyFrontDistancesFromTheFlagAndOccupiedRect) {
     EXPECT_EQ(enemy - own, army->GetFrontGap());
   }
 }
+
+// The watch names a unit that stays outside the field for more than 100 frames, from the frame it
+// stepped out; a unit that leaves the field (withdrawing) or comes back in time is not named.
+TEST_F(HeadlessBattleTest, TheWatchFindsAUnitStayingOutsideTheField) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  auto it = field.m_Units.m_lstUnits.begin();
+  CUnit* out = *it++;
+  CUnit* back = *it++;
+  CUnit* leaving = *it;
+  const CPoint2i outside(-50, field.m_nHeight / 2);
+  const CPoint2i beyond(field.m_nWidth + 10, 100);
+  out->m_ptPosition = outside;
+  back->m_ptPosition = outside;
+  leaving->m_ptPosition = beyond;
+  leaving->m_Action.SetType(5);
+  battlesim::CBattleWatch watch;
+  for (int f = 1; f <= 101; ++f) {
+    if (f == 60) back->m_ptPosition = CPoint2i(100, 100);
+    if (f == 61) back->m_ptPosition = outside;
+    watch.Observe(field, f, false);
+  }
+  EXPECT_LT(watch.GetOutsideArmy(), 0);
+  watch.Observe(field, 102, false);
+  EXPECT_EQ(watch.GetOutsideArmy(), out->m_nArmyID);
+  EXPECT_EQ(watch.GetOutsideFrom(), 1);
+}
+
+// After sunset the headless battle sends divisions off the field as the battle mode does: the
+// defenders' (army 0) drift away to their rear, the attackers' (army 1) stay; before sunset no
+// division leaves.
+TEST_F(HeadlessBattleTest, AtNightTheDefendersDivisionsLeaveTheField) {
+  auto retreating = [](const CArmy& army) {
+    int n = 0;
+    for (const CDivision* d : army.m_listDivisions.m_lstDivisions)
+      n += d->GetOrderType() == ORDER_RETREAT ? 1 : 0;
+    return n;
+  };
+  for (const bool bNight : {false, true}) {
+    SCOPED_TRACE(bNight ? "night" : "day");
+    g_nBattleFrameCounter = 0;
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+    CBattlefield& field = *battle.m_pBattlefield;
+    const int nSunset = field.m_DateB.GetSunsetHour();
+    field.m_DateA.m_nHour = bNight ? nSunset + 1 : nSunset - 3;
+    for (int f = 1; f <= 300; ++f) battle.RunFrame();
+    const CArmy* a0 = field.m_Armies.FindById(0);
+    const CArmy* a1 = field.m_Armies.FindById(1);
+    ASSERT_TRUE(a0 && a1);
+    if (bNight)
+      EXPECT_GT(retreating(*a0), 0);
+    else
+      EXPECT_EQ(retreating(*a0), 0);
+    EXPECT_EQ(retreating(*a1), 0);
+  }
+}

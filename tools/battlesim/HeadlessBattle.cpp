@@ -92,6 +92,11 @@ bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError
 
 void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield, this); }
 
+void CHeadlessBattle::CheckEndOfBattle() {
+  if (m_pBattlefield && !IsOver() && BATTLE_IsNight(*m_pBattlefield))
+    BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
+}
+
 void CHeadlessBattle::ProcessDispatchedOrders() {
   CBattleOrders::ProcessDue(m_Orders, *m_pBattlefield,
                             [](CArmy* pArmy, COrder* pOrder) { (void)CBattleOrders::ExecuteArmyOrder(pArmy, pOrder); });

@@ -84,6 +84,8 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
   bool m_bFinished = false;
 
  private:
+  // At night, while the battle goes on, divisions drift off the field as in the battle mode.
+  void CheckEndOfBattle() override;
   void ProcessDispatchedOrders() override;
 };
 
