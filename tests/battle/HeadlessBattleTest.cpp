@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,21 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
   u->m_nMeleeContactTimer = 16;
   moving.Observe(field, 101, false);
   EXPECT_EQ(moving.GetContactFrame(), 101);
+  // An army that stands and shoots is fighting: a shot every 40 frames keeps it from stalling,
+  // while the other army moves; without the shots it stalls.
+  CUnit* shooter = field.m_Units.m_lstUnits.back();
+  ASSERT_NE(shooter->m_nArmyID, u->m_nArmyID);
+  for (const bool bShoots : {true, false}) {
+    battlesim::CBattleWatch shooting(50);
+    for (int f = 1; f <= 120; ++f) {
+      u->m_vPosition.m_dX += 1.0;
+      if (bShoots && f % 40 == 0)
+        (void)field.m_Projectiles.Add(std::make_unique<CProjectile>(
+            1, 100.0, 100.0, 40, 45, CPoint2i(1, 0), shooter->m_ptPosition, shooter, nullptr));
+      shooting.Observe(field, f, false);
+    }
+    EXPECT_EQ(shooting.GetStalledArmy(), bShoots ? -1 : shooter->m_nArmyID);
+  }
 }
 
 // The watch counts the castle's posts that have a defender 100 behind them until the first

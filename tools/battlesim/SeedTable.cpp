@@ -33,8 +33,12 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
     if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
     const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
     CStuckWatch& w = m_aWatch[army->m_nArmyID];
-    if (w.Observe(nFrame, army->GetOrdersTaken(), CStuckWatch::GetPlaces(field, army->m_nArmyID),
-                  bMayFight, m_nStallFrames) &&
+    // An army that shoots is fighting, not stalled, though it takes no order and stands: the
+    // shots it fired count with the orders it took.
+    const int64_t nActions =
+        army->GetOrdersTaken() + field.m_Projectiles.GetShotsOfArmy(army->m_nArmyID);
+    if (w.Observe(nFrame, nActions, CStuckWatch::GetPlaces(field, army->m_nArmyID), bMayFight,
+                  m_nStallFrames) &&
         m_nStalledArmy < 0) {
       m_nStalledArmy = army->m_nArmyID;
       m_nStallFrom = w.GetLastActive();

@@ -18,8 +18,9 @@ namespace battlesim {
 constexpr int kSeedArmies = 4;
 
 // Watches a battle frame by frame: the first melee contact between units, the shots each army
-// fired before it, and stalls: an army that took no order and none of whose units moved for
-// nStallFrames frames while it could still fight an enemy in a battle that was not over.
+// fired before it, and stalls: an army that took no order, fired no shot and none of whose units
+// moved for nStallFrames frames while it could still fight an enemy in a battle that was not
+// over.
 class CBattleWatch {
  public:
   explicit CBattleWatch(int nStallFrames = 1000) : m_nStallFrames(nStallFrames) {}
