@@ -756,3 +756,38 @@ TEST_F(HeadlessBattleTest, AtNightTheDefendersDivisionsLeaveTheField) {
     EXPECT_EQ(retreating(*a1), 0);
   }
 }
+
+// The watch sees the attackers reach the castle: a unit of the attacking army inside the box
+// around the castle's structures, or on the wall-top layer anywhere; the holders inside never
+// count, and an open field has no castle to reach.
+TEST_F(HeadlessBattleTest, TheWatchSeesTheAttackersReachTheWalls) {
+  for (const bool bWallTop : {false, true}) {
+    SCOPED_TRACE(bWallTop ? "wall top" : "inside");
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+    CBattlefield& field = *battle.m_pBattlefield;
+    CUnit* attacker = nullptr;
+    CUnit* holder = nullptr;
+    for (CUnit* u : field.m_Units.m_lstUnits) {
+      CUnit*& slot = u->m_pArmy->m_bIsCastleDefender ? holder : attacker;
+      if (!slot) slot = u;
+    }
+    ASSERT_TRUE(attacker && holder);
+    battlesim::CBattleWatch watch;
+    watch.Observe(field, 1, false);
+    EXPECT_EQ(watch.GetWallsFrame(), -1);
+    if (bWallTop)
+      attacker->m_dwStateFlags |= 0x10;
+    else
+      attacker->m_ptPosition = holder->m_ptPosition;
+    watch.Observe(field, 2, false);
+    watch.Observe(field, 3, false);
+    EXPECT_EQ(watch.GetWallsFrame(), 2);
+  }
+  battlesim::CHeadlessBattle open;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(open, sampledata::kSampleBattleSetupFile, 2));
+  battlesim::CBattleWatch watch;
+  open.m_pBattlefield->m_Units.m_lstUnits.front()->m_dwStateFlags |= 0x10;
+  watch.Observe(*open.m_pBattlefield, 1, false);
+  EXPECT_EQ(watch.GetWallsFrame(), -1);
+}

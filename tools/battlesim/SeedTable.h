@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battlesim/HeadlessBattle.h"
+#include "foundation/geometry/Rect2i.h"
 #include "battlesim/StuckWatch.h"
 
 class CBattlefield;
@@ -44,10 +45,15 @@ class CBattleWatch {
   int GetOutsideArmy() const { return m_nOutsideArmy; }
   int GetOutsideFrom() const { return m_nOutsideFrom; }
   static constexpr int kOutsideFrames = 100;
+  // On a castle field: the first frame after which a unit of an army that does not hold the
+  // castle stood on the walls (the wall-top layer) or inside the castle square (the box around
+  // the castle's walls, towers and gates); -1 while none did.
+  int GetWallsFrame() const { return m_nWallsFrame; }
 
  private:
   void CountMannedPosts(const CBattlefield& field);
   void WatchOutside(const CBattlefield& field, int nFrame);
+  void WatchWalls(const CBattlefield& field, int nFrame);
 
   int m_nStallFrames;
   int m_nContactFrame = -1;
@@ -62,6 +68,9 @@ class CBattleWatch {
   std::vector<int> m_anOutsideSince;
   int m_nOutsideArmy = -1;
   int m_nOutsideFrom = 0;
+  bool m_bCastleSquareKnown = false;
+  CRect2i m_rcCastle;  // empty on a field without a castle
+  int m_nWallsFrame = -1;
 };
 
 struct SSeedResult {
@@ -81,10 +90,12 @@ struct SSeedResult {
   int nOutsideFrom = 0;
   int nPosts = 0;  // castle fields only
   int nPostsManned = 0;
+  int nWallsFrame = -1;
 
   // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
   //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>
-  //  outside=<none|army@frame> [manned=<posts manned before contact>/<posts>]" (the last on castle fields)
+  //  outside=<none|army@frame> [manned=<posts manned before contact>/<posts>
+  //  walls=<frame|none>]" (the last two on castle fields)
   std::string GetLine() const;
 };
 
