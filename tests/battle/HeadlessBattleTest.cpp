@@ -791,3 +791,28 @@ TEST_F(HeadlessBattleTest, TheWatchSeesTheAttackersReachTheWalls) {
   watch.Observe(*open.m_pBattlefield, 1, false);
   EXPECT_EQ(watch.GetWallsFrame(), -1);
 }
+
+// A dated battle is a campaign's battle on that day: its clock starts at the hour given (not at 1
+// o'clock at night), and by day snow lowers the visibility that the missiles' hits follow, where
+// the night's cap would leave every weather alike.
+TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibility) {
+  auto visibility = [&](int nWeather, int nHour) {
+    battlesim::CHeadlessBattle battle;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.nWeather = nWeather;
+    options.anDate[0] = 2006;
+    options.anDate[1] = 7;
+    options.anDate[2] = 8;
+    options.anDate[3] = nHour;
+    std::string error;
+    EXPECT_TRUE(battle.Load(options, &error)) << error;
+    EXPECT_NE(battle.m_Info.m_pCampaignData, nullptr);
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nHour, nHour);
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 7);
+    return battle.m_pBattlefield->m_Weather.GetVisibility();
+  };
+  const int nClearDay = visibility(0, 10), nSnowDay = visibility(2, 10);
+  EXPECT_LT(nSnowDay, nClearDay);
+  EXPECT_GT(nClearDay, visibility(0, 1));
+}

@@ -43,6 +43,12 @@ const char kUsage[] =
     "  --frames N      simulation frames to run; default 2000\n"
     "  --every K       print a digest every K frames (and after frame 0); default 100\n"
     "  --seed S        seed of the random streams instead of the record's\n"
+    "  --weather KIND  clear, fog, snow, rain, overcast or rolled (or 0..5) instead of the\n"
+    "                  record's weather\n"
+    "  --date Y-M-D-H  fight the battle as a campaign's battle on that day, from that hour (a\n"
+    "                  campaign record without nations or persons of its own): the battle's\n"
+    "                  clock, light and the season's weather chances follow the date, where a\n"
+    "                  battle outside a campaign starts at 1 o'clock at night on a winter day\n"
     "  --plan NAME     run one battle plan instead (see below); prints the digests and the\n"
     "                  plan's line\n"
     "  --all-plans     run every battle plan in turn, each in a process of its own, and print\n"
@@ -102,6 +108,22 @@ bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   return true;
 }
 
+// "Y-M-D-H": a date of the years 1..9999 with its hour 0..23.
+bool ParseDate(const char* s, int (&date)[4]) {
+  static const long long kLo[4] = {1, 1, 1, 0}, kHi[4] = {9999, 12, 31, 23};
+  std::string rest(s);
+  for (int i = 0; i < 4; ++i) {
+    const size_t dash = i < 3 ? rest.find('-') : std::string::npos;
+    if (i < 3 && dash == std::string::npos) return false;
+    const std::string part = rest.substr(0, dash);
+    long long v = 0;
+    if (!ParseInt(part.c_str(), kLo[i], kHi[i], &v)) return false;
+    date[i] = static_cast<int>(v);
+    rest = i < 3 ? rest.substr(dash + 1) : std::string();
+  }
+  return true;
+}
+
 // "A-B" with 0 <= A <= B < 2^32.
 bool ParseSeedRange(const char* s, long long* pFirst, long long* pLast) {
   const char* dash = std::strchr(s, '-');
@@ -150,6 +172,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
       options.nSeed = v;
+      ++i;
+    } else if (!std::strcmp(a, "--date") && hasValue && ParseDate(argv[i + 1], options.anDate)) {
       ++i;
     } else if (!std::strcmp(a, "--weather") && hasValue && ParseWeather(argv[i + 1], &options.nWeather)) {
       ++i;
