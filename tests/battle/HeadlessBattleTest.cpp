@@ -758,7 +758,7 @@ TEST_F(HeadlessBattleTest, AtNightTheDefendersDivisionsLeaveTheField) {
 }
 
 // The watch sees the attackers reach the castle: a unit of the attacking army inside the box
-// around the castle's structures, or on the wall-top layer anywhere; the holders inside never
+// around the castle's walls and gates, or on the wall-top layer anywhere; the holders inside never
 // count, and an open field has no castle to reach.
 TEST_F(HeadlessBattleTest, TheWatchSeesTheAttackersReachTheWalls) {
   for (const bool bWallTop : {false, true}) {

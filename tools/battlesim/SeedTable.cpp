@@ -93,7 +93,7 @@ void CBattleWatch::WatchWalls(const CBattlefield& field, int nFrame) {
     bool bAny = false;
     int l = 0, t = 0, r = 0, b = 0;
     for (const CTerrain* o : field.m_Terrain.m_lstObjects) {
-      if (!(o->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE | TERRAIN_TOWER))) continue;
+      if (!(o->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE))) continue;
       const CPoint2i& p = o->m_ptPosition;
       l = bAny ? std::min(l, p.m_nX) : p.m_nX;
       t = bAny ? std::min(t, p.m_nY) : p.m_nY;

@@ -47,7 +47,7 @@ class CBattleWatch {
   static constexpr int kOutsideFrames = 100;
   // On a castle field: the first frame after which a unit of an army that does not hold the
   // castle stood on the walls (the wall-top layer) or inside the castle square (the box around
-  // the castle's walls, towers and gates); -1 while none did.
+  // the castle's walls and gates; a tower standing before them is no part of it); -1 while none did.
   int GetWallsFrame() const { return m_nWallsFrame; }
 
  private:

@@ -70,7 +70,7 @@ const char kUsage[] =
     "                  it was not leaving it; on a castle field, manned: the posts\n"
     "                  that had a defender at them in the last frame before the first contact,\n"
     "                  and walls: the first frame a unit of an army that does not hold the castle\n"
-    "                  stood on the walls or inside the box around the castle's structures)\n"
+    "                  stood on the walls or inside the box around the castle's walls and gates)\n"
     "    seeds=<n> ended=<n> stalls=<n> outside=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>\n"
     "    meanLosses=<per army>\n"
     "    castles=<n> walls=<n>   (castle fields only: battles, and battles the walls were reached in)\n"
