@@ -97,6 +97,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/battle_determinism.sh" "$DRAVOLEN_ROOT/build" \
   "$DRAVOLEN_ROOT/build-asan" 2000 100
 
+phase "battle sweeps: the castle and the four-army battle on a few seeds"
+bash "$DRAVOLEN_ROOT/scripts/battle_sweeps.sh" "$DRAVOLEN_ROOT/build" 1-4
+
 phase "campaign determinism: the sample campaign in the optimised and the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/campaign_determinism.sh" "$DRAVOLEN_ROOT/build" \

@@ -314,6 +314,13 @@ void CArmy::DecideAdvanceByFormationType() {
     if (IsFormationReady(85)) VariantAdvanceBy(*this, distance);
     return;
   }
+  // Between the minimum gap and the far gap the temperament rules below never move the army:
+  // armies whose stance is to attack would face each other there for good. An attacking army
+  // closes that gap as the common decision lets an attacking army advance.
+  if (gap <= nFar && VariantStanceActive(*this)) {
+    if (IsFormationReady(100)) VariantAdvanceBy(*this, distance);
+    return;
+  }
   if (m_nTemperament % 2 == 0) {
     if (gap > nFar && IsFormationReady(100)) VariantAdvanceBy(*this, distance);
     return;

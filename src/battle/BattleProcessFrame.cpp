@@ -7,7 +7,11 @@
 #include "army/ArmyList.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/CommandTypes.h"
 #include "command/DivList.h"
+#include "command/Division.h"
+#include "command/Order.h"
+#include "foundation/math/RandStream.h"
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
@@ -68,6 +72,32 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   // The objects turn toward their target angles once the frame's damage is done.
   battlefield.TurnTerrainObjects();
   BATTLE_UpdateSpecialStateAnimations(battlefield);
+}
+
+namespace {
+// At night a division on the field leaves on this draw of 1..100 each frame.
+constexpr int kNightLeaveDraw = 95;
+constexpr int kNightLeaveDistance = 10000;
+}  // namespace
+
+bool BATTLE_IsNight(const CBattlefield& battlefield) {
+  return battlefield.m_DateA.m_nHour > battlefield.m_DateB.GetSunsetHour();
+}
+
+void BATTLE_SendDivisionsOffAtNight(CBattlefield& battlefield) {
+  for (CArmy* a : battlefield.m_Armies.m_lstArmies) {
+    if (a->m_nArmyID == 1 || a->m_nArmyID == 3) continue;
+    const COrientation heading = a->m_Facing.GetOpposite();
+    CPoint2i offset;
+    offset.SetFromPolar(heading, kNightLeaveDistance, true);
+    for (CDivision* d : a->m_listDivisions.m_lstDivisions) {
+      if (d->m_bWithdrawn || !d->m_bInTheField || d->m_nArrivalFrame != -1) continue;
+      if (RandomInt(1, 100, 0, __FILE__, __LINE__) != kNightLeaveDraw) continue;
+      auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
+                                d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)a->SendOrderToDivision(d, pOrder, true, true, false, false);
+    }
+  }
 }
 
 namespace {

@@ -28,6 +28,14 @@ class CBattleFrameHooks {
 // their target angles, and the special-state animations of the castle variants.
 void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks = nullptr);
 
+// Night on the battlefield: the battle clock is past the sunset hour of the battle's date.
+bool BATTLE_IsNight(const CBattlefield& battlefield);
+// In the dark the divisions drift off the field: every division of every army but the
+// attackers' (ids 1 and 3) that can still act (on the field, arrived, not withdrawn) draws 1..100
+// on stream 0 and on 95 is sent off the field to the rear. Once per frame, while the battle goes
+// on at night; the battle mode and the headless battle run it alike.
+void BATTLE_SendDivisionsOffAtNight(CBattlefield& battlefield);
+
 // Castle variants (Ulvo, Pemra): a living civilisation-6 foot or horse unit (types 0, 1, 2 and 7)
 // has a picture of its own for climbing, falling, standing on the walls and for ladders.
 bool BATTLE_HasSpecialStatePictures(const CUnit& unit);

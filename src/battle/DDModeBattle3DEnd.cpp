@@ -3,6 +3,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
+#include "battle/BattleProcessFrame.h"
 #include "battle/DDModeBattle3D.h"
 #include "battle/FormationDatabase.h"
 #include "battlefield/BattleFrame.h"
@@ -41,9 +42,6 @@ constexpr uint32_t kEndConditionDelay = 0x02;
 constexpr int kPopupDusk = 49;
 constexpr int kPopupNightOwn = 50;
 constexpr int kPopupNightOther = 51;
-// At night a division on the field leaves on this draw of 1..100 each frame.
-constexpr int kNightLeaveDraw = 95;
-constexpr int kNightLeaveDistance = 10000;
 
 bool IsOnField(const CArmy* pArmy) { return pArmy->m_bActive; }
 bool IsBeaten(const CArmy* pArmy) { return pArmy->m_bNoActiveDivisions; }
@@ -149,26 +147,14 @@ void CDDModeBattle3D::CheckEndOfBattle() {
     if (nHour == nSunset && !m_bDuskPopupShown) {
       AddPopupMsg(kPopupDusk, -1, nullptr, -1);
       m_bDuskPopupShown = true;
-    } else if (nHour > nSunset && !AreAllEnemiesBeaten()) {
+    } else if (BATTLE_IsNight(*m_pBattlefield) && !AreAllEnemiesBeaten()) {
       if (!m_bNightPopupShown) {
         const bool bOwn = pLocal && pLocal->m_apArmies[0] == pLocal;
         AddPopupMsg(bOwn ? kPopupNightOwn : kPopupNightOther, -1, nullptr, -1);
         m_bNightPopupShown = true;
       }
-      // In the dark the armies' divisions drift off the field, but the attackers' (ids 1, 3).
-      for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
-        if (a->m_nArmyID == 1 || a->m_nArmyID == 3) continue;
-        const COrientation heading = a->m_Facing.GetOpposite();
-        CPoint2i offset;
-        offset.SetFromPolar(heading, kNightLeaveDistance, true);
-        for (CDivision* d : a->m_listDivisions.m_lstDivisions) {
-          if (d->m_bWithdrawn || !d->m_bInTheField || d->m_nArrivalFrame != -1) continue;
-          if (RandomInt(1, 100, 0, __FILE__, __LINE__) != kNightLeaveDraw) continue;
-          auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
-                                    d->GetFormationID(), heading, ORDER_NEW, -1);
-          (void)a->SendOrderToDivision(d, pOrder, true, true, false, false);
-        }
-      }
+      // In the dark the armies' divisions drift off the field, but the attackers'.
+      BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
     }
   }
   if (m_bEndDialogShown || IsReplayPlayback()) return;

@@ -353,7 +353,27 @@ bool CBattalion::CanEngage() const {
 
 bool CBattalion::HasArrived() const {
   return m_PendingOrders.IsEmpty() && m_OrderList.IsEmpty() && !m_bResumeOrder &&
-         BattalionSquaredDistance(m_ptPosition, m_Action.GetTargetPoint()) <= 10000;
+         BattalionSquaredDistance(m_ptPosition, GetFormedCentre()) <= 10000;
+}
+
+CPoint2i CBattalion::GetFormedCentre() const {
+  const CPoint2i target = m_Action.GetTargetPoint();
+  const CBattFormation* f = m_Action.m_pFormation;
+  if (!f || !IsOnOpenGround()) return target;
+  // The battalion's position is its units' centre; formed up in the slots of a deep formation
+  // (a wedge whose point is the target, a column) that centre lies behind the target point, and
+  // a battalion measured against the point itself would never count as there.
+  int64_t sx = 0, sy = 0, n = 0;
+  const float fScale = GetSlotScale();
+  for (const CUnit* u : m_UnitList.m_lstUnits) {
+    if (u->m_bLost || u->m_nRecallCooldown != 0) continue;
+    const CPoint2i o = f->GetSlotOffset(u->m_nUnitID, m_Action.m_Orientation, fScale);
+    sx += o.m_nX;
+    sy += o.m_nY;
+    ++n;
+  }
+  if (n == 0) return target;
+  return target + CPoint2i(static_cast<int32_t>(sx / n), static_cast<int32_t>(sy / n));
 }
 
 bool CBattalion::IsAwayFromOrderTarget() const {

@@ -106,6 +106,10 @@ class CBattalion {
   bool MayReact() const;
   bool CanEngage() const;
   bool HasArrived() const;
+  // Where the units' centre stands once every unit stands in its slot of the action's formation
+  // around the action's target point (on open ground, where the units form up in slots); the
+  // target point itself otherwise.
+  CPoint2i GetFormedCentre() const;
   bool IsAwayFromOrderTarget() const;
   // Also sets m_bAllUnitsLost.
   bool AreUnitsInPlace();

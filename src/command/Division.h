@@ -220,6 +220,9 @@ class CDivision {
   CPoint2i GetFreePointNear(const CPoint2i& pt) const;
   // Turns the order into route steps (m_StepList owns them); takes ownership of the order.
   void PlanRoute(COrder* pOrder);
+  // Where a new route begins: the point of the current step while the division's own area
+  // still holds it (its battalions form up around it), else the division's position.
+  CPoint2i GetRouteStart() const;
   // The next step from a point and heading toward a leg: the leg itself when it can be finished
   // in one step, else a new order owned by the caller.
   COrder* MakeRouteStep(CPoint2i ptFrom, COrientation hdgFrom, COrder* pLeg, CPt2iList& path);

@@ -43,6 +43,21 @@ bool CDivision::ShouldApproachStructure() const {
   return !bDefender && (m_dwStateFlags & 0x10) && m_nDivType != 2;
 }
 
+CPoint2i CDivision::GetRouteStart() const {
+  // The battalions form up around the point of the division's current step, and in a deep
+  // formation (a wedge, a column) the centre of the units lies well behind it. A division that
+  // is ordered anew while it marches would plan from that centre: when the lag exceeds one
+  // route step, every new order sets it back, and a division re-ordered at every plan step
+  // (a flank division following a moving enemy) walks backwards off the field. So a division
+  // whose units still stand around their step's point plans on from that point.
+  const CPoint2i step = m_Action.GetTargetPoint();
+  if (step == CPoint2i(-1000, -1000)) return m_ptPosition;
+  CRect2i area = GetOwnAreaUnion();
+  if (area.GetLeft() == 0 && area.GetTop() == 0 && area.GetRight() == 0 && area.GetBottom() == 0)
+    return m_ptPosition;
+  return area.Contains(step) ? step : m_ptPosition;
+}
+
 void CDivision::PlanRoute(COrder* pOrder) {
   if (!pOrder) return;
   COrder* const o = pOrder;
@@ -79,7 +94,7 @@ void CDivision::PlanRoute(COrder* pOrder) {
     }
   }
 
-  CPoint2i p = GetFreePointNear(m_ptPosition);
+  CPoint2i p = GetFreePointNear(GetRouteStart());
   COrientation h = m_Orientation;
   bool bOrderUsed = false;
   while (!waypoints.IsEmpty()) {

@@ -22,6 +22,8 @@ namespace {
 // Nation technology bits read at unit creation.
 constexpr uint32_t kTechFastReload = 0x80;
 constexpr uint32_t kTechStrongerBlows = 0x400;
+// The behaviour that leaves the field by its nearest edge.
+constexpr int kWithdrawBehaviour = 5;
 }  // namespace
 
 CUnit::CUnit() {
@@ -440,6 +442,14 @@ void CUnit::MoveTo(uint8_t nModeA, uint8_t nModeB, int nValue, const CPoint2i& d
   m_Action.m_nAnimLast = static_cast<int8_t>(nModeB);
   m_Action.m_nMoveValue = nValue;
   m_Action.m_ptWaypoint = destination;
+  // Only a withdrawing unit walks off the field. Every other walk ends at the field's edge: a
+  // point beyond it (a skirmisher backing away from an enemy at the edge, a slot of a formation
+  // that stands at the edge) would take the unit off the field, where no one can reach it and
+  // it reaches no one.
+  const CRect2i bounds = m_pBattlefield ? m_pBattlefield->GetBoundsRect() : CRect2i();
+  if (m_Action.GetType() != kWithdrawBehaviour && bounds.GetRight() > 0 && bounds.GetBottom() > 0)
+    m_Action.m_ptWaypoint = CPoint2i(std::clamp(destination.m_nX, 0, bounds.GetRight() - 1),
+                                     std::clamp(destination.m_nY, 0, bounds.GetBottom() - 1));
 }
 
 void CUnit::UpdateArrivalTolerance() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,21 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
   u->m_nMeleeContactTimer = 16;
   moving.Observe(field, 101, false);
   EXPECT_EQ(moving.GetContactFrame(), 101);
+  // An army that stands and shoots is fighting: a shot every 40 frames keeps it from stalling,
+  // while the other army moves; without the shots it stalls.
+  CUnit* shooter = field.m_Units.m_lstUnits.back();
+  ASSERT_NE(shooter->m_nArmyID, u->m_nArmyID);
+  for (const bool bShoots : {true, false}) {
+    battlesim::CBattleWatch shooting(50);
+    for (int f = 1; f <= 120; ++f) {
+      u->m_vPosition.m_dX += 1.0;
+      if (bShoots && f % 40 == 0)
+        (void)field.m_Projectiles.Add(std::make_unique<CProjectile>(
+            1, 100.0, 100.0, 40, 45, CPoint2i(1, 0), shooter->m_ptPosition, shooter, nullptr));
+      shooting.Observe(field, f, false);
+    }
+    EXPECT_EQ(shooting.GetStalledArmy(), bShoots ? -1 : shooter->m_nArmyID);
+  }
 }
 
 // The watch counts the castle's posts that have a defender 100 behind them until the first
@@ -681,4 +697,122 @@ TEST_F(HeadlessBattleTest, ArmyFrontDistancesFromTheFlagAndOccupiedRect) {
     EXPECT_GT(own, 0);
     EXPECT_EQ(enemy - own, army->GetFrontGap());
   }
+}
+
+// The watch names a unit that stays outside the field for more than 100 frames, from the frame it
+// stepped out; a unit that leaves the field (withdrawing) or comes back in time is not named.
+TEST_F(HeadlessBattleTest, TheWatchFindsAUnitStayingOutsideTheField) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  auto it = field.m_Units.m_lstUnits.begin();
+  CUnit* out = *it++;
+  CUnit* back = *it++;
+  CUnit* leaving = *it;
+  const CPoint2i outside(-50, field.m_nHeight / 2);
+  const CPoint2i beyond(field.m_nWidth + 10, 100);
+  out->m_ptPosition = outside;
+  back->m_ptPosition = outside;
+  leaving->m_ptPosition = beyond;
+  leaving->m_Action.SetType(5);
+  battlesim::CBattleWatch watch;
+  for (int f = 1; f <= 101; ++f) {
+    if (f == 60) back->m_ptPosition = CPoint2i(100, 100);
+    if (f == 61) back->m_ptPosition = outside;
+    watch.Observe(field, f, false);
+  }
+  EXPECT_LT(watch.GetOutsideArmy(), 0);
+  watch.Observe(field, 102, false);
+  EXPECT_EQ(watch.GetOutsideArmy(), out->m_nArmyID);
+  EXPECT_EQ(watch.GetOutsideFrom(), 1);
+}
+
+// After sunset the headless battle sends divisions off the field as the battle mode does: the
+// defenders' (army 0) drift away to their rear, the attackers' (army 1) stay; before sunset no
+// division leaves.
+TEST_F(HeadlessBattleTest, AtNightTheDefendersDivisionsLeaveTheField) {
+  auto retreating = [](const CArmy& army) {
+    int n = 0;
+    for (const CDivision* d : army.m_listDivisions.m_lstDivisions)
+      n += d->GetOrderType() == ORDER_RETREAT ? 1 : 0;
+    return n;
+  };
+  for (const bool bNight : {false, true}) {
+    SCOPED_TRACE(bNight ? "night" : "day");
+    g_nBattleFrameCounter = 0;
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+    CBattlefield& field = *battle.m_pBattlefield;
+    const int nSunset = field.m_DateB.GetSunsetHour();
+    field.m_DateA.m_nHour = bNight ? nSunset + 1 : nSunset - 3;
+    for (int f = 1; f <= 300; ++f) battle.RunFrame();
+    const CArmy* a0 = field.m_Armies.FindById(0);
+    const CArmy* a1 = field.m_Armies.FindById(1);
+    ASSERT_TRUE(a0 && a1);
+    if (bNight)
+      EXPECT_GT(retreating(*a0), 0);
+    else
+      EXPECT_EQ(retreating(*a0), 0);
+    EXPECT_EQ(retreating(*a1), 0);
+  }
+}
+
+// The watch sees the attackers reach the castle: a unit of the attacking army inside the box
+// around the castle's walls and gates, or on the wall-top layer anywhere; the holders inside never
+// count, and an open field has no castle to reach.
+TEST_F(HeadlessBattleTest, TheWatchSeesTheAttackersReachTheWalls) {
+  for (const bool bWallTop : {false, true}) {
+    SCOPED_TRACE(bWallTop ? "wall top" : "inside");
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+    CBattlefield& field = *battle.m_pBattlefield;
+    CUnit* attacker = nullptr;
+    CUnit* holder = nullptr;
+    for (CUnit* u : field.m_Units.m_lstUnits) {
+      CUnit*& slot = u->m_pArmy->m_bIsCastleDefender ? holder : attacker;
+      if (!slot) slot = u;
+    }
+    ASSERT_TRUE(attacker && holder);
+    battlesim::CBattleWatch watch;
+    watch.Observe(field, 1, false);
+    EXPECT_EQ(watch.GetWallsFrame(), -1);
+    if (bWallTop)
+      attacker->m_dwStateFlags |= 0x10;
+    else
+      attacker->m_ptPosition = holder->m_ptPosition;
+    watch.Observe(field, 2, false);
+    watch.Observe(field, 3, false);
+    EXPECT_EQ(watch.GetWallsFrame(), 2);
+  }
+  battlesim::CHeadlessBattle open;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(open, sampledata::kSampleBattleSetupFile, 2));
+  battlesim::CBattleWatch watch;
+  open.m_pBattlefield->m_Units.m_lstUnits.front()->m_dwStateFlags |= 0x10;
+  watch.Observe(*open.m_pBattlefield, 1, false);
+  EXPECT_EQ(watch.GetWallsFrame(), -1);
+}
+
+// A dated battle is a campaign's battle on that day: its clock starts at the hour given (not at 1
+// o'clock at night), and by day snow lowers the visibility that the missiles' hits follow, where
+// the night's cap would leave every weather alike.
+TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibility) {
+  auto visibility = [&](int nWeather, int nHour) {
+    battlesim::CHeadlessBattle battle;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.nWeather = nWeather;
+    options.anDate[0] = 2006;
+    options.anDate[1] = 7;
+    options.anDate[2] = 8;
+    options.anDate[3] = nHour;
+    std::string error;
+    EXPECT_TRUE(battle.Load(options, &error)) << error;
+    EXPECT_NE(battle.m_Info.m_pCampaignData, nullptr);
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nHour, nHour);
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 7);
+    return battle.m_pBattlefield->m_Weather.GetVisibility();
+  };
+  const int nClearDay = visibility(0, 10), nSnowDay = visibility(2, 10);
+  EXPECT_LT(nSnowDay, nClearDay);
+  EXPECT_GT(nClearDay, visibility(0, 1));
 }

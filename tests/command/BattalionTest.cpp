@@ -512,3 +512,34 @@ TEST_F(BattalionTest, StructureFlagSoundAndFieldCount) {
   EXPECT_EQ(b->CountUnitsOnBattlefield(), 2);
   b.reset();
 }
+
+// On open ground the battalion is at its action's target when its centre is within 100 of the
+// centre its units take formed up in their slots: in a column standing behind the target point
+// that centre lies behind the point, and it is measured from there, not from the point.
+TEST_F(BattalionTest, ArrivalCountsFromTheCentreOfTheFormedUpSlots) {
+  auto d = MakeDivision(1, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 4);
+  auto* column = new CBattFormation(9);
+  for (int i = 0; i < BATT_FORMATION_SLOTS; ++i) column->m_aSlotOffsets[i] = CPoint2i(0, 30 * i);
+  m_set.m_BattFormations.m_lstFormations.push_back(column);
+  const CPoint2i target(2000, 2000);
+  b->m_Action.SetTargetPoint(target, __LINE__, __FILE__);
+  b->m_Action.m_Orientation = COrientation(8, 0);
+  b->m_Action.m_pFormation = column;
+  // Slots 0..3 at 0, 30, 60 and 90 behind the point, scaled by 1.5625 for a type-0 battalion:
+  // their centre lies (0, 69) from it.
+  ASSERT_TRUE(b->IsOnOpenGround());
+  EXPECT_EQ(b->GetFormedCentre(), target + CPoint2i(0, 69));
+  struct Case {
+    int nBehind;
+    bool bArrived;
+  } cases[] = {{150, true}, {169, true}, {170, false}, {-31, true}, {-32, false}};
+  for (const Case& c : cases) {
+    b->m_ptPosition = target + CPoint2i(0, c.nBehind);
+    EXPECT_EQ(b->HasArrived(), c.bArrived) << c.nBehind;
+  }
+  // Without a formation the point itself counts.
+  b->m_Action.m_pFormation = nullptr;
+  b->m_ptPosition = target + CPoint2i(0, 150);
+  EXPECT_FALSE(b->HasArrived());
+}

@@ -134,3 +134,31 @@ TEST_F(DivisionRouteTest, MarchAroundTheRiverIsCutIntoShortSteps) {
 }
 
 }  // namespace
+
+namespace {
+// A division ordered anew while it marches plans on from the point of its current step when its
+// own area still holds that point (its battalions form up around it, their centre behind it); a
+// step point outside the own area, or no step, leaves the route to start at the division's
+// position.
+TEST_F(DivisionRouteTest, ANewRouteStartsAtTheCurrentStepWhileTheOwnAreaHoldsIt) {
+  CDivision* d = MakeFieldDivision(CPoint2i(2500, 6600));
+  d->m_aSectorRects[3] = CRect2i(2300, 6300, 2500, 6700);
+  d->m_aSectorRects[4] = CRect2i(2500, 6300, 2700, 6700);
+  d->m_aSectorRects[5] = CRect2i(2400, 6300, 2600, 6700);
+  EXPECT_EQ(d->GetRouteStart(), d->m_ptPosition);  // no step yet
+  const CPoint2i step(2500, 6400);
+  d->m_Action.SetTargetPoint(step, __LINE__, __FILE__);
+  EXPECT_EQ(d->GetRouteStart(), step);
+  // Across the river: planned as by a division standing at the step point.
+  d->PlanRoute(NewOrder(ORDER_ATTACK, CPoint2i(2500, 2500)));
+  CDivision* atStep = MakeFieldDivision(step);
+  atStep->PlanRoute(NewOrder(ORDER_ATTACK, CPoint2i(2500, 2500)));
+  const std::vector<COrder*> steps = Steps(d), fromStep = Steps(atStep);
+  ASSERT_GT(steps.size(), 1u);
+  ASSERT_EQ(steps.size(), fromStep.size());
+  for (size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i]->GetTargetPoint(), fromStep[i]->GetTargetPoint()) << i;
+  d->m_Action.SetTargetPoint(CPoint2i(2500, 6200), __LINE__, __FILE__);
+  EXPECT_EQ(d->GetRouteStart(), d->m_ptPosition);
+}
+}  // namespace

@@ -355,3 +355,24 @@ TEST_F(UnitMovementTest, ArrivalNeedsTheToleranceTheHeadingAndTheGround) {
   u->m_dAltitude = dCentred + 12.0;
   EXPECT_FALSE(u->HasArrived(false, false));
 }
+
+// A walk ends at the field's edge: a point beyond it is taken in to the edge, on each axis
+// alone; only a withdrawing unit (behaviour 5) walks on off the field.
+TEST_F(UnitMovementTest, OnlyAWithdrawingUnitWalksOffTheField) {
+  const int w = m_bf->GetBoundsRect().GetRight(), h = m_bf->GetBoundsRect().GetBottom();
+  CUnit* u = Put(0, CPoint2i(300, 300), 0);
+  struct Case {
+    int nBehaviour;
+    CPoint2i to, expected;
+  } cases[] = {
+      {0, {-40, 500}, {0, 500}},           {11, {250, -33}, {250, 0}},
+      {1, {w + 5, h + 900}, {w - 1, h - 1}}, {12, {w - 1, 0}, {w - 1, 0}},
+      {5, {-40, -33}, {-40, -33}},         {5, {w + 5, 700}, {w + 5, 700}},
+  };
+  for (const Case& c : cases) {
+    u->m_Action.SetType(c.nBehaviour);
+    u->MoveTo(0, 0, 0, c.to, 0);
+    EXPECT_EQ(u->m_Action.m_ptWaypoint, c.expected) << c.nBehaviour << " to " << c.to.m_nX << ","
+                                                    << c.to.m_nY;
+  }
+}

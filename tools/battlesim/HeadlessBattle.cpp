@@ -25,6 +25,8 @@ static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_
 namespace {
 // The seed of a battle built from a deployment record when none is given.
 constexpr uint32_t kTctcDefaultSeed = 20261214;
+// The id of the campaign record a dated battle gets when its set-up has none.
+constexpr int32_t kDatedCampaignID = 0;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -57,6 +59,15 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
   }
   if (!options.strBattlefield.empty()) m_Info.m_strBattlefieldName.AssignText(options.strBattlefield.c_str());
   if (options.nWeather >= 0) m_Info.m_nWeather = options.nWeather;
+  if (options.anDate[0] > 0) {
+    // A battle outside a campaign is fought at night on a fixed winter day; a campaign's battle
+    // on the campaign's date. An empty campaign record carries the date here.
+    if (!m_Info.m_pCampaignData) {
+      m_pCampaign = std::make_unique<CCampaignData>(kDatedCampaignID);
+      m_Info.m_pCampaignData = m_pCampaign.get();
+    }
+    m_Info.m_Date = CDate(options.anDate[0], options.anDate[1], options.anDate[2], options.anDate[3], 0);
+  }
   if (options.bAllComputer)
     for (CArmyInfo& army : m_Info.m_aArmyInfo) army.m_Player.m_nControlType = 1;
   return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
@@ -91,6 +102,11 @@ bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError
 }
 
 void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield, this); }
+
+void CHeadlessBattle::CheckEndOfBattle() {
+  if (m_pBattlefield && !IsOver() && BATTLE_IsNight(*m_pBattlefield))
+    BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
+}
 
 void CHeadlessBattle::ProcessDispatchedOrders() {
   CBattleOrders::ProcessDue(m_Orders, *m_pBattlefield,

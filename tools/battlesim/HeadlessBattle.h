@@ -31,6 +31,9 @@ struct SOptions {
   int64_t nSeed = -1;
   // Below 0: the record's weather kind.
   int nWeather = -1;
+  // Year, month, day and hour: the battle is a campaign's battle on that date (a campaign
+  // record of its own is made for it). A year of 0: the record's date and campaign.
+  int anDate[4] = {0, 0, 0, 0};
   // A deployment hand-over record (relative to the data folder) to build the set-up from
   // instead of the set-up record; empty: none.
   std::string strTctcFile;
@@ -84,6 +87,8 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
   bool m_bFinished = false;
 
  private:
+  // At night, while the battle goes on, divisions drift off the field as in the battle mode.
+  void CheckEndOfBattle() override;
   void ProcessDispatchedOrders() override;
 };
 

@@ -1,5 +1,6 @@
 #include "battlesim/SeedTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,9 +8,18 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "units/Unit.h"
 
 namespace battlesim {
+
+namespace {
+// The unit behaviour that leaves the field by its nearest edge.
+constexpr int kWithdrawBehaviour = 5;
+// A unit's state bit: it stands on the wall-top layer.
+constexpr uint32_t kWallTopState = 0x10;
+}  // namespace
 
 void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
   if (m_nContactFrame < 0) {
@@ -21,12 +31,18 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
       }
     if (m_nContactFrame < 0) CountMannedPosts(field);
   }
+  WatchOutside(field, nFrame);
+  WatchWalls(field, nFrame);
   for (const CArmy* army : field.m_Armies.m_lstArmies) {
     if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
     const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
     CStuckWatch& w = m_aWatch[army->m_nArmyID];
-    if (w.Observe(nFrame, army->GetOrdersTaken(), CStuckWatch::GetPlaces(field, army->m_nArmyID),
-                  bMayFight, m_nStallFrames) &&
+    // An army that shoots is fighting, not stalled, though it takes no order and stands: the
+    // shots it fired count with the orders it took.
+    const int64_t nActions =
+        army->GetOrdersTaken() + field.m_Projectiles.GetShotsOfArmy(army->m_nArmyID);
+    if (w.Observe(nFrame, nActions, CStuckWatch::GetPlaces(field, army->m_nArmyID), bMayFight,
+                  m_nStallFrames) &&
         m_nStalledArmy < 0) {
       m_nStalledArmy = army->m_nArmyID;
       m_nStallFrom = w.GetLastActive();
@@ -48,6 +64,52 @@ void CBattleWatch::CountMannedPosts(const CBattlefield& field) {
         ++m_nPostsManned;
         break;
       }
+  }
+}
+
+void CBattleWatch::WatchOutside(const CBattlefield& field, int nFrame) {
+  const CRect2i bounds = field.GetBoundsRect();
+  m_anOutsideSince.resize(field.m_Units.m_lstUnits.size(), -1);
+  size_t i = 0;
+  for (const CUnit* u : field.m_Units.m_lstUnits) {
+    int& since = m_anOutsideSince[i++];
+    const bool bLeaving = u->m_Action.GetType() == kWithdrawBehaviour ||
+                          (u->m_pDivision && u->m_pDivision->GetOrderType() == ORDER_RETREAT);
+    if (!u->m_bAlive || !u->m_bOnField || bLeaving || bounds.Contains(u->m_ptPosition)) {
+      since = -1;
+      continue;
+    }
+    if (since < 0) since = nFrame;
+    if (nFrame - since > kOutsideFrames && m_nOutsideArmy < 0) {
+      m_nOutsideArmy = u->m_nArmyID;
+      m_nOutsideFrom = since;
+    }
+  }
+}
+
+void CBattleWatch::WatchWalls(const CBattlefield& field, int nFrame) {
+  if (!m_bCastleSquareKnown) {
+    m_bCastleSquareKnown = true;
+    bool bAny = false;
+    int l = 0, t = 0, r = 0, b = 0;
+    for (const CTerrain* o : field.m_Terrain.m_lstObjects) {
+      if (!(o->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE))) continue;
+      const CPoint2i& p = o->m_ptPosition;
+      l = bAny ? std::min(l, p.m_nX) : p.m_nX;
+      t = bAny ? std::min(t, p.m_nY) : p.m_nY;
+      r = bAny ? std::max(r, p.m_nX) : p.m_nX;
+      b = bAny ? std::max(b, p.m_nY) : p.m_nY;
+      bAny = true;
+    }
+    m_rcCastle = CRect2i(l, t, r, b);
+  }
+  if (m_nWallsFrame >= 0 || m_rcCastle.IsEmpty()) return;
+  for (const CUnit* u : field.m_Units.m_lstUnits) {
+    if (!u->m_bAlive || !u->m_bOnField || !u->m_pArmy || u->m_pArmy->m_bIsCastleDefender) continue;
+    if ((u->m_dwStateFlags & kWallTopState) || m_rcCastle.Contains(u->m_ptPosition)) {
+      m_nWallsFrame = nFrame;
+      return;
+    }
   }
 }
 
@@ -78,8 +140,13 @@ std::string SSeedResult::GetLine() const {
           " shotsBeforeContact=" + PerArmy(bPresent, nShotsBeforeContact) + " contact=" +
           (nContactFrame < 0 ? std::string("none") : std::to_string(nContactFrame)) + " stall=" +
           (nStalledArmy < 0 ? std::string("none")
-                            : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom));
-  if (nPosts > 0) line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts);
+                            : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom)) +
+          " outside=" +
+          (nOutsideArmy < 0 ? std::string("none")
+                            : std::to_string(nOutsideArmy) + "@" + std::to_string(nOutsideFrom));
+  if (nPosts > 0)
+    line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts) + " walls=" +
+            (nWallsFrame < 0 ? std::string("none") : std::to_string(nWallsFrame));
   return line + "\n";
 }
 
@@ -120,8 +187,11 @@ SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) 
   r.nContactFrame = watch.GetContactFrame();
   r.nStalledArmy = watch.GetStalledArmy();
   r.nStallFrom = watch.GetStallFrom();
+  r.nOutsideArmy = watch.GetOutsideArmy();
+  r.nOutsideFrom = watch.GetOutsideFrom();
   r.nPosts = watch.GetPosts();
   r.nPostsManned = watch.GetPostsManned();
+  r.nWallsFrame = watch.GetWallsFrame();
   return r;
 }
 
@@ -131,7 +201,7 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::absolute(options.strDataDir, ec);
   if (!ec) opts.strDataDir = dir.string();
-  int nSeeds = 0, nEnded = 0, nStalls = 0, nErrors = 0;
+  int nSeeds = 0, nEnded = 0, nStalls = 0, nOutside = 0, nErrors = 0, nCastles = 0, nWalls = 0;
   int64_t nFrames = 0;
   int nWins[kSeedArmies] = {0, 0, 0, 0};
   int64_t nLosses[kSeedArmies] = {0, 0, 0, 0};
@@ -147,6 +217,9 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     }
     nEnded += r.bOver ? 1 : 0;
     nStalls += r.nStalledArmy >= 0 ? 1 : 0;
+    nOutside += r.nOutsideArmy >= 0 ? 1 : 0;
+    nCastles += r.nPosts > 0 ? 1 : 0;
+    nWalls += r.nWallsFrame >= 0 ? 1 : 0;
     nFrames += r.nFrames;
     for (int a = 0; a < kSeedArmies; ++a) {
       bPresent[a] = bPresent[a] || r.bPresent[a];
@@ -165,10 +238,13 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     if (!wins.empty()) wins += ",";
     wins += std::to_string(a) + ":" + std::to_string(nWins[a]);
   }
-  std::fprintf(pOut, "seeds=%d ended=%d stalls=%d errors=%d wins=%s meanFrames=%lld meanLosses=%s\n",
-               nSeeds, nEnded, nStalls, nErrors, wins.empty() ? "none" : wins.c_str(),
+  std::fprintf(pOut,
+               "seeds=%d ended=%d stalls=%d outside=%d errors=%d wins=%s meanFrames=%lld "
+               "meanLosses=%s\n",
+               nSeeds, nEnded, nStalls, nOutside, nErrors, wins.empty() ? "none" : wins.c_str(),
                static_cast<long long>(nFought ? nFrames / nFought : 0),
                PerArmy(bPresent, meanLosses).c_str());
+  if (nCastles > 0) std::fprintf(pOut, "castles=%d walls=%d\n", nCastles, nWalls);
   std::fflush(pOut);
   return nErrors == 0 && nStalls == 0;
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "battlesim/HeadlessBattle.h"
+#include "foundation/geometry/Rect2i.h"
 #include "battlesim/StuckWatch.h"
 
 class CBattlefield;
@@ -17,8 +19,9 @@ namespace battlesim {
 constexpr int kSeedArmies = 4;
 
 // Watches a battle frame by frame: the first melee contact between units, the shots each army
-// fired before it, and stalls: an army that took no order and none of whose units moved for
-// nStallFrames frames while it could still fight an enemy in a battle that was not over.
+// fired before it, and stalls: an army that took no order, fired no shot and none of whose units
+// moved for nStallFrames frames while it could still fight an enemy in a battle that was not
+// over.
 class CBattleWatch {
  public:
   explicit CBattleWatch(int nStallFrames = 1000) : m_nStallFrames(nStallFrames) {}
@@ -36,9 +39,21 @@ class CBattleWatch {
   // contact, or in the last frame watched when there was none. 0 and 0 on other fields.
   int GetPosts() const { return m_nPosts; }
   int GetPostsManned() const { return m_nPostsManned; }
+  // The first unit found standing or walking outside the field's bounds for more than
+  // kOutsideFrames frames in a row while it was not leaving the field (withdrawing, or its
+  // division retreating): its army and the frame it stepped out; -1 while none was.
+  int GetOutsideArmy() const { return m_nOutsideArmy; }
+  int GetOutsideFrom() const { return m_nOutsideFrom; }
+  static constexpr int kOutsideFrames = 100;
+  // On a castle field: the first frame after which a unit of an army that does not hold the
+  // castle stood on the walls (the wall-top layer) or inside the castle square (the box around
+  // the castle's walls and gates; a tower standing before them is no part of it); -1 while none did.
+  int GetWallsFrame() const { return m_nWallsFrame; }
 
  private:
   void CountMannedPosts(const CBattlefield& field);
+  void WatchOutside(const CBattlefield& field, int nFrame);
+  void WatchWalls(const CBattlefield& field, int nFrame);
 
   int m_nStallFrames;
   int m_nContactFrame = -1;
@@ -48,6 +63,14 @@ class CBattleWatch {
   int m_nStallFrom = 0;
   int m_nPosts = 0;
   int m_nPostsManned = 0;
+  // Per unit (by its place in the battle's unit list): the frame it was first seen outside
+  // the field in its current stretch there, or -1.
+  std::vector<int> m_anOutsideSince;
+  int m_nOutsideArmy = -1;
+  int m_nOutsideFrom = 0;
+  bool m_bCastleSquareKnown = false;
+  CRect2i m_rcCastle;  // empty on a field without a castle
+  int m_nWallsFrame = -1;
 };
 
 struct SSeedResult {
@@ -63,12 +86,16 @@ struct SSeedResult {
   int nContactFrame = -1;
   int nStalledArmy = -1;
   int nStallFrom = 0;
+  int nOutsideArmy = -1;
+  int nOutsideFrom = 0;
   int nPosts = 0;  // castle fields only
   int nPostsManned = 0;
+  int nWallsFrame = -1;
 
   // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
   //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>
-  //  [manned=<posts manned before contact>/<posts>]" (the last on castle fields)
+  //  outside=<none|army@frame> [manned=<posts manned before contact>/<posts>
+  //  walls=<frame|none>]" (the last two on castle fields)
   std::string GetLine() const;
 };
 
@@ -76,7 +103,7 @@ struct SSeedResult {
 // options.nFrames frames or its end.
 SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames = 1000);
 // Runs the seeds nFirst..nLast in order, printing each line as it ends and then the summary
-// "seeds=<n> ended=<n> stalls=<n> wins=<army>:<n>,... meanFrames=<n> meanLosses=<a>/<b>[/..]".
+// "seeds=<n> ended=<n> stalls=<n> outside=<n> wins=<army>:<n>,... meanFrames=<n> meanLosses=<a>/<b>[/..]".
 // False when a battle could not be built or stalled.
 bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE* pOut);
 

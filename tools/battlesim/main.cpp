@@ -43,6 +43,12 @@ const char kUsage[] =
     "  --frames N      simulation frames to run; default 2000\n"
     "  --every K       print a digest every K frames (and after frame 0); default 100\n"
     "  --seed S        seed of the random streams instead of the record's\n"
+    "  --weather KIND  clear, fog, snow, rain, overcast or rolled (or 0..5) instead of the\n"
+    "                  record's weather\n"
+    "  --date Y-M-D-H  fight the battle as a campaign's battle on that day, from that hour (a\n"
+    "                  campaign record without nations or persons of its own): the battle's\n"
+    "                  clock, light and the season's weather chances follow the date, where a\n"
+    "                  battle outside a campaign starts at 1 o'clock at night on a winter day\n"
     "  --plan NAME     run one battle plan instead (see below); prints the digests and the\n"
     "                  plan's line\n"
     "  --all-plans     run every battle plan in turn, each in a process of its own, and print\n"
@@ -54,14 +60,20 @@ const char kUsage[] =
     "                  digests, then a summary line; exits with 1 when a battle stalled:\n"
     "    seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<per army> units=<per army>\n"
     "    shotsBeforeContact=<per army> contact=<frame|none> stall=<none|army@frame>\n"
-    "    [manned=<n>/<posts>]\n"
+    "    outside=<none|army@frame> [manned=<n>/<posts> walls=<frame|none>]\n"
     "                  (per army: the values of the armies by id, joined by /; shots before the\n"
-    "                  first frame any unit was in melee contact; a stall: an army took no order\n"
-    "                  and none of its units moved for 1000 frames while the battle went on and\n"
-    "                  it still had divisions to fight with; on a castle field, manned: the posts\n"
-    "                  that had a defender at them in the last frame before the first contact)\n"
-    "    seeds=<n> ended=<n> stalls=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>\n"
+    "                  first frame any unit was in melee contact; a stall: an army took no order,\n"
+    "                  fired no shot and none of its units moved for 1000 frames while the\n"
+    "                  battle went on and\n"
+    "                  it still had divisions to fight with; outside: a unit of the army stood or\n"
+    "                  walked outside the field for more than 100 frames from that frame on while\n"
+    "                  it was not leaving it; on a castle field, manned: the posts\n"
+    "                  that had a defender at them in the last frame before the first contact,\n"
+    "                  and walls: the first frame a unit of an army that does not hold the castle\n"
+    "                  stood on the walls or inside the box around the castle's walls and gates)\n"
+    "    seeds=<n> ended=<n> stalls=<n> outside=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>\n"
     "    meanLosses=<per army>\n"
+    "    castles=<n> walls=<n>   (castle fields only: battles, and battles the walls were reached in)\n"
     "  --help          this text\n"
     "\n"
     "Plans: a scripted plan id, -801 .. -826 (its scripted set-up record, the army that starts\n"
@@ -93,6 +105,22 @@ bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   const long long v = std::strtoll(s, &end, 10);
   if (!s[0] || *end || v < lo || v > hi) return false;
   *out = v;
+  return true;
+}
+
+// "Y-M-D-H": a date of the years 1..9999 with its hour 0..23.
+bool ParseDate(const char* s, int (&date)[4]) {
+  static const long long kLo[4] = {1, 1, 1, 0}, kHi[4] = {9999, 12, 31, 23};
+  std::string rest(s);
+  for (int i = 0; i < 4; ++i) {
+    const size_t dash = i < 3 ? rest.find('-') : std::string::npos;
+    if (i < 3 && dash == std::string::npos) return false;
+    const std::string part = rest.substr(0, dash);
+    long long v = 0;
+    if (!ParseInt(part.c_str(), kLo[i], kHi[i], &v)) return false;
+    date[i] = static_cast<int>(v);
+    rest = i < 3 ? rest.substr(dash + 1) : std::string();
+  }
   return true;
 }
 
@@ -144,6 +172,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
       options.nSeed = v;
+      ++i;
+    } else if (!std::strcmp(a, "--date") && hasValue && ParseDate(argv[i + 1], options.anDate)) {
       ++i;
     } else if (!std::strcmp(a, "--weather") && hasValue && ParseWeather(argv[i + 1], &options.nWeather)) {
       ++i;
