@@ -92,6 +92,14 @@ for _ in $(seq 1 100); do
 done
 [ -n "$moved" ] || e2e_fail "the army did not go north as ordered (from $start to $now pixels north of the capital)"
 
+# The game's log is on disk while the game still runs: its opening lines and the lines of the
+# campaign's start are there.
+LOG="$E2E_WORK/result.txt"
+e2e_alive
+grep -q '^\*\*\* Log File Opened \*\*\*$' "$LOG" || e2e_fail "the running game's log lacks its opening line"
+grep -q '^CDDModeWrld::InitData() - End Function$' "$LOG" ||
+  e2e_fail "the running game's log lacks the campaign map's start"
+
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true
 if [ -f "$E2E_WORK/result.txt" ]; then
