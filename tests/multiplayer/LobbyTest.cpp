@@ -567,6 +567,49 @@ TEST_F(LobbyTest, TheConnectPlatesAreLabelledAndShowTheTypedTextWithACaret) {
   EXPECT_EQ(s.GetSprite(MCONN_NAME_BOX)->GetColumn(), 0);
 }
 
+// The create-game screen's plates too: labelled, the one taking text pressed, the caret after the
+// typed text; a click elsewhere lets go.
+TEST_F(LobbyTest, TheCreateGamePlatesAreLabelledAndShowTheTypedTextWithACaret) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), 0);
+  CScene& s = *create.m_pScene;
+  auto send = [&](UINT nMessage, WPARAM w, const CPoint2i& pt) {
+    create.HandleMessage(nullptr, nMessage, w,
+                         plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
+  };
+  const CTextBlock* pCaret = s.GetTextBlock(MCREATE_CARET_TEXT);
+  ASSERT_NE(pCaret, nullptr);
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  for (int32_t nPlate : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX}) {
+    const CTextBlock* pLabel = s.GetTextBlock(CDDModeMultiCreateGame::LabelOfField(nPlate));
+    ASSERT_TRUE(pLabel && pLabel->GetText() && pLabel->GetText()[0] && !(pLabel->m_dwFlags & RF_HIDDEN)) << nPlate;
+    const CDDSprite* pPlate = s.GetSprite(nPlate);
+    ASSERT_NE(pPlate, nullptr);
+    EXPECT_EQ(pLabel->m_nY, pPlate->m_nY + 2);
+    EXPECT_LT(pLabel->m_nX, pPlate->m_nX);
+  }
+  const CDDSprite* pName = s.GetSprite(MCREATE_NAME_BOX);
+  const CPoint2i ptName(pName->m_nX + 10, pName->m_nY + pName->m_nHeight / 2);
+  send(plat::WM_LBUTTONDOWN, 0, ptName);
+  send(plat::WM_LBUTTONUP, 0, ptName);
+  EXPECT_EQ(pName->GetColumn(), 1);
+  const int nBefore = static_cast<int>(std::u16string(create.m_szSessionName).size());
+  for (char c : std::string("Dusk")) send(plat::WM_CHAR, static_cast<WPARAM>(c), {});
+  const CTextBlock* pText = s.GetTextBlock(CDDModeMultiCreateGame::TextOfField(MCREATE_NAME_BOX));
+  ASSERT_NE(pText, nullptr);
+  const std::u16string shown(pText->GetText());
+  EXPECT_EQ(shown.size(), static_cast<size_t>(nBefore + 4));
+  EXPECT_EQ(shown.substr(shown.size() - 4), u"Dusk");
+  EXPECT_FALSE(pCaret->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(pCaret->m_nX, pText->m_nX + GAME_GetStringSize(pText->GetText(), FindOrLoadFont(g_FontManager,
+                                                                                              pText->m_nFontID), 0).m_nCX);
+  send(plat::WM_LBUTTONDOWN, 0, {500, 600});
+  send(plat::WM_LBUTTONUP, 0, {500, 600});
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(pName->GetColumn(), 0);
+}
+
 TEST_F(LobbyTest, CreateGameGoldPagingAndAttackHours) {
   Owned<CDDModeMultiCreateGame> create;
   for (int i = 0; i < 7; ++i) create.m_Maps.push_back("m" + std::to_string(i));
