@@ -59,6 +59,22 @@ e2e_click 512 305                 # the middle of the capital's picture
 xdotool mousemove --window "$WIN" 700 100
 e2e_part_changed capital nothing "$STATUS_NAME"
 e2e_part_settled capital "$STATUS_NAME"
+# The army management button below the panel raises the army panel with the capital's persons; a
+# right click on the first person's row opens his information and Return closes it; A lowers the
+# panel again.
+ARMY_LIST=560x280+430+373
+PERSON_DIALOG=300x200+300+250
+e2e_click 879 740                 # army management
+xdotool mousemove --window "$WIN" 700 100
+e2e_part_changed persons capital "$ARMY_LIST"
+e2e_part_settled persons "$ARMY_LIST"
+xdotool mousemove --window "$WIN" 600 404 sleep 0.1 click 3
+e2e_part_changed person persons "$PERSON_DIALOG"
+xdotool mousemove --window "$WIN" 700 100 key Return
+e2e_part_changed persons_again person "$PERSON_DIALOG"
+xdotool key a
+e2e_part_changed lowered persons_again "$ARMY_LIST"
+e2e_part_settled lowered "$ARMY_LIST"
 # A click on the player's army beside the capital selects it, ready to move: the army's panel
 # rises with its orders. The mouse on a point north of the army shows the route there and a click
 # sends it off. The view follows the army, so its way is measured from the capital: the army's
