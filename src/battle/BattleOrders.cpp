@@ -63,7 +63,7 @@ void CBattleOrders::ProcessDue(COrderInfoList& orders, CBattlefield& battlefield
       // The army takes the order over; it deletes one the division cannot take.
       pArmy->SendOrderToDivision(pDiv, pOrder.release(), true, true, false, false);
     }
-    LogMessage(LOG_ERROR, "process dispatched order, start time %d\n", pRecord->m_nFrame);
+    LogMessage(LOG_DETAIL, "process dispatched order, start time %d\n", pRecord->m_nFrame);
   }
 }
 

@@ -135,6 +135,8 @@ class CDDModeMenuColumn : public CDDModeMenu {
     CPoint2i ptLabelPressed;
     const char* apszLabelKeys[MENU_BUTTON_COUNT];
     const char* pszPromptKey;
+    // The words that ask for the number; a text file without them leaves the prompt key's.
+    const char* pszNumberPromptKey;
     const char* pszEntryBar;  // behind the variant folder unless bEntryBarFixed
     bool bEntryBarFixed;
     int32_t nPromptNextMode;
@@ -151,6 +153,8 @@ class CDDModeMenuColumn : public CDDModeMenu {
   void FinishInit();
   void Dispatch(int32_t nAction);
   void OpenNumberPrompt();
+  // The text key the number prompt shows and is known by.
+  const char* NumberPromptKey() const;
   // The button of the sprite (0..5), or -1.
   int ButtonOf(const CDDSprite* pSprite) const;
   void ShowButton(int i, int32_t nColumn, bool bPressed);

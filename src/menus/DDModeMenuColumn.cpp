@@ -215,6 +215,13 @@ void CDDModeMenuColumn::ShowButton(int i, int32_t nColumn, bool bPressed) {
   }
 }
 
+const char* CDDModeMenuColumn::NumberPromptKey() const {
+  if (g_pLocalTextManager && m_layout.pszNumberPromptKey &&
+      g_pLocalTextManager->FindByTag(m_layout.pszNumberPromptKey) >= 0)
+    return m_layout.pszNumberPromptKey;
+  return m_layout.pszPromptKey;
+}
+
 void CDDModeMenuColumn::OpenNumberPrompt() {
   for (char& c : m_szNumberEntry) c = 0;
   const std::string strBackground = FILE_GetFileName(kColumnPromptBackground);
@@ -223,9 +230,9 @@ void CDDModeMenuColumn::OpenNumberPrompt() {
                                  : std::string(FILE_AddVariantFolder(m_layout.pszEntryBar));
   auto* pPrompt = new CDDDlgUserInput(CPoint2i(213, 171), CPoint2i(330, 105), CPoint2i(440, 105),
                                       CPoint2i(50, 50), CPoint2i(50, 80), m_szNumberEntry,
-                                      MENU_NUMBER_LENGTH + 1, m_layout.pszPromptKey,
+                                      MENU_NUMBER_LENGTH + 1, NumberPromptKey(),
                                       strBackground.c_str(), strBar.c_str());
-  pPrompt->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(m_layout.pszPromptKey) : -1;
+  pPrompt->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(NumberPromptKey()) : -1;
   NewDialog(pPrompt);
 }
 
@@ -277,7 +284,7 @@ int CDDModeMenuColumn::HandleDialogClosing(CDDDialog* pDialog) {
     case DIALOG_TYPE_USER_INPUT: {
       auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(pDialog);
       const int32_t nPromptID =
-          g_pLocalTextManager ? g_pLocalTextManager->FindByTag(m_layout.pszPromptKey) : -1;
+          g_pLocalTextManager ? g_pLocalTextManager->FindByTag(NumberPromptKey()) : -1;
       if (pPrompt && pPrompt->m_nID == nPromptID && pPrompt->m_bOK) {
         m_nScenarioNumber = ScenarioOf(m_szNumberEntry);
         SignalModeChange(m_layout.nPromptNextMode);
@@ -316,6 +323,7 @@ const CDDModeMenuColumn::SLayout kBraskMenuLayout = {
      "LOCALTEXT_Ulvo_MENU_REPLAYS_UP", "LOCALTEXT_Ulvo_MENU_OPTIONS_UP",
      "LOCALTEXT_Ulvo_MENU_CREDITS_UP", "LOCALTEXT_Ulvo_MENU_EXIT_UP"},
     "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+    "LOCALTEXT_Brask_MENU_BATTLE_NUMBER_PROMPT",
     "images\\cmn\\dlgUserInput_EntryBar.bmp",
     false,
     MODE_TCTC};
@@ -329,6 +337,7 @@ const CDDModeMenuColumn::SLayout kUlvoMenuLayout = {
      "LOCALTEXT_MENU_TOURNAMENT_UP", "LOCALTEXT_Ulvo_MENU_OPTIONS_UP",
      "LOCALTEXT_Ulvo_MENU_CREDITS_UP", "LOCALTEXT_Ulvo_MENU_EXIT_UP"},
     "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+    "LOCALTEXT_Ulvo_MENU_SCENARIO_NUMBER_PROMPT",
     "Ulvo\\images\\cmn\\dlgUserInput_EntryBar.bmp",
     true,
     MODE_DEBRIEF};

@@ -7,6 +7,8 @@
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiSetupInfo.h"
@@ -95,8 +97,18 @@ HRESULT CDDModeMultiConnect::Init() {
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
         p->m_nZ = pButton->m_nZ + 1;
   }
-  for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)  // text blocks 7, 8, 9
-    if (CTextBlock* p = s.NewTextBlock(6 + f, 12, u"", CPoint2i(390, 4 + 20 * f))) p->m_nZ = 6;
+  // Each plate's label left of it, its typed text on it (text blocks 7, 8, 9).
+  const char16_t* const kLabels[3] = {u"Host address", u"Port", u"Your name"};
+  for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f) {
+    if (CTextBlock* p = s.NewTextBlock(MCONN_FIRST_LABEL + f - MCONN_HOST_BOX, 12, kLabels[f - MCONN_HOST_BOX],
+                                       CPoint2i(270, 4 + 20 * f)))
+      p->m_nZ = 6;
+    if (CTextBlock* p = s.NewTextBlock(6 + f, 12, u"", CPoint2i(390, 4 + 20 * f))) p->m_nZ = 7;
+  }
+  if (CTextBlock* p = s.NewTextBlock(MCONN_CARET_TEXT, 12, u"_", CPoint2i(390, 4 + 20 * MCONN_NAME_BOX))) {
+    p->m_nZ = 7;
+    p->m_dwFlags |= RF_HIDDEN;
+  }
   s.NewTextBlock(3, 12, u"Searching...", CPoint2i(420, 360));
   s.NewTextBlock(115, 12, u"", CPoint2i(700, 200));  // details of the selected session
   ShowFields();
@@ -114,6 +126,7 @@ void CDDModeMultiConnect::ShowFields() {
   const char16_t* apTexts[3] = {m_szHostIP, m_szPort, m_szPlayerName};
   for (int i = 0; i < 3; ++i)
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(7 + i)) p->SetText(apTexts[i]);
+  if (m_nActiveField != -1) PlaceCaret();
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(3)) {
     if (m_bSearching)
       p->m_dwFlags &= ~RF_HIDDEN;
@@ -122,9 +135,34 @@ void CDDModeMultiConnect::ShowFields() {
   }
 }
 
+void CDDModeMultiConnect::SetActiveField(int32_t nField) {
+  m_nActiveField = nField;
+  m_dwLastBlinkTime = plat::GetTime();
+  if (!m_pStaticScene) return;
+  for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)
+    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pStaticScene->GetSprite(f))) p->SetPressed(f == nField);
+  PlaceCaret();
+}
+
+void CDDModeMultiConnect::PlaceCaret() {
+  CTextBlock* pCaret = m_pStaticScene ? m_pStaticScene->GetTextBlock(MCONN_CARET_TEXT) : nullptr;
+  if (!pCaret) return;
+  const CTextBlock* pText = m_nActiveField != -1 ? m_pStaticScene->GetTextBlock(6 + m_nActiveField) : nullptr;
+  if (!pText) {
+    pCaret->m_dwFlags |= RF_HIDDEN;
+    return;
+  }
+  const int nWidth = pText->GetText() ? GAME_GetStringSize(pText->GetText(),
+                                                           FindOrLoadFont(g_FontManager, pText->m_nFontID), 0).m_nCX
+                                      : 0;
+  pCaret->m_nX = pText->m_nX + nWidth;
+  pCaret->m_nY = pText->m_nY;
+  pCaret->m_dwFlags &= ~RF_HIDDEN;
+}
+
 void CDDModeMultiConnect::ShowRows() {
   if (!m_pStaticScene) return;
-  for (int i = 0; i < MCONN_MAX_SESSIONS; ++i) m_pStaticScene->DeleteTextBlock(MCONN_FIRST_ROW + i, true);
+  for (int i = 0; i < MCONN_MAX_SESSIONS; ++i) m_pStaticScene->DeleteTextBlock(MCONN_FIRST_ROW_TEXT + i, true);
   for (int i = m_nFirstVisible; i < static_cast<int>(m_Sessions.size()) && i < m_nFirstVisible + MCONN_VISIBLE_ROWS;
        ++i) {
     char16_t sz[80];
@@ -133,7 +171,7 @@ void CDDModeMultiConnect::ShowRows() {
     for (char c : number) row += static_cast<char16_t>(c);
     row += m_Sessions[static_cast<size_t>(i)].strName;
     ConnectCopy(sz, row.c_str(), 79);
-    m_pStaticScene->NewTextBlock(MCONN_FIRST_ROW + i, 12, sz, CPoint2i(40, 150 + 30 * (i - m_nFirstVisible)));
+    m_pStaticScene->NewTextBlock(MCONN_FIRST_ROW_TEXT + i, 12, sz, CPoint2i(40, 150 + 30 * (i - m_nFirstVisible)));
   }
 }
 
@@ -150,7 +188,7 @@ bool CDDModeMultiConnect::TypeChar(int32_t nField, int c) {
     pText[n - 1] = 0;
   } else if (c == 10 || c == 13) {
     if (nField == MCONN_NAME_BOX && n == 0) return false;
-    m_nActiveField = -1;
+    SetActiveField(-1);
   } else {
     const bool bDigit = c >= '0' && c <= '9';
     const bool bAccepted = nField == MCONN_HOST_BOX ? bDigit || c == '.' : nField == MCONN_PORT_BOX ? bDigit
@@ -245,6 +283,12 @@ void CDDModeMultiConnect::ScrollRows(int nDelta) {
 
 HRESULT CDDModeMultiConnect::SpecificAction() {
   if (m_bSearching && plat::GetTime() - m_dwSearchStart >= m_dwSearchWait) FinishSearch();
+  // The caret blinks while a plate takes text.
+  if (m_nActiveField != -1 && m_pStaticScene && plat::GetTime() - m_dwLastBlinkTime >= MCONN_CARET_BLINK_MS)
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(MCONN_CARET_TEXT)) {
+      p->m_dwFlags ^= RF_HIDDEN;
+      m_dwLastBlinkTime = plat::GetTime();
+    }
   return CDDMode::SpecificAction();
 }
 
@@ -268,9 +312,10 @@ LRESULT CDDModeMultiConnect::SpecificHandleMessage(plat::HWND hwnd, UINT nMessag
       const CDDSprite* p = m_pStaticScene->GetSprite(nID);
       return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
     };
-    m_nActiveField = -1;
+    int32_t nActive = -1;
     for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)
-      if (hit(f)) m_nActiveField = f;
+      if (hit(f)) nActive = f;
+    SetActiveField(nActive);
     const bool bNamed = m_szPlayerName[0] != 0;
     if (hit(MCONN_JOIN) && m_nSelected != -1) {
       if (bNamed)
@@ -291,7 +336,7 @@ LRESULT CDDModeMultiConnect::SpecificHandleMessage(plat::HWND hwnd, UINT nMessag
     } else {
       for (int i = m_nFirstVisible; i < static_cast<int>(m_Sessions.size()) && i < m_nFirstVisible + MCONN_VISIBLE_ROWS;
            ++i) {
-        const CTextBlock* pRow = m_pStaticScene->GetTextBlock(MCONN_FIRST_ROW + i);
+        const CTextBlock* pRow = m_pStaticScene->GetTextBlock(MCONN_FIRST_ROW_TEXT + i);
         const int y = 150 + 30 * (i - m_nFirstVisible);
         if (pRow && pt.m_nY >= y && pt.m_nY < y + 30 && pt.m_nX >= 40 && pt.m_nX < 400) (void)SelectRow(i);
       }

@@ -23,6 +23,13 @@ enum : int32_t {
   MCONN_SEARCH = 6,
   MCONN_FIRST_ROW = 9,  // + index, at most 100 rows
 };
+// Text blocks: the labels of the three plates (+ 0 host, 1 port, 2 name) and the text caret.
+constexpr int32_t MCONN_FIRST_LABEL = 4;
+constexpr int32_t MCONN_CARET_TEXT = 123;
+// The session rows' texts (+ index): apart from the plates' texts, which a list shown anew must
+// not delete.
+constexpr int32_t MCONN_FIRST_ROW_TEXT = 300;
+constexpr uint32_t MCONN_CARET_BLINK_MS = 500;
 
 constexpr int MCONN_MAX_SESSIONS = 100;
 constexpr int MCONN_VISIBLE_ROWS = 6;
@@ -71,11 +78,15 @@ class CDDModeMultiConnect : public CDDMode {
   uint32_t m_dwSearchStart = 0;
   uint32_t m_dwSearchWait = MCONN_SEARCH_MS;
   bool m_bNoDirectPlay = false;
+  uint32_t m_dwLastBlinkTime = 0;
 
  private:
   void ClearSessions();
   void ShowFields();
   void ShowRows();
+  // The plate that takes the typed text (-1: none) shows pressed, with the caret after its text.
+  void SetActiveField(int32_t nField);
+  void PlaceCaret();
 
   CDDStaticScene* m_pStaticScene = nullptr;
 };

@@ -9,11 +9,14 @@
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "foundation/strings/MyString.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiSetupInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "shell/FileDefs.h"
@@ -91,8 +94,21 @@ HRESULT CDDModeMultiCreateGame::Init() {
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
         p->m_nZ = pButton->m_nZ + 1;
   }
-  for (const auto& [nID, y] : {std::pair{3, 472}, std::pair{1, 497}, std::pair{5, 519}})
-    if (CTextBlock* p = s.NewTextBlock(nID, 12, u"", CPoint2i(130, y))) p->m_nZ = 6;
+  // Each plate's label left of it and its typed text on it.
+  const struct {
+    int32_t nField;
+    const char16_t* pszLabel;
+  } kPlates[] = {{MCREATE_NAME_BOX, u"Game name"}, {MCREATE_PORT_BOX, u"Port"}, {MCREATE_GOLD_BOX, u"Gold"}};
+  for (const auto& plate : kPlates) {
+    const CDDSprite* pPlate = s.GetSprite(plate.nField);
+    const int32_t y = (pPlate ? pPlate->m_nY : 0) + 2;
+    if (CTextBlock* p = s.NewTextBlock(LabelOfField(plate.nField), 12, plate.pszLabel, CPoint2i(24, y))) p->m_nZ = 6;
+    if (CTextBlock* p = s.NewTextBlock(TextOfField(plate.nField), 12, u"", CPoint2i(130, y))) p->m_nZ = 7;
+  }
+  if (CTextBlock* p = s.NewTextBlock(MCREATE_CARET_TEXT, 12, u"_", CPoint2i(130, 472))) {
+    p->m_nZ = 7;
+    p->m_dwFlags |= RF_HIDDEN;
+  }
   s.NewTextBlock(10, 12, u"", CPoint2i(81, 386));
   s.NewTextBlock(15, 12, u"", CPoint2i(610, 440));
   s.NewTextBlock(21, 12, u"", CPoint2i(760, 470));
@@ -171,11 +187,56 @@ void CDDModeMultiCreateGame::UpdateWeather() {
   m_nFogChance = static_cast<int32_t>(m_Date.GetFogChance());
 }
 
+int32_t CDDModeMultiCreateGame::TextOfField(int32_t nField) {
+  return nField == MCREATE_NAME_BOX ? 3 : nField == MCREATE_PORT_BOX ? 1 : nField == MCREATE_GOLD_BOX ? 5 : -1;
+}
+
+int32_t CDDModeMultiCreateGame::LabelOfField(int32_t nField) {
+  const int32_t nText = TextOfField(nField);
+  return nText < 0 ? -1 : nText - 1;
+}
+
+void CDDModeMultiCreateGame::SetActiveField(int32_t nField) {
+  m_nActiveField = nField;
+  m_dwLastBlinkTime = plat::GetTime();
+  if (!m_pStaticScene) return;
+  for (int32_t f : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX})
+    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pStaticScene->GetSprite(f))) p->SetPressed(f == nField);
+  PlaceCaret();
+}
+
+void CDDModeMultiCreateGame::PlaceCaret() {
+  CTextBlock* pCaret = m_pStaticScene ? m_pStaticScene->GetTextBlock(MCREATE_CARET_TEXT) : nullptr;
+  if (!pCaret) return;
+  const CTextBlock* pText = m_nActiveField != -1 ? m_pStaticScene->GetTextBlock(TextOfField(m_nActiveField)) : nullptr;
+  if (!pText) {
+    pCaret->m_dwFlags |= RF_HIDDEN;
+    return;
+  }
+  const int nWidth = pText->GetText() ? GAME_GetStringSize(pText->GetText(),
+                                                           FindOrLoadFont(g_FontManager, pText->m_nFontID), 0).m_nCX
+                                      : 0;
+  pCaret->m_nX = pText->m_nX + nWidth;
+  pCaret->m_nY = pText->m_nY;
+  pCaret->m_dwFlags &= ~RF_HIDDEN;
+}
+
+HRESULT CDDModeMultiCreateGame::SpecificAction() {
+  // The caret blinks while a plate takes text.
+  if (m_nActiveField != -1 && m_pStaticScene && plat::GetTime() - m_dwLastBlinkTime >= MCREATE_CARET_BLINK_MS)
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(MCREATE_CARET_TEXT)) {
+      p->m_dwFlags ^= RF_HIDDEN;
+      m_dwLastBlinkTime = plat::GetTime();
+    }
+  return CDDMode::SpecificAction();
+}
+
 void CDDModeMultiCreateGame::ShowFields() {
   if (!m_pStaticScene) return;
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(3)) p->SetText(m_szSessionName);
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(1)) p->SetText(m_szPort);
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(5)) p->SetTextFromNarrow(m_szGold);
+  if (m_nActiveField != -1) PlaceCaret();
   const int nIndex = m_nSelectedMap - MCREATE_FIRST_MAP;
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(10))
     p->SetTextFromNarrow(nIndex >= 0 && nIndex < static_cast<int>(m_Maps.size()) ? m_Maps[nIndex].c_str() : "");
@@ -195,7 +256,7 @@ bool CDDModeMultiCreateGame::TypeChar(int32_t nField, int c) {
     if (c == 8 && n) {
       m_szGold[n - 1] = 0;
     } else if (c == 10 || c == 13) {
-      m_nActiveField = -1;
+      SetActiveField(-1);
     } else if (c >= '0' && c <= '9' && n < 6) {
       m_szGold[n] = static_cast<char>(c);
       m_szGold[n + 1] = 0;
@@ -213,7 +274,7 @@ bool CDDModeMultiCreateGame::TypeChar(int32_t nField, int c) {
   if (c == 8 && n) {
     pText[n - 1] = 0;
   } else if (c == 10 || c == 13) {
-    m_nActiveField = -1;
+    SetActiveField(-1);
   } else {
     const bool bAccepted = nField == MCREATE_NAME_BOX ? c >= 32 && c <= 126 : c >= '0' && c <= '9';
     if (!bAccepted || n >= nMax) return false;
@@ -263,9 +324,10 @@ LRESULT CDDModeMultiCreateGame::SpecificHandleMessage(plat::HWND hwnd, UINT nMes
       const CDDSprite* p = m_pStaticScene->GetSprite(nID);
       return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
     };
-    m_nActiveField = -1;
+    int32_t nActive = -1;
     for (int32_t f : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX})
-      if (hit(f)) m_nActiveField = f;
+      if (hit(f)) nActive = f;
+    SetActiveField(nActive);
     if (hit(MCREATE_CREATE))
       (void)Create();
     else if (hit(MCREATE_BACK))

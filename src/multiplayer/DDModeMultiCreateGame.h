@@ -27,6 +27,9 @@ enum : int32_t {
 };
 
 constexpr int32_t MCREATE_MIN_GOLD = 500;
+// The text caret after the text of the plate that takes the typed text.
+constexpr int32_t MCREATE_CARET_TEXT = 13;
+constexpr uint32_t MCREATE_CARET_BLINK_MS = 500;
 
 class CDDModeMultiCreateGame : public CDDMode {
  public:
@@ -36,10 +39,16 @@ class CDDModeMultiCreateGame : public CDDMode {
   CDDInterModeData* SignalModeChange(int nNextMode) override;
   HRESULT Init() override;
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+  HRESULT SpecificAction() override;
   int HandleDialogClosing(CDDDialog* pDialog) override;
   void Release() override;
 
   bool TypeChar(int32_t nField, int c);
+  // The plate that takes the typed text (-1: none) shows pressed, with the caret after its text.
+  void SetActiveField(int32_t nField);
+  // The text block that shows a plate's text (-1 for no plate), and the one of its label.
+  static int32_t TextOfField(int32_t nField);
+  static int32_t LabelOfField(int32_t nField);
   // The battlefield descriptions of the terrain folder, in the order found.
   void FindBattlefields();
   // The first preview of the next or previous page (sprite ids from 9, wrapping).
@@ -64,9 +73,11 @@ class CDDModeMultiCreateGame : public CDDMode {
   int32_t m_nAttackTime = 3;
   CDate m_Date;
   int32_t m_nActiveField = -1;
+  uint32_t m_dwLastBlinkTime = 0;
   int32_t m_nSnowChance = 0, m_nRainChance = 0, m_nFogChance = 0;
 
  private:
   void ShowFields();
+  void PlaceCaret();
   CDDStaticScene* m_pStaticScene = nullptr;
 };

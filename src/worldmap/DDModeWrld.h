@@ -844,6 +844,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.
   CDDSprite* GetSpriteAtPointBelowOverlay(const CPoint2i& pt);
+  // What a press on the map at the point takes: the sprite found there, or a castle's picture
+  // when the point falls in an open part inside the picture's outline (a gate, a courtyard, the
+  // gap between two towers) and nothing drawn above the castle covers it.
+  CDDSprite* GetMapSpriteForPress(const CPoint2i& pt, CDDSprite* pHit);
   // ---- Splash, notification icon, clouds ----
   std::string GetCampaignStartImageName() const;
   void ShowCampaignStartSplash();

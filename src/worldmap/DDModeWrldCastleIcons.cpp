@@ -269,8 +269,8 @@ void CDDModeWrld::SetActiveNation(int32_t nNationID) {
 void CDDModeWrld::CreateDebugLines() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
-  // Both logs write while the log takes messages below its quiet threshold.
-  const bool bDebugLog = g_nLogThreshold < LOG_QUIET;
+  // Both debug logs write while the log takes the details below its warnings.
+  const bool bDebugLog = g_nLogThreshold < LOG_WARNING;
   const struct {
     int32_t nID, y;
     const char16_t* pszText;

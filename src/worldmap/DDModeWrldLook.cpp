@@ -378,7 +378,9 @@ void CDDModeWrld::ShowCampaignStartSplash() {
 void CDDModeWrld::UpdateCampaignStartSpriteFadeOut() {
   CDDScrollScene* pScene = GetScrollScene();
   CDDSprite* pSprite = pScene ? pScene->GetSprite(WRLD_SPRITE_SPLASH) : nullptr;
-  if (!pSprite) return;
+  // The picture stays hidden once faded: the log tells of the fade while it runs, not every frame
+  // of the campaign after it.
+  if (!pSprite || !pSprite->IsVisible()) return;
   LogMessage(LOG_ERROR, "CDDModeWrld::UpdateCampaignStartSpriteFadeOut() - Starting Fade Out.\n");
   const float a = pSprite->GetAlpha();
   if (a > 1.0f || a == 0.0f) {

@@ -223,11 +223,37 @@ void CDDModeWrld::OnMapPress(CDDSprite* pSprite) {
   if (m_nSelectedCastleID >= 0) SelectCastle(m_nSelectedCastleID);
 }
 
+CDDSprite* CDDModeWrld::GetMapSpriteForPress(const CPoint2i& pt, CDDSprite* pHit) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData || (pHit && (pHit->m_dwFlags & RF_FIXED) != 0)) return pHit;
+  const CPoint2i ptField = pScene->ScreenToField(pt);
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->m_nID < 0 || pCastle->m_nID > kCastleBandSpan) continue;
+    CDDSprite* p = pScene->GetSprite(kCastleBands[0] + pCastle->m_nID);
+    if (!p || p == pHit || !p->IsVisible() || p->m_bIgnoreHits || (p->m_dwFlags & RF_FIXED) != 0) continue;
+    const CPoint2i& ptTest = (p->m_dwFlags & RF_ZOOMED) ? ptField : pt;
+    const int64_t lx = static_cast<int64_t>(ptTest.m_nX) - p->m_nX;
+    const int64_t ly = static_cast<int64_t>(ptTest.m_nY) - p->m_nY;
+    if (lx < 0 || lx >= p->m_nWidth || ly < 0 || ly >= p->m_nHeight) continue;
+    const int32_t x = static_cast<int32_t>(lx), y = static_cast<int32_t>(ly);
+    // Inside the outline: the picture is painted somewhere left and somewhere right of the point
+    // on its row (or at the point itself).
+    bool bLeft = false, bRight = false;
+    for (int32_t i = 0; i <= x && !bLeft; ++i) bLeft = !p->PtIsTransparent(i, y);
+    for (int32_t i = x; i < p->m_nWidth && bLeft && !bRight; ++i) bRight = !p->PtIsTransparent(i, y);
+    if (!bLeft || !bRight) continue;
+    const CRenderObj* a = p;
+    const CRenderObj* b = pHit;
+    if (!pHit || CompareRenderObjDepth(&a, &b) > 0) pHit = p;
+  }
+  return pHit;
+}
+
 LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   CDDScrollScene* pScene = GetScrollScene();
   const CPoint2i pt = DLG_MousePoint(lParam);
   if (!pScene) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
-  CDDSprite* pSprite = GetSpriteAtPointBelowOverlay(pt);
+  CDDSprite* pSprite = GetMapSpriteForPress(pt, GetSpriteAtPointBelowOverlay(pt));
   const bool bScreenPress = pSprite && (pSprite->m_dwFlags & RF_FIXED) != 0;
   m_nPressedButtonID = -1;
   // A drag is measured from where the button went down.

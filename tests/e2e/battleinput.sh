@@ -19,7 +19,7 @@ FIELD_X=512
 FIELD_Y=180
 
 e2e_setup 1024x768x24
-e2e_start_battle 900 20 --log-level 99
+e2e_start_battle 900 20 --log-level 50
 LOG="$E2E_WORK/result.txt"
 e2e_battle_runs || e2e_fail "the battle does not run"
 

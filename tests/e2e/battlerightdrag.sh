@@ -24,7 +24,7 @@ DRUM_Y=62
 DRUM_ORDER=9
 
 e2e_setup 1024x768x24
-e2e_start_battle 600 20 --log-level 99
+e2e_start_battle 600 20 --log-level 50
 stop_game() { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
 
 LOG="$E2E_WORK/result.txt"

@@ -370,3 +370,47 @@ e2e_dismiss() {
   done
   e2e_fail "the dialog over the map stayed"
 }
+
+# A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
+e2e_crop() { convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; }
+# Screenshots NAME until its part PART differs from that of the screenshot BEFORE (the clouds drift
+# elsewhere, and a slow frame may lag behind the input); fails after about 15 seconds.
+e2e_part_changed() {
+  local name=$1 before=$2 part=$3
+  e2e_crop "$before" "${before}_part" "$part"
+  for _ in $(seq 1 75); do
+    e2e_shot "$name" 300
+    e2e_crop "$name" "${name}_part" "$part"
+    cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${before}_part.bmp" || return 0
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_fail "$name still looks like $before in $part"
+}
+# Screenshots NAME until its part PART stays the same in two of them in a row (a picture fading or
+# sliding has come to rest); fails after about 15 seconds.
+e2e_part_settled() {
+  local name=$1 part=$2
+  e2e_shot "$name" 300
+  e2e_crop "$name" "${name}_before" "$part"
+  for _ in $(seq 1 75); do
+    sleep 0.2
+    e2e_shot "$name" 300
+    e2e_crop "$name" "${name}_part" "$part"
+    cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp" && return 0
+    mv "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp"
+    e2e_alive
+  done
+  e2e_fail "$name does not come to rest in $part"
+}
+# The number of pixels of the colour "r,g,b" in the part (WxH+X+Y) of the screenshot NAME.
+e2e_count_colour() {
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 txt:- |
+    grep -c "($3)" || true
+}
+# "x y n": the mean position and the number of the pixels of the colour "r,g,b" in the part
+# (WxH+X+Y) of the screenshot NAME, the position within the part; "0 0 0" when there is none.
+e2e_colour_centre() {
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 txt:- | grep "($3)" |
+    awk -F'[,:]' '{ x += $1; y += $2; n++ } END { if (n) printf "%d %d %d\n", x / n, y / n, n; else print "0 0 0" }'
+}

@@ -44,6 +44,78 @@ e2e_shot map 500
 e2e_differ nations_chosen map
 e2e_differ selection map
 
+# The mouse on the new campaign's map. A click closes the help; the capital stands in the middle
+# of the view. A click on the empty map drops the selection, and a click in the middle of the
+# capital's picture (its gate, where no wall is painted) selects it again: its name shows on the
+# plate of the status panel.
+STATUS_NAME=300x24+640+598
+ARMY_PANEL=600x150+420+600
+e2e_click 500 200
+e2e_wait_pixel "$WIN" 500 200 not "$HELP" 20
+e2e_click 200 100                 # the empty map
+xdotool mousemove --window "$WIN" 700 100
+e2e_part_settled nothing "$STATUS_NAME"
+e2e_click 512 305                 # the middle of the capital's picture
+xdotool mousemove --window "$WIN" 700 100
+e2e_part_changed capital nothing "$STATUS_NAME"
+e2e_part_settled capital "$STATUS_NAME"
+# The army management button below the panel raises the army panel with the capital's persons; a
+# right click on the first person's row opens his information and Return closes it; A lowers the
+# panel again.
+ARMY_LIST=560x280+430+373
+PERSON_DIALOG=300x200+300+250
+e2e_click 879 740                 # army management
+xdotool mousemove --window "$WIN" 700 100
+e2e_part_changed persons capital "$ARMY_LIST"
+e2e_part_settled persons "$ARMY_LIST"
+xdotool mousemove --window "$WIN" 600 404 sleep 0.1 click 3
+e2e_part_changed person persons "$PERSON_DIALOG"
+xdotool mousemove --window "$WIN" 700 100 key Return
+e2e_part_changed persons_again person "$PERSON_DIALOG"
+xdotool key a
+e2e_part_changed lowered persons_again "$ARMY_LIST"
+e2e_part_settled lowered "$ARMY_LIST"
+# A click on the player's army beside the capital selects it, ready to move: the army's panel
+# rises with its orders. The mouse on a point north of the army shows the route there and a click
+# sends it off. The view follows the army, so its way is measured from the capital: the army's
+# symbol (the nation's teal) ends up well north of where it stood beside the capital's roof.
+ARMY_TEAL=40,160,130
+ROOF=120,40,30
+MAP_VIEW=1024x560+0+0
+# The army's place north of the capital's roof in the screenshot NAME (negative: south of it).
+army_north() {
+  local ax ay an rx ry rn
+  read -r ax ay an < <(e2e_colour_centre "$1" "$MAP_VIEW" "$ARMY_TEAL")
+  read -r rx ry rn < <(e2e_colour_centre "$1" "$MAP_VIEW" "$ROOF")
+  [ "$an" -ge 100 ] && [ "$rn" -ge 20 ] || { echo none; return; }
+  echo $((ry - ay))
+}
+e2e_shot army_start 300
+start=$(army_north army_start)
+[ "$start" != none ] || e2e_fail "no army and capital in the view"
+e2e_click 690 386                 # the army's symbol
+xdotool mousemove --window "$WIN" 700 100
+e2e_part_changed army capital "$ARMY_PANEL"
+e2e_part_settled army "$ARMY_PANEL"
+xdotool mousemove --window "$WIN" 680 300 sleep 0.3 mousemove --window "$WIN" 680 210 sleep 0.5 click 1
+moved=""
+for _ in $(seq 1 100); do
+  e2e_shot moved 300
+  now=$(army_north moved)
+  if [ "$now" != none ] && [ "$now" -ge $((start + 120)) ]; then moved=1; break; fi
+  e2e_alive
+  sleep 0.2
+done
+[ -n "$moved" ] || e2e_fail "the army did not go north as ordered (from $start to $now pixels north of the capital)"
+
+# The game's log is on disk while the game still runs: its opening lines and the lines of the
+# campaign's start are there.
+LOG="$E2E_WORK/result.txt"
+e2e_alive
+grep -q '^\*\*\* Log File Opened \*\*\*$' "$LOG" || e2e_fail "the running game's log lacks its opening line"
+grep -q '^CDDModeWrld::InitData() - End Function$' "$LOG" ||
+  e2e_fail "the running game's log lacks the campaign map's start"
+
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true
 if [ -f "$E2E_WORK/result.txt" ]; then

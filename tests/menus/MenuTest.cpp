@@ -19,6 +19,7 @@
 #include "dialogs/DDDlgUserInput.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
@@ -362,6 +363,11 @@ TEST_F(MenuTest, TheHiddenNumberPromptStartsAQuickBattleOrANumberedDebriefing) {
     Send(*menu, plat::WM_KEYDOWN, 'L', 0);
     auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(menu->m_pCurrentDialog);
     ASSERT_NE(pPrompt, nullptr) << VariantName(c.v);
+    // It asks for a number, not for the name of a saved game.
+    const CTextBlock* pWords = pPrompt->GetTextBlock(0);
+    ASSERT_NE(pWords, nullptr);
+    EXPECT_EQ(std::u16string(pWords->GetText()),
+              c.v == EGameVariant::Brask ? u"Number of the battle:" : u"Number of the scenario:");
     for (const char* p = c.typed; *p; ++p) Send(*menu, plat::WM_CHAR, static_cast<WPARAM>(*p), 0);
     EXPECT_STREQ(menu->m_szNumberEntry, c.typed);
     pPrompt->m_bOK = c.bOk;

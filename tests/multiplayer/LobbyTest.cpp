@@ -29,6 +29,7 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/TextFitting.h"
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
@@ -513,6 +514,100 @@ TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
   std::filesystem::create_directories("Brask/data/cmn");
   ASSERT_NE(connect.SignalModeChange(13), nullptr);
   EXPECT_EQ(MULTI_ReadPlayerName(), u"NNNNNNNNNN");
+}
+
+// The connect screen's three plates carry labels; a click on one makes it take the typed text,
+// which shows on it with the caret after it; Enter ends the entry and hides the caret.
+TEST_F(LobbyTest, TheConnectPlatesAreLabelledAndShowTheTypedTextWithACaret) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  Owned<CDDModeMultiConnect> connect;
+  ASSERT_EQ(connect.Init(), 0);
+  CScene& s = *connect.m_pScene;
+  auto shown = [&](int32_t nBlock) {
+    const CTextBlock* p = s.GetTextBlock(nBlock);
+    return p && !(p->m_dwFlags & RF_HIDDEN) && p->GetText() && p->GetText()[0];
+  };
+  auto send = [&](UINT nMessage, WPARAM w, const CPoint2i& pt) {
+    connect.HandleMessage(nullptr, nMessage, w,
+                          plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
+  };
+  const CTextBlock* pCaret = s.GetTextBlock(MCONN_CARET_TEXT);
+  ASSERT_NE(pCaret, nullptr);
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN) << "no plate takes text yet";
+  const struct {
+    int32_t nPlate, nText;
+    const char* pszTyped;
+  } plates[] = {{MCONN_HOST_BOX, 7, "127.0.0.1"}, {MCONN_PORT_BOX, 8, "2300"}, {MCONN_NAME_BOX, 9, "Aldo"}};
+  for (const auto& c : plates) {
+    const CDDSprite* pPlate = s.GetSprite(c.nPlate);
+    ASSERT_NE(pPlate, nullptr);
+    EXPECT_TRUE(shown(MCONN_FIRST_LABEL + c.nPlate - MCONN_HOST_BOX)) << c.nPlate;
+    const CPoint2i ptMiddle(pPlate->m_nX + pPlate->m_nWidth / 2, pPlate->m_nY + pPlate->m_nHeight / 2);
+    send(plat::WM_LBUTTONDOWN, 0, ptMiddle);
+    send(plat::WM_LBUTTONUP, 0, ptMiddle);
+    EXPECT_EQ(pPlate->GetColumn(), 1) << "the plate taking text shows it";
+    for (const char* p = c.pszTyped; *p; ++p) send(plat::WM_CHAR, static_cast<WPARAM>(*p), {});
+    const CTextBlock* pText = s.GetTextBlock(c.nText);
+    ASSERT_TRUE(shown(c.nText)) << c.nPlate;
+    EXPECT_EQ(std::u16string(pText->GetText()), std::u16string(c.pszTyped, c.pszTyped + std::strlen(c.pszTyped)));
+    // The text lies on its plate, the caret after it.
+    EXPECT_TRUE(pPlate->HitTest(CPoint2i(pText->m_nX, pText->m_nY + 2), true, false, false)) << c.nPlate;
+    EXPECT_FALSE(pCaret->m_dwFlags & RF_HIDDEN);
+    EXPECT_EQ(pCaret->m_nY, pText->m_nY);
+    EXPECT_EQ(pCaret->m_nX, pText->m_nX + GAME_GetStringSize(pText->GetText(), FindOrLoadFont(g_FontManager,
+                                                                                                 pText->m_nFontID), 0).m_nCX);
+  }
+  // The caret blinks while the plate takes text.
+  const bool bShownBefore = !(pCaret->m_dwFlags & RF_HIDDEN);
+  plat::SetTestClock(100000 + 600);
+  (void)connect.SpecificAction();
+  EXPECT_NE(!(pCaret->m_dwFlags & RF_HIDDEN), bShownBefore);
+  send(plat::WM_CHAR, 13, {});
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(s.GetSprite(MCONN_NAME_BOX)->GetColumn(), 0);
+}
+
+// The create-game screen's plates too: labelled, the one taking text pressed, the caret after the
+// typed text; a click elsewhere lets go.
+TEST_F(LobbyTest, TheCreateGamePlatesAreLabelledAndShowTheTypedTextWithACaret) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), 0);
+  CScene& s = *create.m_pScene;
+  auto send = [&](UINT nMessage, WPARAM w, const CPoint2i& pt) {
+    create.HandleMessage(nullptr, nMessage, w,
+                         plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
+  };
+  const CTextBlock* pCaret = s.GetTextBlock(MCREATE_CARET_TEXT);
+  ASSERT_NE(pCaret, nullptr);
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  for (int32_t nPlate : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX}) {
+    const CTextBlock* pLabel = s.GetTextBlock(CDDModeMultiCreateGame::LabelOfField(nPlate));
+    ASSERT_TRUE(pLabel && pLabel->GetText() && pLabel->GetText()[0] && !(pLabel->m_dwFlags & RF_HIDDEN)) << nPlate;
+    const CDDSprite* pPlate = s.GetSprite(nPlate);
+    ASSERT_NE(pPlate, nullptr);
+    EXPECT_EQ(pLabel->m_nY, pPlate->m_nY + 2);
+    EXPECT_LT(pLabel->m_nX, pPlate->m_nX);
+  }
+  const CDDSprite* pName = s.GetSprite(MCREATE_NAME_BOX);
+  const CPoint2i ptName(pName->m_nX + 10, pName->m_nY + pName->m_nHeight / 2);
+  send(plat::WM_LBUTTONDOWN, 0, ptName);
+  send(plat::WM_LBUTTONUP, 0, ptName);
+  EXPECT_EQ(pName->GetColumn(), 1);
+  const int nBefore = static_cast<int>(std::u16string(create.m_szSessionName).size());
+  for (char c : std::string("Dusk")) send(plat::WM_CHAR, static_cast<WPARAM>(c), {});
+  const CTextBlock* pText = s.GetTextBlock(CDDModeMultiCreateGame::TextOfField(MCREATE_NAME_BOX));
+  ASSERT_NE(pText, nullptr);
+  const std::u16string shown(pText->GetText());
+  EXPECT_EQ(shown.size(), static_cast<size_t>(nBefore + 4));
+  EXPECT_EQ(shown.substr(shown.size() - 4), u"Dusk");
+  EXPECT_FALSE(pCaret->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(pCaret->m_nX, pText->m_nX + GAME_GetStringSize(pText->GetText(), FindOrLoadFont(g_FontManager,
+                                                                                              pText->m_nFontID), 0).m_nCX);
+  send(plat::WM_LBUTTONDOWN, 0, {500, 600});
+  send(plat::WM_LBUTTONUP, 0, {500, 600});
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(pName->GetColumn(), 0);
 }
 
 TEST_F(LobbyTest, CreateGameGoldPagingAndAttackHours) {

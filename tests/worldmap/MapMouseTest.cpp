@@ -194,6 +194,51 @@ TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
 }
 
+// A player clicks a castle's picture, not its painted pixels: an open part inside the outline
+// (the capital's gate) selects the castle, pressed once or again with its selection ring under
+// it; a point beside the outline is the empty map.
+TEST_F(MapMouseTest, APressInAnOpenPartOfACastlesPictureSelectsIt) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCapital = Campaign().m_castleList.FindByID(12);
+  ASSERT_TRUE(pCapital && pCapital->IsCapital());
+  Scene().CentreOn(pCapital->m_ptPosition);
+  const CDDSprite* p = Sprite(12 + 2);
+  ASSERT_TRUE(p && (p->m_dwFlags & RF_ZOOMED));  // a map sprite: placed in map points
+  // Screen points of the picture's pixels: one transparent with paint left and right of it on its
+  // row, and one transparent with no paint to its right.
+  CPoint2i ptHole(-1, -1), ptBeside(-1, -1);
+  for (int y = 0; y < p->m_nHeight; ++y) {
+    int nFirst = -1, nLast = -1;
+    for (int x = 0; x < p->m_nWidth; ++x)
+      if (!p->PtIsTransparent(x, y)) {
+        if (nFirst < 0) nFirst = x;
+        nLast = x;
+      }
+    for (int x = nFirst + 1; x < nLast && ptHole.m_nX < 0; ++x)
+      if (p->PtIsTransparent(x, y)) ptHole = CPoint2i(p->m_nX + x, p->m_nY + y);
+    if (nLast >= 0 && nLast + 2 < p->m_nWidth && ptBeside.m_nX < 0) ptBeside = CPoint2i(p->m_nX + nLast + 2, p->m_nY + y);
+  }
+  ASSERT_GE(ptHole.m_nX, 0) << "the sample capital's picture has no open part inside";
+  ASSERT_GE(ptBeside.m_nX, 0);
+  auto toScreen = [&](const CPoint2i& ptField) {
+    const CRect2i& v = Scene().m_rectView;
+    const CRect2i& vp = Scene().m_rectViewport;
+    return CPoint2i(vp.m_nLeft + static_cast<int>((ptField.m_nX - v.m_nLeft) * Scene().GetZoom()),
+                    vp.m_nTop + static_cast<int>((ptField.m_nY - v.m_nTop) * Scene().GetZoom()));
+  };
+  ASSERT_EQ(w.GetSpriteAtPointBelowOverlay(toScreen(ptBeside)), nullptr);
+  Press(toScreen(ptBeside));
+  ASSERT_EQ(w.m_nSelectedCastleID, -1);
+  for (int nPress = 0; nPress < 2; ++nPress) {
+    Press(toScreen(ptHole));
+    EXPECT_EQ(w.m_nSelectedCastleID, 12) << nPress;
+    EXPECT_EQ(w.m_pSelectedCastle, pCapital) << nPress;
+    EXPECT_TRUE(Sprite(1604426)->IsVisible()) << nPress;
+  }
+  Press(toScreen(ptBeside));
+  EXPECT_EQ(w.m_nSelectedCastleID, -1);
+}
+
 // The mark over a castle of the player where something waits: a request before a report on the
 // nation, a report before a notice kept at the castle; other nations' castles show none.
 TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn) {

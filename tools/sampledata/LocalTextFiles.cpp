@@ -1810,6 +1810,8 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_SUCC_MESSENGER_SPEECH", "They will attack with us."},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY_SUCC_MESSENGER_SPEECH", "They have become allies."},
     {"LOCALTEXT_Irda_WRLD_OLDAGE_WARNING", "Your lord grows old. See that an heir is ready."},
+    {"LOCALTEXT_Brask_MENU_BATTLE_NUMBER_PROMPT", "Number of the battle:"},
+    {"LOCALTEXT_Ulvo_MENU_SCENARIO_NUMBER_PROMPT", "Number of the scenario:"},
 })))))));
 
 const std::vector<int32_t> kFixedTextIndices = {

@@ -474,7 +474,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
       if (!b || !b->IsVisible() || !b->HitTest(m_ptMouse, false, false, false)) continue;
       b->SetPressed(true);
       if (b->m_nID == kArmyButtonFirst + 3)
-        LogMessage(LOG_ERROR, "Received Hit Message for army move right order\n");
+        LogMessage(LOG_DETAIL, "Received Hit Message for army move right order\n");
       if (b->m_nID == kArmyButtonFormation) {
         m_ArmyOrderMenu.m_bFormationMenuOpen = true;
         ShowArmyFormationList();

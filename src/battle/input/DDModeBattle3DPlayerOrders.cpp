@@ -31,7 +31,7 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrde
   pRecord->m_nFrame = GetOrderStartFrame();
   pRecord->m_pOrder = pOrder;
   DispatchOrderRecord(pRecord);
-  LogMessage(LOG_ERROR, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
+  LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
              nDivision, pOrder ? pOrder->m_nType : -1, pRecord->m_nFrame, pOrder ? pOrder->m_ptTarget.m_nX : 0,
              pOrder ? pOrder->m_ptTarget.m_nY : 0);
 }

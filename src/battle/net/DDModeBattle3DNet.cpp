@@ -287,10 +287,10 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
         LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host or with orders of no army: dropped\n",
                    pRecord->m_nFrame);
       } else if (pRecord->m_nFrame >= g_nBattleFrameCounter) {
-        LogMessage(LOG_ERROR, "CLIENT: Received merged frame %d from host with the following order info:\n",
+        LogMessage(LOG_DETAIL, "CLIENT: Received merged frame %d from host with the following order info:\n",
                    pRecord->m_nFrame);
         for (const COrderInfo* p : pRecord->m_Orders.m_lstRecords)
-          LogMessage(LOG_ERROR, "Start Frame %d\nArmy id %d\nDiv id %d\nOrder Type %d\n", p->m_nFrame, p->m_nArmyIndex,
+          LogMessage(LOG_DETAIL, "Start Frame %d\nArmy id %d\nDiv id %d\nOrder Type %d\n", p->m_nFrame, p->m_nArmyIndex,
                      p->m_nDivisionNumber, p->m_pOrder ? p->m_pOrder->m_nType : -1);
         if (m_listMergedFrames.Insert(pRecord.get())) (void)pRecord.release();
       } else {

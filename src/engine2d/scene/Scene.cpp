@@ -247,7 +247,7 @@ void CDDScene::MatchParentVisibility(CDDSprite* pSprite, const CDDSprite* pParen
 
 CDDSprite* CDDScene::NewSprite2(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                                 int32_t z) {
-  LogMessage(LOG_ERROR, "CDDScene::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSprite2\n");
   return Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet));
 }
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program's connect and create-game screens take a name as a player types it: M opens
+# the connect screen, a click on its name plate and a typed name show the name on the plate; Create
+# game leads to the create-game screen, where a click on the game's name plate and typed letters
+# show on that plate. Back, Back and Exit end the program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup 1024x768x24
+e2e_start_game 120
+
+MENU=19,17,37
+NAME_PLATE=130x22+376+60
+GAME_NAME_PLATE=300x24+118+468
+
+xdotool key Escape              # ends the logo film: the main menu follows
+e2e_menu_ready
+e2e_alive
+xdotool key m                   # the connect screen
+e2e_wait_pixel "$WIN" 20 20 not "$MENU" 30
+xdotool mousemove --window "$WIN" 700 300
+e2e_part_settled connect "$NAME_PLATE"
+e2e_click 430 72                # the name plate
+xdotool mousemove --window "$WIN" 700 300
+e2e_part_changed taking connect "$NAME_PLATE"
+e2e_part_settled taking "$NAME_PLATE"
+xdotool type --delay 100 Aldo
+e2e_part_changed named taking "$NAME_PLATE"
+
+SKY=$(e2e_pixel "$WIN" 60 187)  # where the create-game screen has its battlefield arrow
+e2e_click 734 712               # Create game: the name lets the screen go on
+e2e_wait_pixel "$WIN" 60 187 not "$SKY" 30
+xdotool mousemove --window "$WIN" 700 300
+e2e_part_settled create "$GAME_NAME_PLATE"
+e2e_click 150 480               # the game's name plate
+xdotool type --delay 100 Dusk
+xdotool mousemove --window "$WIN" 700 300
+e2e_part_changed create_named create "$GAME_NAME_PLATE"
+
+e2e_click 934 712               # Back to the connect screen
+sleep 2
+e2e_click 934 712               # Back to the main menu
+e2e_menu_ready 30
+e2e_alive
+e2e_menu_exit
+[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
+echo "connect: ok"
