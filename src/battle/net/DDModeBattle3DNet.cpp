@@ -299,11 +299,15 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
       std::unique_ptr<CMultiBttlFrameData>& pRecord = message.m_pFrameData;
       LogMessage(LOG_ERROR, "Received ready for frame %d message from player with index %d. SYS_GetTime == %u.\n",
                  pRecord->m_nFrame, nSlot, plat::GetTime());
-      // Where the sender's battle stood when it built the record, whatever becomes of its orders.
-      m_SyncCheck.AddPeerSample(pRecord->m_nSenderFrame, pRecord->m_nRandomDrawCount, pRecord->m_nHostValue2);
+      // Where the sender's battle stood when it built the record (also of a record already here):
+      // taken from a record the battle accepts from that sender.
+      const bool bTrusted = IsHost() ? CheckPeerOrders(pRecord->m_Orders, nSenderArmy)
+                                     : bFromHost && CheckPeerOrders(pRecord->m_Orders, -1);
+      if (bTrusted)
+        m_SyncCheck.AddPeerSample(pRecord->m_nSenderFrame, pRecord->m_nRandomDrawCount, pRecord->m_nHostValue2);
       if (IsHost()) {
         // A client gives orders for its own army only.
-        if (!CheckPeerOrders(pRecord->m_Orders, nSenderArmy)) {
+        if (!bTrusted) {
           LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,
                      nSlot);
         } else if (pRecord->m_nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord.get())) {
@@ -312,7 +316,7 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
         } else {
           LogMessage(LOG_ERROR, "HOST: Already have frame %d in our list.\n", pRecord->m_nFrame);
         }
-      } else if (!bFromHost || !CheckPeerOrders(pRecord->m_Orders, -1)) {
+      } else if (!bTrusted) {
         LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host or with orders of no army: dropped\n",
                    pRecord->m_nFrame);
       } else if (pRecord->m_nFrame >= g_nBattleFrameCounter) {
@@ -408,8 +412,11 @@ void CDDModeBattle3D::SetNetworkNotice(const char* pszTag, int nValue, const cha
     if (pSource && pSource->GetText()) {
       m_strNetworkNotice = pSource->GetText();
     } else {
+      // Without the text file the tag shows, with the values behind it.
       const std::string tag(pszTag);
       m_strNetworkNotice.assign(tag.begin(), tag.end());
+      if (nValue != 0) m_strNetworkNotice += u" %d";
+      if (pszDetail) m_strNetworkNotice += u" %s";
     }
     const std::string number = std::to_string(nValue);
     if (const size_t at = m_strNetworkNotice.find(u"%d"); at != std::u16string::npos)
