@@ -18,6 +18,7 @@
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/math/RandStream.h"
@@ -259,6 +260,13 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
   EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
   EXPECT_GT(g_nBattleFrameCounter, 15);
+  // The host's player is told, on the battle screen's line of network news.
+  const CTextBlock* pNotice = pMode->m_pScene ? pMode->m_pScene->GetTextBlock(34) : nullptr;
+  ASSERT_TRUE(pNotice);
+  EXPECT_FALSE(pNotice->m_dwFlags & RF_HIDDEN);
+  const std::u16string strNotice = pNotice->GetText();
+  EXPECT_TRUE(strNotice.find(u"PLAYER_LEFT") != std::u16string::npos ||
+              strNotice.find(u"left the battle") != std::u16string::npos);
   Drop(pMode);
 }
 

@@ -246,6 +246,9 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
     }
     LogMessage(LOG_ERROR, "the player of slot %d left the battle at frame %d; army %d to the computer\n", nSlot,
                g_nBattleFrameCounter, nArmy);
+    // This news replaces the wait's, which must not take it down when the wait ends.
+    m_bWaitingNoticeShown = false;
+    m_dwWaitingSince = 0;
     SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_PLAYER_LEFT");
     m_dwNetworkNoticeUntil = plat::GetTime() + kNetNoticeMs;
     if (nArmy < 0 || nArmy >= ARMY_MAX_ARMIES) continue;
@@ -399,6 +402,8 @@ void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference,
       g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(bDigest ? "LOCALTEXT_BTTL_NETWORK_DESYNC_STATE"
                                                                             : "LOCALTEXT_BTTL_NETWORK_DESYNC_DRAWS")
                           : nullptr;
+  m_bWaitingNoticeShown = false;
+  m_dwWaitingSince = 0;
   SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_DESYNC", difference.nFrame, pField ? pField->GetText() : nullptr);
   QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED", FILE_GetFileName(3724),
                                        CPoint2i(65, 27), false));
