@@ -40,7 +40,8 @@ constexpr uint32_t kNetCaretBlinkMs = 500;
 constexpr int32_t kSpriteOpponentMenu = 2;
 constexpr int32_t kTextChatCaret = 35;
 constexpr int32_t kTextChatInput = 36;
-// The line of network news (waiting for the other player, a player left, the battles differ).
+// The line of network news (waiting for the other player, a player left, the battles differ), over
+// the field below the mini-map, clear of the order buttons.
 constexpr int32_t kTextNetworkNotice = 34;
 constexpr uint32_t kNetNoticeMs = 10000;
 
@@ -433,7 +434,7 @@ void CDDModeBattle3D::SetNetworkNotice(const char* pszTag, int nValue, const cha
   if (!pScene) return;
   CTextBlock* pBlock = pScene->GetTextBlock(kTextNetworkNotice);
   if (!pBlock && !m_strNetworkNotice.empty())
-    pBlock = pScene->NewTextBlock(kTextNetworkNotice, m_nChatFontId, u"", CPoint2i(300, 60));
+    pBlock = pScene->NewTextBlock(kTextNetworkNotice, m_nChatFontId, u"", CPoint2i(250, 240));
   if (!pBlock) return;
   pBlock->SetText(m_strNetworkNotice.c_str());
   pBlock->m_nZ = 32767;
