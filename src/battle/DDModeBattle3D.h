@@ -985,6 +985,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The line of network news on the battle screen (a text of the localised-text file with "%d"
   // standing for nValue); a null tag hides it.
   void SetNetworkNotice(const char* pszTag, int nValue = 0, const char16_t* pszDetail = nullptr);
+  // Notes a long pause of this process (stopped, starved of time) at the start of a frame step.
+  void NoteOwnStall();
   // Shows "waiting for the other player" while the lockstep has waited a while for a turn.
   void UpdateWaitingNotice(bool bWaiting);
   // Ends the battle for the armies whose owners the player ended it for (type 16 resent).
@@ -1036,10 +1038,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The peers' comparison of their battles; the frame of this peer's newest sample.
   CBattleSyncCheck m_SyncCheck;
   int32_t m_nSyncRecordedFrame = -1;
-  // The two battles differ: the network battle ends as a broken connection (the pop-up, then the
-  // main menu). The frame of the first difference and what differed.
+  // The network battle ended as a broken connection (the pop-up, then the main menu): the two
+  // battles differ (m_Desync: the frame of the first difference and what differed), or this peer
+  // was stalled so long that the other dropped it (m_bDroppedAfterStall).
   bool m_bNetworkBroken = false;
   SBattleSyncDifference m_Desync;
+  bool m_bDroppedAfterStall = false;
+  // The time of the last frame step, and until when a departure of the other player is this
+  // peer's own doing: it did not run for longer than the session lets a peer stay silent.
+  uint32_t m_dwLastStepTick = 0;
+  uint32_t m_dwOwnStallUntil = 0;
   // Set on a network thread: the frame (-1: none) and field of a desync the other player reported.
   std::atomic<int32_t> m_nPeerDesyncFrame{-1};
   std::atomic<int32_t> m_nPeerDesyncField{0};

@@ -31,7 +31,10 @@ HRESULT CDDModeBattle3D::SpecificAction() {
     if (!m_pCurrentDialog && m_listPendingDialogs.empty()) SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
     return CDDMode::SpecificAction();
   }
-  if (IsMultiplayerBattle()) ApplyDepartedPlayers();
+  if (IsMultiplayerBattle()) {
+    NoteOwnStall();
+    ApplyDepartedPlayers();
+  }
   if (m_bNetworkBroken) return CDDMode::SpecificAction();
   // A network battle ends only on the frame both peers agreed on.
   if (IsMultiplayerBattle() && m_nEndBattleFrame != -1) m_bEndBattle = g_nBattleFrameCounter >= m_nEndBattleFrame;

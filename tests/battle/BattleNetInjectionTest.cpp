@@ -25,6 +25,7 @@
 #include "menus/records/Player.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "platform/DirectPlay8Peer.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FontTables.h"
 #include "shell/ScreenModes.h"
@@ -321,6 +322,36 @@ TEST_F(BattleNetInjectionTest, ADifferenceWithTheClientsBattleEndsTheNetworkBatt
     }
     EXPECT_EQ(g_nBattleFrameCounter, nStopped);
     Drop(pMode);
+  }
+}
+
+// A departure that follows this peer's own long pause (past half the session's limit of silence)
+// is the other peer dropping this one: he plays on with this army under the computer, so this
+// battle ends as a lost connection instead of going on as a second one. After a short pause the
+// departure is an ordinary one.
+TEST_F(BattleNetInjectionTest, DroppedAfterItsOwnStallThePeerEndsItsBattle) {
+  const uint32_t dwLimit = plat::GetSessionLimits().idleLimitMs;
+  for (const bool bLongPause : {true, false}) {
+    SCOPED_TRACE(bLongPause ? "long pause" : "short pause");
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    for (int i = 0; i < 3; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+    plat::StepTestClock(bLongPause ? dwLimit : dwLimit / 4);
+    plat::DPNMSG_DESTROY_PLAYER gone;
+    gone.dpnidPlayer = kClientId;
+    gone.pvPlayerContext = &m_records[1];
+    EXPECT_EQ(pMode->HandleNetworkMessage(nullptr, plat::DPN_MSGID_DESTROY_PLAYER, &gone), 0);
+    EXPECT_GE(pMode->Action(), 0);
+    EXPECT_EQ(pMode->m_bNetworkBroken, bLongPause);
+    EXPECT_EQ(pMode->m_bDroppedAfterStall, bLongPause);
+    EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
+    // Only the battle that goes on hands the other army to the computer.
+    EXPECT_EQ(pMode->FindArmy(1)->m_Player.IsHuman(), bLongPause);
+    Drop(pMode);
+    // The record went to the departed list: back for the next case.
+    m_records[1].m_nSlot = 1;
   }
 }
 

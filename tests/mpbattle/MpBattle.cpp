@@ -3,7 +3,8 @@
 // scripted orders at set frames through the battle's order operations, and with --dump writes its
 // debug dump "multiplayDump-playerWithSlotIndex<slot>.txt" into its data folder; the run script
 // compares the two dumps line by line. Exit code 0 when the battle ran to its end, 3 when the two
-// battles were found to differ (a desync).
+// battles were found to differ (a desync), 4 when the other player dropped this one after it was
+// stopped too long.
 //
 //   dravolen-mpbattle host PORTFILE DATADIR [options]
 //                                  hosts on a free port (written to PORTFILE), commands army 0;
@@ -14,7 +15,8 @@
 // Options of both: --frames N (stop there), --dump (write the dump), --die-at F (kill itself at
 // frame F), --extra-draw-at F (one draw of its own from the battle's stream at frame F: the
 // battles part), --start-delay MS (the battle screen comes up that much later than the session),
-// --mark-at F (prints "reached frame F" once there, for the run script to act on).
+// --mark-at F (prints "reached frame F" once there, for the run script to act on), --idle-limit MS
+// (the session's limit of silence).
 // Each side prints "ready at T" when its battle screen starts and "started at T" when the battle
 // begins (T: milliseconds of the wall clock).
 #include <signal.h>
@@ -230,6 +232,12 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--extra-draw-at")) nExtraDrawAt = nValue;
     if (!std::strcmp(argv[i], "--start-delay")) nStartDelayMs = nValue;
     if (!std::strcmp(argv[i], "--mark-at")) nMarkAt = nValue;
+    if (!std::strcmp(argv[i], "--idle-limit")) {
+      // How long the session lets a peer stay silent (the game's is longer; a test's stall is short).
+      plat::SessionLimits limits = plat::GetSessionLimits();
+      limits.idleLimitMs = static_cast<uint32_t>(nValue);
+      plat::SetSessionLimits(limits);
+    }
     ++i;
   }
   const std::string portFile = bHost ? std::filesystem::absolute(argv[2]).string() : "";
@@ -316,7 +324,11 @@ int main(int argc, char** argv) {
     (void)pMode->Action();
     plat::Sleep(1);
   }
-  const bool bDesync = pMode->m_bNetworkBroken;
+  const bool bDropped = pMode->m_bDroppedAfterStall;
+  const bool bDesync = pMode->m_bNetworkBroken && !bDropped;
+  if (bDropped)
+    std::printf("%s: dropped by the other player after a stall; the battle ended at frame %d\n", argv[1],
+                g_nBattleFrameCounter);
   if (bDesync)
     std::printf("%s: desync at frame %d, the %s differs (%s)\n", argv[1], pMode->m_Desync.nFrame,
                 pMode->m_Desync.eField == EBattleSyncField::kDigest ? "state digest" : "random draw count",
@@ -332,5 +344,6 @@ int main(int argc, char** argv) {
   delete pMode;
   CloseLogFile();
   if (bDesync) return 3;
+  if (bDropped) return 4;
   return bEnded ? 0 : 1;
 }

@@ -8,7 +8,9 @@
 # - desync: the joiner makes one draw of its own at frame 400: both report the desync with its
 #   frame within a few frames and exit with the desync status 3;
 # - stop-join, stop-host: one process is stopped for 7 s at frame 200: the other shows that it
-#   waits, both go on in step and end on one frame with equal dumps.
+#   waits, both go on in step and end on one frame with equal dumps;
+# - stall-past-limit: the same stop with the session's limit of silence at 3 s: only the host
+#   plays on (the joiner's army under the computer), the joiner ends its battle.
 # Everything is bounded in time.
 #   run.sh PROGRAM SAMPLE_DATA_DIR
 set -u
@@ -153,4 +155,19 @@ for side in join host; do
     fail=1
   fi
 done
+
+# Stopped past the session's limit of silence (3 s here): the host drops the joiner and goes on
+# with its army under the computer, telling its player; the joiner, awake again, finds itself
+# dropped and ends its battle as a lost connection (status 4). Never two battles.
+battle stall-past-limit "--end-at 600 --idle-limit 3000" "--mark-at 200 --idle-limit 3000" join
+if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 4 ]; then
+  echo "stall past the limit: host exit $host_rc (0 expected), joiner exit $join_rc (4 expected)"
+  fail=1
+elif ! grep -q "host: notice .*PLAYER_LEFT" "$dir/stall-past-limit/host.out" ||
+     ! grep -q "battle ended.*opponents left 0" "$dir/stall-past-limit/host.out"; then
+  echo "stall past the limit: the host did not tell its player and end the battle alone"
+  fail=1
+else
+  echo "stall past the limit: the host went on alone and told its player; the joiner ended its battle"
+fi
 exit $fail

@@ -25,6 +25,7 @@
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
+#include "platform/DirectPlay8Peer.h"
 #include "shell/FileDefs.h"
 #include "shell/GameNetwork.h"
 #include "shell/ScreenModes.h"
@@ -237,6 +238,22 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
   if (m_bNetworkBroken) return;
   for (int nSlot = 0; nSlot < 2; ++nSlot) {
     if (!m_abDeparted[nSlot].exchange(false)) continue;
+    if (m_dwOwnStallUntil != 0 && static_cast<int32_t>(plat::GetTime() - m_dwOwnStallUntil) < 0) {
+      // This peer stood still past the session's limit and the other dropped it: he plays on
+      // with this army under the computer. Played on here too, there would be two battles; this
+      // one ends as a lost connection.
+      LogMessage(LOG_ERROR, "the player of slot %d dropped this stalled peer at frame %d; the battle ends here\n",
+                 nSlot, g_nBattleFrameCounter);
+      m_bNetworkBroken = true;
+      m_bDroppedAfterStall = true;
+      m_listOpponentSlots.RemoveAll();
+      m_bWaitingNoticeShown = false;
+      m_dwWaitingSince = 0;
+      SetNetworkNotice(nullptr);
+      QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
+                                           FILE_GetFileName(3724), CPoint2i(65, 27), false));
+      return;
+    }
     m_listOpponentSlots.m_lstValues.remove(nSlot);
     int nArmy = -1;
     {
@@ -379,6 +396,21 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
     default:
       break;
   }
+}
+
+void CDDModeBattle3D::NoteOwnStall() {
+  const uint32_t now = plat::GetTime();
+  // Half the session's silence limit: a pause that long may have made the other peer drop this
+  // one, and the departure that follows comes within moments of waking.
+  const uint32_t dwLimit = plat::GetSessionLimits().idleLimitMs / 2;
+  constexpr uint32_t kWakeWindowMs = 5000;
+  if (m_dwLastStepTick != 0 && now - m_dwLastStepTick > dwLimit) {
+    LogMessage(LOG_ERROR, "this process did not run for %u ms (frame %d)\n", now - m_dwLastStepTick,
+               g_nBattleFrameCounter);
+    m_dwOwnStallUntil = now + kWakeWindowMs;
+    if (m_dwOwnStallUntil == 0) m_dwOwnStallUntil = 1;
+  }
+  m_dwLastStepTick = now;
 }
 
 void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference, bool bFoundHere) {
