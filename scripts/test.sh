@@ -63,8 +63,10 @@ dravolen_build build "${OPT_FLAGS[@]}"
 phase "unit tests"
 run_ctest "$DRAVOLEN_ROOT/build" "$LOGS/unit.txt" env
 
-# Two processes fight one network battle with the real battle mode over 127.0.0.1: their dumps
-# agree line by line, and a peer that vanishes at frame 300 leaves the other to end the battle.
+# Two processes fight network battles with the real battle mode over 127.0.0.1: their dumps agree
+# line by line and the battle starts as soon as both are ready; a peer that vanishes at frame 300
+# is reported and leaves the other to end the battle; one extra draw on one side is reported by
+# both as a desync; a process stopped for 7 s is waited for and both go on in step.
 phase "network battle: two processes"
 bash "$DRAVOLEN_ROOT/tests/mpbattle/run.sh" "$DRAVOLEN_ROOT/build/tests/dravolen-mpbattle" \
   "$DRAVOLEN_ROOT/build/test-sample"

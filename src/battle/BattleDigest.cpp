@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
@@ -41,6 +42,41 @@ void CBattleDigest::AddRandomStreams() {
   }
   Field("draws", "%d", GetRandomDrawCount());
   m_strPrefix.clear();
+}
+
+namespace {
+// FNV-1a over the bytes of each value.
+class CStateHash {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    for (unsigned char b : bytes) m_dwHash = (m_dwHash ^ b) * 16777619u;
+  }
+  uint32_t Get() const { return m_dwHash; }
+
+ private:
+  uint32_t m_dwHash = 2166136261u;
+};
+}  // namespace
+
+uint32_t CBattleDigest::GetStateHash(const CBattlefield& battlefield) {
+  CStateHash hash;
+  // Stream 1 serves the looks only (see AddRandomStreams).
+  hash.Add(GetRandomStream(0).GetState());
+  hash.Add(GetRandomStream(2).GetState());
+  hash.Add(battlefield.m_Units.m_lstUnits.size());
+  for (const CUnit* u : battlefield.m_Units.m_lstUnits) {
+    if (!u) continue;
+    for (int32_t n : {u->m_nArmyID, u->m_nDivID, u->m_nBattID, u->m_nUnitNum, u->m_ptPosition.m_nX,
+                      u->m_ptPosition.m_nY, u->m_nStrength})
+      hash.Add(n);
+    hash.Add(u->m_vPosition.m_dX);
+    hash.Add(u->m_vPosition.m_dY);
+    hash.Add(u->m_hHeading.GetHeading());
+  }
+  return hash.Get();
 }
 
 void CBattleDigest::AddBattle(const CBattlefield& battlefield) {

@@ -4,6 +4,7 @@
 // written exactly (hexadecimal). Every part of the simulation adds its fields here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CArmy;
@@ -36,6 +37,11 @@ class CBattleDigest {
   void AddResultsRecord(int nArmyID, const CBattleResultsArmy& results);
 
   const std::string& GetText() const { return m_strText; }
+
+  // A 32-bit hash of the battle's moving state (the battle's random streams, every unit's place,
+  // exact position, heading and strength): cheap enough for every few frames of a network battle,
+  // where the two peers compare it.
+  static uint32_t GetStateHash(const CBattlefield& battlefield);
 
  private:
   void Field(const char* pszName, const char* pszFormat, ...)

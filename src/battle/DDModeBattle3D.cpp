@@ -392,7 +392,7 @@ void CDDModeBattle3D::OpenFirstBattleHelp() {
 }
 
 void CDDModeBattle3D::DumpDigest(bool bLastFrame) {
-  if (GetDumpFileName().empty() || !m_pBattlefield) return;
+  if (!IsDumpEnabled() || GetDumpFileName().empty() || !m_pBattlefield) return;
   // Every hundredth frame, and the frame the battle ends on.
   if (!bLastFrame && g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0) return;
   CBattleDigest digest(g_nBattleFrameCounter);

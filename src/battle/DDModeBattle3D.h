@@ -32,6 +32,7 @@
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
+#include "battle/net/BattleSyncCheck.h"
 #include "multiplayer/session/BattleNetQueue.h"
 #include "battle/input/ArmyOrderMenu.h"
 #include "battle/input/DivOrderMenu.h"
@@ -972,8 +973,22 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The ready handshake: at most nTotalMs in all, the set-up's lock not held while waiting. False
   // when an opponent did not answer in time.
   bool WaitForReadyPeers(uint32_t nTotalMs);
-  // Start of a frame step: the armies of players who left turn to computer control.
+  // Start of a frame step: the armies of players who left turn to computer control, and the
+  // player is told so on screen.
   void ApplyDepartedPlayers();
+  // Notes this peer's draw count (and digest) for the frame about to run, takes the samples of
+  // the frame records received, and ends the network battle at the first difference.
+  void CheckPeersInStep();
+  // The two battles differ (found here, or the other peer reported it): both players are told
+  // the frame and what differed, the lockstep stops and the battle ends as a broken connection.
+  void EndDesyncedBattle(const SBattleSyncDifference& difference, bool bFoundHere);
+  // The line of network news on the battle screen (a text of the localised-text file with "%d"
+  // standing for nValue); a null tag hides it.
+  void SetNetworkNotice(const char* pszTag, int nValue = 0, const char16_t* pszDetail = nullptr);
+  // Notes a long pause of this process (stopped, starved of time) at the start of a frame step.
+  void NoteOwnStall();
+  // Shows "waiting for the other player" while the lockstep has waited a while for a turn.
+  void UpdateWaitingNotice(bool bWaiting);
   // Ends the battle for the armies whose owners the player ended it for (type 16 resent).
   void WithdrawArmies();
   // Whether the order records of a peer's frame record may be carried out: nOnlyArmy -1 for the
@@ -1007,6 +1022,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The battle could not start (a replay that cannot be played, peers that never got ready): the
   // pop-up shows, then the main menu.
   bool m_bStartFailed = false;
+  // When this peer, its battle built, first told the others it is ready (the platform clock).
+  uint32_t m_dwReadySentTime = 0;
   CBattleNetQueue m_NetworkQueue;
   CMultiPlayerInfo* m_pHostPlayer = nullptr;       // the set-up's, under its lock
   CMultiPlayerInfo* m_pLocalPlayerInfo = nullptr;  // the set-up's
@@ -1018,6 +1035,28 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   plat::Event m_ahReadyAckEvent[2];
   // Set on a network thread when the slot's player left; the frame step applies it.
   std::atomic<bool> m_abDeparted[2] = {false, false};
+  // The peers' comparison of their battles; the frame of this peer's newest sample.
+  CBattleSyncCheck m_SyncCheck;
+  int32_t m_nSyncRecordedFrame = -1;
+  // The network battle ended as a broken connection (the pop-up, then the main menu): the two
+  // battles differ (m_Desync: the frame of the first difference and what differed), or this peer
+  // was stalled so long that the other dropped it (m_bDroppedAfterStall).
+  bool m_bNetworkBroken = false;
+  SBattleSyncDifference m_Desync;
+  bool m_bDroppedAfterStall = false;
+  // The time of the last frame step, and until when a departure of the other player is this
+  // peer's own doing: it did not run for longer than the session lets a peer stay silent.
+  uint32_t m_dwLastStepTick = 0;
+  uint32_t m_dwOwnStallUntil = 0;
+  // Set on a network thread: the frame (-1: none) and field of a desync the other player reported.
+  std::atomic<int32_t> m_nPeerDesyncFrame{-1};
+  std::atomic<int32_t> m_nPeerDesyncField{0};
+  // Since when the lockstep waits for the turn's record (0: not waiting); the notice is up.
+  uint32_t m_dwWaitingSince = 0;
+  bool m_bWaitingNoticeShown = false;
+  // The network news shown (empty: none) and until when (0: until replaced).
+  std::u16string m_strNetworkNotice;
+  uint32_t m_dwNetworkNoticeUntil = 0;
   std::list<int32_t> m_listChatLines;  // text-block ids, oldest first
   bool m_bOpponentMenuOpen = false;
   // Another player ended the battle for the local army: it leaves the field at the end pass.

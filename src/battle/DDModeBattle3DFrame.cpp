@@ -26,12 +26,16 @@ constexpr int kFullHealth = 200;
 HRESULT CDDModeBattle3D::SpecificAction() {
   LogMessage(LOG_TRACE, "CDDModeBattle3D::Action\n");
   UpdateDialogQueue();
-  if (m_bStartFailed) {
+  if (m_bStartFailed || m_bNetworkBroken) {
     // The failure pop-up closed: the main menu.
     if (!m_pCurrentDialog && m_listPendingDialogs.empty()) SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
     return CDDMode::SpecificAction();
   }
-  if (IsMultiplayerBattle()) ApplyDepartedPlayers();
+  if (IsMultiplayerBattle()) {
+    NoteOwnStall();
+    ApplyDepartedPlayers();
+  }
+  if (m_bNetworkBroken) return CDDMode::SpecificAction();
   // A network battle ends only on the frame both peers agreed on.
   if (IsMultiplayerBattle() && m_nEndBattleFrame != -1) m_bEndBattle = g_nBattleFrameCounter >= m_nEndBattleFrame;
   if (m_bEndBattle && !m_bMissionEventPending) {

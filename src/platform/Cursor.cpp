@@ -35,8 +35,10 @@ struct CursorState {
 };
 
 CursorState& C() {
-  static CursorState s;
-  return s;
+  // Never destroyed: the video system's exit handler frees the cursors after the program's
+  // static objects have begun to go.
+  static CursorState* s = new CursorState;
+  return *s;
 }
 
 uintptr_t CursorId(HCURSOR h) { return reinterpret_cast<uintptr_t>(h); }

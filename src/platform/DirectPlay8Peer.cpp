@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -1167,7 +1168,7 @@ struct DirectPlay8Peer::Impl {
     const auto now = Clock::now();
     const auto hello = std::chrono::milliseconds(limits.helloTimeoutMs);
     const auto idle = std::chrono::milliseconds(limits.idleLimitMs);
-    const auto beat = std::max(std::chrono::milliseconds(1), idle / 4);
+    const auto beat = std::clamp(idle / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(1000));
     const bool paused = UpdateReadPause();
     std::vector<int> late, silent;
     int64_t wait = kMaxPollMs;

@@ -274,8 +274,11 @@ struct SessionLimits {
   // A joiner's connection that has not said hello within this time is closed.
   uint32_t helloTimeoutMs = 3000;
   // A connection on which nothing arrived for this long is lost. Each side sends a heartbeat
-  // after a quarter of it without other traffic, so only a dead or stuck peer stays silent.
-  uint32_t idleLimitMs = 5000;
+  // after a quarter of it (at most a second) without other traffic, so only a dead or stuck peer
+  // stays silent. A peer that ends or crashes closes its connection and is lost at once; silence
+  // means a stuck process or network, which a player waits out for a while (a game stalled by
+  // the machine's load, a laptop's lid, a debugger) rather than have the session split in two.
+  uint32_t idleLimitMs = 30000;
   // Joiners' connections waiting for their hello or for the host's answer: from one address,
   // and in all. More are closed at once.
   uint32_t pendingPerAddress = 4;

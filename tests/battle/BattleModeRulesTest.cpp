@@ -52,6 +52,7 @@ class BattleModeRulesTest : public LogFileTest {
     Drop();
     CDDModeBattle3D::SetSeedForTests(-1);
     SetDumpFileName(nullptr);
+    SetDumpEnabled(false);
     plat::ReleaseTestClock();
   }
 
@@ -396,6 +397,7 @@ TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFramesAndOnTheLastO
     SCOPED_TRACE(testing::Message() << nLastFrame << (bEndChanges ? " changed" : ""));
     const std::string strDump =
         "BattleDump" + std::to_string(nLastFrame) + (bEndChanges ? "c" : "") + ".txt";
+    SetDumpEnabled(true);
     SetDumpFileName(strDump.c_str());
     CDDModeBattle3D& mode = Start();
     std::string expected;
@@ -417,6 +419,18 @@ TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFramesAndOnTheLastO
     mode.RunEndOfBattle();
     EXPECT_EQ(m_dir.ReadAll(strDump), expected);
   }
+}
+
+// The dump is off by default: a battle with a dump name (as every network battle and replay sets
+// one) writes nothing into the working folder.
+TEST_F(BattleModeRulesTest, NoDumpIsWrittenWhileTheSwitchIsOff) {
+  SetDumpEnabled(false);
+  SetDumpFileName("BattleDumpOff.txt");
+  CDDModeBattle3D& mode = Start();
+  for (int f = 1; f <= 100; ++f) mode.ProcessFrame();
+  mode.m_bEndBattle = true;
+  mode.RunEndOfBattle();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_dir.Path()) / "BattleDumpOff.txt"));
 }
 
 TEST_F(BattleModeRulesTest, SoundCellsCoverTheFieldByRoundedRowsAndColumnsAndMusicIsSetUpOnce) {

@@ -18,11 +18,14 @@
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "foundation/math/RandStream.h"
 #include "menus/records/Player.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "platform/DirectPlay8Peer.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FontTables.h"
 #include "shell/ScreenModes.h"
@@ -91,9 +94,12 @@ class BattleNetInjectionTest : public BattleWindowTest {
     (void)mode.HandleNetworkMessage(nullptr, plat::DPN_MSGID_RECEIVE, &msg);
   }
 
+  // A client in step with the host: built on the host's current frame with its draw count.
   static std::vector<uint8_t> ClientFrame(int nFrame, std::initializer_list<COrderInfo*> orders) {
     CMultiBttlFrameData record;
     record.m_nFrame = nFrame;
+    record.m_nSenderFrame = g_nBattleFrameCounter;
+    record.m_nRandomDrawCount = GetRandomDrawCount();
     for (COrderInfo* p : orders) record.m_Orders.InsertSorted(p);
     return CBattleMessage::MakeFrameData(record);
   }
@@ -153,14 +159,15 @@ TEST_F(BattleNetInjectionTest, MalformedAndForeignMessagesLeaveTheBattleAsItWas)
   const std::string clean = Run([](CDDModeBattle3D&, int) {}, emptyFrames);
 
   // Every type with lengths 1..60 and around the chat's length, except the well-formed messages
-  // that would rightly act (an end frame, the pause indicator, a chat line, a withdrawal).
+  // that would rightly act (an end frame, the pause indicator, a chat line, a withdrawal, a desync
+  // report).
   std::vector<std::vector<uint8_t>> malformed;
   for (int t = 0; t <= 20; ++t)
     for (uint32_t n : std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 9, 17, 21, 33, 40, 41, 42, 60, 512, 513, 514}) {
       const auto type = static_cast<uint8_t>(t);
       const uint32_t fixed = CBattleMessage::GetFixedLength(type);
       if (n == fixed && (type == BATTLE_MSG_END_FRAME || type == BATTLE_MSG_MENU_OPEN || type == BATTLE_MSG_CHAT ||
-                         type == BATTLE_MSG_ARMY_WITHDRAWN))
+                         type == BATTLE_MSG_ARMY_WITHDRAWN || type == BATTLE_MSG_DESYNC))
         continue;
       std::vector<uint8_t> bytes(n, 0xAB);
       bytes[0] = type;
@@ -254,7 +261,98 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
   EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
   EXPECT_GT(g_nBattleFrameCounter, 15);
+  // The host's player is told, on the battle screen's line of network news.
+  const CTextBlock* pNotice = pMode->m_pScene ? pMode->m_pScene->GetTextBlock(34) : nullptr;
+  ASSERT_TRUE(pNotice);
+  EXPECT_FALSE(pNotice->m_dwFlags & RF_HIDDEN);
+  const std::u16string strNotice = pNotice->GetText();
+  EXPECT_TRUE(strNotice.find(u"PLAYER_LEFT") != std::u16string::npos ||
+              strNotice.find(u"left the battle") != std::u16string::npos);
   Drop(pMode);
+}
+
+// The host compares the client's draw count and digest with its own for the frame the record was
+// built on: a record one draw ahead, a digest that is not the host's, or the client's report of a
+// desync ends the network battle with the frame and what differed shown; nothing more runs.
+TEST_F(BattleNetInjectionTest, ADifferenceWithTheClientsBattleEndsTheNetworkBattle) {
+  const struct {
+    const char* pszCase;
+    int nDrawsAhead;
+    bool bWrongDigest;
+    bool bReport;
+    EBattleSyncField eField;
+  } cases[] = {{"one draw more", 1, false, false, EBattleSyncField::kDrawCount},
+               {"another digest", 0, true, false, EBattleSyncField::kDigest},
+               {"the client's report", 0, false, true, EBattleSyncField::kDigest}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    bool bSent = false;
+    for (int nPass = 0; nPass < 400 && !pMode->m_bNetworkBroken; ++nPass) {
+      const int f = g_nBattleFrameCounter;
+      if (f >= 30 && !bSent) {
+        if (c.bReport) {
+          Inject(*pMode, CBattleMessage::MakeDesync(25, 1), &m_records[1]);
+        } else {
+          CMultiBttlFrameData record;
+          record.m_nFrame = f + 5;
+          record.m_nSenderFrame = f;
+          record.m_nRandomDrawCount = GetRandomDrawCount() + c.nDrawsAhead;
+          record.m_nHostValue2 = c.bWrongDigest ? pMode->m_SyncCheck.GetOwnDigestFor(f) + 1 : BATTLE_SYNC_NO_DIGEST;
+          Inject(*pMode, CBattleMessage::MakeFrameData(record), &m_records[1]);
+        }
+        bSent = true;
+      } else if (f % 5 == 0) {
+        Inject(*pMode, ClientFrame(f + 5, {}), &m_records[1]);
+      }
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+      m_buffers.clear();
+    }
+    ASSERT_TRUE(pMode->m_bNetworkBroken);
+    EXPECT_EQ(pMode->m_Desync.eField, c.eField);
+    EXPECT_EQ(pMode->m_Desync.nFrame, c.bReport ? 25 : c.bWrongDigest ? 30 : 30);
+    EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
+    // The frame shows on screen, and the battle stands still behind the pop-up.
+    EXPECT_NE(pMode->m_strNetworkNotice.find(c.bReport ? u"25" : u"30"), std::u16string::npos);
+    const int nStopped = g_nBattleFrameCounter;
+    for (int i = 0; i < 10; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+    EXPECT_EQ(g_nBattleFrameCounter, nStopped);
+    Drop(pMode);
+  }
+}
+
+// A departure that follows this peer's own long pause (past half the session's limit of silence)
+// is the other peer dropping this one: he plays on with this army under the computer, so this
+// battle ends as a lost connection instead of going on as a second one. After a short pause the
+// departure is an ordinary one.
+TEST_F(BattleNetInjectionTest, DroppedAfterItsOwnStallThePeerEndsItsBattle) {
+  const uint32_t dwLimit = plat::GetSessionLimits().idleLimitMs;
+  for (const bool bLongPause : {true, false}) {
+    SCOPED_TRACE(bLongPause ? "long pause" : "short pause");
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    for (int i = 0; i < 3; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+    plat::StepTestClock(bLongPause ? dwLimit : dwLimit / 4);
+    plat::DPNMSG_DESTROY_PLAYER gone;
+    gone.dpnidPlayer = kClientId;
+    gone.pvPlayerContext = &m_records[1];
+    EXPECT_EQ(pMode->HandleNetworkMessage(nullptr, plat::DPN_MSGID_DESTROY_PLAYER, &gone), 0);
+    EXPECT_GE(pMode->Action(), 0);
+    EXPECT_EQ(pMode->m_bNetworkBroken, bLongPause);
+    EXPECT_EQ(pMode->m_bDroppedAfterStall, bLongPause);
+    EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
+    // Only the battle that goes on hands the other army to the computer.
+    EXPECT_EQ(pMode->FindArmy(1)->m_Player.IsHuman(), bLongPause);
+    Drop(pMode);
+    // The record went to the departed list: back for the next case.
+    m_records[1].m_nSlot = 1;
+  }
 }
 
 // A beaten army leaves the field on the frame the battle ends on, the same on both peers: when the

@@ -32,7 +32,7 @@ TEST(BattleNetMessage, FixedTypesAreReadOnlyAtTheirExactLength) {
   const struct {
     uint8_t nType;
     uint32_t nLength;
-  } cases[] = {{6, 1}, {7, 5}, {9, 5}, {10, 2}, {11, 2}, {13, 513}, {15, 1}, {16, 1}};
+  } cases[] = {{6, 1}, {7, 5}, {9, 5}, {10, 2}, {11, 2}, {13, 513}, {15, 1}, {16, 1}, {20, 6}};
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes(c.nLength + 1, 0);
     bytes[0] = c.nType;
@@ -57,6 +57,12 @@ TEST(BattleNetMessage, ValuesAndChatComeBackAsSent) {
   auto bytes = CBattleMessage::MakeFrameNumber(BATTLE_MSG_END_FRAME, -123456);
   ASSERT_TRUE(m.Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
   EXPECT_EQ(m.m_nValue, -123456);
+  bytes = CBattleMessage::MakeDesync(70001, 1);
+  ASSERT_EQ(bytes.size(), 6u);
+  ASSERT_TRUE(m.Read(bytes.data(), 6));
+  EXPECT_EQ(m.m_nType, BATTLE_MSG_DESYNC);
+  EXPECT_EQ(m.m_nValue, 70001);
+  EXPECT_EQ(m.m_nField, 1);
   bytes = CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_CHAT);
   ASSERT_TRUE(m.Read(bytes.data(), 2));
   EXPECT_EQ(m.m_nType, BATTLE_MSG_ACK);

@@ -118,6 +118,7 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
 
   // The mode's playback: every digest as live, and the same lines in the replay dump.
   CDDModeBattle3D::SetSeedForTests(kReplaySeed + 1);  // the replay's own seed must win
+  SetDumpEnabled(true);
   pMode = Start(Playback("Recorded", false));
   ASSERT_TRUE(pMode);
   EXPECT_FALSE(pMode->m_bStartFailed);
@@ -132,6 +133,7 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
   EXPECT_EQ(NextMode(), MODE_MENU);
   DropMode();
   SetDumpFileName(nullptr);
+  SetDumpEnabled(false);
 
   // The headless tool.
   battlesim::CHeadlessBattle tool;

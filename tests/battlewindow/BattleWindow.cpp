@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (i > 0 && std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
+      SetDumpEnabled(true);
       SetDumpFileName(argv[++i]);
       continue;
     }

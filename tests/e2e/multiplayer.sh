@@ -24,6 +24,8 @@ for d in "$HOST_DIR" "$JOIN_DIR"; do e2e_sample "$d"; done
 # The sample set has a persons file of a network battle: only the one the lobby writes counts.
 find "$HOST_DIR" "$JOIN_DIR" -name 'cmn_data_MultiplayerBattle.per' -delete
 export DRAVOLEN_MESSAGE_BOXES=log
+# The two games write their battle dumps (off by default) for the comparison below.
+export DRAVOLEN_DEBUG_DUMP=1
 
 # The second display, for the joining program (the first is the library's).
 JOIN_XVFB_PID=""

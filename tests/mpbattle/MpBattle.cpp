@@ -1,19 +1,30 @@
 // Two processes of this program fight one network battle over 127.0.0.1: each runs the real battle
 // mode (offscreen driver) on the same battle-type-2 set-up with the same seed, gives its own army
-// scripted orders at set frames through the battle's order operations, and writes its debug dump
-// "multiplayDump-playerWithSlotIndex<slot>.txt" into its data folder; the run script compares the
-// two dumps line by line. Exit code 0 when the battle ran to its end.
+// scripted orders at set frames through the battle's order operations, and with --dump writes its
+// debug dump "multiplayDump-playerWithSlotIndex<slot>.txt" into its data folder; the run script
+// compares the two dumps line by line. Exit code 0 when the battle ran to its end, 3 when the two
+// battles were found to differ (a desync), 4 when the other player dropped this one after it was
+// stopped too long.
 //
-//   dravolen-mpbattle host PORTFILE DATADIR [--frames N] [--end-at F]
+//   dravolen-mpbattle host PORTFILE DATADIR [options]
 //                                  hosts on a free port (written to PORTFILE), commands army 0;
-//                                  its player ends the battle at frame F (default 1500) unless
-//                                  the battle's end dialog comes first
-//   dravolen-mpbattle join PORT DATADIR [--frames N] [--die-at F]
-//                                  joins, commands army 1; with --die-at it kills itself at frame F
+//                                  its player ends the battle at frame F (--end-at F, default
+//                                  1500) unless the battle's end dialog comes first
+//   dravolen-mpbattle join PORT DATADIR [options]
+//                                  joins, commands army 1
+// Options of both: --frames N (stop there), --dump (write the dump), --die-at F (kill itself at
+// frame F), --extra-draw-at F (one draw of its own from the battle's stream at frame F: the
+// battles part), --start-delay MS (the battle screen comes up that much later than the session),
+// --mark-at F (prints "reached frame F" once there, for the run script to act on), --idle-limit MS
+// (the session's limit of silence).
+// Each side prints "ready at T" when its battle screen starts and "started at T" when the battle
+// begins (T: milliseconds of the wall clock).
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +42,10 @@
 #include "command/Order.h"
 #include "engine2d/render/GLRenderer.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/io/DebugDump.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
@@ -186,6 +199,11 @@ void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
   }
 }
 
+long long WallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,10 +216,29 @@ int main(int argc, char** argv) {
   int nFrames = 3000;
   int nEndAt = 1500;
   int nDieAt = -1;
-  for (int i = 4; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--frames")) nFrames = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--die-at")) nDieAt = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--end-at")) nEndAt = std::atoi(argv[i + 1]);
+  int nExtraDrawAt = -1;
+  int nStartDelayMs = 0;
+  int nMarkAt = -1;
+  for (int i = 4; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--dump")) {
+      SetDumpEnabled(true);
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const int nValue = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--frames")) nFrames = nValue;
+    if (!std::strcmp(argv[i], "--die-at")) nDieAt = nValue;
+    if (!std::strcmp(argv[i], "--end-at")) nEndAt = nValue;
+    if (!std::strcmp(argv[i], "--extra-draw-at")) nExtraDrawAt = nValue;
+    if (!std::strcmp(argv[i], "--start-delay")) nStartDelayMs = nValue;
+    if (!std::strcmp(argv[i], "--mark-at")) nMarkAt = nValue;
+    if (!std::strcmp(argv[i], "--idle-limit")) {
+      // How long the session lets a peer stay silent (the game's is longer; a test's stall is short).
+      plat::SessionLimits limits = plat::GetSessionLimits();
+      limits.idleLimitMs = static_cast<uint32_t>(nValue);
+      plat::SetSessionLimits(limits);
+    }
+    ++i;
   }
   const std::string portFile = bHost ? std::filesystem::absolute(argv[2]).string() : "";
   std::error_code ec;
@@ -224,6 +261,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no session (%d)\n", argv[1], rc);
     return rc;
   }
+  // Meanwhile no battle screen takes the other player's messages, as when the real game is still
+  // on the screen before the battle.
+  if (nStartDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(nStartDelayMs));
   CBattleInfo* pSetup = MakeSetup();
   if (!pSetup) return 10;
   auto* pMode = new CDDModeBattle3D(pSetup);
@@ -232,11 +272,34 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: the battle did not start\n", argv[1]);
     return 11;
   }
+  // Ready: the battle built, the first ready message sent.
+  std::printf("%s: ready at %lld\n", argv[1], WallMs() - static_cast<long long>(plat::GetTime() - pMode->m_dwReadySentTime));
+  std::printf("%s: started at %lld\n", argv[1], WallMs());
+  std::fflush(stdout);
   const int nArmy = pMode->m_nLocalArmyID;
   const auto& orders = bHost ? kHostOrders : kJoinOrders;
   size_t nNext = 0;
   int nGiven = 0;
+  std::u16string shownNotice;
   while (!pMode->m_bModeChangeSignalled && g_nBattleFrameCounter < nFrames) {
+    // What the player would read on the screen's line of network news.
+    if (pMode->m_strNetworkNotice != shownNotice) {
+      shownNotice = pMode->m_strNetworkNotice;
+      std::printf("%s: notice at frame %d: \"%s\"\n", argv[1], g_nBattleFrameCounter,
+                  std::string(shownNotice.begin(), shownNotice.end()).c_str());
+      std::fflush(stdout);
+    }
+    if (pMode->m_bNetworkBroken) break;
+    if (nMarkAt >= 0 && g_nBattleFrameCounter >= nMarkAt) {
+      std::printf("%s: reached frame %d\n", argv[1], nMarkAt);
+      std::fflush(stdout);
+      nMarkAt = -1;
+    }
+    if (nExtraDrawAt >= 0 && g_nBattleFrameCounter >= nExtraDrawAt) {
+      std::printf("%s: one extra draw at frame %d\n", argv[1], g_nBattleFrameCounter);
+      (void)RandomInt(0, 1, 0, __FILE__, __LINE__);
+      nExtraDrawAt = -1;
+    }
     if (nDieAt >= 0 && g_nBattleFrameCounter >= nDieAt) {
       std::printf("join: leaving without a word at frame %d\n", g_nBattleFrameCounter);
       std::fflush(stdout);
@@ -261,6 +324,15 @@ int main(int argc, char** argv) {
     (void)pMode->Action();
     plat::Sleep(1);
   }
+  const bool bDropped = pMode->m_bDroppedAfterStall;
+  const bool bDesync = pMode->m_bNetworkBroken && !bDropped;
+  if (bDropped)
+    std::printf("%s: dropped by the other player after a stall; the battle ended at frame %d\n", argv[1],
+                g_nBattleFrameCounter);
+  if (bDesync)
+    std::printf("%s: desync at frame %d, the %s differs (%s)\n", argv[1], pMode->m_Desync.nFrame,
+                pMode->m_Desync.eField == EBattleSyncField::kDigest ? "state digest" : "random draw count",
+                pMode->m_strNetworkNotice.empty() ? "no notice" : "notice shown");
   const bool bEnded = pMode->m_bModeChangeSignalled;
   std::printf("%s: army %d, %d orders given, %s at frame %d, opponents left %d\n", argv[1], nArmy, nGiven,
               bEnded ? "battle ended" : "stopped", g_nBattleFrameCounter,
@@ -271,5 +343,7 @@ int main(int argc, char** argv) {
   pMode->m_pInterModeData = nullptr;
   delete pMode;
   CloseLogFile();
+  if (bDesync) return 3;
+  if (bDropped) return 4;
   return bEnded ? 0 : 1;
 }

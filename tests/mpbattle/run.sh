@@ -1,8 +1,17 @@
 #!/bin/bash
-# Two processes of dravolen-mpbattle fight one network battle on 127.0.0.1, each in a copy of the
-# sample data; both must end the battle and their dumps must agree line by line. Then the joiner
-# leaves without a word at frame 300: the host goes on with that army under the computer's control
-# and ends the battle. Everything is bounded in time.
+# Two processes of dravolen-mpbattle fight network battles on 127.0.0.1, each in a copy of the
+# sample data, with their debug dumps switched on (--dump; the dump is off by default):
+# - whole: the joiner's battle screen comes up 3 s after the host's; the battle starts within 2 s
+#   of both being ready (built and their first ready message sent), both end it on one frame and their dumps agree line by line;
+# - left: the joiner leaves without a word at frame 300: the host is told, goes on with that army
+#   under the computer's control and ends the battle;
+# - desync: the joiner makes one draw of its own at frame 400: both report the desync with its
+#   frame within a few frames and exit with the desync status 3;
+# - stop-join, stop-host: one process is stopped for 7 s at frame 200: the other shows that it
+#   waits, both go on in step and end on one frame with equal dumps;
+# - stall-past-limit: the same stop with the session's limit of silence at 3 s: only the host
+#   plays on (the joiner's army under the computer), the joiner ends its battle.
+# Everything is bounded in time.
 #   run.sh PROGRAM SAMPLE_DATA_DIR
 set -u
 prog="$1"
@@ -12,15 +21,16 @@ mirror="$(cd "$(dirname "$prog")/.." && pwd)/dravolen-sampledata"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# Runs one battle: $1 names it, the rest goes to the joiner. Sets host_rc and join_rc.
+# Runs one battle: battle NAME "HOST OPTIONS" "JOINER OPTIONS" [SIDE TO STOP]. The side to stop
+# (host or join) is stopped for 7 s once it printed "reached frame". Sets host_rc and join_rc.
 battle() {
-  local name=$1
-  shift
+  local name=$1 host_args=$2 join_args=$3 stop=${4:-}
   rm -rf "$dir/$name"
   mkdir -p "$dir/$name"
   "$mirror" --mirror "$sample" "$dir/$name/host"
   "$mirror" --mirror "$sample" "$dir/$name/join"
-  timeout 240 "$prog" host "$dir/$name/port" "$dir/$name/host" >"$dir/$name/host.out" 2>&1 &
+  # shellcheck disable=SC2086
+  timeout 240 "$prog" host "$dir/$name/port" "$dir/$name/host" --dump $host_args >"$dir/$name/host.out" 2>&1 &
   local host_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$dir/$name/port" ] && break
@@ -33,34 +43,70 @@ battle() {
     host_rc=1 join_rc=1
     return
   fi
-  timeout 240 "$prog" join "$(cat "$dir/$name/port")" "$dir/$name/join" "$@" >"$dir/$name/join.out" 2>&1
+  # shellcheck disable=SC2086
+  timeout 240 "$prog" join "$(cat "$dir/$name/port")" "$dir/$name/join" --dump $join_args >"$dir/$name/join.out" 2>&1 &
+  local join_pid=$!
+  if [ -n "$stop" ]; then
+    local victim=$host_pid
+    [ "$stop" = join ] && victim=$join_pid
+    for _ in $(seq 1 1200); do
+      grep -qs "reached frame" "$dir/$name/$stop.out" && break
+      sleep 0.1
+    done
+    # The program itself, not the timeout that runs it.
+    local pid
+    pid=$(pgrep -P "$victim" | head -1)
+    if [ -n "$pid" ] && grep -q "reached frame" "$dir/$name/$stop.out"; then
+      kill -STOP "$pid"
+      sleep 7
+      kill -CONT "$pid"
+      echo "$name: the $stop process was stopped for 7 s"
+    else
+      echo "$name: the $stop process never reached the frame to stop at"
+    fi
+  fi
+  wait "$join_pid"
   join_rc=$?
   wait "$host_pid"
   host_rc=$?
   cat "$dir/$name/host.out" "$dir/$name/join.out"
 }
 
+ended_at() { grep -o 'battle ended at frame [0-9]*' "$dir/$1/$2.out"; }
+wall() { grep -o "$2 at [0-9]*" "$dir/$1/$3.out" | grep -o '[0-9]*$'; }
+
+# Both ended the battle with exit 0, on one frame, with equal dumps.
+same_battle() {
+  local name=$1
+  local hd="$dir/$name/host/multiplayDump-playerWithSlotIndex0.txt"
+  local jd="$dir/$name/join/multiplayDump-playerWithSlotIndex1.txt"
+  if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 0 ]; then
+    echo "$name: host exit $host_rc, joiner exit $join_rc"
+  elif [ ! -s "$hd" ] || ! cmp -s "$hd" "$jd"; then
+    echo "$name: the dumps differ"
+    diff "$hd" "$jd" | head -5
+  elif [ -z "$(ended_at "$name" host)" ] || [ "$(ended_at "$name" host)" != "$(ended_at "$name" join)" ]; then
+    echo "$name: the two ended on different frames"
+  else
+    echo "$name: $(ended_at "$name" host) on both, $(wc -l <"$hd") equal dump lines"
+    return 0
+  fi
+  return 1
+}
+
 fail=0
-battle whole
-hd="$dir/whole/host/multiplayDump-playerWithSlotIndex0.txt"
-jd="$dir/whole/join/multiplayDump-playerWithSlotIndex1.txt"
-if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 0 ]; then
-  echo "whole battle: host exit $host_rc, joiner exit $join_rc"
-  fail=1
-elif [ ! -s "$hd" ] || ! cmp -s "$hd" "$jd"; then
-  echo "whole battle: the dumps differ"
-  diff "$hd" "$jd" | head -5
-  fail=1
-elif [ "$(grep -o 'battle ended at frame [0-9]*' "$dir/whole/host.out")" != \
-       "$(grep -o 'battle ended at frame [0-9]*' "$dir/whole/join.out")" ]; then
-  echo "whole battle: the two ended on different frames"
+battle whole "" "--start-delay 3000"
+same_battle whole || fail=1
+ready=$(( $(wall whole ready host) > $(wall whole ready join) ? $(wall whole ready host) : $(wall whole ready join) ))
+started=$(( $(wall whole started host) > $(wall whole started join) ? $(wall whole started host) : $(wall whole started join) ))
+if [ $((started - ready)) -ge 2000 ]; then
+  echo "whole battle: started $((started - ready)) ms after both were ready"
   fail=1
 else
-  echo "whole battle: $(grep -o 'battle ended at frame [0-9]*' "$dir/whole/host.out") on both," \
-    "$(wc -l <"$hd") equal dump lines"
+  echo "whole battle: started $((started - ready)) ms after both were ready"
 fi
 
-battle left --die-at 300
+battle left "" "--die-at 300"
 hd="$dir/left/host/multiplayDump-playerWithSlotIndex0.txt"
 jd="$dir/left/join/multiplayDump-playerWithSlotIndex1.txt"
 if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 137 ]; then
@@ -69,10 +115,59 @@ if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 137 ]; then
 elif ! grep -q "battle ended.*opponents left 0" "$dir/left/host.out"; then
   echo "joiner left: the host did not end the battle alone"
   fail=1
+elif ! grep -q "host: notice .*PLAYER_LEFT" "$dir/left/host.out"; then
+  echo "joiner left: the host's player was not told"
+  fail=1
 elif ! cmp -s <(grep -E '^frame=(0|100|200|300) ' "$hd") <(grep -E '^frame=(0|100|200|300) ' "$jd"); then
   echo "joiner left: the dumps differ before the joiner left"
   fail=1
 else
-  echo "joiner left: the host ended the battle alone; the first 300 frames agree"
+  echo "joiner left: the host was told and ended the battle alone; the first 300 frames agree"
+fi
+
+battle desync "" "--extra-draw-at 400"
+for side in host join; do
+  frame=$(grep -o "$side: desync at frame [0-9]*" "$dir/desync/$side.out" | grep -o '[0-9]*$')
+  rc=$host_rc
+  [ "$side" = join ] && rc=$join_rc
+  if [ "$rc" -ne 3 ] || [ -z "$frame" ] || [ "$frame" -lt 400 ] || [ "$frame" -gt 420 ]; then
+    echo "desync: the $side exited $rc (3 expected) and reported frame ${frame:-none} (400 to 420 expected)"
+    fail=1
+  elif ! grep -q "$side: notice .*DESYNC" "$dir/desync/$side.out"; then
+    echo "desync: the $side's player was not told"
+    fail=1
+  else
+    echo "desync: the $side reported it at frame $frame"
+  fi
+done
+
+for side in join host; do
+  other=host
+  [ "$side" = host ] && other=join
+  if [ "$side" = join ]; then
+    battle "stop-$side" "--end-at 600" "--mark-at 200" "$side"
+  else
+    battle "stop-$side" "--end-at 600 --mark-at 200" "" "$side"
+  fi
+  same_battle "stop-$side" || fail=1
+  if ! grep -q "$other: notice .*WAITING" "$dir/stop-$side/$other.out"; then
+    echo "stop-$side: the $other's player was not shown the wait"
+    fail=1
+  fi
+done
+
+# Stopped past the session's limit of silence (3 s here): the host drops the joiner and goes on
+# with its army under the computer, telling its player; the joiner, awake again, finds itself
+# dropped and ends its battle as a lost connection (status 4). Never two battles.
+battle stall-past-limit "--end-at 600 --idle-limit 3000" "--mark-at 200 --idle-limit 3000" join
+if [ "$host_rc" -ne 0 ] || [ "$join_rc" -ne 4 ]; then
+  echo "stall past the limit: host exit $host_rc (0 expected), joiner exit $join_rc (4 expected)"
+  fail=1
+elif ! grep -q "host: notice .*PLAYER_LEFT" "$dir/stall-past-limit/host.out" ||
+     ! grep -q "battle ended.*opponents left 0" "$dir/stall-past-limit/host.out"; then
+  echo "stall past the limit: the host did not tell its player and end the battle alone"
+  fail=1
+else
+  echo "stall past the limit: the host went on alone and told its player; the joiner ended its battle"
 fi
 exit $fail

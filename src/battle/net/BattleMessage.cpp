@@ -42,6 +42,8 @@ uint32_t CBattleMessage::GetFixedLength(uint8_t nType) {
       return 2;
     case BATTLE_MSG_CHAT:
       return 1 + 2 * BATTLE_CHAT_UNITS;
+    case BATTLE_MSG_DESYNC:
+      return 6;
     default:
       return 0;
   }
@@ -50,6 +52,7 @@ uint32_t CBattleMessage::GetFixedLength(uint8_t nType) {
 bool CBattleMessage::Read(const uint8_t* pData, uint32_t nSize) {
   m_pFrameData.reset();
   m_nValue = 0;
+  m_nField = 0;
   m_szChat[0] = 0;
   if (!pData || nSize == 0) {
     LogMessage(LOG_ERROR, "battle message: empty message dropped\n");
@@ -87,6 +90,10 @@ bool CBattleMessage::Read(const uint8_t* pData, uint32_t nSize) {
       for (int i = 0; i < BATTLE_CHAT_UNITS; ++i)
         m_szChat[i] = static_cast<char16_t>(pData[1 + 2 * i] | (pData[2 + 2 * i] << 8));
       m_szChat[BATTLE_CHAT_UNITS - 1] = 0;
+      break;
+    case BATTLE_MSG_DESYNC:
+      m_nValue = GetWireInt(pData + 1);
+      m_nField = pData[5];
       break;
     default:
       break;
@@ -132,6 +139,12 @@ std::vector<uint8_t> CBattleMessage::MakeSignal(uint8_t nType) { return {nType};
 std::vector<uint8_t> CBattleMessage::MakeFrameNumber(uint8_t nType, int32_t nFrame) {
   std::vector<uint8_t> bytes{nType};
   PutWireInt(bytes, nFrame);
+  return bytes;
+}
+
+std::vector<uint8_t> CBattleMessage::MakeDesync(int32_t nFrame, uint8_t nField) {
+  std::vector<uint8_t> bytes = MakeFrameNumber(BATTLE_MSG_DESYNC, nFrame);
+  bytes.push_back(nField);
   return bytes;
 }
 

@@ -24,6 +24,10 @@ enum : uint8_t {
   BATTLE_MSG_CHAT = 13,
   BATTLE_MSG_PROBE = 15,
   BATTLE_MSG_ARMY_WITHDRAWN = 16,
+  // This system's own: the sender found that the two battles differ and ends the network battle
+  // (int32 frame of the first difference, uint8 what differed: 0 the random draw count, 1 the
+  // state digest). A peer that does not know the type drops it.
+  BATTLE_MSG_DESYNC = 20,
 };
 
 // Units of a chat text on the wire, its terminator included.
@@ -55,10 +59,13 @@ class CBattleMessage {
   static std::vector<uint8_t> MakeByte(uint8_t nType, uint8_t nValue);    // 10, 11
   static std::vector<uint8_t> MakeChat(const char16_t* pszText);          // 13
   static std::vector<uint8_t> MakeFrameData(CMultiBttlFrameData& record);  // 8
+  static std::vector<uint8_t> MakeDesync(int32_t nFrame, uint8_t nField);  // 20
 
   uint8_t m_nType = 0;
-  // The frame of types 7 and 9, the acknowledged type of 10, the flag of 11.
+  // The frame of types 7, 9 and 20, the acknowledged type of 10, the flag of 11.
   int32_t m_nValue = 0;
+  // What differed (type 20).
+  int32_t m_nField = 0;
   char16_t m_szChat[BATTLE_CHAT_UNITS] = {};
   std::unique_ptr<CMultiBttlFrameData> m_pFrameData;  // type 8
 };

@@ -13,16 +13,20 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/Division.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
+#include "platform/DirectPlay8Peer.h"
+#include "shell/FileDefs.h"
 #include "shell/GameNetwork.h"
 #include "shell/ScreenModes.h"
 
@@ -37,6 +41,10 @@ constexpr uint32_t kNetCaretBlinkMs = 500;
 constexpr int32_t kSpriteOpponentMenu = 2;
 constexpr int32_t kTextChatCaret = 35;
 constexpr int32_t kTextChatInput = 36;
+// The line of network news (waiting for the other player, a player left, the battles differ), over
+// the field below the mini-map, clear of the order buttons.
+constexpr int32_t kTextNetworkNotice = 34;
+constexpr uint32_t kNetNoticeMs = 10000;
 
 HRESULT SendBattleMessage(const std::vector<uint8_t>& bytes, plat::DPNID id, int nSlot) {
   if (!g_pDPlayManager) return E_FAIL;
@@ -96,9 +104,11 @@ HRESULT CDDModeBattle3D::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMes
       if (!pMsg || !pMsg->pReceiveData || pMsg->dwReceiveDataSize == 0) return 0;
       auto* pRecord = static_cast<CMultiPlayerInfo*>(pMsg->pvPlayerContext);
       const uint8_t nType = pMsg->pReceiveData[0];
-      if (nType == BATTLE_MSG_READY || (nType == BATTLE_MSG_ACK && pMsg->dwReceiveDataSize == 2 &&
-                                        pMsg->pReceiveData[1] == BATTLE_MSG_READY)) {
-        // The handshake's messages act here: the main thread may be waiting for them.
+      if (nType == BATTLE_MSG_READY || nType == BATTLE_MSG_DESYNC ||
+          (nType == BATTLE_MSG_ACK && pMsg->dwReceiveDataSize == 2 && pMsg->pReceiveData[1] == BATTLE_MSG_READY)) {
+        // The handshake's messages act here: the main thread may be waiting for them. So does the
+        // desync: the sender leaves the session right after it, and the departure that follows
+        // must not find the battle still going on.
         int nSlot = -1;
         {
           plat::Lock lock(setup.m_Lock);
@@ -110,7 +120,13 @@ HRESULT CDDModeBattle3D::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMes
                      pMsg->dwReceiveDataSize);
           return 0;
         }
-        if (nType == BATTLE_MSG_READY) {
+        if (nType == BATTLE_MSG_DESYNC) {
+          CBattleMessage message;
+          if (message.Read(pMsg->pReceiveData, pMsg->dwReceiveDataSize)) {
+            m_nPeerDesyncField = message.m_nField == 1 ? 1 : 0;
+            m_nPeerDesyncFrame = std::max(message.m_nValue, 0);
+          }
+        } else if (nType == BATTLE_MSG_READY) {
           (void)GAME_SendAcknowledgement(pMsg->dpnidSender, BATTLE_MSG_READY);
           m_ahReadyEvent[nSlot].Set();
         } else {
@@ -171,8 +187,11 @@ void CDDModeBattle3D::InitMultiplayerPlayers() {
 }
 
 bool CDDModeBattle3D::WaitForReadyPeers(uint32_t nTotalMs) {
-  constexpr uint32_t kAckWaitMs = 10000;
+  // A ready that reaches the other player before his battle screen is up is lost (the screen
+  // before it does not take it): sent again soon, the battle starts as soon as both are ready.
+  constexpr uint32_t kAckWaitMs = 250;
   const uint32_t dwStart = plat::GetTime();
+  m_dwReadySentTime = dwStart;
   const auto remaining = [&]() -> uint32_t {
     const uint32_t used = plat::GetTime() - dwStart;
     return used >= nTotalMs ? 0 : nTotalMs - used;
@@ -209,8 +228,32 @@ bool CDDModeBattle3D::WaitForReadyPeers(uint32_t nTotalMs) {
 }
 
 void CDDModeBattle3D::ApplyDepartedPlayers() {
+  // A desync the other player found and reported before he left.
+  if (const int32_t nFrame = m_nPeerDesyncFrame.exchange(-1); nFrame >= 0) {
+    SBattleSyncDifference difference;
+    difference.nFrame = nFrame;
+    difference.eField = m_nPeerDesyncField == 1 ? EBattleSyncField::kDigest : EBattleSyncField::kDrawCount;
+    EndDesyncedBattle(difference, false);
+  }
+  if (m_bNetworkBroken) return;
   for (int nSlot = 0; nSlot < 2; ++nSlot) {
     if (!m_abDeparted[nSlot].exchange(false)) continue;
+    if (m_dwOwnStallUntil != 0 && static_cast<int32_t>(plat::GetTime() - m_dwOwnStallUntil) < 0) {
+      // This peer stood still past the session's limit and the other dropped it: he plays on
+      // with this army under the computer. Played on here too, there would be two battles; this
+      // one ends as a lost connection.
+      LogMessage(LOG_ERROR, "the player of slot %d dropped this stalled peer at frame %d; the battle ends here\n",
+                 nSlot, g_nBattleFrameCounter);
+      m_bNetworkBroken = true;
+      m_bDroppedAfterStall = true;
+      m_listOpponentSlots.RemoveAll();
+      m_bWaitingNoticeShown = false;
+      m_dwWaitingSince = 0;
+      SetNetworkNotice(nullptr);
+      QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
+                                           FILE_GetFileName(3724), CPoint2i(65, 27), false));
+      return;
+    }
     m_listOpponentSlots.m_lstValues.remove(nSlot);
     int nArmy = -1;
     {
@@ -221,6 +264,11 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
     }
     LogMessage(LOG_ERROR, "the player of slot %d left the battle at frame %d; army %d to the computer\n", nSlot,
                g_nBattleFrameCounter, nArmy);
+    // This news replaces the wait's, which must not take it down when the wait ends.
+    m_bWaitingNoticeShown = false;
+    m_dwWaitingSince = 0;
+    SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_PLAYER_LEFT");
+    m_dwNetworkNoticeUntil = plat::GetTime() + kNetNoticeMs;
     if (nArmy < 0 || nArmy >= ARMY_MAX_ARMIES) continue;
     m_BattleInfo.m_aArmyInfo[nArmy].m_Player.m_nControlType = 1;
     if (CArmy* pArmy = FindArmy(nArmy)) pArmy->m_Player.m_nControlType = 1;
@@ -272,9 +320,15 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
       std::unique_ptr<CMultiBttlFrameData>& pRecord = message.m_pFrameData;
       LogMessage(LOG_ERROR, "Received ready for frame %d message from player with index %d. SYS_GetTime == %u.\n",
                  pRecord->m_nFrame, nSlot, plat::GetTime());
+      // Where the sender's battle stood when it built the record (also of a record already here):
+      // taken from a record the battle accepts from that sender.
+      const bool bTrusted = IsHost() ? CheckPeerOrders(pRecord->m_Orders, nSenderArmy)
+                                     : bFromHost && CheckPeerOrders(pRecord->m_Orders, -1);
+      if (bTrusted)
+        m_SyncCheck.AddPeerSample(pRecord->m_nSenderFrame, pRecord->m_nRandomDrawCount, pRecord->m_nHostValue2);
       if (IsHost()) {
         // A client gives orders for its own army only.
-        if (!CheckPeerOrders(pRecord->m_Orders, nSenderArmy)) {
+        if (!bTrusted) {
           LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,
                      nSlot);
         } else if (pRecord->m_nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord.get())) {
@@ -283,7 +337,7 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
         } else {
           LogMessage(LOG_ERROR, "HOST: Already have frame %d in our list.\n", pRecord->m_nFrame);
         }
-      } else if (!bFromHost || !CheckPeerOrders(pRecord->m_Orders, -1)) {
+      } else if (!bTrusted) {
         LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host or with orders of no army: dropped\n",
                    pRecord->m_nFrame);
       } else if (pRecord->m_nFrame >= g_nBattleFrameCounter) {
@@ -342,6 +396,84 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
     default:
       break;
   }
+}
+
+void CDDModeBattle3D::NoteOwnStall() {
+  const uint32_t now = plat::GetTime();
+  // Half the session's silence limit: a pause that long may have made the other peer drop this
+  // one, and the departure that follows comes within moments of waking.
+  const uint32_t dwLimit = plat::GetSessionLimits().idleLimitMs / 2;
+  constexpr uint32_t kWakeWindowMs = 5000;
+  if (m_dwLastStepTick != 0 && now - m_dwLastStepTick > dwLimit) {
+    LogMessage(LOG_ERROR, "this process did not run for %u ms (frame %d)\n", now - m_dwLastStepTick,
+               g_nBattleFrameCounter);
+    m_dwOwnStallUntil = now + kWakeWindowMs;
+    if (m_dwOwnStallUntil == 0) m_dwOwnStallUntil = 1;
+  }
+  m_dwLastStepTick = now;
+}
+
+void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference, bool bFoundHere) {
+  if (m_bNetworkBroken) return;
+  m_bNetworkBroken = true;
+  m_Desync = difference;
+  const bool bDigest = difference.eField == EBattleSyncField::kDigest;
+  const char* pszField = bDigest ? "state digest" : "random draw count";
+  if (bFoundHere) {
+    LogMessage(LOG_ERROR, "the battles differ at frame %d: the %s is %d here and %d on the other player's side\n",
+               difference.nFrame, pszField, difference.nOwn, difference.nPeer);
+    if (!m_listOpponentSlots.IsEmpty())
+      (void)SendBattleMessage(CBattleMessage::MakeDesync(difference.nFrame, bDigest ? 1 : 0), 0, -1);
+  } else {
+    LogMessage(LOG_ERROR, "the other player found that the battles differ at frame %d (the %s)\n", difference.nFrame,
+               pszField);
+  }
+  // Nothing more of this battle goes to the other player or comes from him: the battle ends for
+  // both as a lost connection does, with the pop-up and then the main menu.
+  m_listOpponentSlots.RemoveAll();
+  const CTextBlock* pField =
+      g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(bDigest ? "LOCALTEXT_BTTL_NETWORK_DESYNC_STATE"
+                                                                            : "LOCALTEXT_BTTL_NETWORK_DESYNC_DRAWS")
+                          : nullptr;
+  m_bWaitingNoticeShown = false;
+  m_dwWaitingSince = 0;
+  SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_DESYNC", difference.nFrame, pField ? pField->GetText() : nullptr);
+  QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED", FILE_GetFileName(3724),
+                                       CPoint2i(65, 27), false));
+}
+
+void CDDModeBattle3D::SetNetworkNotice(const char* pszTag, int nValue, const char16_t* pszDetail) {
+  m_strNetworkNotice.clear();
+  m_dwNetworkNoticeUntil = 0;
+  if (pszTag) {
+    const CTextBlock* pSource = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszTag) : nullptr;
+    if (pSource && pSource->GetText()) {
+      m_strNetworkNotice = pSource->GetText();
+    } else {
+      // Without the text file the tag shows, with the values behind it.
+      const std::string tag(pszTag);
+      m_strNetworkNotice.assign(tag.begin(), tag.end());
+      if (nValue != 0) m_strNetworkNotice += u" %d";
+      if (pszDetail) m_strNetworkNotice += u" %s";
+    }
+    const std::string number = std::to_string(nValue);
+    if (const size_t at = m_strNetworkNotice.find(u"%d"); at != std::u16string::npos)
+      m_strNetworkNotice.replace(at, 2, std::u16string(number.begin(), number.end()));
+    if (const size_t at = m_strNetworkNotice.find(u"%s"); at != std::u16string::npos)
+      m_strNetworkNotice.replace(at, 2, pszDetail ? pszDetail : u"");
+  }
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene) return;
+  CTextBlock* pBlock = pScene->GetTextBlock(kTextNetworkNotice);
+  if (!pBlock && !m_strNetworkNotice.empty())
+    pBlock = pScene->NewTextBlock(kTextNetworkNotice, m_nChatFontId, u"", CPoint2i(250, 240));
+  if (!pBlock) return;
+  pBlock->SetText(m_strNetworkNotice.c_str());
+  pBlock->m_nZ = 32767;
+  if (m_strNetworkNotice.empty())
+    pBlock->m_dwFlags |= RF_HIDDEN;
+  else
+    pBlock->m_dwFlags &= ~RF_HIDDEN;
 }
 
 // ---- senders ----
@@ -455,6 +587,7 @@ void CDDModeBattle3D::AddChatLine(const char16_t* pszText) {
 
 void CDDModeBattle3D::UpdateChat() {
   const uint32_t now = plat::GetTime();
+  if (m_dwNetworkNoticeUntil != 0 && static_cast<int32_t>(now - m_dwNetworkNoticeUntil) >= 0) SetNetworkNotice(nullptr);
   if (m_bChatTyping) {
     if (now - m_dwChatCaretTime >= kNetCaretBlinkMs) {
       m_dwChatCaretTime = now;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/BattleDigest.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/BattleFrame.h"
 #include "command/Order.h"
@@ -58,10 +59,18 @@ void CDDModeBattle3D::DispatchOrderRecord(COrderInfo* pRecord) {
 
 void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
   if (m_listOpponentSlots.IsEmpty()) {
+    UpdateWaitingNotice(false);
     UpdateChat();
     return;
   }
+  CheckPeersInStep();
   ProcessNetworkQueue();
+  CheckPeersInStep();
+  if (m_bNetworkBroken) {
+    bProcessFrame = false;
+    UpdateChat();
+    return;
+  }
   int nHostSlot = -1;
   plat::DPNID hostId = 0;
   {
@@ -100,10 +109,12 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
       if (g_pOptions && g_pOptions->m_nGameSpeed != static_cast<int32_t>(m_dwFrameInterval))
         g_pOptions->m_nGameSpeed = static_cast<int32_t>(m_dwFrameInterval);
       m_nMPMissedFrames = 0;
+      UpdateWaitingNotice(false);
     } else {
       bProcessFrame = false;
       MP_RequestMissingFrames(nHostSlot, hostId);
       if (m_nMPMissedFrames != -1) ++m_nMPMissedFrames;
+      UpdateWaitingNotice(true);
     }
   }
   UpdateChat();
@@ -124,6 +135,7 @@ void CDDModeBattle3D::MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostI
   p->m_nRandomDrawCount = GetRandomDrawCount();
   p->m_nSenderFrame = g_nBattleFrameCounter;
   p->m_nFrameProcessingTime = static_cast<int32_t>(m_dwLastFrameProcessingTime);
+  p->m_nHostValue2 = m_SyncCheck.GetOwnDigestFor(g_nBattleFrameCounter);
   MP_SendFrameInfo(p, false, hostId, nHostSlot);
   if (m_listSentFrames.Insert(p)) (void)m_pPendingFrameData.release();
   m_pPendingFrameData.reset();
@@ -143,7 +155,7 @@ void CDDModeBattle3D::MP_HostMergingFrameData(int nFrame) {
   pMerged->m_nFrame = nFrame;
   pMerged->m_nRandomDrawCount = GetRandomDrawCount();
   pMerged->m_nSenderFrame = g_nBattleFrameCounter;
-  pMerged->m_nHostValue2 = -1;
+  pMerged->m_nHostValue2 = m_SyncCheck.GetOwnDigestFor(g_nBattleFrameCounter);
   uint32_t dwFrameTime = m_dwLastFrameProcessingTime;
   if (m_pPendingFrameData) CopyOrderRecords(m_pPendingFrameData->m_Orders, pMerged->m_Orders);
   for (int nSlot = 0; nSlot < 2; ++nSlot) {
@@ -242,4 +254,40 @@ void CDDModeBattle3D::UpdateMultiplayerPacing(uint32_t dwFrameStart) {
   LogMessage(LOG_ERROR, "Setting m_dwMPMinTickAllowedToProcessNextFrame = %u ticks, beginning stall (tickcount:%u):\n",
              m_dwMPMinTickAllowedToProcessNextFrame, now);
   LogMessage(LOG_ERROR, "Done multiplayer stall, tickcount=%d\n", static_cast<int>(m_dwLastFrameTick));
+}
+
+void CDDModeBattle3D::CheckPeersInStep() {
+  const int32_t nFrame = g_nBattleFrameCounter;
+  if (nFrame != m_nSyncRecordedFrame) {
+    // The frame has not run yet: its draw count and digest are the state every peer starts it from.
+    int32_t nDigest = BATTLE_SYNC_NO_DIGEST;
+    if (m_pBattlefield && CBattleSyncCheck::GetDigestFrame(nFrame) == nFrame)
+      nDigest = CBattleSyncCheck::MakeDigestValue(CBattleDigest::GetStateHash(*m_pBattlefield));
+    m_SyncCheck.RecordOwn(nFrame, GetRandomDrawCount(), nDigest);
+    m_nSyncRecordedFrame = nFrame;
+  }
+  SBattleSyncDifference difference;
+  if (!m_bNetworkBroken && m_SyncCheck.FindDifference(difference)) EndDesyncedBattle(difference, true);
+}
+
+void CDDModeBattle3D::UpdateWaitingNotice(bool bWaiting) {
+  // A short wait is the lockstep's ordinary pace; only a longer one is news.
+  constexpr uint32_t kShowAfterMs = 1000;
+  const uint32_t now = plat::GetTime();
+  if (!bWaiting) {
+    if (m_bWaitingNoticeShown) {
+      LogMessage(LOG_ERROR, "the other player answers again after %u ms; the battle goes on at frame %d\n",
+                 now - m_dwWaitingSince, g_nBattleFrameCounter);
+      SetNetworkNotice(nullptr);
+    }
+    m_bWaitingNoticeShown = false;
+    m_dwWaitingSince = 0;
+    return;
+  }
+  if (m_dwWaitingSince == 0) m_dwWaitingSince = now ? now : 1;
+  if (!m_bWaitingNoticeShown && now - m_dwWaitingSince >= kShowAfterMs) {
+    m_bWaitingNoticeShown = true;
+    LogMessage(LOG_ERROR, "waiting for the other player at frame %d\n", g_nBattleFrameCounter);
+    SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_WAITING");
+  }
 }
