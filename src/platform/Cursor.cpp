@@ -35,10 +35,8 @@ struct CursorState {
 };
 
 CursorState& C() {
-  // Never destroyed: the video system's exit handler frees the cursors after the program's
-  // static objects have begun to go.
-  static CursorState* s = new CursorState;
-  return *s;
+  static CursorState s;
+  return s;
 }
 
 uintptr_t CursorId(HCURSOR h) { return reinterpret_cast<uintptr_t>(h); }

@@ -37,11 +37,9 @@ struct Queue {
   int quitCode = 0;
 };
 
-// Never destroyed: the video system's exit handler still drops the windows' messages after the
-// program's static objects have begun to go.
 Queue& Q() {
-  static Queue* q = new Queue;
-  return *q;
+  static Queue q;
+  return q;
 }
 
 Input g_input;
