@@ -328,7 +328,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Pemra_PALACE_RANK_43_TITLE_NAME", "Standard Bearer"},
     {"LOCALTEXT_Pemra_PALACE_RANK_44_TITLE_NAME", "Sergeant"},
     {"LOCALTEXT_Pemra_PALACE_RANK_45_TITLE_NAME", "Man-at-arms"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_46_TITLE_NAME", "Courtier"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_46_TITLE_NAME", "Sergeant of the Castle Watch"},
     // The campaign map's city panel, person rows, reports, event questions and advisor talk.
     {"LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT", "The person's portrait"},
     // What a person given a special item says, by the item's worth, and the ruler's words.
@@ -1876,6 +1876,17 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Irda_TOOLTIP_WRLD_SUPPLY_LINE", "Show the supply line"},
     {"LOCALTEXT_Pemra_WRLD_CITY_MANAGEMENT_NOT_ENOUGH_SUPPLIES_FOR_BUILDING_MSG",
      "The city lacks the supplies for this building."},
+    // The treaty page's column headers.
+    {"LOCALTEXT_STD_PALACE_TREATYMODE_NATION_NAME", "Nation"},
+    {"LOCALTEXT_STD_PALACE_TREATYMODE_RULERS_NAME", "Ruler"},
+    {"LOCALTEXT_STD_PALACE_TREATYMODE_NUM_CITIES", "Cities"},
+    {"LOCALTEXT_STD_PALACE_TREATYMODE_NUM_GENS", "Generals"},
+    {"LOCALTEXT_STD_PALACE_TREATYMODE_NUM_ARMIES", "Armies"},
+    {"LOCALTEXT_Irda_PALACE_TREATYMODE_NATION_NAME", "Clan"},
+    {"LOCALTEXT_Irda_PALACE_TREATYMODE_RULERS_NAME", "Lord"},
+    {"LOCALTEXT_Irda_PALACE_TREATYMODE_NUM_CITIES", "Castles"},
+    {"LOCALTEXT_Irda_PALACE_TREATYMODE_NUM_GENS", "Generals"},
+    {"LOCALTEXT_Irda_PALACE_TREATYMODE_NUM_ARMIES", "Armies"},
     // The campaign selection's titles.
     {"LOCALTEXT_Irda_CMPG1TITLE", "The Northern Wars"},
     {"LOCALTEXT_Irda_CMPG2TITLE", "The Three Kingdoms"},
@@ -2416,7 +2427,7 @@ const std::vector<NumberedText> kNumberedTexts = {
     {8075, "Standard Bearer"},
     {8076, "Sergeant"},
     {8077, "Man-at-arms"},
-    {8078, "Courtier"},
+    {8078, "Sergeant of the Castle Watch"},
     // The headlines over what a messenger or a foreign lord says: the answers to our requests
     // and the outcomes of the covert missions.
     {7413, "They will not join the attack."},
@@ -2653,6 +2664,8 @@ const std::vector<LookupName>& SampleHistoricalNames() {
         continue;
       }
       add(p->GetNameTextKey(), p->m_szFullName);
+      // The Irda screens show a historical person through his full name itself.
+      if (p->m_szFullName[0]) add(p->m_szFullName, p->m_szFullName);
       add(p->GetCommonNameTextKey(), p->m_szCommonName);
       add(p->GetShortNameTextKey(), p->m_strShortName.GetString());
     }
