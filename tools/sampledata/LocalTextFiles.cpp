@@ -2461,6 +2461,13 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7821, "The ruler was killed."},
     {7822, "The governor was killed."},
     {7824, "The assassination failed."},
+    // The palace's notices of a messenger executed abroad, of a castle already spied on, of an
+    // army already delayed and of an envoy sent to his own nation; the after-battle reward label.
+    {5325, "They executed our messenger!"},
+    {5628, "Our agents already watch that castle."},
+    {7962, "That army is already delayed."},
+    {7648, "An envoy cannot be sent to our own nation."},
+    {3756, "Rewards"},
     // The battle's loading message.
     {5627, "Preparing the battlefield..."},
     // The palace's city pop-up: the labels of its five rows.
