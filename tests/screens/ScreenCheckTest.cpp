@@ -159,17 +159,49 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
        [](ScreenCheckTest& t, CDDDialog& d) {
          d.NewTextBlock(1, 0, u"#7174", CPoint2i(40, 40));
          t.Sprite(d, t.m_plate.get(), 2, 300, 300, 1, u"#0", {4, 4});
-         // A number sign before words, or alone, is a text of its own.
+         // No text of the game begins with a number sign: whatever follows it, it is a stand-in.
          d.NewTextBlock(3, 0, u"#1 Army", CPoint2i(40, 200));
-         d.NewTextBlock(4, 0, u"#", CPoint2i(40, 300));
        },
-       {EFinding::MissingText, EFinding::MissingText}},
+       {EFinding::MissingText, EFinding::MissingText, EFinding::MissingText}},
+      {"a text key in place of its words, alone or inside a sentence",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"LOCALTEXT_STD_MAINMENU_CREDITS", CPoint2i(40, 40));
+         t.Sprite(d, t.m_plate.get(), 2, 300, 300, 1, u"BTTL_POPUP_DRUM", {4, 4});
+         d.NewTextBlock(3, 0, u"Ask LOCALTEXT_x now", CPoint2i(40, 200));
+       },
+       {EFinding::MissingText, EFinding::MissingText, EFinding::MissingText}},
+      {"words with capitals, digits or an underscore that are no key",
+       [](ScreenCheckTest&, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"HP_2 and KING", CPoint2i(40, 40));
+         d.NewTextBlock(2, 0, u"save_game_01", CPoint2i(40, 200));
+       },
+       {}},
   };
   for (const Case& c : cases) {
     CDDDialog d(CPoint2i(0, 0), 0, false);
     c.build(*this, d);
     EXPECT_EQ(Kinds(m_check.CheckDialog(d)), c.expected) << c.name;
   }
+}
+
+TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {
+  CMyImage frame;
+  ASSERT_TRUE(frame.Create(768, 1024, 1024 * 3, IMGFMT_BGR24));
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) frame.SetPixel(x, y, kPlate);
+  // Near magenta is a colour of its own.
+  frame.SetPixel(5, 5, MakeColorValue(254, 0, 255));
+  frame.SetPixel(6, 5, MakeColorValue(255, 1, 255));
+  EXPECT_TRUE(m_check.CheckFrame(frame).empty());
+  // A key border left round a button: every pixel of it counts, the box spans them.
+  for (int x = 200; x < 300; ++x) {
+    frame.SetPixel(x, 400, kKey);
+    frame.SetPixel(x, 429, kKey);
+  }
+  const auto findings = m_check.CheckFrame(frame);
+  ASSERT_EQ(Kinds(findings), std::vector<EFinding>{EFinding::ColourKeyShown});
+  EXPECT_NE(findings[0].text.find("200 magenta pixels in (200, 400)-(300, 430)"), std::string::npos)
+      << findings[0].text;
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace {
 
 std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
+// The key of a keyed picture that a dialog also shows without its key (the help viewer's page
+// buttons, the talk bubble): dark, so that it reads as an outline there.
+constexpr uint32_t kOutlineKey = MakeColorValue(12, 10, 8);
+
 // Rows of the morale-and-strength bar the variant's pop-up cuts it into.
 int MoraleBarRows() {
   switch (GAME_GetVariant()) {
@@ -273,13 +277,13 @@ int HelpPagesOfContext(int nContext) {
 std::vector<DialogPicture> CampaignDialogPictures() {
   std::vector<DialogPicture> out;
   // The page buttons: a plate in its normal and pressed cell, the captions on it.
-  out.push_back({V("images\\menu\\menu_btn_ToCLoad.bmp"), 200, 36, 2, 1, true});
+  out.push_back({V("images\\menu\\menu_btn_ToCLoad.bmp"), 200, 36, 2, 1, true, kOutlineKey});
   // The general's pop-up of the battle and the division pop-up's panel (its Irda form at the
   // notices' place).
   out.push_back({"images\\bttl\\bttl_bkgnd_dlgPopup.bmp", 270, 200, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_dlg_panel_medium.BMP"), 554, 185, 1, 1, false});
   // The talking general's bubble beside his portrait.
-  out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), 300, 90, 1, 1, true});
+  out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), 300, 90, 1, 1, true, kOutlineKey});
   // The default panel: the Irda division pop-up and notices stand on it at (213, 171), the
   // persons strip at (72, 211) with its OK button 740 across: as wide as the screen leaves.
   out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});

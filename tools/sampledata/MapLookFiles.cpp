@@ -7,6 +7,7 @@
 #include "engine2d/image/MyImage.h"
 #include "nations/Nation.h"
 #include "foundation/geometry/Rect2i.h"
+#include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -24,18 +25,22 @@ bool Fail(const std::string& what, std::string* error) {
   return false;
 }
 
+// The key of the sheets: dark, so that a dialog that shows a sheet without its key shows an
+// outline round each cell rather than a magenta one.
+constexpr uint32_t kSheetKey = MakeColorValue(12, 10, 8);
+
 // A picture of rows x cols cells, keyed (pixel (0, 0) is the key) unless bOpaque.
 template <class Painter>
 bool WriteSheet(const std::string& dir, const std::string& relative, int cellW, int cellH, int rows, int cols,
                 bool bOpaque, Painter paint, std::string* error) {
   CMyImage img;
   if (!MakeCanvas(img, cellW * cols, cellH * rows)) return Fail(relative, error);
-  FillRect(img, CRect2i(0, 0, cellW * cols, cellH * rows), kKey);
+  FillRect(img, CRect2i(0, 0, cellW * cols, cellH * rows), kSheetKey);
   CPaint painter(img);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
       paint(painter, CRect2i(c * cellW, r * cellH, (c + 1) * cellW, (r + 1) * cellH), r, c);
-  if (!bOpaque) (void)img.SetPixel(0, 0, kKey);
+  if (!bOpaque) (void)img.SetPixel(0, 0, kSheetKey);
   const std::string path = PrepareSamplePath(dir, relative);
   return SUCCEEDED(img.Save(path.c_str())) || Fail(path, error);
 }
@@ -85,8 +90,6 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 30, 1, 3},
       {V("images\\wrld\\wrld_castleshifting_previous.BMP"), 30, 30, 1, 3},
       {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
-      {V("images\\cmn\\cmn_btn_checkbox.bmp"), 20, 20, 1, 2},
-      {V("images\\cmn\\dlgoptions_btn_checkbox.bmp"), 20, 20, 1, 2},
       // The army management panel's buttons and the army entries.
       {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 30, 1, 3},
       // Marshal, OK and cancel sit side by side at 367, 387 and 481 in the panel.
@@ -111,6 +114,17 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  // The check boxes of the city panel and the options dialog: an empty sunken box, then the
+  // same box ticked, so the state shows at a glance. The dialogs show them without a colour key:
+  // every pixel is painted.
+  for (const char* pszBox : {"images\\cmn\\cmn_btn_checkbox.bmp", "images\\cmn\\dlgoptions_btn_checkbox.bmp"}) {
+    const std::string rel = V(pszBox);
+    const uint32_t seed = SeedOfName(rel);
+    auto box = [&rel, seed](CPaint& p, const CRect2i& rc, int r, int c) {
+      DrawInterfaceCell(p, rel, PictureKind::CheckBox, rc, c, r, 2, seed, 0);
+    };
+    if (!WriteSheet(dir, rel, 20, 20, 1, 2, true, box, error)) return false;
+  }
   // The army table's column headings: the name headings wide, the others narrow enough for a
   // page of eleven to fit the table.
   for (int n : {93, 96, 120, 117, 123, 132, 135, 138, 141, 144, 147, 150, 159, 165, 189, 195, 210, 240, 243, 255, 273,

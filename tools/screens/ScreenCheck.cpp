@@ -1,6 +1,7 @@
 #include "screens/ScreenCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 
@@ -48,14 +49,29 @@ std::string Describe(const CTextBlock& block) {
   return "\"" + text + "\"";
 }
 
-// The text manager's stand-in for a block the data set has no text for: "#" and the block's
-// number.
-bool ShowsBlockNumber(const CTextBlock& block) {
+// A text a person cannot read: the text manager's stand-in for a block the data set has no text
+// for ("#" and the block's number, "#0" for a key the data set lacks), or a text key itself
+// ("LOCALTEXT_STD_...", "BTTL_POPUP_..."): a word of capitals and digits joined by underscores.
+bool ShowsPlaceholder(const CTextBlock& block) {
   const std::string text = plat::WideToAnsi(block.GetText());
-  if (text.size() < 2 || text[0] != '#') return false;
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
+  if (!text.empty() && text[0] == '#') return true;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    int underscores = 0, letters = 0;
+    bool lower = false;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+      if (text[end] == '_') ++underscores;
+      if (std::isalpha(static_cast<unsigned char>(text[end]))) ++letters;
+      if (std::islower(static_cast<unsigned char>(text[end]))) lower = true;
+      ++end;
+    }
+    const std::string word = text.substr(start, end - start);
+    if (word.rfind("LOCALTEXT_", 0) == 0) return true;
+    if (underscores >= 1 && letters >= 6 && !lower) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 std::string BoxText(const SBox& b) {
@@ -81,6 +97,8 @@ const char* FindingName(EFinding kind) {
       return "picture covers a text";
     case EFinding::MissingText:
       return "text missing from the data";
+    case EFinding::ColourKeyShown:
+      return "colour key left visible";
   }
   return "?";
 }
@@ -157,7 +175,7 @@ struct CScreenCheck::SLayer {
     SBox ink;
     int order;
     const CDDSprite* pCarrier;
-    bool bBlockNumber;
+    bool bPlaceholder;
   };
   std::vector<SPicture> pictures;
   std::vector<SText> texts;
@@ -195,14 +213,14 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                                     pCaption->m_nY + pSprite->m_nY);
         if (!ink.Empty())
           layer.texts.push_back(
-              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, ShowsBlockNumber(*pCaption)});
+              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, ShowsPlaceholder(*pCaption)});
       }
     } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj)) {
       const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
       if (!ink.Empty())
         layer.texts.push_back(
             {Describe(*pBlock) + " (text " + std::to_string(pBlock->m_nID) + ")", ink, i, nullptr,
-             ShowsBlockNumber(*pBlock)});
+             ShowsPlaceholder(*pBlock)});
     }
   }
   auto add = [&](EFinding kind, const std::string& what) {
@@ -224,7 +242,7 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                 [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
   std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
   for (const auto& t : layer.texts)
-    if (t.bBlockNumber) add(EFinding::MissingText, t.name);
+    if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
     for (size_t b = a + 1; b < layer.texts.size(); ++b)
       if (layer.texts[a].ink.Overlaps(layer.texts[b].ink))
@@ -266,6 +284,26 @@ void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
 std::vector<SFinding> CScreenCheck::CheckDialog(CDDDialog& dialog) {
   std::vector<SFinding> out;
   AddDialogChain(&dialog, "dialog", out);
+  return out;
+}
+
+std::vector<SFinding> CScreenCheck::CheckFrame(const CMyImage& frame) {
+  std::vector<SFinding> out;
+  constexpr uint32_t kColourKey = MakeColorValue(255, 0, 255);
+  const int32_t w = std::min(frame.m_nWidth, m_nWidth), h = std::min(frame.m_nHeight, m_nHeight);
+  SBox keyed;
+  int64_t count = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      if ((frame.GetPixelColor(x, y) & 0xFFFFFF) != kColourKey) continue;
+      keyed = count++ ? SBox{std::min(keyed.left, x), std::min(keyed.top, y), std::max(keyed.right, x + 1),
+                             std::max(keyed.bottom, y + 1)}
+                      : SBox{x, y, x + 1, y + 1};
+    }
+  if (count)
+    out.push_back({EFinding::ColourKeyShown, std::string("frame: ") + FindingName(EFinding::ColourKeyShown) +
+                                                 ": " + std::to_string(count) + " magenta pixels in " +
+                                                 BoxText(keyed)});
   return out;
 }
 

@@ -3,8 +3,9 @@
 // its ink (the pixels its letters colour), so the empty line space below a line does not count.
 // A text on its own plate, a marker over its panel or a dialog over the screen behind it stack on
 // purpose: a picture beneath a text, or a text's own carrier, is no finding, and each dialog is
-// checked apart from the layers under it. A text that shows only the number of a text block
-// ("#7174") stands for a text the data set lacks.
+// checked apart from the layers under it. A text that begins with "#" (the number of a text block
+// the data set lacks, "#7174", or "#0" for a missing key) or that names a text key stands for a
+// text the data set lacks. The composed frame is checked for the colour key left visible.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class CDDDialog;
+class CMyImage;
 class CDDSprite;
 class CRenderObj;
 class CScene;
@@ -31,7 +33,7 @@ struct SBox {
   SBox Intersect(const SBox& o) const;
 };
 
-enum class EFinding { Outside, TextsOverlap, PictureCoversText, MissingText };
+enum class EFinding { Outside, TextsOverlap, PictureCoversText, MissingText, ColourKeyShown };
 
 struct SFinding {
   EFinding kind;
@@ -48,6 +50,8 @@ class CScreenCheck {
   // The scene's own sprites and texts, then each dialog of its dialog chain as a layer of its
   // own (from a full-screen dialog on only what the renderer draws).
   std::vector<SFinding> CheckScene(CScene& scene);
+  // The composed frame: pixels of the colour key (magenta) that a picture left unmasked.
+  std::vector<SFinding> CheckFrame(const CMyImage& frame);
   // One dialog and its nested dialogs.
   std::vector<SFinding> CheckDialog(CDDDialog& dialog);
 

@@ -308,10 +308,12 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
     return result;
   }
   CScene& scene = *mode->m_pScene;
+  m_renderer.ClearScreen(0);
+  scene.PrepareForRendering();
+  m_renderer.RenderScene(&scene);
+  for (const SFinding& f : m_check.CheckFrame(*m_renderer.m_pImageBuffer))
+    result.findings.push_back(result.name + " " + f.text);
   if (!m_shotsDir.empty()) {
-    m_renderer.ClearScreen(0);
-    scene.PrepareForRendering();
-    m_renderer.RenderScene(&scene);
     std::string file = Lower(result.name);
     std::replace(file.begin(), file.end(), ' ', '-');
     const std::string path = m_shotsDir + "/" + file + ".bmp";
@@ -475,13 +477,11 @@ const CScreenRun::SScreen kScreens[] = {
     {"loading screen",
      [](EGameVariant v, ModePtr& m) {
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;
-       // As the battle opens it, with every cell shown; a message stands in for a text table
-       // without the battle's loading text (whose missing texts read "#" and their number).
+       // As the battle opens it, with its loading text and every cell shown.
        const CTextBlock* pText =
            g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(kLoadingTextIndex) : nullptr;
-       const bool bText = pText && pText->GetTextLength() > 0 && pText->GetText()[0] != u'#';
-       auto* pLoading = new CDDDlgLoading(1, bText ? pText->GetText() : u"Loading the battle",
-                                          CPoint2i(779, 650));
+       if (!pText) return std::string("the text table has no loading text");
+       auto* pLoading = new CDDDlgLoading(1, pText->GetText(), CPoint2i(779, 650));
        pLoading->SetProgress(0, 100);
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
