@@ -233,6 +233,10 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
   // A morning sun from the south-east, not so bright that every slope turns the same colour.
   info.m_dwLightColor = 0xA8A8A8;
   info.m_vLightDir = CVector3f(-0.6f, -1.0f, -0.8f);
+  // The look of the pictures that stand on the field (soldiers and object pictures): they face
+  // the camera, so the sun never falls on them and only the ambient light reaches them, which at
+  // dawn and dusk would leave them as dark smudges. They glow a little of their own.
+  info.m_aMaterials[3].m_Emissive.Set(0.45f, 0.45f, 0.45f, 1.0f);
   for (int i = 0; i < 8; ++i) {
     info.m_aCameraViews[i].m_Heading.SetHeading(45.0f * i);
     info.m_aCameraViews[i].m_ptTarget = CPoint2i(kFieldSize / 2, kFieldSize / 2);

@@ -99,7 +99,10 @@ void CDDModeBattle3D::ScrollViewStep() {
     ApplyScrollVector(dx, dy);
   };
   step(bLeft, bRight, bUp, bDown);
+  // Until the pointer has moved over the battle its place is unknown (the unset point lies far
+  // beyond the top-left corner): it scrolls nothing, or the view would run off to that corner.
   const CPoint2i p = m_ptMouse;
+  if (p.m_nX == CPoint2i().m_nX && p.m_nY == CPoint2i().m_nY) return;
   step(p.m_nX <= m_nScrollEdgeLeft, p.m_nX >= m_nScrollEdgeRight, p.m_nY <= m_nScrollEdgeTop,
        p.m_nY >= m_nScrollEdgeBottom);
 }
