@@ -646,8 +646,10 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   for (const char* stem : flags)
     for (int f = 0; f < 5; ++f) {
       const std::string name = stem + std::to_string(f) + ".obj";
-      // A tall thin flag whose top leans a little more in every frame.
-      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f))
+      // A flag on its pole, about three men tall (the army flags taller), its cloth waving
+      // from frame to frame.
+      const float height = std::string(stem).find("BigFlag") != std::string::npos ? 90.0f : 70.0f;
+      if (!WriteMesh(dir, name, 24.0f, height))
         return Fail("mesh " + name, error);
     }
   if (!WriteMesh(dir, "MeshObjCamp_CampN_00.obj", 160.0f, 120.0f))
@@ -675,7 +677,7 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   for (const char* stem : {"MeshObjFlag_BigFlag1_0", "MeshObjFlag_CastleSmallFlag2_0"})
     for (int f = 0; f < 5; ++f) {
       const std::string name = stem + std::to_string(f) + ".obj";
-      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f, kUlvoTerrain))
+      if (!WriteMesh(dir, name, 24.0f, 90.0f, kUlvoTerrain))
         return Fail("mesh " + name, error);
     }
   if (!WriteTexture(dir, "MeshTex_FlagBig1_Default1.bmp", MakeColorValue(200, 40, 40),
