@@ -8,12 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/GameMain.h"
 #include "army/Army.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
 #include "command/Division.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDSpriteMap.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
 #include "BattleWindowTest.h"
@@ -127,6 +136,38 @@ TEST_F(BattleFiguresTest, ArmyStandsInItsColourAtTheOpeningViewAndOnADivision) {
   const Count centred = CountArmy(*pMode, pLocal->m_nArmyID, colour);
   EXPECT_GE(centred.shown, 3000) << "a division in the middle of the view shows few soldiers";
   EXPECT_LE(centred.hidden * 10, centred.shown);
+}
+
+// The dialog at the end of the battle reads its message and its two choices from the sample's
+// text file: none of its texts is the placeholder ("#" and a number) that a missing text shows.
+TEST_F(BattleFiguresTest, EndDialogShowsItsTexts) {
+  GAME_ReadLocalTexts();
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  RunPastLoading(*pMode);
+  for (CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)
+    if (pArmy->m_nArmyID != pMode->m_nLocalArmyID) pArmy->m_bNoActiveDivisions = true;
+  pMode->CheckEndOfBattle();
+  plat::StepTestClock(15000);
+  pMode->CheckEndOfBattle();
+  CDDDialog* pDialog = pMode->m_pCurrentDialog;
+  ASSERT_NE(pDialog, nullptr) << "no end dialog";
+  // The message, and the captions of the choices' buttons.
+  std::vector<const CTextBlock*> blocks;
+  for (const auto& [id, pBlock] : pDialog->m_mapTextBlocks.m_mapBlocks) blocks.push_back(pBlock);
+  for (const auto& [id, pSprite] : pDialog->m_mapSprites.m_mapSprites)
+    if (const auto* pButton = dynamic_cast<const CDDCmdBtn*>(pSprite)) blocks.push_back(pButton->m_pNormalCaption);
+  int nTexts = 0;
+  for (const CTextBlock* pBlock : blocks) {
+    const std::u16string text = pBlock && pBlock->GetText() ? pBlock->GetText() : u"";
+    if (text.empty()) continue;
+    ++nTexts;
+    EXPECT_NE(text[0], u'#') << std::string(text.begin(), text.end());
+  }
+  EXPECT_EQ(nTexts, 3) << "the message and the two choices";
+  DropMode();
+  delete g_pLocalTextManager;
+  g_pLocalTextManager = nullptr;
 }
 
 }  // namespace
