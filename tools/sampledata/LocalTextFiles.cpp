@@ -2079,9 +2079,9 @@ const std::vector<NumberedText> kNumberedTexts = {
     {4309, "Our fallen"},
     {4310, "Our lost"},
     {4311, "Enemies fallen"},
-    // The choices of the dialog at the end of a battle.
-    {5328, "Leave the battlefield"},
-    {5329, "Stay and watch the field"},
+    // The choices of the dialog at the end of a battle (short: their boxes stand 125 apart).
+    {5328, "Leave"},
+    {5329, "Watch on"},
     // What the battle's talk bubbles say: the colours.
     {5356, "Our colours have fallen!"},
     {5357, "The enemy's colours have fallen!"},
