@@ -18,6 +18,7 @@
 #include "battlefield/TerrainObjRecordList.h"
 #include "command/DivList.h"
 #include "command/Division.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -200,9 +201,9 @@ bool CDDModeBattle3D::InitSprites() {
         auto* pLabel = new CTextBlock;
         pLabel->CopyFrom(*pSource);
         pLabel->m_nID = 95;
-        pLabel->m_nX = 0;
-        pLabel->m_nY = 3;
-        p->SetCaption(pLabel);
+        // A command button keeps its captions itself (a sprite caption it refuses), one block
+        // for both its cells.
+        DLG_SetButtonCaptions(p, pLabel, pLabel, CPoint2i(0, 3));
       }
       p->SetVisible(false);
       p->m_dwFlags |= RF_FIXED;

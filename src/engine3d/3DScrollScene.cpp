@@ -112,11 +112,23 @@ float C3DScrollScene::GetCameraHeight(CPoint2i pt, int32_t /*nZoom*/, bool bSmoo
   return std::clamp(h, fPrev - 10.0f, fPrev + 10.0f);
 }
 
+float C3DScrollScene::GetClearHeight(CPoint2i pt) {
+  if (!m_pAltitudeMap) return -FLT_MAX;
+  // The ground around the eye, not only under it: a hill beside or ahead of the eye would
+  // otherwise fill the near view from inside.
+  double dHighest = -DBL_MAX;
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dx = -1; dx <= 1; ++dx)
+      dHighest = std::max(dHighest, m_pAltitudeMap->GetAltitude(
+                                        CPoint2i(pt.m_nX + dx * kClearRadius, pt.m_nY + dz * kClearRadius), true));
+  return static_cast<float>(dHighest) + kClearance;
+}
+
 void C3DScrollScene::UpdateCamera(bool bSmooth) {
   CVector3f& eye = m_Camera.m_vEye;
   eye.x = static_cast<float>(m_ptCentre.m_nX);
   eye.z = static_cast<float>(m_ptCentre.m_nY);
-  eye.y = GetCameraHeight(m_ptCentre, m_nZoom, bSmooth);
+  eye.y = std::max(GetCameraHeight(m_ptCentre, m_nZoom, bSmooth), GetClearHeight(m_ptCentre));
   const double t = m_fTilt * kDegToRad;
   const double a = -m_CameraHeading.GetHeading() * kDegToRad;
   const double d = -eye.y * std::cos(t) / std::sin(t);

@@ -69,6 +69,11 @@ class C3DScrollScene : public C3DScene {
   void UpdateCamera(bool bSmooth);
   void ScrollBy(CPoint2i delta, bool bRelativeToHeading);
   void SetZoom(int32_t nZoom, bool bKeepTarget);
+  // The lowest height the eye may take above a scene point: clear of the ground within
+  // kClearRadius of it by kClearance.
+  float GetClearHeight(CPoint2i pt);
+  static constexpr int32_t kClearRadius = 200;
+  static constexpr float kClearance = 60.0f;
   void ZoomBy(int32_t nDelta);
   void TiltBy(float fDelta);
   void SetHeading(const COrientation& heading);

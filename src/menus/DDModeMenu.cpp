@@ -290,10 +290,12 @@ bool CDDModeMenu::DispatchCommon(int32_t nAction) {
 }
 
 void CDDModeMenu::OpenReplayPicker() {
+  // The names are listed without their extension: the battle adds ".rpd" to the name it is
+  // handed, so a name with one would name a file that is not there.
   const std::string strFolder = FILE_GetReplayFolder();
   NewDialog(new CDDDlgFileSelection(CPoint2i(200, 150),
                                     DLG_GetTextBlockByTag("LOCALTEXT_Irda_BTTLREPLAY_SEL_MSG"),
-                                    strFolder.c_str(), "rpd", true));
+                                    strFolder.c_str(), "rpd", false));
 }
 
 bool CDDModeMenu::HandleReplayPickerClosing(CDDDialog* pDialog) {

@@ -14,6 +14,7 @@
 #include "command/ArmyFormation.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
+#include "dialogs/DDDlgFileSelection.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgOptions.h"
 #include "dialogs/DDDlgUserInput.h"
@@ -455,12 +456,23 @@ TEST_F(MenuTest, ALoadedSlotGoesToTheCampaignMapOrTheMissionScreen) {
 }
 
 TEST_F(MenuTest, CtrlROpensTheReplayPickerAndCancellingItSlidesTheMenuIn) {
+  {
+    const char* const sub = "Brask/data/bttl/replays";
+    std::error_code ec;
+    fs::create_directories(fs::path(m_dir.Path()) / sub, ec);
+    fs::copy(fs::path(SharedSampleSetDir()) / sub, fs::path(m_dir.Path()) / sub, fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+  }
   std::unique_ptr<CDDModeMenu> menu = Start(EGameVariant::Brask);
   SettleIn(*menu);
   Send(*menu, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
   Send(*menu, plat::WM_KEYDOWN, 'R', 0);
   ASSERT_NE(menu->m_pCurrentDialog, nullptr);
   EXPECT_EQ(menu->m_pCurrentDialog->m_nType, DIALOG_TYPE_FILE_SELECTION);
+  // The sample's replay is listed by its name alone, which the battle completes with ".rpd".
+  auto* pPicker = dynamic_cast<CDDDlgFileSelection*>(menu->m_pCurrentDialog);
+  ASSERT_NE(pPicker, nullptr);
+  EXPECT_EQ(pPicker->m_listEntries.m_lstStrings, std::list<std::string>{"SampleReplay"});
   menu->m_bShown = false;  // as after the Replays button's slide-out
   CloseDialog(*menu);
   EXPECT_TRUE(menu->m_bShown);

@@ -233,6 +233,10 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
   // A morning sun from the south-east, not so bright that every slope turns the same colour.
   info.m_dwLightColor = 0xA8A8A8;
   info.m_vLightDir = CVector3f(-0.6f, -1.0f, -0.8f);
+  // The look of the pictures that stand on the field (soldiers and object pictures): they face
+  // the camera, so the sun never falls on them and only the ambient light reaches them, which at
+  // dawn and dusk would leave them as dark smudges. They glow a little of their own.
+  info.m_aMaterials[3].m_Emissive.Set(0.45f, 0.45f, 0.45f, 1.0f);
   for (int i = 0; i < 8; ++i) {
     info.m_aCameraViews[i].m_Heading.SetHeading(45.0f * i);
     info.m_aCameraViews[i].m_ptTarget = CPoint2i(kFieldSize / 2, kFieldSize / 2);
@@ -642,8 +646,10 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   for (const char* stem : flags)
     for (int f = 0; f < 5; ++f) {
       const std::string name = stem + std::to_string(f) + ".obj";
-      // A tall thin flag whose top leans a little more in every frame.
-      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f))
+      // A flag on its pole, about three men tall (the army flags taller), its cloth waving
+      // from frame to frame.
+      const float height = std::string(stem).find("BigFlag") != std::string::npos ? 90.0f : 70.0f;
+      if (!WriteMesh(dir, name, 24.0f, height))
         return Fail("mesh " + name, error);
     }
   if (!WriteMesh(dir, "MeshObjCamp_CampN_00.obj", 160.0f, 120.0f))
@@ -671,7 +677,7 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   for (const char* stem : {"MeshObjFlag_BigFlag1_0", "MeshObjFlag_CastleSmallFlag2_0"})
     for (int f = 0; f < 5; ++f) {
       const std::string name = stem + std::to_string(f) + ".obj";
-      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f, kUlvoTerrain))
+      if (!WriteMesh(dir, name, 24.0f, 90.0f, kUlvoTerrain))
         return Fail("mesh " + name, error);
     }
   if (!WriteTexture(dir, "MeshTex_FlagBig1_Default1.bmp", MakeColorValue(200, 40, 40),

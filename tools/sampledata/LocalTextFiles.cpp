@@ -265,6 +265,9 @@ std::vector<TextKey> WithTechTreeKeys(std::vector<TextKey> keys) {
 
 const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTreatyDialogKeys(WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
+    // The dialog at the end of a battle and its two choices (numbered texts below).
+    {"LOCALTEXT_Irda_GENDBATTLE_VICTORY", "Victory! The field is ours."},
+    {"LOCALTEXT_Irda_GENDBATTLE_DEFEAT", "Defeat. The day is lost."},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
     // The intro screen's caption and the title before its version line.
@@ -2292,6 +2295,9 @@ const std::vector<NumberedText> kNumberedTexts = {
     {4309, "Our fallen"},
     {4310, "Our lost"},
     {4311, "Enemies fallen"},
+    // The choices of the dialog at the end of a battle (short: their boxes stand 125 apart).
+    {5328, "Leave"},
+    {5329, "Watch on"},
     // What the battle's talk bubbles say: the colours.
     {5356, "Our colours have fallen!"},
     {5357, "The enemy's colours have fallen!"},

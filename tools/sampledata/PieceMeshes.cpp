@@ -1,6 +1,7 @@
 #include "sampledata/PieceMeshes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -231,30 +232,34 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     const float half = base * 0.5f;
     b.Box(CVector3f(-half, 0, -half * 5.0f / 6.0f), CVector3f(half, 2.0f, half * 5.0f / 6.0f), water);
   } else if (Named(name, "Camp")) {
+    // A ring of soldiers' tents round a larger one, each a ridge of canvas; a tent stands about
+    // twice as tall as a man, the middle one half as tall again.
     Mapping canvas;
     canvas.unitsPerRepeat = 120.0f;
-    for (int i = 0; i < 3; ++i) {
-      const float x = (i - 1) * 110.0f, z = (i % 2) * 60.0f - 30.0f;
-      b.Cone(x, z, 50.0f, 0, height * 0.9f, 4, canvas, kTau / 8);
+    const float tent = height * 0.4f;
+    b.Cone(0, 0, tent * 0.9f, 0, tent * 1.5f, 6, canvas);
+    for (int i = 0; i < 6; ++i) {
+      const float a = kTau * static_cast<float>(i) / 6.0f;
+      b.Cone(base * 0.5f * std::cos(a), base * 0.5f * std::sin(a), tent * 0.6f, 0, tent, 4, canvas,
+             kTau / 8);
     }
-  } else if (Named(name, "Ford")) {
-    // Stepping stones across the river, the middle one highest.
-    for (int i = -3; i <= 3; ++i) {
-      const float x = i * 110.0f, z = (i % 2) * 14.0f;
-      const float h = i == 0 ? 70.0f : 30.0f + 8.0f * static_cast<float>((i + 3) % 3);
-      b.Box(CVector3f(x - 24, 0, z - 24), CVector3f(x + 24, h, z + 24), stone);
+  } else if (Named(name, "Flag")) {
+    // A pole with its cloth at the top, flying to +x. The frames of a waving flag are numbered
+    // at the name's end (_00 .. _04): the cloth's strips swing one step further each frame.
+    const float pole = std::max(1.5f, base * 0.06f);
+    b.Prism(0, 0, pole, 0, height, 6, Mapping{});
+    const size_t dot = name.rfind('.');
+    const int nFrame = dot != std::string::npos && dot > 0 && std::isdigit(static_cast<unsigned char>(name[dot - 1]))
+                           ? name[dot - 1] - '0'
+                           : 0;
+    const float w = height * 0.45f, h = height * 0.3f, top = height * 0.97f;
+    constexpr int kStrips = 4;
+    for (int i = 0; i < kStrips; ++i) {
+      const float x0 = w * static_cast<float>(i) / kStrips, x1 = w * static_cast<float>(i + 1) / kStrips;
+      const float swing = 0.08f * w * static_cast<float>(i) *
+                          std::sin(kTau * (static_cast<float>(nFrame) / 5.0f + 0.25f * static_cast<float>(i)));
+      b.Box(CVector3f(pole + x0, top - h, swing - 0.8f), CVector3f(pole + x1, top, swing + 0.8f), Mapping{});
     }
-  } else if (Named(name, "House")) {
-    // Plastered, timber-framed walls from the texture's lower half under a thatched roof from
-    // its upper half.
-    const float half = base * 0.5f, wall = height * 0.55f;
-    b.Box(CVector3f(-half, 0, -half * 0.7f), CVector3f(half, wall, half * 0.7f),
-          HeightBand(0.52f, 0.98f, 0.0f, wall));
-    Mapping thatch;
-    thatch.band = true;
-    thatch.v0 = 0.02f;
-    thatch.v1 = 0.46f;
-    b.Cone(0, 0, half * 1.5f, wall, height, 4, thatch, kTau / 8);
   } else {
     Pyramid p;
     p.base = base;

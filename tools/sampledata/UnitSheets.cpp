@@ -716,6 +716,32 @@ const std::vector<SheetGroup>& FixedColourGroups(bool bOwnSide) {
   return bOwnSide ? own : others;
 }
 
+// The generic civilization's sets of three named nations, drawn in each nation's own fixed
+// colour (the battle does not recolour them): the nation and its colour, then the groups.
+struct NationSets {
+  int nNation;
+  uint32_t colour;
+  std::vector<SheetGroup> groups;
+};
+const std::vector<NationSets>& NamedNationSets() {
+  const auto sets = [](int32_t b, int32_t l) {
+    // Image and layout ids from the first of the nation's run: heavy and light infantry, archer,
+    // cavalry, general, rifleman.
+    return std::vector<SheetGroup>{{8, {{b, l, UnitPart::HeavyInfantry}}},
+                                   {8, {{b + 1, l + 1, UnitPart::LightInfantry}}},
+                                   {8, {{b + 2, l + 2, UnitPart::Archer}}},
+                                   {9, {{b + 3, l + 3, UnitPart::Cavalry}}},
+                                   {9, {{b + 5, l + 5, UnitPart::General}}},
+                                   {8, {{b + 7, l + 7, UnitPart::Rifleman}}}};
+  };
+  static const std::vector<NationSets> all = {
+      {12, MakeColorValue(36, 150, 120), sets(9317, 9617)},
+      {9, MakeColorValue(150, 40, 44), sets(9326, 9626)},
+      {22, MakeColorValue(200, 160, 40), sets(9335, 9635)},
+  };
+  return all;
+}
+
 // The purple shades of a drawn sheet in the shades of a fixed colour.
 void Dye(CMyImage& img, uint32_t colour) {
   const std::pair<uint32_t, uint32_t> shades[] = {{kUnitPurple, colour},
@@ -794,6 +820,8 @@ bool WriteUnitSheets(const std::string& dir, std::string* error) {
   std::set<std::string> written;
   bool ok = WritePurpleToAll(dir, error) &&
             WriteSheets(dir, GenericGroups(), kGenericCivilization, kUnitPurple, written, error);
+  for (const NationSets& n : NamedNationSets())
+    ok = ok && WriteSheets(dir, n.groups, kGenericCivilization, n.colour, written, error);
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
   ok = ok && WritePurpleToAll(dir, error) &&
        WriteSheets(dir, FixedColourGroups(true), kFixedColourCivilization,

@@ -64,9 +64,12 @@ void CDDModeBattle3D::ResetViewToArmy() {
     pt = d->GetPosition();
   else if (pArmy->m_nArmyID >= 0 && pArmy->m_nArmyID < ARMY_MAX_ARMIES)
     pt = m_BattleInfo.m_aArmyInfo[pArmy->m_nArmyID].m_ptStartPosition;
-  pScene->CentreOnFieldPoint(CPoint2i(pt.m_nX + rc.m_nLeft, pt.m_nY + rc.m_nTop));
+  // Closest zoom and flattest pitch first, then the centring: the centring finds the eye from
+  // which the division stands in the middle of the view at the zoom and pitch the view has, so
+  // changed afterwards they would swing the view off the army onto empty ground ahead of it.
   pScene->ZoomBy(static_cast<int>(m_fMaxZoomLevel));
   pScene->TiltBy(-90.0f);
+  pScene->CentreOnFieldPoint(CPoint2i(pt.m_nX + rc.m_nLeft, pt.m_nY + rc.m_nTop));
 }
 
 void CDDModeBattle3D::ScrollViewStep() {
@@ -99,7 +102,10 @@ void CDDModeBattle3D::ScrollViewStep() {
     ApplyScrollVector(dx, dy);
   };
   step(bLeft, bRight, bUp, bDown);
+  // Until the pointer has moved over the battle its place is unknown (the unset point lies far
+  // beyond the top-left corner): it scrolls nothing, or the view would run off to that corner.
   const CPoint2i p = m_ptMouse;
+  if (p.m_nX == CPoint2i().m_nX && p.m_nY == CPoint2i().m_nY) return;
   step(p.m_nX <= m_nScrollEdgeLeft, p.m_nX >= m_nScrollEdgeRight, p.m_nY <= m_nScrollEdgeTop,
        p.m_nY >= m_nScrollEdgeBottom);
 }
