@@ -260,6 +260,24 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
                           std::sin(kTau * (static_cast<float>(nFrame) / 5.0f + 0.25f * static_cast<float>(i)));
       b.Box(CVector3f(pole + x0, top - h, swing - 0.8f), CVector3f(pole + x1, top, swing + 0.8f), Mapping{});
     }
+  } else if (Named(name, "Ford")) {
+    // Stepping stones across the river, the middle one highest.
+    for (int i = -3; i <= 3; ++i) {
+      const float x = i * 110.0f, z = (i % 2) * 14.0f;
+      const float h = i == 0 ? 70.0f : 30.0f + 8.0f * static_cast<float>((i + 3) % 3);
+      b.Box(CVector3f(x - 24, 0, z - 24), CVector3f(x + 24, h, z + 24), stone);
+    }
+  } else if (Named(name, "House")) {
+    // Plastered, timber-framed walls from the texture's lower half under a thatched roof from
+    // its upper half.
+    const float half = base * 0.5f, wall = height * 0.55f;
+    b.Box(CVector3f(-half, 0, -half * 0.7f), CVector3f(half, wall, half * 0.7f),
+          HeightBand(0.52f, 0.98f, 0.0f, wall));
+    Mapping thatch;
+    thatch.band = true;
+    thatch.v0 = 0.02f;
+    thatch.v1 = 0.46f;
+    b.Cone(0, 0, half * 1.5f, wall, height, 4, thatch, kTau / 8);
   } else {
     Pyramid p;
     p.base = base;
