@@ -131,21 +131,22 @@ void CWeatherParams::SetPrecipType(int nType) {
   LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - m_nTotalObjs = %i\n", m_nTotalObjs);
   m_aryPrecipObjs.reserve(WEATHER_PRECIP_OBJECTS);
   const CPoint2i random(WEATHEROBJ_NO_POSITION, WEATHEROBJ_NO_POSITION);
+  // Each object's values are detail: a change of weather makes some thousands of them.
   for (int i = 0; i < WEATHER_PRECIP_OBJECTS; ++i) {
-    LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - About to create m_aryPrecipObjs[%i]\n", i);
+    LogMessage(LOG_DETAIL, "CWeatherParams::SetPrecipType() - About to create m_aryPrecipObjs[%i]\n", i);
     if (nType == 1)
       m_aryPrecipObjs.push_back(std::make_unique<CSnowObj>(i, random));
     else
       m_aryPrecipObjs.push_back(std::make_unique<CRainObj>(i, random));
     const CPrecipObj& p = *m_aryPrecipObjs.back();
-    LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - Created m_aryPrecipObjs[%i]\n", i);
-    LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nID = %i\n", i,
+    LogMessage(LOG_DETAIL, "CWeatherParams::SetPrecipType() - Created m_aryPrecipObjs[%i]\n", i);
+    LogMessage(LOG_DETAIL, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nID = %i\n", i,
                p.m_nID);
-    LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nYPos = %i\n",
+    LogMessage(LOG_DETAIL, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nYPos = %i\n",
                i, p.m_nYPos);
-    LogMessage(LOG_ERROR, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nType = %i\n",
+    LogMessage(LOG_DETAIL, "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_nType = %i\n",
                i, p.m_nType);
-    LogMessage(LOG_ERROR,
+    LogMessage(LOG_DETAIL,
                "CWeatherParams::SetPrecipType() - m_aryPrecipObjs[%i]->m_ptPosition = (%i, %i)\n", i,
                p.m_ptPosition.m_nX, p.m_ptPosition.m_nY);
   }

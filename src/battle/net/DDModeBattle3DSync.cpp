@@ -243,17 +243,18 @@ void CDDModeBattle3D::UpdateMultiplayerPacing(uint32_t dwFrameStart) {
   if (!m_listOpponentSlots.IsEmpty()) m_adwFrameRequestTime[0] = m_adwFrameRequestTime[1] = kSyncNoTime;
   const uint32_t dwFrameTime = now - dwFrameStart;
   m_dwLastFrameProcessingTime = std::max({dwFrameTime, kSyncMinFrameTime, m_dwFrameInterval});
-  LogMessage(LOG_ERROR, "Finished frame %d in an estimated %u ticks (aistuff:%u, rendertime:%u). SYS_GetTime == %u\n",
+  // The pacing of every frame is detail: a network battle makes four lines a frame.
+  LogMessage(LOG_DETAIL, "Finished frame %d in an estimated %u ticks (aistuff:%u, rendertime:%u). SYS_GetTime == %u\n",
              g_nBattleFrameCounter - 1, m_dwLastFrameProcessingTime, dwFrameTime, 0u, now);
-  LogMessage(LOG_ERROR, "m_dwLastFrameProcessingTime = %u ticks.\n", m_dwLastFrameProcessingTime);
+  LogMessage(LOG_DETAIL, "m_dwLastFrameProcessingTime = %u ticks.\n", m_dwLastFrameProcessingTime);
   ++m_nMPFrameInTurn;
   // Stream 1 draws alike on every peer here, so the streams stay equal.
   const int64_t nTick = static_cast<int64_t>(now) + m_dwMPTargetTicksBetweenFrames +
                         RandomInt(-50, 50, 1, __FILE__, __LINE__);
   m_dwMPMinTickAllowedToProcessNextFrame = nTick < 0 ? 0 : static_cast<uint32_t>(nTick);
-  LogMessage(LOG_ERROR, "Setting m_dwMPMinTickAllowedToProcessNextFrame = %u ticks, beginning stall (tickcount:%u):\n",
+  LogMessage(LOG_DETAIL, "Setting m_dwMPMinTickAllowedToProcessNextFrame = %u ticks, beginning stall (tickcount:%u):\n",
              m_dwMPMinTickAllowedToProcessNextFrame, now);
-  LogMessage(LOG_ERROR, "Done multiplayer stall, tickcount=%d\n", static_cast<int>(m_dwLastFrameTick));
+  LogMessage(LOG_DETAIL, "Done multiplayer stall, tickcount=%d\n", static_cast<int>(m_dwLastFrameTick));
 }
 
 void CDDModeBattle3D::CheckPeersInStep() {
