@@ -9,11 +9,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace plat {
 
+// A file read through a buffer of its own: the game's records are read field by field, a few
+// bytes at a time, and a system call for each was most of what loading a battle cost.
 struct FileHandle {
+  static constexpr size_t kBufferSize = 32 * 1024;
   int fd = -1;
+  std::unique_ptr<char[]> buffer;  // made on the first read
+  size_t pos = 0;                  // the next unread byte of the buffer
+  size_t len = 0;                  // bytes held in the buffer
+  int64_t fdPos = 0;               // where the descriptor stands: just past the buffer's bytes
+
+  // Where a reader of the handle stands.
+  int64_t Position() const { return fdPos - static_cast<int64_t>(len - pos); }
+  void DropBuffer() { pos = len = 0; }
 };
 
 namespace {
@@ -81,17 +94,21 @@ std::string ResolvePath(const char* path) {
   std::replace(p.begin(), p.end(), '\\', '/');
   const bool absolute = !p.empty() && p[0] == '/';
   std::string out = absolute ? "/" : "";  // "" stands for the working folder
-  bool exists = true;  // once a component is missing, the rest cannot exist either
+  // A path that names an entry as it is spelt needs no lookup of its components (most paths the
+  // game opens); otherwise each component is looked up until one is missing, after which the rest
+  // cannot exist either.
+  struct stat st;
+  bool lookUp = p.empty() || ::stat(p.c_str(), &st) != 0;
   size_t i = 0;
   while (i < p.size()) {
     size_t j = p.find('/', i);
     if (j == std::string::npos) j = p.size();
     if (j > i) {  // empty components come from doubled separators
       std::string comp = p.substr(i, j - i);
-      if (exists && comp != "." && comp != "..") {
+      if (lookUp && comp != "." && comp != "..") {
         std::string found = FindCaseInsensitive(out, comp);
         if (found.empty())
-          exists = false;
+          lookUp = false;
         else
           comp = std::move(found);
       }
@@ -127,15 +144,45 @@ void CloseFile(HFILE h) {
   delete h;
 }
 
+namespace {
+
+// One read(2) into the buffer, past interrupted calls; the bytes read, 0 at the end or on error.
+size_t ReadRaw(int fd, char* p, size_t n) {
+  for (;;) {
+    ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 ? static_cast<size_t>(r) : 0;
+  }
+}
+
+}  // namespace
+
 size_t ReadFile(HFILE h, void* buffer, size_t n) {
   if (!h || h == InvalidFile() || (!buffer && n)) return 0;
   size_t done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < n) {
-    ssize_t r = ::read(h->fd, p + done, n - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += static_cast<size_t>(r);
+    if (h->pos < h->len) {
+      const size_t take = std::min(h->len - h->pos, n - done);
+      std::memcpy(p + done, h->buffer.get() + h->pos, take);
+      h->pos += take;
+      done += take;
+      continue;
+    }
+    // The buffer is spent: a large read goes straight to the caller, a small one refills it.
+    if (n - done >= FileHandle::kBufferSize) {
+      const size_t r = ReadRaw(h->fd, p + done, n - done);
+      if (r == 0) break;
+      h->fdPos += static_cast<int64_t>(r);
+      done += r;
+      continue;
+    }
+    if (!h->buffer) h->buffer = std::make_unique<char[]>(FileHandle::kBufferSize);
+    const size_t r = ReadRaw(h->fd, h->buffer.get(), FileHandle::kBufferSize);
+    h->pos = 0;
+    h->len = r;
+    if (r == 0) break;
+    h->fdPos += static_cast<int64_t>(r);
   }
   return done;
 }
@@ -155,9 +202,28 @@ size_t WriteFile(HFILE h, const void* buffer, size_t n) {
 
 int64_t SeekFile(HFILE h, int64_t offset, SeekFrom from) {
   if (!h || h == InvalidFile()) return -1;
+  if (h->len > 0 && from != SeekFrom::End) {
+    // A seek within the buffered bytes moves in the buffer; any other drops it.
+    const int64_t target = from == SeekFrom::Begin ? offset : h->Position() + offset;
+    if (target < 0) return -1;
+    const int64_t first = h->fdPos - static_cast<int64_t>(h->len);
+    if (target >= first && target <= h->fdPos) {
+      h->pos = static_cast<size_t>(target - first);
+      return target;
+    }
+    const off_t r = ::lseek(h->fd, static_cast<off_t>(target), SEEK_SET);
+    if (r < 0) return -1;
+    h->DropBuffer();
+    h->fdPos = r;
+    return r;
+  }
+  // Nothing buffered (the descriptor stands where the reader does), or a move from the end.
   int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
   off_t r = ::lseek(h->fd, static_cast<off_t>(offset), whence);
-  return r < 0 ? -1 : static_cast<int64_t>(r);
+  if (r < 0) return -1;
+  h->DropBuffer();
+  h->fdPos = r;
+  return static_cast<int64_t>(r);
 }
 
 int64_t GetFileSize(HFILE h) {

@@ -19,6 +19,10 @@ TEST_F(FileSystemTest, ResolvesWindowsPathsCaseInsensitively) {
       // A missing file keeps the spelling asked for below the last existing folder.
       {"brask\\data\\cmn\\New\\File.txt", "Brask/Data/cmn/New/File.txt"},
       {".\\brask", "./Brask"},
+      // Spelt as it stands, a path keeps its spelling with its separators made single.
+      {"Brask/Data/cmn/Options.OPT", "Brask/Data/cmn/Options.OPT"},
+      {"Brask\\Data//cmn\\Options.OPT", "Brask/Data/cmn/Options.OPT"},
+      {"Brask/Data/./cmn/../cmn/Options.OPT", "Brask/Data/./cmn/../cmn/Options.OPT"},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::ResolvePath(c.asked), c.expected) << c.asked;
   EXPECT_TRUE(plat::FileExists("BRASK\\DATA\\CMN\\OPTIONS.OPT"));
@@ -52,6 +56,46 @@ TEST_F(FileSystemTest, OpenReadWriteSeekAndDelete) {
   EXPECT_TRUE(plat::DeleteFile("dir\\A.bin"));
   EXPECT_FALSE(plat::FileExists("Dir/a.bin"));
   EXPECT_FALSE(plat::DeleteFile("Dir/a.bin"));
+}
+
+// Reads of every size and seeks of every kind, before, inside and past what the handle holds
+// read ahead, give the file's bytes at the places a plain file would: positions, short reads at
+// the end, failed seeks that leave the place unchanged.
+TEST_F(FileSystemTest, ReadsAndSeeksAnywhereGiveTheFilesBytes) {
+  std::string bytes(100000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919u) >> 3);
+  m_dir.WriteAll("big.bin", bytes);
+  plat::HFILE r = plat::OpenFile("big.bin", plat::OpenMode::Read);
+  ASSERT_NE(r, plat::InvalidFile());
+  struct Step {
+    plat::SeekFrom from;
+    int64_t offset;
+    size_t read;
+    int64_t place;        // where the seek lands, -1 a refused seek
+  } steps[] = {
+      {plat::SeekFrom::Current, 0, 3, 0},          {plat::SeekFrom::Current, 0, 5, 3},
+      {plat::SeekFrom::Current, -4, 10, 4},        {plat::SeekFrom::Begin, 30000, 4000, 30000},
+      {plat::SeekFrom::Current, -20000, 2, 14000}, {plat::SeekFrom::Current, 40000, 70000, 54002},
+      {plat::SeekFrom::End, -10, 4, 99990},        {plat::SeekFrom::Current, -100000, 1, -1},
+      {plat::SeekFrom::Begin, 1, 40000, 1},        {plat::SeekFrom::Current, 16, 1, 40017},
+      {plat::SeekFrom::End, 5, 1, 100005},         {plat::SeekFrom::Begin, 99999, 8, 99999},
+  };
+  int64_t place = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("seek to " + std::to_string(s.offset) + ", read " + std::to_string(s.read));
+    const int64_t want = s.place < 0 ? -1 : s.place;
+    EXPECT_EQ(plat::SeekFile(r, s.offset, s.from), want);
+    if (s.place >= 0) place = s.place;
+    EXPECT_EQ(plat::SeekFile(r, 0, plat::SeekFrom::Current), place);
+    std::string got(s.read, '\0');
+    const size_t n = plat::ReadFile(r, got.data(), s.read);
+    const size_t left = place < static_cast<int64_t>(bytes.size()) ? bytes.size() - place : 0;
+    ASSERT_EQ(n, std::min(s.read, left));
+    EXPECT_EQ(got.substr(0, n), bytes.substr(std::min<size_t>(place, bytes.size()), n));
+    place += static_cast<int64_t>(n);
+    EXPECT_EQ(plat::SeekFile(r, 0, plat::SeekFrom::Current), place);
+  }
+  plat::CloseFile(r);
 }
 
 TEST_F(FileSystemTest, FindFilesMatchesPatternsInNameOrder) {
