@@ -6,7 +6,7 @@ E2E_BUILD=$(cd "${1:?usage: test.sh BUILD_DIR [PROGRAM]}" && pwd)
 # The program under test: the build's game, or another of its programs named second (the
 # DirectDraw renderer's, dravolen-ddraw).
 E2E_GAME="$E2E_BUILD/${2:-dravolen}"
-E2E_WORK=$(mktemp -d /tmp/dravolen-e2e-XXXXXX)
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dravolen-e2e-XXXXXX")
 E2E_XVFB_PID=""
 
 # E2E_KEEP=1 keeps the work folder, with a last screenshot of a failing run, for a look afterwards.
