@@ -97,6 +97,7 @@ bool CProjectile::TestHit(bool bCheckFriendly) {
                       RandomInt(1, 100, 0, __FILE__, __LINE__) >= v / 2 + 10;
     if (!bHit) return false;
   }
+  bf->m_Projectiles.CountHit(*this);
   u->HitByProjectile(m_nDamage, this);
   m_bActive = false;
   return true;

@@ -13,6 +13,16 @@ CProjectile* CProjectileList::Add(std::unique_ptr<CProjectile> pProjectile) {
   return m_lstProjectiles.back().get();
 }
 
+void CProjectileList::CountHit(const CProjectile& projectile) {
+  if (projectile.m_pShooter) {
+    const int nArmy = projectile.m_pShooter->m_nArmyID;
+    if (nArmy >= 0 && nArmy < kArmies) ++m_anHits[nArmy];
+  } else if (projectile.m_pOwnerObject) {
+    const int nArmy = projectile.m_pOwnerObject->m_nArmyID;
+    if (nArmy >= 0 && nArmy < kArmies) ++m_anObjectHits[nArmy];
+  }
+}
+
 void CProjectileList::Remove(const CProjectile* pProjectile) {
   for (auto it = m_lstProjectiles.begin(); it != m_lstProjectiles.end(); ++it)
     if (it->get() == pProjectile) {

@@ -35,9 +35,22 @@ class CProjectileList {
     return nArmyID >= 0 && nArmyID < kArmies ? m_anShots[nArmyID] : 0;
   }
 
+  // A shot that struck a unit (the unit's own hit roll, which decides the damage, follows): counted
+  // for its shooter's army, and apart for the army owning the terrain object that fired it. Like the
+  // shots, a record for the battle's observers, read by no rule.
+  void CountHit(const CProjectile& projectile);
+  int64_t GetHitsOfArmy(int nArmyID) const {
+    return nArmyID >= 0 && nArmyID < kArmies ? m_anHits[nArmyID] : 0;
+  }
+  int64_t GetObjectHitsOfArmy(int nArmyID) const {
+    return nArmyID >= 0 && nArmyID < kArmies ? m_anObjectHits[nArmyID] : 0;
+  }
+
   std::list<std::unique_ptr<CProjectile>> m_lstProjectiles;
 
  private:
   static constexpr int kArmies = 4;
   int64_t m_anShots[kArmies] = {0, 0, 0, 0};
+  int64_t m_anHits[kArmies] = {0, 0, 0, 0};
+  int64_t m_anObjectHits[kArmies] = {0, 0, 0, 0};
 };

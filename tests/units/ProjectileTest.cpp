@@ -109,9 +109,12 @@ class ProjectileTest : public WorkDirTest {
 
 TEST_F(ProjectileTest, AnEnemyUnitInTheWayStopsTheShot) {
   Put(1, CPoint2i(2040, 2000));
+  m_pShooter->m_nArmyID = 0;
   auto p = Shoot();
   EXPECT_EQ(p->GetBattlefield(), m_bf.get());
   EXPECT_TRUE(p->TestHit(true));
+  EXPECT_EQ(m_bf->m_Projectiles.GetHitsOfArmy(0), 1) << "the strike counts for the shooter's army";
+  EXPECT_EQ(m_bf->m_Projectiles.GetHitsOfArmy(1), 0);
   EXPECT_FALSE(p->m_bActive);
   EXPECT_FALSE(p->Fly());
   EXPECT_EQ(p->m_ptPosition, CPoint2i(2000, 2000)) << "it ends where it met the unit";
@@ -120,10 +123,12 @@ TEST_F(ProjectileTest, AnEnemyUnitInTheWayStopsTheShot) {
 TEST_F(ProjectileTest, InTheDarkOfZeroVisibilityEveryUnitIsMissed) {
   m_bf->m_Weather.m_Current.m_fVisibility = 0.0f;
   Put(1, CPoint2i(2040, 2000));
+  m_pShooter->m_nArmyID = 0;
   auto p = Shoot();
   const int before = GetRandomDrawCount();
   EXPECT_FALSE(p->TestHit(true));
   EXPECT_TRUE(p->m_bActive);
+  EXPECT_EQ(m_bf->m_Projectiles.GetHitsOfArmy(0), 0) << "a miss is no hit";
   EXPECT_GT(GetRandomDrawCount(), before) << "the miss was drawn";
   EXPECT_TRUE(p->Fly());
 }
@@ -190,8 +195,11 @@ TEST_F(ProjectileTest, ATowersShotPassesThroughAlliedUnits) {
   auto p = shot();
   EXPECT_FALSE(p->TestHit(true)) << "an ally of the tower's army is passed";
   EXPECT_TRUE(p->m_bActive);
+  EXPECT_EQ(m_bf->m_Projectiles.GetObjectHitsOfArmy(0), 0);
   friendUnit->m_nArmyIndex = friendUnit->m_nArmyID = 2;
   EXPECT_TRUE(shot()->TestHit(true)) << "an enemy of it is hit";
+  EXPECT_EQ(m_bf->m_Projectiles.GetObjectHitsOfArmy(0), 1) << "counted for the tower's army";
+  EXPECT_EQ(m_bf->m_Projectiles.GetHitsOfArmy(0), 0) << "apart from its units' hits";
   m_bf->m_Armies.m_lstArmies.clear();
 }
 

@@ -143,7 +143,9 @@ std::string SSeedResult::GetLine() const {
                             : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom)) +
           " outside=" +
           (nOutsideArmy < 0 ? std::string("none")
-                            : std::to_string(nOutsideArmy) + "@" + std::to_string(nOutsideFrom));
+                            : std::to_string(nOutsideArmy) + "@" + std::to_string(nOutsideFrom)) +
+          " shots=" + PerArmy(bPresent, nShots) + " hits=" + PerArmy(bPresent, nHits) +
+          " objectHits=" + PerArmy(bPresent, nObjectHits);
   if (nPosts > 0)
     line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts) + " walls=" +
             (nWallsFrame < 0 ? std::string("none") : std::to_string(nWallsFrame));
@@ -183,7 +185,12 @@ SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) 
   for (const CArmy* army : field.m_Armies.m_lstArmies)
     if (army && army->m_nArmyID >= 0 && army->m_nArmyID < kSeedArmies)
       r.bPresent[army->m_nArmyID] = true;
-  for (int a = 0; a < kSeedArmies; ++a) r.nShotsBeforeContact[a] = watch.GetShotsBeforeContact(a);
+  for (int a = 0; a < kSeedArmies; ++a) {
+    r.nShotsBeforeContact[a] = watch.GetShotsBeforeContact(a);
+    r.nShots[a] = field.m_Projectiles.GetShotsOfArmy(a);
+    r.nHits[a] = field.m_Projectiles.GetHitsOfArmy(a);
+    r.nObjectHits[a] = field.m_Projectiles.GetObjectHitsOfArmy(a);
+  }
   r.nContactFrame = watch.GetContactFrame();
   r.nStalledArmy = watch.GetStalledArmy();
   r.nStallFrom = watch.GetStallFrom();
@@ -205,6 +212,8 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   int64_t nFrames = 0;
   int nWins[kSeedArmies] = {0, 0, 0, 0};
   int64_t nLosses[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nShots[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nHits[kSeedArmies] = {0, 0, 0, 0};
   bool bPresent[kSeedArmies] = {false, false, false, false};
   for (int64_t s = nFirst; s <= nLast; ++s) {
     const SSeedResult r = RunSeed(opts, static_cast<uint32_t>(s));
@@ -224,6 +233,8 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     for (int a = 0; a < kSeedArmies; ++a) {
       bPresent[a] = bPresent[a] || r.bPresent[a];
       nLosses[a] += r.nLosses[a];
+      nShots[a] += r.nShots[a];
+      nHits[a] += r.nHits[a] + r.nObjectHits[a];
     }
     // The winners' ids, one digit each.
     for (char c : r.strWinners)
@@ -231,7 +242,13 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   }
   const int nFought = nSeeds - nErrors;
   int64_t meanLosses[kSeedArmies] = {0, 0, 0, 0};
-  for (int a = 0; a < kSeedArmies; ++a) meanLosses[a] = nFought ? nLosses[a] / nFought : 0;
+  int64_t meanShots[kSeedArmies] = {0, 0, 0, 0};
+  int64_t meanHits[kSeedArmies] = {0, 0, 0, 0};
+  for (int a = 0; a < kSeedArmies; ++a) {
+    meanLosses[a] = nFought ? nLosses[a] / nFought : 0;
+    meanShots[a] = nFought ? nShots[a] / nFought : 0;
+    meanHits[a] = nFought ? nHits[a] / nFought : 0;
+  }
   std::string wins;
   for (int a = 0; a < kSeedArmies; ++a) {
     if (!bPresent[a]) continue;
@@ -240,10 +257,11 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   }
   std::fprintf(pOut,
                "seeds=%d ended=%d stalls=%d outside=%d errors=%d wins=%s meanFrames=%lld "
-               "meanLosses=%s\n",
+               "meanLosses=%s meanShots=%s meanHits=%s\n",
                nSeeds, nEnded, nStalls, nOutside, nErrors, wins.empty() ? "none" : wins.c_str(),
                static_cast<long long>(nFought ? nFrames / nFought : 0),
-               PerArmy(bPresent, meanLosses).c_str());
+               PerArmy(bPresent, meanLosses).c_str(), PerArmy(bPresent, meanShots).c_str(),
+               PerArmy(bPresent, meanHits).c_str());
   if (nCastles > 0) std::fprintf(pOut, "castles=%d walls=%d\n", nCastles, nWalls);
   std::fflush(pOut);
   return nErrors == 0 && nStalls == 0;

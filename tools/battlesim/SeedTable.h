@@ -83,6 +83,11 @@ struct SSeedResult {
   int nUnits[kSeedArmies] = {0, 0, 0, 0};
   int nLosses[kSeedArmies] = {0, 0, 0, 0};
   int64_t nShotsBeforeContact[kSeedArmies] = {0, 0, 0, 0};
+  // The whole battle's shots, and the shots that struck a unit: fired by the army's units, and
+  // apart by its terrain objects (towers).
+  int64_t nShots[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nHits[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nObjectHits[kSeedArmies] = {0, 0, 0, 0};
   int nContactFrame = -1;
   int nStalledArmy = -1;
   int nStallFrom = 0;
@@ -94,8 +99,9 @@ struct SSeedResult {
 
   // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
   //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>
-  //  outside=<none|army@frame> [manned=<posts manned before contact>/<posts>
-  //  walls=<frame|none>]" (the last two on castle fields)
+  //  outside=<none|army@frame> shots=<a>/<b>[/..] hits=<a>/<b>[/..] objectHits=<a>/<b>[/..]
+  //  [manned=<posts manned before contact>/<posts> walls=<frame|none>]" (the last two on castle
+  //  fields)
   std::string GetLine() const;
 };
 
@@ -103,7 +109,9 @@ struct SSeedResult {
 // options.nFrames frames or its end.
 SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames = 1000);
 // Runs the seeds nFirst..nLast in order, printing each line as it ends and then the summary
-// "seeds=<n> ended=<n> stalls=<n> outside=<n> wins=<army>:<n>,... meanFrames=<n> meanLosses=<a>/<b>[/..]".
+// "seeds=<n> ended=<n> stalls=<n> outside=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>
+// meanLosses=<a>/<b>[/..] meanShots=<a>/<b>[/..] meanHits=<a>/<b>[/..]" (hits of units and
+// objects together).
 // False when a battle could not be built or stalled.
 bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE* pOut);
 

@@ -49,6 +49,10 @@ const char kUsage[] =
     "                  campaign record without nations or persons of its own): the battle's\n"
     "                  clock, light and the season's weather chances follow the date, where a\n"
     "                  battle outside a campaign starts at 1 o'clock at night on a winter day\n"
+    "  --variant NAME  fight under the rules of another variant than the build's: ulvo, brask,\n"
+    "                  pemra, ozul or irda (the battle's files must be in the data folder): on\n"
+    "                  the castle field, for example, the attackers carry ladders in ulvo\n"
+    "                  and pemra\n"
     "  --plan NAME     run one battle plan instead (see below); prints the digests and the\n"
     "                  plan's line\n"
     "  --all-plans     run every battle plan in turn, each in a process of its own, and print\n"
@@ -60,9 +64,12 @@ const char kUsage[] =
     "                  digests, then a summary line; exits with 1 when a battle stalled:\n"
     "    seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<per army> units=<per army>\n"
     "    shotsBeforeContact=<per army> contact=<frame|none> stall=<none|army@frame>\n"
-    "    outside=<none|army@frame> [manned=<n>/<posts> walls=<frame|none>]\n"
+    "    outside=<none|army@frame> shots=<per army> hits=<per army> objectHits=<per army>\n"
+    "    [manned=<n>/<posts> walls=<frame|none>]\n"
     "                  (per army: the values of the armies by id, joined by /; shots before the\n"
-    "                  first frame any unit was in melee contact; a stall: an army took no order,\n"
+    "                  first frame any unit was in melee contact; shots of the whole battle, and\n"
+    "                  those that struck a unit (the unit's hit roll still decides the damage),\n"
+    "                  fired by the army's units and apart by its towers; a stall: an army took no order,\n"
     "                  fired no shot and none of its units moved for 1000 frames while the\n"
     "                  battle went on and\n"
     "                  it still had divisions to fight with; outside: a unit of the army stood or\n"
@@ -72,7 +79,7 @@ const char kUsage[] =
     "                  and walls: the first frame a unit of an army that does not hold the castle\n"
     "                  stood on the walls or inside the box around the castle's walls and gates)\n"
     "    seeds=<n> ended=<n> stalls=<n> outside=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>\n"
-    "    meanLosses=<per army>\n"
+    "    meanLosses=<per army> meanShots=<per army> meanHits=<per army>\n"
     "    castles=<n> walls=<n>   (castle fields only: battles, and battles the walls were reached in)\n"
     "  --help          this text\n"
     "\n"
@@ -88,6 +95,24 @@ const char kUsage[] =
     "(one line). A plan fails when its body never ran (a scripted plan's shared body never, a\n"
     "variant plan gave no order) or an army was stuck: no order to any of its divisions and no\n"
     "unit of it moving for 240 frames while it could still fight and the battle was not over.\n";
+
+// A variant's game-flag bit by its name (irda has none).
+bool ParseVariant(const char* s, uint32_t* pBits) {
+  static constexpr struct {
+    const char* name;
+    uint32_t bits;
+  } kVariants[] = {{"ulvo", GAMEFLAG_ULVO},
+                   {"brask", GAMEFLAG_BRASK},
+                   {"pemra", GAMEFLAG_PEMRA},
+                   {"ozul", GAMEFLAG_OZUL},
+                   {"irda", 0}};
+  for (const auto& v : kVariants)
+    if (!std::strcmp(s, v.name)) {
+      *pBits = v.bits;
+      return true;
+    }
+  return false;
+}
 
 // A weather kind by its name or its number.
 bool ParseWeather(const char* s, int* pKind) {
@@ -139,6 +164,8 @@ int main(int argc, char** argv) {
   std::string strPlan;
   bool bAllPlans = false;
   bool bFramesGiven = false;
+  bool bVariantGiven = false;
+  uint32_t dwVariant = 0;
   int nJobs = 1;
   long long nFirstSeed = -1, nLastSeed = -1;
   for (int i = 1; i < argc; ++i) {
@@ -177,6 +204,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--weather") && hasValue && ParseWeather(argv[i + 1], &options.nWeather)) {
       ++i;
+    } else if (!std::strcmp(a, "--variant") && hasValue && ParseVariant(argv[i + 1], &dwVariant)) {
+      bVariantGiven = true;
+      ++i;
     } else if (!std::strcmp(a, "--plan") && hasValue && battlesim::CPlanRun::FindPlan(argv[i + 1], nullptr)) {
       strPlan = argv[++i];
     } else if (!std::strcmp(a, "--jobs") && hasValue && ParseInt(argv[i + 1], 1, 1024, &v)) {
@@ -193,6 +223,7 @@ int main(int argc, char** argv) {
     }
   }
   GAME_SetBuildGameFlags();
+  if (bVariantGiven) g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | dwVariant;
   if (bAllPlans || !strPlan.empty()) {
     battlesim::SPlanRunOptions planOptions;
     planOptions.strDataDir = options.strDataDir;
