@@ -173,15 +173,42 @@ phase "battle sweeps: the castle and the four-army battle on a few seeds"
 bash "$DRAVOLEN_ROOT/scripts/battle_sweeps.sh" "$DRAVOLEN_ROOT/build" 1-4
 sanitizer_lane_ok
 
+# The end-to-end runs, each on a virtual display and in a folder of its own, up to half as many at
+# once as there are cores (each game draws on about one core). Each run's lines are printed when
+# it ends, in the order of the runs.
 E2E=0
-phase "end-to-end tests"
+E2E_JOBS=$(($(dravolen_jobs) / 2))
+[ "$E2E_JOBS" -ge 1 ] || E2E_JOBS=1
+phase "end-to-end tests, $E2E_JOBS at a time"
+mkdir -p "$LOGS/e2e"
+E2E_RUNS=()
 for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
   [ "$(basename "$t")" = lib.sh ] && continue
-  echo "-- $(basename "$t")"
-  bash "$t" "$DRAVOLEN_ROOT/build"
-  E2E=$((E2E + 1))
+  name=$(basename "$t" .sh)
+  E2E_RUNS+=("$name")
+  while [ "$(jobs -rp | wc -l)" -ge "$E2E_JOBS" ]; do wait -n || true; done
   sanitizer_lane_ok
+  (
+    set +e
+    began=$(date +%s)
+    bash "$t" "$DRAVOLEN_ROOT/build" >"$LOGS/e2e/$name.log" 2>&1
+    rc=$?
+    echo "$(($(date +%s) - began))" >"$LOGS/e2e/$name.seconds"
+    echo "$rc" >"$LOGS/e2e/$name.rc"
+  ) &
 done
+wait
+E2E_FAILED=()
+for name in "${E2E_RUNS[@]}"; do
+  echo "-- $name.sh ($(cat "$LOGS/e2e/$name.seconds") s)"
+  cat "$LOGS/e2e/$name.log"
+  if [ "$(cat "$LOGS/e2e/$name.rc")" = 0 ]; then E2E=$((E2E + 1)); else E2E_FAILED+=("$name.sh"); fi
+done
+if [ ${#E2E_FAILED[@]} -gt 0 ]; then
+  echo "end-to-end runs that failed: ${E2E_FAILED[*]}" >&2
+  exit 1
+fi
+sanitizer_lane_ok
 
 phase "waiting for the sanitizer lane"
 while [ ! -f "$LOGS/sanitizer.rc" ]; do

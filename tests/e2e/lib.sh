@@ -45,14 +45,20 @@ e2e_sample() {
 # picks the number itself and tells it once it takes connections, so tests that run side by side
 # never share a display.
 e2e_start_display() {
-  local screen=${1:-1280x1024x24} n=""
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_WORK/display.txt" >/dev/null 2>&1 &
-  E2E_XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    n=$(head -1 "$E2E_WORK/display.txt" 2>/dev/null || true)
-    [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-    sleep 0.1
+  local screen=${1:-1280x1024x24} n="" attempt
+  # Two servers started at one moment may pick the same number, and one of them then ends:
+  # that one is started again. A loaded machine may take a while to bring one up.
+  for attempt in 1 2 3 4 5; do
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_WORK/display.txt" >/dev/null 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 1 300); do
+      n=$(head -1 "$E2E_WORK/display.txt" 2>/dev/null || true)
+      [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
+      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    sleep "0.$((RANDOM % 9 + 1))"
   done
   e2e_fail "no Xvfb display"
 }

@@ -17,8 +17,12 @@ touch "$E2E_WORK/started"
 JOIN_XVFB_PID=""
 e2e_start_display 1024x768x24
 HOST_DISPLAY=$DISPLAY
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$E2E_WORK/display2.txt" >/dev/null 2>&1 &
-JOIN_XVFB_PID=$!
+HOST_XVFB_PID=$E2E_XVFB_PID
+e2e_start_display 1024x768x24
+JOIN_DISPLAY=$DISPLAY
+JOIN_XVFB_PID=$E2E_XVFB_PID
+E2E_XVFB_PID=$HOST_XVFB_PID
+export DISPLAY=$HOST_DISPLAY
 HOST_PID=""
 JOIN_PID=""
 keep() {
@@ -40,13 +44,6 @@ finish() {
   return 0
 }
 trap finish EXIT
-JOIN_DISPLAY=""
-for _ in $(seq 1 100); do
-  n=$(head -1 "$E2E_WORK/display2.txt" 2>/dev/null || true)
-  [ -n "$n" ] && { JOIN_DISPLAY=":$n"; break; }
-  sleep 0.1
-done
-[ -n "$JOIN_DISPLAY" ] || e2e_fail "no second Xvfb display"
 
 # The window of the program on a display.
 window_on() {
