@@ -18,9 +18,11 @@
 #include "engine2d/scene/DDDialog.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
+#include "platform/SoundDevice.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/ReplayFile.h"
 #include "shell/FileDefs.h"
+#include "shell/SoundX.h"
 #include "BattleWindowTest.h"
 
 namespace {
@@ -156,6 +158,40 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
   ASSERT_TRUE(plain.Load(options, &error)) << error;
   for (int f = 1; f <= kReplayFrames; ++f) plain.RunFrame();
   EXPECT_NE(plain.GetDigest(), live.at(kReplayFrames));
+}
+
+// The game's window has a sound object, the headless tool none: the battle music it starts
+// when the armies engage must leave the battle's course alone.
+TEST_F(BattleReplayTest, TheSampleReplayPlaysAsHeadlessWithTheGamesSoundObject) {
+  plat::SoundDevice::SetAutomaticOutput(false);
+  CSoundX sound;
+  ASSERT_EQ(sound.Init(m_pRenderer->m_hWnd, true), S_OK);
+  ScopedValue<CSoundX*> soundX{g_pSoundX, &sound};
+  CDDModeBattle3D* pMode = Start(Playback("SampleReplay", false));
+  ASSERT_TRUE(pMode);
+  ASSERT_FALSE(pMode->m_bStartFailed);
+  const ReplayDigests played = Run(*pMode, [](int) {});
+  // The music started and its play lists were drawn within the frames compared.
+  EXPECT_TRUE(pMode->m_bBattleMusicStarted);
+  EXPECT_EQ(sound.m_aryPlayLists[4].GetCount(), 15);
+  DropMode();
+  sound.FreeAllSounds();
+  plat::SoundDevice::SetAutomaticOutput(true);
+
+  battlesim::CHeadlessBattle tool;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strReplayFile = sampledata::kSampleReplayFile;
+  std::string error;
+  ASSERT_TRUE(tool.Load(options, &error)) << error;
+  ReplayDigests headless;
+  headless[0] = tool.GetDigest();
+  for (int f = 1; f <= kReplayFrames; ++f) {
+    tool.RunFrame();
+    if (f % 100 == 0) headless[f] = tool.GetDigest();
+  }
+  ASSERT_EQ(played.size(), headless.size());
+  for (const auto& [f, text] : headless) EXPECT_EQ(played.at(f), text) << "frame " << f;
 }
 
 TEST_F(BattleReplayTest, AReplayThatCannotBePlayedEndsAtTheMainMenu) {
