@@ -167,6 +167,7 @@ TEST_F(BattleFiguresTest, EveryBattleDialogShowsItsWords) {
   struct Case {
     const char* what;
     size_t nLeast;  // texts the dialog shows at least
+    bool bFreshBattle;  // the dialog needs a battle of its own
     std::function<void(CDDModeBattle3D&)> open;
   };
   auto endOfBattle = [](bool bWon) {
@@ -179,30 +180,35 @@ TEST_F(BattleFiguresTest, EveryBattleDialogShowsItsWords) {
     };
   };
   const Case cases[] = {
-      {"the end of a won battle", 3, endOfBattle(true)},
-      {"the end of a lost battle", 3, endOfBattle(false)},
-      {"the retreat question", 3, [](CDDModeBattle3D& mode) { mode.OpenRetreatConfirmation(BATTLE_DLG_ARMY_RETREAT); }},
-      {"a division's information", 2,
+      {"the retreat question", 3, true, [](CDDModeBattle3D& mode) { mode.OpenRetreatConfirmation(BATTLE_DLG_ARMY_RETREAT); }},
+      {"a division's information", 2, false,
        [](CDDModeBattle3D& mode) {
          CArmy* pLocal = mode.GetLocalArmy();
          ASSERT_TRUE(pLocal && !pLocal->m_listDivisions.m_lstDivisions.empty());
          CDivision* d = pLocal->m_listDivisions.m_lstDivisions.front();
          mode.OpenDivisionInfo(d->GetGeneralUnit(false, true, false));
        }},
-      {"the replay that cannot be played", 1, [](CDDModeBattle3D& mode) { mode.ShowReplayFailure(); }},
+      {"the end of a won battle", 3, false, endOfBattle(true)},
+      {"the replay that cannot be played", 1, false, [](CDDModeBattle3D& mode) { mode.ShowReplayFailure(); }},
+      {"the end of a lost battle", 3, true, endOfBattle(false)},
   };
+  CDDModeBattle3D* pMode = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
-    ASSERT_NE(pMode, nullptr);
-    RunPastLoading(*pMode);
+    if (c.bFreshBattle) {
+      DropMode();
+      pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+      ASSERT_NE(pMode, nullptr);
+      RunPastLoading(*pMode);
+    }
+    if (pMode->m_pCurrentDialog) pMode->CloseDialog();
     c.open(*pMode);
     ASSERT_NE(pMode->m_pCurrentDialog, nullptr) << "no dialog";
     const std::vector<std::u16string> texts = DialogTexts(*pMode->m_pCurrentDialog);
     EXPECT_GE(texts.size(), c.nLeast);
     for (const std::u16string& text : texts) EXPECT_NE(text[0], u'#') << Narrow(text);
-    DropMode();
   }
+  DropMode();
   // Every talk bubble's words.
   int nBubbles = 0;
   for (int32_t nPopup = 0; nPopup <= 80; ++nPopup) {
