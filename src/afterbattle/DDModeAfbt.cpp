@@ -286,25 +286,7 @@ CWorldInfo* CDDModeAfbt::NewBattleReturn() {
   pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B] = info.m_nEngagementB;
   pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_CASTLE] = info.m_nEngagementCastleID;
   pOutcome->m_nEngagementC = info.m_nEngagementC;
-  // Each side's share of soldiers fallen or fled, over all of its armies.
-  std::vector<const CBattleResultsArmy*> own{&info.m_playerResults}, enemy;
-  for (int k = 0; k < AFBT_SIDE_ARMIES; ++k) {
-    if (info.m_anAllyLordIDs[k] != -1) own.push_back(&info.m_aAllyResults[k]);
-    if (info.m_anEnemyLordIDs[k] != -1) enemy.push_back(&info.m_aEnemyResults[k]);
-  }
-  pOutcome->m_anLossPerMille[0] = LossPerMille(own);
-  pOutcome->m_anLossPerMille[1] = LossPerMille(enemy);
   return pWorld;
-}
-
-int32_t CDDModeAfbt::LossPerMille(const std::vector<const CBattleResultsArmy*>& side) {
-  int64_t nGone = 0, nAll = 0;
-  for (const CBattleResultsArmy* p : side) {
-    const int64_t nDead = std::max(p->m_nDead, 0), nLost = std::max(p->m_nLost, 0);
-    nGone += nDead + nLost;
-    nAll += nDead + nLost + std::max(p->m_nRemaining, 0);
-  }
-  return nAll > 0 ? static_cast<int32_t>(nGone * 1000 / nAll) : 0;
 }
 
 void CDDModeAfbt::DrawRewardItems(CSpecialItemList& candidates) {

@@ -139,8 +139,6 @@ class CDDModeAfbt : public CDDMode {
   // The campaign map's entry after the battle (kind 2): the outcome with both sides' lords once
   // each, the engagement, and the campaign record, which moves into it.
   CWorldInfo* NewBattleReturn();
-  // The thousandths of the side's soldiers fallen or fled (0 for a side without soldiers).
-  static int32_t LossPerMille(const std::vector<const CBattleResultsArmy*>& side);
   // Up to five items of the candidates into the captured items: all when they fit, else drawn at
   // random; items without an id are never taken, so the draw ends with what valid ones exist.
   void DrawRewardItems(CSpecialItemList& candidates);

@@ -14,6 +14,7 @@
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
+#include "campaign/CampaignData.h"
 #include "army/ArmyList.h"
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
@@ -26,6 +27,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "units/FiringTable.h"
@@ -304,6 +306,14 @@ void CBattleSetup::CreateArmyFlags() {
 
 void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
   m_apGenerals.clear();
+  // A campaign's battle is fought by the campaign's own persons: their names, troops and skills,
+  // and the results the after-battle screen credits to them. A network battle's peers each hold
+  // a campaign record of their own, so its generals, like those of a battle without a campaign,
+  // are made here alike on every peer.
+  const CPersonList* pCampaignPersons =
+      info.m_pCampaignData && info.m_nBattleType != kMultiplayerBattleType
+          ? &info.m_pCampaignData->m_personList
+          : nullptr;
   for (int a = 0; a < ARMY_MAX_ARMIES; ++a) {
     CArmyInfo& armyInfo = info.m_aArmyInfo[a];
     if (armyInfo.m_nNationID == -1) continue;
@@ -311,6 +321,10 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
                                           .m_ArmyFormations.FindArmyFormation(armyInfo.m_nArmyFormationID);
     std::map<int32_t, CPerson*> persons;
     for (int32_t id : armyInfo.m_listGenerals.m_lstValues) {
+      if (CPerson* pKnown = pCampaignPersons ? pCampaignPersons->FindById(id) : nullptr) {
+        persons[id] = pKnown;
+        continue;
+      }
       auto person = std::make_unique<CPerson>();
       person->m_nID = id;
       int slot = -1;

@@ -133,6 +133,9 @@ class CBattleSetup {
   // formation slots' by their set-up's initial behaviour (which also becomes the division's
   // standing order type and its action), the other slots' a charge.
   void InitArmyAI(CBattleInfo& info);
+  // Links every army's general list: a campaign battle's generals are the campaign's persons;
+  // any other (and every general of a network battle) is made here with 100 troops of its
+  // formation slot's type, owned by m_apGenerals.
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
   // Two flags for every army beside its lord's unit (the second side's on the field's flag

@@ -45,11 +45,13 @@ const std::vector<int> kPlayListPools[SOUNDX_PLAY_LISTS] = {
 constexpr int kMusicIdBase = 52;
 constexpr int kGeneralTracks = 15;
 
-// Appends the pool's tracks to the list in an order drawn on random stream 0, one draw per
-// track (the last one too).
+// Appends the pool's tracks to the list in an order drawn on the looks' stream (1), one draw per
+// track (the last one too). Only a process with a sound object shuffles: a draw on the battle's
+// own stream would set a played replay, or a peer with sound against one without, on another
+// course.
 void ShuffleInto(std::vector<int> pool, CIntList& list) {
   while (!pool.empty()) {
-    int pos = RandomInt(1, static_cast<int>(pool.size()), 0, __FILE__, __LINE__);
+    int pos = RandomInt(1, static_cast<int>(pool.size()), 1, __FILE__, __LINE__);
     list.AddTail(kMusicIdBase + pool[static_cast<size_t>(pos - 1)]);
     pool.erase(pool.begin() + (pos - 1));
   }

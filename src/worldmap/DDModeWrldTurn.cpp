@@ -262,15 +262,8 @@ void CDDModeWrld::ApplyBattleOutcome() {
   CWorldArmyList sideA, sideB;
   collect(pOutcome->m_listOwnSideLords, sideA);
   collect(pOutcome->m_listEnemySideLords, sideB);
-  // The battle fought with copies of the generals: each army takes its side's share of fallen
-  // and fled soldiers here, before the report counts them. The dead stay in their armies until
-  // the outcome removes them.
-  auto takeLosses = [](CWorldArmyList& side, int32_t nPerMille) {
-    if (nPerMille <= 0) return;
-    for (CWorldArmy* pArmy : side.m_lstArmies) pArmy->ApplyBattleLosses(std::min(nPerMille, 1000) / 1000.0, false);
-  };
-  takeLosses(sideA, pOutcome->m_anLossPerMille[0]);
-  takeLosses(sideB, pOutcome->m_anLossPerMille[1]);
+  // The battle's generals were the campaign's persons: the after-battle screen has already
+  // taken each one's fallen and lost soldiers from his troops, which the report counts.
   // Soldiers before the battle by the outcome's map, strength after by the armies now.
   auto before = [&](const CWorldArmyList& side) {
     int64_t n = 0;

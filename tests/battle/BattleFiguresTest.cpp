@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSpriteMap.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
@@ -29,6 +31,7 @@
 #include "platform/Clock.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/Paint.h"
+#include "shell/FontTables.h"
 #include "units/Unit.h"
 
 namespace {
@@ -138,34 +141,88 @@ TEST_F(BattleFiguresTest, ArmyStandsInItsColourAtTheOpeningViewAndOnADivision) {
   EXPECT_LE(centred.hidden * 10, centred.shown);
 }
 
-// The dialog at the end of the battle reads its message and its two choices from the sample's
-// text file: none of its texts is the placeholder ("#" and a number) that a missing text shows.
-TEST_F(BattleFiguresTest, EndDialogShowsItsTexts) {
+// The texts a dialog shows: its text blocks and the captions of its buttons.
+std::vector<std::u16string> DialogTexts(const CDDDialog& dialog) {
+  std::vector<std::u16string> out;
+  for (const auto& [id, pBlock] : dialog.m_mapTextBlocks.m_mapBlocks)
+    if (pBlock && pBlock->GetText() && *pBlock->GetText()) out.emplace_back(pBlock->GetText());
+  for (const auto& [id, pSprite] : dialog.m_mapSprites.m_mapSprites)
+    if (const auto* pButton = dynamic_cast<const CDDCmdBtn*>(pSprite))
+      if (pButton->m_pNormalCaption && pButton->m_pNormalCaption->GetText() && *pButton->m_pNormalCaption->GetText())
+        out.emplace_back(pButton->m_pNormalCaption->GetText());
+  return out;
+}
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Every dialog of the battle reads its words from the sample's text file: none of its texts is
+// the placeholder ("#" and a number) that a missing text shows. The dialogs as the battle opens
+// them: the end of the battle won and lost (its message and two choices), the retreat question,
+// a division's information, the replay that cannot be played; and the words of every talk bubble
+// the battle can raise.
+TEST_F(BattleFiguresTest, EveryBattleDialogShowsItsWords) {
   GAME_ReadLocalTexts();
-  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
-  ASSERT_NE(pMode, nullptr);
-  RunPastLoading(*pMode);
-  for (CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)
-    if (pArmy->m_nArmyID != pMode->m_nLocalArmyID) pArmy->m_bNoActiveDivisions = true;
-  pMode->CheckEndOfBattle();
-  plat::StepTestClock(15000);
-  pMode->CheckEndOfBattle();
-  CDDDialog* pDialog = pMode->m_pCurrentDialog;
-  ASSERT_NE(pDialog, nullptr) << "no end dialog";
-  // The message, and the captions of the choices' buttons.
-  std::vector<const CTextBlock*> blocks;
-  for (const auto& [id, pBlock] : pDialog->m_mapTextBlocks.m_mapBlocks) blocks.push_back(pBlock);
-  for (const auto& [id, pSprite] : pDialog->m_mapSprites.m_mapSprites)
-    if (const auto* pButton = dynamic_cast<const CDDCmdBtn*>(pSprite)) blocks.push_back(pButton->m_pNormalCaption);
-  int nTexts = 0;
-  for (const CTextBlock* pBlock : blocks) {
-    const std::u16string text = pBlock && pBlock->GetText() ? pBlock->GetText() : u"";
-    if (text.empty()) continue;
-    ++nTexts;
-    EXPECT_NE(text[0], u'#') << std::string(text.begin(), text.end());
+  // A dialog lays its message out in its font: without the fonts the message stays empty.
+  GAME_LoadFonts();
+  struct Case {
+    const char* what;
+    size_t nLeast;  // texts the dialog shows at least
+    bool bFreshBattle;  // the dialog needs a battle of its own
+    std::function<void(CDDModeBattle3D&)> open;
+  };
+  auto endOfBattle = [](bool bWon) {
+    return [bWon](CDDModeBattle3D& mode) {
+      for (CArmy* pArmy : mode.m_pBattlefield->m_Armies.m_lstArmies)
+        if ((pArmy->m_nArmyID != mode.m_nLocalArmyID) == bWon) pArmy->m_bNoActiveDivisions = true;
+      mode.CheckEndOfBattle();
+      plat::StepTestClock(15000);
+      mode.CheckEndOfBattle();
+    };
+  };
+  const Case cases[] = {
+      {"the retreat question", 3, true, [](CDDModeBattle3D& mode) { mode.OpenRetreatConfirmation(BATTLE_DLG_ARMY_RETREAT); }},
+      {"a division's information", 2, false,
+       [](CDDModeBattle3D& mode) {
+         CArmy* pLocal = mode.GetLocalArmy();
+         ASSERT_TRUE(pLocal && !pLocal->m_listDivisions.m_lstDivisions.empty());
+         CDivision* d = pLocal->m_listDivisions.m_lstDivisions.front();
+         mode.OpenDivisionInfo(d->GetGeneralUnit(false, true, false));
+       }},
+      {"the end of a won battle", 3, false, endOfBattle(true)},
+      {"the replay that cannot be played", 1, false, [](CDDModeBattle3D& mode) { mode.ShowReplayFailure(); }},
+      {"the end of a lost battle", 3, true, endOfBattle(false)},
+  };
+  CDDModeBattle3D* pMode = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.bFreshBattle) {
+      DropMode();
+      pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+      ASSERT_NE(pMode, nullptr);
+      RunPastLoading(*pMode);
+    }
+    if (pMode->m_pCurrentDialog) pMode->CloseDialog();
+    c.open(*pMode);
+    ASSERT_NE(pMode->m_pCurrentDialog, nullptr) << "no dialog";
+    const std::vector<std::u16string> texts = DialogTexts(*pMode->m_pCurrentDialog);
+    EXPECT_GE(texts.size(), c.nLeast);
+    for (const std::u16string& text : texts) EXPECT_NE(text[0], u'#') << Narrow(text);
   }
-  EXPECT_EQ(nTexts, 3) << "the message and the two choices";
   DropMode();
+  // Every talk bubble's words.
+  int nBubbles = 0;
+  for (int32_t nPopup = 0; nPopup <= 80; ++nPopup) {
+    int32_t nText = -1;
+    const char* pszEmotion = nullptr;
+    if (CDDModeBattle3D::GetPopupText(nPopup, nText, pszEmotion) != POPUP_KIND_TEXT) continue;
+    ++nBubbles;
+    const CTextBlock* pBlock = g_pLocalTextManager->GetTextBlock(nText);
+    const std::u16string text = pBlock && pBlock->GetText() ? pBlock->GetText() : u"";
+    EXPECT_FALSE(text.empty() || text[0] == u'#') << "talk bubble " << nPopup << ": " << Narrow(text);
+  }
+  EXPECT_GT(nBubbles, 40);
+  g_FontManager.RemoveAllFonts(true);
+  g_FontManager.RemoveAllFontFiles();
   delete g_pLocalTextManager;
   g_pLocalTextManager = nullptr;
 }

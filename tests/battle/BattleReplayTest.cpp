@@ -14,13 +14,18 @@
 #include "battle/BattleDigest.h"
 #include "battle/ReplayBttlData.h"
 #include "battlesim/HeadlessBattle.h"
+#include "campaign/CampaignData.h"
+#include "command/Division.h"
 #include "command/Order.h"
 #include "engine2d/scene/DDDialog.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "platform/FileSystem.h"
+#include "platform/SoundDevice.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/ReplayFile.h"
 #include "shell/FileDefs.h"
+#include "shell/SoundX.h"
 #include "BattleWindowTest.h"
 
 namespace {
@@ -158,6 +163,40 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
   EXPECT_NE(plain.GetDigest(), live.at(kReplayFrames));
 }
 
+// The game's window has a sound object, the headless tool none: the battle music it starts
+// when the armies engage must leave the battle's course alone.
+TEST_F(BattleReplayTest, TheSampleReplayPlaysAsHeadlessWithTheGamesSoundObject) {
+  plat::SoundDevice::SetAutomaticOutput(false);
+  CSoundX sound;
+  ASSERT_EQ(sound.Init(m_pRenderer->m_hWnd, true), S_OK);
+  ScopedValue<CSoundX*> soundX{g_pSoundX, &sound};
+  CDDModeBattle3D* pMode = Start(Playback("SampleReplay", false));
+  ASSERT_TRUE(pMode);
+  ASSERT_FALSE(pMode->m_bStartFailed);
+  const ReplayDigests played = Run(*pMode, [](int) {});
+  // The music started and its play lists were drawn within the frames compared.
+  EXPECT_TRUE(pMode->m_bBattleMusicStarted);
+  EXPECT_EQ(sound.m_aryPlayLists[4].GetCount(), 15);
+  DropMode();
+  sound.FreeAllSounds();
+  plat::SoundDevice::SetAutomaticOutput(true);
+
+  battlesim::CHeadlessBattle tool;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strReplayFile = sampledata::kSampleReplayFile;
+  std::string error;
+  ASSERT_TRUE(tool.Load(options, &error)) << error;
+  ReplayDigests headless;
+  headless[0] = tool.GetDigest();
+  for (int f = 1; f <= kReplayFrames; ++f) {
+    tool.RunFrame();
+    if (f % 100 == 0) headless[f] = tool.GetDigest();
+  }
+  ASSERT_EQ(played.size(), headless.size());
+  for (const auto& [f, text] : headless) EXPECT_EQ(played.at(f), text) << "frame " << f;
+}
+
 TEST_F(BattleReplayTest, AReplayThatCannotBePlayedEndsAtTheMainMenu) {
   const std::string sample = m_dir.ReadAll(sampledata::kSampleReplayFile);
   ASSERT_GT(sample.size(), 100u);
@@ -225,6 +264,53 @@ TEST_F(BattleReplayTest, TheLoopPicksAStoredReplayOrStopsAtTheMainMenu) {
   std::filesystem::remove(ReplayFile("SampleReplay"));
   pMode->SignalModeChange(BATTLE_NEXT_MODE_AFTER_BATTLE);
   EXPECT_EQ(NextMode(), MODE_MENU);
+}
+
+// A battle of the campaign is fought by the campaign's own persons, so their names show and the
+// after-battle screen credits its results to them; a general the campaign does not know (here
+// the enemy's) is made for the battle alone.
+TEST_F(BattleReplayTest, ACampaignBattleIsFoughtByTheCampaignsOwnPersons) {
+  CBattleInfo* pSetup = SampleSetup();
+  auto* pCampaign = new CCampaignData(1);
+  const CArmyInfo& own = pSetup->m_aArmyInfo[0];
+  ASSERT_GT(own.m_listGenerals.GetCount(), 0);
+  for (int32_t id : own.m_listGenerals.m_lstValues) {
+    CPerson* p = pCampaign->CreatePerson(id);
+    p->m_nTroopType = 0;
+    p->m_nTroopCount = 60;
+  }
+  pSetup->m_pCampaignData = pCampaign;  // the battle's from here on
+  CDDModeBattle3D* pMode = Start(pSetup);
+  ASSERT_TRUE(pMode);
+  int nOwn = 0, nEnemy = 0;
+  for (CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)
+    for (CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
+      ASSERT_NE(d->m_pGeneral, nullptr);
+      CPerson* pKnown = pCampaign->m_personList.FindById(d->m_pGeneral->m_nID);
+      if (pArmy->m_nArmyID == 0) {
+        EXPECT_EQ(d->m_pGeneral, pKnown) << "division " << d->m_nDivID;
+        ++nOwn;
+      } else {
+        EXPECT_EQ(pKnown, nullptr);
+        ++nEnemy;
+      }
+    }
+  EXPECT_GT(nOwn, 0);
+  EXPECT_GT(nEnemy, 0);
+  (void)Run(*pMode, [](int) {});
+  pMode->m_nLocalArmyID = 0;
+  pMode->SignalModeChange(BATTLE_NEXT_MODE_AFTER_BATTLE);
+  ASSERT_EQ(NextMode(), MODE_AFBT);
+  std::unique_ptr<CDDInterModeDataObj> pData(g_pCurrentMode->m_pInterModeData->DetachData());
+  auto* pInfo = dynamic_cast<CAfbtInfo*>(pData.get());
+  ASSERT_TRUE(pInfo);
+  EXPECT_EQ(pInfo->m_pCampaignData, pCampaign);
+  ASSERT_GT(pInfo->m_playerPersons.GetCount(), 0);
+  for (CPerson* p : pInfo->m_playerPersons.m_lstPersons) EXPECT_EQ(p, pCampaign->m_personList.FindById(p->m_nID));
+  DropMode();
+  // The record hands the campaign on; nobody else takes it here.
+  pInfo->m_pCampaignData = nullptr;
+  delete pCampaign;
 }
 
 TEST_F(BattleReplayTest, TheAfterBattleScreenGetsTheArmiesResultsAndTheirGenerals) {

@@ -627,11 +627,11 @@ TEST_F(SoundXPositionTest, WeatherFollowsTheCameraHeight) {
   EXPECT_FLOAT_EQ(m_sx.GetHeightFactor(33), 1.0f);
 }
 
-// The expected order of a shuffle: positions drawn on stream 0 from the same seed.
+// The expected order of a shuffle: positions drawn on the looks' stream (1) from the same seed.
 std::vector<int> Shuffled(std::vector<int> pool) {
   std::vector<int> out;
   while (!pool.empty()) {
-    int pos = RandomInt(1, static_cast<int>(pool.size()), 0, __FILE__, __LINE__);
+    int pos = RandomInt(1, static_cast<int>(pool.size()), 1, __FILE__, __LINE__);
     out.push_back(52 + pool[static_cast<size_t>(pos - 1)]);
     pool.erase(pool.begin() + (pos - 1));
   }
@@ -641,15 +641,22 @@ std::vector<int> Values(const CIntList& list) {
   return std::vector<int>(list.m_lstValues.begin(), list.m_lstValues.end());
 }
 
-TEST_F(SoundXTest, MusicIsShuffledOnStreamZero) {
+// Only a process with a sound object shuffles, so the shuffle leaves the battle's streams (0 and
+// 2) and the draw count that peers compare alone.
+TEST_F(SoundXTest, MusicIsShuffledOnTheLooksStream) {
   const uint32_t kSeed = 4711;
-  SeedRandomStream(0, kSeed);
+  SeedRandomStream(0, 17);
+  SeedRandomStream(1, kSeed);
+  SeedRandomStream(2, 23);
   m_sx.ShuffleMusic(0);
   m_sx.ShuffleMusic(1);
-  EXPECT_EQ(GetRandomDrawCount(), 15 + 4 + 9 + 1 + 1 + 15);
-  const uint32_t stateAfter = GetRandomStream(0).GetState();
+  EXPECT_EQ(GetRandomDrawCount(), 0);
+  EXPECT_EQ(GetRandomStream(0).GetState(), 17u);
+  EXPECT_EQ(GetRandomStream(2).GetState(), 23u);
+  const uint32_t stateAfter = GetRandomStream(1).GetState();
+  EXPECT_NE(stateAfter, kSeed);
 
-  SeedRandomStream(0, kSeed);
+  SeedRandomStream(1, kSeed);
   std::vector<int> all(15);
   for (int i = 0; i < 15; ++i) all[static_cast<size_t>(i)] = i + 1;
   EXPECT_EQ(Values(m_sx.m_listGeneralMusic), Shuffled(all));
@@ -660,7 +667,7 @@ TEST_F(SoundXTest, MusicIsShuffledOnStreamZero) {
   EXPECT_EQ(Values(m_sx.m_aryPlayLists[3]), (std::vector<int>{60}));
   Shuffled({8});
   EXPECT_EQ(Values(m_sx.m_aryPlayLists[4]), Shuffled(all));
-  EXPECT_EQ(GetRandomStream(0).GetState(), stateAfter);
+  EXPECT_EQ(GetRandomStream(1).GetState(), stateAfter);
 
   std::vector<int> list4 = Values(m_sx.m_aryPlayLists[4]);
   std::sort(list4.begin(), list4.end());
@@ -684,14 +691,18 @@ TEST_F(SoundXTest, MusicShufflingByVariantAndMode) {
   for (const Case& c : cases) {
     SetVariant(c.variant);
     m_sx.FreeAllSounds();
-    SeedRandomStream(0, 99);
+    SeedRandomStream(1, 99);
     m_sx.ShuffleMusic(1);
     EXPECT_EQ(m_sx.m_listGeneralMusic.GetCount(), c.moodLists ? 0 : 15);
     EXPECT_EQ(m_sx.m_aryPlayLists[4].GetCount(), c.moodLists ? 15 : 0);
-    EXPECT_EQ(GetRandomDrawCount(), c.moodLists ? 30 : 15);
+    const uint32_t after = GetRandomStream(1).GetState();
+    CRandStream expected;  // one draw per track
+    expected.Seed(99);
+    for (int i = 0; i < (c.moodLists ? 30 : 15); ++i) expected.Next();
+    EXPECT_EQ(after, expected.GetState());
     m_sx.ShuffleMusic(2);
     m_sx.ShuffleMusic(-1);
-    EXPECT_EQ(GetRandomDrawCount(), c.moodLists ? 30 : 15) << "other modes draw nothing";
+    EXPECT_EQ(GetRandomStream(1).GetState(), after) << "other modes draw nothing";
   }
 }
 

@@ -8,11 +8,14 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "afterbattle/records/AfbtInfo.h"
 #include "app/ModeFactory.h"
 #include "battlefield/BattleInfo.h"
+#include "battlefield/BattleResults.h"
+#include "campaign/CampaignData.h"
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
@@ -21,6 +24,7 @@
 #include "dialogs/DDDlgEscMenu.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
 #include "WorldMapTestSupport.h"
@@ -55,10 +59,24 @@ class CommandedBattleRoadTest : public WorldMapTest {
     m.Action();
   }
   static void Char(CDDMode& m, char ch) { m.HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(ch), 0); }
-  // One side's results as the battle fills them: soldiers fallen and those left.
-  static void Fill(CBattleResultsArmy& r, int nDead, int nLeft) {
-    r.m_nDead = nDead;
-    r.m_nRemaining = nLeft;
+  // One side's results as the battle fills them: each of the army's generals (campaign persons,
+  // found by the set-up's ids) commanded a division that lost the thousandths of his soldiers.
+  // The soldiers each general lost go into `lost`.
+  static void Fill(CBattleResultsArmy& r, const CArmyInfo& army, const CPersonList& persons,
+                   int nLossPerMille, std::map<int32_t, int>& lost) {
+    int nSlot = 0;
+    for (int32_t id : army.m_listGenerals.m_lstValues) {
+      CPerson* p = persons.FindById(id);
+      if (!p || nSlot >= BATTLE_RESULTS_DIVISIONS) continue;
+      auto* d = new CBattleResultsDiv;
+      d->m_pCommander = p;
+      d->m_nDead = p->m_nTroopCount * nLossPerMille / 1000;
+      d->m_nRemaining = p->m_nTroopCount - d->m_nDead;
+      r.m_apDivisions[nSlot++] = d;
+      r.m_nDead += d->m_nDead;
+      r.m_nRemaining += d->m_nRemaining;
+      lost[id] = d->m_nDead;
+    }
   }
 
   // The battle hands its set-up's maps, engagement values and campaign on to the after-battle
@@ -86,9 +104,11 @@ class CommandedBattleRoadTest : public WorldMapTest {
 
   // The map has handed the battle over: the shell starts the deployment screen, which hands its
   // set-up on to the battle; the battle ends with the given side's victory and each side's
-  // losses in thousandths, the after-battle screen builds its return record, and the shell
-  // starts the map again. The map that came back, or null.
-  CDDModeWrld* FightAndReturn(bool bPlayerWon, int nOwnLossPerMille, int nEnemyLossPerMille) {
+  // losses in thousandths, the after-battle screen credits them to the generals and builds its
+  // return record, and the shell starts the map again. The map that came back, or null; the
+  // soldiers each general lost go into `lost`.
+  CDDModeWrld* FightAndReturn(bool bPlayerWon, int nOwnLossPerMille, int nEnemyLossPerMille,
+                              std::map<int32_t, int>& lost) {
     EXPECT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
     auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
     if (!pDeploy) return nullptr;
@@ -104,8 +124,14 @@ class CommandedBattleRoadTest : public WorldMapTest {
     pResult->m_bPlayerWon = bPlayerWon ? 1 : 0;
     pResult->m_nPlayerLordID = pSetup->m_aArmyInfo[nPlayerSlot].m_nLordID;
     pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1 - nPlayerSlot].m_nLordID;
-    Fill(pResult->m_playerResults, nOwnLossPerMille, 1000 - nOwnLossPerMille);
-    Fill(pResult->m_aEnemyResults[0], nEnemyLossPerMille, 1000 - nEnemyLossPerMille);
+    EXPECT_NE(pSetup->m_pCampaignData, nullptr);
+    if (!pSetup->m_pCampaignData) return nullptr;
+    const CPersonList& persons = pSetup->m_pCampaignData->m_personList;
+    Fill(pResult->m_playerResults, pSetup->m_aArmyInfo[nPlayerSlot], persons, nOwnLossPerMille, lost);
+    Fill(pResult->m_aEnemyResults[0], pSetup->m_aArmyInfo[1 - nPlayerSlot], persons, nEnemyLossPerMille, lost);
+    // What the after-battle screen's set-up does with the results.
+    pResult->m_playerResults.ApplyToPersons(-1);
+    pResult->m_aEnemyResults[0].ApplyToPersons(-1);
     CDDModeAfbtBrask* pAfter = StartAfterBattle(pDeploy, pSetup, std::move(pResult));
     // The after-battle screen hands the return record on in its own hand-over record.
     if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
@@ -261,8 +287,13 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   EXPECT_TRUE(w.m_bComputerTurn);
   // The soldiers of both armies as the battle takes them over.
   std::map<int32_t, int> troopsBefore;
-  for (const CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies)
-    if (p) troopsBefore[p->m_nID] = p->GetTroops(-1);
+  std::map<int32_t, std::vector<int32_t>> personsOf;
+  for (const CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
+    if (!p) continue;
+    troopsBefore[p->m_nID] = p->GetTroops(-1);
+    for (const CPerson* q : p->m_listPersons.m_lstPersons)
+      if (q) personsOf[p->m_nID].push_back(q->m_nID);
+  }
   Char(w, 'Y');
   Step(w);
   ASSERT_TRUE(w.m_bModeChangeSignalled);
@@ -271,7 +302,8 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   EXPECT_TRUE(pCampaign->m_bTurnBrokenByBattle);
 
   // The player wins, losing a fifth of his soldiers; the enemy loses a tenth.
-  CDDModeWrld* pMap = FightAndReturn(true, 200, 100);
+  std::map<int32_t, int> lost;
+  CDDModeWrld* pMap = FightAndReturn(true, 200, 100, lost);
   ASSERT_NE(pMap, nullptr);
   ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
   EXPECT_FALSE(pCampaign->m_bTurnBrokenByBattle);
@@ -285,15 +317,19 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
   ASSERT_TRUE(r.bFought);
   ASSERT_FALSE(r.killed.empty());
+  int nAllLost = 0;
   for (const auto& [nArmyID, nKilled] : r.killed) {
     const CWorldArmy* pArmy = pCampaign->m_worldArmyList.FindByID(nArmyID);
     const bool bOwn = std::find(pReport->m_listArmies.m_lstArmies.begin(), pReport->m_listArmies.m_lstArmies.end(),
                                 pArmy) != pReport->m_listArmies.m_lstArmies.end();
-    const int nBefore = troopsBefore.at(nArmyID);
-    // Each person's soldiers lose the share, rounded: within one soldier a person.
-    const int nPersons = pArmy ? static_cast<int>(pArmy->m_listPersons.m_lstPersons.size()) : 1;
-    EXPECT_NEAR(nKilled, nBefore / (bOwn ? 5.0 : 10.0), nPersons) << nArmyID << (bOwn ? " own" : " enemy");
+    // The report counts the soldiers the after-battle screen took from the army's generals.
+    int nFromGenerals = 0;
+    for (int32_t id : personsOf[nArmyID])
+      if (lost.count(id)) nFromGenerals += lost.at(id);
+    nAllLost += nFromGenerals;
+    EXPECT_EQ(nKilled, nFromGenerals) << nArmyID << (bOwn ? " own" : " enemy");
   }
+  EXPECT_GT(nAllLost, 0);
   EXPECT_EQ(pReport->m_listArmies.GetCount(), 1);
 
   // Closed, the report lets the turn run on to the next month and the player's turn; whatever

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include "engine2d/image/MyImage.h"
+#include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -23,6 +28,39 @@ bool WriteTrack(const std::string& dir, const char* pszRelative, double dFrequen
   if (WriteToneWave(PrepareSamplePath(dir, rel), tone)) return true;
   if (error) *error = dir + "/" + rel;
   return false;
+}
+
+// The screen's two backgrounds, one for a won battle (data file 218) and one for a lost one
+// (219): a landscape that names the outcome in large letters at the bottom, below the screen's
+// panels and left of its OK button. A build whose table has no such file writes nothing.
+bool WriteOutcomeBackgrounds(const std::string& dir, std::string* error) {
+  const struct {
+    int32_t nFileID;
+    const char* pszTitle;
+    uint32_t colour;
+  } kOutcomes[] = {{218, "Victory", palette::kGoldLight}, {219, "Defeat", MakeColorValue(236, 120, 104)}};
+  for (const auto& outcome : kOutcomes) {
+    const std::string rel = FILE_GetFileName(outcome.nFileID);
+    if (rel.empty()) continue;
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) {
+      if (error) *error = rel;
+      return false;
+    }
+    CPaint paint(img);
+    PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
+    TextStyle title;
+    title.face = Face::SerifBold;
+    title.size = 56;
+    title.colour = outcome.colour;
+    title.shadow = true;
+    paint.TextCentred(CRect2i(262, 664, 762, 736), outcome.pszTitle, title);
+    if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+      if (error) *error = dir + "/" + rel;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -58,6 +96,7 @@ bool WriteAfterBattleFiles(const std::string& dir, std::string* error) {
   bool ok = true;
   for (const DialogPicture& pic : AfterBattlePictures())
     if (ok && !WritePicture(dir, pic, error)) ok = false;
+  ok = ok && WriteOutcomeBackgrounds(dir, error);
   ok = ok && WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtVictory.wav", 392.0, error) &&
        WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav", 196.0, error);
   g_dwGameFlags = flags;
@@ -119,6 +158,7 @@ bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error) {
     g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | bit;
     for (const DialogPicture& pic : VariantAfterBattlePictures())
       if (ok && !pic.path.empty() && !WritePicture(dir, pic, error)) ok = false;
+    ok = ok && WriteOutcomeBackgrounds(dir, error);
     // The Irda build's sound lies in the top folders, which then stand for a whole Irda set:
     // its result music is left out.
     if (bit != 0)

@@ -2678,9 +2678,12 @@ const std::vector<LookupName>& SampleHistoricalNames() {
     pCampaign->m_nCampaignID = nCampaign;
     for (CPerson* p : pCampaign->m_personList.m_lstPersons) {
       if (!p) continue;
-      // The other persons are shown through their full name, which is their name's key.
+      // The other persons are shown through their names themselves, which are their keys: the
+      // full name, and the personal (common) and family names that the portraits and short
+      // labels compose.
       if (!p->m_bHistorical) {
-        if (p->m_szFullName[0]) add(p->m_szFullName, p->m_szFullName);
+        for (const char* pszName : {p->m_szFullName, p->m_szCommonName, p->m_szPersonalName, p->m_szFamilyName})
+          if (pszName[0]) add(pszName, pszName);
         continue;
       }
       add(p->GetNameTextKey(), p->m_szFullName);
@@ -2701,6 +2704,8 @@ const std::vector<LookupName>& SampleGeneratedNames() {
   if (!s_names.empty()) return s_names;
   std::set<std::string> keys;
   for (const LookupName& fixed : kLookupNames) keys.insert(fixed.key);
+  // The sample campaign's persons name some of the same names.
+  for (const LookupName& known : SampleHistoricalNames()) keys.insert(known.key);
   for (const std::string& name : GeneratedPersonNames()) {
     if (!keys.insert(name).second) continue;
     const char* pszKept = s_texts.emplace_back(name).c_str();

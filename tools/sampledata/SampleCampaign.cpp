@@ -315,6 +315,13 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   const ArmyRow kArmies[] = {{12, 2300, 1500}, {8, 4000, 1600}, {3, 6200, 1300},
                              {5, 8000, 2400}, {28, 9900, 3100}};
   int32_t nArmyGeneralID = 10400;
+  // Each army's general and the captain under him, by army.
+  const char* const kArmyLeaders[][2] = {{"Aldric Brenner", "Bertold Harr"},
+                                         {"Conrad Vey", "Dietmar Rook"},
+                                         {"Eckhart Stahl", "Fridolin Marsch"},
+                                         {"Gunther Wald", "Hartwig Stein"},
+                                         {"Ingram Falk", "Jost Ebner"}};
+  int nArmy = 0;
   for (const ArmyRow& row : kArmies) {
     CCastle* pCastle = c.m_castleList.FindByID(row.nCastle);
     CWorldArmy* pArmy = c.CreateWorldArmy();
@@ -324,11 +331,9 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pArmy->m_nSupplies = 500 + 10 * row.nCastle;
     pArmy->m_bComputerControlled = pCastle->GetNationID() != kSamplePlayerNationID;
     for (int k = 0; k < 2; ++k) {
-      char szName[64];
-      std::snprintf(szName, sizeof szName, "%s of %s", k ? "Captain" : "General",
-                    pCastle->m_strName.GetString());
       CPerson* pGeneral = NewPerson(c, nArmyGeneralID++, pCastle->GetNationID(), row.nCastle,
-                                    PERSON_JOB_GENERAL, 1510 + k * 8, true, szName, nSeed++);
+                                    PERSON_JOB_GENERAL, 1510 + k * 8, true, kArmyLeaders[nArmy][k],
+                                    nSeed++);
       pGeneral->m_nTroopType = 1 + k;
       pGeneral->m_nTroopCount = 300 - 100 * k;
       pGeneral->m_nWorldArmyID = pArmy->m_nID;
@@ -336,6 +341,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
       if (k == 0) pArmy->m_nCommanderID = pGeneral->m_nID;
     }
     pCastle->m_listArmies.Add(pArmy);
+    ++nArmy;
   }
   // More agents wait in the capitals of Hadria and Oskelund, enough for their nations to send
   // some out against their enemies while others are away.

@@ -5,7 +5,6 @@ void CWorldBattleOutcome::CopyFrom(const CWorldBattleOutcome& other) {
   m_bWon = other.m_bWon;
   for (int i = 0; i < 4; ++i) m_anEngagement[i] = other.m_anEngagement[i];
   m_nEngagementC = other.m_nEngagementC;
-  for (int i = 0; i < 2; ++i) m_anLossPerMille[i] = other.m_anLossPerMille[i];
   m_listOwnSideLords.RemoveAll();
   m_listOwnSideLords.Append(other.m_listOwnSideLords);
   m_listEnemySideLords.RemoveAll();

@@ -34,10 +34,6 @@ class CWorldBattleOutcome {
   // The engagement file value, then engagement values A, B and the castle id fought over.
   int32_t m_anEngagement[4] = {-1, -1, -1, -1};
   int32_t m_nEngagementC = 0;
-  // The share of each side's soldiers fallen or fled in the battle, in thousandths (0 the
-  // player's side, 1 the enemy's): the battle fought with copies of the generals, so the
-  // campaign's armies take their losses from here.
-  int32_t m_anLossPerMille[2] = {0, 0};
   CIntList m_listOwnSideLords;
   CIntList m_listEnemySideLords;
   CIntList m_listResultIDsA;  // captured persons the player chose to kill

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A replay chosen from the main menu plays in the real window as the headless battle plays it:
+# Ctrl+R opens the replay picker, the sample replay's row and OK start it. The window shows the
+# battle (the sample's red soldiers on the field, the generals' portraits), and every digest the
+# window's battle dumped (every 100 frames) up to frame 1000 is the one `dravolen-battle --replay`
+# computes for the same file. The window has a sound object and the player's pointer, the tool
+# neither: nothing the window does for the eye or the ear may move the battle.
+source "$(dirname "$0")/lib.sh"
+
+REPLAY=Brask/data/bttl/replays/SampleReplay.rpd
+LAST=1000
+
+e2e_setup 1024x768x24
+export DRAVOLEN_DEBUG_DUMP=1
+DUMP="$E2E_WORK/ReplayDump.txt"
+e2e_start_game 300 >"$E2E_WORK/game_out.txt" 2>&1
+xdotool key Escape
+e2e_menu_ready
+e2e_alive
+e2e_shot menu 3000
+xdotool key ctrl+r
+# The picker's gold frame and its OK button at rest, then its first row (the sample replay) and OK.
+e2e_wait_pixel "$WIN" 204 300 is 250,218,131 10
+e2e_wait_pixel "$WIN" 664 430 is 214,176,88 10
+e2e_click 400 215
+sleep 0.3
+e2e_click 664 430
+
+# The battle's frame FRAME in its dump; fails after the limit in seconds.
+wait_frame() {
+  local frame=$1 limit=$2
+  for _ in $(seq 1 $((limit * 10))); do
+    grep -q "^frame=$frame " "$DUMP" 2>/dev/null && return 0
+    e2e_alive
+    sleep 0.1
+  done
+  e2e_fail "the replay did not reach frame $frame (last: $(grep -o '^frame=[0-9]*' "$DUMP" 2>/dev/null | tail -1))"
+}
+
+# Red figure pixels (the replay's armies are drawn in red) in the area WxH+X+Y of a screenshot.
+red_pixels() {
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage \
+    -fx "(r>0.35 && g<0.5*r && b<0.5*r)?1:0" -format "%[fx:int(mean*w*h)]" info:
+}
+
+wait_frame 100 60
+e2e_click 500 400                # closes the first-time help over the field
+wait_frame 300 60
+e2e_shot field 500
+# The field between the mini-map and the portrait row, and the portrait row.
+FIELD=1024x400+0+230
+SOLDIERS=$(red_pixels field "$FIELD")
+[ "$SOLDIERS" -ge 300 ] || e2e_fail "the replay's field shows no soldiers ($SOLDIERS red pixels)"
+e2e_look "$E2E_WORK/field.bmp" 690x125+10+632 300 60 "the portrait row"
+BRIGHT=$(convert "$E2E_WORK/field.bmp" -crop "$FIELD" +repage -colorspace Gray \
+  -format "%[fx:int(1000*mean)]" info:)
+[ "$BRIGHT" -ge 40 ] || e2e_fail "the replay's field is black (mean grey $BRIGHT per mille)"
+
+wait_frame "$LAST" 120
+kill "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
+
+"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --replay "$REPLAY" --frames "$LAST" --every 100 |
+  grep -v -E "^(outcome|frame=[0-9]+ result\.)" >"$E2E_WORK/tool.txt"
+grep -E "^frame=[0-9]+ " "$DUMP" | awk -v last="$LAST" '{split($1, f, "="); if (f[2] <= last) print}' \
+  >"$E2E_WORK/window.txt"
+[ -s "$E2E_WORK/tool.txt" ] || e2e_fail "the headless replay printed no digest"
+cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
+  e2e_fail "the window's replay differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"
+echo "replaywindow: ok ($SOLDIERS red pixels on the field, mean grey $BRIGHT per mille; $(grep -c . "$E2E_WORK/window.txt") digest values equal up to frame $LAST)"
