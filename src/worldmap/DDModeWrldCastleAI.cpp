@@ -125,9 +125,7 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
   const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
   for (CNation* pNation : nations) {
     if (!pNation || pNation->IsSpecialNation()) continue;
-    // The campaign's own draw is reseeded before each call: every nation of every turn would meet
-    // the same number, and a campaign whose number is 25 or more would never see a promotion.
-    if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kTitleChance) continue;
+    if (c.GetRandomInt(1, 100) >= kTitleChance) continue;
     CPerson* pRuler = pNation->GetRuler(false);
     if (!pRuler) continue;
     CNation* pCourt = pNation->m_nMirrorNationID >= 0 ? FindNation(pNation->m_nMirrorNationID) : nullptr;

@@ -175,7 +175,8 @@ TEST(NationDiplomacyTest, SigningSucceedsOrFailsByChance) {
   EXPECT_TRUE(v.third->HasMilitaryTreatyWith(v.a));
 }
 
-// Peace at an even chance: some offers succeed and some fail, each drawing its own number.
+// Peace at an even chance: some offers succeed and some fail, each drawing its own number of the
+// campaign's stream.
 TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused) {
   World w;
   w.c.m_campaign.m_nRandomSeed = 1542;
@@ -192,7 +193,7 @@ TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused)
 
 TEST(NationDiplomacyTest, AMarriageAtAnEvenChanceIsSometimesAcceptedAndSometimesRefused) {
   World w;
-  // On this seed the campaign's own draw is 61 for every offer: a chance of 56 never won.
+  // The offers draw on the campaign's own stream, which moves from offer to offer.
   w.c.m_campaign.m_nRandomSeed = 1542;
   SeedRandomStream(0, 7);
   CPerson* bride = w.c.AddPerson(500, w.b->GetCapital());
