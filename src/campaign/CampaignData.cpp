@@ -111,8 +111,13 @@ CCampaignInterface* CCampaignData::GetCampaignInterface() {
 // ---- Draws, difficulty, battle hand-over ----
 
 int CCampaignData::GetRandomInt(int32_t nLo, int32_t nHi) {
+  // Stream 2 is also the battle set-up's: it takes the campaign's state for the draw and the
+  // state goes back into the word. A stream's state is never 0 and stays below 2^31, so the word
+  // holds it exactly and seeding from it is the identity.
   SeedRandomStream(2, static_cast<uint32_t>(m_nRandomSeed));
-  return RandomInt(nLo, nHi, 2, __FILE__, __LINE__);
+  const int nResult = RandomInt(nLo, nHi, 2, __FILE__, __LINE__);
+  m_nRandomSeed = static_cast<int32_t>(GetRandomStream(2).GetState());
+  return nResult;
 }
 
 void CCampaignData::SetDifficulty(int32_t nDifficulty) {

@@ -125,8 +125,10 @@ class CCampaignData {
   // The interface when one is installed, else null (no empty interface is created).
   CCampaignInterface* GetInstalledInterface() const { return m_pCampaignInterface; }
   int32_t GetRandomSeed() const { return m_nRandomSeed; }
-  // Reseeds random stream 2 from the seed word, then draws lo..hi on it: the same seed and
-  // range always give the same number.
+  // Draws lo..hi on random stream 2, which the seed word carries: the stream is set from the
+  // word, draws, and the word keeps the stream's new state. The campaign's draws thus follow one
+  // sequence in order, whatever else draws on stream 2 between them, and a saved campaign goes
+  // on with the same sequence once loaded.
   int GetRandomInt(int32_t nLo, int32_t nHi);
   // Stores the difficulty; 1 sets game-flags bit 8 and clears 4, 3 sets 4 and clears 8, any
   // other value clears both.
@@ -344,7 +346,7 @@ class CCampaignData {
   CDate m_dateEvent{1, 0, 1, 0, 0};
   int32_t m_nWatchedArmyID = -1;
   int32_t m_nBodyDoubleUntilYear = -1;
-  int32_t m_nRandomSeed = 0;
+  int32_t m_nRandomSeed = 0;  // the state of the campaign's own draws (GetRandomInt)
   CTreatyList m_treatyList;
   int32_t m_nStoredValue = 0;
   int32_t m_aTotals[4] = {};

@@ -47,6 +47,9 @@ void CCastle::SetGovernorByID(int32_t nPersonID) {
   }
   CPerson* p = m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
   if (!p || !p->m_bAlive) return;
+  // A nation's ruler rules in person and governs no castle: making him governor would take the
+  // ruler's job from him while his nation still counts him its ruler.
+  if (p->IsRuler()) return;
   // A governor lives in his castle: one based elsewhere travels here first.
   if (CCastle* pHome = p->GetBaseCastle(); pHome && pHome != this) pHome->SendPersonToCastle(p, this, kNoPoint, false, false);
   if (!m_personList.Contains(p)) AddPerson(p);

@@ -216,9 +216,15 @@ void CGovernment::GetAvailablePosts(CIntList& listOut) const {
   }
 }
 
+void CGovernment::GetFreePosts(CIntList& listOut) const {
+  for (int nPost = 0; nPost < GOVERNMENT_GIVABLE_POSTS; ++nPost)
+    if (m_anPosts[nPost] == GOVERNMENT_POST_OPEN) listOut.AddTail(nPost);
+}
+
 int CGovernment::GetHighestAvailablePost() const {
+  // Post 0 ranks highest. A held post is no free one: counting the holders' posts would name
+  // the ruler's own post 0 in nearly every government.
   CIntList list;
-  GetAvailablePosts(list);
-  list.Sort();
-  return list.IsEmpty() ? -1 : list.GetLast();
+  GetFreePosts(list);
+  return list.IsEmpty() ? -1 : list.GetFirst();
 }

@@ -51,7 +51,9 @@ class CGovernment {
   bool VacatePost(int nPost, CNation* pOther, int* pResult, bool bOpen);
   // Appends the posts 0..28 that can be given: open, or held by a person of the nation.
   void GetAvailablePosts(CIntList& listOut) const;
-  // The largest of them, -1 for none.
+  // Appends the posts 0..28 that nobody holds (open), in ascending order.
+  void GetFreePosts(CIntList& listOut) const;
+  // The highest-ranking free post: the smallest number among the free posts, -1 for none.
   int GetHighestAvailablePost() const;
 
   int32_t m_anPosts[GOVERNMENT_POST_COUNT];  // person id, open or closed

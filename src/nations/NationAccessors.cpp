@@ -65,7 +65,8 @@ double CNation::GetRulerAggression() const {
 
 double CNation::GetPoliticalRating(int /*nKind*/) const {
   const CPerson* pRuler = GetRuler(false);
-  if (!pRuler) return 0.0;
+  // Without a ruler the skill counts as 0: the government still runs at its base rate.
+  if (!pRuler) return 0.1;
   const double v = 0.1 + 0.225 * (pRuler->m_nPoliticalSkill / 100.0);
   return pRuler->IsAvailable() ? v : v * 0.25;
 }

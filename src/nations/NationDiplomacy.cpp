@@ -33,6 +33,10 @@ constexpr uint32_t kCausePeace = 0x10000;
 constexpr uint32_t kCauseRefusedWar = 0x100000;
 
 int Draw(int nLo, int nHi) { return RandomInt(nLo, nHi, 0, __FILE__, __LINE__); }
+// The campaign's own draw; a nation outside a campaign draws on the turn stream.
+int CampaignDraw(CCampaignData* pCampaign, int nLo, int nHi) {
+  return pCampaign ? pCampaign->GetRandomInt(nLo, nHi) : Draw(nLo, nHi);
+}
 
 CHistoryRecord* LatestReign(const CNation& nation) {
   const CPerson* pRuler = nation.GetRuler(false);
@@ -358,8 +362,7 @@ bool CNation::AcceptsMarriage(const CNation* pOther, const CPerson* pHis,
                               const CPerson* pMine) const {
   if (pOther == this) return true;
   const int nChance = static_cast<int>(GetMarriageAcceptanceChance(pHis, pOther, pMine));
-  // As with peace: the campaign's reseeded draw would meet every offer with the same number.
-  return Draw(0, 100) <= nChance;
+  return CampaignDraw(m_pCampaignData, 0, 100) <= nChance;
 }
 
 bool CNation::AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const {
@@ -488,9 +491,7 @@ bool CNation::MakePeace(CNation* pOther, int /*nReason*/, CPerson* pMessenger, d
     dChance = GetChanceOfSigningTreatySuccessfully(pOther, 4, pMessenger, dBonus, nullptr);
   }
   CPerson* pRuler = GetRuler(false);
-  // The campaign's reseeded draw would give every offer of the campaign the same number, so
-  // that a chance below it never succeeds: the acceptance draws on the campaign's turn stream.
-  if (dChance * 100 >= Draw(0, 100)) {
+  if (dChance * 100 >= CampaignDraw(m_pCampaignData, 0, 100)) {
     m_setAtWar.Erase(pOther->m_nID);
     AdjustFriendship(pOther, 25, kCausePeace);
     if (pOther->IsAtWarWith(this)) pOther->MakePeace(this, 8, nullptr, 1.0, 0.0);

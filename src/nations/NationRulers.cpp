@@ -50,6 +50,15 @@ void CNation::SetRuler(CPerson* pPerson, bool bStartReign) {
     pPerson->m_listHistoryIDs.AddTail(pReign);
   }
   if (pPerson) {
+    // One ruler at a time: whoever else of the nation still holds the ruler's job steps down
+    // to general (the ruler is found by that job, so two holders would leave the nation to
+    // whichever comes first in the person list).
+    if (m_pCampaignData)
+      for (CPerson* p : m_pCampaignData->m_personList.m_lstPersons)
+        if (p && p != pPerson && p->m_nNationID == m_nID && (p->m_dwJobFlag & PERSON_JOB_RULER)) {
+          p->m_dwJobFlag = PERSON_JOB_GENERAL;
+          p->MarkChanged();
+        }
     pPerson->m_dwJobFlag = PERSON_JOB_RULER;
     pPerson->MarkChanged();
   }
@@ -79,9 +88,10 @@ void CNation::GetGovernmentPersons(bool bWithRuler, CPersonList& listOut) const 
 }
 
 void CNation::FillGovernmentPosts() {
+  // Only the posts nobody holds are handed out: a held post (the ruler's post 0 first of all)
+  // would take a candidate only to refuse him.
   CIntList posts;
-  m_government.GetAvailablePosts(posts);
-  posts.Sort();
+  m_government.GetFreePosts(posts);
   CPersonList candidates;
   CollectPersons(candidates, 1, 0, -1, 1, false, 0);
   candidates.SortByPopularityAscending();

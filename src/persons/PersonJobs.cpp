@@ -359,22 +359,20 @@ int CPerson::GetSkillStrength(int nTroopType) const {
 int CPerson::GetSoldiersOfClass(int nClass) const {
   const int32_t n = m_nTroopCount;
   if (nClass == -1) return n;
-  const int32_t s = n - 1;  // the general is one of his troops
-  const int32_t nOverflow = n > 59 ? n - 60 : 0;
-  int nMain = -1, nSecond = -1;
-  int32_t nMainCount = std::clamp(s, 0, 59);
+  // The general is one of his troops; all the others serve in his class. (Capping the class
+  // at 59 and counting the rest in another class would turn a large cavalry or gun troop into
+  // foot soldiers in every army figure.)
+  const int32_t s = std::max(n - 1, 0);
+  int nMain = -1;
   switch (m_nTroopType) {
-    case 0: nMain = 0; nSecond = 3; break;
-    case 1: nMain = 1; nSecond = 0; break;
-    case 2: nMain = 2; nMainCount = std::max(s, 0); break;
-    case 3: nMain = 6; nSecond = 0; break;
-    case 4: nMain = 3; nSecond = 0; break;
+    case 0: nMain = 0; break;
+    case 1: nMain = 1; break;
+    case 2: nMain = 2; break;
+    case 3: nMain = 6; break;
+    case 4: nMain = 3; break;
     default: return 0;
   }
-  if (nClass == 4 || nClass == 5) return 0;
-  if (nClass == nMain) return nMainCount;
-  if (nClass == nSecond) return nOverflow;
-  return 0;
+  return nClass == nMain ? s : 0;
 }
 
 bool CPerson::CanLeadUnitType(int nUnitType, double dRatio, int nMinimum) const {

@@ -87,14 +87,15 @@ int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
 }
 
 int CDDModeWrld::NextCourtPost(const CGovernment& court, int32_t nTitle) {
-  // The court's highest post number that it can give is its lowest rank: a ruler without a post
+  // The court's largest post number that it can give is its lowest rank: a ruler without a post
   // starts there; a ruler who holds one rises to the next post above it that the court can give,
   // never down.
-  const int nHighest = court.GetHighestAvailablePost();
-  const bool bHoldsPost = nTitle >= 0 && nTitle < GOVERNMENT_GIVABLE_POSTS;
-  if (!bHoldsPost || nHighest < nTitle) return nHighest;
   CIntList posts;
   court.GetAvailablePosts(posts);
+  int nLowestRank = -1;
+  for (int32_t nPost : posts.m_lstValues) nLowestRank = std::max(nLowestRank, static_cast<int>(nPost));
+  const bool bHoldsPost = nTitle >= 0 && nTitle < GOVERNMENT_GIVABLE_POSTS;
+  if (!bHoldsPost || nLowestRank < nTitle) return nLowestRank;
   int nNext = -1;
   for (int32_t nPost : posts.m_lstValues)
     if (nPost < nTitle) nNext = std::max(nNext, static_cast<int>(nPost));
@@ -125,9 +126,7 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
   const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
   for (CNation* pNation : nations) {
     if (!pNation || pNation->IsSpecialNation()) continue;
-    // The campaign's own draw is reseeded before each call: every nation of every turn would meet
-    // the same number, and a campaign whose number is 25 or more would never see a promotion.
-    if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kTitleChance) continue;
+    if (c.GetRandomInt(1, 100) >= kTitleChance) continue;
     CPerson* pRuler = pNation->GetRuler(false);
     if (!pRuler) continue;
     CNation* pCourt = pNation->m_nMirrorNationID >= 0 ? FindNation(pNation->m_nMirrorNationID) : nullptr;

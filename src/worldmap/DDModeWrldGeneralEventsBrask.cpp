@@ -66,9 +66,8 @@ const struct {
   int32_t nValueID;
 } kTraderRows[] = {{8207, 2000253, 2000254}, {8206, 2000251, 2000252}, {8208, 2000255, 2000256}};
 
-// The events' rolls and the traders' and peasants' own gates draw on the campaign's turn
-// stream: the campaign's reseeded draw gives one number for the whole campaign, so a gate would
-// stay shut (or open) for good.
+// The events' rolls draw on the turn stream; the traders' and peasants' own gates are the
+// campaign's draws.
 int BraskRoll() { return RandomInt(1, 100, 0, __FILE__, __LINE__); }
 
 bool IsKeyOf(const CDDDialog* pDialog, const char* pszKey) {
@@ -299,11 +298,11 @@ void CDDModeWrld::AskBraskTrader(int nKind, int& nRoll) {
   int32_t& nCounter = bRifles ? RifleMerchantCounter(c) : CavalryMerchantCounter(c);
   const int q = pPlayer->GetMerchantOfferAmount(nKind);
   if (bRifles) {
-    if (q <= 0 || nCounter > 0 || BraskRoll() <= 80) {
+    if (q <= 0 || nCounter > 0 || c.GetRandomInt(1, 100) <= 80) {
       --nCounter;
       return;
     }
-  } else if (q <= 0 || nCounter > 0 || BraskRoll() <= 70) {
+  } else if (q <= 0 || nCounter > 0 || c.GetRandomInt(1, 100) <= 70) {
     return;
   }
   if (nCounter < 0) nCounter = 0;
@@ -347,7 +346,7 @@ void CDDModeWrld::AskHungryPeasantsBrask(int nRoll) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
   int32_t& nCounter = PeasantsCounter(c);
-  if (nCounter > 0 || BraskRoll() <= 50) {
+  if (nCounter > 0 || c.GetRandomInt(1, 100) <= 50) {
     --nCounter;
     return;
   }

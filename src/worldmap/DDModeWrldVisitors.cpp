@@ -151,9 +151,8 @@ CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
     int32_t nAmount = -1;
     if (bBrask && bGuest) {
       uint32_t& nHoldBack = GuestVisitorCooldown(c);
-      // Half the checks keep the guest away; the turn stream decides (the campaign's reseeded
-      // draw would decide the same way every time).
-      if (nHoldBack > 0 || RandomInt(1, 100, 0, __FILE__, __LINE__) <= 50) {
+      // Half the checks keep the guest away.
+      if (nHoldBack > 0 || c.GetRandomInt(1, 100) <= 50) {
         // The counter stops at 0: a word that wrapped round would hold guests back for ever.
         if (nHoldBack > 0) --nHoldBack;
         return pVisitor;

@@ -181,18 +181,34 @@ TEST_F(CampaignObjectsTest, TheCampaignDeletesTheInterfacesItOwnsAndNoOther) {
   EXPECT_EQ(nDestroyed, 3);  // the owned ones and, at its scope's end, the screen
 }
 
-TEST_F(CampaignObjectsTest, CampaignSeededDrawsDependOnlyOnTheSeed) {
-  CCampaignData c(1);
-  c.m_nRandomSeed = 77;
-  const int first = c.GetRandomInt(1, 6);
-  RandomInt(1, 1000, 2, __FILE__, __LINE__);  // other draws of the stream do not matter
-  EXPECT_EQ(c.GetRandomInt(1, 6), first);
-  std::set<int> seen;
-  for (int32_t seed = 1; seed <= 40; ++seed) {
-    c.m_nRandomSeed = seed;
-    seen.insert(c.GetRandomInt(1, 6));
-  }
-  EXPECT_GT(seen.size(), 3u);
+TEST_F(CampaignObjectsTest, TheCampaignsDrawsFollowOneSequenceThatALoadGoesOnWith) {
+  auto draws = [](CCampaignData& c, int n, bool bOthersDrawToo) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) {
+      v.push_back(c.GetRandomInt(1, 6));
+      if (bOthersDrawToo) {  // a battle set-up seeding stream 2 and drawing on it
+        SeedRandomStream(2, 1);
+        RandomInt(1, 1000, 2, __FILE__, __LINE__);
+      }
+    }
+    return v;
+  };
+  auto a = fixture::MakeCampaign();
+  a->m_nRandomSeed = 77;
+  const std::vector<int> first = draws(*a, 30, true);
+  // The draws move: a die thrown 30 times shows most of its faces.
+  EXPECT_GE(std::set<int>(first.begin(), first.end()).size(), 4u);
+  // The same seed gives the same sequence, whoever else draws on stream 2; another seed another.
+  auto b = fixture::MakeCampaign();
+  b->m_nRandomSeed = 77;
+  EXPECT_EQ(draws(*b, 30, false), first);
+  b->m_nRandomSeed = 78;
+  EXPECT_NE(draws(*b, 30, false), first);
+  // A campaign saved in the middle of its sequence goes on with it once loaded.
+  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(a->Write(fs)); });
+  CCampaignData loaded(1);
+  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return loaded.Read(fs); }));
+  EXPECT_EQ(draws(loaded, 30, false), draws(*a, 30, true));
 }
 
 TEST_F(CampaignObjectsTest, DifficultySetsTheGameFlags) {

@@ -503,12 +503,12 @@ TEST_F(CastleEconomyTest, ProduceTroopsIntoTheRoomLeft) {
   EXPECT_EQ(r.m_nArchers, 50);
   // The armies' soldiers take room too.
   r.m_nLightInfantry = 0;
-  AddArmy(m_castle, 61, 0);  // 59 foot soldiers under the general
+  AddArmy(m_castle, 61, 0);  // 60 foot soldiers under the general, all of his class
   m_castle->ProduceTroops();
-  EXPECT_EQ(r.m_nLightInfantry, 91);
+  EXPECT_EQ(r.m_nLightInfantry, 90);
   m_castle->m_dwStatusFlags = 0x100;
   m_castle->ProduceTroops();
-  EXPECT_EQ(r.m_nLightInfantry, 91);
+  EXPECT_EQ(r.m_nLightInfantry, 90);
   m_castle->m_dwStatusFlags = 0;
   // Brask riflemen: the rate grows toward 1 and is never below 0.025.
   SetVariantFlag(EGameVariant::Brask);

@@ -133,6 +133,14 @@ TEST_F(CastleGovernorTest, ARulerGovernsInPersonAndAForeignRulerNever) {
   EXPECT_EQ(m_castle->m_pGovernor, nullptr);
   EXPECT_EQ(pRuler->m_nBaseCastleID, 2);
   EXPECT_TRUE(pRuler->IsRuler());
+  // Made governor by id, the ruler keeps his job, his nation keeps him and the castle its
+  // governor.
+  CPerson* pFarGov = Add(22, m_far, PERSON_JOB_GOVERNOR);
+  m_far->SetGovernorByID(pRuler->m_nID);
+  EXPECT_EQ(pRuler->m_dwJobFlag, PERSON_JOB_RULER);
+  EXPECT_EQ(m_nation->GetRuler(false), pRuler);
+  EXPECT_EQ(m_far->m_pGovernor, pFarGov);
+  EXPECT_EQ(pRuler->m_nBaseCastleID, 2);
 
   CNation* pOther = m_small.AddNation(2);
   CCastle* pForeign = AddCastle(9, pOther);

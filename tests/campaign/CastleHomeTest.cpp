@@ -61,12 +61,17 @@ TEST_F(CastleHomeTest, AMoveTakesThePostsOfTheOldCastleAndKeepsOrDropsTheJob) {
   EXPECT_EQ(pGovernor->m_dwJobFlag, PERSON_JOB_FREE);  // dropped
   EXPECT_FALSE(m_pB->m_personList.Contains(pGovernor));
 
-  // A reserve general leaves the old reserve; a ruler rules on.
+  // A reserve general leaves the old reserve and joins the front of the new one, as a general
+  // the castle takes in does; a ruler rules on.
+  CPerson* pWaiting = m_c.AddPerson(13, m_pB);
+  m_pB->m_listReserveGenerals.AddTail(pWaiting);
   CPerson* pGeneral = m_c.AddPerson(11, m_pA);
   m_pA->m_listReserveGenerals.AddTail(pGeneral);
   pGeneral->SetBaseCastle(4, false, false, true);
   EXPECT_FALSE(m_pA->IsReserveGeneral(11, false));
   EXPECT_TRUE(m_pB->IsReserveGeneral(11, false));
+  EXPECT_EQ(m_pB->m_listReserveGenerals.m_lstPersons.front(), pGeneral);
+  EXPECT_EQ(m_pB->m_listReserveGenerals.GetCount(), 2);
   CPerson* pRuler = m_c.AddPerson(12, m_pA, PERSON_JOB_RULER);
   CAMPAIGN_SetRuler(*m_pNation, pRuler);
   pRuler->SetBaseCastle(4, false, false, true);

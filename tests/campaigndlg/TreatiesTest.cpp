@@ -124,11 +124,14 @@ class TreatiesTest : public CampaignDlgTest {
     }
     return false;
   }
-  // A campaign seed whose draw of 0..100 is the value (the nations' peace draw).
+  // A campaign seed whose next draw of 0..100 is the value (the nations' peace draw).
   void SeedCampaignDraw(int nValue) {
     for (int32_t s = 1; s < 100000; ++s) {
       m_world->m_campaign.m_nRandomSeed = s;
-      if (m_world->m_campaign.GetRandomInt(0, 100) == nValue) return;
+      if (m_world->m_campaign.GetRandomInt(0, 100) == nValue) {
+        m_world->m_campaign.m_nRandomSeed = s;  // the draw moved the word on
+        return;
+      }
     }
     FAIL() << "no seed draws " << nValue;
   }

@@ -43,7 +43,7 @@ TEST(NationAccessorsTest, KeyPostHoldersAndTheAvailabilityTest) {
   pRuler->m_nTitle = 5;
   EXPECT_TRUE(pNation->IsRulerHighTitled());
   CNation* pEmpty = c.AddNation(4);
-  EXPECT_EQ(pEmpty->GetPoliticalRating(0), 0.0);
+  EXPECT_DOUBLE_EQ(pEmpty->GetPoliticalRating(0), 0.1);  // a skill of 0 without a ruler
   EXPECT_EQ(pEmpty->GetRulerAggression(), 0.5);
   EXPECT_FALSE(pEmpty->IsRulerHighTitled());
 }

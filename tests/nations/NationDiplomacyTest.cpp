@@ -175,7 +175,8 @@ TEST(NationDiplomacyTest, SigningSucceedsOrFailsByChance) {
   EXPECT_TRUE(v.third->HasMilitaryTreatyWith(v.a));
 }
 
-// Peace at an even chance: some offers succeed and some fail, each drawing its own number.
+// Peace at an even chance: some offers succeed and some fail, each drawing its own number of the
+// campaign's stream.
 TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused) {
   World w;
   w.c.m_campaign.m_nRandomSeed = 1542;
@@ -192,7 +193,7 @@ TEST(NationDiplomacyTest, PeaceAtAnEvenChanceIsSometimesMadeAndSometimesRefused)
 
 TEST(NationDiplomacyTest, AMarriageAtAnEvenChanceIsSometimesAcceptedAndSometimesRefused) {
   World w;
-  // On this seed the campaign's own draw is 61 for every offer: a chance of 56 never won.
+  // The offers draw on the campaign's own stream, which moves from offer to offer.
   w.c.m_campaign.m_nRandomSeed = 1542;
   SeedRandomStream(0, 7);
   CPerson* bride = w.c.AddPerson(500, w.b->GetCapital());
@@ -357,6 +358,16 @@ TEST(NationRulersTest, RulerReignsPostsAndThePersonInCharge) {
   w.a->SetRuler(heir, true);
   EXPECT_EQ(heir->m_nBaseCastleID, 1);  // moved to the capital first
   EXPECT_EQ(heir->m_dwJobFlag, PERSON_JOB_RULER);
+  // The former ruler, who comes first in the person list, has stepped down: one ruler.
+  CPerson* former = w.c.m_campaign.m_personList.FindById(101);
+  ASSERT_NE(former, nullptr);
+  EXPECT_EQ(former->m_dwJobFlag, PERSON_JOB_GENERAL);
+  EXPECT_EQ(w.a->GetRuler(false), heir);
+  int nRulers = 0;
+  for (const CPerson* p : w.c.m_campaign.m_personList.m_lstPersons)
+    nRulers += p->m_nNationID == 1 && (p->m_dwJobFlag & PERSON_JOB_RULER) ? 1 : 0;
+  EXPECT_EQ(nRulers, 1);
+  EXPECT_EQ(w.b->GetRuler(false)->m_dwJobFlag, PERSON_JOB_RULER);  // other nations keep theirs
   ASSERT_EQ(w.c.m_campaign.m_historyList.GetCount(), 4);
   const CHistoryRecord* reign = heir->m_listHistoryIDs.FindLatest(1);
   ASSERT_NE(reign, nullptr);
@@ -385,6 +396,7 @@ TEST(NationRulersTest, RulerReignsPostsAndThePersonInCharge) {
   general->m_nPopularity = 10;
   popular->m_nPopularity = 20;
   prime->m_nBusyTurns = 1;
+  former->m_nBusyTurns = 1;  // the former ruler, a general now, is busy too
   EXPECT_EQ(w.a->GetPersonInCharge(false), popular);  // equal rank: the more popular
   EXPECT_EQ(w.a->GetPersonInCharge(true)->m_dwJobFlag, PERSON_JOB_RULER);
 }
@@ -399,7 +411,7 @@ TEST(NationRulersTest, FillingTheCourtPosts) {
   posts[2] = GOVERNMENT_POST_OPEN;
   posts[4] = GOVERNMENT_POST_OPEN;
   posts[6] = GOVERNMENT_POST_OPEN;
-  // Post 0 is held by the ruler: the least popular candidate is refused there.
+  // Only the free posts are handed out: post 0, the ruler's, takes nobody.
   CPerson* decoy = w.c.AddPerson(800, n->GetCapital());
   CPerson* low = w.c.AddPerson(801, n->GetCapital());
   CPerson* titled = w.c.AddPerson(802, n->GetCapital());
@@ -412,9 +424,9 @@ TEST(NationRulersTest, FillingTheCourtPosts) {
   n->GetRuler(false)->m_nPopularity = 9000;
   n->FillGovernmentPosts();
   EXPECT_EQ(posts[0], 101);
-  EXPECT_EQ(posts[2], 801);
-  EXPECT_EQ(posts[4], GOVERNMENT_POST_OPEN);
-  EXPECT_EQ(posts[6], GOVERNMENT_POST_OPEN);  // more posts than candidates
+  EXPECT_EQ(posts[2], 800);  // the least popular first
+  EXPECT_EQ(posts[4], 801);
+  EXPECT_EQ(posts[6], GOVERNMENT_POST_OPEN);  // the titled candidate's post goes to nobody
 
   decoy->m_nLoyalty = 30;
   low->m_nLoyalty = 40;

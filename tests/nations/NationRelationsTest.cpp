@@ -261,7 +261,11 @@ TEST(GovernmentTest, VacateAndAvailablePosts) {
   EXPECT_TRUE(posts.Contains(0));
   EXPECT_TRUE(posts.Contains(3));
   EXPECT_FALSE(posts.Contains(28));
-  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 27);
+  // The highest-ranking post nobody holds: post 0 is the ruler's.
+  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 1);
+  for (int i = 1; i < 27; ++i)
+    if (i != 3) k.n->m_government.m_anPosts[i] = GOVERNMENT_POST_CLOSED;
+  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 27);  // post 3 is held
   for (int i = 0; i < 48; ++i) k.n->m_government.m_anPosts[i] = GOVERNMENT_POST_CLOSED;
   EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), -1);
 }

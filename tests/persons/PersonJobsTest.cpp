@@ -225,8 +225,10 @@ TEST(PersonJobs, SoldiersStrengthAndUnitTypes) {
   struct Case {
     int32_t type, count, cls, soldiers;
   } cases[] = {
-      {0, 60, 0, 59}, {0, 60, 3, 0},  {0, 100, 0, 59}, {0, 100, 3, 40}, {2, 100, 2, 99},
-      {1, 100, 0, 40}, {3, 70, 6, 59}, {4, 70, 4, 0},   {0, 100, -1, 100}, {7, 100, 0, 0},
+      // Every soldier but the general serves in the general's class, however many there are.
+      {0, 60, 0, 59}, {0, 60, 3, 0},  {0, 100, 0, 99}, {0, 100, 3, 0},   {2, 100, 2, 99},
+      {1, 100, 1, 99}, {1, 100, 0, 0}, {3, 70, 6, 69}, {4, 70, 3, 69},   {4, 70, 4, 0},
+      {0, 100, -1, 100}, {7, 100, 0, 0}, {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CPerson p;

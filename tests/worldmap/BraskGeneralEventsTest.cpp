@@ -251,15 +251,15 @@ TEST_F(BraskGeneralEventsTest, ThePeasantsReadTheLastRollOfTheCheck) {
   const int nLimit = std::min(5, nCastles / 2 + 1);
   for (int nRoll : {nLimit, nLimit + 1}) {
     DropDialogs();
-    // A seed of the turn stream whose first draw lets the peasants past their own gate.
+    // A campaign seed whose next draw lets the peasants past their own gate.
     bool bGateOpen = false;
-    uint32_t nSeed = 1;
+    int32_t nSeed = 1;
     for (; nSeed < 200 && !bGateOpen; ++nSeed) {
-      SeedRandomStream(0, nSeed);
-      bGateOpen = RandomInt(1, 100, 0, __FILE__, __LINE__) > 50;
+      C().m_nRandomSeed = nSeed;
+      bGateOpen = C().GetRandomInt(1, 100) > 50;
     }
     ASSERT_TRUE(bGateOpen);
-    SeedRandomStream(0, nSeed - 1);
+    C().m_nRandomSeed = nSeed - 1;
     CDDModeWrld::PeasantsCounter(C()) = -3;
     W().AskHungryPeasantsBrask(nRoll);
     EXPECT_EQ(CDDModeWrld::PeasantsCounter(C()), 0);
@@ -268,10 +268,8 @@ TEST_F(BraskGeneralEventsTest, ThePeasantsReadTheLastRollOfTheCheck) {
 }
 
 TEST_F(BraskGeneralEventsTest, TheTradersAndPeasantsGatesOpenInSomeChecksAndNotInOthers) {
-  // A campaign whose own reseeded draw gives 50 or less would keep every gate shut for good; the
-  // gates draw on the turn stream, so some checks pass them and others do not.
-  for (int32_t nSeed = 1; nSeed < 200 && C().GetRandomInt(1, 100) > 50; ++nSeed) C().m_nRandomSeed = nSeed;
-  ASSERT_LE(C().GetRandomInt(1, 100), 50);
+  // The gates are the campaign's own draws, which move from check to check: some checks pass
+  // them and others do not.
   Player()->m_nTreasury = 1000;  // the traders have something to offer
   SeedRandomStream(0, 5);
   struct Gate {

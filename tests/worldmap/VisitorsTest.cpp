@@ -75,11 +75,8 @@ TEST_F(VisitorsTest, TheHoldBackCounterSendsTheBraskGuestAwayAndCountsDownToZero
     EXPECT_EQ(CDDModeWrld::GuestVisitorCooldown(C()), nLeft);
     EXPECT_EQ(Asked(), 0);
   }
-  // At 0 it stays 0 however often the draw sends the guest away; some guest is asked, with the
-  // player's money as the amount, even in a campaign whose own reseeded draw would send every
-  // guest away.
-  for (int32_t nSeed = 1; nSeed < 200 && C().GetRandomInt(1, 100) > 50; ++nSeed) C().m_nRandomSeed = nSeed;
-  ASSERT_LE(C().GetRandomInt(1, 100), 50);
+  // At 0 it stays 0 however often the campaign's draw sends the guest away; the draw moves from
+  // visit to visit, so some guest is asked, with the player's money as the amount.
   SetTreasuryFlag(true);
   Player()->m_nTreasury = 5000;
   for (int i = 0; i < 40 && Asked() == 0; ++i) {

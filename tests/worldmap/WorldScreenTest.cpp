@@ -18,6 +18,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
+#include "campaigndlg/DlgAINinjaMissionResult.h"
 #include "campaigndlg/DlgDeclarationOfWar.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
@@ -184,14 +185,17 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   EXPECT_EQ(w.GetActiveNationID(), w.m_pCampaignData->m_nationList.m_lstNations.front()->m_nID);
   // Each frame step gives the next nation its turn or moves one of its computer armies to the
   // goal it decided on; the step after the last nation ends the cycle. The turn waits while the
-  // player reads a war declared on him, and goes on once he closes it.
+  // player reads a war declared on him or an agent's mission against him, and goes on once he
+  // closes it.
   const int nNations = w.m_pCampaignData->m_nationList.GetCount();
   int nSteps = 0;
   bool bOffered = false;
   while (w.m_bComputerTurn && nSteps < 100) {
     Step(w);
     bOffered = CloseRewardOffer(w) || bOffered;
-    if (dynamic_cast<CDlgDeclarationOfWar*>(w.m_pCurrentDialog)) w.CloseDialog();
+    if (dynamic_cast<CDlgDeclarationOfWar*>(w.m_pCurrentDialog) ||
+        dynamic_cast<CDlgAINinjaMissionResult*>(w.m_pCurrentDialog))
+      w.CloseDialog();
     ++nSteps;
   }
   EXPECT_TRUE(bOffered);

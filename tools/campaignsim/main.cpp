@@ -42,7 +42,8 @@ const char kUsage[] =
     "                  default: campaign 0 of the data folder's start master list, begun\n"
     "                  as a new campaign\n"
     "  --turns N       campaign cycles to run; default 24\n"
-    "  --seed S        seed of the random streams; default: the campaign's own seed word\n"
+    "  --seed S        seed of the random streams and of the campaign's own draws; default:\n"
+    "                  the campaign's own seed word\n"
     "  --save FILE     write the campaign after the last cycle as a campaign list file\n"
     "  --help          this text\n";
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   for (CNation* pNation : campaign.m_nationList.m_lstNations)
     if (pNation) pNation->m_bAIControlled = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
+  campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
 
   std::fputs(campaignsim::DigestCampaign(campaign, 0).c_str(), stdout);
