@@ -250,7 +250,8 @@ void CDDModeWrld::BuildArmyManagementHeaders() {
     auto* pTab = dynamic_cast<CDDCmdBtn*>(pScene->GetSprite(104314 + t));
     if (!pTab) continue;
     CTextBlock* pCopy = DLG_CopyTextBlock(DLG_GetTextBlock(kHdTabCaptions[t][0]), kHdTabCaptionBase + t);
-    DLG_SetButtonCaptions(pTab, pCopy, pCopy, CPoint2i(5, 5));
+    // High in the tab: the tab shows whole in the lowered panel's strip, its caption with it.
+    DLG_SetButtonCaptions(pTab, pCopy, pCopy, CPoint2i(5, 1));
     if (const CTextBlock* pTip = DLG_GetTextBlock(kHdTabCaptions[t][1]))
       pScene->SetSpriteTooltip(pTab, pTip, WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
   }

@@ -85,13 +85,15 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 30, 1, 3},
+      // The panel buttons stand at y 727, just above the lowered army panel's strip (747).
+      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3},
       {V("images\\wrld\\wrld_castleshifting_previous.BMP"), 30, 30, 1, 3},
       {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
       // The army management panel's buttons and the army entries.
-      {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 30, 1, 3},
+      // The create-army button stands in the lowered panel's 21-row strip.
+      {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
       // Marshal, OK and cancel sit side by side at 367, 387 and 481 in the panel.
       {V("images\\wrld\\wrld_btn_marshall.BMP"), 20, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 30, 1, 3},

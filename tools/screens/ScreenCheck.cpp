@@ -229,18 +229,22 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
   // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
   // One that is partly off is cut; what shows of it is checked further.
   const SBox screen{0, 0, m_nWidth, m_nHeight};
-  auto visible = [&](SBox& box, const std::string& what) {
+  auto visible = [&](SBox& box, const std::string& what, bool bDrawer) {
     const SBox in = box.Intersect(screen);
     if (in.Empty()) return false;
-    if (in.left != box.left || in.top != box.top || in.right != box.right ||
-        in.bottom != box.bottom)
+    const bool bCutBelowOnly = in.left == box.left && in.top == box.top && in.right == box.right;
+    if ((in.left != box.left || in.top != box.top || in.right != box.right ||
+         in.bottom != box.bottom) &&
+        !(bDrawer && bCutBelowOnly))
       add(EFinding::Outside, what + " at " + BoxText(box));
     box = in;
     return true;
   };
-  std::erase_if(layer.pictures,
-                [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
-  std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
+  std::erase_if(layer.pictures, [&](auto& p) {
+    const bool bDrawer = std::find(m_drawers.begin(), m_drawers.end(), p.pSprite->m_nID) != m_drawers.end();
+    return !visible(p.box, SpriteName(*p.pSprite), bDrawer);
+  });
+  std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name, false); });
   for (const auto& t : layer.texts)
     if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
