@@ -137,7 +137,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
                               "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
     const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
-    if (!WriteSheet(dir, rel, 48, 48, 1, 3, false, Button, error)) return false;
+    // In a row at y 372 of the 400-row city panel: lower ones would reach under the lowered army
+    // panel's tabs.
+    if (!WriteSheet(dir, rel, 48, 26, 1, 3, false, Button, error)) return false;
   }
   // City status icons: rows are the display kinds, columns the level, a bar as high as the level.
   auto status = [](CPaint& p, const CRect2i& rc, int r, int c) {

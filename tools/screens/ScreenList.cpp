@@ -257,6 +257,16 @@ std::string OpenMap(EGameVariant, ModePtr& mode) {
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
 }
 
+// The map at rest, then its button of the panel pressed, as the player raises the panel of the
+// selected castle (the first sample slot selects the player's capital).
+std::string OpenMapPanel(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszPanel) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  const CDDSprite* pButton = mode->m_pScene->GetSprite(nButton);
+  if (!pButton || !pButton->IsVisible()) return std::string("the map shows no button for its ") + pszPanel;
+  ClickMode(*mode, pButton);
+  return Settle(*mode) ? "" : std::string("the ") + pszPanel + " never comes to rest";
+}
+
 // The menu at rest, then the dialog over it at rest.
 std::string OpenOverMenu(EGameVariant v, ModePtr& mode, const std::function<CDDDialog*()>& make) {
   if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
@@ -531,6 +541,26 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
     {"campaign map", OpenMap, kMapDrawers},
+    {"city panel",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenMapPanel(v, m, 94127, "city management panel");
+     },
+     kMapDrawers},
+    {"persons list",
+     [](EGameVariant v, ModePtr& m) {
+       // The army panel is raised for a castle under the player's own control: the city panel
+       // raised, its manual control policy chosen, lowered again, then the army panel's button.
+       if (std::string why = OpenMapPanel(v, m, 94127, "city management panel"); !why.empty())
+         return why;
+       ClickMode(*m, m->m_pScene->GetSprite(94125));
+       ClickMode(*m, m->m_pScene->GetSprite(94128));
+       if (!Settle(*m)) return std::string("the city management panel never comes to rest");
+       const CDDSprite* pRaise = m->m_pScene->GetSprite(94129);
+       if (!pRaise || !pRaise->IsVisible()) return std::string("the map shows no army panel button");
+       ClickMode(*m, pRaise);
+       return Settle(*m) ? std::string() : std::string("the army management panel never comes to rest");
+     },
+     kMapDrawers},
 };
 
 const CScreenRun::SScreen* Screens(size_t* pCount) {
