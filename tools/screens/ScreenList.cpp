@@ -355,6 +355,10 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   result.shown = result.why.empty() && mode && mode->m_pScene;
   if (!result.shown) {
     if (result.why.empty()) result.why = "nothing to show";
+    // A screen that opens but goes on moving is a fault a person sees, not a screen this data
+    // set lacks.
+    if (result.why.find("never comes to rest") != std::string::npos)
+      result.findings.push_back(result.name + ": " + result.why);
     return result;
   }
   CScene& scene = *mode->m_pScene;
