@@ -251,7 +251,8 @@ void CDDDlgPalace::InitFrameSprites() {
   if (CDDSprite* pBox = NewSprite2(GetImageSet(203098), 2015739, 43, 302, -1)) pBox->SetVisible(false);
   CDDImageSet* pAdvisor = NewImageSet(FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"),
                                       PALACE_SET_ADVISOR, 1, 3, true);
-  NewRolloverCmb1(pAdvisor, PALACE_SPRITE_ADVISOR, 963, -7, 32667, false, CPoint2i(0, 0));
+  // In the top right corner, at the screen's top edge (7 rows higher it was cut by the edge).
+  NewRolloverCmb1(pAdvisor, PALACE_SPRITE_ADVISOR, 963, 0, 32667, false, CPoint2i(0, 0));
 }
 
 void CDDDlgPalace::InitOverlays() {

@@ -167,7 +167,9 @@ void CDDDlgPalace::InitPersonnelImagesAndSprites() {
   if (CTextBlock* pCount = NewTextBlockLike(1082, TextOfIndex(8258), CPoint2i(28, 690))) {
     pCount->m_nZ = PALACE_LIST_TEXT_LAYER;
     SetHidden(pCount, true);
-    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + pCount->m_nWidth + 10, 690))) {
+    // Right of the caption's words (its block is as wide as the template it copies).
+    const int32_t nEnd = GAME_GetTextSize(pCount, -1, false).m_nCX;
+    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + nEnd + 10, 690))) {
       pNumber->m_nZ = PALACE_LIST_TEXT_LAYER;
       SetHidden(pNumber, true);
     }

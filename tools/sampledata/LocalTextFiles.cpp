@@ -2484,11 +2484,12 @@ const std::vector<NumberedText> kNumberedTexts = {
     // The battle's loading message.
     {5627, "Preparing the battlefield..."},
     // The palace's city pop-up: the labels of its five rows.
+    // The palace's city pop-up: owner, city, governor, supplies, troops.
     {6698, "Nation:"},
-    {6699, "Governor:"},
-    {6700, "Population:"},
-    {6701, "Generals:"},
-    {6702, "Supplies:"},
+    {6699, "City:"},
+    {6700, "Governor:"},
+    {6701, "Supplies:"},
+    {6702, "Troops:"},
     // The titles page: the treasury, the emperor's favour and the visit button; the slots' tips.
     {8273, "Treasury:"},
     {8274, "Emperor's favour:"},

@@ -43,6 +43,7 @@
 #include "dialogs/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/MenuFiles.h"
+#include "palace/DDDlgPalace.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
@@ -255,6 +256,22 @@ std::string OpenMap(EGameVariant, ModePtr& mode) {
   mode.reset(pMap);
   if (pMap->Init() < 0) return "the campaign map does not start";
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
+}
+
+// The palace over the map at rest, on the page of the tab (the main page as it opens, another
+// one by a click on its tab).
+std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  pMap->OpenPalace();
+  CDDDlgPalace* pPalace = pMap->GetOpenPalace();
+  if (!pPalace) return "the palace does not open";
+  if (!Settle(*mode)) return "the palace never comes to rest";
+  if (nTab == PALACE_TAB_MAIN) return "";
+  const CDDSprite* pTab = pPalace->GetSprite(nTab);
+  if (!pTab || !pTab->IsVisible()) return "this palace has no such page";
+  ClickMode(*mode, pTab);
+  return Settle(*mode) ? "" : "the palace page never comes to rest";
 }
 
 // The map at rest, then its button of the panel pressed, as the player raises the panel of the
@@ -550,6 +567,20 @@ const CScreenRun::SScreen kScreens[] = {
        return OpenMapPanel(v, m, 94127, "city management panel");
      },
      kMapDrawers},
+    {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
+    {"palace marriage page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MARRIAGE); }, kMapDrawers},
+    {"palace covert page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_COVERT); }, kMapDrawers},
+    {"palace governor page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_GOVERNOR); }, kMapDrawers},
+    {"palace items page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_ITEMS); }, kMapDrawers},
+    {"palace treaty page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TREATY); }, kMapDrawers},
+    {"palace visit page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_VISIT); }, kMapDrawers},
+    {"palace messenger page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MESSENGER); }, kMapDrawers},
+    {"palace ranking page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_RANKING); }, kMapDrawers},
+    {"palace tech page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TECH); }, kMapDrawers},
+    {"palace foreign page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_FOREIGN); }, kMapDrawers},
     {"persons list",
      [](EGameVariant v, ModePtr& m) {
        // The army panel is raised for a castle under the player's own control: the city panel
