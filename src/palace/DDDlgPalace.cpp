@@ -366,6 +366,17 @@ int CDDDlgPalace::SpecificAction() {
   if (v == EGameVariant::Brask || v == EGameVariant::Ozul) {
     FadeSprite(GetSprite(PALACE_SPRITE_INFO_POPUP), m_bShowInfoPopup);
     FadeSprite(GetSprite(PALACE_SPRITE_BIG_FLAG), m_bShowInfoPopup);
+    // The city pop-up's rows go with its box: a page that hides the box (the titles page over
+    // the map) showed the rows alone over its own lists.
+    const CDDSprite* pPopup = GetSprite(PALACE_SPRITE_INFO_POPUP);
+    const bool bPopupShown = m_bShowInfoPopup && pPopup && pPopup->IsVisible();
+    for (int32_t nID = 3091525; nID < 3091535; ++nID)
+      if (CTextBlock* pRow = GetTextBlock(nID)) {
+        if (bPopupShown)
+          pRow->m_dwFlags &= ~RF_HIDDEN;
+        else
+          pRow->m_dwFlags |= RF_HIDDEN;
+      }
     StepStrip(m_lstNationFlags, m_bStripScrolling, m_bStripScrollBack, m_nStripScrollPixels,
               m_nStripFirstIndex, m_nStripTargetIndex, m_rcNationStrip);
     if (m_nSelectedNationFlagID != -1) {

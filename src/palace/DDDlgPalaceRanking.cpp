@@ -246,6 +246,9 @@ void CDDDlgPalace::ShowEmperorPanel(bool bShow) {
     if (CDDRolloverCmdBtn* pButton = NewRolloverCmb1(pCells, PALACE_SPRITE_VISIT, 848, 655, nLayer, false, CPoint2i(2, 2))) {
       if (CTextBlock* pCaption = NewTextBlockLike(kVisitCaption, TextOfIndex(8275), CPoint2i(848, 658))) {
         pCaption->m_nZ = 1;
+        // The button draws its caption; left in the page's own texts as well it was drawn a second
+        // time beneath the emperor's panel.
+        m_mapTextBlocks.Remove(kVisitCaption);
         pButton->SetCaption(pCaption);
         pButton->SetCaptionOffset(CPoint2i(0, 3));
       }

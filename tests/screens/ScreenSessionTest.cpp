@@ -13,8 +13,8 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // A variant and the screens it does not have: the build's table names no picture for the
   // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
   // in the top folders, beside the "data" folder that every variant reads.
-  // The palaces of both have no covert, treaty, visit nor technology page. The palace pages left
-  // out still show texts on one another (as scripts/test.sh leaves them out).
+  // The palaces of both have no covert, treaty, visit nor technology page. The Irda palace pages
+  // left out still show texts on one another (as scripts/test.sh leaves them out).
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -24,7 +24,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
       {EGameVariant::Brask,
        {"Brask small menu", "Brask dual screen", "Brask palace covert page", "Brask palace treaty page",
         "Brask palace visit page", "Brask palace tech page"},
-       {"Brask palace ranking page"}},
+       {}},
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda palace covert page", "Irda palace treaty page", "Irda palace visit page",
         "Irda palace tech page"},
