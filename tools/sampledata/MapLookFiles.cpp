@@ -89,8 +89,6 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3},
       {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3},
       {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3},
-      {V("images\\wrld\\wrld_castleshifting_previous.BMP"), 30, 30, 1, 3},
-      {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
       // The army management panel's buttons and the army entries.
       // The create-army button stands in the lowered panel's 21-row strip.
       {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
@@ -116,6 +114,17 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  // The castle browse buttons beside the city status area: a plate with its arrow, so that the
+  // player sees which way each goes.
+  for (const char* pszArrow : {"images\\wrld\\wrld_castleshifting_previous.BMP", "images\\wrld\\wrld_castleshifting_next.BMP"}) {
+    const std::string rel = V(pszArrow);
+    const uint32_t seed = SeedOfName(rel);
+    const int direction = IndexOfPicture(rel, PictureKind::Arrow, 1);
+    auto arrow = [&rel, seed, direction](CPaint& p, const CRect2i& rc, int r, int c) {
+      DrawInterfaceCell(p, rel, PictureKind::Arrow, rc, c, r, 3, seed, direction);
+    };
+    if (!WriteSheet(dir, rel, 30, 30, 1, 3, false, arrow, error)) return false;
+  }
   // The check boxes of the city panel and the options dialog: an empty sunken box, then the
   // same box ticked, so the state shows at a glance. The dialogs show them without a colour key:
   // every pixel is painted.
