@@ -251,7 +251,8 @@ void CDDDlgPalace::InitFrameSprites() {
   if (CDDSprite* pBox = NewSprite2(GetImageSet(203098), 2015739, 43, 302, -1)) pBox->SetVisible(false);
   CDDImageSet* pAdvisor = NewImageSet(FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"),
                                       PALACE_SET_ADVISOR, 1, 3, true);
-  NewRolloverCmb1(pAdvisor, PALACE_SPRITE_ADVISOR, 963, -7, 32667, false, CPoint2i(0, 0));
+  // In the top right corner, at the screen's top edge (7 rows higher it was cut by the edge).
+  NewRolloverCmb1(pAdvisor, PALACE_SPRITE_ADVISOR, 963, 0, 32667, false, CPoint2i(0, 0));
 }
 
 void CDDDlgPalace::InitOverlays() {
@@ -365,6 +366,17 @@ int CDDDlgPalace::SpecificAction() {
   if (v == EGameVariant::Brask || v == EGameVariant::Ozul) {
     FadeSprite(GetSprite(PALACE_SPRITE_INFO_POPUP), m_bShowInfoPopup);
     FadeSprite(GetSprite(PALACE_SPRITE_BIG_FLAG), m_bShowInfoPopup);
+    // The city pop-up's rows go with its box: a page that hides the box (the titles page over
+    // the map) showed the rows alone over its own lists.
+    const CDDSprite* pPopup = GetSprite(PALACE_SPRITE_INFO_POPUP);
+    const bool bPopupShown = m_bShowInfoPopup && pPopup && pPopup->IsVisible();
+    for (int32_t nID = 3091525; nID < 3091535; ++nID)
+      if (CTextBlock* pRow = GetTextBlock(nID)) {
+        if (bPopupShown)
+          pRow->m_dwFlags &= ~RF_HIDDEN;
+        else
+          pRow->m_dwFlags |= RF_HIDDEN;
+      }
     StepStrip(m_lstNationFlags, m_bStripScrolling, m_bStripScrollBack, m_nStripScrollPixels,
               m_nStripFirstIndex, m_nStripTargetIndex, m_rcNationStrip);
     if (m_nSelectedNationFlagID != -1) {

@@ -144,7 +144,10 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
   if (CTextBlock* pCount = NewTextBlockLike(1089, TextOfIndex(7863), CPoint2i(613, 690))) {
     pCount->m_nZ = PALACE_LIST_TEXT_LAYER;
     pCount->m_dwFlags |= RF_HIDDEN;
-    if (CTextBlock* pNumber = NewTextBlock(1090, 28, u"", CPoint2i(613 + pCount->m_nWidth + 10, 690))) {
+    // Right of the caption's words: the caption's block is as wide as the template it copies, and
+    // the count placed from its box's end stood at the screen's right edge.
+    const int32_t nEnd = GAME_GetTextSize(pCount, -1, false).m_nCX;
+    if (CTextBlock* pNumber = NewTextBlock(1090, 28, u"", CPoint2i(613 + nEnd + 10, 690))) {
       pNumber->m_nZ = PALACE_LIST_TEXT_LAYER;
       pNumber->m_dwFlags |= RF_HIDDEN;
     }

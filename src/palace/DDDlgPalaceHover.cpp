@@ -1,6 +1,7 @@
 // The info pop-up that describes the castle under the mouse (owner, city, governor, supplies,
 // troops and the owner's opinion of the nation the page looks at, by reason), and the three
 // small panels of the selected castle, its governor and the one selected world army.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -103,9 +104,12 @@ void CDDDlgPalace::ShowCastleInfoPopup(CCastle* pCastle, const CPoint2i& ptOrigi
   for (int32_t k = 0; k < 5; ++k) {
     CTextBlock* pLabel = GetTextBlock(kRowLabelText + k);
     if (!pLabel) pLabel = NewTextBlockLike(kRowLabelText + k, TextOfIndex(6698 + k), CPoint2i(0, 0));
+    // Above the pop-up's picture: drawn beneath it the rows were hidden by the box they fill.
+    const int32_t nAbove = pBackground ? pBackground->m_nZ + 1 : 0;
     if (pLabel) {
       pLabel->m_nX = x0 + 20;
       pLabel->m_nY = y0 + 10 + 19 * k;
+      pLabel->m_nZ = std::max(pLabel->m_nZ, nAbove);
       SetHidden(pLabel, false);
     }
     if (CDDSprite* p = GetSprite(kRowLabelSprite + 2 * k)) p->SetVisible(true);
@@ -114,6 +118,7 @@ void CDDDlgPalace::ShowCastleInfoPopup(CCastle* pCastle, const CPoint2i& ptOrigi
     if (pValue) {
       pValue->m_nX = x0 + 100;
       pValue->m_nY = y0 + 10 + 19 * k;
+      pValue->m_nZ = std::max(pValue->m_nZ, nAbove);
     }
   }
   auto value = [this](int32_t nRow) { return GetTextBlock(kRowValueText + nRow); };

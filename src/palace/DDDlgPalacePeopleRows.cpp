@@ -167,7 +167,9 @@ void CDDDlgPalace::InitPersonnelImagesAndSprites() {
   if (CTextBlock* pCount = NewTextBlockLike(1082, TextOfIndex(8258), CPoint2i(28, 690))) {
     pCount->m_nZ = PALACE_LIST_TEXT_LAYER;
     SetHidden(pCount, true);
-    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + pCount->m_nWidth + 10, 690))) {
+    // Right of the caption's words (its block is as wide as the template it copies).
+    const int32_t nEnd = GAME_GetTextSize(pCount, -1, false).m_nCX;
+    if (CTextBlock* pNumber = NewTextBlock(1083, 28, u"", CPoint2i(28 + nEnd + 10, 690))) {
       pNumber->m_nZ = PALACE_LIST_TEXT_LAYER;
       SetHidden(pNumber, true);
     }
@@ -382,10 +384,14 @@ void CDDDlgPalace::FillColumnSet(int32_t nSet, bool bShow, CPerson* pPerson, int
   const int32_t nPerson = pPerson->m_nID;
   CCastle* pBase = pPerson->GetBaseCastle();
   const bool bOwn = pBase && m_pPlayerNation && pBase->m_pNation == m_pPlayerNation;
-  if (CDDSprite* pRow = GetSprite(b.nRow + nPerson)) pRow->SetVisible(bShow);
+  CDDSprite* pRow = GetSprite(b.nRow + nPerson);
+  if (pRow) pRow->SetVisible(bShow);
   if (CDDSprite* pTiny = GetSprite(b.nTiny + nPerson)) pTiny->SetVisible(bShow);
   if (CTextBlock* pName = GetTextBlock(b.nName + nPerson)) {
     if (bShow) pName->m_nY = y + 3;
+    // Beside the tiny portrait in the row: placed from the dialog's edge it began left of the
+    // list's frame.
+    if (bShow && pRow) pName->m_nX = pRow->m_nX + 20;
     SetHidden(pName, !bShow);
   }
   for (int32_t k = 0; k < c.nColumns; ++k) {

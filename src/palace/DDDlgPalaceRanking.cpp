@@ -244,11 +244,10 @@ void CDDDlgPalace::ShowEmperorPanel(bool bShow) {
     CDDImageSet* pCells = GetImageSet(15);
     if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
     if (CDDRolloverCmdBtn* pButton = NewRolloverCmb1(pCells, PALACE_SPRITE_VISIT, 848, 655, nLayer, false, CPoint2i(2, 2))) {
-      if (CTextBlock* pCaption = NewTextBlockLike(kVisitCaption, TextOfIndex(8275), CPoint2i(848, 658))) {
-        pCaption->m_nZ = 1;
-        pButton->SetCaption(pCaption);
-        pButton->SetCaptionOffset(CPoint2i(0, 3));
-      }
+      // The button's own caption: a text of the page's beside it was drawn beneath the emperor's
+      // panel, and a command button takes no other caption.
+      if (CTextBlock* pCaption = DLG_CopyTextBlock(TextOfIndex(8275), kVisitCaption))
+        DLG_SetButtonCaptions(pButton, pCaption, pCaption, CPoint2i(0, 3));
       pVisit = pButton;
     }
   }

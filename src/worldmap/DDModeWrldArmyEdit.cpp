@@ -37,14 +37,17 @@ void CDDModeWrld::ShowCastleArmyEntries(const CCastle* pCastle, bool bShow) {
   CDDScrollScene* pScene = GetScrollScene();
   CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_STRIP) : nullptr;
   if (!pPanel || !pCastle) return;
-  // A row of army icons along the panel's top edge, over the map.
+  // A row of army icons in the panel under the persons list: along the panel's top edge they
+  // stood over the city info panel's rows that ride above it.
   int32_t x = 18;
+  const CDDSprite* pList = pScene->GetSprite(104313);
+  const int32_t y = pList ? pList->m_nY - pPanel->m_nY + pList->m_nHeight + 8 : 0;
   for (const CWorldArmy* pArmy : pCastle->m_listArmies.m_lstArmies) {
     if (!pArmy || pArmy->m_nID < 0 || pArmy->m_nID > kArmySpan) continue;
     const int32_t nID = WRLD_SPRITE_ARMY_ENTRY + pArmy->m_nID;
     CDDSprite* pEntry = pScene->GetSprite(nID);
     if (!pEntry) {
-      pEntry = pScene->NewFixedSlaveRolloverCmb(pPanel, pScene->GetImageSet(kSetArmyEntry), nID, x, -32, 3, false,
+      pEntry = pScene->NewFixedSlaveRolloverCmb(pPanel, pScene->GetImageSet(kSetArmyEntry), nID, x, y, 3, false,
                                                 CPoint2i(0, 0));
       if (!pEntry) continue;
       m_listArmyEntryIDs.AddTail(nID);

@@ -1,6 +1,8 @@
 // The army management table's rows: which of a person's cells show in the current tab and in the
 // scrolled window of twelve rows, and his status marker (busy, in an army, idle).
+#include <algorithm>
 #include <string>
+
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -71,7 +73,15 @@ void CDDModeWrld::ShowPersonnelTabColumns(int nTab, bool bShow) {
       if (CDDSprite* pName = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + id))
         if (CTextBlock* pCaption = pName->GetCaption()) {
           pCaption->SetText(pPerson->GetDisplayName());
-          if (tab.bShortenName) GAME_FitTextToWidth(pCaption, 65, 1, 3);
+          if (tab.bShortenName) {
+            // Cut to 65 pixels, and never past its column's heading into the next column.
+            constexpr int32_t kNameHeadings[5] = {104268, 104280, 104290, 104298, 104306};
+            int32_t nWidth = 65;
+            if (nTab >= 1 && nTab <= 5)
+              if (const CDDSprite* pHeading = pScene->GetSprite(kNameHeadings[nTab - 1]))
+                nWidth = std::min(nWidth, pHeading->m_nX + pHeading->m_nWidth - (pName->m_nX + pCaption->m_nX) - 2);
+            GAME_FitTextToWidth(pCaption, std::max(nWidth, 8), 1, 3);
+          }
         }
     }
     for (int n = 1; n < tab.nBlocks; ++n)
@@ -250,7 +260,8 @@ void CDDModeWrld::BuildArmyManagementHeaders() {
     auto* pTab = dynamic_cast<CDDCmdBtn*>(pScene->GetSprite(104314 + t));
     if (!pTab) continue;
     CTextBlock* pCopy = DLG_CopyTextBlock(DLG_GetTextBlock(kHdTabCaptions[t][0]), kHdTabCaptionBase + t);
-    DLG_SetButtonCaptions(pTab, pCopy, pCopy, CPoint2i(5, 5));
+    // High in the tab: the tab shows whole in the lowered panel's strip, its caption with it.
+    DLG_SetButtonCaptions(pTab, pCopy, pCopy, CPoint2i(5, 1));
     if (const CTextBlock* pTip = DLG_GetTextBlock(kHdTabCaptions[t][1]))
       pScene->SetSpriteTooltip(pTab, pTip, WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
   }

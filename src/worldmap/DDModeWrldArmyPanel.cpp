@@ -26,6 +26,10 @@ namespace {
 
 constexpr int32_t kApSetPanel = 3020;
 constexpr int32_t kApSetTab = 3129;
+// The lowered panel shows its top 21 rows above the screen's bottom edge: the page tabs and the
+// create-army button stand in that strip, one row below the panel's top, so that a player sees them
+// whole (six rows down, as the tab strip was once laid, cut them at the edge).
+constexpr int32_t kApTabTop = 1;
 constexpr int32_t kApSetListBackground = 3128;
 constexpr int32_t kApSetRow = 3130;
 constexpr int32_t kApSetArrowUp = 3131;
@@ -52,7 +56,7 @@ struct ApButton {
 };
 // The create-army-mode button, then marshal, OK and cancel (hidden until create-army mode).
 constexpr ApButton kApButtons[] = {
-    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 470, 0,
+    {WRLD_SPRITE_BTN_CREATE_MODE, 203148, "images\\wrld\\wrld_icon_Army_create_panel.BMP", 470, kApTabTop,
      "LOCALTEXT_STD_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE", "LOCALTEXT_Irda_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE"},
     {WRLD_SPRITE_BTN_MARSHAL, 203151, "images\\wrld\\wrld_btn_marshall.BMP", 367, 42,
      "LOCALTEXT_STD_TOOLTIP_WRLD_CREATE_ARMY_SELECT_MARSHALL_BTN",
@@ -103,11 +107,11 @@ void CDDModeWrld::CreateArmyPanel() {
   int32_t x = 18;
   const int32_t nTabHeight = pTabSet ? pTabSet->m_nCellHeight : 0;
   for (int i = 0; i < 5; ++i) {
-    pScene->NewFixedSlaveRolloverCmb(pPanel, pTabSet, kApFirstTab + i, x, 6, 1, false, CPoint2i(0, 0));
+    pScene->NewFixedSlaveRolloverCmb(pPanel, pTabSet, kApFirstTab + i, x, kApTabTop, 1, false, CPoint2i(0, 0));
     x += (pTabSet ? pTabSet->m_nCellWidth : 0) + 6;
   }
   pScene->NewFixedChildSprite3(pPanel, WrldLookPath("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP").c_str(),
-                               kApSetListBackground, kApListBackground, 1, 1, 18, nTabHeight + 6, 1, false);
+                               kApSetListBackground, kApListBackground, 1, 1, 18, nTabHeight + kApTabTop, 1, false);
   pScene->NewImageSet(WrldLookPath("images\\cmn\\cmn_info_slot.bmp").c_str(), kApSetRow, 1, 3, nullptr, true);
   CDDImageSet* pUp = pScene->NewImageSet(WrldLookPath("images\\wrld\\dlgPalace_btn_uparrow.bmp").c_str(),
                                          kApSetArrowUp, 1, 3, nullptr, true);

@@ -160,8 +160,12 @@ void CDDModeWrld::CreateArmyCreationControls() {
     p->m_bShowSeparately = true;
     p->SetVisible(false);
   }
-  SetLabelCell(WRLD_SPRITE_STRIP, kCaptionCreateArmy, kCaptionBase + 9, 42, 69,
-               BoxKeyText("LOCALTEXT_STD_ARMY_MANAGEMENT_CREATE_ARMY").c_str());
+  // "Create army" labels the create-army button in the panel's top strip (at 470, 1): further
+  // down it stood in the persons list's rows.
+  if (CDDSprite* p = SetLabelCell(WRLD_SPRITE_STRIP, kCaptionCreateArmy, kCaptionBase + 9, 478, 2,
+                                  BoxKeyText("LOCALTEXT_STD_ARMY_MANAGEMENT_CREATE_ARMY").c_str()))
+    if (const CDDSprite* pButton = pScene->GetSprite(WRLD_SPRITE_BTN_CREATE_MODE))
+      p->SetZOrder(std::max(p->m_nZ, pButton->m_nZ + 1));
   // The pages of general rows, shown while they have another page to go to.
   const struct {
     int32_t nSprite, nSet;

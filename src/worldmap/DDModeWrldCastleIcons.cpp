@@ -311,7 +311,7 @@ void CDDModeWrld::CreateInterfaceBarPieces() {
       const CTextBlock* pText = DLG_GetTextBlockByTag(l.pszKey);
       if (!pValue || pScene->GetTextBlock(l.nID)) continue;
       if (CTextBlock* p = pScene->NewTextBlock(l.nID, 28, pText && pText->HasText() ? pText->GetText() : u"",
-                                               CPoint2i(pValue->m_nX - 160, pValue->m_nY)))
+                                               CPoint2i(pValue->m_nX - WRLD_GAME_STATUS_GOLD_CAPTION, pValue->m_nY)))
         p->m_nZ = WRLD_Z_BUTTONS;
     }
   }

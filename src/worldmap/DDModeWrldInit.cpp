@@ -64,7 +64,7 @@ constexpr int32_t kClanColours = 18;
 constexpr int32_t kZInterface = 32666;
 constexpr int32_t kZStatusIcon = 32665;
 constexpr int32_t kZCastleDot = 25874;
-const CPoint2i kGameStatusIcon{600, 630};
+const CPoint2i kGameStatusIcon{WRLD_GAME_STATUS_X, WRLD_GAME_STATUS_Y};
 // Bases of an army's sprite ids (plus the army's id), 10,000 or more apart: army ids stay below.
 constexpr int32_t kArmyIds = 10000;
 constexpr int32_t kArmySymbol = 192;

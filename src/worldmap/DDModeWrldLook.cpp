@@ -559,7 +559,8 @@ void CDDModeWrld::InitMapLook() {
     for (const auto& s : seasons) {
       if (pScene->GetSprite(s.nSprite)) continue;
       CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath(s.pszFile).c_str(), s.nSet, 1, 1, nullptr, true);
-      if (CDDSprite* p = pScene->NewFixedSprite2(pSet, s.nSprite, 620, 640, WRLD_Z_BUTTONS)) {
+      if (CDDSprite* p = pScene->NewFixedSprite2(pSet, s.nSprite, WRLD_GAME_STATUS_X + 20, WRLD_GAME_STATUS_Y + 10,
+                                                 WRLD_Z_BUTTONS)) {
         pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(s.pszKey), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
         p->SetVisible(false);
       }
@@ -567,9 +568,13 @@ void CDDModeWrld::InitMapLook() {
   }
   // Brask: the treasury and, under it, the income of a turn.
   if (GAME_GetVariant() == EGameVariant::Brask)
-    for (const auto& [nID, y] : {std::pair<int32_t, int32_t>{WRLD_TEXT_TREASURY, 650}, {WRLD_TEXT_INCOME, 668}})
+    for (const auto& [nID, nRow] : {std::pair<int32_t, int32_t>{WRLD_TEXT_TREASURY, 0}, {WRLD_TEXT_INCOME, 1}})
       if (!pScene->GetTextBlock(nID))
-        if (CTextBlock* p = pScene->NewTextBlock(nID, 28, u"", CPoint2i(760, y))) p->m_nZ = WRLD_Z_BUTTONS;
+        if (CTextBlock* p = pScene->NewTextBlock(
+                nID, 28, u"",
+                CPoint2i(WRLD_GAME_STATUS_X + WRLD_GAME_STATUS_GOLD_X,
+                         WRLD_GAME_STATUS_Y + WRLD_GAME_STATUS_GOLD_Y + nRow * WRLD_GAME_STATUS_GOLD_ROW)))
+          p->m_nZ = WRLD_Z_BUTTONS;
   if (GAME_GetVariant() == EGameVariant::Pemra) CreateTechPointSprites();
   // The selection rings of a castle: own or allied, enemy, neutral.
   const struct {

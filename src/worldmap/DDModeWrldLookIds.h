@@ -11,6 +11,18 @@
 // Depths.
 constexpr int32_t WRLD_Z_TOP = 32667;
 constexpr int32_t WRLD_Z_BUTTONS = 32666;
+// The game status parchment (year, era, season, whose turn, Brask's gold) stands over the map's
+// lower left, just above the mini-map's frame (577): the interface bar's right part is the city
+// status area with its info panel, and the parchment laid over it covered the panel's values.
+// What the parchment shows is placed from its top left.
+constexpr int32_t WRLD_GAME_STATUS_X = 8;
+constexpr int32_t WRLD_GAME_STATUS_Y = 449;
+// Brask's treasury and income values on the parchment, the income one row lower, their captions a
+// column to their left; the nation's banner stands left of the captions.
+constexpr int32_t WRLD_GAME_STATUS_GOLD_X = 320;
+constexpr int32_t WRLD_GAME_STATUS_GOLD_Y = 12;
+constexpr int32_t WRLD_GAME_STATUS_GOLD_ROW = 20;
+constexpr int32_t WRLD_GAME_STATUS_GOLD_CAPTION = 90;
 // The zones-of-influence overlay and the two buttons that switch it.
 constexpr int32_t WRLD_SET_INFLUENCE_OVERLAY = 2535;
 constexpr int32_t WRLD_SET_INFLUENCE_TILES = 2536;  // 16 border columns x 18 colour rows

@@ -170,6 +170,23 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
          d.NewTextBlock(3, 0, u"Ask LOCALTEXT_x now", CPoint2i(40, 200));
        },
        {EFinding::MissingText, EFinding::MissingText, EFinding::MissingText}},
+      {"a text and a plate drawn translucent without any opacity, over another text",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"Supplies", CPoint2i(100, 100))->m_nZ = 1;
+         CTextBlock* pSeparator = d.NewTextBlock(2, 0, u"/ ", CPoint2i(150, 100));
+         pSeparator->m_dwFlags |= RF_TRANSLUCENT;
+         pSeparator->SetAlpha(0.0f);
+         CDDSprite* pPlate = t.Sprite(d, t.m_plate.get(), 3, 120, 98, 2);
+         pPlate->m_dwFlags |= RF_TRANSLUCENT;
+         pPlate->SetAlpha(0.0f);
+       },
+       {}},
+      {"a plate past the edge only where its cell is clear, and one that paints there",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         t.Sprite(d, t.m_keyed.get(), 1, -40, 10, 1);
+         t.Sprite(d, t.m_plate.get(), 2, -40, 100, 1);
+       },
+       {EFinding::Outside}},
       {"words with capitals, digits or an underscore that are no key",
        [](ScreenCheckTest&, CDDDialog& d) {
          d.NewTextBlock(1, 0, u"HP_2 and KING", CPoint2i(40, 40));
@@ -182,6 +199,20 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
     c.build(*this, d);
     EXPECT_EQ(Kinds(m_check.CheckDialog(d)), c.expected) << c.name;
   }
+}
+
+TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  m_check.SetDrawers({1, 2});
+  // The lowered panel shows its top strip; a panel of the same kind cut at the right edge, and
+  // a text the panel carries below the edge, are cut all the same.
+  Sprite(d, m_panel.get(), 1, 10, 748, 1);
+  Sprite(d, m_plate.get(), 2, 980, 100, 1);
+  Sprite(d, m_plate.get(), 3, 400, 760, 2);
+  d.NewTextBlock(4, 0, u"Tab", CPoint2i(20, 762))->m_nZ = 3;
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), (std::vector<EFinding>{EFinding::Outside, EFinding::Outside,
+                                                                   EFinding::Outside}));
+  m_check.SetDrawers({});
 }
 
 TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {

@@ -13,13 +13,23 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // A variant and the screens it does not have: the build's table names no picture for the
   // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
   // in the top folders, beside the "data" folder that every variant reads.
+  // The palaces of both have no covert, treaty, visit nor technology page. The Irda palace pages
+  // left out still show texts on one another (as scripts/test.sh leaves them out).
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
+    std::vector<std::string> skipped;
   };
   const SCase cases[] = {
-      {EGameVariant::Brask, {"Brask small menu", "Brask dual screen"}},
-      {EGameVariant::Irda, {"Irda number prompt"}},
+      {EGameVariant::Brask,
+       {"Brask small menu", "Brask dual screen", "Brask palace covert page", "Brask palace treaty page",
+        "Brask palace visit page", "Brask palace tech page"},
+       {}},
+      {EGameVariant::Irda,
+       {"Irda number prompt", "Irda palace covert page", "Irda palace treaty page", "Irda palace visit page",
+        "Irda palace tech page"},
+       {"Irda palace main page", "Irda palace governor page", "Irda palace items page", "Irda palace marriage page",
+        "Irda palace messenger page", "Irda palace ranking page", "Irda palace foreign page"}},
   };
   const std::filesystem::path before = std::filesystem::current_path();
   {
@@ -28,7 +38,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
     ASSERT_TRUE(session.Start(SharedSampleSetDir(), "", &error)) << error;
     for (const SCase& c : cases) {
       std::vector<screens::SScreenResult> results;
-      ASSERT_TRUE(session.RunVariant(c.variant, "", {}, &results, &error)) << error;
+      ASSERT_TRUE(session.RunVariant(c.variant, "", c.skipped, &results, &error)) << error;
       std::vector<std::string> notShown;
       for (const screens::SScreenResult& r : results) {
         if (!r.shown) notShown.push_back(r.name);

@@ -1250,6 +1250,21 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Ulvo_MISSION28_NAME", "The great host"},
     {"LOCALTEXT_Ulvo_MISSION29_NAME", "Ashes"},
     {"LOCALTEXT_Ulvo_MISSION30_NAME", "The crown"},
+    // The Irda battle's order buttons and the Ulvo battle's end button.
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_ARMY_ORDER_MOVE", "Move the whole army"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_ARMY_ORDER_HALT", "The whole army halts"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_ARMY_ORDER_FORMATION", "The army takes its formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_ARMY_ORDER_MORALE", "Raise the army's morale"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_ARMY_ORDER_RETREAT", "The whole army retreats"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_ATTACK", "The division attacks"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_CHARGE", "The division charges"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_DEFEND", "The division defends its place"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_FORMATION", "The division changes its formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_MOVE", "Move the division"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_REGROUP", "The division regroups"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_RETREAT", "The division retreats"},
+    {"LOCALTEXT_Irda_TOOLTIP_BTTL_DIVISION_ORDER_STAND_GUARD", "The division stands guard"},
+    {"LOCALTEXT_Ulvo_BUTTON_LABEL_END", "End"},
     // The deployment screen.
     {"LOCALTEXT_STD_TCTC_FORMATION_LABEL", "Army formation"},
     {"LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE", "No formation"},
@@ -2484,11 +2499,12 @@ const std::vector<NumberedText> kNumberedTexts = {
     // The battle's loading message.
     {5627, "Preparing the battlefield..."},
     // The palace's city pop-up: the labels of its five rows.
+    // The palace's city pop-up: owner, city, governor, supplies, troops.
     {6698, "Nation:"},
-    {6699, "Governor:"},
-    {6700, "Population:"},
-    {6701, "Generals:"},
-    {6702, "Supplies:"},
+    {6699, "City:"},
+    {6700, "Governor:"},
+    {6701, "Supplies:"},
+    {6702, "Troops:"},
     // The titles page: the treasury, the emperor's favour and the visit button; the slots' tips.
     {8273, "Treasury:"},
     {8274, "Emperor's favour:"},

@@ -85,13 +85,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 30, 1, 3},
-      {V("images\\wrld\\wrld_castleshifting_previous.BMP"), 30, 30, 1, 3},
-      {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
+      // The panel buttons stand at y 727, just above the lowered army panel's strip (747).
+      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3},
       // The army management panel's buttons and the army entries.
-      {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 30, 1, 3},
+      // The create-army button stands in the lowered panel's 21-row strip.
+      {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
       // Marshal, OK and cancel sit side by side at 367, 387 and 481 in the panel.
       {V("images\\wrld\\wrld_btn_marshall.BMP"), 20, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 30, 1, 3},
@@ -114,6 +114,17 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  // The castle browse buttons beside the city status area: a plate with its arrow, so that the
+  // player sees which way each goes.
+  for (const char* pszArrow : {"images\\wrld\\wrld_castleshifting_previous.BMP", "images\\wrld\\wrld_castleshifting_next.BMP"}) {
+    const std::string rel = V(pszArrow);
+    const uint32_t seed = SeedOfName(rel);
+    const int direction = IndexOfPicture(rel, PictureKind::Arrow, 1);
+    auto arrow = [&rel, seed, direction](CPaint& p, const CRect2i& rc, int r, int c) {
+      DrawInterfaceCell(p, rel, PictureKind::Arrow, rc, c, r, 3, seed, direction);
+    };
+    if (!WriteSheet(dir, rel, 30, 30, 1, 3, false, arrow, error)) return false;
+  }
   // The check boxes of the city panel and the options dialog: an empty sunken box, then the
   // same box ticked, so the state shows at a glance. The dialogs show them without a colour key:
   // every pixel is painted.
@@ -135,7 +146,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
                               "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
     const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
-    if (!WriteSheet(dir, rel, 48, 48, 1, 3, false, Button, error)) return false;
+    // In a row at y 372 of the 400-row city panel: lower ones would reach under the lowered army
+    // panel's tabs.
+    if (!WriteSheet(dir, rel, 48, 26, 1, 3, false, Button, error)) return false;
   }
   // City status icons: rows are the display kinds, columns the level, a bar as high as the level.
   auto status = [](CPaint& p, const CRect2i& rc, int r, int c) {

@@ -82,7 +82,11 @@ bool WritePalaceFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WritePalacePictures(dir, error);
+  bool ok = WritePalacePictures(dir, error);
+  // Irda keeps the campaign screen's files in the top folders (the sample writes its map there
+  // too): its palace and the map's army table read these pictures from there.
+  g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  ok = ok && WritePalacePictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -21,7 +21,7 @@ void AppendPalacePeoplePictures(std::vector<DialogPicture>& out) {
     out.push_back({v(rel), n / 3, 20, 3, 1, true});
   }
   // A person's row in Brask and Ozul.
-  out.push_back({v("images\\cmn\\cmn_info_slot.bmp"), 560, 22, 3, 1, true});
+  out.push_back({v("images\\cmn\\cmn_info_slot.bmp"), 560, 20, 3, 1, true});
   // The governor candidates' panel of Irda, Ulvo and Ozul: the list box, the detail box below
   // it and a candidate's row (two cells).
   out.push_back({v("images\\wrld\\dlgPalace_bkgnd_assign_governor_upper.BMP"), 380, 470, 1, 1, false});

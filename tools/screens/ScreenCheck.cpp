@@ -193,6 +193,27 @@ bool CoversAny(const CDDSprite& sprite, const SBox& box) {
   return false;
 }
 
+// Drawn translucent without any opacity: shown, and seen by nobody.
+bool Invisible(const CRenderObj& obj) { return (obj.m_dwFlags & RF_TRANSLUCENT) && obj.m_fAlpha <= 0.0f; }
+
+// The part of the sprite's box its shown cell paints (screen coordinates; empty when it paints
+// nothing): a plate whose cell is clear at its edges is no more than what it paints.
+SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
+  SBox painted;
+  bool any = false;
+  for (int32_t y = box.top; y < box.bottom; ++y)
+    for (int32_t x = box.left; x < box.right; ++x) {
+      if (sprite.PtIsTransparent(x - sprite.m_nX, y - sprite.m_nY)) continue;
+      if (!any) painted = SBox{x, y, x + 1, y + 1};
+      any = true;
+      painted.left = std::min(painted.left, x);
+      painted.top = std::min(painted.top, y);
+      painted.right = std::max(painted.right, x + 1);
+      painted.bottom = std::max(painted.bottom, y + 1);
+    }
+  return any ? painted : SBox{};
+}
+
 }  // namespace
 
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
@@ -202,20 +223,20 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
     CRenderObj* pObj = ppObjects[i];
     if (!pObj || (pObj->m_dwFlags & RF_HIDDEN)) continue;
     if (auto* pSprite = dynamic_cast<CDDSprite*>(pObj)) {
-      if (pSprite->m_pImageSet)
+      if (pSprite->m_pImageSet && !Invisible(*pSprite))
         layer.pictures.push_back({pSprite,
                                   SBox{pSprite->m_nX, pSprite->m_nY,
                                        pSprite->m_nX + pSprite->m_nWidth,
                                        pSprite->m_nY + pSprite->m_nHeight},
                                   i});
-      if (CTextBlock* pCaption = pSprite->m_pCaption) {
+      if (CTextBlock* pCaption = pSprite->m_pCaption; pCaption && !Invisible(*pSprite) && !Invisible(*pCaption)) {
         const SBox ink = MeasureInk(*pCaption, pCaption->m_nX + pSprite->m_nX,
                                     pCaption->m_nY + pSprite->m_nY);
         if (!ink.Empty())
           layer.texts.push_back(
               {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, ShowsPlaceholder(*pCaption)});
       }
-    } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj)) {
+    } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj); pBlock && !Invisible(*pBlock)) {
       const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
       if (!ink.Empty())
         layer.texts.push_back(
@@ -229,18 +250,27 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
   // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
   // One that is partly off is cut; what shows of it is checked further.
   const SBox screen{0, 0, m_nWidth, m_nHeight};
-  auto visible = [&](SBox& box, const std::string& what) {
+  auto visible = [&](SBox& box, const std::string& what, bool bDrawer) {
     const SBox in = box.Intersect(screen);
     if (in.Empty()) return false;
-    if (in.left != box.left || in.top != box.top || in.right != box.right ||
-        in.bottom != box.bottom)
+    const bool bCutBelowOnly = in.left == box.left && in.top == box.top && in.right == box.right;
+    if ((in.left != box.left || in.top != box.top || in.right != box.right ||
+         in.bottom != box.bottom) &&
+        !(bDrawer && bCutBelowOnly))
       add(EFinding::Outside, what + " at " + BoxText(box));
     box = in;
     return true;
   };
-  std::erase_if(layer.pictures,
-                [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
-  std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
+  std::erase_if(layer.pictures, [&](auto& p) {
+    // A picture cut by the edge is judged by what it paints.
+    if (!p.box.Intersect(screen).Empty() && (p.box.left < 0 || p.box.top < 0 ||
+                                             p.box.right > m_nWidth || p.box.bottom > m_nHeight))
+      p.box = PaintedBox(*p.pSprite, p.box);
+    if (p.box.Empty()) return true;
+    const bool bDrawer = std::find(m_drawers.begin(), m_drawers.end(), p.pSprite->m_nID) != m_drawers.end();
+    return !visible(p.box, SpriteName(*p.pSprite), bDrawer);
+  });
+  std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name, false); });
   for (const auto& t : layer.texts)
     if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDDDialog;
@@ -55,6 +56,10 @@ class CScreenCheck {
   // One dialog and its nested dialogs.
   std::vector<SFinding> CheckDialog(CDDDialog& dialog);
 
+  // Sprites whose own pictures stand past the screen's bottom edge on purpose (panels lowered to a
+  // strip); the findings of the scenes checked next leave their cut pictures out.
+  void SetDrawers(std::vector<int32_t> ids) { m_drawers = std::move(ids); }
+
   // The pixels the text's letters colour when its top-left is at (x, y) (empty for no text).
   SBox MeasureInk(CTextBlock& block, int32_t x, int32_t y);
 
@@ -65,6 +70,7 @@ class CScreenCheck {
   void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
 
   int32_t m_nWidth, m_nHeight;
+  std::vector<int32_t> m_drawers;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };
 

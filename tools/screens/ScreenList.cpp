@@ -39,6 +39,13 @@
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
 #include "shell/InterModeData.h"
+#include "shell/OptionsInfo.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "menus/records/WorldInfo.h"
+#include "sampledata/MenuFiles.h"
+#include "palace/DDDlgPalace.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 
 namespace screens {
 
@@ -50,6 +57,8 @@ constexpr uint32_t kFrameMs = 34;
 constexpr int kRestFrames = 45;
 // ... and it is given up on when it never rests.
 constexpr int kMostFrames = 900;
+// The layouts a screen at rest may go between (marks that blink on their own beats).
+constexpr size_t kBlinkLayouts = 4;
 // The battle's loading message in the text table.
 constexpr int kLoadingTextIndex = 5627;
 
@@ -83,15 +92,21 @@ std::vector<int32_t> Layout(const CDDMode& mode) {
 }
 
 bool Settle(CDDMode& mode) {
-  std::vector<int32_t> last = Layout(mode);
+  // Layouts seen lately: a mark that blinks goes back and forth between two of them, which is
+  // rest; a slide makes a new one every frame.
+  std::vector<std::vector<int32_t>> seen{Layout(mode)};
   int still = 0;
   for (int i = 0; i < kMostFrames; ++i) {
     plat::StepTestClock(kFrameMs);
     if (FAILED(mode.Action())) return false;
     std::vector<int32_t> now = Layout(mode);
-    still = now == last ? still + 1 : 0;
-    if (still >= kRestFrames) return true;
-    last = std::move(now);
+    if (std::find(seen.begin(), seen.end(), now) != seen.end()) {
+      if (++still >= kRestFrames) return true;
+      continue;
+    }
+    still = 0;
+    if (seen.size() >= kBlinkLayouts) seen.erase(seen.begin());
+    seen.push_back(std::move(now));
   }
   return false;
 }
@@ -118,9 +133,11 @@ void Key(CDDMode& mode, WPARAM key) {
 struct CModeDeleter {
   void operator()(CDDMode* p) const {
     if (!p) return;
-    delete p->m_pInterModeData;
-    p->m_pInterModeData = nullptr;
+    // The record goes after the mode: a campaign the map handed over with it comes back to the
+    // map and goes with it.
+    CDDInterModeData* pRecord = p->m_pInterModeData;
     delete p;
+    delete pRecord;
   }
 };
 using ModePtr = std::unique_ptr<CDDMode, CModeDeleter>;
@@ -189,6 +206,9 @@ bool VariantOfName(const std::string& name, EGameVariant* pVariant) {
 struct CScreenRun::SScreen {
   const char* name;
   std::function<std::string(EGameVariant, ModePtr&)> open;
+  // Panels that slide out of the screen's bottom edge and, lowered, show a strip of their top
+  // above it: their own pictures reach past the edge on purpose (what they carry is checked).
+  std::vector<int32_t> drawers = {};
 };
 
 namespace {
@@ -216,6 +236,53 @@ std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
 }
 
 const CScreenRun::SScreen* Screens(size_t* pCount);
+
+// Every first-visit help page counted as seen: the screens are checked without the help over them
+// (the help viewer has its own entry).
+void SeeEveryHelp() {
+  if (g_pOptions)
+    for (bool& bShown : g_pOptions->m_abHelpShown) bShown = true;
+}
+
+// The campaign map of the first sample slot's saved campaign, entered as the load dialog enters
+// it, with nothing over the map.
+std::string OpenMap(EGameVariant, ModePtr& mode) {
+  SeeEveryHelp();
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_pSavedGame =
+      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+  auto* pMap = new CDDModeWrld(pInfo);
+  mode.reset(pMap);
+  if (pMap->Init() < 0) return "the campaign map does not start";
+  return Settle(*mode) ? "" : "the campaign map never comes to rest";
+}
+
+// The palace over the map at rest, on the page of the tab (the main page as it opens, another
+// one by a click on its tab).
+std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  pMap->OpenPalace();
+  CDDDlgPalace* pPalace = pMap->GetOpenPalace();
+  if (!pPalace) return "the palace does not open";
+  if (!Settle(*mode)) return "the palace never comes to rest";
+  if (nTab == PALACE_TAB_MAIN) return "";
+  const CDDSprite* pTab = pPalace->GetSprite(nTab);
+  if (!pTab || !pTab->IsVisible()) return "this palace has no such page";
+  ClickMode(*mode, pTab);
+  return Settle(*mode) ? "" : "the palace page never comes to rest";
+}
+
+// The map at rest, then its button of the panel pressed, as the player raises the panel of the
+// selected castle (the first sample slot selects the player's capital).
+std::string OpenMapPanel(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszPanel) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  const CDDSprite* pButton = mode->m_pScene->GetSprite(nButton);
+  if (!pButton || !pButton->IsVisible()) return std::string("the map shows no button for its ") + pszPanel;
+  ClickMode(*mode, pButton);
+  return Settle(*mode) ? "" : std::string("the ") + pszPanel + " never comes to rest";
+}
 
 // The menu at rest, then the dialog over it at rest.
 std::string OpenOverMenu(EGameVariant v, ModePtr& mode, const std::function<CDDDialog*()>& make) {
@@ -305,6 +372,10 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   result.shown = result.why.empty() && mode && mode->m_pScene;
   if (!result.shown) {
     if (result.why.empty()) result.why = "nothing to show";
+    // A screen that opens but goes on moving is a fault a person sees, not a screen this data
+    // set lacks.
+    if (result.why.find("never comes to rest") != std::string::npos)
+      result.findings.push_back(result.name + ": " + result.why);
     return result;
   }
   CScene& scene = *mode->m_pScene;
@@ -320,6 +391,7 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
     if (FAILED(m_renderer.m_pImageBuffer->Save(path.c_str())))
       result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
   }
+  m_check.SetDrawers(screen.drawers);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
   return result;
@@ -343,6 +415,9 @@ std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::str
 }
 
 namespace {
+
+// The campaign map's army and city management panels.
+const std::vector<int32_t> kMapDrawers = {WRLD_SPRITE_STRIP, 93819};
 
 const CScreenRun::SScreen kScreens[] = {
     {"intro",
@@ -486,6 +561,41 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
+    {"campaign map", OpenMap, kMapDrawers},
+    {"city panel",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenMapPanel(v, m, 94127, "city management panel");
+     },
+     kMapDrawers},
+    {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
+    {"palace marriage page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MARRIAGE); }, kMapDrawers},
+    {"palace covert page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_COVERT); }, kMapDrawers},
+    {"palace governor page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_GOVERNOR); }, kMapDrawers},
+    {"palace items page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_ITEMS); }, kMapDrawers},
+    {"palace treaty page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TREATY); }, kMapDrawers},
+    {"palace visit page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_VISIT); }, kMapDrawers},
+    {"palace messenger page",
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MESSENGER); }, kMapDrawers},
+    {"palace ranking page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_RANKING); }, kMapDrawers},
+    {"palace tech page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TECH); }, kMapDrawers},
+    {"palace foreign page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_FOREIGN); }, kMapDrawers},
+    {"persons list",
+     [](EGameVariant v, ModePtr& m) {
+       // The army panel is raised for a castle under the player's own control: the city panel
+       // raised, its manual control policy chosen, lowered again, then the army panel's button.
+       if (std::string why = OpenMapPanel(v, m, 94127, "city management panel"); !why.empty())
+         return why;
+       ClickMode(*m, m->m_pScene->GetSprite(94125));
+       ClickMode(*m, m->m_pScene->GetSprite(94128));
+       if (!Settle(*m)) return std::string("the city management panel never comes to rest");
+       const CDDSprite* pRaise = m->m_pScene->GetSprite(94129);
+       if (!pRaise || !pRaise->IsVisible()) return std::string("the map shows no army panel button");
+       ClickMode(*m, pRaise);
+       return Settle(*m) ? std::string() : std::string("the army management panel never comes to rest");
+     },
+     kMapDrawers},
 };
 
 const CScreenRun::SScreen* Screens(size_t* pCount) {

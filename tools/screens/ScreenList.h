@@ -17,7 +17,7 @@ struct SScreenResult {
   std::string name;                   // "Brask load", ...
   bool shown = false;                 // false: the screen could not be opened here
   std::string why;                    // what kept it from opening
-  std::vector<std::string> findings;  // one line each
+  std::vector<std::string> findings;  // one line each (a screen that never rests has one)
 };
 
 const char* VariantName(EGameVariant v);

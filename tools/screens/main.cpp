@@ -18,9 +18,10 @@ const char kUsage[] =
     "Opens each landed screen and dialog of the game (intro, credits, exit, small menu, dual\n"
     "screen, main menu, options, load dialog and its delete question, number prompt, replay\n"
     "picker, formation-save prompt, loading screen, help viewer, the battle's general and\n"
-    "division pop-ups, persons strip, heads-cut table) in every variant without a window, steps\n"
-    "the clock until nothing moves, composes the frame at 1024 x 768 and reports one line per\n"
-    "finding:\n"
+    "division pop-ups, persons strip, heads-cut table, pause menu, save dialog, the campaign map\n"
+    "of the first saved slot with its city panel and its army panel's persons list) in every\n"
+    "variant without a window, steps the clock until nothing moves (marks that blink count as\n"
+    "rest), composes the frame at 1024 x 768 and reports one line per finding:\n"
     "  - a picture or a text that falls outside the screen;\n"
     "  - two texts whose letters overlap;\n"
     "  - a visible picture drawn over a text that it does not carry;\n"
@@ -28,7 +29,9 @@ const char kUsage[] =
     "    text key (\"LOCALTEXT_STD_...\");\n"
     "  - magenta (255, 0, 255) pixels left in the frame: a colour key shown, not applied.\n"
     "A text on its own plate, a marker over its panel and a dialog over the screen behind it are\n"
-    "stacked on purpose and are no finding.\n"
+    "stacked on purpose and are no finding, nor is a lowered panel whose top strip shows above the\n"
+    "bottom edge, a picture past the edge only where it is clear, or a text drawn fully\n"
+    "transparent. A screen that never comes to rest is a finding.\n"
     "\n"
     "  --data DIR     the game's data folder (default: the working folder); it is only read\n"
     "  --shots DIR    also writes each composed frame to DIR as VARIANT-SCREEN.bmp\n"
@@ -97,7 +100,9 @@ int main(int argc, char** argv) {
     }
     for (const screens::SScreenResult& r : results) {
       if (!r.shown) {
-        std::printf("%s: not shown: %s\n", r.name.c_str(), r.why.c_str());
+        if (r.findings.empty()) std::printf("%s: not shown: %s\n", r.name.c_str(), r.why.c_str());
+        for (const std::string& line : r.findings) std::printf("%s\n", line.c_str());
+        findings += static_cast<int>(r.findings.size());
         continue;
       }
       ++shown;
