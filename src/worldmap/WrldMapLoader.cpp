@@ -187,7 +187,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
   CPathMapInformation& land = m_pCampaignData->m_landPathMap;
   CPathMapInformation& sea = m_pCampaignData->m_seaPathMap;
   CMyImage image;
-  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) {
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str(), false))) {
     LogMessage(LOG_WARNING, "CWrldMapLoader::InitPathFinderData() - no path map\n");
     return E_FAIL;
   }
@@ -275,7 +275,7 @@ HRESULT CWrldMapLoader::InitTerrainMapData() {
   const char* name = winter ? "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp"
                             : "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp";
   CMyImage image;
-  if (FAILED(image.Load(FILE_AddVariantFolder(name), false))) return E_FAIL;
+  if (FAILED(image.Load(FILE_AddVariantFolder(name).c_str(), false))) return E_FAIL;
   if (m_terrainMap.m_ppbyTerrain.empty())
     m_terrainMap.Init(CAMPAIGN_WORLD_WIDTH, CAMPAIGN_WORLD_HEIGHT, CAMPAIGN_CELL_WIDTH,
                       CAMPAIGN_CELL_HEIGHT);
@@ -344,7 +344,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
   map.m_Graph.Clear();
   CMyImage image;
   if (SUCCEEDED(image.Load(
-          FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP : WRLD_FILE_HIGHWAY_SEA_BMP),
+          FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP : WRLD_FILE_HIGHWAY_SEA_BMP).c_str(),
           false)) &&
       image.m_nWidth > 0) {
     // The bitmap covers the map's width: one pixel stands for `scale` map units.
@@ -688,7 +688,7 @@ void CWrldMapLoader::InitMoveCostTables() {
 void CWrldMapLoader::InitInfluenceMapTerrainTypes() {
   CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
   CMyImage image;
-  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str(), false))) return;
   const int h = image.m_nHeight;
   const int column = TypeColumn();
   for (int y = 0; y < h; ++y) {

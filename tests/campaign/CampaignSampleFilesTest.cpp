@@ -49,7 +49,7 @@ class SampleCampaignTest : public LogFileTest {
   // The sample campaign read from the master list, as the new-campaign road reads it.
   std::unique_ptr<CCampaignData> ReadMasterCampaign() {
     CFileStream fs;
-    EXPECT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
+    EXPECT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str()).c_str(), "rb"));
     CCampaignDataList list;
     const std::set<int32_t> ids{sampledata::kSampleCampaignID};
     EXPECT_TRUE(list.Read(fs, &ids));
@@ -136,7 +136,7 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   std::vector<std::unique_ptr<CCampaignData>> copies;
   for (int32_t nID = 1; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
     copies.emplace_back(CCampaignDataList::ReadOne(
-        PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), nID));
+        PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str()).c_str(), nID));
     ASSERT_NE(copies.back(), nullptr) << nID;
   }
   CCampaignDataList list;
@@ -149,7 +149,7 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   }
   list.Clear(false);
   EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos);
-  EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId))));
+  EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str())));
 }
 
 TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
@@ -238,9 +238,9 @@ TEST_F(SampleCampaignTest, PersonsAreNamedThroughTheirNameKeys) {
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&person);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
 
-  const std::string path = PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId));
+  const std::string path = PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str());
   for (int32_t nID = 0; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
     std::unique_ptr<CCampaignData> c(CCampaignDataList::ReadOne(path.c_str(), nID));
     ASSERT_NE(c, nullptr) << nID;
@@ -281,7 +281,7 @@ TEST_F(SampleCampaignTest, CastlesAreNamedThroughTheCityNames) {
   manager.SetTextDefsMap(&defs);
   manager.SetCityNameMap(&city);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
   std::unique_ptr<CCampaignData> c = sampledata::BuildSampleCampaign();
   ASSERT_FALSE(c->m_castleList.m_lstCastles.empty());
   for (const CCastle* pCastle : c->m_castleList.m_lstCastles) {

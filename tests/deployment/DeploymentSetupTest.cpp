@@ -283,7 +283,7 @@ TEST_F(DeploySetupTest, AFullDatabaseLosesItsMostUsedPlanAndALinkedChainEndsAtAR
     ASSERT_TRUE(FILE_Open(fs, 3728, "wb"));
     ASSERT_TRUE(db.Write(fs));
   }
-  std::remove(plat::ResolvePath(FILE_GetFileName(3729)).c_str());
+  std::remove(plat::ResolvePath(FILE_GetFileName(3729).c_str()).c_str());
   CDDModeTctcBrask& m = Start(SampleInfo(), false);
   CBattleInfo info;
   m.FillBattleInfoHeader(info);
@@ -296,7 +296,7 @@ TEST_F(DeploySetupTest, AFullDatabaseLosesItsMostUsedPlanAndALinkedChainEndsAtAR
   // database is off and the army takes its own formation.
   EXPECT_EQ(g_dwGameFlags & 0x2, 0u);
   EXPECT_NE(m.m_FormationSet.m_ArmyFormations.FindByID(info.m_aArmyInfo[1].m_nArmyFormationID), nullptr);
-  EXPECT_FALSE(plat::FileExists(plat::ResolvePath(FILE_GetFileName(3729)).c_str()));
+  EXPECT_FALSE(plat::FileExists(plat::ResolvePath(FILE_GetFileName(3729).c_str()).c_str()));
 }
 
 TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattle) {
@@ -394,8 +394,8 @@ TEST_F(DeploySetupTest, DamagedPersonsAndCustomFormationsLeaveDefaultsAndADamage
   auto writeAll = [](const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   };
-  const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153));
-  const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId));
+  const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153).c_str());
+  const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId).c_str());
   const std::string keptAutosave =
       bytesOf(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()));
   const std::string keptPersons = bytesOf(persons);

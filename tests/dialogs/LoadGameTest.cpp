@@ -106,7 +106,7 @@ TEST_F(LoadGameTest, TheToolsSlotsShowSavedEmptyAndTheNewestMarked) {
 TEST_F(LoadGameTest, ADamagedDescriptorShowsAnEmptySlotThatIsNeverNewestNorLoaded) {
   WriteSlots();
   // The newest slot's descriptor loses its end; its file stays the newest.
-  const std::string path = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(1));
+  const std::string path = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(1).c_str());
   const auto when = std::filesystem::last_write_time(path);
   const std::string bytes = s_pDir->ReadAll(path);
   s_pDir->WriteAll(path, bytes.substr(0, bytes.size() / 2));
@@ -336,9 +336,9 @@ TEST_F(LoadGameTest, IrdaPictureSetsKeepApartFromFlagBackgroundsAndEachOther) {
   for (int32_t c = 0; c < 18; ++c) EXPECT_NE(d.GetImageSet(5 + c), nullptr) << c;
   CSavedGameSlotInfo info;
   info.m_strNationFlagImage.AssignText(
-      FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag002.bmp"));
+      FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag002.bmp").c_str());
   info.m_strRulerPortraitImage.AssignText(
-      FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"));
+      FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
   // Small numbers that the ids of the other sets also use.
   info.m_nNationColor = 3;
   info.m_nNationID = 0;

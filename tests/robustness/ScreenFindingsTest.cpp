@@ -131,7 +131,7 @@ TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce
 TEST_F(ScreenFindingsTest, ADamagedTacticsRecordIsRefusedAndTheDeploymentScreenGoesBack) {
   CopySampleSet(m_dir.Path(), {"Brask"});
   ScopedGameFlags flags(GAMEFLAG_BRASK);
-  const std::string autosave = plat::ResolvePath(FILE_GetFileName(TCTC_FILE_AUTOSAVE));
+  const std::string autosave = plat::ResolvePath(FILE_GetFileName(TCTC_FILE_AUTOSAVE).c_str());
   std::string good;
   {
     std::ifstream in(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()),

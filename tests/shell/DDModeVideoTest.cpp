@@ -78,7 +78,7 @@ class DDModeVideoTest : public ShellTest {
     ShellTest::TearDown();
   }
   void WriteMovie() {
-    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kMovieId));
+    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kMovieId).c_str());
     ASSERT_TRUE(sampledata::WriteBarMovieAvi(path.c_str()));  // 3 seconds
   }
   uint32_t PixelAt(int x, int y) const {

@@ -34,7 +34,7 @@ class SampleMapTest : public ShellTest {
       m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
   }
   static std::string Bytes(int32_t id) { return ReadDataFile(id); }
-  static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id)).c_str()); }
+  static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()).c_str()); }
   SmallCampaign m_small;
 };
 

@@ -72,7 +72,7 @@ class WorldMapTest : public CampaignDlgTest {
   // The sample campaign as the start master list holds it (castles in the start layout), which
   // a new campaign's entry takes; the caller owns it.
   static CCampaignData* StartListCampaign() {
-    return CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId),
+    return CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
                                       sampledata::kSampleCampaignID);
   }
 

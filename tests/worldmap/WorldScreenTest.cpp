@@ -1131,7 +1131,7 @@ TEST_F(WorldScreenEntryTest, TheAutoSaveSlotLoadsAndSavesToTheSameBytes) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave))));
+  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave).c_str())));
   delete pLoaded->m_pInterModeData;
   pLoaded->m_pInterModeData = nullptr;
 }

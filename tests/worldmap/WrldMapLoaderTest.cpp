@@ -135,8 +135,8 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
     SCOPED_TRACE(d.what);
     Put(d.file, d.bytes);
     // Without city files the whole tables are computed again.
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 1)).c_str());
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 2)).c_str());
+    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 1).c_str()).c_str());
+    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 2).c_str()).c_str());
     m_small.m_campaign.m_influenceMap.Release();
     CWrldMapLoader again(&m_small.m_campaign);
     again.LoadMapData();
@@ -172,7 +172,7 @@ TEST_F(WrldMapLoaderTest, StaleMoveCostCachesAreRebuilt) {
         (void)path.SetPixel(x, y, y == 0 && !(bGrassAt5 && x == 5) ? MakeColorValue(255, 0, 0)
                                                                      : MakeColorValue(163, 211, 156));
     (void)path.SetPixel(4, 2, MakeColorValue(0, 64, 128));
-    ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP)), S_OK);
+    ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str()), S_OK);
   };
   struct Change {
     const char* what;

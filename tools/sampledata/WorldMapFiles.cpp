@@ -141,7 +141,7 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   // then say nothing was made: a set written over an old one starts without them.
   for (const int32_t id : {WRLD_FILE_GRAPH_LAND, WRLD_FILE_GRAPH_SEA, WRLD_FILE_VERTEX_TABLE_LAND,
                            WRLD_FILE_VERTEX_TABLE_SEA})
-    fs::remove(plat::ResolvePath(FILE_GetFileName(id)), ec);
+    fs::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()), ec);
   fs::remove(plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str()), ec);
   bool ok = false;
   {
