@@ -95,7 +95,7 @@ class GameMainTest : public ShellTest {
   }
   void TearDown() override {
     if (g_pCurrentMode) {
-      delete g_pCurrentMode->m_pInterModeData;
+      delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
       delete g_pCurrentMode;
       g_pCurrentMode = nullptr;
     }
@@ -269,7 +269,7 @@ TEST_F(GameMainTest, FrameStepRunsOnlyWhenMoreThan34msPassed) {
     g_dwLoopTime = plat::GetTime();
     EXPECT_EQ(GAME_Action(), 0);
     EXPECT_EQ(Current()->m_nSteps, c.bRuns ? 2 : 1);
-    delete g_pCurrentMode->m_pInterModeData;
+    delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
     delete g_pCurrentMode;
     g_pCurrentMode = nullptr;
   }

@@ -62,7 +62,7 @@ struct TestCampaignEnd : CDDModeCmpgnEndUlvo {
     if (!m_pInterModeData) return;
     if (auto* w = dynamic_cast<CWorldInfo*>(m_pInterModeData->m_pData))
       if (w->m_ppContinuedCampaign) delete *w->m_ppContinuedCampaign;
-    delete m_pInterModeData;
+    delete m_pInterModeData; m_pInterModeData = nullptr;
   }
 };
 
@@ -332,7 +332,7 @@ TEST_F(CampaignEndTest, TheModeFactoryMakesTheScreenOfTheLetteredVariants) {
     auto* pMode = dynamic_cast<CDDModeCmpgnEndUlvo*>(g_pCurrentMode);
     ASSERT_NE(pMode, nullptr);
     EXPECT_NE(pMode->m_pCampaignData, nullptr);
-    delete pMode->m_pInterModeData;  // the shell's to free when the mode changes
+    delete pMode->m_pInterModeData; pMode->m_pInterModeData = nullptr;  // the shell's to free when the mode changes
     pMode->m_pInterModeData = nullptr;
     delete pMode;  // with the campaign
     g_pCurrentMode = nullptr;
@@ -347,7 +347,7 @@ struct TestIrdaEnd : CDDModeCmpgnEndIrda {
     if (!m_pInterModeData) return;
     if (auto* w = dynamic_cast<CWorldInfo*>(m_pInterModeData->m_pData))
       if (w->m_ppContinuedCampaign) delete *w->m_ppContinuedCampaign;
-    delete m_pInterModeData;
+    delete m_pInterModeData; m_pInterModeData = nullptr;
   }
 };
 

@@ -69,7 +69,7 @@ struct RoadOwned : T {
       if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
       delete p->m_pCampaignData;
     }
-    delete this->m_pInterModeData;
+    delete this->m_pInterModeData; this->m_pInterModeData = nullptr;
   }
 };
 

@@ -60,7 +60,7 @@ struct Owned : T {
         delete p->m_pCampaignData;
       if (auto* p = dynamic_cast<CTctcInfo*>(this->m_pInterModeData->m_pData))
         delete p->m_pCampaignData;
-      delete this->m_pInterModeData;
+      delete this->m_pInterModeData; this->m_pInterModeData = nullptr;
     }
   }
 };

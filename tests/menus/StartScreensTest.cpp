@@ -36,7 +36,7 @@ struct CountedPayload : CDDInterModeDataObj {
 template <class T>
 struct OwnedScreen : T {
   using T::T;
-  ~OwnedScreen() override { delete this->m_pInterModeData; }
+  ~OwnedScreen() override { delete this->m_pInterModeData; this->m_pInterModeData = nullptr; }
 };
 
 class StartScreensTest : public ShellTest {
@@ -244,7 +244,7 @@ TEST_F(StartScreensTest, TheFactoryCreatesTheScreensAndHandsThemThePayload) {
   ASSERT_NE(dynamic_cast<CDDModeCredits*>(g_pCurrentMode), nullptr);
   EXPECT_EQ(nDeleted, 1);
   g_pCurrentMode->Release();
-  delete g_pCurrentMode->m_pInterModeData;
+  delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
   delete g_pCurrentMode;
   g_pCurrentMode = nullptr;
 }

@@ -50,7 +50,7 @@ struct TestTournament : CDDModeTournament {
     if (m_pInterModeData) {
       if (auto* t = dynamic_cast<CTctcInfo*>(m_pInterModeData->m_pData)) delete t->m_pCampaignData;
       if (auto* e = dynamic_cast<CCmpgnEndInfo*>(m_pInterModeData->m_pData)) delete e->m_pCampaignData;
-      delete m_pInterModeData;
+      delete m_pInterModeData; m_pInterModeData = nullptr;
     }
   }
 };

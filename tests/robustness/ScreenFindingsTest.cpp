@@ -193,7 +193,7 @@ TEST_F(ScreenFindingsTest, ADamagedTacticsRecordIsRefusedAndTheDeploymentScreenG
   CDDModeTctcBrask screen(nullptr);
   EXPECT_FALSE(screen.m_bRefused);
   EXPECT_EQ(written(screen.m_TctcInfo), good);
-  delete screen.m_pInterModeData;  // the shell's to delete
+  delete screen.m_pInterModeData; screen.m_pInterModeData = nullptr;  // the shell's to delete
   screen.m_pInterModeData = nullptr;
 }
 

@@ -26,7 +26,7 @@ class CFilmMode : public CDDMode {
   explicit CFilmMode(int nId) { SetModeId(nId); }
   ~CFilmMode() override {
     CloseDialog();
-    delete m_pInterModeData;  // the shell's mode change would have taken it
+    delete m_pInterModeData; m_pInterModeData = nullptr;  // the shell's mode change would have taken it
   }
   HRESULT Init() override { return 0; }
   void Release() override {}

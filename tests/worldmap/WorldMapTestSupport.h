@@ -103,6 +103,7 @@ class WorldMapTest : public CampaignDlgTest {
     // The record goes after the screen: no campaign-end screen takes it here, so a campaign the
     // screen handed over with it comes back to the screen and goes with it.
     CDDInterModeData* pRecord = m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
     m_pMode.reset();
     delete pRecord;
   }

@@ -729,7 +729,7 @@ TEST_F(WorldScreenTest, TheCampaignEndsWithDefeatFallenRulerOrTheWholeMap) {
     w.LeaveWorldMode(MODE_CMPGNEND, false);
     EXPECT_EQ(w.m_pInterModeData->m_pData, pEnd);
     // The mode change takes the record off the screen, which then goes without the campaign.
-    std::unique_ptr<CDDInterModeData> record(w.m_pInterModeData);
+    std::unique_ptr<CDDInterModeData> record(w.m_pInterModeData); w.m_pInterModeData = nullptr;
     w.m_pInterModeData = nullptr;
     DropMode();
   }
