@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -110,6 +111,12 @@ TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
     ASSERT_TRUE(info.Read(fs));
     EXPECT_EQ(info.m_nNationID, pPlayer->m_nID);
     EXPECT_EQ(info.m_nRulerID, pRuler->m_nID);
+    EXPECT_EQ(info.m_nNationColor, pPlayer->m_nColourID) << nSlot;
+    EXPECT_EQ(info.m_nMissionNumber, c->m_nMissionNumber) << nSlot;
+    char szFlag[32];
+    std::snprintf(szFlag, sizeof szFlag, "NationFlag%.3d.bmp", pPlayer->m_nFlagID);
+    EXPECT_NE(std::string(info.m_strNationFlagImage.GetString()).find(szFlag), std::string::npos)
+        << nSlot;
     const std::u16string nation(info.m_wstrNationName.GetString());
     EXPECT_EQ(std::string(nation.begin(), nation.end()), pPlayer->m_strName.GetString());
     const std::u16string ruler(info.m_wstrRulerName.GetString());

@@ -8,6 +8,8 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "foundation/io/FileStream.h"
 #include "menus/records/World2Info.h"
 #include "menus/records/WorldInfo.h"
 #include "platform/FileSystem.h"
@@ -404,7 +406,16 @@ TEST_F(LoadGameTest, IrdaSlidesItsPopupAndItsButtonsActOnlyWhenReleasedOnThemAft
 TEST_F(LoadGameTest, UlvoSlotsNameTheirScriptedMission) {
   SetVariant(EGameVariant::Ulvo);
   WriteVariantPictures();
-  WriteSlots();  // slot 0 holds mission 2, slot 3 none
+  WriteSlots();  // the sample's campaign has no mission: slot 0's descriptor is given mission 2
+  {
+    CSavedGameSlotInfo info;
+    bool bFound = false;
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(0, &info, &bFound));
+    info.m_nMissionNumber = 2;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(SAVEDSLOT_GetDescriptorPath(0).c_str(), "wb"));
+    ASSERT_TRUE(info.Write(fs));
+  }
   CDDDlgLoadGameUlvo d(true);
   const CTextBlock* pKey = DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_MISSION02_NAME");
   ASSERT_NE(pKey, nullptr);

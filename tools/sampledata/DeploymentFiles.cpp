@@ -121,13 +121,16 @@ void BuildSampleFormationDatabase(CFormationSet& set) {
   defaults.m_BattFormations.m_lstFormations.clear();
   defaults.m_DivFormations.m_lstFormations.clear();
   // Formations learned on the open field: the offered ones, each once per facing of the sample
-  // battle, counted as used as often as their id.
+  // battle, counted as used as often as the id of the formation they were learned from. Ids are
+  // unique within the list: those learned facing south follow at kSecondFacingIdOffset.
+  constexpr int32_t kSecondFacingIdOffset = 100;
   for (float heading : {0.0f, 180.0f})
     for (int32_t id = 1; id <= 23; ++id) {
       const auto* pSource = static_cast<const CArmyFormation*>(defaults.m_ArmyFormations.FindByID(id));
       if (!pSource) continue;
       auto* f = new CArmyFormation(id);
       f->Assign(*pSource, false);
+      f->m_nFormationID = heading == 0.0f ? id : id + kSecondFacingIdOffset;
       f->m_nRecordedBattlefield = kOpenFieldRecordedNumber;
       f->m_RecordedOrientation.SetHeading(heading);
       f->m_nParam1 = id;
@@ -152,6 +155,8 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   {
     CPersonList persons;
     BuildSampleTctcPersons(persons);
+    // The lobby writes this file ordered by person id, highest first.
+    persons.m_lstPersons.sort([](const CPerson* a, const CPerson* b) { return a->m_nID > b->m_nID; });
     const std::string rel = FILE_GetFileName(kSampleTctcPersonsFileId);
     CFileStream fs;
     const bool ok = OpenInDir(fs, dir, rel.c_str(), error) && persons.Write(fs, false);
