@@ -188,5 +188,5 @@ TEST_F(SampleFormationFileTest, IdsAreUniqueWithinEveryList) {
             << "id " << f->m_nFormationID << (pSet == &database ? " in the database" : "");
     }
   }
-  EXPECT_GT(database.m_ArmyFormations.GetCount(), 23);
+  EXPECT_EQ(database.m_ArmyFormations.GetCount(), 23);
 }

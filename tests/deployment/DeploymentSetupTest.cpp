@@ -302,13 +302,13 @@ TEST_F(DeploySetupTest, AFullDatabaseLosesItsMostUsedPlanAndALinkedChainEndsAtAR
 TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattle) {
   CFormationSet db;
   sampledata::BuildSampleFormationDatabase(db);
-  // Formation 5 recorded facing 180 links to 6, 6 back to 5: the chain holds each once.
+  // Formation 6 (learned facing 180) links to 8, 8 back to 6: the chain holds each once.
   for (CFormation* f : db.m_ArmyFormations.m_lstFormations) {
     auto* p = static_cast<CArmyFormation*>(f);
-    if (p->m_nFormationID == 5) p->m_lstLinkedIDs.AddTail(6);
-    if (p->m_nFormationID == 6) p->m_lstLinkedIDs.AddTail(5);
+    if (p->m_nFormationID == 6) p->m_lstLinkedIDs.AddTail(8);
+    if (p->m_nFormationID == 8) p->m_lstLinkedIDs.AddTail(6);
     if (p->m_RecordedOrientation.GetHeading() == 180.0f)
-      p->m_nRecordedBattlefield = p->m_nFormationID == 5 ? 16 : 99;
+      p->m_nRecordedBattlefield = p->m_nFormationID == 6 ? 16 : 99;
   }
   {
     CFileStream fs;
@@ -322,7 +322,7 @@ TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattl
     m.FillBattleInfoHeader(info);
     SeedRandomStream(0, seed);
     m.DeployArmy(1, info);
-    bPicked = info.m_aArmyInfo[1].m_nArmyFormationID == 5;
+    bPicked = info.m_aArmyInfo[1].m_nArmyFormationID == 6;
   }
   ASSERT_TRUE(bPicked) << "one candidate is picked 99 times in 100";
   CFormationSet chosen;
@@ -330,7 +330,7 @@ TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattl
   ASSERT_TRUE(FILE_Open(fs, 3729, "rb") && chosen.Read(fs));
   std::vector<int32_t> ids;
   for (CFormation* f : chosen.m_ArmyFormations.m_lstFormations) ids.push_back(f->m_nFormationID);
-  EXPECT_EQ(ids, (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(ids, (std::vector<int32_t>{6, 8}));
   EXPECT_GT(chosen.m_DivFormations.GetCount(), 0);
 }
 
