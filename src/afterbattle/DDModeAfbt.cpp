@@ -205,10 +205,11 @@ bool CDDModeAfbt::ReadMultiArmyRecord() {
   CFileStream fs;
   if (FILE_Open(fs, kMultiArmyRecordFile, "rb") && record.Read(fs)) {
     fs.Close();
-    // Only a whole record replaces the defaults.
-    *m_pMultiArmyRecord = record;
-    for (CPerson* p : record.m_lstPersons) m_apArmyRecordGenerals.emplace_back(p);
-    record.Clear(false);
+    // Only a whole record replaces the defaults; this screen owns the generals it read, and the
+    // record keeps listing them.
+    for (CPerson* p : record.m_lstPersons)
+      if (p) m_apArmyRecordGenerals.emplace_back(p);
+    *m_pMultiArmyRecord = std::move(record);
     return true;
   }
   LogMessage(LOG_WARNING, "CDDModeAfbt::ReadMultiArmyRecord - no readable army record, defaults kept\n");

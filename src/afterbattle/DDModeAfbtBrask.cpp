@@ -118,14 +118,14 @@ HRESULT CDDModeAfbtBrask::Init() {
 
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? kBackgroundWon : kBackgroundLost)))
+  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? kBackgroundWon : kBackgroundLost).c_str()))
     return E_FAIL;
   m_pStaticScene->NewImageSet(Variant("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp").c_str(),
                               546, 29, 5, nullptr, false);
   ApplyResultsToPersons();
   CheckLevelUps();
 
-  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(kOkButtonFile), 0, 0, 934, 747, 1,
+  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(kOkButtonFile).c_str(), 0, 0, 934, 747, 1,
                                                 true, false, CPoint2i(2, 2));
   // The button's own caption, pressed and normal: a block of the scene would be drawn at the
   // screen's corner instead.

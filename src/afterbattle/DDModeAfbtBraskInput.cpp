@@ -59,8 +59,8 @@ int TagIndex(const char* pszTag) {
 
 CDDDlgConfirm* NewQuestion(const char* pszTag, bool bMedal) {
   const int32_t nText = TagIndex(pszTag);
-  auto* p = new CDDDlgConfirm(kDialogPos, FILE_GetFileName(kConfirmBackground),
-                              FILE_GetFileName(kYesButton), FILE_GetFileName(kNoButton),
+  auto* p = new CDDDlgConfirm(kDialogPos, FILE_GetFileName(kConfirmBackground).c_str(),
+                              FILE_GetFileName(kYesButton).c_str(), FILE_GetFileName(kNoButton).c_str(),
                               CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), nText, -1,
                               -1, -1, -1, 1539, bMedal);
   p->m_nID = nText;
@@ -466,7 +466,7 @@ void CDDModeAfbtBrask::ShowJoiningPersons() {
     if (CPerson* p = pCampaign->m_personList.FindById(id)) joined.AddTail(p);
   if (joined.GetCount() == 0) return;
   m_PendingDialogs.AddTail(new CDDDlgPersonsList(
-      CPoint2i(72, 211), joined, FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"),
-      FILE_AddVariantFolder("Images\\cmn\\dlg_special_items_upper_layer_big.bmp"),
+      CPoint2i(72, 211), joined, FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
+      FILE_AddVariantFolder("Images\\cmn\\dlg_special_items_upper_layer_big.bmp").c_str(),
       "LOCALTEXT_Brask_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US", CPoint2i(246, 242)));
 }

@@ -71,9 +71,9 @@ CDDSprite* CDDModeAfbtBrask::CreateLevelUpArrow(CPerson* pPerson, int32_t nOffse
 }
 
 void CDDModeAfbtBrask::BuildUnitsPage() {
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_icon_Ifc_general_dead.bmp"), 541,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_icon_Ifc_general_dead.bmp").c_str(), 541,
                               1, 6, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_icon_Ifc_general_capture.bmp"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_icon_Ifc_general_capture.bmp").c_str(),
                               542, 1, 6, nullptr, true);
   CAfbtInfo& info = *m_pAfbtInfo;
   for (int side = 0; side < AFBT_SIDES; ++side) {
@@ -226,7 +226,7 @@ bool CDDModeAfbtBrask::ShowSecondPageRows(bool bShow) { return ShowRows(*this, 2
 void CDDModeAfbtBrask::CreateRewardMedals(const CPoint2i& ptPosition) {
   int32_t x = ptPosition.m_nX;
   for (int i = 0; i < m_nRewardMedals && i < AFBT_MAX_MEDALS; ++i) {
-    CDDImageSet* pSet = m_pStaticScene->NewImageSet(FILE_GetFileName(kMedalButtonFile), 530, 1, 3, nullptr, true);
+    CDDImageSet* pSet = m_pStaticScene->NewImageSet(FILE_GetFileName(kMedalButtonFile).c_str(), 530, 1, 3, nullptr, true);
     CDDRolloverCmdBtn* pMedal = m_pStaticScene->NewRolloverCmb1(
         pSet, AFBT_FIRST_MEDAL + i, x, ptPosition.m_nY + 20, 301, false, CPoint2i(2, 2));
     if (!pMedal) continue;

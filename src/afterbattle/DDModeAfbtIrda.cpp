@@ -50,9 +50,9 @@ HRESULT CDDModeAfbtIrda::Init() {
   CPerson* pEnemyLord = info.m_aEnemyPersons[0].FindById(info.m_anEnemyLordIDs[0]);
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? 218 : 219))) return E_FAIL;
+  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? 218 : 219).c_str())) return E_FAIL;
   ApplyResultsToPersons();
-  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(kIrdaOkFile), 0, 0, 934, 747, 1, true, false,
+  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(kIrdaOkFile).c_str(), 0, 0, 934, 747, 1, true, false,
                                                 CPoint2i(2, 2));
   const struct {
     int32_t nSet;
@@ -339,8 +339,8 @@ void CDDModeAfbtIrda::DropMedal(const CPoint2i& pt) {
     if (!pGeneral || !pGeneral->m_bAlive || !r.Contains(pt)) continue;
     if (pGeneral->m_reward.m_nRewardLevel < 5 || pGeneral->m_reward.m_nRewardsGranted < 1) {
       const int32_t nText = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(kIrdaMedalTag) : -1;
-      auto* p = new CDDDlgConfirm(kIrdaDialogPos, FILE_GetFileName(3457), FILE_GetFileName(215),
-                                  FILE_GetFileName(216), CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298),
+      auto* p = new CDDDlgConfirm(kIrdaDialogPos, FILE_GetFileName(3457).c_str(), FILE_GetFileName(215).c_str(),
+                                  FILE_GetFileName(216).c_str(), CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298),
                                   nText, -1, -1, -1, -1, 1539, false);
       p->m_nID = nText;
       NewDialog(p);

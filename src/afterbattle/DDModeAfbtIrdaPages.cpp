@@ -214,21 +214,21 @@ void CDDModeAfbtIrda::BuildBattalionPanels(int side) {
 }
 
 void CDDModeAfbtIrda::BuildUnitsPage() {
-  m_pStaticScene->NewImageSet(FILE_GetFileName(132), 524, 1, 1, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_GetFileName(137), 529, 1, 1, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_GetFileName(135), 527, 1, 1, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_GetFileName(132).c_str(), 524, 1, 1, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_GetFileName(137).c_str(), 529, 1, 1, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_GetFileName(135).c_str(), 527, 1, 1, nullptr, true);
   for (int side = 0; side < AFBT_SIDES; ++side)
     if ((side != 1 || m_bHasAlly) && (side != 3 || m_bHasSecondEnemy)) BuildTree(side);
   for (int32_t set = 508; set <= 515; ++set)
-    m_pStaticScene->NewImageSet(FILE_GetFileName(123 + set - 508), set, 1, 1, nullptr, true);
+    m_pStaticScene->NewImageSet(FILE_GetFileName(123 + set - 508).c_str(), set, 1, 1, nullptr, true);
   const char* const kTens[8] = {"LInfantry", "HInfantry", "Cavalry", "Archer_Cavalry",
                                 "Archer",    "Chariot",   "Elephant", "Catapult"};
   for (int j = 0; j < 8; ++j) {
     const std::string path = std::string("images\\afbt\\units\\afbt_icon_unit_type_") + kTens[j] + "10.bmp";
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(path.c_str()), 516 + j, 1, 1, nullptr, true);
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(path.c_str()).c_str(), 516 + j, 1, 1, nullptr, true);
   }
-  m_pStaticScene->NewImageSet(FILE_GetFileName(133), 526, 1, 1, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_GetFileName(131), 525, 1, 1, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_GetFileName(133).c_str(), 526, 1, 1, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_GetFileName(131).c_str(), 525, 1, 1, nullptr, true);
   for (int side = 0; side < AFBT_SIDES; ++side)
     if ((side != 1 || m_bHasAlly) && (side != 3 || m_bHasSecondEnemy)) BuildBattalionPanels(side);
 }
@@ -327,7 +327,7 @@ void CDDModeAfbtIrda::AddPortraitIcons(CDDSprite* pPortrait, int32_t nBase, CPer
 void CDDModeAfbtIrda::CreateRewardMedals(const CPoint2i& ptOrigin) {
   int32_t x = ptOrigin.m_nX;
   for (int n = 0; n < m_nRewardMedals; ++n) {
-    CDDCmdBtn* p = m_pStaticScene->NewCmb3(FILE_GetFileName(138), 530, AFBT_FIRST_MEDAL + n, x, ptOrigin.m_nY + 40, 301,
+    CDDCmdBtn* p = m_pStaticScene->NewCmb3(FILE_GetFileName(138).c_str(), 530, AFBT_FIRST_MEDAL + n, x, ptOrigin.m_nY + 40, 301,
                                            true);
     if (!p) continue;
     p->SetPressed(false);

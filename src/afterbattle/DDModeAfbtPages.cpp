@@ -116,9 +116,9 @@ void CDDModeAfbt::ShowEnemyStatistics(int nEnemy, const CPoint2i& pt) {
 void CDDModeAfbt::CreateStatIcons(int nSide) {
   if (nSide < 0 || nSide >= AFBT_SIDES || !m_pStaticScene) return;
   CDDStaticScene* pScene = m_pStaticScene;
-  if (!pScene->GetImageSet(kVerticalLineSet)) pScene->NewImageSet(FILE_GetFileName(135), kVerticalLineSet, 1, 1, nullptr, true);
+  if (!pScene->GetImageSet(kVerticalLineSet)) pScene->NewImageSet(FILE_GetFileName(135).c_str(), kVerticalLineSet, 1, 1, nullptr, true);
   if (!pScene->GetImageSet(kHorizontalLineSet))
-    pScene->NewImageSet(FILE_GetFileName(136), kHorizontalLineSet, 1, 1, nullptr, true);
+    pScene->NewImageSet(FILE_GetFileName(136).c_str(), kHorizontalLineSet, 1, 1, nullptr, true);
   struct Line {
     int32_t nOffset, nSet, x, y;
   };
@@ -217,7 +217,7 @@ void CDDModeAfbt::PlayResultMusic() {
   const bool bWon = m_pAfbtInfo->m_bPlayerWon != 0;
   const int nSound = bWon ? kVictoryMusic : kDefeatMusic;
   g_pSoundX->NewSound(FILE_AddVariantFolder(bWon ? "sound\\bttl\\music\\bttl_bkgnd_trackAfbtVictory.wav"
-                                                 : "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav"),
+                                                 : "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav").c_str(),
                       nSound);
   g_pSoundX->Play(nSound, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
 }

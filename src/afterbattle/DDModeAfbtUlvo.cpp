@@ -93,12 +93,12 @@ HRESULT CDDModeAfbtUlvo::Init() {
   CPerson* pEnemyLord = info.m_aEnemyPersons[0].FindById(info.m_anEnemyLordIDs[0]);
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? 218 : 219))) return E_FAIL;
+  if (!m_pStaticScene->NewBackground(FILE_GetFileName(info.m_bPlayerWon ? 218 : 219).c_str())) return E_FAIL;
   m_pStaticScene->NewImageSet(UlvoVariant("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp").c_str(), 545,
                               20, 5, nullptr, false);
   ApplyResultsToPersons();
   CheckLevelUps();
-  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(215), 0, 0, 934, 747, 1, true, false, CPoint2i(2, 2));
+  m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(215).c_str(), 0, 0, 934, 747, 1, true, false, CPoint2i(2, 2));
   DLG_SetButtonLabel(m_pOkButton, "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK", 1863, CPoint2i(0, 3));
   if (CTextBlock* pLine = m_pStaticScene->NewTextBlock(AFBT_ULVO_HOVER_TEXT, 0, u"", CPoint2i(10, 710)))
     pLine->m_nZ = 110;

@@ -217,7 +217,7 @@ void GAME_ReadLocalTexts() {
   GAME_BuildSpecialItemNameMap(&s_SpecialItemNameMap);
   g_pLocalTextManager->SetSpecialItemNameMap(&s_SpecialItemNameMap);
   GAME_RegisterFontNames();
-  g_pLocalTextManager->Read(FILE_GetFileName(kLocalTextFileId), 0);
+  g_pLocalTextManager->Read(FILE_GetFileName(kLocalTextFileId).c_str(), 0);
 }
 
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {

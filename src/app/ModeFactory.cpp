@@ -6,6 +6,7 @@
 #include "afterbattle/DDModeAfbtIrda.h"
 #include "afterbattle/DDModeAfbtUlvo.h"
 #include "battle/DDModeBattle3D.h"
+#include "campaign/CampaignData.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "deployment/DDModeTctcIrda.h"
 #include "deployment/DDModeTctcUlvo.h"
@@ -21,6 +22,7 @@
 #include "menus/DDModeMission.h"
 #include "menus/DDModeStartScreens.h"
 #include "menus/DDModeTournament.h"
+#include "menus/records/WorldInfo.h"
 #include "multiplayer/DDModeMultiConnect.h"
 #include "multiplayer/DDModeMultiCreateGame.h"
 #include "multiplayer/DDModeMultiSetup.h"
@@ -200,6 +202,30 @@ const char* GAME_GetModeClassName(int nModeId) {
 
 namespace {
 
+// A campaign-map entry hands its campaign to the map, which adopts it; the entry never owns it.
+// When no map takes the record, the campaign the entry's kind hands over goes with it.
+void DeleteUntakenCampaign(CDDInterModeData* pRecord) {
+  auto* pEntry = dynamic_cast<CWorldInfo*>(pRecord ? pRecord->m_pData : nullptr);
+  if (!pEntry) return;
+  CCampaignData** ppCampaign = nullptr;
+  switch (pEntry->m_eEntryKind) {
+    case WORLD_ENTRY_NEW_CAMPAIGN:
+      ppCampaign = pEntry->m_ppNewCampaign;
+      break;
+    case WORLD_ENTRY_CONTINUED:
+      ppCampaign = pEntry->m_ppContinuedCampaign;
+      break;
+    case WORLD_ENTRY_BATTLE_RETURN:
+      ppCampaign = &pEntry->m_pCampaignData;
+      break;
+    default:
+      break;
+  }
+  if (!ppCampaign) return;
+  delete *ppCampaign;
+  *ppCampaign = nullptr;
+}
+
 // Creates the mode of the id with the record and makes it current; null (with the record
 // deleted) without a mode. The caller holds g_csCurrentMode.
 CDDMode* PublishNewMode(int nNewMode, CDDInterModeData* pInterModeData) {
@@ -215,7 +241,10 @@ CDDMode* PublishNewMode(int nNewMode, CDDInterModeData* pInterModeData) {
   } else if (!pszClass) {
     ShowInvalidMode();
   }
-  if (!pMode) delete pInterModeData;  // nobody took it over
+  if (!pMode) {  // nobody took it over
+    DeleteUntakenCampaign(pInterModeData);
+    delete pInterModeData;
+  }
   g_pCurrentMode = pMode;
   return pMode;
 }

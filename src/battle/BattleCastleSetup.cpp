@@ -383,5 +383,5 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
 
 bool BATTLE_ReadTerrainRectDB(CTerrainRectDB& db) {
   CFileStream fs;
-  return fs.Open(FILE_GetFileName(BATTLEFIELD_TERRAIN_DB_FILE), "rb") && db.Read(fs);
+  return fs.Open(FILE_GetFileName(BATTLEFIELD_TERRAIN_DB_FILE).c_str(), "rb") && db.Read(fs);
 }

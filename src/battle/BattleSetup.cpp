@@ -202,9 +202,9 @@ void CBattleSetup::PickFormationVariants(const CBattleInfo& info) {
 
 void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {
   CFileStream fs;
-  if (!fs.Open(FILE_GetFileName(nFileId), "rb") || !set.Read(fs))
+  if (!fs.Open(FILE_GetFileName(nFileId).c_str(), "rb") || !set.Read(fs))
     LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be read; the armies are built without it.\n",
-               FILE_GetFileName(nFileId));
+               FILE_GetFileName(nFileId).c_str());
 }
 
 CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {

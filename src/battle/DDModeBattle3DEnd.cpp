@@ -249,7 +249,7 @@ bool CDDModeBattle3D::WriteLocalFormationSet() {
 bool CDDModeBattle3D::UpdateFormationSetAfterBattle() {
   const bool bWon = AreAllEnemiesBeaten();
   CFormationSet database;
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str());
   if (plat::FileExists(strPath.c_str())) {
     CFileStream fs;
     // A database that is there but cannot be read is the player's record of every battle: it is

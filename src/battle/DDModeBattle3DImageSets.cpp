@@ -112,10 +112,10 @@ CDDImageSet* CDDModeBattle3D::LoadImageSet(int32_t nFileId) {
   CDDImageSet* pSet = nullptr;
   if (info.nAlphaFileID == -1) {
     const std::string shrink = info.nShrinkFileID == -1 ? "" : FILE_GetFileName(info.nShrinkFileID);
-    pSet = pScene->NewImageSet(FILE_GetFileName(nFileId), info.nImageSetID, info.nRows, info.nCols,
+    pSet = pScene->NewImageSet(FILE_GetFileName(nFileId).c_str(), info.nImageSetID, info.nRows, info.nCols,
                                shrink.empty() ? nullptr : shrink.c_str(), info.bColorKey);
   } else {
-    pSet = pScene->NewAlphaImageSet(FILE_GetFileName(nFileId), FILE_GetFileName(info.nAlphaFileID),
+    pSet = pScene->NewAlphaImageSet(FILE_GetFileName(nFileId).c_str(), FILE_GetFileName(info.nAlphaFileID).c_str(),
                                     info.nImageSetID, info.nRows, info.nCols);
   }
   if (!pSet) return nullptr;
@@ -178,7 +178,7 @@ bool CDDModeBattle3D::InitImageSets() {
   {
     m_pColourTable = std::make_unique<CColorConversionDB>();
     CFileStream fs;
-    if (!fs.Open(FILE_AddVariantFolder(kColourTable), "rb") || !m_pColourTable->Read(fs))
+    if (!fs.Open(FILE_AddVariantFolder(kColourTable).c_str(), "rb") || !m_pColourTable->Read(fs))
       LogMessage(LOG_WARNING, "CDDModeBattle3D::InitImageSets - no colour table; the team colours stay purple\n");
   }
   // Team colours: unit dots by colour, and one flag-dot set per colour.
@@ -190,7 +190,7 @@ bool CDDModeBattle3D::InitImageSets() {
     (void)LoadImageSet(kUnitDotFiles + c);
     if (coloursDone.insert(c).second) {
       CDDImageSet* pSet = pScene->NewImageSet(
-          FILE_AddVariantFolder("images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp"),
+          FILE_AddVariantFolder("images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp").c_str(),
           kFlagDotSets + c, 1, 2, nullptr, false);
       if (pSet && pSet->m_pImage) (void)ApplyTeamColour(*pSet->m_pImage, c);
     }

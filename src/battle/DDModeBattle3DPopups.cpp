@@ -270,7 +270,7 @@ CDlgBttlArmyPopupMsg* CDDModeBattle3D::NewIrdaBubble(CPerson* pSpeaker, int32_t 
   if (!pPanel) {
     auto* pPlain = new CDlgBttlArmyPopupMsg();
     pPlain->SetPortrait(pSpeaker ? PortraitOfSize(pSpeaker, "Mini").c_str()
-                                 : FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait_Generic_CaptainMini.bmp"));
+                                 : FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait_Generic_CaptainMini.bmp").c_str());
     pPlain->m_anOwnerData[2] = m_ptPopupRightC.m_nX - 750;
     pPlain->m_anOwnerData[3] = m_ptPopupRightC.m_nY - 490;
     return pPlain;

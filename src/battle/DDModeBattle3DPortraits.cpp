@@ -168,7 +168,7 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
   // The order's caption under the big portrait (not Irda).
   if (!bIrda) {
     if (!pScene->GetImageSet(856))
-      (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 856, 1, 1,
+      (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp").c_str(), 856, 1, 1,
                                 nullptr, true);
     const CPoint2i pt = v == EGameVariant::Ulvo ? CPoint2i(1, 109) : CPoint2i(30, 110);
     if (CDDSprite* p = Icon(*pScene, pPortrait, s + 22382, 856, pt.m_nX, pt.m_nY, 1)) {
@@ -190,7 +190,7 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
   if (!bIrda) {
     if ((pGeneral->GetSpecialAbilityFlags() & kChargedAbilities) != 0 && !IsMultiplayerBattle()) {
       if (!pScene->GetImageSet(857))
-        (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_sp_skill_indicator.bmp"),
+        (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_sp_skill_indicator.bmp").c_str(),
                                   857, 1, kChargeColumns, nullptr, true);
       const bool bNew = !pScene->GetSprite(s + 22408);
       const CPoint2i pt = v == EGameVariant::Ulvo ? CPoint2i(-5, -5) : CPoint2i(0, -15);

@@ -89,7 +89,7 @@ bool CDDModeBattle3D::LoadReplay() {
 void CDDModeBattle3D::ShowReplayFailure() {
   m_bStartFailed = true;
   QueueDialog(new CDDDlgClickableImage(kReplayPopupPosition, "LOCALTEXT_BTTL_REPLAY_CANNOT_PLAY",
-                                       FILE_GetFileName(kReplayPopupFile), kReplayPopupText, false));
+                                       FILE_GetFileName(kReplayPopupFile).c_str(), kReplayPopupText, false));
 }
 
 bool CDDModeBattle3D::WriteReplay() {

@@ -69,7 +69,7 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
 }
 
 bool BATTLE_WriteFormationSetFile(CFormationSet& set, int32_t nFileId) {
-  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(nFileId));
+  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(nFileId).c_str());
   const std::string strTemp = strFinal + ".tmp";
   bool bOk = false;
   {

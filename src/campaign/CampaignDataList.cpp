@@ -153,5 +153,5 @@ CCampaignData* CCampaignDataList::ReadOne(const char* pszPath, int32_t nID) {
 }
 
 CCampaignData* CCampaignDataList::ReadStartCampaign() {
-  return ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"), 0);
+  return ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste").c_str(), 0);
 }

@@ -248,7 +248,7 @@ CPerson* CCastle::CreatePerson(int32_t nID, uint32_t dwJob, double dShare) {
   if (!m_pCampaignData) return nullptr;
   CPerson* p = m_pCampaignData->CreatePerson(nID);
   p->m_dateJoined = m_pCampaignData->m_date;
-  if (!p->CreateRandomCharacter(p->m_nID, FILE_AddVariantFolder("data\\cmn"), this, m_pCampaignData, -1, false,
+  if (!p->CreateRandomCharacter(p->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(), this, m_pCampaignData, -1, false,
                                 nullptr, -1, -1, nullptr)) {
     DiscardUnmadePerson(*this, p);
     return nullptr;

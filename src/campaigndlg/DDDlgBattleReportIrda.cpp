@@ -52,7 +52,7 @@ CDDDlgBattleReportIrda::CDDDlgBattleReportIrda(
            CPoint2i(65, 27));
   const char* pszPanel = bVictory ? "images\\wrld\\dlgBattleReport_BattleResults_Info_Winner_Panel.BMP"
                                   : "images\\wrld\\dlgBattleReport_BattleResults_Info_Lose_Left_Panel.BMP";
-  NewSprite3(FILE_AddVariantFolder(pszPanel), BATTLE_REPORT_PANEL_SET, BATTLE_REPORT_PANEL, 1, 1, kReportPanel.m_nX,
+  NewSprite3(FILE_AddVariantFolder(pszPanel).c_str(), BATTLE_REPORT_PANEL_SET, BATTLE_REPORT_PANEL, 1, 1, kReportPanel.m_nX,
              kReportPanel.m_nY, 1, true);
   const CDDImageSet* pPanel = GetImageSet(BATTLE_REPORT_PANEL_SET);
   const int nPanelWidth = pPanel ? pPanel->m_nCellWidth : 0;

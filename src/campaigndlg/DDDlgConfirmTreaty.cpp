@@ -103,7 +103,7 @@ int CDDDlgConfirmTreaty::Init() {
   LoadNationImageSets();
   ShowNationPanel(m_pOfferingNation, CPoint2i(39, 100), true);
   ShowNationPanel(m_pReceivingNation, CPoint2i(315, 100), false);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_nation_treaty_infobox.BMP"), 50538,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_nation_treaty_infobox.BMP").c_str(), 50538,
              52022, 1, 1, 36, 77, 32617, true);
   if (m_pEnvoy) {
     const char* pszOffer = m_szOfferTextKey
@@ -111,7 +111,7 @@ int CDDDlgConfirmTreaty::Init() {
                                : TreatyKey("LOCALTEXT_STD_TREATYCONFIRM_ACCEPT_OFFER",
                                            "LOCALTEXT_Irda_CONFIRMTREATY_ACCEPT_OFFER");
     ShowEnvoy(DLG_GetTextBlockByTag(pszOffer));
-    NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 50537,
+    NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp").c_str(), 50537,
                52020, 1, 1, 70, 32, 1, true);
   }
   return 0;

@@ -166,19 +166,19 @@ void CDDDlgMultisetupAvailableGenerals::InitTable() {
     if (c.value == kAgRifleman && !m_bRifleColumn) continue;
     const int32_t nSet = AgHeaderSetOf(c.value);
     CDDImageSet* pSet = GetImageSet(nSet);
-    if (!pSet) pSet = NewButtonImageSet(FILE_AddVariantFolder(AgHeaderImage(nSet)), nSet, -1, false);
+    if (!pSet) pSet = NewButtonImageSet(FILE_AddVariantFolder(AgHeaderImage(nSet)).c_str(), nSet, -1, false);
     CDDCmdBtn* pHeader = NewCmb1(pSet, c.nHeader, pt.m_nX, pt.m_nY, kAgHeaderLayer);
     if (CTextBlock* pCaption = NewTextBlockLike(c.nCaption, DLG_GetTextBlockByTag(c.pszTag), pt))
       pCaption->m_nZ = kAgHeaderLayer + 1;
     if (pHeader) pt.m_nX += pHeader->m_nWidth;
   }
-  CDDImageSet* pUp = NewButtonImageSet(FILE_AddVariantFolder("Images\\multi\\wld_btn_arrowUp.bmp"),
+  CDDImageSet* pUp = NewButtonImageSet(FILE_AddVariantFolder("Images\\multi\\wld_btn_arrowUp.bmp").c_str(),
                                        kAgUpSet, -1, true);
   CDDImageSet* pDown = NewButtonImageSet(
-      FILE_AddVariantFolder("Images\\multi\\wld_btn_arrowDown.bmp"), kAgDownSet, -1, true);
+      FILE_AddVariantFolder("Images\\multi\\wld_btn_arrowDown.bmp").c_str(), kAgDownSet, -1, true);
   NewCmb1(pUp, AVAILGEN_UP, bWide ? 636 : 56, bWide ? 105 : 330, kAgHeaderLayer);
   NewCmb1(pDown, AVAILGEN_DOWN, bWide ? 636 : 175, bWide ? 204 : 330, kAgHeaderLayer);
-  NewButtonImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_info_slot.bmp"), kAgRowSet, 2,
+  NewButtonImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_info_slot.bmp").c_str(), kAgRowSet, 2,
                     false);
   int32_t y = RowsTop();
   for (CPerson* pPerson : m_Offer.m_lstPersons) {

@@ -125,14 +125,14 @@ int32_t CDDDlgPersonnelInfo::FamilyIconOf(const CPerson& person) {
 }
 
 void CDDDlgPersonnelInfo::InitImagesAndSprites(const char* pszBackground) {
-  NewBackground(FILE_AddVariantFolder(pszBackground));
-  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_GoldRewardStar.bmp"),
+  NewBackground(FILE_AddVariantFolder(pszBackground).c_str());
+  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_GoldRewardStar.bmp").c_str(),
               PERSONNEL_REWARD_STARS, 5, 1, true);
-  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_JobType.bmp"), 22, 1, 15, false);
-  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_bigPortraitStatus.bmp"), 27, 20, 5,
+  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_JobType.bmp").c_str(), 22, 1, 15, false);
+  NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_icon_bigPortraitStatus.bmp").c_str(), 27, 20, 5,
               true);
   for (int32_t i = 0; i < 4; ++i)
-    NewImageSet(FILE_AddVariantFolder(kPiFamilyIcons[i]), PERSONNEL_FAMILY_RULER + i, 1, 1, true);
+    NewImageSet(FILE_AddVariantFolder(kPiFamilyIcons[i]).c_str(), PERSONNEL_FAMILY_RULER + i, 1, 1, true);
   if (!m_pPerson) return;
   AddPortrait();
 
@@ -279,7 +279,7 @@ void CDDDlgPersonnelInfo::AddIcons() {
 
 void CDDDlgPersonnelInfo::AddButtons() {
   m_pBtnHeadsCut =
-      NewCmb3(FILE_AddVariantFolder("Images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp"),
+      NewCmb3(FILE_AddVariantFolder("Images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp").c_str(),
               PERSONNEL_HEADS_CUT, PERSONNEL_HEADS_CUT, 515, 243, kPiIconLayer, false);
   if (m_pBtnHeadsCut) {
     SetSpriteTooltip(m_pBtnHeadsCut,
@@ -287,7 +287,7 @@ void CDDDlgPersonnelInfo::AddButtons() {
                      kPiTooltipBar.m_nX, kPiTooltipBar.m_nY);
     m_pBtnHeadsCut->SetVisible(!m_bNoCampaign && m_pPerson->m_listHeadsTaken.GetCount() > 0);
   }
-  m_pBtnMore = NewCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_more.bmp"), PERSONNEL_MORE,
+  m_pBtnMore = NewCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_more.bmp").c_str(), PERSONNEL_MORE,
                        PERSONNEL_MORE, 260, 300, kPiIconLayer, false);
   if (m_pBtnMore) {
     SetSpriteTooltip(m_pBtnMore,

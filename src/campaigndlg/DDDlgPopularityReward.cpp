@@ -43,7 +43,7 @@ bool IsRewardIcon(int32_t nID) {
 }  // namespace
 
 CDDDlgPopularityReward::CDDDlgPopularityReward(int32_t nRewardCount, const CPersonList* pPersons)
-    : CDDDialog(FILE_AddVariantFolder("images\\wrld\\dlgPopularityReward_bkgnd.bmp"),
+    : CDDDialog(FILE_AddVariantFolder("images\\wrld\\dlgPopularityReward_bkgnd.bmp").c_str(),
                 CPoint2i(213, 171), 0, DIALOG_TYPE_POPULARITY_REWARD, false),
       m_nRewardCount(std::max(nRewardCount, 0)) {
   m_bBlocking = false;
@@ -83,7 +83,7 @@ CDDSprite* CDDDlgPopularityReward::AddPortrait(CPerson* pPerson, CPoint2i pt, in
   if (!pPortrait) return nullptr;
   if (pszLine) {
     const bool bLong = pszLine == kRewardLongLine;
-    CDDImageSet* pLine = NewImageSet(FILE_AddVariantFolder(pszLine),
+    CDDImageSet* pLine = NewImageSet(FILE_AddVariantFolder(pszLine).c_str(),
                                      bLong ? kRewardSetLongLine : kRewardSetLine, 1, 1, true);
     if (pLine)
       NewSprite2(pLine, pPerson->m_nID + POPREWARD_LINE, pt.m_nX - pLine->m_nCellWidth,
@@ -105,7 +105,7 @@ void CDDDlgPopularityReward::AddPortraitIcons(CDDSprite* pPortrait, CPerson* pPe
     CDDSprite* pStars = GetSprite(id + POPREWARD_STARS);
     if (!pStars)
       pStars = NewSprite2(pPortrait,
-                          NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_GoldRewardStar.bmp"),
+                          NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_GoldRewardStar.bmp").c_str(),
                                       kRewardSetStars, 5, 1, true),
                           id + POPREWARD_STARS, 5, 53, 1);
     if (pStars) pStars->SetRow(std::min(pPerson->m_reward.m_nRewardLevel, 5) - 1);
@@ -113,7 +113,7 @@ void CDDDlgPopularityReward::AddPortraitIcons(CDDSprite* pPortrait, CPerson* pPe
   if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_JOB_ICON) && !GetSprite(id + POPREWARD_JOB_ICON))
     if (CDDSprite* pJob = NewSprite2(
             pPortrait,
-            NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp"), kRewardSetJob,
+            NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp").c_str(), kRewardSetJob,
                         1, 15, false),
             id + POPREWARD_JOB_ICON, 46, 3, 1))
       pJob->SetColumn(GAME_GetJobIconIndex(pPerson->m_dwJobFlag));
@@ -126,7 +126,7 @@ void CDDDlgPopularityReward::AddPortraitIcons(CDDSprite* pPortrait, CPerson* pPe
     const int32_t nIcon = id + POPREWARD_FAMILY_ICON + 50001 * nStatus;
     if (nStatus >= 0 && !GetSprite(nIcon))
       NewSprite2(pPortrait,
-                 NewImageSet(FILE_AddVariantFolder(kFamily[nStatus]), kRewardSetFamily + nStatus, 1,
+                 NewImageSet(FILE_AddVariantFolder(kFamily[nStatus]).c_str(), kRewardSetFamily + nStatus, 1,
                              1, true),
                  nIcon, 2, 2, 1);
   }
@@ -134,7 +134,7 @@ void CDDDlgPopularityReward::AddPortraitIcons(CDDSprite* pPortrait, CPerson* pPe
 }
 
 int CDDDlgPopularityReward::Init() {
-  if (CDDImageSet* pOk = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_OkSmall.bmp"),
+  if (CDDImageSet* pOk = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_OkSmall.bmp").c_str(),
                                      POPREWARD_OK, 1, 2, true))
     NewSprite2(pOk, POPREWARD_OK, 510, 300, kRewardShownZ);
   NewTextBlockLike(0, DLG_GetTextBlockByTag("LOCALTEXT_POP_REWARD_TITLE"), CPoint2i(50, 20));
@@ -161,14 +161,14 @@ int CDDDlgPopularityReward::Init() {
     m_mapPersonPage.SetAt(static_cast<uint32_t>(pPerson->m_nID), static_cast<uint32_t>(nPage));
     if (++nGrid == 4)
       if (CDDImageSet* pV = NewImageSet(
-              FILE_AddVariantFolder("images\\wrld\\dlgPopularityReward_icon_Vline.bmp"),
+              FILE_AddVariantFolder("images\\wrld\\dlgPopularityReward_icon_Vline.bmp").c_str(),
               POPREWARD_VLINE, 1, 1, true))
         NewSprite2(pV, POPREWARD_VLINE, 280 - pV->m_nCellWidth / 2, 90, -2);
     m_nPageCount = nPage + 1;
   }
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_prevarrow.bmp"), POPREWARD_PREV,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_prevarrow.bmp").c_str(), POPREWARD_PREV,
              POPREWARD_PREV, 1, 2, 529, 150, kRewardArrowZ, true);
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_nextarrow.bmp"), POPREWARD_NEXT,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_nextarrow.bmp").c_str(), POPREWARD_NEXT,
              POPREWARD_NEXT, 1, 2, 550, 150, kRewardArrowZ, true);
   CDDImageSet* pIcon =
       NewImageSet("images\\wrld\\wrld_icon_civilReward.bmp", kRewardSetIcon, 1, 2, true);

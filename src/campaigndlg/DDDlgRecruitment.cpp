@@ -71,16 +71,16 @@ int32_t CDDDlgRecruitment::UnitCost(int32_t nType) const {
 
 void CDDDlgRecruitment::InitImagesAndSprites(const char* pszBackground, CPoint2i ptOk,
                                              CPoint2i ptCancel) {
-  NewBackground(FILE_AddVariantFolder(pszBackground));
-  m_pBtnOK = NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Ok.bmp"), RECRUIT_OK,
+  NewBackground(FILE_AddVariantFolder(pszBackground).c_str());
+  m_pBtnOK = NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Ok.bmp").c_str(), RECRUIT_OK,
                              RECRUIT_OK, ptOk.m_nX, ptOk.m_nY, kRcButtonLayer, true, false, {});
   m_pBtnCancel =
-      NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_cancel.bmp"), RECRUIT_CANCEL,
+      NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_cancel.bmp").c_str(), RECRUIT_CANCEL,
                       RECRUIT_CANCEL, ptCancel.m_nX, ptCancel.m_nY, kRcButtonLayer, true, false, {});
   CDDImageSet* pBarSet = NewImageSet(
-      FILE_AddVariantFolder("images\\multi\\cmn_Horizontal_sliding_bar.bmp"), RECRUIT_BAR, 1, 1, true);
+      FILE_AddVariantFolder("images\\multi\\cmn_Horizontal_sliding_bar.bmp").c_str(), RECRUIT_BAR, 1, 1, true);
   CDDImageSet* pKnobSet = NewImageSet(
-      FILE_AddVariantFolder("images\\multi\\cmn_Horizontal_Slider.BMP"), RECRUIT_KNOB, 1, 1, true);
+      FILE_AddVariantFolder("images\\multi\\cmn_Horizontal_Slider.BMP").c_str(), RECRUIT_KNOB, 1, 1, true);
 
   // The costs are those of a castle of the culture, which also says which types it can raise.
   CCastle castle;
@@ -91,7 +91,7 @@ void CDDDlgRecruitment::InitImagesAndSprites(const char* pszBackground, CPoint2i
   for (int32_t k = 0; k < 5; ++k) {
     const int32_t nID = RECRUIT_TYPE_BUTTON + k;
     CDDCmdBtn* pButton =
-        NewCmb3(FILE_AddVariantFolder(kRcButtonImages[k]), nID, nID, x, kRcButtonsY, kRcButtonLayer, true);
+        NewCmb3(FILE_AddVariantFolder(kRcButtonImages[k]).c_str(), nID, nID, x, kRcButtonsY, kRcButtonLayer, true);
     if (!pButton) continue;
     const int32_t nType = kRcButtonTypes[k];
     CTextBlock* pCost =

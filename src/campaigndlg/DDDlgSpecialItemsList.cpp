@@ -43,7 +43,7 @@ void CDDDlgSpecialItemsList::InitImagesAndSprites(const char* pszBackground,
     pTitle->m_nZ = kIlButtonLayer;
   if (DLG_IsStampVariant()) {
     DLG_AddStampIcon(this, ITEMSLIST_STAMP, ITEMSLIST_STAMP);
-    NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgSpecialIemList_SP_Item_Box_Panel.BMP"),
+    NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgSpecialIemList_SP_Item_Box_Panel.BMP").c_str(),
                ITEMSLIST_BOX_PANEL, ITEMSLIST_BOX_PANEL, 1, 1, 84, 84, kIlPanelLayer, false);
   }
   if (CDDImageSet* pSet = NewImageSet(pszUpperLayer, ITEMSLIST_UPPER_LAYER, 1, 1, true))
@@ -58,7 +58,7 @@ void CDDDlgSpecialItemsList::InitImagesAndSprites(const char* pszBackground,
 
 void CDDDlgSpecialItemsList::AddButtons() {
   CDDImageSet* pOkSet =
-      NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_ok.bmp"), ITEMSLIST_OK, 1, 3, true);
+      NewImageSet(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_ok.bmp").c_str(), ITEMSLIST_OK, 1, 3, true);
   if (!pOkSet) return;
   CDDRolloverCmdBtn* pOk =
       NewRolloverCmb1(pOkSet, ITEMSLIST_OK, kIlOk.m_nX, kIlOk.m_nY, kIlButtonLayer, false, {});
@@ -76,7 +76,7 @@ void CDDDlgSpecialItemsList::AddButtons() {
       {"Images\\cmn\\dlgSpecialItemList_sp_item_btn_next.BMP", ITEMSLIST_NEXT, kIlPrevArrowX + kIlNextArrowDX},
       {"Images\\cmn\\dlgSpecialItemList_sp_item_btn_previous.BMP", ITEMSLIST_PREV, kIlPrevArrowX}};
   for (const auto& a : arrows) {
-    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(a.pszPath), a.nID, 1, 3, true);
+    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(a.pszPath).c_str(), a.nID, 1, 3, true);
     NewRolloverCmb1(pSet, a.nID, a.x, y, kIlButtonLayer, false, {});
   }
 }

@@ -318,7 +318,7 @@ void CDDDlgUlvoGeneralInfo::InitGeneralsKilled() {
       if (nFlagSet >= 0 && !GetImageSet(nFlagSet)) {
         char sz[128];
         std::snprintf(sz, sizeof sz, "%sImages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                      FILE_AddVariantFolder(""), pHead->m_nFlagNumber);
+                      FILE_AddVariantFolder("").c_str(), pHead->m_nFlagNumber);
         NewButtonImageSet(sz, nFlagSet, -1, true);
       }
       CDDImageSet* pEntrySet = bStamp || nFlagSet < 0 ? GetImageSet(GENINFO_SET_KILLED)

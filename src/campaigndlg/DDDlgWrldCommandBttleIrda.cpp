@@ -60,7 +60,7 @@ bool CDDDlgWrldCommandBttleIrda::IsPlayersSide(const CWorldArmy* pArmy) const {
 }
 
 int CDDDlgWrldCommandBttleIrda::Init() {
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_Panel_Army_Info_box.BMP"),
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_Panel_Army_Info_box.BMP").c_str(),
              COMMAND_BATTLE_INFO_BOX_SET, COMMAND_BATTLE_INFO_BOX, 1, 1, 33, 63, 1, false);
   for (int32_t c = 0; c < kPromptColours; ++c) {
     const std::string strPath = CDLG_FlagBackgroundPath(c);

@@ -79,7 +79,7 @@ CDlgAINinjaMissionResult::CDlgAINinjaMissionResult(CJob* pJob, CCampaignData* pC
   BuildTexts();
 }
 
-const char* CDlgAINinjaMissionResult::GetBackground(const CJob& job) {
+std::string CDlgAINinjaMissionResult::GetBackground(const CJob& job) {
   const bool bFailure = (job.m_dwResultType & kNinjaFailure) != 0;
   if (GAME_IsIrda())
     return FILE_AddVariantFolder(bFailure ? "images\\wrld\\dlgEventWithOptions_bkgndNinjaDual.BMP"

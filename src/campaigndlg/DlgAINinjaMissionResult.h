@@ -2,6 +2,7 @@
 // did to which castle or army, whether he died, and how many defending agents died.
 #pragma once
 
+#include <string>
 #include <cstdint>
 
 #include "dialogs/DDDlgClickableImage.h"
@@ -15,7 +16,7 @@ class CDlgAINinjaMissionResult : public CDDDlgClickableImage {
   CDlgAINinjaMissionResult(CJob* pJob, CCampaignData* pCampaign, const char* pszBackground);
 
   // The background the map shows the result on: failure or success of the running build.
-  static const char* GetBackground(const CJob& job);
+  static std::string GetBackground(const CJob& job);
 
   CJob* m_pJob = nullptr;                  // not owned
   CCampaignData* m_pCampaign = nullptr;    // not owned

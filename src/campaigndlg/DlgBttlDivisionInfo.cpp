@@ -79,8 +79,8 @@ CDlgBttlDivisionInfo::CDlgBttlDivisionInfo(CUnit* pUnit, const char* pszBackgrou
   if (pUnit && pUnit->m_pDivision) BuildContents(pUnit->m_pDivision);
 }
 
-const char* CDlgBttlDivisionInfo::GetBackground() {
-  return GAME_IsIrda() ? "images\\wrld\\dlg_bkgnd_default.bmp"
+std::string CDlgBttlDivisionInfo::GetBackground() {
+  return GAME_IsIrda() ? std::string("images\\wrld\\dlg_bkgnd_default.bmp")
                        : FILE_AddVariantFolder("images\\cmn\\cmn_dlg_panel_medium.BMP");
 }
 

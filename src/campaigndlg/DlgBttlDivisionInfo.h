@@ -5,6 +5,7 @@
 // click and changes nothing in the battle.
 #pragma once
 
+#include <string>
 #include <cstdint>
 
 #include "dialogs/DDDlgClickableImage.h"
@@ -34,7 +35,7 @@ class CDlgBttlDivisionInfo : public CDDDlgClickableImage {
   CDlgBttlDivisionInfo(CUnit* pUnit, const char* pszBackground, CPoint2i ptPosition);
 
   // Where the battle opens it on a screen of the size: the background and the position.
-  static const char* GetBackground();
+  static std::string GetBackground();
   static CPoint2i GetPosition(int32_t nScreenWidth, int32_t nScreenHeight);
 
   // The morale band, the bars' cells and the order picture, as the pop-up chooses them.

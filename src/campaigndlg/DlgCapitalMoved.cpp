@@ -23,7 +23,7 @@ std::string CapitalMovedKey(const char* pszRest) {
 
 CDlgCapitalMoved::CDlgCapitalMoved(CCastle* pOldCapital, CCastle* pNewCapital,
                                    CNation* pConquered, CNation* pConquering)
-    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgRetreatArmy_bkgnd.bmp"),
+    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgRetreatArmy_bkgnd.bmp").c_str(),
                            CPoint2i(213, 171), false),
       m_pConqueredNation(pConquered),
       m_pConqueringNation(pConquering),
@@ -38,8 +38,8 @@ CDlgCapitalMoved::CDlgCapitalMoved(CCastle* pOldCapital, CCastle* pNewCapital,
 void CDlgCapitalMoved::BuildContents() {
   const bool bIrda = GAME_IsIrda();
   if (!bIrda) {
-    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), 4, 4, 1, 1, 30, 25, 1, true);
-    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_nation_flee_box.BMP"), 5, 5, 1, 1, 40, 75, 1,
+    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp").c_str(), 4, 4, 1, 1, 30, 25, 1, true);
+    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_nation_flee_box.BMP").c_str(), 5, 5, 1, 1, 40, 75, 1,
                true);
   }
   const CCampaignData* pCampaign = m_pConqueredNation ? m_pConqueredNation->m_pCampaignData : nullptr;

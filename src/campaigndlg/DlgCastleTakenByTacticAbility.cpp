@@ -23,7 +23,7 @@ constexpr int32_t kTakenBubbleID = 10;
 std::string TakenFlagPath(int32_t nFlag) {
   char sz[128];
   std::snprintf(sz, sizeof sz, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                FILE_AddVariantFolder(""), nFlag);
+                FILE_AddVariantFolder("").c_str(), nFlag);
   return sz;
 }
 
@@ -58,7 +58,7 @@ int CDlgCastleTakenByTacticAbility::Init() {
                                   : CPoint2i(50 + nMessageWidth + 10, 50);
     NewTextBlockLike(1, pCity, ptCity);
   }
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), kTakenBubbleID,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp").c_str(), kTakenBubbleID,
              kTakenBubbleID, 1, 1, 120, 150, 1, true);
   if (m_pPerformer) GAME_AddPersonStatusIcons(this, m_pPerformer, CPoint2i(50, 150), 11, nullptr, 200, 200);
   if (CTextBlock* pTalk = NewTextBlockLike(

@@ -34,7 +34,7 @@ const char* CDlgComingOfAge::MessageKeyOf(const CPerson* pPerson) {
 
 CDlgComingOfAge::CDlgComingOfAge(CPerson* pPerson)
     : CDDDlgClickableImage(
-          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndGuestComing.bmp"),
+          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndGuestComing.bmp").c_str(),
           CPoint2i(213, 171), false) {
   m_bStamp = true;
   m_pPerson = pPerson;

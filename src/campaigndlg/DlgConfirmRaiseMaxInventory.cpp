@@ -49,9 +49,9 @@ void CDlgConfirmRaiseMaxInventory::BuildContents(CPoint2i ptPortrait, const char
                                                  CPoint2i ptMessage, CPoint2i ptYes, CPoint2i ptNo,
                                                  CPoint2i ptBubble, int32_t nKind,
                                                  const char* pszMessageKey, bool bStatusIcons) {
-  CDDImageSet* pYes = NewButtonImageSet(FILE_GetFileName(kRaiseYesFileID), 0, 2, true);
+  CDDImageSet* pYes = NewButtonImageSet(FILE_GetFileName(kRaiseYesFileID).c_str(), 0, 2, true);
   NewCmb1(pYes, 0, ptYes.m_nX, ptYes.m_nY, 1);
-  CDDImageSet* pNo = NewButtonImageSet(FILE_GetFileName(kRaiseNoFileID), 1, 2, true);
+  CDDImageSet* pNo = NewButtonImageSet(FILE_GetFileName(kRaiseNoFileID).c_str(), 1, 2, true);
   NewCmb1(pNo, 1, ptNo.m_nX, ptNo.m_nY, 1);
   if (pszBubble)
     NewSprite3(pszBubble, RAISE_SPRITE_BUBBLE, RAISE_SPRITE_BUBBLE, 1, 1, ptBubble.m_nX,
@@ -82,7 +82,7 @@ void CDlgConfirmRaiseMaxInventory::AddFigure(int32_t nLabelID, const char* pszLa
 
 void CDlgConfirmRaiseMaxInventory::AddCostAndAmount(int32_t nKind) {
   auto icon = [this](const char* pszFile, int32_t nID, int32_t x) {
-    CDDSprite* p = NewSprite3(FILE_AddVariantFolder(pszFile), nID, nID, 1, 1, x, 217, kRaiseIconLayer, true);
+    CDDSprite* p = NewSprite3(FILE_AddVariantFolder(pszFile).c_str(), nID, nID, 1, 1, x, 217, kRaiseIconLayer, true);
     const CDDImageSet* pSet = GetImageSet(nID);
     return p && pSet ? pSet->m_nCellWidth : 0;
   };

@@ -39,7 +39,7 @@ int CDlgConfirmSpecialItem::Init() {
   CTextBlock* pLabel = NewTextBlockLike(2, DLG_GetTextBlockByTag("LOCALTEXT_STD_WRLD_EVENTS_COST_LABEL"), pt);
   NewTextBlock(1, 28, DLG_Decimal(m_nCost).c_str(),
                CPoint2i(pt.m_nX + GAME_GetTextWidth(pLabel, -1) + 50, pt.m_nY));
-  CDDSprite* pIcon = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp"), 3,
+  CDDSprite* pIcon = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp").c_str(), 3,
                                 3, 1, 1, 180, 108, 1, true);
   if (m_pSpecialItem) {
     const CPoint2i ptEffect(180 + (pIcon ? pIcon->m_nWidth : 0) + 5, 108);
@@ -47,9 +47,9 @@ int CDlgConfirmSpecialItem::Init() {
             4, DLG_GetTextBlockByTag(m_pSpecialItem->m_strDescriptionKey.m_strText.c_str()), ptEffect))
       GAME_FitTextToWidth(p, 325, 200, 3);
   }
-  CDDCmdBtn* pYes = NewRolloverCmb3(FILE_AddVariantFolder("images\\wrld\\wrld_btn_ok_small.BMP"), kMerchantYes,
+  CDDCmdBtn* pYes = NewRolloverCmb3(FILE_AddVariantFolder("images\\wrld\\wrld_btn_ok_small.BMP").c_str(), kMerchantYes,
                                     kMerchantYes, 333, 298, z, true, false, CPoint2i(2, 2));
-  CDDCmdBtn* pNo = NewRolloverCmb3(FILE_AddVariantFolder("images\\wrld\\wrld_btn_cancel_small.BMP"), kMerchantNo,
+  CDDCmdBtn* pNo = NewRolloverCmb3(FILE_AddVariantFolder("images\\wrld\\wrld_btn_cancel_small.BMP").c_str(), kMerchantNo,
                                    kMerchantNo, 433, 298, z, true, false, CPoint2i(2, 2));
   DLG_SetButtonLabel(pYes, "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES", 5, CPoint2i(0, 0));
   DLG_SetButtonLabel(pNo, "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO", 6, CPoint2i(0, 0));

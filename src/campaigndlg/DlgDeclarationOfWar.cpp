@@ -65,8 +65,8 @@ void CDlgDeclarationOfWar::AddNationPanel(CPerson* pRuler) {
   };
   auto at = [bIrda](CPoint2i ptStd, CPoint2i ptIrda) { return bIrda ? ptIrda : ptStd; };
   if (!bIrda) {
-    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), 11, 11, 1, 1, 30, 25, 1, true);
-    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_nation_infobox.BMP"), 12, 12, 1, 1, 276, 200, 1,
+    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp").c_str(), 11, 11, 1, 1, 30, 25, 1, true);
+    NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_nation_infobox.BMP").c_str(), 12, 12, 1, 1, 276, 200, 1,
                true);
   }
   label(0, "LOCALTEXT_STD_DECLARE_WAR_MAINMESSAGE", "LOCALTEXT_Irda_DOW_MAINMESSAGE", at({65, 27}, {57, 50}));
@@ -106,7 +106,7 @@ void CDlgDeclarationOfWar::AddRulerPortrait(CPerson* pRuler) {
 }
 
 void CDlgDeclarationOfWar::AddReason(int32_t nReason) {
-  CDDSprite* pBubble = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"),
+  CDDSprite* pBubble = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp").c_str(),
                                   10, 10, 1, 1, 245, 60, 100, true);
   if (CTextBlock* p = NewTextBlockLike(13, DLG_GetTextBlockByTag(GetReasonKey(nReason).c_str()), CPoint2i(281, 70)))
     p->m_nZ = (pBubble ? pBubble->m_nZ : 100) + 1;

@@ -90,7 +90,7 @@ int32_t CDlgHeadsCut::RecordOfRowSprite(int32_t nSpriteID) {
 int CDlgHeadsCut::Init() {
   auto button = [&](const char* pszPath, int32_t nSet, int32_t nID, int32_t x, int32_t y,
                     bool bKeyed) {
-    return NewCmb3(FILE_AddVariantFolder(pszPath), nSet, nID, x, y, 1, bKeyed);
+    return NewCmb3(FILE_AddVariantFolder(pszPath).c_str(), nSet, nID, x, y, 1, bKeyed);
   };
   button("images\\cmn\\cmn_btn_Return.bmp", 4, HEADSCUT_RETURN, 496, 289, false);
   button("images\\cmn\\cmn_btn_uparrow.bmp", 5, HEADSCUT_UP, 500, 0, true);
@@ -112,7 +112,7 @@ void CDlgHeadsCut::InitColumnHeaders() {
   const char* const kPaths[3] = {"images\\cmn\\cmn_btn_100.bmp", "images\\cmn\\cmn_btn_200.bmp",
                                  "images\\cmn\\cmn_btn_620.bmp"};
   for (int32_t i = 0; i < 3; ++i)
-    NewImageSet(FILE_AddVariantFolder(kPaths[i]), i, 1, 2, false);
+    NewImageSet(FILE_AddVariantFolder(kPaths[i]).c_str(), i, 1, 2, false);
   int32_t x = kTableX;
   for (int32_t h = 0; h < 4; ++h) {
     CDDCmdBtn* pHeader = NewCmb1(GetImageSet(kHeaderSets[h]), HEADSCUT_HEADER_NAME + h, x,
@@ -131,7 +131,7 @@ void CDlgHeadsCut::InitRows() {
   const CDDSprite* pNation = GetSprite(HEADSCUT_HEADER_NATION);
   const int32_t left = m_rect.m_nLeft;
   CDDImageSet* pRowSet =
-      NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_dlg_content_HeadsCut.bmp"), 3, 1, 2, false);
+      NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_dlg_content_HeadsCut.bmp").c_str(), 3, 1, 2, false);
   int32_t y = kHeaderY + pName->m_nHeight;
   for (const CHistoryRecord* pRecord : m_listHeadsCut.m_lstRecords) {
     const int32_t r = pRecord->m_nID;
@@ -166,7 +166,7 @@ void CDlgHeadsCut::InitRows() {
         std::snprintf(szPath, sizeof szPath,
                       "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp",
                       pRecord->m_nFlagNumber);
-        pFlagSet = NewImageSet(FILE_AddVariantFolder(szPath),
+        pFlagSet = NewImageSet(FILE_AddVariantFolder(szPath).c_str(),
                                pRecord->m_nFlagNumber + HEADSCUT_FLAG_SET, 1, 2, false);
       }
       const CDDSprite* pFlag = NewSprite2(pFlagSet, r + HEADSCUT_ROW_FLAG, pNation->m_nX - left, y,

@@ -168,7 +168,7 @@ void CDlgHelp::UpdatePagePosition() {
   if (x == m_ptPageOrigin.m_nX && !m_bArrivalSoundPlayed) {
     if (g_pSoundX) {
       g_pSoundX->NewSound(
-          FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+          FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
           HELP_ARRIVAL_SOUND);
       g_pSoundX->Play(HELP_ARRIVAL_SOUND, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
     }

@@ -94,7 +94,7 @@ void CDlgMarriageOffer::AddNationName(const CNation* pNation, int32_t nID, CPoin
 }
 
 void CDlgMarriageOffer::InitInformationBox() {
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgMarriageOffer_info_box_panel.BMP"), 530, 2018,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgMarriageOffer_info_box_panel.BMP").c_str(), 530, 2018,
              1, 1, 36, 77, 5, true);
   const CNation* nations[2] = {NationOf(m_pFirstPerson), NationOf(m_pSecondPerson)};
   CPerson* persons[2] = {m_pFirstPerson, m_pSecondPerson};

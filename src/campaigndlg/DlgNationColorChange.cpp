@@ -19,7 +19,7 @@ std::string ColorChangeKey(const char* pszRest) {
 }  // namespace
 
 CDlgNationColorChange::CDlgNationColorChange(CNation* pNation)
-    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp"),
+    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp").c_str(),
                            CPoint2i(213, 171), true),
       m_pNation(pNation) {
   m_nType = DIALOG_TYPE_NATION_COLOR_CHANGE;

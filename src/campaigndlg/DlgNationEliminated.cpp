@@ -18,7 +18,7 @@ std::string EliminatedKey(const char* pszRest) {
   return std::string(GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_") + pszRest;
 }
 
-const char* EliminatedBackground(bool bWarning) {
+std::string EliminatedBackground(bool bWarning) {
   return FILE_AddVariantFolder(bWarning ? "images\\wrld\\dlgWarning_bkgnd.bmp"
                                         : "images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp");
 }
@@ -27,7 +27,7 @@ const char* EliminatedBackground(bool bWarning) {
 
 CDlgNationEliminated::CDlgNationEliminated(bool bWarningBackground, CNation* pEliminated,
                                            CNation* pTakeOver, const char* pszMessageKey)
-    : CDDDlgClickableImage(EliminatedBackground(bWarningBackground), CPoint2i(213, 171), false),
+    : CDDDlgClickableImage(EliminatedBackground(bWarningBackground).c_str(), CPoint2i(213, 171), false),
       m_pEliminatedNation(pEliminated),
       m_pTakeOverNation(pTakeOver),
       m_bWarningBackground(bWarningBackground) {
@@ -35,9 +35,9 @@ CDlgNationEliminated::CDlgNationEliminated(bool bWarningBackground, CNation* pEl
   m_bStamp = true;
   m_bCloseOnRightClick = true;
   const bool bIrda = GAME_IsIrda();
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), 400115, 1600008, 1, 1, 30,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp").c_str(), 400115, 1600008, 1, 1, 30,
              25, 1, true);
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgNationEliminated_Panel_NationInfo.BMP"),
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgNationEliminated_Panel_NationInfo.BMP").c_str(),
              400116, 1600009, 1, 1, 18, 27, 1, true);
   NewTextBlockLike(0, DLG_GetTextBlockByTag(pszMessageKey), bIrda ? CPoint2i(58, 22) : CPoint2i(65, 27));
   auto label = [&](int32_t nID, const char* pszRest, CPoint2i pt) {
@@ -70,12 +70,12 @@ CDlgNationEliminated::CDlgNationEliminated(bool bWarningBackground, CNation* pEl
         if (p) p->m_nZ = DLG_TOP_Z;
   }
   // The status icons' pictures.
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 107, 5, 1, true);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp"), 108, 1, 15, false);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_GoldRewardStar.bmp").c_str(), 107, 5, 1, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp").c_str(), 108, 1, 15, false);
   if (GAME_GetVariant() == EGameVariant::Pemra)
-    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp"), 109, 5, 4, true);
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp").c_str(), 109, 5, 4, true);
   else
-    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp"), 109, 5, 5, true);
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp").c_str(), 109, 5, 5, true);
   InitRulerPortraits();
   CDLG_AddNationBanner(*this, pEliminated, 110, 0, 112, 2, bIrda ? CPoint2i(200, 70) : CPoint2i(44, 177), 105);
   CDLG_AddNationBanner(*this, pTakeOver, 111, 1, 113, 3, bIrda ? CPoint2i(480, 70) : CPoint2i(330, 177), 105);

@@ -20,7 +20,7 @@ constexpr const char* kNewNationCapital = "LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBEL
 }  // namespace
 
 CDlgNewNation::CDlgNewNation(CNation* pNewNation, CNation* pFormerNation)
-    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndCivilWar.bmp"),
+    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndCivilWar.bmp").c_str(),
                            CPoint2i(213, 171), false),
       m_pNewNation(pNewNation),
       m_pFormerNation(pFormerNation) {
@@ -33,7 +33,7 @@ CDlgNewNation::CDlgNewNation(CNation* pNewNation, CNation* pFormerNation)
 }
 
 void CDlgNewNation::InitContent() {
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgNewNation_Rebel_Info_Box_Panel.BMP"), 13,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgNewNation_Rebel_Info_Box_Panel.BMP").c_str(), 13,
              3200013, 1, 1, 276, 62, 1, true);
   CTextBlock* pDescription = NewTextBlockLike(
       0, DLG_GetTextBlockByTag("LOCALTEXT_STD_WRLD_NEWNATIONDLG_MAINDESC"), CPoint2i(65, 27));

@@ -15,7 +15,7 @@ constexpr int32_t kVvSideLayer = 1;
 CDlgNonVendorVisitor::CDlgNonVendorVisitor(CPerson* pVisitor, int32_t nAmount, bool bRollover,
                                            int32_t nContext)
     : CDDDlgConfirmWithPortrait(pVisitor, CPoint2i(213, 171), CPoint2i(36, 65),
-                                FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"),
+                                FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(),
                                 CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298),
                                 "LOCALTEXT_STD_WRLD_VISITORDLG_MAIN_MSG", nContext, 0x603,
                                 bRollover, false, false),

@@ -58,7 +58,7 @@ int CDlgRebellion::SpecificAction() {
   if (!m_bSpokenLinePlayed) {
     // A missing wave leaves the notice silent; it still works and never tries again.
     if (g_pSoundX &&
-        g_pSoundX->NewSound(FILE_AddVariantFolder(GetSpokenLineFile(m_strMessageKey)),
+        g_pSoundX->NewSound(FILE_AddVariantFolder(GetSpokenLineFile(m_strMessageKey)).c_str(),
                             REBELLION_SPOKEN_LINE_SOUND))
       g_pSoundX->Play(REBELLION_SPOKEN_LINE_SOUND, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN,
                       CPoint2i());
@@ -87,7 +87,7 @@ void CDlgRebellion::InitContent(const SRebellionNation& former, const std::strin
     NewSprite3WithText(strMedium.c_str(), pszGovernor, 0, 0, 30, 1, 1, 36, 65, 1, false,
                        CPoint2i(-1, -1), true);
   }
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_governor_rebel_box.BMP"), 17, 17, 1, 1, 275,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_governor_rebel_box.BMP").c_str(), 17, 17, 1, 1, 275,
              148, 1, true);
   NewTextBlockLike(1002, RebellionLabel("WRLD_REBELLIONDLG_GOV_LABEL"), CPoint2i(285, 153));
   NewTextBlock(1003, 0, pszGovernor, CPoint2i(425, 153));

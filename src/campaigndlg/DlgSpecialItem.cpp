@@ -18,7 +18,7 @@ constexpr int32_t kSiTextRightOfBonus = 5;
 }  // namespace
 
 CDlgSpecialItem::CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem)
-    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID), pItem) {}
+    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID).c_str(), pItem) {}
 
 CDlgSpecialItem::CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem)
     : CDDDlgClickableImage(pszBackground, CPoint2i(213, 171), true), m_pSpecialItem(pItem) {
@@ -28,7 +28,7 @@ CDlgSpecialItem::CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem)
 
 CDlgSpecialItem::CDlgSpecialItem(int32_t nBackgroundFileID, CSpecialItem* pItem,
                                  CPerson* pPerson, int32_t nContext, const char* pszTag)
-    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID), pItem, pPerson, nContext, pszTag) {}
+    : CDlgSpecialItem(FILE_GetFileName(nBackgroundFileID).c_str(), pItem, pPerson, nContext, pszTag) {}
 
 CDlgSpecialItem::CDlgSpecialItem(const char* pszBackground, CSpecialItem* pItem,
                                  CPerson* pPerson, int32_t nContext, const char* pszTag)
@@ -49,7 +49,7 @@ void CDlgSpecialItem::InitContent(int32_t nPictureID, int32_t nBonusID) {
   if (!pPicture) return;
   const int32_t yBonus = kSiPicture.m_nY + pPicture->m_nHeight + kSiBonusBelowPicture;
   CDDImageSet* pBonusSet = NewImageSet(
-      FILE_AddVariantFolder("images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp"), nBonusID,
+      FILE_AddVariantFolder("images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp").c_str(), nBonusID,
       1, 1, true);
   const CDDSprite* pBonus = NewSprite2(pBonusSet, nBonusID, kSiPicture.m_nX, yBonus, kSiPictureLayer);
   const int32_t xText = kSiPicture.m_nX + (pBonus ? pBonus->m_nWidth : 0) + kSiTextRightOfBonus;

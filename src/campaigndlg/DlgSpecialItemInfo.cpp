@@ -21,7 +21,7 @@ constexpr int32_t kSnRightMargin = 40;
 }  // namespace
 
 CDlgSpecialItemInfo::CDlgSpecialItemInfo(CSpecialItem* pItem)
-    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
+    : CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
                            CPoint2i(213, 171), true),
       m_pSpecialItem(pItem) {
   CDlgSpecialItemInfo::Init();

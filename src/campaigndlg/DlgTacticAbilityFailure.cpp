@@ -46,7 +46,7 @@ CDlgTacticAbilityFailure::CDlgTacticAbilityFailure(CPerson* pPerson, uint32_t dw
     if (const CNation* pNation = pPerson->GetNation()) {
       char szBanner[128];
       std::snprintf(szBanner, sizeof szBanner, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                    FILE_AddVariantFolder(""), pNation->m_nFlagID);
+                    FILE_AddVariantFolder("").c_str(), pNation->m_nFlagID);
       NewSprite2(NewButtonImageSet(szBanner, kFailureBannerID, -1, true), kFailureBannerID, 125, 0, 10);
     }
   }

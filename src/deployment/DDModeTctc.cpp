@@ -198,6 +198,9 @@ int CDDModeTctc::CountPlacedGenerals() const {
 void CDDModeTctc::Release() {
   if (m_bReleased) return;
   m_bReleased = true;
+  // The players set aside are the session's: only a close of the session by this screen
+  // (LeaveNetworkSession) deletes them, so a screen that goes first leaves them to the session.
+  m_DepartedPlayers.Clear(false);
   for (CPerson* p : m_HandedOverPersons.m_lstPersons) m_OwnedPersons.RemovePerson(p, false);
   m_HandedOverPersons.Clear(false);
   delete m_TctcInfo.m_pCampaignData;

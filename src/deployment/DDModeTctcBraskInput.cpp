@@ -54,7 +54,7 @@ bool CDDModeTctcBrask::IsPlainFileName(const char* s) {
 void CDDModeTctcBrask::ShowMessageBox(const char* pszKey) {
   m_strLastMessage = pszKey;
   LogMessage(LOG_ERROR, "CDDModeTctcBrask - %s\n", pszKey);
-  NewDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszKey, FILE_GetFileName(3724), CPoint2i(65, 27), false));
+  NewDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszKey, FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
 }
 
 void CDDModeTctcBrask::StepFormation(bool bNext) {
@@ -258,8 +258,8 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
             auto* pDlg = new CDDDlgUserInput(CPoint2i(213, 171), CPoint2i(330, 105), CPoint2i(440, 105),
                                              CPoint2i(50, 50), CPoint2i(50, 80), m_szReplayEdit,
                                              sizeof m_szReplayEdit, "LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT",
-                                             FILE_GetFileName(3724),
-                                             FILE_AddVariantFolder("images\\cmn\\dlgUserInput_EntryBar.bmp"));
+                                             FILE_GetFileName(3724).c_str(),
+                                             FILE_AddVariantFolder("images\\cmn\\dlgUserInput_EntryBar.bmp").c_str());
             pDlg->m_nType = kUserInputDialogType;
             NewDialog(pDlg);
           }
@@ -436,7 +436,7 @@ int CDDModeTctcBrask::HandleDialogClosing(CDDDialog* pDialog) {
     } else {
       if (pInput->m_bOK && m_szReplayEdit[0])
         m_PendingDialogs.push_back(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED",
-                                                            FILE_GetFileName(3724), CPoint2i(65, 27), false));
+                                                            FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
       m_szReplayName[0] = 0;
     }
   }

@@ -86,7 +86,7 @@ void CDDModeTctcBrask::UpdateFormationLabel() {
   delete m_pScene;
   auto* pScene = new CDDStaticScene;
   m_pScene = pScene;
-  if (!pScene->NewBackground(FILE_GetFileName(280)))
+  if (!pScene->NewBackground(FILE_GetFileName(280).c_str()))
     LogMessage(LOG_ERROR, "CDDModeTctcBrask::UpdateFormationLabel - no background\n");
   if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
     // The chat: its log, the line being typed and the caret.
@@ -135,7 +135,7 @@ void CDDModeTctcBrask::LoadFileImageSets(int32_t nButtonCols) {
   auto* pScene = GetStaticScene();
   if (!pScene) return;
   for (const SFileSet& f : kFileSets)
-    pScene->NewImageSet(FILE_GetFileName(f.nFile), f.nSet, 1, f.nSet >= 4 && f.nSet <= 8 ? nButtonCols : f.nCols, nullptr, true);
+    pScene->NewImageSet(FILE_GetFileName(f.nFile).c_str(), f.nSet, 1, f.nSet >= 4 && f.nSet <= 8 ? nButtonCols : f.nCols, nullptr, true);
 }
 
 std::u16string CDDModeTctcBrask::GetFormationDescription(int32_t nFormationID) {

@@ -359,7 +359,7 @@ CMultiPlayerInfo* CDDModeTctc::FindHostPeer() {
 
 CDDDialog* CDDModeTctc::OpenNoticeBox(const char* pszTag, const CPoint2i& ptText) {
   auto* pBox = new CDDDlgClickableImage(CPoint2i(213, 171), pszTag,
-                                        FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"), ptText, false);
+                                        FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(), ptText, false);
   pBox->m_nTextIndex = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszTag) : -1;
   NewDialog(pBox);
   return pBox;

@@ -205,7 +205,7 @@ void CDDModeTctcIrda::UpdateFormationLabel() {
   delete m_pScene;
   auto* pScene = new CDDStaticScene;
   m_pScene = pScene;
-  if (!pScene->NewBackground(FILE_GetFileName(280)))
+  if (!pScene->NewBackground(FILE_GetFileName(280).c_str()))
     LogMessage(LOG_ERROR, "CDDModeTctcIrda::UpdateFormationLabel - no background\n");
   if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
     if (CTextBlock* p = pScene->NewTextBlock(0, 0, u"", CPoint2i(625, 594))) {
@@ -536,8 +536,8 @@ LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
           !m_pCurrentDialog) {
         const int32_t nText =
             g_pLocalTextManager ? g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_TCTC_DEL_CUST_ARMY_FORMATION") : 0;
-        NewDialog(new CDDDlgConfirm(CPoint2i(213, 171), FILE_GetFileName(3724), FILE_GetFileName(215),
-                                    FILE_GetFileName(216), CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298),
+        NewDialog(new CDDDlgConfirm(CPoint2i(213, 171), FILE_GetFileName(3724).c_str(), FILE_GetFileName(215).c_str(),
+                                    FILE_GetFileName(216).c_str(), CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298),
                                     nText, -1, -1, -1, -1, 1539, false));
       }
       CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr;

@@ -153,7 +153,7 @@ void CDDModeTctcUlvo::UpdateFormationLabel() {
   delete m_pScene;
   auto* pScene = new CDDStaticScene;
   m_pScene = pScene;
-  if (!pScene->NewBackground(FILE_GetFileName(280)))
+  if (!pScene->NewBackground(FILE_GetFileName(280).c_str()))
     LogMessage(LOG_ERROR, "CDDModeTctcUlvo::UpdateFormationLabel - no background\n");
   if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
     if (CTextBlock* p = pScene->NewTextBlock(0, 0, u"", CPoint2i(625, 594))) {

@@ -44,7 +44,7 @@ std::vector<const CTextBlock*> TemplatesOf(const CStringList& list) {
 // ---- constructors ----
 
 CDDDlgClickableImage::CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition, bool bStamp)
-    : CDDDialog(FILE_GetFileName(nFileID), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
+    : CDDDialog(FILE_GetFileName(nFileID).c_str(), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
       m_bStamp(bStamp) {
   CDDDlgClickableImage::Init();
 }
@@ -77,7 +77,7 @@ CDDDlgClickableImage::CDDDlgClickableImage(const char* pszBackground, CPoint2i p
 CDDDlgClickableImage::CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition, CPoint2i ptPerson,
                                            CPerson* pPerson, int32_t nContext, const char* pszTag,
                                            CPoint2i ptText, bool bMediumPortrait, bool bContext)
-    : CDDDialog(FILE_GetFileName(nFileID), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
+    : CDDDialog(FILE_GetFileName(nFileID).c_str(), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
       m_pPerson(pPerson),
       m_nContext(nContext),
       m_bContext(bContext) {
@@ -87,7 +87,7 @@ CDDDlgClickableImage::CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition,
 CDDDlgClickableImage::CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition, CPoint2i ptPerson,
                                            CPerson* pPerson, int32_t nContext, int32_t nTextIndex,
                                            CPoint2i ptText, bool bMediumPortrait, bool bContext)
-    : CDDDialog(FILE_GetFileName(nFileID), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
+    : CDDDialog(FILE_GetFileName(nFileID).c_str(), ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
       m_pPerson(pPerson),
       m_nContext(nContext),
       m_bContext(bContext) {

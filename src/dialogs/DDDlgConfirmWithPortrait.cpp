@@ -216,7 +216,7 @@ void CDDDlgConfirmWithPortrait::AddItem(const char* pszItemPicture, const char* 
 void CDDDlgConfirmWithPortrait::AddTargetPanel(CPoint2i ptTargetPortrait) {
   if (!m_pTarget) return;
   const CPoint2i o(244, 144);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_target_panel.BMP"), 14, 14, 1, 1, o.m_nX,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_target_panel.BMP").c_str(), 14, 14, 1, 1, o.m_nX,
              o.m_nY, 1, true);
   auto label = [&](int32_t nID, const char* pszTag, CPoint2i pt) {
     NewTextBlockLike(nID, DLG_GetTextBlockByTag(pszTag), pt)->m_nZ = DLG_TOP_Z;

@@ -199,7 +199,7 @@ void CDDDlgEscMenu::PlayFinishSound() {
   m_bFinishSoundPlayed = true;
   if (!g_pSoundX) return;
   g_pSoundX->NewSound(
-      FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+      FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
       kEscFinishSound);
   g_pSoundX->Play(kEscFinishSound, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
 }

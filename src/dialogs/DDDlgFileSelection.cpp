@@ -63,28 +63,28 @@ void CDDDlgFileSelection::ListFolder(const char* pszFolder, const char* pszExten
 
 void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* pszFolder,
                                 const char* pszExtension, bool bKeepExtension) {
-  NewBackground(FILE_AddVariantFolder("Images\\cmn\\dlgFileSel_bkgnd.bmp"));
+  NewBackground(FILE_AddVariantFolder("Images\\cmn\\dlgFileSel_bkgnd.bmp").c_str());
   NewTextBlockLike(0, pTitleTemplate, CPoint2i(34, 35));
   if (HasRollovers()) {
-    NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), kScrollUp,
+    NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollUp.bmp").c_str(), kScrollUp,
                     kScrollUp, 637, 55, 2, true, false, CPoint2i(0, 0));
-    NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), kScrollDown,
+    NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollDn.bmp").c_str(), kScrollDown,
                     kScrollDown, 637, 155, 2, true, false, CPoint2i(0, 0));
-    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 420, 266, 1, true,
+    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215).c_str(), kPickerOK, kPickerOK, 420, 266, 1, true,
                                   false, CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
-    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 540, 266,
+    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216).c_str(), kPickerCancel, kPickerCancel, 540, 266,
                                       1, true, false, CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,
                        CPoint2i(0, 0));
   } else {
-    NewCmb3(FILE_GetFileName(300), kScrollUp, kScrollUp, 637, 55, 2, true);
-    NewCmb3(FILE_GetFileName(299), kScrollDown, kScrollDown, 637, 240, 2, true);
-    m_pRandomButton = NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_randomReplay.bmp"),
+    NewCmb3(FILE_GetFileName(300).c_str(), kScrollUp, kScrollUp, 637, 55, 2, true);
+    NewCmb3(FILE_GetFileName(299).c_str(), kScrollDown, kScrollDown, 637, 240, 2, true);
+    m_pRandomButton = NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_randomReplay.bmp").c_str(),
                               kRandom, kRandom, 480, 286, 1, true);
-    m_pOKButton = NewCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 560, 286, 1, true);
+    m_pOKButton = NewCmb3(FILE_GetFileName(215).c_str(), kPickerOK, kPickerOK, 560, 286, 1, true);
     m_pCancelButton =
-        NewCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 640, 286, 1, true);
+        NewCmb3(FILE_GetFileName(216).c_str(), kPickerCancel, kPickerCancel, 640, 286, 1, true);
   }
 
   ListFolder(pszFolder, pszExtension, bKeepExtension);

@@ -125,8 +125,8 @@ void CDDDlgLoadGame::MarkLatestSaveSlot() {
 void CDDDlgLoadGame::DeleteSaveSlot(int nSlot) {
   if (nSlot < 0 || nSlot >= SAVEDSLOT_COUNT) return;
   // A missing file is no error: the slot is empty either way.
-  (void)plat::DeleteFile(std::string(SAVEDSLOT_GetDescriptorPath(nSlot)).c_str());
-  (void)plat::DeleteFile(std::string(SAVEDSLOT_GetCampaignPath(nSlot)).c_str());
+  (void)plat::DeleteFile(SAVEDSLOT_GetDescriptorPath(nSlot).c_str());
+  (void)plat::DeleteFile(SAVEDSLOT_GetCampaignPath(nSlot).c_str());
   if (CDDSprite* pPanel = GetSprite(LOADGAME_PANEL + nSlot)) {
     for (CDDSprite* pChild : pPanel->m_listChildren.m_lstSprites) {
       pChild->SetVisible(false);
@@ -196,7 +196,7 @@ void CDDDlgLoadGame::EnableDelete(bool bEnabled) {
 
 void CDDDlgLoadGame::PlayRegisteredSound(const char* pszRelative, int nSoundID) {
   if (!g_pSoundX) return;
-  g_pSoundX->NewSound(FILE_AddVariantFolder(pszRelative), nSoundID);
+  g_pSoundX->NewSound(FILE_AddVariantFolder(pszRelative).c_str(), nSoundID);
   g_pSoundX->Play(nSoundID, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
 }
 

@@ -54,9 +54,9 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
     }
     ptMessage = ptMessage + m_ptBackground;
   } else {
-    NewBackground(FILE_AddVariantFolder("images\\cmn\\dlgloading_bkgnd.bmp"));
+    NewBackground(FILE_AddVariantFolder("images\\cmn\\dlgloading_bkgnd.bmp").c_str());
     if (CDDSprite* pIcon =
-            NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgloading_icon_bkgnd.bmp"),
+            NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgloading_icon_bkgnd.bmp").c_str(),
                        kBackgroundSetID, kBackgroundID, 1, 1, 0, 0, 32766, false)) {
       pIcon->SetTranslucent(true, true);
       pIcon->SetAlpha(0.0f);
@@ -74,7 +74,7 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
   }
   for (int32_t g = 0; g < nRows; ++g) {
     CDDImageSet* pCell = NewImageSet(
-        FILE_AddVariantFolder("images\\cmn\\dlgLoading_icon_redSlot.bmp"), kCellSetID, 1, 1, false);
+        FILE_AddVariantFolder("images\\cmn\\dlgLoading_icon_redSlot.bmp").c_str(), kCellSetID, 1, 1, false);
     if (!pCell) break;
     for (int32_t i = 0; i < kCells; ++i) {
       CDDSprite* pSprite = NewSprite2(pCell, CellID(g, i), ptOrigin.m_nX + i * pCell->m_nCellWidth,

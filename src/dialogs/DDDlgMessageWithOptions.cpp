@@ -164,8 +164,8 @@ void CDDDlgMessageWithOptions::AddButtons(CPoint2i ptOK, CPoint2i ptCancel, bool
   const bool bIrda = GAME_IsIrda();
   const bool bUlvo = (g_dwGameFlags & GAMEFLAG_ULVO) != 0;
   auto makeButton = [&](int32_t nFileID, int32_t nID, CPoint2i pt) -> CDDCmdBtn* {
-    if (bIrda) return NewCmb3(FILE_GetFileName(nFileID), nID, nID, pt.m_nX, pt.m_nY, -1, true);
-    return NewRolloverCmb3(FILE_GetFileName(nFileID), nID, nID, pt.m_nX, pt.m_nY, -1, true, false,
+    if (bIrda) return NewCmb3(FILE_GetFileName(nFileID).c_str(), nID, nID, pt.m_nX, pt.m_nY, -1, true);
+    return NewRolloverCmb3(FILE_GetFileName(nFileID).c_str(), nID, nID, pt.m_nX, pt.m_nY, -1, true, false,
                            CPoint2i(2, 2));
   };
   auto label = [&](CDDCmdBtn* pButton, int32_t nID, EButtonLabel okLabel, EButtonLabel yesLabel) {
@@ -288,7 +288,7 @@ void CDDDlgMessageWithOptions::TreatyLayout(const char* pszMessageKey, CPoint2i 
                                             int32_t nColumnStep, CPoint2i ptMessage,
                                             int32_t nStyle) {
   if (nStyle & 0x2) DLG_AddStampIcon(this, 504, 610);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP"), 505, 611,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP").c_str(), 505, 611,
              1, 1, 37, 62, kFrameDepth, true);
   AddOptions(OrDefault(ptOrigin, CPoint2i(20, 275)), nRowGap, nOptionsPerColumn, nColumnStep,
              kFrameDepth + 1, false);
@@ -308,9 +308,9 @@ void CDDDlgMessageWithOptions::JointAttackLayout(const char* pszMessageKey, CPoi
                                                  int32_t nStyle) {
   if (nStyle & 0x2) DLG_AddStampIcon(this, 504, 610);
   NewSprite3(
-      FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_JointAttack_Frame.BMP"), 505,
+      FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_JointAttack_Frame.BMP").c_str(), 505,
       611, 1, 1, 296, 55, kFrameDepth, true);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_JointAttack_Info.BMP"), 506, 612, 1, 1,
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_JointAttack_Info.BMP").c_str(), 506, 612, 1, 1,
              37, 55, kFrameDepth, true);
   AddOptions(OrDefault(ptOrigin, CPoint2i(275, 65)), nRowGap, nOptionsPerColumn, nColumnStep,
              kFrameDepth + 1, true);

@@ -305,7 +305,7 @@ void CDDDlgOptions::PlayFinishSound() {
   m_bFinishSoundPlayed = true;
   if (!g_pSoundX) return;
   g_pSoundX->NewSound(
-      FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+      FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
       kFinishSoundID);
   CPoint2i ptNone;
   ptNone.SetUnset();
@@ -335,5 +335,5 @@ void CDDDlgOptions::ResetButtonStates() {
 
 CDDImageSet* CDDDlgOptions::LoadVariantImageSet(const char* pszRelative, int32_t nID, int32_t nCols,
                                                 bool bKey) {
-  return NewImageSet(FILE_AddVariantFolder(pszRelative), nID, 1, nCols, bKey);
+  return NewImageSet(FILE_AddVariantFolder(pszRelative).c_str(), nID, 1, nCols, bKey);
 }

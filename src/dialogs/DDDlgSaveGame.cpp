@@ -253,8 +253,8 @@ bool CDDDlgSaveGame::WriteSaveSlotDescriptor(int nSlot, CSavedGameSlotInfo* pInf
   pInfo->m_wstrCampaignDate.Assign(CampaignDateText(m_pCampaignData->m_date, m_layout).c_str());
 
   // Both files beside their places first; the slot changes only once both are whole.
-  const std::string strCampaign = plat::ResolvePath(SAVEDSLOT_GetCampaignPath(nSlot));
-  const std::string strDescriptor = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(nSlot));
+  const std::string strCampaign = plat::ResolvePath(SAVEDSLOT_GetCampaignPath(nSlot).c_str());
+  const std::string strDescriptor = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(nSlot).c_str());
   bool ok = false;
   if (!strCampaign.empty() && !strDescriptor.empty()) {
     const std::string strCampaignTemp = WriteBeside(

@@ -12,19 +12,19 @@ CDDDlgSaveTaticForm::CDDDlgSaveTaticForm(CPoint2i ptPosition)
 
 int CDDDlgSaveTaticForm::Init() {
   LogMessage(LOG_TRACE, "Entering CDDDlgSaveTaticForm::Init\n");
-  NewBackground(FILE_GetFileName(3724));
+  NewBackground(FILE_GetFileName(3724).c_str());
   NewTextBlockLike(4, DLG_GetTextBlockByTag("LOCALTEXT_Irda_TCTC_SAVE_TACTIC_FORM_QUESTION"),
                    CPoint2i(50, 50));
   const int32_t z = m_nOwnerValue + 50;
   if (GAME_IsIrda()) {
-    m_pYesButton = NewCmb3(FILE_GetFileName(215), 0, 0, 333, 298, z, false);
-    m_pNoButton = NewCmb3(FILE_GetFileName(216), 1, 1, 433, 298, z, false);
+    m_pYesButton = NewCmb3(FILE_GetFileName(215).c_str(), 0, 0, 333, 298, z, false);
+    m_pNoButton = NewCmb3(FILE_GetFileName(216).c_str(), 1, 1, 433, 298, z, false);
   } else {
     m_pYesButton =
-        NewRolloverCmb3(FILE_GetFileName(215), 0, 0, 323, 108, z, false, false, CPoint2i(2, 2));
+        NewRolloverCmb3(FILE_GetFileName(215).c_str(), 0, 0, 323, 108, z, false, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pYesButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
     m_pNoButton =
-        NewRolloverCmb3(FILE_GetFileName(216), 1, 1, 433, 108, z, false, false, CPoint2i(2, 2));
+        NewRolloverCmb3(FILE_GetFileName(216).c_str(), 1, 1, 433, 108, z, false, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pNoButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1, CPoint2i(0, 3));
   }
   return 0;

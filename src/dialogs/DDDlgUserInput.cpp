@@ -62,13 +62,13 @@ void CDDDlgUserInput::Init(CPoint2i ptPrompt, CPoint2i ptOK, CPoint2i ptCancel, 
   LogMessage(LOG_TRACE, "Entering CDDDlgUserInput::Init\n");
   NewBackground(pszBackground);
   if (GAME_IsIrda()) {
-    m_pOKButton = NewCmb3(FILE_GetFileName(215), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true);
+    m_pOKButton = NewCmb3(FILE_GetFileName(215).c_str(), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true);
     m_pCancelButton =
-        NewCmb3(FILE_GetFileName(216), 1, 1, ptCancel.m_nX, ptCancel.m_nY, kButtonZ, true);
+        NewCmb3(FILE_GetFileName(216).c_str(), 1, 1, ptCancel.m_nX, ptCancel.m_nY, kButtonZ, true);
   } else {
-    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true,
+    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215).c_str(), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true,
                                   false, CPoint2i(2, 2));
-    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), 1, 1, ptCancel.m_nX, ptCancel.m_nY,
+    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216).c_str(), 1, 1, ptCancel.m_nX, ptCancel.m_nY,
                                       kButtonZ, true, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
     DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,

@@ -88,7 +88,7 @@ bool DLG_IsStampVariant() {
 CDDSprite* DLG_AddStampIcon(CDDDialog* pDialog, int32_t nSetID, int32_t nSpriteID) {
   if (!pDialog) return nullptr;
   CDDSprite* pStamp =
-      pDialog->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), nSetID,
+      pDialog->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp").c_str(), nSetID,
                           nSpriteID, 1, 1, 30, 25, 1, true);
   // The stamp sits in the corner where the dialog's text begins: the text stays readable over
   // it.

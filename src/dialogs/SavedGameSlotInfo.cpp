@@ -60,29 +60,29 @@ bool CSavedGameSlotInfo::Read(CFileStream& fs) {
 }
 
 namespace {
-const char* SlotPath(int32_t nFirstId, int nSlot) {
+std::string SlotPath(int32_t nFirstId, int nSlot) {
   if (nSlot < 0 || nSlot >= SAVEDSLOT_COUNT) return "";
   return FILE_GetFileName(nFirstId + nSlot);
 }
 }  // namespace
 
-const char* SAVEDSLOT_GetDescriptorPath(int nSlot) {
+std::string SAVEDSLOT_GetDescriptorPath(int nSlot) {
   return SlotPath(SAVEDSLOT_DESCRIPTOR_FILE_ID, nSlot);
 }
 
-const char* SAVEDSLOT_GetCampaignPath(int nSlot) {
+std::string SAVEDSLOT_GetCampaignPath(int nSlot) {
   return SlotPath(SAVEDSLOT_CAMPAIGN_FILE_ID, nSlot);
 }
 
 bool SAVEDSLOT_ReadSlot(int nSlot, CSavedGameSlotInfo* pInfo, bool* pbFound) {
   pInfo->Clear();
   *pbFound = false;
-  const char* pszPath = SAVEDSLOT_GetDescriptorPath(nSlot);
+  const std::string strPath = SAVEDSLOT_GetDescriptorPath(nSlot);
   CFileStream fs;
-  if (!*pszPath || !fs.Open(pszPath, "rb")) return false;
+  if (strPath.empty() || !fs.Open(strPath.c_str(), "rb")) return false;
   *pbFound = true;
   if (pInfo->Read(fs)) return true;
   LogMessage(LOG_WARNING, "CSavedGameSlotInfo::Read - damaged descriptor \"%s\" refused\n",
-             pszPath);
+             strPath.c_str());
   return false;
 }

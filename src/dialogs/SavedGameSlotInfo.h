@@ -3,6 +3,7 @@
 // mission number. One record per ".slt" file, beside the slot's saved campaign list.
 #pragma once
 
+#include <string>
 #include <cstdint>
 
 #include "foundation/strings/MyString.h"
@@ -58,8 +59,8 @@ class CSavedGameSlotInfo {
 };
 
 // The descriptor and campaign-list paths of slot s (0..4) of the first profile.
-const char* SAVEDSLOT_GetDescriptorPath(int nSlot);
-const char* SAVEDSLOT_GetCampaignPath(int nSlot);
+std::string SAVEDSLOT_GetDescriptorPath(int nSlot);
+std::string SAVEDSLOT_GetCampaignPath(int nSlot);
 // Opens and reads the descriptor of slot s. False when there is none or it is refused (*pbFound
 // then tells which); the record is cleared in both cases.
 bool SAVEDSLOT_ReadSlot(int nSlot, CSavedGameSlotInfo* pInfo, bool* pbFound);

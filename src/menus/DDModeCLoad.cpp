@@ -73,16 +73,16 @@ HRESULT CDDModeCLoad::Init() {
   DeleteScene();
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_GetFileName(222))) return E_FAIL;
+  if (!m_pStaticScene->NewBackground(FILE_GetFileName(222).c_str())) return E_FAIL;
   m_nProfile = GAME_GetCurrentProfileId();
-  m_pBackButton = m_pStaticScene->NewCmb3(FILE_GetFileName(245), CLOAD_BACK_BUTTON, CLOAD_BACK_BUTTON, 820, 700, 1,
+  m_pBackButton = m_pStaticScene->NewCmb3(FILE_GetFileName(245).c_str(), CLOAD_BACK_BUTTON, CLOAD_BACK_BUTTON, 820, 700, 1,
                                           true);
   if (const CTextBlock* pTitle = DLG_GetTextBlockByTag("LOCALTEXT_CLOAD_TITLE"))
     m_pStaticScene->NewTextBlockLike(0, pTitle, CPoint2i(350, 25));
   for (int32_t c = 0; c < SAVEDSLOT_COLOUR_COUNT; ++c) {
     char sz[128];
     std::snprintf(sz, sizeof sz, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp", FILE_GetColourWord(c));
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz), CLOAD_FLAG_BKGND_SETS + c, 1, 2, nullptr, false);
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz).c_str(), CLOAD_FLAG_BKGND_SETS + c, 1, 2, nullptr, false);
   }
   if (const CTextBlock* pLatest = DLG_GetTextBlockByTag("LOCALTEXT_CMN_LATEST_SAVED_GAME_SLOT"))
     if (CTextBlock* p = m_pStaticScene->NewTextBlockLike(CLOAD_LATEST_LABEL, pLatest, CPoint2i(0, 0))) {
@@ -94,7 +94,7 @@ HRESULT CDDModeCLoad::Init() {
   for (int s = 0; s < SAVEDSLOT_COUNT; ++s) {
     if (pLast) y = pLast->m_nY + pLast->m_nHeight + 15;
     CDDSprite* pSlot =
-        m_pStaticScene->NewSprite3(FILE_GetFileName(141), CLOAD_SLOT + s, CLOAD_SLOT + s, 1, 2, 178, y, kCLoadDepth, true);
+        m_pStaticScene->NewSprite3(FILE_GetFileName(141).c_str(), CLOAD_SLOT + s, CLOAD_SLOT + s, 1, 2, 178, y, kCLoadDepth, true);
     if (pSlot) pLast = pSlot;
     CSavedGameSlotInfo info;
     bool bFound = false;
@@ -112,14 +112,14 @@ HRESULT CDDModeCLoad::Init() {
   }
   const int32_t nSlotWidth = pLast ? pLast->m_nWidth : 0;
   const int32_t yButtons = pLast ? pLast->m_nY + pLast->m_nHeight + 10 : y;
-  CDDCmdBtn* pDelete = m_pStaticScene->NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_deleteSavedSlot.bmp"),
+  CDDCmdBtn* pDelete = m_pStaticScene->NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_deleteSavedSlot.bmp").c_str(),
                                                CLOAD_DELETE_BUTTON, CLOAD_DELETE_BUTTON, 0, yButtons, 1, true);
   if (pDelete) {
     pDelete->SetPosition(178 + nSlotWidth - pDelete->m_nWidth, yButtons, false);
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_TOOLTIP_DELETE"))
       m_pStaticScene->SetSpriteTooltip(pDelete, pTip, 28, 744);
   }
-  m_pLoadButton = m_pStaticScene->NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_loadSavedSlot.bmp"),
+  m_pLoadButton = m_pStaticScene->NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_loadSavedSlot.bmp").c_str(),
                                           CLOAD_LOAD_BUTTON, CLOAD_LOAD_BUTTON, 0, yButtons, 1, true);
   if (m_pLoadButton) {
     m_pLoadButton->SetPosition((pDelete ? pDelete->m_nX : 178 + nSlotWidth) - 15 - m_pLoadButton->m_nWidth, yButtons,
@@ -215,9 +215,9 @@ void CDDModeCLoad::MarkLatestSaveSlot() {
   FILETIME latest{};
   for (int s = 0; s < SAVEDSLOT_COUNT; ++s) {
     CFileStream fs;
-    const char* pszPath = FILE_GetFileName(DescriptorFileId(s));
+    const std::string strPath = FILE_GetFileName(DescriptorFileId(s));
     FILETIME written{};
-    if (!*pszPath || !fs.Open(pszPath, "rb") || !fs.GetFileTime(nullptr, nullptr, &written)) continue;
+    if (strPath.empty() || !fs.Open(strPath.c_str(), "rb") || !fs.GetFileTime(nullptr, nullptr, &written)) continue;
     if (!CLoadIsLater(written, latest)) continue;
     latest = written;
     if (const CDDSprite* pSlot = m_pScene->GetSprite(CLOAD_SLOT + s)) {
@@ -299,8 +299,8 @@ LRESULT CDDModeCLoad::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPAR
     }
     if (pDelete && m_nSelectedSlot != -1 && hit(pDelete) && IsAvailable(pDelete) && pDelete->GetColumn() == 1 &&
         !m_abSlotEmpty[m_nSelectedSlot]) {
-      auto* pConfirm = new CDDDlgConfirm(CPoint2i(213, 171), FILE_GetFileName(3457), FILE_GetFileName(215),
-                                         FILE_GetFileName(216), CPoint2i(65, 27), CPoint2i(333, 298),
+      auto* pConfirm = new CDDDlgConfirm(CPoint2i(213, 171), FILE_GetFileName(3457).c_str(), FILE_GetFileName(215).c_str(),
+                                         FILE_GetFileName(216).c_str(), CPoint2i(65, 27), CPoint2i(333, 298),
                                          CPoint2i(433, 0), g_pLocalTextManager ? g_pLocalTextManager->FindByTag(kCLoadDeleteKey) : 0,
                                          -1, -1, -1, -1, 1539, false);
       NewDialog(pConfirm);

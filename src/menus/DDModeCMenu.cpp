@@ -77,7 +77,7 @@ void CDDModeCMenu::DeleteScene() {
 
 void CDDModeCMenu::LoadArrivalSound() {
   if (g_pSoundX)
-    g_pSoundX->NewSound(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+    g_pSoundX->NewSound(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
                         CMENU_SOUND_ARRIVAL);
 }
 

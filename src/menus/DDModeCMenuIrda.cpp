@@ -42,7 +42,7 @@ HRESULT CDDModeCMenuIrda::Init() {
   }
   if (CMenuHasDescription()) {
     CDDSprite* pPopup = m_pStaticScene->NewSprite3(
-        FILE_AddVariantFolder("images\\menu\\Menu_DescriptionPopup.BMP"), kCMenuPopupSet,
+        FILE_AddVariantFolder("images\\menu\\Menu_DescriptionPopup.BMP").c_str(), kCMenuPopupSet,
         CMENU_DESCRIPTION_POPUP, 1, 1, 24, 612, 1, true);
     if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(kCMenuNoneKey))
       if (CTextBlock* pText = m_pStaticScene->NewTextBlockLike(CMENU_DESCRIPTION, pTemplate, CPoint2i(54, 642)))
@@ -55,9 +55,9 @@ HRESULT CDDModeCMenuIrda::Init() {
                                                               "images\\menu\\Menu_ChampaginPopupVarek.BMP",
                                                               "images\\menu\\Menu_ChampaginPopupDorrim.BMP"};
   for (int i = 0; i < CMENU_PANEL_COUNT; ++i)
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(bIrda ? kIrdaPanels[i] : kPanels[i]),
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(bIrda ? kIrdaPanels[i] : kPanels[i]).c_str(),
                                 kCMenuFirstPanelSet + i, 1, bIrda ? 1 : 3, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp"), kCMenuOkSet, 1,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp").c_str(), kCMenuOkSet, 1,
                               bIrda ? 2 : 3, nullptr, true);
   const EGameVariant v = GAME_GetVariant();
   const int32_t nGap = v == EGameVariant::Brask ? 10 : bIrda ? 0 : 15;

@@ -34,19 +34,19 @@ void UlvoStartInvisible(CDDSprite* p) {
 HRESULT CDDModeCMenuUlvo::Init() {
   if (!CreateScene()) return E_FAIL;
   m_nDifficulty = 2;
-  UlvoStartInvisible(m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\menu\\CMenu_Bkgrnd.bmp"), 7,
+  UlvoStartInvisible(m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\menu\\CMenu_Bkgrnd.bmp").c_str(), 7,
                                                 CMENU_ULVO_FRAME, 1, 1, 0, 0, 2, true));
   const bool bLettered = GAME_GetVariant() == EGameVariant::Pemra || GAME_GetVariant() == EGameVariant::Brask ||
                          GAME_GetVariant() == EGameVariant::Ozul;
   CDDRolloverCmdBtn* pReturn =
-      m_pStaticScene->NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 1, CMENU_RETURN_BUTTON,
+      m_pStaticScene->NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 1, CMENU_RETURN_BUTTON,
                                       830, 708, 3, true, false, CPoint2i(0, 0));
   m_pReturnButton = pReturn;
   if (pReturn) {
     DLG_SetButtonLabel(pReturn, "LOCALTEXT_Ulvo_BUTTON_LABEL_RETURN_TO_GAME", 12, CPoint2i(0, 3));
     UlvoStartInvisible(pReturn);
   }
-  CDDRolloverCmdBtn* pOk = m_pStaticScene->NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp"), 0,
+  CDDRolloverCmdBtn* pOk = m_pStaticScene->NewRolloverCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp").c_str(), 0,
                                                            CMENU_FIRST_OK, 720, 708, 3, true, false, CPoint2i(0, 0));
   m_pOkButton = pOk;
   if (pOk) {
@@ -54,7 +54,7 @@ HRESULT CDDModeCMenuUlvo::Init() {
                        13, CPoint2i(0, 3));
     UlvoStartInvisible(pOk);
   }
-  UlvoStartInvisible(m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\menu\\avi_bkgrnd.bmp"), 8,
+  UlvoStartInvisible(m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\menu\\avi_bkgrnd.bmp").c_str(), 8,
                                                 CMENU_ULVO_MOVIE_BACKDROP, 1, 1, 0, 0, 4, false));
   struct Label {
     int32_t nID;
@@ -67,7 +67,7 @@ HRESULT CDDModeCMenuUlvo::Init() {
   for (const Label& l : labels)
     if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(l.pszKey))
       if (CTextBlock* p = m_pStaticScene->NewTextBlockLike(l.nID, pTemplate, l.pt)) p->m_nZ = 3;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP"), 9, 1, 2, nullptr,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP").c_str(), 9, 1, 2, nullptr,
                               true);
   for (int32_t id : {CMENU_ULVO_HARD, CMENU_ULVO_NORMAL})
     if (CDDCmdBtn* p = m_pStaticScene->NewCmb2(9, id, 50, id == CMENU_ULVO_HARD ? 80 : 50, 3)) {

@@ -290,7 +290,7 @@ void CDDModeCmpgnEnd::OpenSuccessorChoice(const char* pszKey, int32_t nFirstName
       names.AddTail(t);
     }
   auto* pDialog = new CDDDlgSuccessorSel(&m_listCandidates, m_pCampaignData, names, pszKey,
-                                         FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"),
+                                         FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp").c_str(),
                                          m_mapChildren, m_mapMarried, nStyle);
   pDialog->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
   NewDialog(pDialog);
@@ -311,7 +311,7 @@ CDDDialog* CDDModeCmpgnEnd::AskToLeave(const char* pszKeyPrefix, bool bTakenOver
                                                    : "DLGCONFIRMEXIT_MAIN_NOCHILDREN");
   CIntList options;
   options.AddTail(g_pLocalTextManager ? g_pLocalTextManager->FindByTag((prefix + "DLGCONFIRMEXIT_EXIT").c_str()) : -1);
-  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), text.c_str(), options, FILE_GetFileName(3457),
+  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), text.c_str(), options, FILE_GetFileName(3457).c_str(),
                                                CPoint2i(275, 275), 10, nullptr, 10, layout.ptOK, layout.ptCancel, true,
                                                true, 195, layout.ptMessage, layout.nStyle, 0x1800);
   pDialog->m_nID = 0;

@@ -77,7 +77,7 @@ void CDDModeCmpgnEndIrda::ShowReport() {
       m_pStaticScene->NewPortraitSprite(pSet, CMPGNEND_IRDA_RULER_PORTRAIT, pRuler->GetShortDisplayName(),
                                         kIrdaPortraitFont, 488, 51, 1, CPoint2i(-1, -1), true);
   }
-  m_pStaticScene->NewSprite3(FILE_GetFileName(215), kIrdaContinueSet, CMPGNEND_IRDA_CONTINUE, 1, 2, 900, 700, -1, true);
+  m_pStaticScene->NewSprite3(FILE_GetFileName(215).c_str(), kIrdaContinueSet, CMPGNEND_IRDA_CONTINUE, 1, 2, 900, 700, -1, true);
   m_bReportBuilt = true;
 }
 

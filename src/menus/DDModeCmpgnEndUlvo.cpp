@@ -65,7 +65,7 @@ HRESULT CDDModeCmpgnEndUlvo::Init() {
   DeleteScene();
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  m_pStaticScene->NewBackground(FILE_AddVariantFolder("images\\cmpgnend\\cmpgnend_blk_bkgnd.bmp"));
+  m_pStaticScene->NewBackground(FILE_AddVariantFolder("images\\cmpgnend\\cmpgnend_blk_bkgnd.bmp").c_str());
   m_bReportOpened = true;
   CloseReignRecord();
   PlayVideo(m_bVictory ? CMPGNEND_FILM_VICTORY : CMPGNEND_FILM_DEFEAT, true);
@@ -77,7 +77,7 @@ void CDDModeCmpgnEndUlvo::OnVideoFinished() {
   const bool bUlvo = IsUlvo();
   m_pStaticScene->NewBackground(FILE_AddVariantFolder(m_nOrigin == CMPGNEND_ORIGIN_TOURNAMENT
                                                           ? "images\\tournament\\tournament_bkgnd_ending.BMP"
-                                                          : "images\\cmpgnend\\cmpgnend_report_bkgnd.bmp"));
+                                                          : "images\\cmpgnend\\cmpgnend_report_bkgnd.bmp").c_str());
   struct SButton {
     int32_t nID;
     int32_t x;
@@ -166,7 +166,7 @@ void CDDModeCmpgnEndUlvo::ShowPortraitPages() {
                                   {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", nullptr}};
   const int32_t kSetIDs[] = {kCoverSet, kStarsSet, kRulerBadgeSet, kSpouseBadgeSet, kChildBadgeSet, kFamilyBadgeSet};
   for (size_t i = 0; i < 6; ++i)
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(kSets[i][0]), kSetIDs[i], kSetIDs[i] == kStarsSet ? 5 : 1, 1,
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(kSets[i][0]).c_str(), kSetIDs[i], kSetIDs[i] == kStarsSet ? 5 : 1, 1,
                                 nullptr, true);
   const CNation* pNation = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
   CPerson* pRuler = c->m_nFallenPlayerRulerID != -1 ? GetEndRuler() : pNation ? pNation->GetRuler(true) : nullptr;

@@ -67,7 +67,7 @@ HRESULT CDDModeDebriefUlvo::Init() {
       !m_pStaticScene->NewBackground(strSharp.c_str()))
     return E_FAIL;
   if (g_pSoundX) {
-    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\music\\debrief_tctc_bkgnd_track1.wav"),
+    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\music\\debrief_tctc_bkgnd_track1.wav").c_str(),
                         DEBRIEF_SOUND_MUSIC);
     g_pSoundX->Play(DEBRIEF_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
   }

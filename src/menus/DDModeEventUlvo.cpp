@@ -118,7 +118,7 @@ HRESULT CDDModeEventUlvo::Init() {
   const int32_t E = LastMission();
   if (!m_pStaticScene->NewBackground(GetBackgroundFileName(E).c_str())) return E_FAIL;
   if (g_pSoundX) {
-    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\event\\music\\event_bkgnd_track1.wav"), EVENT_SOUND_MUSIC);
+    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\event\\music\\event_bkgnd_track1.wav").c_str(), EVENT_SOUND_MUSIC);
     g_pSoundX->Play(EVENT_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
   }
   const std::string strAnswer = FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok_large.bmp");
@@ -134,7 +134,7 @@ HRESULT CDDModeEventUlvo::Init() {
                                                            CPoint2i(2, 2));
     if (p) DLG_SetButtonLabel(p, pszKey, a.nID, CPoint2i(0, 3));
   }
-  if (CDDSprite* pPanel = m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\event\\event_text_Bkgnd.bmp"), 3,
+  if (CDDSprite* pPanel = m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\event\\event_text_Bkgnd.bmp").c_str(), 3,
                                                      EVENT_TEXT_PANEL, 1, 1, 0, 0, 1, true)) {
     pPanel->SetTranslucent(true, true);
     pPanel->SetAlpha(0.0f);
@@ -144,9 +144,9 @@ HRESULT CDDModeEventUlvo::Init() {
       p->m_nZ = 2;
       p->m_dwFlags |= RF_HIDDEN;
     }
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\event\\event_word_balloon_left.bmp"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\event\\event_word_balloon_left.bmp").c_str(),
                               kEventLeftBalloonSet, 1, 1, nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\event\\event_word_balloon_right.bmp"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\event\\event_word_balloon_right.bmp").c_str(),
                               kEventRightBalloonSet, 1, 1, nullptr, true);
   ChooseSpeakers(E);
   CCampaignData* c = GetCampaign();

@@ -84,7 +84,7 @@ void CDDModeMenu::SlideIn() {
 
 void CDDModeMenu::PlayMusic() {
   if (!g_pSoundX) return;
-  g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\menu\\music\\menu_bkgnd_track1.wav"),
+  g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\menu\\music\\menu_bkgnd_track1.wav").c_str(),
                       MENU_SOUND_MUSIC);
   g_pSoundX->Play(MENU_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN,
                   CPoint2i());
@@ -119,7 +119,7 @@ LRESULT CDDModeMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
           pButton->SetPressed(true);
           if (m_nHoveredButton != i && g_pSoundX) {
             g_pSoundX->NewSound(
-                FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ClickInMainMenu.wav"),
+                FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ClickInMainMenu.wav").c_str(),
                 kMenuClickSound);
             g_pSoundX->Play(kMenuClickSound, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN,
                             CPoint2i());

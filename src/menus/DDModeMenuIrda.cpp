@@ -75,7 +75,7 @@ void CDDModeMenuIrda::AnimateMenu() {
     x = dwElapsed < kIrdaPopupSlideMs ? static_cast<int32_t>(dwElapsed) - 800 : 0;
     if (x == 0 && !m_bPopupSoundPlayed && g_pSoundX) {
       g_pSoundX->NewSound(
-          FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+          FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
           kIrdaPopupSound);
       g_pSoundX->Play(kIrdaPopupSound, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
     }

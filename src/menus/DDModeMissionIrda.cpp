@@ -81,9 +81,9 @@ HRESULT CDDModeMissionIrda::Init() {
   if (!CreateScene(strBackground)) return E_FAIL;
   m_nDifficulty = 2;
   const int32_t nCells = GAME_IsIrda() ? 2 : 3;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp"), kMissionOkSet, 1, nCells,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp").c_str(), kMissionOkSet, 1, nCells,
                               nullptr, true);
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), kMissionReturnSet, 1,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), kMissionReturnSet, 1,
                               nCells, nullptr, true);
   CDDRolloverCmdBtn* pOk =
       m_pStaticScene->NewRolloverCmb2(kMissionOkSet, MISSION_OK, 785, 700, 1, false, CPoint2i(0, 0));
@@ -131,7 +131,7 @@ void CDDModeMissionIrda::LoadNationImages() {
     }
     char sz[96];
     std::snprintf(sz, sizeof sz, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dBig.bmp", n->m_nFlagID);
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz), MISSION_BIG_FLAG_SETS + n->m_nID, 1, 1, nullptr,
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz).c_str(), MISSION_BIG_FLAG_SETS + n->m_nID, 1, 1, nullptr,
                                 false);
   }
 }
@@ -151,7 +151,7 @@ void CDDModeMissionIrda::PlaceCastleFlags() {
     std::snprintf(sz, sizeof sz, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d%s.bmp", pOwner->m_nFlagID,
                   bTiny ? "Tiny" : "Mini");
     const CPoint2i pt = MapToScreen(pCastle->GetPosition());
-    m_pStaticScene->NewSprite3(FILE_AddVariantFolder(sz), pCastle->m_nID + 6, nSprite, 1, 3, pt.m_nX, pt.m_nY,
+    m_pStaticScene->NewSprite3(FILE_AddVariantFolder(sz).c_str(), pCastle->m_nID + 6, nSprite, 1, 3, pt.m_nX, pt.m_nY,
                                10, false);
   }
 }
@@ -178,7 +178,7 @@ void CDDModeMissionIrda::NewClanStatsLabels() {
 void CDDModeMissionIrda::NewDifficultyButtons() {
   if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag("LOCALTEXT_STD_CMENU_TITLE_DIFFICULTY_LABEL"))
     if (CTextBlock* p = m_pStaticScene->NewTextBlockLike(kMissionDifficultyTitle, pTemplate, CPoint2i(705, 412))) p->m_nZ = 3;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP").c_str(),
                               MISSION_RADIO_SET, 1, 2, nullptr, true);
   struct Row {
     int32_t nSprite, nText, y;
@@ -303,7 +303,7 @@ void CDDModeMissionIrda::AnimateBackground() {
     y = t >= 1000 ? G - p->m_nWidth : G - static_cast<int32_t>(t);
   if (y == G && !m_bArrivalSoundPlayed) {
     if (g_pSoundX) {
-      g_pSoundX->NewSound(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+      g_pSoundX->NewSound(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
                           kMissionArrivalSound);
       g_pSoundX->Play(kMissionArrivalSound, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
     }

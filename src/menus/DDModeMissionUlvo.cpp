@@ -103,10 +103,10 @@ bool CDDModeMissionUlvo::IsStoryMission(int32_t nMission) {
 
 bool CDDModeMissionUlvo::LoadCampaignFromSlot(int32_t nFileId) {
   CFileStream fs;
-  const char* pszPath = FILE_GetFileName(nFileId);
+  const std::string strPath = FILE_GetFileName(nFileId);
   CCampaignDataList list;
   bool bRead = false;
-  if (*pszPath && fs.Open(pszPath, "rb")) {
+  if (!strPath.empty() && fs.Open(strPath.c_str(), "rb")) {
     if (m_MissionInfo.m_nCampaignId != -1) {
       const std::set<int32_t> ids{m_MissionInfo.m_nCampaignId};
       (void)list.Read(fs, &ids);
@@ -119,7 +119,7 @@ bool CDDModeMissionUlvo::LoadCampaignFromSlot(int32_t nFileId) {
   if (!bRead) {
     // The running campaign stays: a briefing without one could not go on.
     LogMessage(LOG_ERROR, "CDDModeMissionUlvo::LoadCampaignFromSlot - no campaign in \"%s\"; the campaign is kept\n",
-               pszPath);
+               strPath.c_str());
     plat::MessageBox(nullptr, "The saved game cannot be read.", "Dravolen - Error", plat::MB_OK,
                      kBriefingMessageBoxLogLevel);
     return false;
@@ -149,11 +149,11 @@ HRESULT CDDModeMissionUlvo::Init() {
   const std::string strBackground = GetBackgroundFileName();
   if (!CreateScene(strBackground)) return E_FAIL;
   if (g_pSoundX) {
-    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\mission\\music\\mission_bkgnd_track1.wav"), BRIEFING_SOUND_MUSIC);
+    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\mission\\music\\mission_bkgnd_track1.wav").c_str(), BRIEFING_SOUND_MUSIC);
     g_pSoundX->Play(BRIEFING_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
   }
   const int32_t nLast = LastMission();
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp"), kBriefingButtonSet, 1, 3, nullptr,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp").c_str(), kBriefingButtonSet, 1, 3, nullptr,
                               true);
   m_pStaticScene->NewSprite3(strBackground.c_str(), MISSION_SLIDING_BACKGROUND, MISSION_SLIDING_BACKGROUND, 1, 1, 0,
                              m_bShown ? -1000 : 0, 1, false);
@@ -177,7 +177,7 @@ HRESULT CDDModeMissionUlvo::Init() {
     if (b.nID == BRIEFING_SAVE && nLast == -1) p->SetVisible(false);
   }
   if (CDDSprite* pPanel = m_pStaticScene->NewSprite3(
-          FILE_AddVariantFolder("images\\mission\\mission_dialog_bkgnd.bmp"), kBriefingPanelSet, BRIEFING_DIALOG_PANEL,
+          FILE_AddVariantFolder("images\\mission\\mission_dialog_bkgnd.bmp").c_str(), kBriefingPanelSet, BRIEFING_DIALOG_PANEL,
           1, 1, 0, 568, 6, true)) {
     pPanel->SetTranslucent(true, true);
     pPanel->SetAlpha(0.0f);
@@ -188,7 +188,7 @@ HRESULT CDDModeMissionUlvo::Init() {
       pPicture->SetAlpha(0.0f);
     }
   }
-  if (CDDSprite* pMarker = m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_dialog_jump.bmp"),
+  if (CDDSprite* pMarker = m_pStaticScene->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_dialog_jump.bmp").c_str(),
                                                       kBriefingMarkerSet, BRIEFING_PAGE_MARKER, 1, kBriefingMarkerCells,
                                                       775, 721, 9, true))
     pMarker->SetVisible(false);
@@ -209,7 +209,7 @@ HRESULT CDDModeMissionUlvo::Init() {
     m_pDescription->m_nY = 628;
   }
   bool bLoaded = false;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\mission\\Mission_border_map_Layer.BMP"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\mission\\Mission_border_map_Layer.BMP").c_str(),
                               kBriefingBorderSet, 1, 1, nullptr, true, &bLoaded);
   if (bLoaded)
     if (CDDSprite* p = m_pStaticScene->NewSprite1(kBriefingBorderSet, BRIEFING_BORDER_MAP, 0, 0, 5)) {
@@ -222,7 +222,7 @@ HRESULT CDDModeMissionUlvo::Init() {
   else
     std::snprintf(szLayer, sizeof szLayer, "images\\mission\\Mission_army_movement_layer_%02d.BMP", nLast);
   bLoaded = false;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder(szLayer), kBriefingArmySet, 1, 1, nullptr, true, &bLoaded);
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder(szLayer).c_str(), kBriefingArmySet, 1, 1, nullptr, true, &bLoaded);
   if (bLoaded) {
     const CPoint2i pt = GetArmyLayerPoint(nLast);
     m_pStaticScene->NewSprite1(kBriefingArmySet, BRIEFING_ARMY_LAYER, pt.m_nX, pt.m_nY, 6);

@@ -97,7 +97,7 @@ HRESULT CDDModeIntro::Init() {
                      "drivers.",
                      "WARNING: No OpenGL Drivers Found", plat::MB_OK, 101);
   }
-  if (!CreateScene(FILE_AddVariantFolder(kIntroBackground))) return E_FAIL;
+  if (!CreateScene(FILE_AddVariantFolder(kIntroBackground).c_str())) return E_FAIL;
 
   CTextBlock* pVersion = nullptr;
   if (g_pLocalTextManager) {
@@ -141,7 +141,7 @@ HRESULT CDDModeIntro::Init() {
 
   if (g_pSoundX) {
     g_pSoundX->FreeAllSounds();
-    PlaySoundOnce(FILE_AddVariantFolder("Sound\\intro\\music\\track1.wav"), kIntroMusicId,
+    PlaySoundOnce(FILE_AddVariantFolder("Sound\\intro\\music\\track1.wav").c_str(), kIntroMusicId,
                   plat::DSBPLAY_LOOPING);
   }
   return 0;
@@ -203,8 +203,8 @@ CDDModeStartScreen::~CDDModeStartScreen() {
 }
 
 HRESULT CDDModeStartScreen::Init() {
-  const bool bLoaded = CreateScene(FILE_GetFileName(m_row.nBackgroundId));
-  if (m_row.pszSound) PlaySoundOnce(FILE_AddVariantFolder(m_row.pszSound), m_row.nSoundId, 0);
+  const bool bLoaded = CreateScene(FILE_GetFileName(m_row.nBackgroundId).c_str());
+  if (m_row.pszSound) PlaySoundOnce(FILE_AddVariantFolder(m_row.pszSound).c_str(), m_row.nSoundId, 0);
   return bLoaded ? 0 : E_FAIL;
 }
 

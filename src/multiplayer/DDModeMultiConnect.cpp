@@ -33,7 +33,7 @@ void ConnectCopy(char16_t* pOut, const char16_t* pIn, int nMax) {
 void ConnectPopup(CDDMode& mode, const char* pszTag, const char* pszBackground, CPoint2i ptText) {
   LogMessage(LOG_WARNING, "CDDModeMultiConnect: %s\n", pszTag);
   if (!mode.m_pScene) return;
-  mode.NewDialog(new CDDDlgClickableImage(CPoint2i(212, 170), pszTag, FILE_AddVariantFolder(pszBackground), ptText,
+  mode.NewDialog(new CDDDlgClickableImage(CPoint2i(212, 170), pszTag, FILE_AddVariantFolder(pszBackground).c_str(), ptText,
                                           false));
 }
 
@@ -74,13 +74,13 @@ HRESULT CDDModeMultiConnect::Init() {
   Release();
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multiconnect_bkgnd.jpg"))) {
+  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multiconnect_bkgnd.jpg").c_str())) {
     Release();
     return E_FAIL;
   }
   if (!m_szPlayerName[0]) ConnectCopy(m_szPlayerName, MULTI_ReadPlayerName().c_str(), 10);
   CDDStaticScene& s = *m_pStaticScene;
-  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
   struct Row {
     int32_t nID, x, y;
     const char16_t* pszCaption;
@@ -91,7 +91,7 @@ HRESULT CDDModeMultiConnect::Init() {
                        {MCONN_BACK, 880, 700, u"Back"}};
   // Captions and typed texts lie on their buttons.
   for (const Row& r : kRows) {
-    const CDDCmdBtn* pButton = s.NewCmb3(pszButton, 20 + r.nID, r.nID, r.x, r.y, 5, true);
+    const CDDCmdBtn* pButton = s.NewCmb3(strButton.c_str(), 20 + r.nID, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
     if (r.pszCaption[0])
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))

@@ -63,7 +63,7 @@ HRESULT CDDModeMultiCreateGame::Init() {
   Release();
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multicreategame_bkgnd.jpg"))) {
+  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multicreategame_bkgnd.jpg").c_str())) {
     Release();
     return E_FAIL;
   }
@@ -77,7 +77,7 @@ HRESULT CDDModeMultiCreateGame::Init() {
   name += std::u16string(u"Game").substr(0, 38);
   CreateCopy(m_szSessionName, name.c_str(), 51);
   CDDStaticScene& s = *m_pStaticScene;
-  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
   struct Row {
     int32_t nID, x, y;
     const char16_t* pszCaption;
@@ -88,7 +88,7 @@ HRESULT CDDModeMultiCreateGame::Init() {
                        {MCREATE_MAPS_BACK, 28, 175, u"<"},        {MCREATE_MAPS_FORWARD, 930, 175, u">"}};
   // Captions and typed texts lie on their buttons.
   for (const Row& r : kRows) {
-    const CDDCmdBtn* pButton = s.NewCmb3(pszButton, 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
+    const CDDCmdBtn* pButton = s.NewCmb3(strButton.c_str(), 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
     if (r.pszCaption[0])
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
@@ -290,7 +290,7 @@ bool CDDModeMultiCreateGame::Create() {
     LogMessage(LOG_WARNING, "CDDModeMultiCreateGame: %s\n", pszTag);
     if (m_pStaticScene)
       NewDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszTag,
-                                         FILE_AddVariantFolder("Images\\multi\\dlg_bkgnd_default.bmp"),
+                                         FILE_AddVariantFolder("Images\\multi\\dlg_bkgnd_default.bmp").c_str(),
                                          CPoint2i(50, 50), false));
     return false;
   };

@@ -127,7 +127,7 @@ void CDDModeMultiSetup::Release() {
 
 void CDDModeMultiSetup::ReadCampaign() {
   delete m_pCampaign;
-  m_pCampaign = CCampaignDataList::ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"),
+  m_pCampaign = CCampaignDataList::ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste").c_str(),
                                            kLobbyCampaignID);
   if (!m_pCampaign) LogMessage(LOG_ERROR, "CDDModeMultiSetup: the start master list holds no campaign 2\n");
 }
@@ -201,7 +201,7 @@ void CDDModeMultiSetup::CreateScene() {
   Release();
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
-  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multisetup_bkgnd.jpg"))) {
+  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multisetup_bkgnd.jpg").c_str())) {
     Release();
     return;
   }
@@ -212,10 +212,9 @@ void CDDModeMultiSetup::CreateScene() {
 void CDDModeMultiSetup::BuildButtons() {
   CDDStaticScene& s = *m_pStaticScene;
   // The ready toggle shows its state by the icon beside it.
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_ready.bmp"), kReadyIconSet, 1, 1, nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp"), kNotReadyIconSet, 1, 1, nullptr,
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_ready.bmp").c_str(), kReadyIconSet, 1, 1, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp").c_str(), kNotReadyIconSet, 1, 1, nullptr,
                 true);
-  // A copy: the next path asked for would overwrite the shared buffer the name is composed in.
   const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
   const char* pszButton = strButton.c_str();
   s.NewCmb3(pszButton, LOBBY_READY_BUTTON, LOBBY_READY_BUTTON, 658, 709, 5, true);
@@ -235,7 +234,7 @@ void CDDModeMultiSetup::BuildButtons() {
                        {LOBBY_GENERALS_BUTTON, 45, 620, 21, -1, "LOCALTEXT_MULTISETUP_SHOW_AVAILABLE_GENERALS", -1},
                        {LOBBY_REFILL_BUTTON, 45, 643, 22, -1, "LOCALTEXT_MULTISETUP_REFILL_ARMY", 5897},
                        {LOBBY_DISBAND_BUTTON, 337, 643, 23, -1, "LOCALTEXT_MULTISETUP_DISBAND_ARMY", 5896}};
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp"), kArmyButtonSet, 1, 3, nullptr,
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp").c_str(), kArmyButtonSet, 1, 3, nullptr,
                 true);
   for (const Row& r : kRows) {
     // The start and back buttons have image sets 1 and 2 of their own, as the ready button has 0.
@@ -252,7 +251,7 @@ void CDDModeMultiSetup::BuildButtons() {
   if (CTextBlock* p = s.NewTextBlockLike(3, DLG_GetTextBlock(5777), CPoint2i(68, 290))) p->m_nZ = 2;
   s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
   if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_BOX, 12, u"", CPoint2i(675, 295))) p->m_nZ = 100;
-  s.NewSprite3(FILE_AddVariantFolder("Images\\multi\\multisetup_btn_ChatMessEntry_box.bmp"), kChatEntryBoxSet,
+  s.NewSprite3(FILE_AddVariantFolder("Images\\multi\\multisetup_btn_ChatMessEntry_box.bmp").c_str(), kChatEntryBoxSet,
                LOBBY_CHAT_ENTRY_BOX, 1, 2, 667, 658, 2, true);
   if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_ENTRY_TEXT, 12, u"", CPoint2i(682, 662))) {
     p->m_nZ = 3;
@@ -267,7 +266,7 @@ void CDDModeMultiSetup::BuildSlotRows() {
   CColorConversionDB colours;
   {
     CFileStream fs;
-    if (fs.Open(FILE_AddVariantFolder("Data\\cmn\\cmn_data_PurpleToAll18.cdb"), "rb") && !colours.Read(fs))
+    if (fs.Open(FILE_AddVariantFolder("Data\\cmn\\cmn_data_PurpleToAll18.cdb").c_str(), "rb") && !colours.Read(fs))
       LogMessage(LOG_WARNING, "CDDModeMultiSetup: the colour table cannot be read; the colour icons stay untinted\n");
   }
   const std::string strColourIcon = FILE_AddVariantFolder("Images\\multi\\multisetup_icon_CivColorGeneric.bmp");
@@ -279,8 +278,8 @@ void CDDModeMultiSetup::BuildSlotRows() {
       pSet->m_pImage->ReplaceColors(pEntry->ToMap());
     }
   }
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box1.bmp"), kBoxSet1, 1, 1, nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box2.bmp"), kBoxSet2, 1, 1, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box1.bmp").c_str(), kBoxSet1, 1, 1, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box2.bmp").c_str(), kBoxSet2, 1, 1, nullptr, true);
   // The row texts take their templates' look; without the template-font switch they share font 12.
   const bool bOwnFonts = (g_dwGameFlags & 0x200) != 0;
   auto rowText = [&](int32_t nID, const CTextBlock* pTemplate, int32_t x, int32_t y) {
@@ -305,8 +304,8 @@ void CDDModeMultiSetup::BuildSlotRows() {
     SetupHide(s.NewSprite1(kNotReadyIconSet, LOBBY_NOT_READY_ICON + slot, 749, y, 2), true);
   }
   // The slot rows' arrows, hidden until the slot display shows those the local peer may use.
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 3, 1, 2, nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 4, 1, 2, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_right.bmp").c_str(), 3, 1, 2, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_left.bmp").c_str(), 4, 1, 2, nullptr, true);
   for (int32_t slot = 0; slot < 2; ++slot) {
     const int32_t y = 84 + 40 * slot;
     const int32_t kArrows[8][2] = {{3, 200}, {6, 55}, {9, 370}, {12, 225}, {15, 541}, {18, 396}, {21, 713}, {24, 568}};
@@ -426,7 +425,7 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
   LogMessage(LOG_WARNING, "CDDModeMultiSetup: %s\n", pszTag);
   if (!m_pStaticScene) return;
   NewDialog(new CDDDlgClickableImage(CPoint2i(212, 170), pszTag,
-                                     FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"), ptText, false));
+                                     FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp").c_str(), ptText, false));
 }
 
 void CDDModeMultiSetup::ShowFullArmyPopup() {
@@ -441,7 +440,7 @@ void CDDModeMultiSetup::ShowBonusGoldPopup(int32_t nBonusGold) {
   LogMessage(LOG_WARNING, "CDDModeMultiSetup: %d bonus gold credited\n", static_cast<int>(nBonusGold));
   if (!m_pStaticScene) return;
   auto* pPopup = new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD",
-                                          FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"),
+                                          FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
                                           CPoint2i(50, 50), false);
   pPopup->NewTextBlockLike(1, DLG_GetTextBlockByTag("LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD_LABEL"),
                            CPoint2i(50, 120));

@@ -125,7 +125,7 @@ CPerson* CDDModeMultiSetup::MakeRandomGeneral(int32_t nID, CCastle* pCastle, int
   auto* p = new CPerson;
   p->m_dwJobFlag = PERSON_JOB_GENERAL;
   // Made without a castle: the copy must not enter the campaign's castle lists, which outlive it.
-  if (!p->CreateRandomCharacter(nID, FILE_AddVariantFolder("data\\cmn"), nullptr, m_pCampaign, 6, false, nullptr, 0, -1,
+  if (!p->CreateRandomCharacter(nID, FILE_AddVariantFolder("data\\cmn").c_str(), nullptr, m_pCampaign, 6, false, nullptr, 0, -1,
                                 nullptr)) {
     delete p;
     return nullptr;

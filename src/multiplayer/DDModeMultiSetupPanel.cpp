@@ -47,22 +47,22 @@ void CDDModeMultiSetup::CreateArmyPanel() {
   if (!m_pStaticScene) return;
   CDDStaticScene& s = *m_pStaticScene;
   const CDDImageSet* pSet =
-      s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp"), kLobbyHolderSet, 1, 1,
+      s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp").c_str(), kLobbyHolderSet, 1, 1,
                     nullptr, false);
   const int32_t w = pSet ? pSet->m_nCellWidth : 0, h = pSet ? pSet->m_nCellHeight : 0;
   const EGameVariant v = GAME_GetVariant();
-  s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp"), kJobIconSet, 1, 15, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp").c_str(), kJobIconSet, 1, 15, nullptr, true);
   if (v == EGameVariant::Ulvo || v == EGameVariant::Pemra)
-    s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp"), kUnitTypeIconSet, 5, 4, nullptr, true);
+    s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp").c_str(), kUnitTypeIconSet, 5, 4, nullptr, true);
   else
-    s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp"), kUnitTypeIconSet, 5, 5, nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), kMoraleBarSet,
+    s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp").c_str(), kUnitTypeIconSet, 5, 5, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp").c_str(), kMoraleBarSet,
                 29, 5, nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp"), kHealthBarSet, 1, 20,
+  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp").c_str(), kHealthBarSet, 1, 20,
                 nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), kFatigueBarSet, 29, 1,
+  s.NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP").c_str(), kFatigueBarSet, 29, 1,
                 nullptr, true);
-  s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_bigPortraitStatus.bmp"), kPortraitStatusSet, 20, 5,
+  s.NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_bigPortraitStatus.bmp").c_str(), kPortraitStatusSet, 20, 5,
                 nullptr, true);
   for (int32_t k = 0; k < LOBBY_MAX_GENERALS; ++k)
     s.NewSprite1(kLobbyHolderSet, LOBBY_HOLDER_FIRST + k, 66 + (k % 6) * (w + 6), 321 + (k / 6) * (h + 12), 9);

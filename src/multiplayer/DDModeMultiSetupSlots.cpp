@@ -92,8 +92,8 @@ bool CDDModeMultiSetup::SlotArrow(int32_t nArrowID) {
             m_bNationStepForward = bForward;
             m_bNationStepBack = !bForward;
             if (m_pStaticScene)
-              NewDialog(new CDDDlgConfirm(CPoint2i(bForward ? 213 : 212, bForward ? 171 : 170), FILE_GetFileName(3457),
-                                          FILE_GetFileName(215), FILE_GetFileName(216), CPoint2i(65, 27),
+              NewDialog(new CDDDlgConfirm(CPoint2i(bForward ? 213 : 212, bForward ? 171 : 170), FILE_GetFileName(3457).c_str(),
+                                          FILE_GetFileName(215).c_str(), FILE_GetFileName(216).c_str(), CPoint2i(65, 27),
                                           CPoint2i(333, 298), CPoint2i(433, 0), kLobbyNationChangeText, -1, -1, -1, -1,
                                           1539, false));
             return true;

@@ -4,6 +4,35 @@
 #include "foundation/io/Log.h"
 #include "persons/Person.h"
 
+CMultiArmyRecord& CMultiArmyRecord::operator=(CMultiArmyRecord&& other) noexcept {
+  if (&other == this) return *this;
+  m_lstPersons.clear();
+  m_lstPersons.swap(other.m_lstPersons);
+  m_lstIDs.clear();
+  m_lstIDs.swap(other.m_lstIDs);
+  m_nNationID = other.m_nNationID;
+  m_listIDs.m_lstValues.clear();
+  m_listIDs.m_lstValues.swap(other.m_listIDs.m_lstValues);
+  m_nTeam = other.m_nTeam;
+  m_nColour = other.m_nColour;
+  m_nGold = other.m_nGold;
+  m_nBonusGold = other.m_nBonusGold;
+  m_bBonusGoldPending = other.m_bBonusGoldPending;
+  m_nWins = other.m_nWins;
+  m_nLosses = other.m_nLosses;
+  m_nLeaderID = other.m_nLeaderID;
+  m_nMark2 = other.m_nMark2;
+  return *this;
+}
+
+std::vector<std::unique_ptr<CPerson>> CMultiArmyRecord::TakeGenerals() {
+  std::vector<std::unique_ptr<CPerson>> generals;
+  for (CPerson* p : m_lstPersons)
+    if (p) generals.emplace_back(p);
+  m_lstPersons.clear();
+  return generals;
+}
+
 bool CMultiArmyRecord::Write(CFileStream& fs) {
   fs.WriteInt(kVersion);
   CPersonList::Write(fs, false);

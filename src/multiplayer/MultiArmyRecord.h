@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/containers/IntList.h"
 #include "persons/PersonList.h"
@@ -13,12 +15,20 @@ class CFileStream;
 
 // The record does not own its generals: whoever reads it adopts them (the lobby hands them to
 // its army, the after-battle screen to the results it came from), and a read drops the generals
-// listed before without deleting them.
+// listed before without deleting them. A record is never copied, since two records listing the
+// same generals would both hand them on; it is moved, and the record moved from lists none.
 class CMultiArmyRecord : public CPersonList {
  public:
   static constexpr int32_t kVersion = 3;
 
   CMultiArmyRecord() = default;
+  CMultiArmyRecord(const CMultiArmyRecord&) = delete;
+  CMultiArmyRecord& operator=(const CMultiArmyRecord&) = delete;
+  CMultiArmyRecord(CMultiArmyRecord&& other) noexcept { *this = std::move(other); }
+  CMultiArmyRecord& operator=(CMultiArmyRecord&& other) noexcept;
+
+  // Hands the listed generals to the caller, who owns them from then on; the record lists none.
+  std::vector<std::unique_ptr<CPerson>> TakeGenerals();
 
   // Version 3. True.
   bool Write(CFileStream& fs);

@@ -164,7 +164,7 @@ CTextBlock* CDDDlgPalace::TextOfIndex(int32_t nIndex) {
 
 CDDSprite* CDDDlgPalace::NewListHeader(CDDSprite* pParent, int32_t nID, int32_t nSet, const char* pszCells,
                                        const char* pszCaptionKey, int32_t x, int32_t y, int32_t z) {
-  CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(pszCells), nSet, 1, 3, true);
+  CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(pszCells).c_str(), nSet, 1, 3, true);
   CDDSprite* pHeader = pParent ? NewSprite2(pParent, pCells, nID, x, y, z) : NewSprite2(pCells, nID, x, y, z);
   if (!pHeader) return nullptr;
   const CTextBlock* pText = DLG_GetTextBlockByTag(pszCaptionKey);
@@ -201,24 +201,24 @@ void CDDDlgPalace::OpenPalaceHelp() {
 }
 
 void CDDDlgPalace::InitFrameSprites() {
-  NewBackground(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd.bmp"));
+  NewBackground(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd.bmp").c_str());
   if (!GetImageSet(205734))
-    NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 205734, 1, 2,
+    NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp").c_str(), 205734, 1, 2,
                 true);
   CDDImageSet* pTabCells = NewImageSet(
-      FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpaneltab.BMP"), PALACE_SET_TAB_CELLS, 1,
+      FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpaneltab.BMP").c_str(), PALACE_SET_TAB_CELLS, 1,
       3, true);
   // The action panel carries the lists and their tabs: it lies under all of them.
-  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpanel.BMP"), 205746,
+  NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpanel.BMP").c_str(), 205746,
              PALACE_SPRITE_ACTION_PANEL, 1, 1, 24, 385, 0, true);
 
   // The info pop-up starts invisible: it fades in over a castle of the map.
-  if (CDDSprite* pPopup = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup.BMP"),
+  if (CDDSprite* pPopup = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup.BMP").c_str(),
                                      205747, PALACE_SPRITE_INFO_POPUP, 1, 1, 30, 209, kPopupLayer,
                                      true)) {
     pPopup->SetTranslucent(true, false);
     pPopup->SetAlpha(0.0f);
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup_alpha.BMP"), 205748, 1,
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup_alpha.BMP").c_str(), 205748, 1,
                 1, true);
   }
 
@@ -235,21 +235,21 @@ void CDDDlgPalace::InitFrameSprites() {
     x = pTab->m_nX + pTab->m_nWidth + 5 - m_rect.m_nLeft;
   }
 
-  CDDImageSet* pReturn = NewImageSet(FILE_AddVariantFolder("images\\wrld\\palace_return_button.BMP"),
+  CDDImageSet* pReturn = NewImageSet(FILE_AddVariantFolder("images\\wrld\\palace_return_button.BMP").c_str(),
                                      PALACE_SET_RETURN, 1, 3, true);
   if (CDDRolloverCmdBtn* pBtn =
           NewRolloverCmb1(pReturn, PALACE_SPRITE_RETURN, 934, 745, 2005, false, CPoint2i(0, 0))) {
     if (const CTextBlock* pTip = TextOfIndex(7051)) SetSpriteTooltip(pBtn, pTip, 2, 744);
   }
   for (const FrameSet& set : kFrameSets)
-    NewImageSet(FILE_AddVariantFolder(set.pszPath), set.nID, set.nRows, set.nCols, set.bKey);
+    NewImageSet(FILE_AddVariantFolder(set.pszPath).c_str(), set.nID, set.nRows, set.nCols, set.bKey);
   // Pemra's division icons are cut 5 x 4, the others' 5 x 5.
   if (GAME_GetVariant() == EGameVariant::Pemra)
-    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp"), 203121, 5, 4, true);
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp").c_str(), 203121, 5, 4, true);
   else
-    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp"), 203121, 5, 5, true);
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp").c_str(), 203121, 5, 5, true);
   if (CDDSprite* pBox = NewSprite2(GetImageSet(203098), 2015739, 43, 302, -1)) pBox->SetVisible(false);
-  CDDImageSet* pAdvisor = NewImageSet(FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"),
+  CDDImageSet* pAdvisor = NewImageSet(FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp").c_str(),
                                       PALACE_SET_ADVISOR, 1, 3, true);
   // In the top right corner, at the screen's top edge (7 rows higher it was cut by the edge).
   NewRolloverCmb1(pAdvisor, PALACE_SPRITE_ADVISOR, 963, 0, 32667, false, CPoint2i(0, 0));

@@ -118,7 +118,7 @@ int32_t CDDDlgPalace::CityRowBase() const {
 void CDDDlgPalace::InitTransferImagesAndSprites() {
   CDDImageSet* pTabs = GetImageSet(kCityTabCells);
   if (!pTabs)
-    pTabs = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), kCityTabCells, 1, 3, true);
+    pTabs = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP").c_str(), kCityTabCells, 1, 3, true);
   auto tab = [&](int32_t nID, int32_t x, int32_t y, int32_t nCaption, int32_t nTooltip) -> CDDRolloverCmdBtn* {
     CDDRolloverCmdBtn* p = NewRolloverCmb1(pTabs, nID, x, y, 1, true, CPoint2i(0, 0));
     if (!p) return nullptr;
@@ -158,10 +158,10 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
       if (k == 0) p->SetColumn(2);
       x = p->m_nX - m_rect.m_nLeft + p->m_nWidth + 21;
     }
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_tranfer.BMP"), 205749, 7808626,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_tranfer.BMP").c_str(), 205749, 7808626,
                                 1, 1, 613, 390 + nTabHeight, 1, true))
     p->SetVisible(false);
-  for (const CellSet& c : kCellSets) NewImageSet(FILE_AddVariantFolder(c.pszPath), c.nID, 1, 3, true);
+  for (const CellSet& c : kCellSets) NewImageSet(FILE_AddVariantFolder(c.pszPath).c_str(), c.nID, 1, 3, true);
   // The headers, group by group from x 614.
   int32_t nGroupSet = -1, nGroupSub = -1;
   for (const CityHeader& h : kHeaders) {
@@ -185,7 +185,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
   m_nCitySet = 1;
   m_nCitySubSet = 1;
   CDDImageSet* pOkCells = GetImageSet(15);
-  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
+  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pOk = NewRolloverCmb1(pOkCells, kCityOk, 890, 655, 10, false, CPoint2i(0, 0))) {
     DLG_SetButtonLabel(pOk, "LOCALTEXT_CMN_BTN_OK_LABEL", 3492373, CPoint2i(0, 3));
     pOk->SetVisible(false);

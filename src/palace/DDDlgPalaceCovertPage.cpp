@@ -115,7 +115,7 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
   if (!pCampaign) return;
   CDDImageSet* pRowSet = GetImageSet(19);
   if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 19, 1, 3, true);
+    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp").c_str(), 19, 1, 3, true);
   const CDDSprite* pOrigin = GetSprite(kFirstColumn);
   const int32_t x = pOrigin ? pOrigin->m_nX - m_rect.m_nLeft : 30;
   const int32_t yTop = pOrigin ? pOrigin->m_nY - m_rect.m_nTop + pOrigin->m_nHeight : 420;

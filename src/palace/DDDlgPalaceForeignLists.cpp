@@ -79,7 +79,7 @@ void CDDDlgPalace::InitNationStrip() {
                   FlagNumber(pNation));
     const int32_t nSetID = 205758 + pNation->m_nID;
     CDDImageSet* pSet = GetImageSet(nSetID);
-    if (!pSet) pSet = NewImageSet(FILE_AddVariantFolder(szPath), nSetID, 1, 3, true);
+    if (!pSet) pSet = NewImageSet(FILE_AddVariantFolder(szPath).c_str(), nSetID, 1, 3, true);
     const int32_t xHere = nIndex < kStripFlags ? x : xSeventh;
     CDDRolloverCmdBtn* pFlag =
         NewRolloverCmb1(pSet, PALACE_BASE_NATION_FLAG + pNation->m_nID, xHere, y, 1, true, CPoint2i(0, 0));
@@ -167,7 +167,7 @@ CDDSprite* CDDDlgPalace::CreateCastleRow(CCastle* pCastle) {
   if (!pCastle) return nullptr;
   CDDImageSet* pSet = GetImageSet(kRowSet);
   if (!pSet)
-    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP"), kRowSet, 1, 3, true);
+    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP").c_str(), kRowSet, 1, 3, true);
   const int32_t nID = kCastleRowBase + pCastle->m_nID;
   CDDRolloverCmdBtn* pRow = NewRolloverCmb1(pSet, nID, 0, 0, 1205, true, CPoint2i(0, 0));
   if (!pRow) return nullptr;
@@ -190,7 +190,7 @@ CDDSprite* CDDDlgPalace::CreateArmyRow(CWorldArmy* pArmy) {
   if (!pArmy) return nullptr;
   CDDImageSet* pSet = GetImageSet(kRowSet);
   if (!pSet)
-    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP"), kRowSet, 1, 3, true);
+    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP").c_str(), kRowSet, 1, 3, true);
   const int32_t nID = kArmyRowBase + pArmy->m_nID;
   CDDRolloverCmdBtn* pRow = NewRolloverCmb1(pSet, nID, 0, 0, 1205, true, CPoint2i(0, 0));
   if (!pRow) return nullptr;

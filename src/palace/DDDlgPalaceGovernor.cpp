@@ -155,11 +155,11 @@ bool CDDDlgPalace::ShowGovernorPage() {
 void CDDDlgPalace::InitGovernorImagesAndSprites() {
   const EGameVariant v = GAME_GetVariant();
   if (v == EGameVariant::Pemra || v == EGameVariant::Brask) return;
-  CDDSprite* pUpper = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_upper.BMP"),
+  CDDSprite* pUpper = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_upper.BMP").c_str(),
                                  205729, kUpperBox, 1, 1, 623, 4, 10, true);
   if (!pUpper) return;
   pUpper->SetVisible(false);
-  if (CDDSprite* pLower = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_lower.BMP"),
+  if (CDDSprite* pLower = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_lower.BMP").c_str(),
                                      205730, kLowerBox, 1, 1, 623, pUpper->m_nHeight + 13, 10, true))
     pLower->SetVisible(false);
   const int32_t x0 = pUpper->m_nX - m_rect.m_nLeft, y0 = pUpper->m_nY - m_rect.m_nTop;
@@ -172,7 +172,7 @@ void CDDDlgPalace::InitGovernorImagesAndSprites() {
   int32_t x = x0 + 15;
   for (int32_t k = 0; k < 3; ++k) {
     const CandidateHeader& h = kCandidateHeaders[k];
-    CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(h.pszCell), h.nSet, 1, 2, true);
+    CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(h.pszCell).c_str(), h.nSet, 1, 2, true);
     CDDRolloverCmdBtn* pHeader = NewRolloverCmb1(pCells, kCandidateHeader + k, x, y0 + 17, 11, false, CPoint2i(0, 0));
     if (!pHeader) continue;
     pHeader->SetVisible(false);
@@ -184,7 +184,7 @@ void CDDDlgPalace::InitGovernorImagesAndSprites() {
     x = pHeader->m_nX - m_rect.m_nLeft + pHeader->m_nWidth;
   }
   if (!GetImageSet(kGovernorRowSet))
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), kGovernorRowSet, 1, 2, true);
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP").c_str(), kGovernorRowSet, 1, 2, true);
   BuildGovernorCandidateRows();
 }
 
@@ -518,7 +518,7 @@ void CDDDlgPalace::DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle,
   const int32_t nCost = GetGovernorMoveCost(pPerson, pPerson->GetBaseCastle(), pCastle);
   auto* pConfirm = new CDDDlgConfirmWithPortrait(
       pPerson, CPoint2i(213, 171), CPoint2i(36, 65),
-      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(65, 27), CPoint2i(333, 298),
+      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(), CPoint2i(65, 27), CPoint2i(333, 298),
       CPoint2i(433, 298),
       bMoveRuler ? "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_RULER"
                  : "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_GOVERNOR",
@@ -568,7 +568,7 @@ void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bChe
     const std::string strButton2 = DataFileName(216);
     auto* pWarning = new CDDDlgConfirmWithPersonInfo(
         pWarned, castles, CPoint2i(213, 171),
-        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnd.bmp"), strButton1.c_str(),
+        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnd.bmp").c_str(), strButton1.c_str(),
         strButton2.c_str(), CPoint2i(65, 30), CPoint2i(333, 298), CPoint2i(433, 298), pszKey, false, 1539,
         true, false);
     castles.m_lstCastles.clear();

@@ -224,7 +224,7 @@ void CDDDlgPalace::ShowCastleInfoPopup(CCastle* pCastle, const CPoint2i& ptOrigi
       if (CDDImageSet* p = GetImageSet(kMiniFlagSets + nFlag)) return p;
       char szPath[128];
       std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", nFlag);
-      return NewImageSet(FILE_AddVariantFolder(szPath), kMiniFlagSets + nFlag, 1, 3, true);
+      return NewImageSet(FILE_AddVariantFolder(szPath).c_str(), kMiniFlagSets + nFlag, 1, 3, true);
     };
     auto placeFlag = [&](int32_t nFlagID, int32_t nAfter, const CNation* pNation) {
       CDDSprite* pFlag = GetSprite(nFlagID);

@@ -538,8 +538,7 @@ void CDDDlgPalace::ShowAdvisorAdvice() {
   CIntList question;
   question.AddTail(pAdvisor->GetTalkQuestionText(dwTopic & 0xFFFFFF, dwMode));
   const int32_t nAnswer = pAdvisor->GetAdvisorAnswerText(dwTopic, dwMode);
-  const char* pszFile = FILE_GetFileName(kAdviceBackgroundFile);
-  const std::string strBackground = pszFile ? pszFile : "";  // the table reuses its buffer
+  const std::string strBackground = FILE_GetFileName(kAdviceBackgroundFile);
   const std::string strSide =
       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp");
   auto* pAdvice = new CDDDlgClickableImage(strBackground.c_str(), strSide.c_str(),

@@ -72,7 +72,7 @@ int32_t CDDDlgPalace::ItemListConfirmRequest() {
 
 CDDImageSet* CDDDlgPalace::ItemRowImageSet() {
   if (CDDImageSet* pSet = GetImageSet(PALACE_ITEMS_ROW_SET)) return pSet;
-  return NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), PALACE_ITEMS_ROW_SET, 1, 2,
+  return NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP").c_str(), PALACE_ITEMS_ROW_SET, 1, 2,
                      false);
 }
 
@@ -145,7 +145,7 @@ void CDDDlgPalace::ShowItemOwner(CSpecialItem* pItem, CPerson* pOwner) {
   CDDImageSet* pSet = pOwner ? GetImageSet(LoadTinyPortrait(pOwner)) : nullptr;
   if (!pSet) pSet = GetImageSet(kListNoPortraitSet);
   if (!pSet)
-    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_noGovernorPortraitMini.bmp"),
+    pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_noGovernorPortraitMini.bmp").c_str(),
                        kListNoPortraitSet, 1, 1, true);
   if (CDDSprite* pPortrait = NewSprite2(pRow, pSet, kListOwnerBase + pItem->m_nID, 342, 2, 1))
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))

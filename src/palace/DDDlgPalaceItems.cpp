@@ -104,7 +104,7 @@ bool InItemArea(const CRect2i& rc, const CPoint2i& pt) {
 
 void CDDDlgPalace::InitSpecialItemsImagesAndSprites() {
   if (!ItemsPanelBuilt()) return;
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_spitems.BMP"), PALACE_ITEMS_PANEL_SET,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_spitems.BMP").c_str(), PALACE_ITEMS_PANEL_SET,
                                 kItemsPanel, 1, 1, 612, 390, kItemsPanelLayer, true))
     p->SetVisible(false);
   for (auto [nSet, nID, x] : {std::tuple{205754, kItemsStripLeft, 612}, std::tuple{205755, kItemsStripRight, 972}})
@@ -113,7 +113,7 @@ void CDDDlgPalace::InitSpecialItemsImagesAndSprites() {
   CreateItemStrip();
   LayoutItemStrip(0);
   CDDImageSet* pEmpty = NewImageSet(
-      FILE_AddVariantFolder("images\\cmn\\specialitems\\cmn_specialitems_dummy_invisibleMini.bmp"), kItemsEmptySlotSet, 1,
+      FILE_AddVariantFolder("images\\cmn\\specialitems\\cmn_specialitems_dummy_invisibleMini.bmp").c_str(), kItemsEmptySlotSet, 1,
       3, false);
   const int32_t nSlotWidth = pEmpty ? pEmpty->m_nCellWidth : 44;
   for (int32_t k = 0; k < kItemsSlots; ++k)
@@ -532,7 +532,7 @@ int32_t CDDDlgPalace::FindItemSlot(CPerson* pPerson, CSpecialItem* pItem) {
 
 void CDDDlgPalace::ShowItemNotice(const char* pszKey) {
   SetChildDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszKey,
-                                          FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
+                                          FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
                                           CPoint2i(65, 27), false));
 }
 

@@ -265,7 +265,7 @@ void CDDDlgPalace::OpenTransferConfirmation(CCastle* pCastle) {
   const std::string strButton1 = DataFileName(215);
   const std::string strButton2 = DataFileName(216);
   auto* pConfirm = new CDDDlgConfirm(CPoint2i(213, 171),
-                                     FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_bkgnd.bmp"),
+                                     FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(),
                                      strButton1.c_str(), strButton2.c_str(), CPoint2i(65, 27),
                                      CPoint2i(333, 298), CPoint2i(433, 298),
                                      "LOCALTEXT_Irda_GPALACE_TRANSFERRING_CONFIRMATION", false, 1539, true);

@@ -80,7 +80,7 @@ CPoint2i CDDDlgPalace::MapPointFromFieldPoint(const CPoint2i& ptField) const {
 
 CDDSprite* CDDDlgPalace::EnsureMask(int32_t nSetID, int32_t nSpriteID) {
   if (CDDSprite* p = GetSprite(nSpriteID)) return p;
-  CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_MapMask.bmp"),
+  CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_MapMask.bmp").c_str(),
                                   nSetID, 1, 1, true);
   CDDSprite* pSprite = NewSprite2(pSet, nSpriteID, PALACE_MAP_LEFT, PALACE_MAP_TOP, 1000);
   if (pSprite) pSprite->SetVisible(false);
@@ -95,7 +95,7 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
   const int nButtons = bBrask ? 7 : 5;
   for (int i = 0; i < nButtons; ++i) {
     const ViewButton& b = kViewButtons[i];
-    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(b.pszPath), b.nSet, 1, 3, true);
+    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(b.pszPath).c_str(), b.nSet, 1, 3, true);
     int32_t bx = x, by = 26, bz = 1200;
     if (bBrask) {
       if (i == 3 || i == 6) bx += 27;
@@ -128,28 +128,28 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
 
   CCampaignData* pCampaign = Campaign();
   if (!pCampaign) return;
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 19, 1, 3, true);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp"), 20, 1, 3, true);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_FullMenuItemBar2.bmp"), 21, 1, 2, true);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"), 22, 1, 3, true);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_miniPortraitStatus.bmp"), 203116, 10, 5, true);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_tinyPortraitStatus.bmp"), 203126, 10, 5, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp").c_str(), 19, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp").c_str(), 20, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_FullMenuItemBar2.bmp").c_str(), 21, 1, 2, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(), 22, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_miniPortraitStatus.bmp").c_str(), 203116, 10, 5, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_tinyPortraitStatus.bmp").c_str(), 203126, 10, 5, true);
 
   char szPath[260];
   for (CNation* pNation : pCampaign->m_nationList.m_lstNations) {
     if (!pNation) continue;
     const int32_t nID = pNation->m_nID;
     if (nID < 0 || nID > 500) continue;
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_CityNationFlagGeneric.bmp"),
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_CityNationFlagGeneric.bmp").c_str(),
                 201053 + nID, 1, 1, true);
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_ArmySmallGeneric.bmp"),
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_ArmySmallGeneric.bmp").c_str(),
                 201579 + nID, 1, 2, true);
     std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
                   FlagNumber(pNation));
-    NewImageSet(FILE_AddVariantFolder(szPath), 202595 + nID, 1, 2, true);
+    NewImageSet(FILE_AddVariantFolder(szPath).c_str(), 202595 + nID, 1, 2, true);
     std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dBig.bmp",
                   FlagNumber(pNation));
-    NewImageSet(FILE_AddVariantFolder(szPath), 256295 + nID, 1, 1, true);
+    NewImageSet(FILE_AddVariantFolder(szPath).c_str(), 256295 + nID, 1, 1, true);
   }
   if (m_pPlayerNation && m_pPlayerNation->m_nID >= 0 && m_pPlayerNation->m_nID <= 500)
     if (CDDSprite* pFlag = NewSprite2(GetImageSet(256295 + m_pPlayerNation->m_nID),
@@ -161,10 +161,10 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
   for (int k = 0; k < 18; ++k) {
     std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                   GAME_GetColourFileName(k));
-    NewImageSet(FILE_AddVariantFolder(szPath), 202094 + k, 1, 2, true);
+    NewImageSet(FILE_AddVariantFolder(szPath).c_str(), 202094 + k, 1, 2, true);
   }
   CDDImageSet* pHighlight = NewImageSet(
-      FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_castle_highlight.bmp"), 256796, 1, 1, true);
+      FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_castle_highlight.bmp").c_str(), 256796, 1, 1, true);
   for (CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
     if (!pCastle || pCastle->m_nID < 0 || pCastle->m_nID > 500) continue;
     const CNation* pOwner = pCastle->m_pNation;
@@ -175,7 +175,7 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
                   bBrask ? "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp"
                          : "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dTiny.bmp",
                   FlagNumber(pOwner));
-    CDDImageSet* pFlagSet = NewImageSet(FILE_AddVariantFolder(szPath), 200552 + nID, 1, 3, true);
+    CDDImageSet* pFlagSet = NewImageSet(FILE_AddVariantFolder(szPath).c_str(), 200552 + nID, 1, 3, true);
     CDDSprite* pFlag = NewSprite2(pFlagSet, nID + PALACE_BASE_CASTLE_FLAG, pt.m_nX, pt.m_nY, pt.m_nY + 1200);
     if (CDDSprite* pLight = NewSprite2(pHighlight, nID + PALACE_BASE_CASTLE_HIGHLIGHT, pt.m_nX,
                                        pt.m_nY, pt.m_nY + 1198)) {
@@ -200,7 +200,7 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
   }
 
   CDDImageSet* pArmyLight = NewImageSet(
-      FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_wrld_army_highlight.bmp"), 256798, 1, 1, true);
+      FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_wrld_army_highlight.bmp").c_str(), 256798, 1, 1, true);
   for (CWorldArmy* pArmy : pCampaign->m_worldArmyList.m_lstArmies) {
     if (!pArmy || (pArmy->m_nType != 0 && pArmy->m_nType != 1)) continue;
     if (pArmy->m_nID < 0 || pArmy->m_nID > 10000) continue;

@@ -86,10 +86,10 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
     return;
   }
   for (bool& b : m_abMarriageSortDirection) b = true;
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_marriage.BMP"), 205753,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_marriage.BMP").c_str(), 205753,
                                 PALACE_MARRIAGE_PANEL, 1, 1, 612, 390, kMarriagePanelLayer, true))
     p->SetVisible(false);
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgpalace_marriage_info_box.BMP"), 256288,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgpalace_marriage_info_box.BMP").c_str(), 256288,
                                 PALACE_MARRIAGE_INFO_BOX, 1, 1, 613, 566, kMarriagePanelLayer + 1, true))
     p->SetVisible(false);
   // Name, age, intelligence and popularity of each side: a label and a value a row.
@@ -126,9 +126,9 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
     x += p->m_nWidth;
   }
   if (!GetImageSet(256264))
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP"), 256264, 1, 3, true);
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP").c_str(), 256264, 1, 3, true);
   if (!GetImageSet(256265))
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP"), 256265, 1, 3, true);
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP").c_str(), 256265, 1, 3, true);
   if (CDDRolloverCmdBtn* pUp =
           NewRolloverCmb1(GetImageSet(256264), PALACE_MARRIAGE_UP, 977, 445, kMarriageArrowLayer, false, CPoint2i(0, 0))) {
     pUp->SetVisible(false);
@@ -137,11 +137,11 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
       pDown->SetVisible(false);
   }
   if (!GetImageSet(kMarriageRowSet))
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"), kMarriageRowSet, 1, 3, true);
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(), kMarriageRowSet, 1, 3, true);
   // Pemra offers no marriages from its page.
   if (GAME_GetVariant() == EGameVariant::Pemra) return;
   CDDImageSet* pOkCells = GetImageSet(15);
-  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
+  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pButton =
           NewRolloverCmb1(pOkCells, PALACE_MARRIAGE_BUTTON, 890, 655, kMarriageButtonLayer, false, CPoint2i(0, 0))) {
     DLG_SetButtonLabel(pButton, "LOCALTEXT_CMN_BTN_OK_LABEL", 3492392, CPoint2i(0, 3));
@@ -251,7 +251,7 @@ void CDDDlgPalace::LayoutMarriageCandidateRows() {
   const int32_t nCount = m_lstMarriageCandidates.GetCount();
   m_nMarriageListTop = nCount < 7 ? 0 : std::clamp(m_nMarriageListTop, 0, nCount - 6);
   if (!GetImageSet(kMarriageRowSet))
-    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"), kMarriageRowSet, 1, 3, true);
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(), kMarriageRowSet, 1, 3, true);
   const CDDSprite* pHeader = GetSprite(PALACE_MARRIAGE_HEADER_NAME);
   const int32_t x = pHeader ? pHeader->m_nX : 614;
   int32_t y = pHeader ? pHeader->m_nY + pHeader->m_nHeight : 446;

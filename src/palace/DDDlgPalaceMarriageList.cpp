@@ -86,7 +86,7 @@ bool CDDDlgPalace::IsFaded(const CDDSprite* p) {
 
 void CDDDlgPalace::InitFamilyListSprites() {
   if (!IsUlvoOrIrda()) return;
-  CDDSprite* pFrame = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_family.BMP"), kFamilyFrameSet,
+  CDDSprite* pFrame = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_family.BMP").c_str(), kFamilyFrameSet,
                                  kFamilyFrame, 1, 1, 612, 21, kFamilyLayer, true);
   if (pFrame) {
     // The headers and arrows belong to the frame and show with it; the rows show on their own.
@@ -106,14 +106,14 @@ void CDDDlgPalace::InitFamilyListSprites() {
       if (CDDSprite* pHeader = NewListHeader(pFrame, h.nID, h.nSet, h.pszCells, h.pszCaption, x, kFamilyRowsTop - 20, 2))
         x += pHeader->m_nWidth;
     if (!GetImageSet(256264))
-      NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP"), 256264, 1, 3, true);
+      NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP").c_str(), 256264, 1, 3, true);
     if (!GetImageSet(256265))
-      NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP"), 256265, 1, 3, true);
+      NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP").c_str(), 256265, 1, 3, true);
     if (CDDSprite* pUp = NewSprite2(pFrame, GetImageSet(256264), PALACE_MARRIAGE_UP, x + 4, kFamilyRowsTop, 2))
       NewSprite2(pFrame, GetImageSet(256265), PALACE_MARRIAGE_DOWN, x + 4, kFamilyRowsTop + pUp->m_nHeight, 2);
     pFrame->SetVisible(false);
   }
-  if (CDDSprite* pCouple = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_couple.BMP"), kCoupleSet,
+  if (CDDSprite* pCouple = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_couple.BMP").c_str(), kCoupleSet,
                                       kCoupleAnchor, 1, 1, 612, 480, kFamilyLayer, true))
     pCouple->SetVisible(false);
 }
@@ -342,7 +342,7 @@ void CDDDlgPalace::ShowCouplePanel(CPerson* pPerson, bool bShow) {
       pFlag->SetPosition(xAnchor + x, yAnchor + 65, false);
     } else if (nNationID >= 0) {
       if (!GetImageSet(202595 + nNationID))
-        NewImageSet(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp"), 202595 + nNationID, 1, 2,
+        NewImageSet(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp").c_str(), 202595 + nNationID, 1, 2,
                     true);
       pFlag = newPanelSprite(GetImageSet(202595 + nNationID), kCoupleFlag + p->m_nID, x, 65, 2);
     }

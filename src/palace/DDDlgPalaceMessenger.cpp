@@ -66,7 +66,7 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
     InitCovertPage();
     return;
   }
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_messenger.BMP"), 205750,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_messenger.BMP").c_str(), 205750,
                                 kPanel, 1, 1, 612, 390, kPanelLayer, true))
     p->SetVisible(false);
   auto arrow = [&](int32_t nSet, int32_t nID, int32_t x, int32_t y, int32_t nTip) -> CDDSprite* {
@@ -79,14 +79,14 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
   };
   arrow(205754, kStripBack, 612, 391, 7049);
   arrow(205755, kStripForward, 972, 391, 7050);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP"), 256264, 1, 3, true);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP"), 256265, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_short.BMP").c_str(), 256264, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_short.BMP").c_str(), 256265, 1, 3, true);
   for (int32_t k = 0; k < 2; ++k) {
     const int32_t x = k == 0 ? 790 : 978;
     const int32_t nUp = k == 0 ? 9817377 : 9817379;
     if (CDDSprite* pUp = arrow(256264, nUp, x, 446, 0)) arrow(256265, nUp + 1, x, 446 + pUp->m_nHeight, 0);
   }
-  CDDImageSet* pHeaderCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_522.bmp"), 256291, 1, 3, true);
+  CDDImageSet* pHeaderCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_522.bmp").c_str(), 256291, 1, 3, true);
   auto header = [&](int32_t nID, int32_t x, int32_t nCaption, const char* pszKey) {
     CDDRolloverCmdBtn* p = NewRolloverCmb1(pHeaderCells, nID, x, 427, kButtonLayer, false, CPoint2i(0, 0));
     if (!p) return;
@@ -97,7 +97,7 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
   };
   header(kCastleHeader, 615, 3142066, "LOCALTEXT_Pemra_PALACE_PERSONAL_SPREAD_SHEET_HEADING_CITY_NAME_LABEL");
   header(kArmyHeader, 802, 3142067, "LOCALTEXT_Pemra_PALACE_PERSONAL_SPREAD_SHEET_HEADING_ARMY_COMMANDER_NAME_LABEL");
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_1140.bmp"), 256292, kActionHeader, 1, 1,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_1140.bmp").c_str(), 256292, kActionHeader, 1, 1,
                                 613, 564, kPanelLayer + 1, true)) {
     p->SetVisible(false);
     const int32_t x = p->m_nX - m_rect.m_nLeft, y = p->m_nY - m_rect.m_nTop;
@@ -116,7 +116,7 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
   // The nine action sets, stacked with 2 pixels between the buttons; the fourth and fifth button
   // start a second column 190 pixels to the right.
   CDDImageSet* pCells =
-      NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP"), 256263, 1, 2, true);
+      NewImageSet(FILE_AddVariantFolder("Images\\wrld\\wrld_btn_selection_button.BMP").c_str(), 256263, 1, 2, true);
   for (int32_t nSet = 1; nSet <= 9; ++nSet) {
     const ActionSet& set = kSets[nSet - 1];
     int32_t x = 615, y = 585;
@@ -138,9 +138,9 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
       y += p->m_nHeight + 2;
     }
   }
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP"), 23, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_short.BMP").c_str(), 23, 1, 3, true);
   CDDImageSet* pOkCells = GetImageSet(15);
-  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
+  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pOk = NewRolloverCmb1(pOkCells, kOk, 890, 655, kButtonLayer, false, CPoint2i(0, 0))) {
     if (CTextBlock* pCaption =
             NewTextBlockLike(3142070, DLG_GetTextBlockByTag("LOCALTEXT_CMN_BTN_OK_LABEL"), CPoint2i(890, 658))) {

@@ -215,7 +215,7 @@ void CDDDlgPalace::ConfirmCastleMission(CPerson* pMessenger, CCastle* pCastle, c
   if (!pMessenger || !pCastle) return;
   auto* pConfirm = new CDDDlgConfirmWithPortrait(
       pMessenger, kDialogAt, CPoint2i(36, 65), CPoint2i(0, 0), nullptr,
-      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(245, 60), CPoint2i(333, 298),
+      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(), CPoint2i(245, 60), CPoint2i(333, 298),
       CPoint2i(433, 298), pszMainKey, nullptr, 1, 1539, true, true, false, pTarget, CPoint2i(504, 162));
   pConfirm->NewTextBlockLike(kSpeechBlock, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
   pConfirm->m_nID = KeyIndex(pszMainKey);
@@ -230,7 +230,7 @@ void CDDDlgPalace::ConfirmArmyMission(CPerson* pMessenger, CWorldArmy* pArmy, co
   if (!pMessenger || !pArmy) return;
   auto* pConfirm = new CDDDlgConfirmWithPortrait(
       pMessenger, kDialogAt, CPoint2i(36, 65), CPoint2i(0, 0), nullptr,
-      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(245, 60), CPoint2i(333, 298),
+      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(), CPoint2i(245, 60), CPoint2i(333, 298),
       CPoint2i(433, 298), pszMainKey, nullptr, 1, 1539, true, true, false, pCommander, CPoint2i(504, 162));
   pConfirm->NewTextBlockLike(kSpeechBlock, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
   pConfirm->m_nID = KeyIndex(pszMainKey);
@@ -302,7 +302,7 @@ void CDDDlgPalace::RequestAlliance(CNation* pNation, CPerson* pMessenger) {
       candidates.push_back(p);
   SortByStrength(candidates);
   OpenTargetList(*this,
-                 {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY", FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"),
+                 {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY", FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(),
                   CPoint2i(273, 261), MSGOPT_LAYOUT_ALLIANCE_TARGET, pNation, nullptr, 0x1800, 7354},
                  candidates, pNation, pMessenger);
 }
@@ -317,7 +317,7 @@ void CDDDlgPalace::RequestDeclarationOfWar(CNation* pNation, CPerson* pMessenger
   SortByStrength(candidates);
   OpenTargetList(*this,
                  {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR",
-                  FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(273, 261),
+                  FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(), CPoint2i(273, 261),
                   MSGOPT_LAYOUT_DECLARE_WAR_TARGET, pNation, nullptr, 0x1800, 7538},
                  candidates, pNation, pMessenger);
 }

@@ -320,7 +320,7 @@ bool CDDDlgPalace::IsPersonRowDimmed(const CPerson* pPerson, int32_t nTab) const
 void CDDDlgPalace::FillPersonListRows(bool bShow) {
   CDDImageSet* pRowSet = GetImageSet(19);
   if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 19,
+    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp").c_str(), 19,
                           1, 3, true);
   const int32_t nTab = GetActiveModeTab();
   const int32_t yFirst = RowsTop(*this, 7808659, kPersonRowsY);
@@ -388,7 +388,7 @@ void CDDDlgPalace::BuildCityList(int32_t nSortKey) {
 void CDDDlgPalace::FillCityListRows(bool bShow) {
   CDDImageSet* pRowSet = GetImageSet(22);
   if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"),
+    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(),
                           22, 1, 3, true);
   const int32_t nFirst = GAME_GetVariant() == EGameVariant::Brask ? m_nFirstCityRow : m_nFirstRow;
   const int32_t yFirst = RowsTop(*this, 7808630, kCityRowsY);

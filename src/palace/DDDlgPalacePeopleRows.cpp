@@ -147,7 +147,7 @@ bool IsOfRoyalFamily(const CPerson* pPerson) {
 
 void CDDDlgPalace::InitPersonnelImagesAndSprites() {
   CDDImageSet* pTabs = GetImageSet(203145);
-  if (!pTabs) pTabs = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 203145, 1, 3, true);
+  if (!pTabs) pTabs = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP").c_str(), 203145, 1, 3, true);
   const int32_t anTabCaption[5] = {6711, 6712, 7442, 8098, 8288};
   const int32_t anTabTooltip[5] = {7188, 7189, 7473, 8099, 8289};
   int32_t x = 28, nTabHeight = 0;
@@ -174,13 +174,13 @@ void CDDDlgPalace::InitPersonnelImagesAndSprites() {
       SetHidden(pNumber, true);
     }
   }
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP"), 203146,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP").c_str(), 203146,
                                 7808625, 1, 1, 28, 390 + nTabHeight, 1, true))
     p->SetVisible(false);
   for (const CellFile& c : kHeaderCells) {
     char szPath[64];
     std::snprintf(szPath, sizeof szPath, "images\\cmn\\cmn_btn_%d.bmp", c.nWidth);
-    NewImageSet(FILE_AddVariantFolder(szPath), c.nID, 1, 3, true);
+    NewImageSet(FILE_AddVariantFolder(szPath).c_str(), c.nID, 1, 3, true);
   }
   int32_t nSet = 0;
   for (const PersonHeader& h : kPersonHeaders) {
@@ -242,7 +242,7 @@ void CDDDlgPalace::ShowPersonListPanel(bool bShow) {
 CDDSprite* CDDDlgPalace::CreatePersonRow(CPerson* pPerson) {
   if (!pPerson || !HasRows()) return nullptr;
   CDDImageSet* pCells = GetImageSet(20);
-  if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp"), 20, 1, 3, true);
+  if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp").c_str(), 20, 1, 3, true);
   for (int32_t nSet = 1; nSet <= 5; ++nSet) {
     const int32_t nID = kSetBases[nSet - 1].nRow + pPerson->m_nID;
     if (GetSprite(nID)) continue;
@@ -270,7 +270,7 @@ void CDDDlgPalace::CreateColumnSetSprites(CPerson* pPerson, int32_t nSet) {
   const char* apszIcons[3] = {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", "images\\wrld\\dlgPalace_icon_inCity.bmp",
                               "images\\wrld\\dlgPalace_icon_inArmy.bmp"};
   for (int32_t k = 0; k < 3; ++k)
-    if (!GetImageSet(anIconSets[k])) NewImageSet(FILE_AddVariantFolder(apszIcons[k]), anIconSets[k], 1, 1, true);
+    if (!GetImageSet(anIconSets[k])) NewImageSet(FILE_AddVariantFolder(apszIcons[k]).c_str(), anIconSets[k], 1, 1, true);
   if (CDDSprite* pTiny = NewSprite2(pRow, GetImageSet(LoadTinyPortrait(pPerson)), b.nTiny + nPerson, 1, 1, 1)) {
     TagSprite(pTiny->m_nID, nPerson);
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))

@@ -60,7 +60,7 @@ int32_t LoadSized(CDDDialog& d, CPerson* pPerson, int32_t nBase, const std::stri
   CDDImageSet* pSet = d.NewImageSet(path.c_str(), nID, 1, nCols, true);
   if (!pSet || pSet->m_nCellWidth < 2) {
     d.m_listImageSets.RemoveByID(nID, true);
-    d.NewImageSet(FILE_AddVariantFolder(pszDefault), nID, 1, nDefaultCols, true);
+    d.NewImageSet(FILE_AddVariantFolder(pszDefault).c_str(), nID, 1, nDefaultCols, true);
   }
   return nID;
 }

@@ -85,11 +85,11 @@ bool CDDDlgPalace::IsCourtTitleRequest(int32_t nRequest) {
 
 void CDDDlgPalace::InitRankingImagesAndSprites() {
   if (!RankingSpritesBuilt()) return;
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp"), 205756,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp").c_str(), 205756,
                                 kRankingBackground, 1, 1, 24, 17, 5, false))
     p->SetVisible(false);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp"), 256293, 1, 1, false);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_See_Emperor.BMP"), 256294, 1, 1, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp").c_str(), 256293, 1, 1, false);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_See_Emperor.BMP").c_str(), 256294, 1, 1, true);
 }
 
 bool CDDDlgPalace::ShowRankingPage() {
@@ -136,10 +136,10 @@ void CDDDlgPalace::ShowCourtTitles(bool bShow) {
   }
   CDDImageSet* pOccupied = GetImageSet(25);
   if (!pOccupied)
-    pOccupied = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_Ranking_Title_Occupied_slot.BMP"), 25, 1, 3, false);
+    pOccupied = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_Ranking_Title_Occupied_slot.BMP").c_str(), 25, 1, 3, false);
   CDDImageSet* pAvailable = GetImageSet(24);
   if (!pAvailable)
-    pAvailable = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_Ranking_Title_Available_slot.BMP"), 24, 1, 3, false);
+    pAvailable = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_Ranking_Title_Available_slot.BMP").c_str(), 24, 1, 3, false);
   for (int32_t i = 0; i < kTitles; ++i) {
     const CPoint2i pt = TitleSlotPosition(i);
     // The slot's picture follows the nation's own slot.
@@ -242,7 +242,7 @@ void CDDDlgPalace::ShowEmperorPanel(bool bShow) {
   CDDSprite* pVisit = GetSprite(PALACE_SPRITE_VISIT);
   if (!pVisit) {
     CDDImageSet* pCells = GetImageSet(15);
-    if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
+    if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 15, 1, 3, true);
     if (CDDRolloverCmdBtn* pButton = NewRolloverCmb1(pCells, PALACE_SPRITE_VISIT, 848, 655, nLayer, false, CPoint2i(2, 2))) {
       // The button's own caption: a text of the page's beside it was drawn beneath the emperor's
       // panel, and a command button takes no other caption.
@@ -303,7 +303,7 @@ void CDDDlgPalace::DropPersonOnTitle(const CPoint2i& pt) {
   }
   auto* pConfirm = new CDDDlgConfirmWithPortrait(
       pHolder ? pHolder : pPerson, CPoint2i(213, 171), CPoint2i(36, 65),
-      FILE_AddVariantFolder("Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP"), CPoint2i(65, 27),
+      FILE_AddVariantFolder("Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP").c_str(), CPoint2i(65, 27),
       CPoint2i(333, 298), CPoint2i(433, 298), pszKey, 1, 0x603, true, true, false);
   pConfirm->m_nID = nRequest;
   pConfirm->m_anOwnerData[0] = t;

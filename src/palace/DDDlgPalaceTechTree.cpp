@@ -110,12 +110,12 @@ int32_t CDDDlgPalace::AvailableTechPoints(const CNation& nation) {
 
 void CDDDlgPalace::InitTechTreeImagesAndSprites() {
   if (!TechTreeBuilt()) return;
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Tech_Tree.bmp"), kTechBackgroundSet,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_Tech_Tree.bmp").c_str(), kTechBackgroundSet,
                                 kTechBackground, 1, 1, 24, 17, 5, false))
     p->SetVisible(false);
   for (int32_t n : kTechBuildOrder) {
     const std::string strFile = "images\\wrld\\dlgPalace_btn_tech_tree_upgrade_" + std::to_string(n) + ".jpg";
-    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(strFile.c_str()), kTechButtonSetBase + n, 1, 3, false);
+    CDDImageSet* pSet = NewImageSet(FILE_AddVariantFolder(strFile.c_str()).c_str(), kTechButtonSetBase + n, 1, 3, false);
     const CPoint2i pt = TechButtonPlace(n);
     CDDSprite* pButton = NewSprite2(pSet, PALACE_TECH_BUTTON - 1 + n, pt.m_nX, pt.m_nY, kTechButtonLayer);
     if (!pButton) continue;

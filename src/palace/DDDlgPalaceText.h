@@ -29,10 +29,6 @@ inline std::u16string Format(const char* pszFormat, int32_t n) {
   return Widen(sz);
 }
 
-// The file table reuses its buffer: the name is copied at once.
-inline std::string DataFileName(int32_t nFile) {
-  const char* psz = FILE_GetFileName(nFile);
-  return psz ? psz : "";
-}
+inline std::string DataFileName(int32_t nFile) { return FILE_GetFileName(nFile); }
 
 }  // namespace palace_text

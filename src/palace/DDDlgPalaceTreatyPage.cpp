@@ -125,14 +125,14 @@ void CDDDlgPalace::InitTreatyPage() {
     }
   }
   if (CDDSprite* p = NewSprite2(GetImageSet(203146), kTableFrame, 15, 406, kLayer - 10)) p->SetVisible(false);
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_rankingInterface.bmp"), 203200,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_rankingInterface.bmp").c_str(), 203200,
                                 kCardFrame, 1, 1, 624, 4, kLayer - 10, true))
     p->SetVisible(false);
   // The headers: the two name headers share the city list's name cells.
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP"), 203179, 1, 2, true);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP"), 203181, 1, 2, true);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp"), 203201, 1, 2, true);
-  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp"), 203202, 1, 2, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP").c_str(), 203179, 1, 2, true);
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP").c_str(), 203181, 1, 2, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp").c_str(), 203201, 1, 2, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp").c_str(), 203202, 1, 2, true);
   const int32_t anSets[5] = {203179, 203181, 203201, 203202, 203202};
   const bool bIrda = GAME_GetVariant() == EGameVariant::Irda;
   int32_t x = 22;
@@ -159,7 +159,7 @@ void CDDDlgPalace::InitTreatyPage() {
       pDown->SetVisible(false);
   }
   if (CDDRolloverCmdBtn* p = NewRolloverCmb1(
-          NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), kMakeTreatySet, 1, 2, true),
+          NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_makeTreaty.bmp").c_str(), kMakeTreatySet, 1, 2, true),
           kMakeTreaty, 874, 654, kLayer, false, CPoint2i(0, 0)))
     p->SetVisible(false);
   // The cards, one a nation, hidden.
@@ -171,7 +171,7 @@ void CDDDlgPalace::InitTreatyPage() {
     char szPath[96];
     std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dBig.bmp", FlagNumber(pNation));
     int32_t nFlagHeight = 45;
-    if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath), 202595 + n, kCardFlagBase + n, 1, 1, xCard + 170,
+    if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath).c_str(), 202595 + n, kCardFlagBase + n, 1, 1, xCard + 170,
                                       yCard + 40, kLayer - 3, true)) {
       pFlag->SetVisible(false);
       nFlagHeight = pFlag->m_nHeight;
@@ -220,7 +220,7 @@ void CDDDlgPalace::InitTreatyPage() {
                              {9009757, 203709, 451, "images\\wrld\\wrld_icon_symbol_cavalry_tiny.BMP"},
                              {9009756, 203708, 471, "images\\wrld\\wrld_icon_symbol_rifle_tiny.BMP"}};
   for (const Icon& icon : kIcons)
-    if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder(icon.pszPath), icon.nSet, icon.nID, 1, 1, 655, icon.y, kLayer, true))
+    if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder(icon.pszPath).c_str(), icon.nSet, icon.nID, 1, 1, 655, icon.y, kLayer, true))
       p->SetVisible(false);
 }
 
@@ -246,7 +246,7 @@ void CDDDlgPalace::FillTreatyCard(CNation* pNation) {
         char szPath[96];
         std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp",
                       FlagNumber(related[i]));
-        if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath), 203203 + related[i]->m_nID, nFlagID, 1, 3,
+        if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath).c_str(), 203203 + related[i]->m_nID, nFlagID, 1, 3,
                                           pText->m_nX - m_rect.m_nLeft - 25,
                                           pText->m_nY - m_rect.m_nTop + 20 * static_cast<int32_t>(i), kLayer, true))
           pFlag->SetVisible(false);
@@ -325,7 +325,7 @@ void CDDDlgPalace::FillTreatyRows(bool bShow) {
   if (!pCampaign) return;
   CDDImageSet* pRowSet = GetImageSet(20);
   if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp"), 20, 1, IsUlvoOrIrda() ? 2 : 3, true);
+    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp").c_str(), 20, 1, IsUlvoOrIrda() ? 2 : 3, true);
   const CDDSprite* pHeader = GetSprite(kFirstHeader);
   const int32_t x = pHeader ? pHeader->m_nX - m_rect.m_nLeft : 22;
   const int32_t yTop = pHeader ? pHeader->m_nY - m_rect.m_nTop + pHeader->m_nHeight : 426;
@@ -339,7 +339,7 @@ void CDDDlgPalace::FillTreatyRows(bool bShow) {
       pRow->SetVisible(false);
       char szPath[96];
       std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", FlagNumber(pNation));
-      if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath), 203710 + n, kMiniFlagBase + n, 1, 3, x + 2, yTop,
+      if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath).c_str(), 203710 + n, kMiniFlagBase + n, 1, 3, x + 2, yTop,
                                         kLayer, true))
         pFlag->SetVisible(false);
       for (int32_t nBase : {kNameBase, kRulerNameBase, kNumberBases[0], kNumberBases[1], kNumberBases[2]})

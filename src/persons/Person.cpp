@@ -185,13 +185,13 @@ const char16_t* CPerson::GetDisplayName() {
 const char* CPerson::GetPortraitFileName() {
   if (!m_szPortrait[0]) {
     std::snprintf(m_szPortrait, sizeof m_szPortrait, "%s",
-                  FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"));
+                  FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp").c_str());
   } else if (!GAME_IsIrda()) {
     const char* pszFolder = FILE_GetVariantFolder();
     if (strncasecmp(m_szPortrait, pszFolder, std::strlen(pszFolder)) != 0) {
       const std::string strStored = m_szPortrait;
       std::snprintf(m_szPortrait, sizeof m_szPortrait, "%s",
-                    FILE_AddVariantFolder(strStored.c_str()));
+                    FILE_AddVariantFolder(strStored.c_str()).c_str());
     }
   }
   std::string strLower(m_szPortrait, strnlen(m_szPortrait, PERSON_PORTRAIT_FIELD - 1));

@@ -303,7 +303,7 @@ CPerson* CPerson::CreateChild(int nAge) {
   const int32_t nNextID = campaign.m_nNextPersonID;
   CPerson* pChild = campaign.CreatePerson();
   const int nSex = Draw(0, 1);
-  if (!pChild->CreateRandomCharacter(pChild->m_nID, FILE_AddVariantFolder("data\\cmn"),
+  if (!pChild->CreateRandomCharacter(pChild->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(),
                                      GetBaseCastle(), m_pCampaignData, -1, true, nullptr, nSex,
                                      nAge, pFather)) {
     pChild->SetBaseCastle(-1, false, false, true);

@@ -81,7 +81,7 @@ bool CSpecialItem::Read(CFileStream& fs) {
 const char* CSpecialItem::GetImageFileName() {
   if (!m_szImageFile[0])
     std::snprintf(m_szImageFile, sizeof m_szImageFile, "%s",
-                  FILE_AddVariantFolder("images\\cmn\\specialitems\\cmn_specialitems_Dummy001.bmp"));
+                  FILE_AddVariantFolder("images\\cmn\\specialitems\\cmn_specialitems_Dummy001.bmp").c_str());
   return m_szImageFile;
 }
 

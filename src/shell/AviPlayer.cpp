@@ -13,12 +13,12 @@
 CAviPlayer::~CAviPlayer() { Stop(); }
 
 bool CAviPlayer::Play(int32_t nFileId) {
-  const char* pszPath = FILE_GetFileName(nFileId);
-  if (pszPath == nullptr || pszPath[0] == '\0') {
+  const std::string strPath = FILE_GetFileName(nFileId);
+  if (strPath.empty()) {
     LogMessage(LOG_ERROR, "CAviPlayer::Play: no movie file for id %d\n", nFileId);
     return false;
   }
-  return PlayFile(pszPath);
+  return PlayFile(strPath.c_str());
 }
 
 bool CAviPlayer::PlayFile(const char* pszPath) {

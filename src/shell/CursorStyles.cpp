@@ -67,7 +67,7 @@ bool GAME_InitCursors() {
   if (GAME_IsIrda()) return true;
   bool bAllLoaded = true;
   for (ECursorStyle eStyle : kLoadOrder) {
-    plat::HCURSOR hCursor = plat::LoadCursorFromFile(FILE_GetFileName(kStyles[eStyle].nFileId));
+    plat::HCURSOR hCursor = plat::LoadCursorFromFile(FILE_GetFileName(kStyles[eStyle].nFileId).c_str());
     LogStyle(eStyle);
     if (hCursor) {
       LogMessage(LOG_DETAIL, " Attempt to load cursor from file succeeded!\n");

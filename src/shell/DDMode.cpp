@@ -33,6 +33,13 @@ CDDMode::CDDMode()
 }
 
 CDDMode::~CDDMode() {
+  // A dialog opened without a scene belongs to the mode (a scene deletes the dialog it shows).
+  if (m_pCurrentDialog && m_bDialogOutsideScene) delete m_pCurrentDialog;
+  m_pCurrentDialog = nullptr;
+  // The hand-over record the mode still holds goes with it: the shell takes the record out of a
+  // mode before deleting it when it hands the record on.
+  delete m_pInterModeData;
+  m_pInterModeData = nullptr;
   // A mode deleted while its film runs must not leave the cursor hidden.
   delete m_pAviPlayer;
   m_pAviPlayer = nullptr;
@@ -275,6 +282,7 @@ int CDDMode::NewDialog(CDDDialog* pDialog) {
   CloseDialog();
   m_pCurrentDialog = pDialog;
   m_bDialogOpen = true;
+  m_bDialogOutsideScene = pDialog && !m_pScene;
   if (m_pScene) {
     m_pScene->SetDialog(pDialog);
     return 0;
@@ -296,6 +304,7 @@ void CDDMode::CloseDialog() {
   if (m_pCurrentDialog == pDialog) {
     m_pCurrentDialog = nullptr;
     m_bDialogOpen = false;
+    m_bDialogOutsideScene = false;
   }
   delete pDialog;
   m_bClosingDialog = false;

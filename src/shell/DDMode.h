@@ -141,7 +141,9 @@ class CDDMode {
   // ---- data ----
   CAviPlayer* m_pAviPlayer = nullptr;
   CScene* m_pScene = nullptr;
-  CDDDialog* m_pCurrentDialog = nullptr;  // owned
+  CDDDialog* m_pCurrentDialog = nullptr;  // owned, through the scene when it has one
+  // Owned until the shell takes it out to hand it to the next mode; the destructor deletes what
+  // is still held.
   CDDInterModeData* m_pInterModeData = nullptr;
   bool m_bEscBlocked = false;
   CStrToIntMap m_PortraitIndexMap;
@@ -154,6 +156,7 @@ class CDDMode {
   CPoint2i m_ptPrevMouse;
   CDDSprite* m_pHoveredSprite = nullptr;
   bool m_bDialogOpen = false;
+  bool m_bDialogOutsideScene = false;  // the open dialog was opened without a scene to hold it
   bool m_bModeChangeAllowed = true;
   bool m_bClickedTarget = false;
   int32_t m_nScreenshotFrame = 0;

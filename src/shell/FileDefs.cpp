@@ -132,9 +132,9 @@ Outcome ComposeRun(const Run& run, int32_t nId, bool bHighDetail, char* pBuffer,
                                                                           : Outcome::Empty;
     }
     case Rule::Shadow: {
-      // The base path comes from the same table's buffer: copy it before composing.
+      // The base path, without its extension.
       char base[256];
-      std::snprintf(base, sizeof base, "%s", FILE_GetFileName(nId - run.nParam));
+      std::snprintf(base, sizeof base, "%s", FILE_GetFileName(nId - run.nParam).c_str());
       size_t length = std::strlen(base);
       if (length == 0) return Outcome::Empty;
       base[length > 4 ? length - 4 : 0] = 0;
@@ -151,8 +151,9 @@ bool HighDetailUnits() {
   return g_pOptions ? g_pOptions->m_bHighDetailUnits : COptionsInfo::kDefaultHighDetailUnits;
 }
 
-const char* LookUp(const Table& table, char* pBuffer, int32_t nId) {
+std::string LookUp(const Table& table, int32_t nId) {
   if (table.pszLogName) LogMessage(LOG_TRACE, "Entering fn: %s(%d)\n", table.pszLogName, nId);
+  char pBuffer[kPathBuffer];
   pBuffer[0] = 0;
   Outcome outcome = Outcome::Unknown;
   const Run* run = nullptr;
@@ -181,14 +182,6 @@ const char* LookUp(const Table& table, char* pBuffer, int32_t nId) {
   return pBuffer;
 }
 
-// One result buffer per table (and per Brask edition).
-char g_szBraskPath[kPathBuffer];
-char g_szBraskSecondMapPath[kPathBuffer];
-char g_szPemraPath[kPathBuffer];
-char g_szOzulPath[kPathBuffer];
-char g_szUlvoPath[kPathBuffer];
-char g_szIrdaPath[kPathBuffer];
-
 const char* VariantFolderWord() {
   if (g_dwGameFlags & GAMEFLAG_PEMRA) return "Pemra\\";
   if (g_dwGameFlags & GAMEFLAG_BRASK) return "Brask\\";
@@ -203,44 +196,38 @@ const char* FILE_GetColourWord(int nColour) {
   return nColour >= 0 && nColour < 18 ? kColourWords[nColour] : "";
 }
 
-const char* FILE_GetBraskFileName(int32_t nFileId) {
-  if (g_bBuildClassicWorldMap) return LookUp(filetable::BraskTable(), g_szBraskPath, nFileId);
-  return LookUp(filetable::BraskSecondMapTable(), g_szBraskSecondMapPath, nFileId);
+std::string FILE_GetBraskFileName(int32_t nFileId) {
+  if (g_bBuildClassicWorldMap) return LookUp(filetable::BraskTable(), nFileId);
+  return LookUp(filetable::BraskSecondMapTable(), nFileId);
 }
 
-const char* FILE_GetPemraFileName(int32_t nFileId) {
-  return LookUp(filetable::PemraTable(), g_szPemraPath, nFileId);
-}
+std::string FILE_GetPemraFileName(int32_t nFileId) { return LookUp(filetable::PemraTable(), nFileId); }
 
-const char* FILE_GetOzulFileName(int32_t nFileId) {
-  return LookUp(filetable::OzulTable(), g_szOzulPath, nFileId);
-}
+std::string FILE_GetOzulFileName(int32_t nFileId) { return LookUp(filetable::OzulTable(), nFileId); }
 
-const char* FILE_GetUlvoFileName(int32_t nFileId) {
-  return LookUp(filetable::UlvoTable(), g_szUlvoPath, nFileId);
-}
+std::string FILE_GetUlvoFileName(int32_t nFileId) { return LookUp(filetable::UlvoTable(), nFileId); }
 
-const char* FILE_GetFileName(int32_t nFileId) {
+std::string FILE_GetFileName(int32_t nFileId) {
   LogMessage(LOG_TRACE, "Entering fn: FILE_GetFileName(%d)\n", nFileId);
   // This order differs from the usual variant order: Ozul comes before Brask here.
   if (g_dwGameFlags & GAMEFLAG_PEMRA) return FILE_GetPemraFileName(nFileId);
   if (g_dwGameFlags & GAMEFLAG_OZUL) return FILE_GetOzulFileName(nFileId);
   if (g_dwGameFlags & GAMEFLAG_BRASK) return FILE_GetBraskFileName(nFileId);
   if (g_dwGameFlags & GAMEFLAG_ULVO) return FILE_GetUlvoFileName(nFileId);
-  return LookUp(filetable::IrdaTable(), g_szIrdaPath, nFileId);
+  return LookUp(filetable::IrdaTable(), nFileId);
 }
 
 bool FILE_Open(CFileStream& fs, int32_t nFileId, const char* pszMode) {
-  return fs.Open(FILE_GetFileName(nFileId), pszMode);
+  return fs.Open(FILE_GetFileName(nFileId).c_str(), pszMode);
 }
 
 const char* FILE_GetVariantFolder() { return VariantFolderWord(); }
 
-const char* FILE_AddVariantFolder(const char* pszRelativePath) {
-  static char s_szPath[kPathBuffer];
-  ComposePath(s_szPath, sizeof s_szPath, "%s%s", VariantFolderWord(),
+std::string FILE_AddVariantFolder(const char* pszRelativePath) {
+  char szPath[kPathBuffer];
+  ComposePath(szPath, sizeof szPath, "%s%s", VariantFolderWord(),
               pszRelativePath ? pszRelativePath : "");
-  return s_szPath;
+  return szPath;
 }
 
 const char* FILE_GetTerrainFolder() {
@@ -284,5 +271,5 @@ void FILE_GetMinimapFileName(const char* pszTerrainDataName, CMyString& strOut) 
     return;
   }
   strOut.AssignText(
-      FILE_AddVariantFolder("Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp"));
+      FILE_AddVariantFolder("Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp").c_str());
 }

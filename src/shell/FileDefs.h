@@ -3,34 +3,36 @@
 // running variant (the game-flags word). A handful of path builders supply the variant's folder
 // and the names that are not in the tables.
 //
-// Every function that answers a path composes it in a 260-character buffer of its own (one per
-// table and per function) that stays valid until that function composes again: use the result at
-// once or copy it. A path that would not fit is never cut: the answer is then the empty string
-// and the fault is logged.
+// The data-file names and the variant folder's paths are answered as values, so that a caller may
+// keep any number of them. The folder helpers below them answer a 260-character buffer of their
+// own that stays valid until that function composes again: use such a result at once or copy it.
+// A path that would not fit is never cut: the answer is then the empty string and the fault is
+// logged.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CFileStream;
 class CMyString;
 
 // The path of a data file, or "" for an id the running variant's table does not know (logged)
 // and for its reserved ids (not logged).
-const char* FILE_GetFileName(int32_t nFileId);
+std::string FILE_GetFileName(int32_t nFileId);
 // Opens the stream on the id's path with a CFileStream mode ("rb", "wb", ...).
 bool FILE_Open(CFileStream& fs, int32_t nFileId, const char* pszMode);
 
 // The variant tables; FILE_GetFileName chooses among them (Pemra, Ozul, Brask, Ulvo, else the
 // Irda table). The Brask table comes in two editions chosen by g_bBuildClassicWorldMap.
-const char* FILE_GetBraskFileName(int32_t nFileId);
-const char* FILE_GetPemraFileName(int32_t nFileId);
-const char* FILE_GetOzulFileName(int32_t nFileId);
-const char* FILE_GetUlvoFileName(int32_t nFileId);
+std::string FILE_GetBraskFileName(int32_t nFileId);
+std::string FILE_GetPemraFileName(int32_t nFileId);
+std::string FILE_GetOzulFileName(int32_t nFileId);
+std::string FILE_GetUlvoFileName(int32_t nFileId);
 
 // "Pemra\", "Brask\", "Ozul\", "Ulvo\" (bits tested in this order) or "" for Irda.
 const char* FILE_GetVariantFolder();
 // The folder word followed by the relative path.
-const char* FILE_AddVariantFolder(const char* pszRelativePath);
+std::string FILE_AddVariantFolder(const char* pszRelativePath);
 // "<variant>\terrain\" or "terrain\" for Irda.
 const char* FILE_GetTerrainFolder();
 // "<variant>\data\bttl\replays\" for the lettered variants, "data\bttl3d\replays\" for Irda.

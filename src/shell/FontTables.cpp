@@ -44,7 +44,7 @@ void GAME_LoadFonts() {
   for (int32_t i = 0; i < GAME_NUM_FONTS; ++i) {
     // Both paths may be composed in the same buffer of the file table: copy the first.
     const std::string image = FILE_GetFileName(FILE_ID_FONT_IMAGE + i);
-    g_FontManager.SetFontFiles(i, image.c_str(), FILE_GetFileName(FILE_ID_FONT_LOOKUP + i));
+    g_FontManager.SetFontFiles(i, image.c_str(), FILE_GetFileName(FILE_ID_FONT_LOOKUP + i).c_str());
   }
 }
 

@@ -32,7 +32,7 @@ void SkipComments(CTextReader& in) {
 bool CInputParams::Read(int32_t nFileId) {
   LogMessage(LOG_TRACE, "Entering CInputParams::Read(%d)\n", nFileId);
   CFileStream fs;
-  if (!fs.Open(FILE_GetFileName(nFileId), "rb")) return false;
+  if (!fs.Open(FILE_GetFileName(nFileId).c_str(), "rb")) return false;
   CTextReader in(fs);
   int32_t* const order[10] = {&m_nParam1, &m_nParam2, &m_nParam3, &m_nParam5, &m_nParam4,
                               &m_nParam6, &m_nParam7, &m_nParam8, &m_nParam9, &m_nParam10};

@@ -55,14 +55,14 @@ bool HasMap(CStrToIntMap* (CLocalTextManager::*getter)() const) {
 
 }  // namespace
 
-const char* GAME_GetTextDefsFileName() {
+std::string GAME_GetTextDefsFileName() {
   return FILE_AddVariantFolder("data\\cmn\\cmn_data_EnglishTextDefs.map");
 }
 
 void GAME_ReadTextDefs(CStrToIntMap* pMap) {
   if (!pMap) return;
   CFileStream fs;
-  if (!fs.Open(GAME_GetTextDefsFileName(), "rb")) return;
+  if (!fs.Open(GAME_GetTextDefsFileName().c_str(), "rb")) return;
   int32_t nCount = 0;
   if (!fs.ReadInt(nCount)) return;
   // Entries go in as they are read: a cut file keeps the whole entries before the cut.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CMyString;
 class CStrToIntMap;
@@ -19,7 +20,7 @@ class CTextBlock;
 constexpr int32_t NAME_LOOKUP_FILE_ID = 5;
 constexpr int32_t NAME_TEXT_NOT_FOUND = 5729;
 // "<variant>\data\cmn\cmn_data_EnglishTextDefs.map" (in a buffer of its own).
-const char* GAME_GetTextDefsFileName();
+std::string GAME_GetTextDefsFileName();
 
 // Map builders, each given the map to fill. GAME_ReadTextDefs reads the text-definition map
 // (count, then NUL-terminated tag and int32 index per entry; reading stops at the first entry

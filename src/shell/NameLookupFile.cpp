@@ -50,7 +50,7 @@ bool CNameLookupFile::EqualNoCase(const char* a, const char* b) {
 CNameLookupFile::EOpen CNameLookupFile::Open(const char* pszVersionMessage) {
   m_pIn.reset();
   m_fs.Close();
-  if (!m_fs.Open(FILE_GetFileName(NAME_LOOKUP_FILE_ID), "rb")) return EOpen::NoFile;
+  if (!m_fs.Open(FILE_GetFileName(NAME_LOOKUP_FILE_ID).c_str(), "rb")) return EOpen::NoFile;
   m_pIn = std::make_unique<CTextReader>(m_fs);
   int32_t nVersion = 1;
   (void)m_pIn->ReadNumberLine(nVersion);  // no number: the version stays 1

@@ -160,7 +160,7 @@ CSound* CSoundX::NewSound(const char* pszPath, int nSoundID) {
 }
 
 CSound* CSoundX::NewSoundFromFileID(int nFileID, int nSoundID) {
-  return NewSound(FILE_GetFileName(nFileID), nSoundID);
+  return NewSound(FILE_GetFileName(nFileID).c_str(), nSoundID);
 }
 
 void CSoundX::SetBufferVolume(CSound* pSound, int nSoundID, LONG lVolume) {

@@ -237,10 +237,10 @@ HRESULT CDDModeWrld2::Init() {
   if (m_pAttackButton) m_pAttackButton->SetVisible(false);
   if (m_pRestButton) m_pRestButton->SetVisible(!bGoal && c.m_nPlayerNationID != -1);
   m_pTempleButton = m_pStaticScene->NewRolloverCmb3(
-      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_temple_btn.BMP"), WRLD2_BUTTON_TEMPLE,
+      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_temple_btn.BMP").c_str(), WRLD2_BUTTON_TEMPLE,
       WRLD2_BUTTON_TEMPLE, 577, 11, -1, true, false, CPoint2i(2, 2));
   m_pSpaButton = m_pStaticScene->NewRolloverCmb3(
-      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_spa_btn.BMP"), WRLD2_BUTTON_SPA,
+      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_spa_btn.BMP").c_str(), WRLD2_BUTTON_SPA,
       WRLD2_BUTTON_SPA, 567, 76, -1, true, false, CPoint2i(2, 2));
   if (m_pTempleButton) m_pTempleButton->SetVisible(false);
   if (m_pSpaButton) m_pSpaButton->SetVisible(false);
@@ -263,7 +263,7 @@ HRESULT CDDModeWrld2::Init() {
     CheckForEvents();
   }
   if (g_pSoundX) {
-    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\Music\\wrld2_bkgnd_track1.wav"), 46);
+    g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\Music\\wrld2_bkgnd_track1.wav").c_str(), 46);
     g_pSoundX->Play(46, 1, 10000, 10000, CPoint2i());
   }
   UpdateClanInfo();

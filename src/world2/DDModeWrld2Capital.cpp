@@ -138,11 +138,11 @@ int CDDModeWrld2::GetLevelBand(int nLevel) {
 void CDDModeWrld2::InitInterface() {
   if (!m_pStaticScene) return;
   for (const SImageSetFile& f : kInterfaceSets)
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile).c_str(), f.nID, 1, f.nCols, nullptr, true);
   LoadStatusIcons();
   for (int32_t nClan : kPicturedClans) {
     const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + GetClanKey(nClan) + ".BMP";
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), GetClanFlagImageSet(nClan), 1, 8, nullptr,
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()).c_str(), GetClanFlagImageSet(nClan), 1, 8, nullptr,
                                 true);
   }
   LoadTerritoryInfoImages();
@@ -151,7 +151,7 @@ void CDDModeWrld2::InitInterface() {
 void CDDModeWrld2::LoadStatusIcons() {
   if (!m_pStaticScene) return;
   for (const SImageSetFile& f : kStatusSets)
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile).c_str(), f.nID, 1, f.nCols, nullptr, true);
 }
 
 void CDDModeWrld2::InitStatusPanel() {
@@ -521,7 +521,7 @@ void CDDModeWrld2::AddNinjaIcon(CPerson* pPerson, CPoint2i pt) {
   if (!pPerson || !m_pStaticScene) return;
   const char* pszFile = pPerson->GetCombatSkill(false) == 99 ? "images\\wrld2\\brask_wrld_icon_ninja_special.BMP"
                                                         : "images\\wrld2\\brask_wrld_icon_ninja.BMP";
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder(pszFile), 1559, 1, 3, nullptr, true);
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder(pszFile).c_str(), 1559, 1, 3, nullptr, true);
   const int32_t nID = WRLD2_SPRITE_NINJA + pPerson->m_nID;
   m_listNinjas.RemoveByID(nID);
   m_pStaticScene->DeleteSprite(nID, true);
@@ -558,7 +558,7 @@ CPoint2i CDDModeWrld2::GoldCoinPosition(CPoint2i ptBase, int n, int w) {
 void CDDModeWrld2::CreateGoldCoins(CPoint2i ptBase) {
   if (!m_pStaticScene) return;
   CDDImageSet* pSet = m_pStaticScene->NewImageSet(
-      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_gold.BMP"), 1558, 1, 3, nullptr, true);
+      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_gold.BMP").c_str(), 1558, 1, 3, nullptr, true);
   const int w = pSet ? pSet->m_nCellWidth : 0;
   for (int n = 0; n < m_nGoldIncome; ++n) {
     const CPoint2i pt = GoldCoinPosition(ptBase, n, w);

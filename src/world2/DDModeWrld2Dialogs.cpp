@@ -32,7 +32,7 @@ const CPoint2i kRefusalPosition(213, 171);
 
 // The pop-up of a refused choice: the default background, no text.
 CDDDialog* MakeRefusalPopup() {
-  return new CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld2\\dlg_bkgnd_default.bmp"),
+  return new CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld2\\dlg_bkgnd_default.bmp").c_str(),
                                   kRefusalPosition, true);
 }
 

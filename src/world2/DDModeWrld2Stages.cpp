@@ -151,7 +151,7 @@ void CDDModeWrld2::InitScene() {
   if (IsBrask()) {
     const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(*m_pCampaignData));
     if (!pStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
-    m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground));
+    m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground).c_str());
   }
   InitStatusPanel();
   UpdateCapitalIcons();
@@ -297,7 +297,7 @@ CPerson* CDDModeWrld2::CreatePersonAtCapital() {
   CCastle* pCapital = GetPlayerCapital();
   if (!pCapital) return nullptr;
   // At the capital the recruit is always an agent: a ninja of the clan, in the capital's persons.
-  CPerson* p = pCapital->CreateRandomPerson(100, FILE_AddVariantFolder("data\\cmn"), "");
+  CPerson* p = pCapital->CreateRandomPerson(100, FILE_AddVariantFolder("data\\cmn").c_str(), "");
   if (!p) return nullptr;
   m_listCreatedPersons.AddTail(p);
   return p;
@@ -337,7 +337,7 @@ void CDDModeWrld2::ShowStartPicture() {
   if (!pStage) return;
   Wrld2StartPictureFlags(c) |= pStage->dwFlag;
   m_pStaticScene->DeleteSprite(WRLD2_SPRITE_START_PICTURE, true);  // the picture of the stage before
-  CDDSprite* p = m_pStaticScene->NewSprite3(FILE_AddVariantFolder(pStage->pszStartPicture), kStartPictureSet,
+  CDDSprite* p = m_pStaticScene->NewSprite3(FILE_AddVariantFolder(pStage->pszStartPicture).c_str(), kStartPictureSet,
                                             WRLD2_SPRITE_START_PICTURE, 1, 1, -1, -1, 32667, true);
   if (p) {
     p->SetPosition(0, 0, false);
@@ -383,9 +383,9 @@ CDDDialog* CDDModeWrld2::MakeEventPopup(int32_t nBackgroundFileID, const char* p
 }
 
 CDDDialog* CDDModeWrld2::MakeEventQuestion(int32_t nBackgroundFileID, const char* pszQuestionKey) {
-  const char* pszBackground = FILE_GetFileName(nBackgroundFileID);
-  auto* p = new CDDDlgConfirm(kDialogPosition, pszBackground ? pszBackground : "", FILE_GetFileName(215),
-                              FILE_GetFileName(216), CPoint2i(20, 20), CPoint2i(333, 298), CPoint2i(433, 298),
+  const std::string strBackground = FILE_GetFileName(nBackgroundFileID);
+  auto* p = new CDDDlgConfirm(kDialogPosition, strBackground.c_str(), FILE_GetFileName(215).c_str(),
+                              FILE_GetFileName(216).c_str(), CPoint2i(20, 20), CPoint2i(333, 298), CPoint2i(433, 298),
                               pszQuestionKey, false, 3, true);
   p->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszQuestionKey) : -1;
   p->m_bOwnerFlag = true;
@@ -523,21 +523,21 @@ void CDDModeWrld2::LoadTerritoryInfoImages() {
   for (const auto& k : kKinds)
     for (int i = 1; i <= k.nCount; ++i) {
       std::snprintf(sz, sizeof sz, "images\\wrld2\\territoryInfo\\brask_wrld_territoryInfo_%c%02d.BMP", k.cKind, i);
-      m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz), k.nFirstSet + i - 1, 1, 1, nullptr, true);
+      m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz).c_str(), k.nFirstSet + i - 1, 1, 1, nullptr, true);
     }
   for (int32_t nClan : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
     std::snprintf(sz, sizeof sz, "images\\wrld2\\territoryInfo\\brask_wrld_territoryInfo_%s.BMP",
                   GetClanKey(nClan));
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz), GetClanPictureImageSet(nClan), 1, 1, nullptr, true);
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(sz).c_str(), GetClanPictureImageSet(nClan), 1, 1, nullptr, true);
   }
 }
 
 void CDDModeWrld2::LoadMiniMapImages() {
   if (!IsBrask() || !m_pStaticScene) return;
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\wrld2\\mapdata\\brask_wrld_mini_map.bmp"), 1611, 1, 1,
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\wrld2\\mapdata\\brask_wrld_mini_map.bmp").c_str(), 1611, 1, 1,
                               nullptr, true);
   const std::string strShrink = FILE_AddVariantFolder("Data\\wrld2\\brask_wrld_mini_map_provinces.isd");
-  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\wrld2\\mapdata\\brask_wrld_mini_map_provinces.bmp"),
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder("images\\wrld2\\mapdata\\brask_wrld_mini_map_provinces.bmp").c_str(),
                               1612, 34, 18, strShrink.c_str(), true);
 }
 
@@ -559,7 +559,7 @@ void CDDModeWrld2::LayoutStage(uint32_t dwStage) {
   if (!IsBrask() || !m_pStaticScene) return;
   const SWrld2Stage* pStage = Wrld2FindStage(dwStage);
   if (!pStage) return;
-  m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground));
+  m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground).c_str());
   for (const SWrld2Region& r : pStage->regions) {
     if (CDDSprite* p = m_pStaticScene->GetSprite(r.nTerritory + WRLD2_SPRITE_REGION)) {
       if (CDDImageSet* pSet = m_pStaticScene->GetImageSet(r.nImageSet)) p->m_pImageSet = pSet;

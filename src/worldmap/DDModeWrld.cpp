@@ -179,7 +179,7 @@ bool CDDModeWrld::InitCampaignData() {
 }
 
 bool CDDModeWrld::LoadCampaignFromFile(int32_t nFileId) {
-  return LoadCampaignFromPath(FILE_GetFileName(nFileId));
+  return LoadCampaignFromPath(FILE_GetFileName(nFileId).c_str());
 }
 
 bool CDDModeWrld::LoadCampaignFromPath(const char* pszPath) {
@@ -212,7 +212,7 @@ bool CDDModeWrld::LoadCampaignFromPath(const char* pszPath) {
 }
 
 bool CDDModeWrld::SaveCampaignToFile(int32_t nFileId) {
-  return SaveCampaignToPath(FILE_GetFileName(nFileId));
+  return SaveCampaignToPath(FILE_GetFileName(nFileId).c_str());
 }
 
 bool CDDModeWrld::SaveCampaignToPath(const char* pszPath) {

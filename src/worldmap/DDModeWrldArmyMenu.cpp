@@ -456,7 +456,7 @@ bool CDDModeWrld::ToggleArmyFortified() {
         CPoint2i(213, 171),
         bIrda ? "LOCALTEXT_Irda_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY"
               : "LOCALTEXT_STD_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY",
-        FILE_GetFileName(3724), bIrda ? CPoint2i(50, 50) : CPoint2i(65, 27), false));
+        FILE_GetFileName(3724).c_str(), bIrda ? CPoint2i(50, 50) : CPoint2i(65, 27), false));
     return false;
   }
   pArmy->m_dMovePointsLeft = 0.0;

@@ -225,7 +225,7 @@ CDDSprite* CDDModeWrld::SetLabelCell(int32_t nParentID, int32_t nSpriteID, int32
   CDDSprite* pCell = pScene->GetSprite(nSpriteID);
   if (!pCell) {
     if (!pScene->GetImageSet(WRLD_SET_PANEL_CELL))
-      pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"),
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp").c_str(),
                           WRLD_SET_PANEL_CELL, 1, 3, nullptr, true);
     pCell = pScene->NewSprite1(pPanel, WRLD_SET_PANEL_CELL, nSpriteID, x, y, 1);
     if (!pCell) return nullptr;
@@ -328,13 +328,13 @@ void CDDModeWrld::AddCityPanelLabels(CCastle* pCastle) {
   // Irda draws its labels on the small menu plate, and its separators on the same plate.
   if (bIrda) {
     if (!pScene->GetImageSet(kSetLabel))
-      pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem_small.bmp"), kSetLabel, 1, 3,
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem_small.bmp").c_str(), kSetLabel, 1, 3,
                           nullptr, true);
   } else {
     if (!pScene->GetImageSet(kSetLabel))
-      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite.bmp"), kSetLabel, 1, 1, nullptr, true);
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite.bmp").c_str(), kSetLabel, 1, 1, nullptr, true);
     if (!pScene->GetImageSet(kSetSmallLabel))
-      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite_sml.bmp"), kSetSmallLabel, 1, 1, nullptr,
+      pScene->NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_textsprite_sml.bmp").c_str(), kSetSmallLabel, 1, 1, nullptr,
                           true);
   }
   for (const SCityPanelLabel& l : kTroopLabels) {

@@ -51,7 +51,7 @@ void CDDModeWrld::AskToBuildDelayTerrain() {
   if (!m_pSelectedArmy) return;
   if (!CanBuildDelayTerrainAt(m_pSelectedArmy->m_ptLocation)) {
     ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_STD_WRLD_CANNOT_BUILD_DELAY_TERRAIN",
-                                               FILE_GetFileName(3724), CPoint2i(65, 27), false));
+                                               FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
     return;
   }
   const std::string strBackground = FILE_GetFileName(3457);

@@ -67,8 +67,8 @@ void AddNationGold(CNation* pNation, int nAmount) {
 // The person's portrait beside the text of the key, on the plain event background.
 CDDDialog* PortraitPopup(CPerson* pPerson, const char* pszKey) {
   return new CDDDlgClickableImage(
-      FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
-      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), kResultPopupAt,
+      FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp").c_str(), kResultPopupAt,
       CPoint2i(245, 0), CPoint2i(36, 65), CPoint2i(65, 27), pszKey, pPerson, 0, true, false);
 }
 
@@ -90,14 +90,14 @@ CDDDialog* CDDModeWrld::AskRaiseMaxInventory(CCastle* pCastle, CPerson* pLord, i
     const std::string strKey =
         "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RAISE_MAX_INVENTORY_INSUFFICIENT_FUNDS_" + strKind;
     pDialog = new CDDDlgClickableImage(kResultPopupAt, strKey.c_str(),
-                                       FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
+                                       FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
                                        CPoint2i(50, 50), false);
   } else {
     const std::string strKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY_" + strKind;
     const std::string strBackground = EventBackground(10026);
     pDialog = new CDlgConfirmRaiseMaxInventory(
         pLord, nCost, nAmount, kResultPopupAt, CPoint2i(50, 50), strBackground.c_str(),
-        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"),
+        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp").c_str(),
         CPoint2i(166, 60), CPoint2i(333, 298), CPoint2i(433, 298), CPoint2i(130, 50), nKind,
         strKey.c_str(), this, false);
     pDialog->m_anOwnerData[kRaiseKindWord] = nKind;
@@ -206,7 +206,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
           pO->DeclareWar(pR, 28, 0, nullptr, nullptr);
           ShowOrQueueDialog(new CDDDlgClickableImage(
               kResultPopupAt, "LOCALTEXT_STD_PALACE_MARRIAGEMODE_OTHER_NATION_DECLARES_WAR",
-              FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"), CPoint2i(65, 27), false));
+              FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(), CPoint2i(65, 27), false));
         }
       }
       if (GetScrollScene()) UpdateInfluenceMap();

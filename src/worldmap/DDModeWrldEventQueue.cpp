@@ -181,7 +181,7 @@ CPerson* CDDModeWrld::CreateFamilyMember(CPerson& subject) {
   CPerson* pNew = c.CreatePerson(-1);
   if (!pNew) return nullptr;
   const int nAge = static_cast<int>(RandomGaussian(22.0, 1.0, 0, __FILE__, __LINE__, true, 15.0, 30.0));
-  pNew->CreateRandomCharacter(pNew->m_nID, FILE_AddVariantFolder("data\\cmn"), pCastle, &c, -1, true, nullptr,
+  pNew->CreateRandomCharacter(pNew->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(), pCastle, &c, -1, true, nullptr,
                               subject.m_bMale != 0 ? 1 : 0, nAge, nullptr);
   pCastle->m_listReserveGenerals.RemovePerson(pNew, false);
   pNew->m_nNationID = pNation->m_nID;

@@ -43,11 +43,7 @@ constexpr uint32_t kQuestionStyle = 0x603;
 constexpr int32_t kYesButtonFile = 215;
 constexpr int32_t kNoButtonFile = 216;
 
-// The path of a data file, copied (the file table answers in a buffer it reuses).
-std::string FilePath(int32_t nFileID) {
-  const char* psz = FILE_GetFileName(nFileID);
-  return psz ? psz : "";
-}
+std::string FilePath(int32_t nFileID) { return FILE_GetFileName(nFileID); }
 
 }  // namespace
 

@@ -140,7 +140,7 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
     QueueNotice("general event", "rifle introduction");
     if (!bHeadless)
       ShowEventDialog(NewsPicture(
-          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP"), 8290,
+          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP").c_str(), 8290,
           CPoint2i(20, 20)));
   }
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_FIRST_USED) && nYear == 1549) {
@@ -148,7 +148,7 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
     QueueNotice("general event", "rifle first used");
     if (!bHeadless)
       ShowEventDialog(NewsPicture(
-          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP"), 6328,
+          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP").c_str(), 6328,
           CPoint2i(50, 50)));
   }
   CheckShogunateJointAttack();
@@ -219,8 +219,8 @@ void CDDModeWrld::CheckShogunateJointAttack() {
   joinsAgainst(pStrongest);
   // The question's own background is not in the file table; the plain event background serves.
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
-  const std::string strYes = FILE_GetFileName(215) ? FILE_GetFileName(215) : "";
-  const std::string strNo = FILE_GetFileName(216) ? FILE_GetFileName(216) : "";
+  const std::string strYes = FILE_GetFileName(215);
+  const std::string strNo = FILE_GetFileName(216);
   auto* pQuestion = new CDDDlgConfirm(kBraskEventAt, strBackground.c_str(), strYes.c_str(),
                                       strNo.c_str(), CPoint2i(40, 30), CPoint2i(333, 298),
                                       CPoint2i(433, 298), kShogunQuestion, false, 3, true);
@@ -258,7 +258,7 @@ void CDDModeWrld::CheckThreeClanAllianceBrask(int nRoll) {
   QueueNotice("general event", "three-clan alliance");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
   auto* pNews = new CDDDlgClickableImage(
-      FILE_AddVariantFolder("images\\wrld\\quelm_alliance_result_y.bmp"), kBraskEventAt, false);
+      FILE_AddVariantFolder("images\\wrld\\quelm_alliance_result_y.bmp").c_str(), kBraskEventAt, false);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
                                                       "LOCALTEXT_STD_EVENTS_GENERAL_INFO_VELMAR_ALLY_TELETH_QUELM")
                                                 : nullptr)

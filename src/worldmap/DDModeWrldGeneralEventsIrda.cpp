@@ -77,7 +77,7 @@ constexpr int32_t kExecutionCause = 1;
 }  // namespace
 
 void CDDModeWrld::ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey) {
-  auto* pNews = new CDDDlgClickableImage(FILE_AddVariantFolder(pszPicture), kIrdaEventAt, false);
+  auto* pNews = new CDDDlgClickableImage(FILE_AddVariantFolder(pszPicture).c_str(), kIrdaEventAt, false);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
     pNews->NewTextBlockLike(0, p, CPoint2i(50, 50));
   pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;

@@ -36,7 +36,7 @@ void CDDModeWrld::CheckForGeneralEventsPemra() {
     if (pGeneral && !m_bAutoPlay && !m_bAllNationsByComputer) {
       CIntList lines;
       lines.AddTail(EventTextIndex("LOCALTEXT_STD_EVENTS_GENERAL_INFO_GENERAL_LEAVING"));
-      const std::string strBackground = FILE_GetFileName(10015) ? FILE_GetFileName(10015) : "";
+      const std::string strBackground = FILE_GetFileName(10015);
       const std::string strFrame = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
       auto* pNews = new CDDDlgClickableImage(
           strBackground.c_str(), strFrame.c_str(), CPoint2i(213, 171), lines, CPoint2i(65, 27),

@@ -151,7 +151,7 @@ void CDDModeWrld::AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pA
   options.AddTail(TextIndex(stem + "_OPTION_2"));
   auto* pQuestion = new CDDDlgMessageWithOptions(
       kSpecialQuestionAt, kPlaces[k - 1].pszQuestion, options,
-      FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.BMP"), CPoint2i(60, 150), 24,
+      FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.BMP").c_str(), CPoint2i(60, 150), 24,
       nullptr, 4, CPoint2i(333, 298), CPoint2i(433, 298), true, false, 200, CPoint2i(50, 50), 0, 0);
   pQuestion->m_nID = WRLD_REQUEST_SPECIAL_QUESTION;
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = pArmy->m_nID;
@@ -193,7 +193,7 @@ void CDDModeWrld::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOp
   const std::string strResult = ResultKey(k, bCorrect);
   ShowOrQueueDialog(new CDDDlgClickableImage(
       kSpecialQuestionAt, strResult.c_str(),
-      FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"), CPoint2i(50, 50), false));
+      FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(), CPoint2i(50, 50), false));
 }
 
 void CDDModeWrld::CheckForSpecialQuestionBrask() {

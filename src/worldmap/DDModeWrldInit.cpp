@@ -398,7 +398,7 @@ void CDDModeWrld::BuildTerritories() {
   }
   if (v != EGameVariant::Brask) return;
   CMyImage image;
-  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str(), false))) return;
   for (int y = 0; y < image.m_nHeight; ++y)
     for (int x = 0; x < image.m_nWidth; ++x)
       if ((image.GetPixelColor(x, y) & 0xFFFFFF) == kTerritoryPixel)

@@ -460,7 +460,7 @@ void CDDModeWrld::InitMapLook() {
   CCampaignData& c = *m_pCampaignData;
   LoadLookIconImageSets();
   // The overlay: its picture is made at its first drawing, the tile sheet read now.
-  CDDImageSet* pTiles = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_INFLUENCE_TILES), WRLD_SET_INFLUENCE_TILES,
+  CDDImageSet* pTiles = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_INFLUENCE_TILES).c_str(), WRLD_SET_INFLUENCE_TILES,
                                             18, 16, nullptr, false);
   if (!pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)) {
     auto* pImage = new CMyImage;
@@ -643,7 +643,7 @@ void CDDModeWrld::LoadLookIconImageSets() {
 void CDDModeWrld::CreatePortSprites() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !m_pCampaignData || m_pCampaignData->m_portList.m_lstPorts.empty()) return;
-  CDDImageSet* pSet = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_PORT), WRLD_SET_PORT, 1, 19, nullptr, true);
+  CDDImageSet* pSet = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_PORT).c_str(), WRLD_SET_PORT, 1, 19, nullptr, true);
   if (!pSet) return;
   for (const CWrldPort* pPort : m_pCampaignData->m_portList.m_lstPorts) {
     // A port beyond the band has no sprite rather than one under another's id.

@@ -131,7 +131,7 @@ CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {
   // the campaign's lists at once.
   const int32_t nNextID = c.m_nNextPersonID;
   CPerson* pSpouse = c.CreatePerson();
-  if (!pSpouse->CreateRandomCharacter(pSpouse->m_nID, FILE_AddVariantFolder("data\\cmn"), pCastle, &c, -1, true,
+  if (!pSpouse->CreateRandomCharacter(pSpouse->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(), pCastle, &c, -1, true,
                                       nullptr, ruler.m_bMale ? 1 : 0, nAge, nullptr)) {
     pSpouse->SetBaseCastle(-1, false, false, true);
     c.m_listChangedPersons.RemovePerson(pSpouse);

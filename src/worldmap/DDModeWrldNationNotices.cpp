@@ -70,7 +70,7 @@ void CDDModeWrld::ShowMissionResult(const CNation& nation) {
   if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return;
   CJob* pJob = nation.m_pPendingMission;
   if (!pJob || pJob->GetTargetNationID() != m_pCampaignData->m_nPlayerNationID) return;
-  ShowOrQueueDialog(new CDlgAINinjaMissionResult(pJob, m_pCampaignData, CDlgAINinjaMissionResult::GetBackground(*pJob)));
+  ShowOrQueueDialog(new CDlgAINinjaMissionResult(pJob, m_pCampaignData, CDlgAINinjaMissionResult::GetBackground(*pJob).c_str()));
 }
 
 CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {

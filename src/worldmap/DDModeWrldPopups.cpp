@@ -90,9 +90,9 @@ std::u16string CityName(CPerson& p) {
 // values, the nation's flag and the person's portrait.
 void AddReportLayout(CDDDlgClickableImage& dialog, CPerson& p, CNation* pNation,
                      const char* pszTitleKey) {
-  dialog.NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), 9, 9, 1, 1, 30, 25,
+  dialog.NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp").c_str(), 9, 9, 1, 1, 30, 25,
                     10, true);
-  dialog.NewSprite3(FILE_AddVariantFolder("images\\cmn\\dying_info_box.BMP"), 10, 10, 1, 1,
+  dialog.NewSprite3(FILE_AddVariantFolder("images\\cmn\\dying_info_box.BMP").c_str(), 10, 10, 1, 1,
                     kInfoBox.m_nX, kInfoBox.m_nY, 10, true);
   AddLabel(dialog, 10, pszTitleKey, kDefaultText);
   AddLabel(dialog, 11, "LOCALTEXT_STD_WRLD_DEATH_DLG_NAME_LABEL", Box(55, 11));
@@ -240,7 +240,7 @@ int CDDModeWrld::HandleAssassinationAttempt(CPerson* pVisitor) {
   const int nResult = pVisitor->TryToAssassinateThisPerson(pRuler, victims);
   LogMessage(99, "Handling assassination attempt: finished attempt to assassinate ruler\n");
   auto* pDialog = new CDDDlgClickableImage(
-      FILE_AddVariantFolder("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"),
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp").c_str(),
       CPoint2i(212, 170), false);
   LogMessage(99, "Handling assassination attempt: killing people who became dead or dimmed\n");
   // The map is ordered by person id; each person leaves once, found afresh by id.

@@ -66,7 +66,7 @@ int32_t CDDModeWrld::LoadMiniPortraitImageSet(CPerson* pPerson) {
   if (!pScene || !pPerson) return -1;
   return LoadPortraitSet(pScene, pPerson->m_nID + WRLD_SET_PORTRAIT_MINI,
                          DLG_PortraitOfSize(pPerson->GetPortraitFileName(), "%sMini.bmp"), 3,
-                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"),
+                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str(),
                          DefaultPortraitCols());
 }
 
@@ -75,7 +75,7 @@ int32_t CDDModeWrld::LoadTinyPortraitImageSet(CPerson* pPerson) {
   if (!pScene || !pPerson) return -1;
   return LoadPortraitSet(pScene, pPerson->m_nID + WRLD_SET_PORTRAIT_TINY,
                          DLG_PortraitOfSize(pPerson->GetPortraitFileName(), "%sTiny.bmp"), 3,
-                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Tiny.bmp"),
+                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Tiny.bmp").c_str(),
                          DefaultPortraitCols());
 }
 
@@ -84,7 +84,7 @@ int32_t CDDModeWrld::LoadSmallPortraitImageSet(CPerson* pPerson) {
   if (!pScene || !pPerson) return -1;
   return LoadPortraitSet(pScene, pPerson->m_nID + WRLD_SET_PORTRAIT_SMALL,
                          DLG_PortraitOfSize(pPerson->GetPortraitFileName(), "%sSmall.bmp"), 1,
-                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"),
+                         FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp").c_str(),
                          DefaultPortraitCols());
 }
 

@@ -133,7 +133,7 @@ void CDDModeWrld::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupp
   const std::string strKey = GAME_GetLocalTextKey(pszMessage, false);
   m_pendingDialogs.AddTail(new CDlgRebellion(pRebel, former, strCity, NationShown(pNow),
                                              pJoined != nullptr,
-                                             FILE_AddVariantFolder(pszBackground), strKey));
+                                             FILE_AddVariantFolder(pszBackground).c_str(), strKey));
 }
 
 void CDDModeWrld::PlaceAlertOnMiniMap(const CCastle* pCastle) {

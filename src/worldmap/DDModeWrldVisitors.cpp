@@ -134,7 +134,7 @@ CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
   const bool bSplashGone = !pSplash || pSplash->GetAlpha() == 0.0f;
   CPerson* pVisitor = nullptr;
   if (RandomInt(1, 200, 0, __FILE__, __LINE__) <= nChance && bSplashGone)
-    pVisitor = pCapital->CreateRandomPerson(0, FILE_AddVariantFolder("data\\cmn"), nullptr);
+    pVisitor = pCapital->CreateRandomPerson(0, FILE_AddVariantFolder("data\\cmn").c_str(), nullptr);
   CNation* pNation = pCapital->m_pNation;
   if (!pVisitor || !pNation || !pNation->GetRuler(false)) return pVisitor;
   if (!pVisitor->IsLivingAdult()) return pVisitor;
@@ -238,7 +238,7 @@ void CDDModeWrld::HandleVisitorAnswer(CDDDialog* pDialog) {
   };
   auto shortOfMoney = [&](const char* pszKey) {
     ShowOrQueueDialog(new CDDDlgClickableImage(kVisitorAnswerAt, pszKey,
-                                               FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
+                                               FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
                                                CPoint2i(65, 27), false));
   };
   if (pAsk->m_bYes) {
@@ -289,7 +289,7 @@ void CDDModeWrld::HandleVisitorAnswer(CDDDialog* pDialog) {
     }
   }
   LogMessage(LOG_ERROR, "popping up visitor reaction dlg...\n");
-  const std::string strBackground = FILE_GetFileName(3724) ? FILE_GetFileName(3724) : "";
+  const std::string strBackground = FILE_GetFileName(3724);
   const std::string strSide = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   auto* pReaction = new CDDDlgClickableImage(
       strBackground.c_str(), strSide.c_str(),

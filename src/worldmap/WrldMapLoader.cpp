@@ -187,7 +187,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
   CPathMapInformation& land = m_pCampaignData->m_landPathMap;
   CPathMapInformation& sea = m_pCampaignData->m_seaPathMap;
   CMyImage image;
-  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) {
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str(), false))) {
     LogMessage(LOG_WARNING, "CWrldMapLoader::InitPathFinderData() - no path map\n");
     return E_FAIL;
   }
@@ -275,7 +275,7 @@ HRESULT CWrldMapLoader::InitTerrainMapData() {
   const char* name = winter ? "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp"
                             : "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp";
   CMyImage image;
-  if (FAILED(image.Load(FILE_AddVariantFolder(name), false))) return E_FAIL;
+  if (FAILED(image.Load(FILE_AddVariantFolder(name).c_str(), false))) return E_FAIL;
   if (m_terrainMap.m_ppbyTerrain.empty())
     m_terrainMap.Init(CAMPAIGN_WORLD_WIDTH, CAMPAIGN_WORLD_HEIGHT, CAMPAIGN_CELL_WIDTH,
                       CAMPAIGN_CELL_HEIGHT);
@@ -344,7 +344,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
   map.m_Graph.Clear();
   CMyImage image;
   if (SUCCEEDED(image.Load(
-          FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP : WRLD_FILE_HIGHWAY_SEA_BMP),
+          FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP : WRLD_FILE_HIGHWAY_SEA_BMP).c_str(),
           false)) &&
       image.m_nWidth > 0) {
     // The bitmap covers the map's width: one pixel stands for `scale` map units.
@@ -563,11 +563,81 @@ void CWrldMapLoader::ComputeCityCosts(int k) {
   (void)columns;
 }
 
+namespace {
+
+constexpr int32_t kMoveCostKeyVersion = 1;
+
+// 64-bit FNV-1a over the bytes handed to it.
+class CKeyHash {
+ public:
+  void Add(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) m_nValue = (m_nValue ^ b[i]) * 0x100000001B3ull;
+  }
+  void AddInt(int32_t v) { Add(&v, sizeof v); }
+  uint64_t Value() const { return m_nValue; }
+
+ private:
+  uint64_t m_nValue = 0xCBF29CE484222325ull;
+};
+
+// The key the file holds; false when it is missing, cut or of another version.
+bool ReadMoveCostKey(uint64_t& nKey) {
+  CFileStream fs;
+  if (!fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "rb")) return false;
+  int32_t nVersion = 0;
+  return fs.GetSize() == sizeof nVersion + sizeof nKey && fs.ReadInt(nVersion) &&
+         nVersion == kMoveCostKeyVersion && fs.ReadValue(nKey);
+}
+
+}  // namespace
+
+uint64_t CWrldMapLoader::MoveCostKey() const {
+  const CPathMapInformation& land = m_pCampaignData->m_landPathMap;
+  const CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
+  CKeyHash hash;
+  hash.AddInt(land.GetColumns());
+  hash.AddInt(land.GetRows());
+  hash.AddInt(land.m_CellSize.m_nCX);
+  hash.AddInt(land.m_CellSize.m_nCY);
+  hash.Add(land.m_ppCodes.data(), land.m_ppCodes.size());
+  hash.AddInt(static_cast<int32_t>(land.m_CellLinks.m_mapValues.size()));
+  for (const auto& [from, to] : land.m_CellLinks.m_mapValues) {
+    hash.AddInt(static_cast<int32_t>(from));
+    hash.AddInt(static_cast<int32_t>(to));
+  }
+  hash.AddInt(influence.GetCityCount());
+  for (int k = 0; k < influence.GetCityCount(); ++k) {
+    const CCastle* pCity = influence.GetCity(k);
+    hash.AddInt(pCity ? pCity->m_ptPosition.m_nX : -1);
+    hash.AddInt(pCity ? pCity->m_ptPosition.m_nY : -1);
+  }
+  return hash.Value();
+}
+
+std::string CWrldMapLoader::MoveCostKeyPath() {
+  std::string path = FILE_GetFileName(WRLD_FILE_MOVE_COSTS);
+  const size_t slash = path.find_last_of("\\/");
+  path.resize(slash == std::string::npos ? 0 : slash + 1);
+  return path + "wrld_data_MoveCostTables.key";
+}
+
 void CWrldMapLoader::InitMoveCostTables() {
   CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
   m_bMoveCostsRead = false;
+  const uint64_t nKey = MoveCostKey();
+  uint64_t nStored = 0;
+  m_bMoveCostKeyMatched = ReadMoveCostKey(nStored) && nStored == nKey;
+  if (!m_bMoveCostKeyMatched) {
+    LogMessage(LOG_WARNING,
+               "CWrldMapLoader - the move-cost tables were not built for this map and its cities; "
+               "computing them\n");
+    // Until every table is written again the old key must not vouch for a mix of old and new
+    // city files.
+    std::remove(plat::ResolvePath(MoveCostKeyPath().c_str()).c_str());
+  }
   CFileStream fs;
-  if (FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "rb")) {
+  if (m_bMoveCostKeyMatched && FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "rb")) {
     m_bMoveCostsRead = influence.ReadMoveCostTables(fs);
     fs.Close();
     if (!m_bMoveCostsRead)
@@ -581,7 +651,7 @@ void CWrldMapLoader::InitMoveCostTables() {
       // the whole file.
       const bool named = WRLD_FILE_MOVE_COSTS + k + 1 <= WRLD_FILE_MOVE_COSTS_LAST;
       bool read = false;
-      if (named && FILE_Open(fs, WRLD_FILE_MOVE_COSTS + k + 1, "rb")) {
+      if (m_bMoveCostKeyMatched && named && FILE_Open(fs, WRLD_FILE_MOVE_COSTS + k + 1, "rb")) {
         LogMessage(LOG_TRACE, "Reading cost table, at castle #%d out of %d\n", k, count);
         read = influence.ReadCityCostGrid(fs, k) && influence.ReadCityPaths(fs, k);
         fs.Close();
@@ -598,8 +668,15 @@ void CWrldMapLoader::InitMoveCostTables() {
       }
       LogMessage(LOG_TRACE, "Done Computing cost table for castle #%d out of %d\n", k, count);
     }
+    bool written = false;
     if (FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb")) {
-      influence.WriteMoveCostTables(fs);
+      written = influence.WriteMoveCostTables(fs);
+      fs.Close();
+      written = written && !fs.HasError();
+    }
+    if (written && fs.Open(MoveCostKeyPath().c_str(), "wb")) {
+      fs.WriteInt(kMoveCostKeyVersion);
+      fs.WriteValue(nKey);
       fs.Close();
     }
   }
@@ -611,7 +688,7 @@ void CWrldMapLoader::InitMoveCostTables() {
 void CWrldMapLoader::InitInfluenceMapTerrainTypes() {
   CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
   CMyImage image;
-  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str(), false))) return;
   const int h = image.m_nHeight;
   const int column = TypeColumn();
   for (int y = 0; y < h; ++y) {

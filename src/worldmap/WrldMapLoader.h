@@ -65,8 +65,15 @@ class CWrldMapLoader {
   // bounds; a map without one logs "none" once and maps nothing.
   int BuildNearestPassableCellMap();
   // The influence map's move-cost tables: the whole file, or city by city read or computed (and
-  // written), then the whole file written. Finishes with the nearest-city map.
+  // written), then the whole file written. Finishes with the nearest-city map. The tables are
+  // read only when the key file beside them holds MoveCostKey(): caches built for another map or
+  // other city positions are computed again, and the key is written after the whole file.
   void InitMoveCostTables();
+  // A hash of what the move-cost tables are built from: the land map's size, cell codes and cell
+  // links, and every city's position in city order.
+  uint64_t MoveCostKey() const;
+  // The key file of the move-cost tables, in their folder.
+  static std::string MoveCostKeyPath();
   // One city's cost grid and trade paths, computed on the land map.
   void ComputeCityCosts(int nCityIndex);
   // Cell types of the colour path map into the influence map, then the road cells resolved.
@@ -92,6 +99,7 @@ class CWrldMapLoader {
   int m_nTablesBuilt = 0;
   int m_nCostGridsComputed = 0;
   bool m_bMoveCostsRead = false;  // the whole move-cost file was read
+  bool m_bMoveCostKeyMatched = false;  // the key file named the tables' map and cities
 
   CCampaignData* m_pCampaignData;
   CUIntMap m_mapNearestPassableCell;  // impassable land cell index -> passable cell index

@@ -24,7 +24,7 @@
 template <class T>
 struct OwnedScreen : T {
   using T::T;
-  ~OwnedScreen() override { delete this->m_pInterModeData; }
+  ~OwnedScreen() override { delete this->m_pInterModeData; this->m_pInterModeData = nullptr; }
 };
 using CTestAfbtScreen = OwnedScreen<CDDModeAfbtBrask>;
 

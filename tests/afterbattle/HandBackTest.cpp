@@ -176,7 +176,7 @@ TEST_F(AfterBattleTest, TheModeFactoryMakesTheBraskScreenInItsThreeVariants) {
     ASSERT_NE(pScreen, nullptr) << VariantName(v);
     EXPECT_EQ(pScreen->m_nModeId, MODE_AFBT);
     EXPECT_NE(pScreen->m_pAfbtInfo->m_pCampaignData, nullptr);
-    delete pScreen->m_pInterModeData;
+    delete pScreen->m_pInterModeData; pScreen->m_pInterModeData = nullptr;
     delete pScreen;
     g_pCurrentMode = nullptr;
   }

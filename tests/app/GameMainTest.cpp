@@ -7,6 +7,8 @@
 
 #include "app/GameMain.h"
 #include "app/ModeFactory.h"
+#include "campaign/CampaignData.h"
+#include "menus/records/WorldInfo.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -93,7 +95,7 @@ class GameMainTest : public ShellTest {
   }
   void TearDown() override {
     if (g_pCurrentMode) {
-      delete g_pCurrentMode->m_pInterModeData;
+      delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
       delete g_pCurrentMode;
       g_pCurrentMode = nullptr;
     }
@@ -179,6 +181,45 @@ TEST_F(GameMainTest, InvalidIdsShowTheBoxAndIdsWithoutClassStaySilent) {
   }
 }
 
+class CCountedCampaign : public CCampaignData {
+ public:
+  CCountedCampaign() : CCampaignData(0) {}
+  ~CCountedCampaign() override { g_events.push_back("campaign deleted"); }
+};
+
+// The map adopts the campaign its entry hands over; when no map is built for the record, the
+// campaign goes with the record instead of being lost.
+TEST_F(GameMainTest, ACampaignHandedToAMissingMapIsDeleted) {
+  g_missingClasses = {MODE_WRLD};
+  for (const int32_t nKind :
+       {WORLD_ENTRY_NEW_CAMPAIGN, WORLD_ENTRY_CONTINUED, WORLD_ENTRY_BATTLE_RETURN}) {
+    SCOPED_TRACE(nKind);
+    g_events.clear();
+    auto* pEntry = new CWorldInfo;
+    pEntry->m_eEntryKind = nKind;
+    CCampaignData* pCampaign = new CCountedCampaign;
+    if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) pEntry->m_ppNewCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_CONTINUED)
+      pEntry->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_BATTLE_RETURN) pEntry->m_pCampaignData = pCampaign;
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(pEntry);
+    EXPECT_EQ(GAME_InitMode(MODE_WRLD, pRecord), 0);
+    EXPECT_EQ(g_pCurrentMode, nullptr);
+    EXPECT_EQ(g_events, std::vector<std::string>{"campaign deleted"});
+  }
+  // A saved-game entry names a file: nothing of the caller's is deleted with it.
+  g_events.clear();
+  CCountedCampaign kept;
+  auto* pEntry = new CWorldInfo;
+  pEntry->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pEntry->m_pCampaignData = &kept;
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(pEntry);
+  EXPECT_EQ(GAME_InitMode(MODE_WRLD, pRecord), 0);
+  EXPECT_TRUE(g_events.empty());
+}
+
 TEST_F(GameMainTest, ModeChangeHandsRecordAndPayloadToTheNextModeAfterDeletingTheOld) {
   ASSERT_EQ(GAME_InitMode(MODE_WRLD, nullptr), 0);
   ASSERT_NE(Current(), nullptr);
@@ -228,7 +269,7 @@ TEST_F(GameMainTest, FrameStepRunsOnlyWhenMoreThan34msPassed) {
     g_dwLoopTime = plat::GetTime();
     EXPECT_EQ(GAME_Action(), 0);
     EXPECT_EQ(Current()->m_nSteps, c.bRuns ? 2 : 1);
-    delete g_pCurrentMode->m_pInterModeData;
+    delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
     delete g_pCurrentMode;
     g_pCurrentMode = nullptr;
   }

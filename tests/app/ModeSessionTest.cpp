@@ -99,7 +99,7 @@ class ModeSessionTest : public ShellTest {
   void TearDown() override {
     GAME_FreeDirectPlay();  // no callback comes after this
     if (g_pCurrentMode) {
-      delete g_pCurrentMode->m_pInterModeData;
+      delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
       delete g_pCurrentMode;
       g_pCurrentMode = nullptr;
     }

@@ -22,7 +22,7 @@ TEST(ArmyPlanVariantSampleTest, DefaultFormationsReachEveryVariantPlanType) {
   std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Brask");
   CFormationSet set;
   CFileStream fs;
-  ASSERT_TRUE(fs.Open(FILE_GetFileName(3726), "rb"));
+  ASSERT_TRUE(fs.Open(FILE_GetFileName(3726).c_str(), "rb"));
   ASSERT_TRUE(set.Read(fs));
   const CArmyFormationList& list = set.m_ArmyFormations;
   std::set<int32_t> planIDs;

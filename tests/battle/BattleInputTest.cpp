@@ -171,7 +171,7 @@ TEST(BattleInputRulesTest, FormationListsPageFifteenItemsAndTheirPageButtons) {
 
   ScopedGameFlags flags(GAMEFLAG_BRASK);
   CDDModeBattle3D mode(nullptr);
-  std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+  std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData); mode.m_pInterModeData = nullptr;
   mode.m_pInterModeData = nullptr;
   mode.m_pScene = new C3DScrollScene(nullptr);
   for (int32_t id = 1; id <= 17; ++id) mode.m_Setup.m_LocalHumanPlayerFormationSet.m_ArmyFormations.Add(new CArmyFormation(id));
@@ -236,7 +236,7 @@ TEST(BattleInputRulesTest, OrderPanelsByVariant) {
     ScopedGameFlags flags(c.dwFlags);
     CDDModeBattle3D mode(nullptr);
     // The hand-over record is the shell's to delete.
-    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData); mode.m_pInterModeData = nullptr;
     mode.m_pInterModeData = nullptr;
     mode.m_pScene = new C3DScrollScene(nullptr);
     EXPECT_EQ(mode.InitArmyOrderPanel(O), true);
@@ -300,7 +300,7 @@ TEST(BattleInputRulesTest, SpecialIconsAndPicturesByVariant) {
     SCOPED_TRACE(dwFlags);
     ScopedGameFlags flags(dwFlags);
     CDDModeBattle3D mode(nullptr);
-    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData); mode.m_pInterModeData = nullptr;
     mode.m_pInterModeData = nullptr;
     auto* pScene = new C3DScrollScene(nullptr);
     mode.m_pScene = pScene;

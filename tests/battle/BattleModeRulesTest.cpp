@@ -171,12 +171,12 @@ TEST_F(BattleModeRulesTest, UnknownArmyOrderTypesAndAnAbilityWithoutPlanChangeNo
 
 TEST_F(BattleModeRulesTest, EnemiesOffTheFieldEndTheBattleAtOnceInTheAfterBattleScreen) {
   Start();
-  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727)));
+  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727).c_str()));
   Army(1).m_bActive = false;
   EXPECT_EQ(StepUntilSignal(10), BATTLE_NEXT_MODE_AFTER_BATTLE);
   EXPECT_EQ(m_pMode->m_pCurrentDialog, nullptr) << "no dialog";
   // The player's formation set was saved on the way out.
-  EXPECT_TRUE(std::filesystem::is_regular_file(plat::ResolvePath(FILE_GetFileName(3727))));
+  EXPECT_TRUE(std::filesystem::is_regular_file(plat::ResolvePath(FILE_GetFileName(3727).c_str())));
 }
 
 TEST_F(BattleModeRulesTest, OutcomesOpenTheirDialogFifteenSecondsLater) {
@@ -343,7 +343,7 @@ TEST_F(BattleModeRulesTest, ANetworkOutcomeWithNoArmyLeftStandingEndsAtOnce) {
 
 TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
   CDDModeBattle3D& mode = Start();
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3727));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3727).c_str());
   ASSERT_TRUE(mode.WriteLocalFormationSet());
   const std::string strBefore = m_dir.ReadAll(strPath);
   ASSERT_FALSE(strBefore.empty());
@@ -357,7 +357,7 @@ TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
 
 TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAndKeepsADamagedOne) {
   g_dwGameFlags |= 0x1;  // the battle came from the deployment screen
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str());
   std::filesystem::remove(strPath);
   CDDModeBattle3D& mode = Start(true);
   CArmy* pLocal = mode.GetLocalArmy();

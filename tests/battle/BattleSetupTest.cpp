@@ -115,7 +115,7 @@ TEST_F(BattleSetupTest, ALostClashWithNoOwnReserveTellsThePlayerWhenTheEnemyArri
 TEST_F(BattleSetupTest, ThePlayersOwnMissingFormationSetIsLoggedAndHisArmyStillStands) {
   // The player asks for his own formation lists, which the data folder does not hold.
   m_Info.m_aArmyInfo[0].m_bShouldUseDefaultArmyFormList = false;
-  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727)));
+  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727).c_str()));
   ScopedLogFile log(LOG_WARNING);
   std::string error;
   ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;

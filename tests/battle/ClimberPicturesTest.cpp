@@ -162,7 +162,7 @@ TEST_F(ClimberSceneTest, TheDrawnUnitSwitchesToTheClimbersSheetAndBack) {
 
     for (int32_t nFile : {nOwn, nClimber}) {
       CMyImage img;
-      ASSERT_TRUE(SUCCEEDED(img.Load(FILE_GetFileName(nFile), false))) << nFile;
+      ASSERT_TRUE(SUCCEEDED(img.Load(FILE_GetFileName(nFile).c_str(), false))) << nFile;
       int nPurple = 0, nInk = 0;
       for (int y = 0; y < img.m_nHeight; ++y)
         for (int x = 0; x < img.m_nWidth; ++x) {

@@ -596,7 +596,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersKeepThePostsWhileTheAttackersComeOn) {
 static void WriteQuickBattleRecord(const std::string& strFile, int nScenario) {
   struct QuickBattleMenu : CDDModeMenuBrask {
     QuickBattleMenu() : CDDModeMenuBrask(nullptr) {}
-    ~QuickBattleMenu() override { delete m_pInterModeData; }
+    ~QuickBattleMenu() override { delete m_pInterModeData; m_pInterModeData = nullptr; }
   };
   // The menu's campaign and the record log their fields; nothing of that is looked at here.
   ScopedValue<uint32_t> threshold{g_nLogThreshold, LOG_QUIET};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -49,7 +50,7 @@ class SampleCampaignTest : public LogFileTest {
   // The sample campaign read from the master list, as the new-campaign road reads it.
   std::unique_ptr<CCampaignData> ReadMasterCampaign() {
     CFileStream fs;
-    EXPECT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
+    EXPECT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str()).c_str(), "rb"));
     CCampaignDataList list;
     const std::set<int32_t> ids{sampledata::kSampleCampaignID};
     EXPECT_TRUE(list.Read(fs, &ids));
@@ -110,6 +111,12 @@ TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
     ASSERT_TRUE(info.Read(fs));
     EXPECT_EQ(info.m_nNationID, pPlayer->m_nID);
     EXPECT_EQ(info.m_nRulerID, pRuler->m_nID);
+    EXPECT_EQ(info.m_nNationColor, pPlayer->m_nColourID) << nSlot;
+    EXPECT_EQ(info.m_nMissionNumber, c->m_nMissionNumber) << nSlot;
+    char szFlag[32];
+    std::snprintf(szFlag, sizeof szFlag, "NationFlag%.3d.bmp", pPlayer->m_nFlagID);
+    EXPECT_NE(std::string(info.m_strNationFlagImage.GetString()).find(szFlag), std::string::npos)
+        << nSlot;
     const std::u16string nation(info.m_wstrNationName.GetString());
     EXPECT_EQ(std::string(nation.begin(), nation.end()), pPlayer->m_strName.GetString());
     const std::u16string ruler(info.m_wstrRulerName.GetString());
@@ -136,7 +143,7 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   std::vector<std::unique_ptr<CCampaignData>> copies;
   for (int32_t nID = 1; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
     copies.emplace_back(CCampaignDataList::ReadOne(
-        PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), nID));
+        PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str()).c_str(), nID));
     ASSERT_NE(copies.back(), nullptr) << nID;
   }
   CCampaignDataList list;
@@ -149,7 +156,7 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   }
   list.Clear(false);
   EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos);
-  EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId))));
+  EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str())));
 }
 
 TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
@@ -238,9 +245,9 @@ TEST_F(SampleCampaignTest, PersonsAreNamedThroughTheirNameKeys) {
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&person);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
 
-  const std::string path = PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId));
+  const std::string path = PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str());
   for (int32_t nID = 0; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
     std::unique_ptr<CCampaignData> c(CCampaignDataList::ReadOne(path.c_str(), nID));
     ASSERT_NE(c, nullptr) << nID;
@@ -281,7 +288,7 @@ TEST_F(SampleCampaignTest, CastlesAreNamedThroughTheCityNames) {
   manager.SetTextDefsMap(&defs);
   manager.SetCityNameMap(&city);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
   std::unique_ptr<CCampaignData> c = sampledata::BuildSampleCampaign();
   ASSERT_FALSE(c->m_castleList.m_lstCastles.empty());
   for (const CCastle* pCastle : c->m_castleList.m_lstCastles) {

@@ -159,7 +159,7 @@ TEST_F(WorldScreenCampaignTest, ACampaignIsPickedByItsIdAndAMissingFileLeavesNon
 }
 
 TEST_F(WorldScreenCampaignTest, ADamagedCampaignFileLeavesTheScreenWithoutCampaign) {
-  const std::string good = m_dir.ReadAll(plat::ResolvePath(FILE_GetFileName(SlotFile())));
+  const std::string good = m_dir.ReadAll(plat::ResolvePath(FILE_GetFileName(SlotFile()).c_str()));
   ASSERT_FALSE(good.empty());
   WorldScreen w = Enter(SlotFile());
   for (const DamagedCopy& copy : MakeDamagedCopies(good, 12)) {
@@ -227,7 +227,7 @@ TEST_F(WorldScreenCampaignTest, CyclesAdvanceTheCalendarAndRepeatFromTheSameSeed
 TEST_F(WorldScreenCampaignTest, ANewCampaignsEntryMarksItsStart) {
   for (const bool bNew : {true, false}) {
     CCampaignData* pCampaign = CCampaignDataList::ReadOne(
-        FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID);
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID);
     ASSERT_NE(pCampaign, nullptr);
     CNation* pPlayer = pCampaign->m_nationList.GetNationByID(sampledata::kSamplePlayerNationID);
     ASSERT_NE(pPlayer, nullptr);

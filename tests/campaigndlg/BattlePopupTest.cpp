@@ -42,7 +42,7 @@ class BattlePopupTest : public CampaignDlgTest {
   };
 
   static std::unique_ptr<CDlgBttlDivisionInfo> Info(CUnit* pUnit) {
-    return std::make_unique<CDlgBttlDivisionInfo>(pUnit, CDlgBttlDivisionInfo::GetBackground(),
+    return std::make_unique<CDlgBttlDivisionInfo>(pUnit, CDlgBttlDivisionInfo::GetBackground().c_str(),
                                                   CDlgBttlDivisionInfo::GetPosition(1024, 768));
   }
 };
@@ -287,7 +287,7 @@ TEST_F(BattlePopupTest, TheComposedFrameShowsTheChosenBarCells) {
       for (int c = 0; c < cols; ++c)
         for (int y = 0; y < ch; ++y)
           for (int x = 0; x < cw; ++x) img.SetPixel(c * cw + x, r * ch + y, colour(r, c));
-    ASSERT_EQ(img.Save(plat::ResolvePath(FILE_AddVariantFolder(rel)).c_str()), S_OK);
+    ASSERT_EQ(img.Save(plat::ResolvePath(FILE_AddVariantFolder(rel).c_str()).c_str()), S_OK);
   };
   write("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp", 10, 4, 5, 29);
   write("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP", 40, 3, 1, 29);

@@ -44,7 +44,7 @@ class EventDialogsTest : public CampaignDlgTest {
   std::unique_ptr<CDlgConfirmRaiseMaxInventory> Offer(CPoint2i ptMessage, int32_t nKind) {
     return std::make_unique<CDlgConfirmRaiseMaxInventory>(
         m_pGovernor, 1200, 300, CPoint2i(213, 171), CPoint2i(50, 50),
-        FILE_GetFileName(10026), FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"),
+        FILE_GetFileName(10026).c_str(), FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp").c_str(),
         ptMessage, CPoint2i(333, 298), CPoint2i(433, 298), CPoint2i(130, 50), nKind,
         "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY_ARCHERS", nullptr, false);
   }
@@ -72,7 +72,7 @@ TEST_F(EventDialogsTest, TheRebellionNoticeSpeaksTheLineOfItsMessageOnce) {
   SRebellionNation former{3, 1, "Brennmark"};
   SRebellionNation rebels{-1, 4, "No Such Nation"};
   CDlgRebellion notice(m_pGovernor, former, "Northwatch", rebels, false,
-                       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp"),
+                       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp").c_str(),
                        GAME_GetLocalTextKey("WRLD_REBELLIONDLG_MSG", false));
   EXPECT_EQ(notice.m_nType, DIALOG_TYPE_REBELLION);
   EXPECT_GT(notice.m_rect.m_nRight - notice.m_rect.m_nLeft, 500);  // the background was read
@@ -102,10 +102,10 @@ TEST_F(EventDialogsTest, ARebellionNoticeWithoutItsWaveStaysSilentAndWorks) {
   // A key of no message name speaks the plain line; with the sound folder's line missing the
   // notice is silent and still answers a click.
   CDlgRebellion notice(nullptr, a, "Northwatch", b, true,
-                       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp"),
+                       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp").c_str(),
                        "LOCALTEXT_Brask_WRLD_REBELLIONDLG_MSG_UNKNOWN");
   const std::string strWave =
-      plat::ResolvePath(FILE_AddVariantFolder(CDlgRebellion::GetSpokenLineFile(notice.m_strMessageKey)));
+      plat::ResolvePath(FILE_AddVariantFolder(CDlgRebellion::GetSpokenLineFile(notice.m_strMessageKey)).c_str());
   const std::string strAway = strWave + ".away";
   ASSERT_EQ(std::rename(strWave.c_str(), strAway.c_str()), 0);
   notice.SpecificAction();

@@ -134,7 +134,7 @@ TEST_F(NationNoticesTest, ACovertMissionTellsWhatTheAgentDid) {
       std::unique_ptr<CDlgAINinjaMissionResult> d;
       ExpectCleanLoad([&] {
         d = std::make_unique<CDlgAINinjaMissionResult>(&job, &m_world->m_campaign,
-                                                       CDlgAINinjaMissionResult::GetBackground(job));
+                                                       CDlgAINinjaMissionResult::GetBackground(job).c_str());
       });
       EXPECT_EQ(d->GetTextBlockState(0).bExists, c.target == pCastle->m_nID);
       EXPECT_EQ(d->GetTextBlockState(1).bExists, c.target == pCastle->m_nID);
@@ -160,10 +160,10 @@ TEST_F(NationNoticesTest, ACovertMissionTellsWhatTheAgentDid) {
   Name(*m_world->m_campaign.m_personList.m_lstPersons.back());
   CJob job(0, 0x100, pArmy->m_nID);
   job.m_dwResultType = 0x4;
-  CDlgAINinjaMissionResult army(&job, &m_world->m_campaign, CDlgAINinjaMissionResult::GetBackground(job));
+  CDlgAINinjaMissionResult army(&job, &m_world->m_campaign, CDlgAINinjaMissionResult::GetBackground(job).c_str());
   EXPECT_EQ(Text(army, 1), u"Lieutenant");
   EXPECT_EQ(Text(army, 2), TagText("LOCALTEXT_STD_MESSENGER_MISSION_RESULT_AI_ARMY_BURN_SUPPLIES_SUCCESS"));
-  CDlgAINinjaMissionResult bare(&job, nullptr, CDlgAINinjaMissionResult::GetBackground(job));
+  CDlgAINinjaMissionResult bare(&job, nullptr, CDlgAINinjaMissionResult::GetBackground(job).c_str());
   EXPECT_EQ(bare.m_mapTextBlocks.GetCount(), 0);
   EXPECT_NE(bare.m_pBackground, nullptr);
 }

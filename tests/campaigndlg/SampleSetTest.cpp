@@ -65,7 +65,7 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
                      }});
   dialogs.push_back({"division pop-up", [&] {
                        return new CDlgBttlDivisionInfo(
-                           pUnit, CDlgBttlDivisionInfo::GetBackground(),
+                           pUnit, CDlgBttlDivisionInfo::GetBackground().c_str(),
                            CDlgBttlDivisionInfo::GetPosition(1024, 768));
                      }});
   CHistoryList heads;

@@ -472,7 +472,7 @@ TEST_F(TreatiesTest, TheQuestionShowsTheStrongestAlliesInOrder) {
     for (bool bAB : {false, true}) {
       g_nLogThreshold = 25;
       NewLog();
-      CDDDlgConfirmTreaty q(nullptr, A, B, &m_mode, CPoint2i(213, 171), FILE_GetFileName(3457), 215, 216,
+      CDDDlgConfirmTreaty q(nullptr, A, B, &m_mode, CPoint2i(213, 171), FILE_GetFileName(3457).c_str(), 215, 216,
                             CPoint2i(65, 35), CPoint2i(333, 298), CPoint2i(433, 298),
                             "LOCALTEXT_STD_TREATY_NEGOTIATE_CONFIRM_SIGN_MILITARY", false, true, bAB, 1539);
       const std::string log = NewLog();
@@ -514,7 +514,7 @@ TEST_F(TreatiesTest, TheQuestionShowsTheStrongestAlliesInOrder) {
   UseVariant(EGameVariant::Brask);
   // An offer from B, brought by its envoy; B's name has no text: its ruler's name stands there.
   B->m_strName = "Nowhere";
-  CDDDlgConfirmTreaty envoy(m_pMessenger, B, A, &m_mode, CPoint2i(213, 171), FILE_GetFileName(3457), 215,
+  CDDDlgConfirmTreaty envoy(m_pMessenger, B, A, &m_mode, CPoint2i(213, 171), FILE_GetFileName(3457).c_str(), 215,
                             216, CPoint2i(65, 35), CPoint2i(333, 298), CPoint2i(433, 298), nullptr, false,
                             false, false, 1539);
   EXPECT_NE(envoy.GetSprite(52020), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
 #include "sampledata/BattleFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "shell/FileDefs.h"
 
 namespace {
@@ -168,4 +170,23 @@ TEST_F(SampleFormationFileTest, EveryPlanLeadsFromItsFirstStageToItsLast) {
       EXPECT_NE(f->GetKindBits() & mask, 0u);
     }
   }
+}
+
+// Lists find their formations by id: every list of the default set and of the learned database
+// the sample ships names each id once.
+TEST_F(SampleFormationFileTest, IdsAreUniqueWithinEveryList) {
+  CFormationSet database;
+  sampledata::BuildSampleFormationDatabase(database);
+  for (const CFormationSet* pSet : {&m_set, &database}) {
+    const std::list<CFormation*>* lists[] = {&pSet->m_ArmyFormations.m_lstFormations,
+                                             &pSet->m_DivFormations.m_lstFormations,
+                                             &pSet->m_BattFormations.m_lstFormations};
+    for (const std::list<CFormation*>* pList : lists) {
+      std::set<int32_t> ids;
+      for (const CFormation* f : *pList)
+        EXPECT_TRUE(ids.insert(f->m_nFormationID).second)
+            << "id " << f->m_nFormationID << (pSet == &database ? " in the database" : "");
+    }
+  }
+  EXPECT_EQ(database.m_ArmyFormations.GetCount(), 23);
 }

@@ -184,12 +184,12 @@ TEST_F(DeployExchangeTest, APeerThatLeavesAbortsTheGameAndItsArmyGoesToTheComput
   m.SpecificAction();
   ASSERT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr) << "the game-aborted box";
   EXPECT_EQ(m.m_pCurrentDialog->m_nTextIndex, g_pLocalTextManager->FindByTag("LOCALTEXT_MULTIPLAY_GAME_ABORTED"));
-  // The player lists are emptied; their records wait for the session's end.
+  // The player lists are emptied; their records wait for the session's end (they are the
+  // fixture's here, and the screen goes at the end of the test without deleting them).
   EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.GetCount(), 0);
   EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.GetCount(), 0);
   EXPECT_EQ(m.m_DepartedPlayers.m_lstRecords, (std::list<CMultiPlayerInfo*>{&m_local, &m_peer, &m_computer}))
       << "the peer who left is a computer player now";
-  m.m_DepartedPlayers.m_lstRecords.clear();  // the fixture's own records
   m.CloseDialog();
   EXPECT_TRUE(m.m_bModeChangeSignalled) << "closed, it leads to the main menu";
   EXPECT_EQ(m.m_pInterModeData->m_nNextMode, MODE_MENU);

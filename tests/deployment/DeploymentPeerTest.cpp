@@ -219,7 +219,6 @@ class DeployPeerTest : public DeployTest {
     // screen still lists them or set them aside when a peer left, it must not delete them.
     m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.m_lstRecords.clear();
     m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.m_lstRecords.clear();
-    m.m_DepartedPlayers.m_lstRecords.clear();
     DropMode();
     peer.Close(0);
     g_pDPlayManager = nullptr;

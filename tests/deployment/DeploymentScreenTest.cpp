@@ -301,7 +301,7 @@ TEST_F(DeployScreenTest, QueuedPopUpsOpenOneAfterAnotherAndThoseLeftGoWithTheScr
   CDDModeTctcBrask& m = Start(SampleInfo(), true);
   for (int i = 0; i < 3; ++i)
     m.m_PendingDialogs.push_back(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT",
-                                                         FILE_GetFileName(3724), CPoint2i(65, 27), false));
+                                                         FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
   CDDDialog* pFirst = m.m_PendingDialogs.front();
   m.SpecificAction();
   EXPECT_EQ(m.m_pCurrentDialog, pFirst);

@@ -283,7 +283,7 @@ TEST_F(DeploySetupTest, AFullDatabaseLosesItsMostUsedPlanAndALinkedChainEndsAtAR
     ASSERT_TRUE(FILE_Open(fs, 3728, "wb"));
     ASSERT_TRUE(db.Write(fs));
   }
-  std::remove(plat::ResolvePath(FILE_GetFileName(3729)).c_str());
+  std::remove(plat::ResolvePath(FILE_GetFileName(3729).c_str()).c_str());
   CDDModeTctcBrask& m = Start(SampleInfo(), false);
   CBattleInfo info;
   m.FillBattleInfoHeader(info);
@@ -296,19 +296,19 @@ TEST_F(DeploySetupTest, AFullDatabaseLosesItsMostUsedPlanAndALinkedChainEndsAtAR
   // database is off and the army takes its own formation.
   EXPECT_EQ(g_dwGameFlags & 0x2, 0u);
   EXPECT_NE(m.m_FormationSet.m_ArmyFormations.FindByID(info.m_aArmyInfo[1].m_nArmyFormationID), nullptr);
-  EXPECT_FALSE(plat::FileExists(plat::ResolvePath(FILE_GetFileName(3729)).c_str()));
+  EXPECT_FALSE(plat::FileExists(plat::ResolvePath(FILE_GetFileName(3729).c_str()).c_str()));
 }
 
 TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattle) {
   CFormationSet db;
   sampledata::BuildSampleFormationDatabase(db);
-  // Formation 5 recorded facing 180 links to 6, 6 back to 5: the chain holds each once.
+  // Formation 6 (learned facing 180) links to 8, 8 back to 6: the chain holds each once.
   for (CFormation* f : db.m_ArmyFormations.m_lstFormations) {
     auto* p = static_cast<CArmyFormation*>(f);
-    if (p->m_nFormationID == 5) p->m_lstLinkedIDs.AddTail(6);
-    if (p->m_nFormationID == 6) p->m_lstLinkedIDs.AddTail(5);
+    if (p->m_nFormationID == 6) p->m_lstLinkedIDs.AddTail(8);
+    if (p->m_nFormationID == 8) p->m_lstLinkedIDs.AddTail(6);
     if (p->m_RecordedOrientation.GetHeading() == 180.0f)
-      p->m_nRecordedBattlefield = p->m_nFormationID == 5 ? 16 : 99;
+      p->m_nRecordedBattlefield = p->m_nFormationID == 6 ? 16 : 99;
   }
   {
     CFileStream fs;
@@ -322,7 +322,7 @@ TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattl
     m.FillBattleInfoHeader(info);
     SeedRandomStream(0, seed);
     m.DeployArmy(1, info);
-    bPicked = info.m_aArmyInfo[1].m_nArmyFormationID == 5;
+    bPicked = info.m_aArmyInfo[1].m_nArmyFormationID == 6;
   }
   ASSERT_TRUE(bPicked) << "one candidate is picked 99 times in 100";
   CFormationSet chosen;
@@ -330,7 +330,7 @@ TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattl
   ASSERT_TRUE(FILE_Open(fs, 3729, "rb") && chosen.Read(fs));
   std::vector<int32_t> ids;
   for (CFormation* f : chosen.m_ArmyFormations.m_lstFormations) ids.push_back(f->m_nFormationID);
-  EXPECT_EQ(ids, (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(ids, (std::vector<int32_t>{6, 8}));
   EXPECT_GT(chosen.m_DivFormations.GetCount(), 0);
 }
 
@@ -394,8 +394,8 @@ TEST_F(DeploySetupTest, DamagedPersonsAndCustomFormationsLeaveDefaultsAndADamage
   auto writeAll = [](const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   };
-  const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153));
-  const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId));
+  const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153).c_str());
+  const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId).c_str());
   const std::string keptAutosave =
       bytesOf(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()));
   const std::string keptPersons = bytesOf(persons);

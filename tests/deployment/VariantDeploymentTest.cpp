@@ -308,7 +308,7 @@ TEST_F(VariantDeployTest, IrdaKeepsAnEditedFormationAfterThePromptAndWritesTheCu
     const int32_t nFile = m.m_TctcInfo.m_eCivilizations[m.GetPlayerArmyIndex()] + 9 * m.m_nProfileIndex - 3;
     TempWorkDir dir;
     const std::filesystem::path file = std::filesystem::path(dir.Path()) /
-                                       plat::ResolvePath(FILE_GetFileName(nFile));
+                                       plat::ResolvePath(FILE_GetFileName(nFile).c_str());
     std::filesystem::create_directories(file.parent_path());
     m.m_bFormationModified = true;
     CDDDlgSaveTaticForm prompt(CPoint2i(213, 171));
@@ -416,7 +416,7 @@ TEST_F(VariantDeployTest, IrdaDeletesACustomFormationOnlyAfterItsConfirmationAnd
   const int32_t nDefault = m.m_WorkFormation.m_nFormationID;
   const int32_t nFile = m.m_TctcInfo.m_eCivilizations[m.GetPlayerArmyIndex()] + 9 * m.m_nProfileIndex - 3;
   TempWorkDir dir;
-  const std::filesystem::path file = std::filesystem::path(dir.Path()) / plat::ResolvePath(FILE_GetFileName(nFile));
+  const std::filesystem::path file = std::filesystem::path(dir.Path()) / plat::ResolvePath(FILE_GetFileName(nFile).c_str());
   std::filesystem::create_directories(file.parent_path());
   // A default formation cannot be deleted: its button does not press and nothing is asked.
   ASSERT_NE(m.m_pDeleteFormationButton, nullptr);

@@ -118,7 +118,7 @@ class DialogTest : public ::testing::Test {
     s_pManager->SetPersonNameMap(&s_person);
     s_pManager->SetSpecialItemNameMap(&s_item);
     GAME_RegisterFontNames();
-    s_pManager->Read(FILE_GetFileName(10009), 0);
+    s_pManager->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();  // the paths of the Brask build, kept for every variant
   }
   static void TearDownTestSuite() {

@@ -8,6 +8,8 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "foundation/io/FileStream.h"
 #include "menus/records/World2Info.h"
 #include "menus/records/WorldInfo.h"
 #include "platform/FileSystem.h"
@@ -106,7 +108,7 @@ TEST_F(LoadGameTest, TheToolsSlotsShowSavedEmptyAndTheNewestMarked) {
 TEST_F(LoadGameTest, ADamagedDescriptorShowsAnEmptySlotThatIsNeverNewestNorLoaded) {
   WriteSlots();
   // The newest slot's descriptor loses its end; its file stays the newest.
-  const std::string path = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(1));
+  const std::string path = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(1).c_str());
   const auto when = std::filesystem::last_write_time(path);
   const std::string bytes = s_pDir->ReadAll(path);
   s_pDir->WriteAll(path, bytes.substr(0, bytes.size() / 2));
@@ -336,9 +338,9 @@ TEST_F(LoadGameTest, IrdaPictureSetsKeepApartFromFlagBackgroundsAndEachOther) {
   for (int32_t c = 0; c < 18; ++c) EXPECT_NE(d.GetImageSet(5 + c), nullptr) << c;
   CSavedGameSlotInfo info;
   info.m_strNationFlagImage.AssignText(
-      FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag002.bmp"));
+      FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag002.bmp").c_str());
   info.m_strRulerPortraitImage.AssignText(
-      FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"));
+      FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
   // Small numbers that the ids of the other sets also use.
   info.m_nNationColor = 3;
   info.m_nNationID = 0;
@@ -404,7 +406,16 @@ TEST_F(LoadGameTest, IrdaSlidesItsPopupAndItsButtonsActOnlyWhenReleasedOnThemAft
 TEST_F(LoadGameTest, UlvoSlotsNameTheirScriptedMission) {
   SetVariant(EGameVariant::Ulvo);
   WriteVariantPictures();
-  WriteSlots();  // slot 0 holds mission 2, slot 3 none
+  WriteSlots();  // the sample's campaign has no mission: slot 0's descriptor is given mission 2
+  {
+    CSavedGameSlotInfo info;
+    bool bFound = false;
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(0, &info, &bFound));
+    info.m_nMissionNumber = 2;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(SAVEDSLOT_GetDescriptorPath(0).c_str(), "wb"));
+    ASSERT_TRUE(info.Write(fs));
+  }
   CDDDlgLoadGameUlvo d(true);
   const CTextBlock* pKey = DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_MISSION02_NAME");
   ASSERT_NE(pKey, nullptr);

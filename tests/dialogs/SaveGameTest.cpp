@@ -152,7 +152,7 @@ TEST_F(SaveGameTest, EachSlotSavedByTheDialogLoadsBackAndSavesAgainToTheSameByte
                 std::string::npos);
 
       // The campaign list: one campaign behind its index, read as the campaign reads itself.
-      const std::string first = Bytes(SAVEDSLOT_GetCampaignPath(s));
+      const std::string first = Bytes(SAVEDSLOT_GetCampaignPath(s).c_str());
       {
         CFileStream fs;
         ASSERT_TRUE(fs.Open(std::string(SAVEDSLOT_GetCampaignPath(s)).c_str(), "rb"));
@@ -174,7 +174,7 @@ TEST_F(SaveGameTest, EachSlotSavedByTheDialogLoadsBackAndSavesAgainToTheSameByte
       ASSERT_NE(pPrompt, nullptr);
       EXPECT_STREQ(d->m_szSlotName, name.c_str()) << "the old name is offered";
       Answer(*d, 13);
-      EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(s)), first);
+      EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(s).c_str()), first);
     }
     // The load dialog of the variant shows them all and hands the campaign map a slot's list.
     std::unique_ptr<CDDDlgLoadGame> load;
@@ -201,7 +201,7 @@ TEST_F(SaveGameTest, AUsedSlotAsksFirstAndOnlyYesLeadsToTheName) {
   ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
   auto d = Open(EGameVariant::Brask);
   Settle(*d);
-  const std::string before = Bytes(SAVEDSLOT_GetDescriptorPath(1));
+  const std::string before = Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str());
   DoubleClick(*d, PanelPoint(*d, 1));
   auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(d->m_pChildDialog);
   ASSERT_NE(pQuestion, nullptr);
@@ -209,7 +209,7 @@ TEST_F(SaveGameTest, AUsedSlotAsksFirstAndOnlyYesLeadsToTheName) {
             g_pLocalTextManager->FindByTag("LOCALTEXT_Brask_OPTIONS_SAVE_CONFIRM_OVERWRITE"));
   Answer(*d, 'n');
   EXPECT_EQ(d->m_pChildDialog, nullptr);
-  EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(1)), before);
+  EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str()), before);
   // Yes: the old name is offered; a new one typed replaces it, cut to 24 characters.
   SaveAs(*d, 1, "A name much longer than the slot keeps", true);
   CSavedGameSlotInfo info;
@@ -231,13 +231,13 @@ TEST_F(SaveGameTest, ATypedNameGoesIntoTheDescriptorOnly) {
   Settle(*d);
   SaveAs(*d, 0, "..\\..\\x/y");
   const std::filesystem::path folder =
-      std::filesystem::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(0))).parent_path();
+      std::filesystem::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(0).c_str())).parent_path();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string file = entry.path().filename().string();
     EXPECT_TRUE(file.find(".slt") != std::string::npos || file.find(".ste") != std::string::npos)
         << file;
   }
-  EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(0))));
+  EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(0).c_str())));
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) {
@@ -245,10 +245,10 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
   for (bool bBlockDescriptor : {false, true}) {
     std::string error;
     ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
-    const std::string descriptor = Bytes(SAVEDSLOT_GetDescriptorPath(3));
-    const std::string campaign = Bytes(SAVEDSLOT_GetCampaignPath(3));
-    const std::string blocked = plat::ResolvePath(bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
-                                                                   : SAVEDSLOT_GetCampaignPath(3)) +
+    const std::string descriptor = Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str());
+    const std::string campaign = Bytes(SAVEDSLOT_GetCampaignPath(3).c_str());
+    const std::string blocked = plat::ResolvePath((bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
+                                                                   : SAVEDSLOT_GetCampaignPath(3)).c_str()) +
                                 ".tmp";
     std::filesystem::create_directory(blocked);
     auto d = Open(EGameVariant::Brask);
@@ -260,8 +260,8 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
     const CTextBlock* pText = pMessage->GetTextBlock(CONFIRM_MESSAGE_ID);
     ASSERT_NE(pText, nullptr);
     EXPECT_NE(std::u16string(pText->GetText()).find(u"slot 4"), std::u16string::npos);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(3)), descriptor);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(3)), campaign);
+    EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str()), descriptor);
+    EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(3).c_str()), campaign);
     // The message closes with its button and leaves the slot shown as it was.
     Answer(*d, 'y');
     EXPECT_EQ(d->m_pChildDialog, nullptr);
@@ -307,14 +307,14 @@ TEST_F(SaveGameTest, DeletingTheOnlySavedSlotEmptiesItAndDisablesDelete) {
 TEST_F(SaveGameTest, TheAutomaticSaveWritesTheFifthSlotAsAutoSave) {
   std::string error;
   ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
-  const std::string other = Bytes(SAVEDSLOT_GetDescriptorPath(1));
+  const std::string other = Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str());
   ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
   CSavedGameSlotInfo info;
   bool bFound = false;
   ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &info, &bFound));
   EXPECT_STREQ(info.m_strSlotName.GetString(), "AUTO-SAVE");
   EXPECT_EQ(info.m_nNationID, kNationID);
-  EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(1)), other) << "no other slot changes";
+  EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str()), other) << "no other slot changes";
   // It is the newest save now.
   CDDDlgLoadGameBrask load(true);
   EXPECT_TRUE(Visible(load, LOADGAME_LATEST + SAVEGAME_AUTO_SAVE_SLOT));

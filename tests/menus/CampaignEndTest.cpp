@@ -62,7 +62,7 @@ struct TestCampaignEnd : CDDModeCmpgnEndUlvo {
     if (!m_pInterModeData) return;
     if (auto* w = dynamic_cast<CWorldInfo*>(m_pInterModeData->m_pData))
       if (w->m_ppContinuedCampaign) delete *w->m_ppContinuedCampaign;
-    delete m_pInterModeData;
+    delete m_pInterModeData; m_pInterModeData = nullptr;
   }
 };
 
@@ -77,7 +77,7 @@ class CampaignEndTest : public ShellTest {
     GAME_ReadTextDefs(&m_defs);
     m_pTexts->SetTextDefsMap(&m_defs);
     GAME_RegisterFontNames();
-    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    m_pTexts->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();
     g_pRenderer = &m_renderer;
     plat::SetTestClock(1000);
@@ -332,7 +332,7 @@ TEST_F(CampaignEndTest, TheModeFactoryMakesTheScreenOfTheLetteredVariants) {
     auto* pMode = dynamic_cast<CDDModeCmpgnEndUlvo*>(g_pCurrentMode);
     ASSERT_NE(pMode, nullptr);
     EXPECT_NE(pMode->m_pCampaignData, nullptr);
-    delete pMode->m_pInterModeData;  // the shell's to free when the mode changes
+    delete pMode->m_pInterModeData; pMode->m_pInterModeData = nullptr;  // the shell's to free when the mode changes
     pMode->m_pInterModeData = nullptr;
     delete pMode;  // with the campaign
     g_pCurrentMode = nullptr;
@@ -347,7 +347,7 @@ struct TestIrdaEnd : CDDModeCmpgnEndIrda {
     if (!m_pInterModeData) return;
     if (auto* w = dynamic_cast<CWorldInfo*>(m_pInterModeData->m_pData))
       if (w->m_ppContinuedCampaign) delete *w->m_ppContinuedCampaign;
-    delete m_pInterModeData;
+    delete m_pInterModeData; m_pInterModeData = nullptr;
   }
 };
 

@@ -69,7 +69,7 @@ struct RoadOwned : T {
       if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
       delete p->m_pCampaignData;
     }
-    delete this->m_pInterModeData;
+    delete this->m_pInterModeData; this->m_pInterModeData = nullptr;
   }
 };
 
@@ -93,7 +93,7 @@ class CampaignRoadTest : public ShellTest {
     GAME_ReadTextDefs(&m_defs);
     m_pTexts->SetTextDefsMap(&m_defs);
     GAME_RegisterFontNames();
-    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    m_pTexts->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();
     g_pRenderer = &m_renderer;
     g_pOptions = new COptionsInfo;
@@ -493,8 +493,8 @@ class CampaignLoadTest : public CampaignRoadTest {
     EXPECT_EQ(screen->Init(), 0);
     return screen;
   }
-  static std::string Descriptor(int s) { return plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(s)); }
-  static std::string Campaign(int s) { return plat::ResolvePath(SAVEDSLOT_GetCampaignPath(s)); }
+  static std::string Descriptor(int s) { return plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(s).c_str()); }
+  static std::string Campaign(int s) { return plat::ResolvePath(SAVEDSLOT_GetCampaignPath(s).c_str()); }
   static bool LabelAt(const CDDModeCLoad& m, int s) {
     const CTextBlock* p = m.m_pScene->GetTextBlock(CLOAD_LATEST_LABEL);
     const CDDSprite* pSlot = m.m_pScene->GetSprite(CLOAD_SLOT + s);
@@ -731,7 +731,7 @@ class MissionCampaignTest : public CampaignRoadTest {
     fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste",
                   fs::path(m_dir.Path()) / "Ulvo/data/wrld/wrld_data_CampaignStartMasterList.ste",
                   fs::copy_options::overwrite_existing);
-    fs::create_directories(fs::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))).parent_path());
+    fs::create_directories(fs::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4).c_str())).parent_path());
   }
   std::unique_ptr<CDDModeMissionUlvo> Briefing(int32_t nLastMission, int32_t nMissionStep) {
     auto* pInfo = new CMissionInfo;
@@ -788,7 +788,7 @@ TEST_F(MissionCampaignTest, HardThenNormalAndOkPlayTheFilmIntoTheBriefingAtNorma
 
 TEST_F(MissionCampaignTest, TheStartBriefingSavesPagesThroughItsTextAndLeadsToTheDebriefing) {
   UseUlvo();
-  ASSERT_FALSE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))));
+  ASSERT_FALSE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4).c_str())));
   std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(-1, 1);
   EXPECT_EQ(briefing->GetDescriptionKey(), "LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION");
   const CDDSprite* pArmy = briefing->m_pScene->GetSprite(BRIEFING_ARMY_LAYER);
@@ -800,7 +800,7 @@ TEST_F(MissionCampaignTest, TheStartBriefingSavesPagesThroughItsTextAndLeadsToTh
   bool bFound = false;
   ASSERT_TRUE(SAVEDSLOT_ReadSlot(4, &info, &bFound));
   EXPECT_STREQ(info.m_strSlotName.GetString(), "AUTO-SAVE");
-  EXPECT_TRUE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(4))));
+  EXPECT_TRUE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(4).c_str())));
 
   const int nPages = briefing->m_listPages.GetCount() + 1;
   ASSERT_GT(nPages, 1) << "the start text fills several pages";

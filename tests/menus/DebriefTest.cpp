@@ -49,7 +49,7 @@ struct TestDebrief : CDDModeDebriefUlvo {
   ~TestDebrief() override {
     if (m_pInterModeData) {
       if (auto* t = dynamic_cast<CTctcInfo*>(m_pInterModeData->m_pData)) delete t->m_pCampaignData;
-      delete m_pInterModeData;
+      delete m_pInterModeData; m_pInterModeData = nullptr;
     }
   }
 };
@@ -73,7 +73,7 @@ class DebriefTest : public ShellTest {
     GAME_ReadTextDefs(&m_defs);
     m_pTexts->SetTextDefsMap(&m_defs);
     GAME_RegisterFontNames();
-    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    m_pTexts->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();
     g_pRenderer = &m_renderer;
     plat::SetTestClock(1000);
@@ -409,7 +409,7 @@ TEST_F(DebriefTest, TheModeFactoryMakesTheDebriefingWhereTheVariantHasOne) {
       if (k.v == EGameVariant::Brask) {
         EXPECT_NE(pMode->m_pScene, nullptr) << "the program's own pictures";
       }
-      delete pMode->m_pInterModeData;  // the shell's to free when the mode changes
+      delete pMode->m_pInterModeData; pMode->m_pInterModeData = nullptr;  // the shell's to free when the mode changes
       pMode->m_pInterModeData = nullptr;
       delete pMode;  // with the campaign
     } else {

@@ -60,7 +60,7 @@ struct Owned : T {
         delete p->m_pCampaignData;
       if (auto* p = dynamic_cast<CTctcInfo*>(this->m_pInterModeData->m_pData))
         delete p->m_pCampaignData;
-      delete this->m_pInterModeData;
+      delete this->m_pInterModeData; this->m_pInterModeData = nullptr;
     }
   }
 };
@@ -86,7 +86,7 @@ class MenuTest : public ShellTest {
     GAME_ReadTextDefs(&m_defs);
     m_pTexts->SetTextDefsMap(&m_defs);
     GAME_RegisterFontNames();
-    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    m_pTexts->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();
     g_pRenderer = &m_renderer;
     g_pOptions = new COptionsInfo;  // the options dialog replaces the program's record
@@ -501,13 +501,13 @@ TEST_F(MenuTest, AMissingBackgroundFailsInit) {
   for (EGameVariant v : kMenuVariants) {
     SetVariant(v);
     (void)plat::DeleteFile(
-        plat::ResolvePath(FILE_AddVariantFolder("images\\menu\\Menu_Bkgnd.bmp")).c_str());
+        plat::ResolvePath(FILE_AddVariantFolder("images\\menu\\Menu_Bkgnd.bmp").c_str()).c_str());
     EXPECT_EQ(Make(v)->Init(), E_FAIL) << VariantName(v);
   }
 }
 
 TEST_F(MenuTest, TheRepairGivesUnknownDivisionSlotsSlotZerosFormationAndKeepsAnUnreadableFile) {
-  const std::string path = plat::ResolvePath(FILE_GetFileName(3728));
+  const std::string path = plat::ResolvePath(FILE_GetFileName(3728).c_str());
   {
     CFormationSet set;
     set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(1));

@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 struct TestMenu : CDDModeMenuBrask {
   TestMenu() : CDDModeMenuBrask(nullptr) {}
-  ~TestMenu() override { delete m_pInterModeData; }
+  ~TestMenu() override { delete m_pInterModeData; m_pInterModeData = nullptr; }
 };
 
 std::string FileBytes(const std::string& path) {

@@ -36,7 +36,7 @@ struct CountedPayload : CDDInterModeDataObj {
 template <class T>
 struct OwnedScreen : T {
   using T::T;
-  ~OwnedScreen() override { delete this->m_pInterModeData; }
+  ~OwnedScreen() override { delete this->m_pInterModeData; this->m_pInterModeData = nullptr; }
 };
 
 class StartScreensTest : public ShellTest {
@@ -155,13 +155,13 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
   // The Irda table names the profile list: it is created when missing.
   SetVariant(EGameVariant::Irda);
   const std::string bkgnd =
-      sampledata::PrepareSamplePath(".", FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"));
+      sampledata::PrepareSamplePath(".", FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp").c_str());
   ASSERT_TRUE(sampledata::WritePanel(bkgnd.c_str(), sampledata::Panel()));
   {
     OwnedScreen<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
-  const std::string list = ReadGameFile(FILE_GetFileName(6));
+  const std::string list = ReadGameFile(FILE_GetFileName(6).c_str());
   // Version 1, one profile, next id 1, then profile 1 named "default".
   ASSERT_GE(list.size(), 16u);
   EXPECT_EQ(list.substr(0, 12), std::string("\x01\0\0\0\x01\0\0\0\x01\0\0\0", 12));
@@ -170,12 +170,12 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
 
   // An existing list, whatever it holds, is left as it is.
   const std::string kept = "an existing list";
-  m_dir.WriteAll(plat::ResolvePath(FILE_GetFileName(6)), kept);
+  m_dir.WriteAll(plat::ResolvePath(FILE_GetFileName(6).c_str()), kept);
   {
     OwnedScreen<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
-  EXPECT_EQ(ReadGameFile(FILE_GetFileName(6)), kept);
+  EXPECT_EQ(ReadGameFile(FILE_GetFileName(6).c_str()), kept);
 }
 
 TEST_F(StartScreensTest, TheNoDriverWarningOnlyWithoutHardwareAcceleration) {
@@ -244,7 +244,7 @@ TEST_F(StartScreensTest, TheFactoryCreatesTheScreensAndHandsThemThePayload) {
   ASSERT_NE(dynamic_cast<CDDModeCredits*>(g_pCurrentMode), nullptr);
   EXPECT_EQ(nDeleted, 1);
   g_pCurrentMode->Release();
-  delete g_pCurrentMode->m_pInterModeData;
+  delete g_pCurrentMode->m_pInterModeData; g_pCurrentMode->m_pInterModeData = nullptr;
   delete g_pCurrentMode;
   g_pCurrentMode = nullptr;
 }
@@ -255,7 +255,7 @@ TEST_F(StartScreensTest, TheSampleCreditsCarryLinesOfText) {
   std::string error;
   ASSERT_TRUE(sampledata::WriteStartScreenPictures(m_dir.Path(), &error)) << error;
   CMyImage credits;
-  ASSERT_TRUE(SUCCEEDED(credits.Load(plat::ResolvePath(FILE_GetFileName(221)).c_str(), false)));
+  ASSERT_TRUE(SUCCEEDED(credits.Load(plat::ResolvePath(FILE_GetFileName(221).c_str()).c_str(), false)));
   // Between the title and the banners the panel is dark leather; letters are light. Rows with
   // light pixels come in runs, one run per line of text.
   int lines = 0;

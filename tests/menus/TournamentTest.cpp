@@ -50,7 +50,7 @@ struct TestTournament : CDDModeTournament {
     if (m_pInterModeData) {
       if (auto* t = dynamic_cast<CTctcInfo*>(m_pInterModeData->m_pData)) delete t->m_pCampaignData;
       if (auto* e = dynamic_cast<CCmpgnEndInfo*>(m_pInterModeData->m_pData)) delete e->m_pCampaignData;
-      delete m_pInterModeData;
+      delete m_pInterModeData; m_pInterModeData = nullptr;
     }
   }
 };
@@ -66,7 +66,7 @@ class TournamentTest : public ShellTest {
     GAME_ReadTextDefs(&m_defs);
     m_pTexts->SetTextDefsMap(&m_defs);
     GAME_RegisterFontNames();
-    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    m_pTexts->Read(FILE_GetFileName(10009).c_str(), 0);
     GAME_LoadFonts();
     g_pRenderer = &m_renderer;
     plat::SetTestClock(1000);

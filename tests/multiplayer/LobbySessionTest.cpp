@@ -41,7 +41,7 @@ class LobbySessionTest : public ShellTest {
       g_pCurrentMode = nullptr;
     }
     if (m_pLobby) {
-      delete m_pLobby->m_pInterModeData;  // the shell's to delete
+      delete m_pLobby->m_pInterModeData; m_pLobby->m_pInterModeData = nullptr;  // the shell's to delete
       m_pLobby->m_pInterModeData = nullptr;
     }
     m_pLobby.reset();  // after the session: no callback reaches it any more

@@ -414,7 +414,7 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
     for (const CPerson* b : client.m_listArmy.m_lstPersons) EXPECT_NE(a->m_nID, b->m_nID);
   ASSERT_TRUE(client.Receive(host.BuildMessage(LOBBY_MSG_ARMY)));
   ASSERT_TRUE(host.Receive(client.BuildMessage(LOBBY_MSG_ARMY)));
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3733));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3733).c_str());
   ASSERT_TRUE(host.WriteBattlePersons());
   const std::string hostBytes = FileBytes(strPath.c_str());
   ASSERT_TRUE(client.WriteBattlePersons());

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST_F(MultiArmyRecordTest, ARecordWithGeneralsRoundTripsByteForByte) {
   EXPECT_EQ(BytesOf(back), bytes);
   EXPECT_STREQ(listed.all[0]->m_szFullName, "General 0");
   back.Clear(true);
+}
+
+// Two records listing the same generals would both hand them on: a record cannot be copied, only
+// moved, and the record moved from lists nothing; the generals a reader takes are its own.
+static_assert(!std::is_copy_constructible_v<CMultiArmyRecord> &&
+              !std::is_copy_assignable_v<CMultiArmyRecord>);
+TEST_F(MultiArmyRecordTest, ARecordIsMovedNotCopiedAndItsReaderTakesTheGenerals) {
+  Generals owned(2);
+  CMultiArmyRecord source;
+  Fill(source);
+  owned.ListIn(source);
+  const std::string bytes = BytesOf(source);
+
+  CMultiArmyRecord read;
+  ASSERT_TRUE(Read(read, bytes));
+  CMultiArmyRecord moved(std::move(read));
+  EXPECT_EQ(read.GetCount(), 0);
+  EXPECT_TRUE(read.m_listIDs.m_lstValues.empty());
+  EXPECT_EQ(moved.GetCount(), 2);
+  EXPECT_EQ(BytesOf(moved), bytes);
+  CMultiArmyRecord assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(moved.GetCount(), 0);
+  EXPECT_EQ(BytesOf(assigned), bytes);
+
+  std::vector<std::unique_ptr<CPerson>> taken = assigned.TakeGenerals();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[1]->m_nID, 41);
+  EXPECT_EQ(assigned.GetCount(), 0);
 }
 
 TEST_F(MultiArmyRecordTest, OlderVersionsKeepTheFieldsTheyLack) {

@@ -390,7 +390,7 @@ TEST_F(JobDialoguesSampleTextTest, TheReportReadsTheSampleTexts) {
   manager.m_FontNameMap.SetAt(u"Default", 0);
   manager.SetTextDefsMap(&defs);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
   const struct {
     EGameVariant variant;
     const char* text;

@@ -291,6 +291,9 @@ TEST(PersonRecordWalk, WalkerTellsWrittenRecordsFromOlderAndOutOfRangeOnes) {
   const SFileWalk walk = WalkFile(bytes);
   ASSERT_GT(walk.persons.size(), 1u);
   EXPECT_TRUE(walk.faults.empty());
+  // The lobby writes this file ordered by person id, highest first.
+  for (size_t i = 1; i < walk.persons.size(); ++i)
+    EXPECT_GT(walk.persons[i - 1].nID, walk.persons[i].nID) << i;
   const size_t nFirst = bytes.find(std::string("\x43\0\0\0", 4));
   ASSERT_NE(nFirst, std::string::npos);
   std::string older = bytes;

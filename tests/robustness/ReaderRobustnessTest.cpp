@@ -321,7 +321,7 @@ const ReaderRow kRows[] = {
      [](const std::string& dir) {
        std::string error;
        EXPECT_TRUE(sampledata::WriteLocalTextFiles(dir, &error)) << error;
-       return std::vector<std::string>{plat::ResolvePath(GAME_GetTextDefsFileName())};
+       return std::vector<std::string>{plat::ResolvePath(GAME_GetTextDefsFileName().c_str())};
      },
      [](const std::string&) {
        CStrToIntMap map;

@@ -131,7 +131,7 @@ TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce
 TEST_F(ScreenFindingsTest, ADamagedTacticsRecordIsRefusedAndTheDeploymentScreenGoesBack) {
   CopySampleSet(m_dir.Path(), {"Brask"});
   ScopedGameFlags flags(GAMEFLAG_BRASK);
-  const std::string autosave = plat::ResolvePath(FILE_GetFileName(TCTC_FILE_AUTOSAVE));
+  const std::string autosave = plat::ResolvePath(FILE_GetFileName(TCTC_FILE_AUTOSAVE).c_str());
   std::string good;
   {
     std::ifstream in(plat::ResolvePath(sampledata::SampleTctcRecordPath().c_str()),
@@ -193,7 +193,7 @@ TEST_F(ScreenFindingsTest, ADamagedTacticsRecordIsRefusedAndTheDeploymentScreenG
   CDDModeTctcBrask screen(nullptr);
   EXPECT_FALSE(screen.m_bRefused);
   EXPECT_EQ(written(screen.m_TctcInfo), good);
-  delete screen.m_pInterModeData;  // the shell's to delete
+  delete screen.m_pInterModeData; screen.m_pInterModeData = nullptr;  // the shell's to delete
   screen.m_pInterModeData = nullptr;
 }
 

@@ -29,7 +29,7 @@ class AviPlayerTest : public WorkDirTest {
   }
   void TearDown() override { plat::ReleaseTestClock(); }
   void WriteIntroMovie() {
-    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId));
+    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId).c_str());
     ASSERT_TRUE(sampledata::WriteBarMovieAvi(path.c_str(), m_movie));
   }
   // 0x00RRGGBB of a pixel of a 24-bit buffer.
@@ -99,7 +99,7 @@ TEST_F(AviPlayerTest, MissingUnreadableOrUnnamedMoviesFailPlay) {
   CAviPlayer player;
   EXPECT_FALSE(player.Play(kIntroMovieId)) << "missing file";
   EXPECT_TRUE(player.IsFinished());
-  const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId));
+  const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId).c_str());
   m_dir.WriteAll(path, "RIFF\x10\0\0\0AVI junk junk");
   EXPECT_FALSE(player.Play(kIntroMovieId)) << "damaged file";
   EXPECT_FALSE(player.Play(999999)) << "an id without a file";

@@ -137,7 +137,7 @@ TEST_F(CursorStylesTest, AMissingFileFailsTheLoadAndLeavesThatStyleUnchanged) {
   std::string error;
   ASSERT_TRUE(sampledata::WriteCursorFiles(m_dir.Path(), &error)) << error;
   ASSERT_TRUE(
-      plat::DeleteFile(FILE_GetFileName(GAME_GetCursorStyleFileId(CURSOR_STYLE_SCROLL_LEFT))));
+      plat::DeleteFile(FILE_GetFileName(GAME_GetCursorStyleFileId(CURSOR_STYLE_SCROLL_LEFT)).c_str()));
   NewLog();
   EXPECT_FALSE(GAME_InitCursors());
   EXPECT_EQ(NewCursorLog(), LoadLog("SCROLL_LEFT"));

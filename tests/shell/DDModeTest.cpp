@@ -83,7 +83,51 @@ TEST_F(DDModeTest, NewModeHoldsAnEmptyRecordAndSetModeIdReachesRecordAndGlobal) 
   EXPECT_STREQ(mode.GetModeName(), "wrld");
   EXPECT_TRUE(mode.m_bEscMenuAllowed);
   EXPECT_TRUE(mode.m_bModeChangeAllowed);
-  delete mode.m_pInterModeData;  // the shell's part: the mode never deletes its record
+}
+
+// A mode that leaves its dialog open when it goes, as a screen does that is deleted while a box
+// is up.
+class CBareMode : public CDDMode {
+ public:
+  HRESULT Init() override { return 0; }
+  void Release() override {}
+};
+
+class CCountedData : public CDDInterModeDataObj {
+ public:
+  explicit CCountedData(int* pDeleted) : m_pDeleted(pDeleted) {}
+  ~CCountedData() override { ++*m_pDeleted; }
+  int* m_pDeleted;
+};
+
+// The record a mode still holds and a dialog it opened without a scene go with the mode; a record
+// the shell took out, and a dialog a scene shows, are not deleted by it.
+TEST_F(DDModeTest, TheRecordItHoldsAndADialogWithoutSceneGoWithTheMode) {
+  int nPayloads = 0, nDialogs = 0;
+  {
+    CBareMode mode;
+    mode.m_pInterModeData->SetData(new CCountedData(&nPayloads));
+    mode.NewDialog(new CTestDialog(&nDialogs));
+  }
+  EXPECT_EQ(nPayloads, 1);
+  EXPECT_EQ(nDialogs, 1);
+
+  CDDInterModeData* pTaken = nullptr;
+  {
+    CBareMode mode;
+    mode.m_pInterModeData->SetData(new CCountedData(&nPayloads));
+    pTaken = mode.m_pInterModeData;
+    mode.m_pInterModeData = nullptr;  // as the shell takes it for the next mode
+    mode.m_pScene = new CScene;
+    mode.NewDialog(new CTestDialog(&nDialogs));
+    delete mode.m_pScene;  // the scene deletes the dialog it shows
+    mode.m_pScene = nullptr;
+    EXPECT_EQ(nDialogs, 2);
+  }
+  EXPECT_EQ(nPayloads, 1);
+  EXPECT_EQ(nDialogs, 2);
+  delete pTaken;
+  EXPECT_EQ(nPayloads, 2);
 }
 
 TEST_F(DDModeTest, OnlyTheFirstModeChangeSignalCounts) {
@@ -94,7 +138,6 @@ TEST_F(DDModeTest, OnlyTheFirstModeChangeSignalCounts) {
   EXPECT_TRUE(mode.m_bModeChangeSignalled);
   EXPECT_EQ(mode.SignalModeChange(MODE_EXIT), nullptr);
   EXPECT_EQ(pRecord->m_nNextMode, MODE_WRLD);
-  delete mode.m_pInterModeData;
 }
 
 TEST_F(DDModeTest, PortraitIndicesFollowFirstUse) {
@@ -103,7 +146,6 @@ TEST_F(DDModeTest, PortraitIndicesFollowFirstUse) {
   EXPECT_EQ(mode.GetPortraitIndex("bors"), 1);
   EXPECT_EQ(mode.GetPortraitIndex("cato"), 2);
   EXPECT_EQ(mode.GetPortraitIndex("anna"), 0);
-  delete mode.m_pInterModeData;
 }
 
 TEST_F(DDModeTest, MouseMovesAndOtherMessagesReachTheMode) {
@@ -118,7 +160,6 @@ TEST_F(DDModeTest, MouseMovesAndOtherMessagesReachTheMode) {
   EXPECT_FALSE(mode.m_bRecordScreenshots);
   EXPECT_EQ(mode.m_nOwnMessages, 4);
   EXPECT_EQ(mode.m_nLastMessage, plat::WM_CHAR);
-  delete mode.m_pInterModeData;
 }
 
 TEST_F(DDModeTest, CloseDialogHandsTheDialogToTheModeAndDeletesIt) {
@@ -136,7 +177,6 @@ TEST_F(DDModeTest, CloseDialogHandsTheDialogToTheModeAndDeletesIt) {
   EXPECT_EQ(mode.m_pCurrentDialog, nullptr);
   EXPECT_FALSE(mode.m_bDialogOpen);
   EXPECT_EQ(mode.m_pScene->GetDialog(), nullptr);
-  delete mode.m_pInterModeData;
 }
 
 TEST_F(DDModeTest, ADialogOpenedWhileClosingStaysCurrent) {
@@ -152,7 +192,6 @@ TEST_F(DDModeTest, ADialogOpenedWhileClosingStaysCurrent) {
   EXPECT_TRUE(mode.m_bDialogOpen);
   mode.CloseDialog();
   EXPECT_EQ(nDeleted, 2);
-  delete mode.m_pInterModeData;
 }
 
 TEST_F(DDModeTest, ABlockingDialogStopsTheModesFrameStep) {
@@ -170,7 +209,6 @@ TEST_F(DDModeTest, ABlockingDialogStopsTheModesFrameStep) {
   mode.Action();  // closes the dialog, then the mode goes on
   EXPECT_EQ(nDeleted, 1);
   EXPECT_EQ(mode.m_nSteps, 2);
-  delete mode.m_pInterModeData;
 }
 
 // Esc never changes the mode or opens a dialog where it is blocked; in the 3D battle without the
@@ -206,7 +244,6 @@ TEST_F(DDModeTest, EscapeRules) {
     if (c.nNextMode != -1) {
       EXPECT_EQ(mode.m_pInterModeData->m_nNextMode, c.nNextMode);
     }
-    delete mode.m_pInterModeData;
   }
 }
 
@@ -270,14 +307,12 @@ TEST_F(DDModeTest, EscOpensThePauseMenuAndItsResultLeadsToTheNextMode) {
       EXPECT_EQ(mode.m_pInterModeData->m_nNextMode, c.nNextMode);
     }
     EXPECT_EQ(mode.m_pInterModeData->m_pData, c.bPayload ? pExpected : nullptr);
-    delete mode.m_pInterModeData;
   }
   // Without a scene nothing opens.
   CCountingMode bare(MODE_TCTC);
   EXPECT_EQ(bare.OpenEscMenu(true, true, 1), 0);
   EXPECT_EQ(bare.m_pCurrentDialog, nullptr);
   EXPECT_EQ(bare.m_nMenusOpened, 0);
-  delete bare.m_pInterModeData;
   MODE_SetEscMenuMaker(nullptr, nullptr);
 }
 
@@ -291,7 +326,6 @@ TEST_F(DDModeTest, NetworkMessagesStopAtAModeChangeAndAtShutdown) {
   mode.SignalModeChange(MODE_MENU);
   EXPECT_EQ(mode.RouteNetworkMessage(nullptr, 0xFFFF0001, nullptr), 0);
   EXPECT_EQ(mode.m_nNetworkMessages, 1);
-  delete mode.m_pInterModeData;
 }
 
 }  // namespace

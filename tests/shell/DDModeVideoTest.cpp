@@ -26,7 +26,7 @@ class CFilmMode : public CDDMode {
   explicit CFilmMode(int nId) { SetModeId(nId); }
   ~CFilmMode() override {
     CloseDialog();
-    delete m_pInterModeData;  // the shell's mode change would have taken it
+    delete m_pInterModeData; m_pInterModeData = nullptr;  // the shell's mode change would have taken it
   }
   HRESULT Init() override { return 0; }
   void Release() override {}
@@ -78,7 +78,7 @@ class DDModeVideoTest : public ShellTest {
     ShellTest::TearDown();
   }
   void WriteMovie() {
-    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kMovieId));
+    const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kMovieId).c_str());
     ASSERT_TRUE(sampledata::WriteBarMovieAvi(path.c_str()));  // 3 seconds
   }
   uint32_t PixelAt(int x, int y) const {

@@ -73,7 +73,7 @@ class FileDefsTest : public ShellTest {
       std::error_code ec;
       auto before = std::filesystem::file_size(log, ec);
       if (ec) before = 0;
-      FILE_GetFileName(id);
+      FILE_GetFileName(id).c_str();
       auto after = std::filesystem::file_size(log, ec);
       if (ec) after = 0;
       if (after == before) known.insert(id);
@@ -235,14 +235,14 @@ TEST_F(FileDefsTest, BraskRules) {
 
 TEST_F(FileDefsTest, UnknownIdsGiveTheEmptyStringAndAMessage) {
   for (int32_t id : {2, 10008, 12345, -1, 2846, 9644 - 40}) {
-    EXPECT_EQ(FILE_GetFileName(id), std::string()) << id;
+    EXPECT_EQ(FILE_GetFileName(id).c_str(), std::string()) << id;
     EXPECT_EQ(NewLog(),
               "FILE_GetFileName(" + std::to_string(id) + ") - Unknown fileid specified\n");
   }
-  EXPECT_EQ(FILE_GetFileName(9144), std::string());
+  EXPECT_EQ(FILE_GetFileName(9144).c_str(), std::string());
   EXPECT_EQ(NewLog(),
             "Unknown unitset specified\nFILE_GetFileName(9144) - Unknown fileid specified\n");
-  EXPECT_EQ(FILE_GetFileName(9143), std::string());
+  EXPECT_EQ(FILE_GetFileName(9143).c_str(), std::string());
   EXPECT_EQ(NewLog(), "") << "an end marker is reserved, not unknown";
 }
 
@@ -281,7 +281,7 @@ TEST_F(FileDefsTest, EntryMessagesNameTheTableConsulted) {
   NewLog();
   for (const Case& c : cases) {
     SetVariant(c.variant);
-    FILE_GetFileName(5);
+    FILE_GetFileName(5).c_str();
     std::string expected = "Entering fn: FILE_GetFileName(5)\n";
     if (c.table) expected += std::string("Entering fn: ") + c.table + "(5)\n";
     EXPECT_EQ(NewLog(), expected);
@@ -323,17 +323,17 @@ TEST_F(FileDefsTest, HighDetailUnitsChangeExactlyTheUnitSetFiles) {
   SetVariant(EGameVariant::Brask);
   options.m_bHighDetailUnits = true;
   EXPECT_STREQ(
-      FILE_GetFileName(9000),
+      FILE_GetFileName(9000).c_str(),
       "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
-  EXPECT_STREQ(FILE_GetFileName(9601),
+  EXPECT_STREQ(FILE_GetFileName(9601).c_str(),
                "Brask\\data\\bttl\\unit sets\\bttl_data_JapanCavalryGeneric_High.isd");
   options.m_bHighDetailUnits = false;
-  EXPECT_STREQ(FILE_GetFileName(9601),
+  EXPECT_STREQ(FILE_GetFileName(9601).c_str(),
                "Brask\\data\\bttl\\unit sets\\bttl_data_JapanGeneraGeneric.isd");
   // Without an options record the record's default holds.
   g_pOptions = nullptr;
   EXPECT_STREQ(
-      FILE_GetFileName(9000),
+      FILE_GetFileName(9000).c_str(),
       "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
 }
 
@@ -381,13 +381,13 @@ TEST_F(FileDefsTest, LetteredVariantsFollowTheBraskTable) {
   };
   SetVariant(EGameVariant::Pemra);
   g_bBuildClassicWorldMap = true;
-  for (const PathCase& p : pemra) EXPECT_STREQ(FILE_GetFileName(p.id), p.path);
+  for (const PathCase& p : pemra) EXPECT_STREQ(FILE_GetFileName(p.id).c_str(), p.path);
   SetVariant(EGameVariant::Ozul);
-  EXPECT_STREQ(FILE_GetFileName(3726), "Ozul\\data\\cmn\\cmn_data_OzulDefaultFormationLists.fed");
+  EXPECT_STREQ(FILE_GetFileName(3726).c_str(), "Ozul\\data\\cmn\\cmn_data_OzulDefaultFormationLists.fed");
   SetVariant(EGameVariant::Ulvo);
-  EXPECT_STREQ(FILE_GetFileName(301), "Ulvo\\images\\tctc\\tctc_anim_UnitDot0.bmp");
-  EXPECT_STREQ(FILE_GetFileName(3726), "Ulvo\\data\\cmn\\cmn_data_UlvoDefaultFormationLists.fed");
-  EXPECT_STREQ(FILE_GetFileName(0), "Ulvo\\data\\avi\\Ending Victory.avi");
+  EXPECT_STREQ(FILE_GetFileName(301).c_str(), "Ulvo\\images\\tctc\\tctc_anim_UnitDot0.bmp");
+  EXPECT_STREQ(FILE_GetFileName(3726).c_str(), "Ulvo\\data\\cmn\\cmn_data_UlvoDefaultFormationLists.fed");
+  EXPECT_STREQ(FILE_GetFileName(0).c_str(), "Ulvo\\data\\avi\\Ending Victory.avi");
   SetVariant(EGameVariant::Brask);
   g_bBuildClassicWorldMap = false;
   const PathCase second[] = {
@@ -400,7 +400,7 @@ TEST_F(FileDefsTest, LetteredVariantsFollowTheBraskTable) {
       {10254, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgCeaseFireNo.bmp"},
       {10242, ""},
   };
-  for (const PathCase& p : second) EXPECT_STREQ(FILE_GetFileName(p.id), p.path) << p.id;
+  for (const PathCase& p : second) EXPECT_STREQ(FILE_GetFileName(p.id).c_str(), p.path) << p.id;
 }
 
 TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
@@ -453,10 +453,10 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
       {5035, ""},
       {9495, ""},
   };
-  for (const PathCase& c : cases) EXPECT_STREQ(FILE_GetFileName(c.id), c.path) << c.id;
+  for (const PathCase& c : cases) EXPECT_STREQ(FILE_GetFileName(c.id).c_str(), c.path) << c.id;
   // The high-detail switch does not reach the Irda table.
   options.m_bHighDetailUnits = true;
-  EXPECT_STREQ(FILE_GetFileName(9000),
+  EXPECT_STREQ(FILE_GetFileName(9000).c_str(),
                "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric.bmp");
 }
 
@@ -475,14 +475,27 @@ TEST_F(FileDefsTest, DerivedShadowsExistExactlyWhereTheirBasesDo) {
     EXPECT_EQ(path, basePath.substr(0, basePath.size() - 4) + ending) << id;
   }
   EXPECT_EQ(derived, 80u);
-  // The derived lookup composes into the buffer its base used; the result is still whole.
-  const char* p = FILE_GetFileName(5089);
-  EXPECT_STREQ(p, "images\\bttl\\terrain objects\\bttl_anim_TreeShadow.bmp");
+  // The derived lookup is composed from its base's name; the result is whole.
+  EXPECT_EQ(FILE_GetFileName(5089), "images\\bttl\\terrain objects\\bttl_anim_TreeShadow.bmp");
+}
+
+// A caller may keep the names it was answered: a later answer of the same table, or of the
+// variant-folder helper, leaves an earlier one as it was.
+TEST_F(FileDefsTest, AnswersKeptAcrossCallsStayTheirOwn) {
+  SetVariant(EGameVariant::Brask);
+  const auto first = FILE_GetFileName(2341);
+  const auto second = FILE_GetFileName(2341 + 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first, FILE_GetFileName(2341));
+  const auto folderA = FILE_AddVariantFolder("a.bmp");
+  const auto folderB = FILE_AddVariantFolder("b.bmp");
+  EXPECT_NE(folderA, folderB);
+  EXPECT_EQ(folderA, FILE_AddVariantFolder("a.bmp"));
 }
 
 TEST_F(FileDefsTest, TwoVariantBitsMayChooseDifferently) {
   g_dwGameFlags = GAMEFLAG_BRASK | GAMEFLAG_OZUL;
-  EXPECT_STREQ(FILE_GetFileName(3726), "Ozul\\data\\cmn\\cmn_data_OzulDefaultFormationLists.fed");
+  EXPECT_STREQ(FILE_GetFileName(3726).c_str(), "Ozul\\data\\cmn\\cmn_data_OzulDefaultFormationLists.fed");
   EXPECT_STREQ(FILE_GetVariantFolder(), "Brask\\");
   EXPECT_STREQ(FILE_GetTerrainFolder(), "Brask\\terrain\\");
 }
@@ -508,17 +521,17 @@ TEST_F(FileDefsTest, PathBuilders) {
     EXPECT_STREQ(FILE_GetReplayFolder(), c.replays);
     EXPECT_EQ(FILE_GetProfilesFolder(), folder + "data\\cmn\\mp_profiles\\");
     EXPECT_EQ(FILE_GetOptionsFileName(), folder + "data\\cmn\\cmn_data_option_settings.opt");
-    EXPECT_EQ(FILE_AddVariantFolder("images\\x.bmp"), folder + "images\\x.bmp");
+    EXPECT_EQ(FILE_AddVariantFolder("images\\x.bmp").c_str(), folder + "images\\x.bmp");
   }
   EXPECT_EQ(NewLog(), "");
 }
 
 TEST_F(FileDefsTest, AnOverlongPathIsEmptiedNotCut) {
   std::string longName(300, 'a');
-  EXPECT_STREQ(FILE_AddVariantFolder(longName.c_str()), "");
+  EXPECT_STREQ(FILE_AddVariantFolder(longName.c_str()).c_str(), "");
   EXPECT_NE(NewLog().find("does not fit"), std::string::npos);
   std::string fits(259 - 6, 'b');
-  EXPECT_EQ(FILE_AddVariantFolder(fits.c_str()), "Brask\\" + fits);
+  EXPECT_EQ(FILE_AddVariantFolder(fits.c_str()).c_str(), "Brask\\" + fits);
 }
 
 TEST_F(FileDefsTest, MinimapFallsBackToTheDefault) {

@@ -113,7 +113,7 @@ TEST_F(FontSampleDataTest, TheWholeSetHoldsTheFonts) {
   CopySampleSet(m_dir.Path());
   // The working folder is the data folder: the game's own paths find the files.
   for (int32_t id : {0, 30}) {
-    EXPECT_TRUE(plat::FileExists(FILE_GetFileName(FILE_ID_FONT_IMAGE + id))) << id;
-    EXPECT_TRUE(plat::FileExists(FILE_GetFileName(FILE_ID_FONT_LOOKUP + id))) << id;
+    EXPECT_TRUE(plat::FileExists(FILE_GetFileName(FILE_ID_FONT_IMAGE + id).c_str())) << id;
+    EXPECT_TRUE(plat::FileExists(FILE_GetFileName(FILE_ID_FONT_LOOKUP + id).c_str())) << id;
   }
 }

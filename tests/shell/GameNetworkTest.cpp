@@ -18,7 +18,7 @@ class CNetMode : public CDDMode {
   explicit CNetMode(int nId) { SetModeId(nId); }
   ~CNetMode() override {
     Release();
-    delete m_pInterModeData;  // the shell would pass it on
+    delete m_pInterModeData; m_pInterModeData = nullptr;  // the shell would pass it on
   }
   HRESULT Init() override { return 0; }
   void Release() override {}

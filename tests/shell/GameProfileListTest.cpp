@@ -54,10 +54,10 @@ TEST_F(GameProfileListTest, AFailedWriteIsReported) {
 // Only the Irda table names the list; elsewhere there is no file to read or write.
 TEST_F(GameProfileListTest, TheListFileExistsOnlyInIrda) {
   SetVariant(EGameVariant::Irda);
-  EXPECT_STREQ(FILE_GetFileName(6), "data\\cmn\\game_profile_list.gpl");
+  EXPECT_STREQ(FILE_GetFileName(6).c_str(), "data\\cmn\\game_profile_list.gpl");
   SetVariant(EGameVariant::Brask);
   g_nLogThreshold = 101;
-  EXPECT_STREQ(FILE_GetFileName(6), "");
+  EXPECT_STREQ(FILE_GetFileName(6).c_str(), "");
   CFileStream fs;
   EXPECT_FALSE(FILE_Open(fs, 6, "wb"));
 }

@@ -66,7 +66,7 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   manager.SetPersonNameMap(&person);
   manager.SetSpecialItemNameMap(&item);
   ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
-  manager.Read(FILE_GetFileName(10009), 0);
+  manager.Read(FILE_GetFileName(10009).c_str(), 0);
   g_nLogThreshold = 75;  // past the file-name trace lines
   NewLog();
 

@@ -79,7 +79,7 @@ class NameLookupTest : public ShellTest {
     g_pLocalTextManager = m_pManager.get();
   }
   void WriteLookup(const std::string& text) {
-    WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID), text);
+    WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID).c_str(), text);
   }
 
   // Builds the four name maps and the text-definition map and attaches them, as start-up does.
@@ -172,7 +172,7 @@ TEST_F(NameLookupTest, MapsAttachedAreAskedInsteadOfTheFile) {
   EXPECT_EQ(GAME_GetCityDisplayName("Atlantis"), 0);
   EXPECT_EQ(NewLog(), "Warning: Text Block with tag Atlantis not found!\n");
   // Once attached, the maps answer even when the file is gone.
-  plat::DeleteFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID));
+  plat::DeleteFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID).c_str());
   EXPECT_EQ(GAME_GetCityDisplayName("Port Ilen"), 201);
 }
 
@@ -200,7 +200,7 @@ TEST_F(NameLookupTest, AnotherVersionOrNoFileGivesTheNotFoundResults) {
       "ENDS ----\n");
   EXPECT_EQ(GAME_GetCityDisplayName("Port Ilen"), 201);
 
-  plat::DeleteFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID));
+  plat::DeleteFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID).c_str());
   GAME_BuildCityNameMap(&m_city);
   EXPECT_TRUE(m_city.m_mapValues.empty());
   EXPECT_EQ(GAME_GetNameTextId("Velmaria"), NAME_TEXT_NOT_FOUND);
@@ -238,10 +238,10 @@ TEST_F(NameLookupTest, EventMessagesBySubSectionKind) {
 }
 
 TEST_F(NameLookupTest, TextDefinitionMapReadsUpToTheFirstCutEntry) {
-  EXPECT_STREQ(GAME_GetTextDefsFileName(), "Brask\\data\\cmn\\cmn_data_EnglishTextDefs.map");
+  EXPECT_EQ(GAME_GetTextDefsFileName(), "Brask\\data\\cmn\\cmn_data_EnglishTextDefs.map");
   std::string whole = Ints({3}) + "LOCALTEXT_STD_A" + std::string(1, '\0') + Ints({7}) +
                       "LOCALTEXT_STD_B" + std::string(1, '\0') + Ints({8});
-  WriteGameFile(GAME_GetTextDefsFileName(),
+  WriteGameFile(GAME_GetTextDefsFileName().c_str(),
                 whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + Ints({9}));
   GAME_ReadTextDefs(&m_defs);
   EXPECT_EQ(m_defs.m_mapValues,
@@ -261,11 +261,11 @@ TEST_F(NameLookupTest, TextDefinitionMapReadsUpToTheFirstCutEntry) {
   };
   for (const Case& c : cases) {
     CStrToIntMap map;
-    WriteGameFile(GAME_GetTextDefsFileName(), c.bytes);
+    WriteGameFile(GAME_GetTextDefsFileName().c_str(), c.bytes);
     GAME_ReadTextDefs(&map);
     EXPECT_EQ(map.m_mapValues.size(), c.entries);
   }
-  plat::DeleteFile(GAME_GetTextDefsFileName());
+  plat::DeleteFile(GAME_GetTextDefsFileName().c_str());
   CStrToIntMap none;
   GAME_ReadTextDefs(&none);
   EXPECT_TRUE(none.m_mapValues.empty());

@@ -27,7 +27,7 @@ TEST_F(StartScreenSampleDataTest, WritesPlayableFilmsBackgroundsAndSoundsOfTheBu
 
   for (int32_t id : {0, 1, 3, 4, 10154}) {
     plat::MoviePlayer movie;
-    EXPECT_EQ(movie.Open(FILE_GetFileName(id)), S_OK) << id << ": " << movie.GetError();
+    EXPECT_EQ(movie.Open(FILE_GetFileName(id).c_str()), S_OK) << id << ": " << movie.GetError();
     EXPECT_GT(movie.GetDuration(), 0u);
   }
   // Each path comes from a static buffer of its function: copy before the next call.

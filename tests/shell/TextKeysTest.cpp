@@ -42,11 +42,11 @@ class TextKeysTest : public ShellTest {
     return buf.c_str();
   }
   void WriteLookup(const std::string& text) {
-    const char* path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
-    std::string real = plat::ResolvePath(path);
+    const std::string path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
+    std::string real = plat::ResolvePath(path.c_str());
     ASSERT_TRUE(plat::CreateDirectories(real.substr(0, real.rfind('/')).c_str()));
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(path, "wb"));
+    ASSERT_TRUE(fs.Open(path.c_str(), "wb"));
     ASSERT_TRUE(fs.Write(text.data(), text.size()));
   }
 

@@ -62,7 +62,7 @@ class SampleUnitSheetsTest : public WorkDirTest {
     SetVariantFlag(EGameVariant::Brask);
     g_pOptions = &m_options;
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(FILE_AddVariantFolder(sampledata::kPurpleToAllFile), "rb"));
+    ASSERT_TRUE(fs.Open(FILE_AddVariantFolder(sampledata::kPurpleToAllFile).c_str(), "rb"));
     ASSERT_TRUE(m_colours.Read(fs));
   }
   ~SampleUnitSheetsTest() override {

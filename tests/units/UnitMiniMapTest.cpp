@@ -15,7 +15,7 @@ namespace {
 
 class MiniMapMode : public CDDMode {
  public:
-  ~MiniMapMode() override { delete m_pInterModeData; }  // the shell would pass it on
+  ~MiniMapMode() override { delete m_pInterModeData; m_pInterModeData = nullptr; }  // the shell would pass it on
   HRESULT Init() override { return 0; }
   void Release() override {}
 };

@@ -25,7 +25,7 @@ struct TestWrld2 : CDDModeWrld2 {
   ~TestWrld2() override {
     delete m_pCampaignData;
     m_pCampaignData = nullptr;
-    delete m_pInterModeData;  // its payload deletes what it owns; a handed campaign stays with the test
+    delete m_pInterModeData; m_pInterModeData = nullptr;  // its payload deletes what it owns; a handed campaign stays with the test
     m_pInterModeData = nullptr;
   }
 };

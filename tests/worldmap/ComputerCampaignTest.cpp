@@ -88,7 +88,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
   pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
   pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
-      FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID));
+      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
   CDDModeWrld world(pInfo);
   // As the shell does for a mode it ran, the hand-over record goes with the screen, whatever
   // the test's end.

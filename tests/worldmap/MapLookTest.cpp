@@ -104,7 +104,7 @@ TEST_F(MapLookTest, ReloadingANationsFlagsKeepsItsSpritesWithTheNewPicture) {
   EXPECT_EQ(pMine->m_pImageSet, s.GetImageSet(2639 + nPlayer));
   EXPECT_TRUE(pMine->IsVisible());
   CMyImage flag000;
-  ASSERT_EQ(flag000.Load(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag000Mini.bmp"), false),
+  ASSERT_EQ(flag000.Load(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag000Mini.bmp").c_str(), false),
             S_OK);
   EXPECT_EQ(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), flag000.GetPixelColor(10, 10));
   EXPECT_NE(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), before);
@@ -287,7 +287,7 @@ TEST_F(MapLookTest, ACastlesMapIconFileFollowsTheVariantsTableOfPlaces) {
   };
   for (const auto& c : cases) {
     g_dwGameFlags = (dwFlags & ~GAMEFLAG_ANY_VARIANT) | c.dwVariant;
-    EXPECT_EQ(w.GetCityIconFileName(c.nCastle), FILE_AddVariantFolder(c.pszFile)) << c.dwVariant << " " << c.nCastle;
+    EXPECT_EQ(w.GetCityIconFileName(c.nCastle), FILE_AddVariantFolder(c.pszFile).c_str()) << c.dwVariant << " " << c.nCastle;
   }
   g_dwGameFlags = dwFlags;
 }

@@ -678,7 +678,7 @@ TEST_F(MapMouseTest, AKnobFollowsTheMouseUntilTheRelease) {
   // A supplies track and its knob of a known width, in place of the army panel's own.
   Scene().DeleteSprite(1004352, true);
   ASSERT_EQ(Scene().GetSprite(1004355), nullptr);
-  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP").c_str(), 777, 1, 6, nullptr, true);
   CDDSprite* pTrack = Scene().NewFixedSprite2(Scene().GetImageSet(777), 1004352, 600, 100, 30000);
   Scene().NewFixedChildSprite1(pTrack, 777, 1004355, 0, 0, 1);
   ASSERT_NE(Scene().GetSprite(1004355), nullptr);
@@ -746,7 +746,7 @@ TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
   CPerson* pForeign = Campaign().m_castleList.FindByID(8)->m_pGovernor;
   ASSERT_TRUE(pOwn && pForeign);
   auto marker = [&](CPerson* p, int x) {
-    Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+    Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP").c_str(), 777, 1, 6, nullptr, true);
     CDDSprite* s = Scene().NewFixedSprite2(Scene().GetImageSet(777), 504330 + p->m_nID, x, 20, 30000);
     s->SetVisible(true);
     return s;

@@ -73,7 +73,7 @@ class MapPanelTest : public WorldMapTest {
   // A parent sprite the panels' own builders would make.
   CDDSprite* Parent(int32_t nID, int32_t x, int32_t y) {
     if (CDDSprite* p = Scene().GetSprite(nID)) return p;
-    Scene().NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 777, 1,
+    Scene().NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp").c_str(), 777, 1,
                         3, nullptr, true);
     CDDSprite* p = Scene().NewSprite1(777, nID, x, y, 100);
     p->SetVisible(true);

@@ -59,7 +59,7 @@ TEST_F(PathFinderDataTest, PemraColoursAndRoadsBesideWater) {
   (void)path.SetPixel(3, 1, MakeColorValue(0, 64, 128));     // water beside it
   (void)path.SetPixel(4, 2, MakeColorValue(153, 134, 117));  // terrain further along row 2
   (void)path.SetPixel(6, 2, MakeColorValue(1, 2, 3));        // not in the table
-  ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP)), S_OK);
+  ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str()), S_OK);
   m_small.m_campaign.m_castleList.FindByID(38)->m_nID = 39;  // Pemra's special castle is 28
   CWrldMapLoader loader(&m_small.m_campaign);
   NewLog();

@@ -29,7 +29,7 @@ class PersonsListTest : public WorldMapTest {
   // makes them, and a row for every person of the castle, listed in m_listPersons.
   void BuildList(CDDModeWrld& w, CCastle& castle, std::initializer_list<int32_t> headings) {
     CDDScrollScene& s = Scene();
-    CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 778, 1,
+    CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP").c_str(), 778, 1,
                                       3, nullptr, true);
     ASSERT_NE(pSet, nullptr);
     // In place of the panel's own list, tabs and rows: a list on the screen, rows in a known order.
@@ -136,7 +136,7 @@ TEST_F(PersonsListTest, ATabPressShowsItsPageAndOnlyTheRowsInTheWindow) {
   ASSERT_NE(pCastle, nullptr);
   w.SelectCastle(13);
   // The list's background, tabs, two headers and a row per person, as the panel makes them.
-  CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 778, 1, 3,
+  CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP").c_str(), 778, 1, 3,
                                     nullptr, true);
   ASSERT_NE(pSet, nullptr);
   for (int32_t nID = 104313; nID <= 104318; ++nID) s.DeleteSprite(nID, true);

@@ -7,11 +7,16 @@
 #include <set>
 
 #include "battlefield/Battlefield.h"
+#include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "dialogs/SavedGameSlotInfo.h"
 #include "foundation/containers/Pt2iList.h"
 #include "nations/WrldInfluenceMap.h"
+#include "sampledata/SampleCampaign.h"
+#include "sampledata/MenuFiles.h"
 #include "sampledata/WorldMapFiles.h"
 #include "support/SampleSet.h"
+#include "support/Variants.h"
 #include "worldmap/WrldMapFixture.h"
 
 namespace {
@@ -29,7 +34,7 @@ class SampleMapTest : public ShellTest {
       m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
   }
   static std::string Bytes(int32_t id) { return ReadDataFile(id); }
-  static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id)).c_str()); }
+  static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()).c_str()); }
   SmallCampaign m_small;
 };
 
@@ -40,7 +45,8 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
     first.LoadMapData();
     EXPECT_EQ(first.m_nGraphsBuilt + first.m_nTablesBuilt, 0);
     EXPECT_EQ(NewLog().find("Creating highway graph"), std::string::npos);
-    EXPECT_EQ(first.m_nCostGridsComputed, 5);  // not shipped: the first start computes them
+    // The shipped tables are those of the sample campaign's cities: these five are computed.
+    EXPECT_EQ(first.m_nCostGridsComputed, 5);
     costs = Bytes(WRLD_FILE_MOVE_COSTS);
     ASSERT_FALSE(costs.empty());
   }
@@ -77,6 +83,28 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
   fs.Close();
   EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
+}
+
+// The sample set ships the move-cost tables of its saved slots' campaign, for Brask and for
+// Irda (whose map has one city more): a start on a slot reads them and computes none.
+TEST_F(SampleMapTest, TheSavedSlotsReadTheShippedMoveCosts) {
+  CopySampleSet(".", {"data"});
+  const std::string slot =
+      FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]);
+  for (const EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(VariantName(v));
+    std::unique_ptr<CCampaignData> campaign(
+        CCampaignDataList::ReadOne(slot.c_str(), sampledata::kSampleCampaignID));
+    ASSERT_NE(campaign, nullptr);
+    SetVariant(v);
+    CWrldMapLoader loader(campaign.get());
+    loader.LoadMapData();
+    SetVariant(EGameVariant::Brask);
+    EXPECT_GT(campaign->m_influenceMap.GetCityCount(), 0);
+    EXPECT_TRUE(loader.m_bMoveCostKeyMatched);
+    EXPECT_TRUE(loader.m_bMoveCostsRead);
+    EXPECT_EQ(loader.m_nCostGridsComputed, 0);
+  }
 }
 
 TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {

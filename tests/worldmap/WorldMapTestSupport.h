@@ -72,7 +72,7 @@ class WorldMapTest : public CampaignDlgTest {
   // The sample campaign as the start master list holds it (castles in the start layout), which
   // a new campaign's entry takes; the caller owns it.
   static CCampaignData* StartListCampaign() {
-    return CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId),
+    return CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
                                       sampledata::kSampleCampaignID);
   }
 
@@ -103,6 +103,7 @@ class WorldMapTest : public CampaignDlgTest {
     // The record goes after the screen: no campaign-end screen takes it here, so a campaign the
     // screen handed over with it comes back to the screen and goes with it.
     CDDInterModeData* pRecord = m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
     m_pMode.reset();
     delete pRecord;
   }

@@ -733,7 +733,7 @@ TEST_F(WorldScreenTest, TheCampaignEndsWithDefeatFallenRulerOrTheWholeMap) {
     w.LeaveWorldMode(MODE_CMPGNEND, false);
     EXPECT_EQ(w.m_pInterModeData->m_pData, pEnd);
     // The mode change takes the record off the screen, which then goes without the campaign.
-    std::unique_ptr<CDDInterModeData> record(w.m_pInterModeData);
+    std::unique_ptr<CDDInterModeData> record(w.m_pInterModeData); w.m_pInterModeData = nullptr;
     w.m_pInterModeData = nullptr;
     DropMode();
   }
@@ -1135,7 +1135,7 @@ TEST_F(WorldScreenEntryTest, TheAutoSaveSlotLoadsAndSavesToTheSameBytes) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave))));
+  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave).c_str())));
   delete pLoaded->m_pInterModeData;
   pLoaded->m_pInterModeData = nullptr;
 }

@@ -40,15 +40,15 @@ class WrldMapFixture : public ShellTest {
         (void)path.SetPixel(x, y,
                             y == 0 ? MakeColorValue(255, 0, 0) : MakeColorValue(163, 211, 156));
     (void)path.SetPixel(4, 2, MakeColorValue(0, 64, 128));
-    ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP)), S_OK);
+    ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str()), S_OK);
     CMyImage highway;
     ASSERT_TRUE(highway.Create(kRows, kColumns, kColumns * 3, IMGFMT_BGR24));
     (void)highway.SetPixel(1, 0, MakeColorValue(255, 255, 255));
     (void)highway.SetPixel(6, 0, MakeColorValue(255, 255, 255));
-    ASSERT_EQ(highway.Save(FILE_GetFileName(WRLD_FILE_HIGHWAY_LAND_BMP)), S_OK);
+    ASSERT_EQ(highway.Save(FILE_GetFileName(WRLD_FILE_HIGHWAY_LAND_BMP).c_str()), S_OK);
     CMyImage sea;
     ASSERT_TRUE(sea.Create(kRows, kColumns, kColumns * 3, IMGFMT_BGR24));
-    ASSERT_EQ(sea.Save(FILE_GetFileName(WRLD_FILE_HIGHWAY_SEA_BMP)), S_OK);
+    ASSERT_EQ(sea.Save(FILE_GetFileName(WRLD_FILE_HIGHWAY_SEA_BMP).c_str()), S_OK);
 
     CCampaignData& c = m_small.m_campaign;
     CNation* n = m_small.AddNation(1);

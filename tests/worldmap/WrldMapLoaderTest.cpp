@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "campaign/Castle.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
@@ -132,8 +135,8 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
     SCOPED_TRACE(d.what);
     Put(d.file, d.bytes);
     // Without city files the whole tables are computed again.
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 1)).c_str());
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 2)).c_str());
+    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 1).c_str()).c_str());
+    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 2).c_str()).c_str());
     m_small.m_campaign.m_influenceMap.Release();
     CWrldMapLoader again(&m_small.m_campaign);
     again.LoadMapData();
@@ -142,6 +145,94 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
                              : d.file == WRLD_FILE_GRAPH_LAND ? graph
                                                               : table);
     EXPECT_EQ(m_small.m_campaign.m_influenceMap.GetMoveCost(2, CPoint2i(0, 1)), 7);
+  }
+}
+
+// The tables are read only for the map and the cities they were built from: a moved city, a
+// missing key, the key of another map and a changed cell each make every city's costs computed
+// again (from the city files too), and the costs then follow the change.
+TEST_F(WrldMapLoaderTest, StaleMoveCostCachesAreRebuilt) {
+  CCampaignData& c = m_small.m_campaign;
+  const std::string keyPath = plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str());
+  auto readKey = [&] {
+    CFileStream fs;
+    std::string s;
+    if (fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "rb")) {
+      s.resize(fs.GetSize());
+      if (!fs.Read(s.data(), s.size())) s.clear();
+    }
+    return s;
+  };
+  // The fixture's path map, with grass instead of road at (5, 0) when asked.
+  auto paintPath = [&](bool bGrassAt5) {
+    CMyImage path;
+    ASSERT_TRUE(path.Create(kRows, kColumns, kColumns * 3, IMGFMT_BGR24));
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kColumns; ++x)
+        (void)path.SetPixel(x, y, y == 0 && !(bGrassAt5 && x == 5) ? MakeColorValue(255, 0, 0)
+                                                                     : MakeColorValue(163, 211, 156));
+    (void)path.SetPixel(4, 2, MakeColorValue(0, 64, 128));
+    ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str()), S_OK);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    CPoint2i cell;  // a cell whose cost from castle 2 the change sets
+    uint16_t cost;
+  } changes[] = {
+      {"castle 2 moved to (1, 0)", [&] { c.m_castleList.FindByID(2)->m_ptPosition = Centre(1, 0); },
+       CPoint2i(1, 0), 0},
+      {"the key removed", [&] { std::remove(keyPath.c_str()); }, CPoint2i(0, 1), 7},
+      {"the key of another map",
+       [&] {
+         std::string key = readKey();
+         ASSERT_EQ(key.size(), 12u);
+         key[4] ^= 0x5A;
+         CFileStream fs;
+         ASSERT_TRUE(fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "wb"));
+         ASSERT_TRUE(fs.Write(key.data(), key.size()));
+       },
+       CPoint2i(0, 1), 7},
+      // Grass instead of road at (5, 0): castle 2's step west costs (1 + 4) / 2 = 2.
+      {"a cell of the path map changed", [&] { paintPath(true); },
+       CPoint2i(5, 0), 2},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    c.m_castleList.FindByID(2)->m_ptPosition = Centre(6, 0);
+    paintPath(false);
+    c.m_influenceMap.Release();
+    {
+      CWrldMapLoader first(&c);
+      first.LoadMapData();
+    }
+    const std::string key = readKey();
+    ASSERT_EQ(key.size(), 12u);
+    {
+      // Unchanged, the next start reads the whole file.
+      c.m_influenceMap.Release();
+      CWrldMapLoader same(&c);
+      same.LoadMapData();
+      EXPECT_TRUE(same.m_bMoveCostsRead);
+      EXPECT_EQ(same.m_nCostGridsComputed, 0);
+    }
+    change.apply();
+    c.m_influenceMap.Release();
+    CWrldMapLoader again(&c);
+    again.LoadMapData();
+    EXPECT_FALSE(again.m_bMoveCostKeyMatched);
+    EXPECT_FALSE(again.m_bMoveCostsRead);
+    EXPECT_EQ(again.m_nCostGridsComputed, 2);  // the city files were not read either
+    EXPECT_EQ(c.m_influenceMap.GetMoveCost(2, change.cell), change.cost);
+    // The new key vouches for the new tables, and only a real change gives a new key.
+    const std::string rebuilt = readKey();
+    ASSERT_EQ(rebuilt.size(), 12u);
+    EXPECT_EQ(rebuilt == key, std::string(change.what).find("key") != std::string::npos);
+    c.m_influenceMap.Release();
+    CWrldMapLoader next(&c);
+    next.LoadMapData();
+    EXPECT_TRUE(next.m_bMoveCostsRead);
+    EXPECT_EQ(c.m_influenceMap.GetMoveCost(2, change.cell), change.cost);
   }
 }
 

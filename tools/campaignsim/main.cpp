@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
     pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
     pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
-        FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID));
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
   } else {
     pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
     pInfo->m_nCampaignID = -1;

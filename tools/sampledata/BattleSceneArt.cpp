@@ -138,14 +138,14 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  bool ok = UnitDot(dir, FILE_GetFileName(9741), error) &&
+  bool ok = UnitDot(dir, FILE_GetFileName(9741).c_str(), error) &&
             UnitDot(dir, V("images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp"), error) &&
-            HealthBar(dir, FILE_GetFileName(9782), error) &&
+            HealthBar(dir, FILE_GetFileName(9782).c_str(), error) &&
             MiniMapFrame(dir, V("images\\bttl\\interface\\bttl_icon_IfcMiniMapFrame.bmp"), error) &&
-            Ring(dir, FILE_GetFileName(9783), MakeColorValue(255, 240, 120), error) &&
-            Ring(dir, FILE_GetFileName(9784), MakeColorValue(120, 220, 255), error) &&
-            Missiles(dir, FILE_GetFileName(9731), MakeColorValue(90, 60, 30), 3, error) &&
-            Missiles(dir, FILE_GetFileName(9732), MakeColorValue(40, 40, 40), 3, error);
+            Ring(dir, FILE_GetFileName(9783).c_str(), MakeColorValue(255, 240, 120), error) &&
+            Ring(dir, FILE_GetFileName(9784).c_str(), MakeColorValue(120, 220, 255), error) &&
+            Missiles(dir, FILE_GetFileName(9731).c_str(), MakeColorValue(90, 60, 30), 3, error) &&
+            Missiles(dir, FILE_GetFileName(9732).c_str(), MakeColorValue(40, 40, 40), 3, error);
   // Weather and effects: soft blobs.
   const struct {
     int32_t nFirst, nLast, cols, rows, size;

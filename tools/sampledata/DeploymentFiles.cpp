@@ -120,19 +120,19 @@ void BuildSampleFormationDatabase(CFormationSet& set) {
   for (CFormation* f : defaults.m_DivFormations.m_lstFormations) set.m_DivFormations.m_lstFormations.push_back(f);
   defaults.m_BattFormations.m_lstFormations.clear();
   defaults.m_DivFormations.m_lstFormations.clear();
-  // Formations learned on the open field: the offered ones, each once per facing of the sample
-  // battle, counted as used as often as their id.
-  for (float heading : {0.0f, 180.0f})
-    for (int32_t id = 1; id <= 23; ++id) {
-      const auto* pSource = static_cast<const CArmyFormation*>(defaults.m_ArmyFormations.FindByID(id));
-      if (!pSource) continue;
-      auto* f = new CArmyFormation(id);
-      f->Assign(*pSource, false);
-      f->m_nRecordedBattlefield = kOpenFieldRecordedNumber;
-      f->m_RecordedOrientation.SetHeading(heading);
-      f->m_nParam1 = id;
-      set.m_ArmyFormations.m_lstFormations.push_back(f);
-    }
+  // Formations learned on the open field, one per offered formation (a list names each id once,
+  // and only the offered ids can be picked): the odd ids learned facing north, the even ones
+  // facing south, the two facings of the sample battle; each counted as used as often as its id.
+  for (int32_t id = 1; id <= 23; ++id) {
+    const auto* pSource = static_cast<const CArmyFormation*>(defaults.m_ArmyFormations.FindByID(id));
+    if (!pSource) continue;
+    auto* f = new CArmyFormation(id);
+    f->Assign(*pSource, false);
+    f->m_nRecordedBattlefield = kOpenFieldRecordedNumber;
+    f->m_RecordedOrientation.SetHeading(id % 2 == 0 ? 180.0f : 0.0f);
+    f->m_nParam1 = id;
+    set.m_ArmyFormations.m_lstFormations.push_back(f);
+  }
 }
 
 bool WriteSampleFormationDatabase(const std::string& dir, std::string* error) {
@@ -152,6 +152,8 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   {
     CPersonList persons;
     BuildSampleTctcPersons(persons);
+    // The lobby writes this file ordered by person id, highest first.
+    persons.m_lstPersons.sort([](const CPerson* a, const CPerson* b) { return a->m_nID > b->m_nID; });
     const std::string rel = FILE_GetFileName(kSampleTctcPersonsFileId);
     CFileStream fs;
     const bool ok = OpenInDir(fs, dir, rel.c_str(), error) && persons.Write(fs, false);

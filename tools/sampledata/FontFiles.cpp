@@ -204,9 +204,9 @@ bool WriteFont(const std::string& dir, int32_t id, std::string* error) {
   const std::string image = FILE_GetFileName(FILE_ID_FONT_IMAGE + id);
   if (FAILED(img.Save(PrepareSamplePath(dir, image).c_str())))
     return Fail(dir + "/" + image, error);
-  const char* lookUp = FILE_GetFileName(FILE_ID_FONT_LOOKUP + id);
+  const std::string lookUp = FILE_GetFileName(FILE_ID_FONT_LOOKUP + id);
   CFileStream fs;
-  if (!OpenInDir(fs, dir, lookUp, error)) return false;
+  if (!OpenInDir(fs, dir, lookUp.c_str(), error)) return false;
   if (!fs.Write(luf.data(), luf.size())) return Fail(dir + "/" + lookUp, error);
   return true;
 }

@@ -2829,9 +2829,9 @@ bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* er
     text += plat::AnsiToWide("LUID_" + b.tag + ";400;30;Default\r\n");
     text += plat::AnsiToWide(b.text + "\r\n");
   }
-  const char* path = FILE_GetFileName(kLocalTextFileId);
+  const std::string path = FILE_GetFileName(kLocalTextFileId);
   CFileStream fs;
-  if (!OpenInDir(fs, dir, path, error)) return false;
+  if (!OpenInDir(fs, dir, path.c_str(), error)) return false;
   std::string bytes;
   bytes.reserve(text.size() * 2);
   for (char16_t c : text) {
@@ -2844,9 +2844,9 @@ bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* er
 }
 
 bool WriteTextDefs(const Layout& layout, const std::string& dir, std::string* error) {
-  const char* path = GAME_GetTextDefsFileName();
+  const std::string path = GAME_GetTextDefsFileName();
   CFileStream fs;
-  if (!OpenInDir(fs, dir, path, error)) return false;
+  if (!OpenInDir(fs, dir, path.c_str(), error)) return false;
   bool ok = fs.WriteInt(static_cast<int32_t>(layout.keys.size()));
   for (const auto& [key, index] : layout.keys)
     ok = fs.WriteString(key.c_str()) && fs.WriteInt(index) && ok;
@@ -2869,9 +2869,9 @@ bool WriteNameLookup(const Layout& layout, const std::string& dir, std::string* 
     text += NAMELOOKUP_EVENT_KIND_BEGINS[kind];
     text += NAMELOOKUP_EVENT_KIND_ENDS[kind];
   }
-  const char* path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
+  const std::string path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
   CFileStream fs;
-  if (!OpenInDir(fs, dir, path, error)) return false;
+  if (!OpenInDir(fs, dir, path.c_str(), error)) return false;
   if (fs.Write(text.data(), text.size())) return true;
   if (error) *error = dir + "/" + path;
   return false;

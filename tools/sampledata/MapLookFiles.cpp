@@ -70,7 +70,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
     if (c & 2) p.Fill(CRect2i(rc.m_nRight - t, rc.m_nTop, rc.m_nRight, rc.m_nBottom), b);
     if (c & 1) p.Fill(CRect2i(rc.m_nLeft, rc.m_nBottom - t, rc.m_nRight, rc.m_nBottom), b);
   };
-  if (!WriteSheet(dir, FILE_GetFileName(2876), kInfluenceTileWidth, kInfluenceTileHeight, 18, 16, true, tile, error))
+  if (!WriteSheet(dir, FILE_GetFileName(2876).c_str(), kInfluenceTileWidth, kInfluenceTileHeight, 18, 16, true, tile, error))
     return false;
   struct Sheet {
     std::string rel;
@@ -263,7 +263,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
     p.Fill(CRect2i(rc.m_nLeft + 12, rc.m_nTop + 4, rc.m_nLeft + 14, rc.m_nBottom - 8), ShadeColour(kGold, 0.5));
     p.Fill(CRect2i(rc.m_nLeft + 14, rc.m_nTop + 4, rc.m_nRight - 5, rc.m_nTop + 12), colour);
   };
-  if (!WriteSheet(dir, FILE_GetFileName(2955), 28, 28, 1, 19, false, port, error)) return false;
+  if (!WriteSheet(dir, FILE_GetFileName(2955).c_str(), 28, 28, 1, 19, false, port, error)) return false;
   // The splash pictures of a campaign's start, one per size of the player's realm.
   int nSplash = 0;
   for (const char* pszName : {"Events_campaign_load_1.BMP", "Events_campaign_start_1.BMP", "Events_campaign_start_2.BMP",

@@ -15,10 +15,7 @@ namespace {
 
 std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
-std::string FileOfId(int32_t nFileID) {
-  const char* psz = FILE_GetFileName(nFileID);
-  return psz ? psz : "";
-}
+std::string FileOfId(int32_t nFileID) { return FILE_GetFileName(nFileID); }
 
 // The event pictures of the running variant's file table by data-file id, in the event frame;
 // ids the table lacks are left out.

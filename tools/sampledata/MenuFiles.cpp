@@ -13,6 +13,7 @@
 #include "dialogs/SavedGameSlotInfo.h"
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
+#include "nations/Nation.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/DeploymentFiles.h"
 #include "sampledata/InterfaceArt.h"
@@ -111,6 +112,11 @@ bool WriteSavedSlot(const std::string& dir, int nSlot, std::unique_ptr<CCampaign
   const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
   const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
   if (descriptorRel.empty() || campaignRel.empty()) return true;  // no slots in this table
+  // The descriptor's nation fields and mission are the campaign's, as a save writes them.
+  const CNation* pPlayer = campaign->m_nationList.GetNationByID(kSamplePlayerNationID);
+  const int32_t nColour = pPlayer ? pPlayer->m_nColourID : -1;
+  const int32_t nFlag = pPlayer && pPlayer->m_nFlagID >= 0 ? pPlayer->m_nFlagID : 62;
+  const int32_t nMission = campaign->m_nMissionNumber;
   if (!WriteSampleCampaignList(dir, campaignRel, std::move(campaign), error)) return false;
   CSavedGameSlotInfo info;
   info.m_strSlotName.AssignText(SampleSlotName(nSlot));
@@ -118,7 +124,7 @@ bool WriteSavedSlot(const std::string& dir, int nSlot, std::unique_ptr<CCampaign
   info.m_strSaveTime.AssignText("14:05:09");
   char szFlag[128];
   std::snprintf(szFlag, sizeof szFlag, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                FILE_GetVariantFolder(), nSlot + 1);
+                FILE_GetVariantFolder(), static_cast<int>(nFlag));
   info.m_strNationFlagImage.AssignText(szFlag);
   info.m_strRulerPortraitImage.AssignText(
       MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
@@ -126,10 +132,10 @@ bool WriteSavedSlot(const std::string& dir, int nSlot, std::unique_ptr<CCampaign
   info.m_wstrCampaignDate.Assign(u"AD 1542");
   info.m_wstrNationName.Assign(u"Brennmark");
   info.m_wstrRulerName.Assign(u"Aldric Brenn");
-  info.m_nNationColor = nSlot;
+  info.m_nNationColor = nColour;
   info.m_nNationID = kSamplePlayerNationID;
   info.m_nRulerID = kSamplePlayerRulerID;
-  info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
+  info.m_nMissionNumber = nMission;
   {
     CFileStream fs;
     if (!OpenInDir(fs, dir, descriptorRel.c_str(), error)) return false;

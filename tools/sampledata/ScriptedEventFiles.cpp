@@ -22,8 +22,8 @@ std::vector<DialogPicture> ScriptedEventPictures() {
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndRiseNationJoinUs.bmp"), 600, 300, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_governor_rebel_box.BMP"), 320, 145, 1, 1, true});
   // The larger-inventory offer: the buttons at (333, 298), the icons of cost and kind at 217.
-  if (const char* psz = FILE_GetFileName(kRaiseInventoryBackgroundFileId); psz && *psz)
-    out.push_back({psz, 600, 380, 1, 1, false});
+  if (const std::string path = FILE_GetFileName(kRaiseInventoryBackgroundFileId); !path.empty())
+    out.push_back({path, 600, 380, 1, 1, false});
   return out;
 }
 

@@ -39,10 +39,10 @@ bool WriteShellFilesOfRunningVariant(const std::string& dir, std::string* error)
     if (!options.Write(fs)) return Fail(dir, FILE_GetOptionsFileName(), error);
   }
   {
-    const char* path = FILE_GetFileName(kInputParamsFileId);
+    const std::string path = FILE_GetFileName(kInputParamsFileId);
     CFileStream fs;
-    if (!OpenInDir(fs, dir, path, error)) return false;
-    if (!fs.Write(kInputParams, sizeof kInputParams - 1)) return Fail(dir, path, error);
+    if (!OpenInDir(fs, dir, path.c_str(), error)) return false;
+    if (!fs.Write(kInputParams, sizeof kInputParams - 1)) return Fail(dir, path.c_str(), error);
   }
   // Only the Irda table names the profile list (elsewhere asking for it logs an unknown id);
   // the intro screen creates it so.

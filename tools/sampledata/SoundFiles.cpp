@@ -27,7 +27,7 @@ bool WriteSoundFilesOfRunningVariant(const std::string& dir, std::string* error)
     ToneSpec tone;
     tone.frequency = 220.0 + 15.0 * (id - kFirstBattleSoundFileId);
     tone.milliseconds = 200;
-    if (!WriteToneAt(dir, FILE_GetFileName(id), tone, error)) return false;
+    if (!WriteToneAt(dir, FILE_GetFileName(id).c_str(), tone, error)) return false;
   }
   // The pop-up's arrival sound of the options dialog.
   {
@@ -36,7 +36,7 @@ bool WriteSoundFilesOfRunningVariant(const std::string& dir, std::string* error)
     tone.milliseconds = 150;
     if (!WriteToneAt(
             dir,
-            FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+            FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav").c_str(),
             tone, error))
       return false;
   }

@@ -14,6 +14,7 @@
 #include "sampledata/MapLookFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ToneWave.h"
 #include "sampledata/WorldScreenFiles.h"
@@ -127,7 +128,9 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
 
 namespace {
 
-// The game's own builders write the waypoint file and the highway caches in the sample folder.
+// The game's own builders write the waypoint file, the highway caches and the move-cost tables
+// of the sample campaign's cities (the saved slots' campaign; a new campaign puts its castles on
+// the same cells) in the sample folder, so that a start on the sample set computes none of them.
 bool WriteCaches(const std::string& dir, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -138,16 +141,23 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   // then say nothing was made: a set written over an old one starts without them.
   for (const int32_t id : {WRLD_FILE_GRAPH_LAND, WRLD_FILE_GRAPH_SEA, WRLD_FILE_VERTEX_TABLE_LAND,
                            WRLD_FILE_VERTEX_TABLE_SEA})
-    fs::remove(plat::ResolvePath(FILE_GetFileName(id)), ec);
+    fs::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()), ec);
+  fs::remove(plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str()), ec);
   bool ok = false;
   {
-    auto campaign = std::make_unique<CCampaignData>(0);
+    auto campaign = BuildSampleCampaign();
     campaign->InitPathMaps();
     CWrldMapLoader loader(campaign.get());
     if (SUCCEEDED(loader.InitPathFinderData())) {
       loader.InitHighwayGraph(true);
       loader.InitHighwayGraph(false);
-      ok = loader.m_nGraphsBuilt == 2 && loader.m_nTablesBuilt == 2;
+      campaign->m_influenceMap.Init(&campaign->m_landPathMap, campaign->m_nationList,
+                                    campaign->m_castleList);
+      loader.InitMoveCostTables();
+      const int cities = campaign->m_influenceMap.GetCityCount();
+      ok = loader.m_nGraphsBuilt == 2 && loader.m_nTablesBuilt == 2 && cities > 0 &&
+           loader.m_nCostGridsComputed == cities &&
+           plat::FileExists(CWrldMapLoader::MoveCostKeyPath().c_str());
     }
   }
   fs::current_path(old, ec);

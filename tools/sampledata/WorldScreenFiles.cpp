@@ -101,7 +101,7 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       (void)mini.SetPixel(x, y, CellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h));
-  if (!Save(mini, dir, FILE_GetFileName(2331), error)) return false;
+  if (!Save(mini, dir, FILE_GetFileName(2331).c_str(), error)) return false;
   // The interface bar below the map, from the mini-map's frame anchor (0, 577) to the screen's
   // bottom; its top rows and the mini-map's window are see-through.
   CMyImage bar;
@@ -112,14 +112,14 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   FillRect(bar, CRect2i(0, 0, 1024, kWorldFrameKeyRows), kKey);
   paint.GoldFrame(CRect2i(41, 6, 267, 170), 4);
   FillRect(bar, CRect2i(45, 10, 45 + w, 10 + h), kKey);
-  return Save(bar, dir, FILE_GetFileName(2842), error);
+  return Save(bar, dir, FILE_GetFileName(2842).c_str(), error);
 }
 
 }  // namespace
 
 bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   CMyImage pathMap;
-  const std::string pathFile = PrepareSamplePath(dir, FILE_GetFileName(WRLD_FILE_PATH_MAP));
+  const std::string pathFile = PrepareSamplePath(dir, FILE_GetFileName(WRLD_FILE_PATH_MAP).c_str());
   if (FAILED(pathMap.Load(pathFile.c_str(), false))) return Fail(pathFile, error);
   if (!WriteBackground(dir, pathMap, error) || !WriteMiniMapAndFrame(dir, pathMap, error))
     return false;
@@ -139,7 +139,7 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
                 roof);
       p.Fill(CRect2i(cx - 3, base - 8, cx + 3, base), MakeColorValue(40, 30, 20));
     };
-    if (!WriteCells(dir, FILE_AddVariantFolder(rel), 48, 44, 1, 5, castle, error)) return false;
+    if (!WriteCells(dir, FILE_AddVariantFolder(rel).c_str(), 48, 44, 1, 5, castle, error)) return false;
   }
   // The castles' name plates: row n - 1 names castle n of the sample campaign (37 rows in Brask,
   // 29 elsewhere); a castle number the campaign lacks gets an empty plate.
@@ -155,7 +155,7 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
         p.TextCentred(rc, pCastle->m_strName.GetString(), style);
       }
     };
-    if (!WriteCells(dir, FILE_AddVariantFolder("images\\wrld\\wrld_icon_castleNames.bmp"), 100, 18, nRows, 1,
+    if (!WriteCells(dir, FILE_AddVariantFolder("images\\wrld\\wrld_icon_castleNames.bmp").c_str(), 100, 18, nRows, 1,
                     plateOf, error))
       return false;
   }
@@ -226,7 +226,7 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
       {"images\\cmn\\cmn_anim_exclamation_45Mini.bmp", 10, 10, 3, 24, exclamation},
   };
   for (const Cells& c : cells)
-    if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
+    if (!WriteCells(dir, FILE_AddVariantFolder(c.rel).c_str(), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
   // The buttons around the map, three columns each (normal, under the mouse, pressed): stone
   // plates in a gold frame, lighter under the mouse and sunken when pressed.
@@ -262,7 +262,7 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
         p.Disc(rc.m_nLeft + 30 + (i * 97 % (rc.m_nRight - rc.m_nLeft - 60)),
                rc.m_nTop + 40 + (i * 37 % 30), 22 + (i * 13 % 14), MakeColorValue(245, 245, 250));
     };
-    if (!WriteCells(dir, FILE_AddVariantFolder(rel), 180, 110, 1, 1, cloud, error)) return false;
+    if (!WriteCells(dir, FILE_AddVariantFolder(rel).c_str(), 180, 110, 1, 1, cloud, error)) return false;
   }
   // The music cue of a new campaign.
   ToneSpec cue;

@@ -320,7 +320,7 @@ CDDDialog* NewDivisionInfo() {
   battalion.m_ptPosition = info.m_ptPosition;
   division.m_BattList.AddTail(new CBattalion(0, nullptr, nullptr, battalion));  // the division's
   CUnit* pUnit = division.GetGeneralUnit(false, false, false);
-  return pUnit ? new CDlgBttlDivisionInfo(pUnit, CDlgBttlDivisionInfo::GetBackground(),
+  return pUnit ? new CDlgBttlDivisionInfo(pUnit, CDlgBttlDivisionInfo::GetBackground().c_str(),
                                           CDlgBttlDivisionInfo::GetPosition(1024, 768))
                : nullptr;
 }

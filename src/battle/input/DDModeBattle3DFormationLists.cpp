@@ -110,7 +110,7 @@ void CDDModeBattle3D::InitFormationList(CPoint2i ptOrigin, bool bArmy) {
   std::vector<int32_t>& slots = bArmy ? m_aArmyFormListItemIDs : m_aDivFormListItemIDs;
   const bool bIrda = GAME_IsIrda();
   // 1. The frame: above the order panel on the right in Irda, left of it elsewhere.
-  (void)pScene->NewImageSet(FILE_AddVariantFolder(kFrameFile), ids.nFrameSet, 1, 1, nullptr, false);
+  (void)pScene->NewImageSet(FILE_AddVariantFolder(kFrameFile).c_str(), ids.nFrameSet, 1, 1, nullptr, false);
   CDDSprite* pFrame = pScene->NewFixedSprite1(ids.nFrameSet, ids.nFrame, -1, -1, 10);
   if (!pFrame) return;
   const CSize2i screen = GAME_GetScreenSize();
@@ -128,9 +128,9 @@ void CDDModeBattle3D::InitFormationList(CPoint2i ptOrigin, bool bArmy) {
     return CPoint2i(grid.m_nX + (w + gap.m_nX) * col, grid.m_nY + (h + gap.m_nY) * row);
   };
   // 3. The page buttons in the cell of column 3, row 3, one under the other.
-  CDDImageSet* pTemplate = pScene->NewImageSet(FILE_AddVariantFolder(kItemFile), ids.nTemplateSet, 1, 2, nullptr, false);
-  CDDImageSet* pPrevSet = pScene->NewImageSet(FILE_AddVariantFolder(kPrevFile), ids.nPrevSet, 1, 2, nullptr, false);
-  CDDImageSet* pNextSet = pScene->NewImageSet(FILE_AddVariantFolder(kNextFile), ids.nNextSet, 1, 2, nullptr, false);
+  CDDImageSet* pTemplate = pScene->NewImageSet(FILE_AddVariantFolder(kItemFile).c_str(), ids.nTemplateSet, 1, 2, nullptr, false);
+  CDDImageSet* pPrevSet = pScene->NewImageSet(FILE_AddVariantFolder(kPrevFile).c_str(), ids.nPrevSet, 1, 2, nullptr, false);
+  CDDImageSet* pNextSet = pScene->NewImageSet(FILE_AddVariantFolder(kNextFile).c_str(), ids.nNextSet, 1, 2, nullptr, false);
   const CPoint2i ptPrev = slotPos(pTemplate, 15);
   if (CDDCmdBtn* pPrev = NewFixedButton(*pScene, pPrevSet, ids.nPrev, ptPrev.m_nX, ptPrev.m_nY, 11)) {
     pPrev->SetVisible(false);
@@ -144,7 +144,7 @@ void CDDModeBattle3D::InitFormationList(CPoint2i ptOrigin, bool bArmy) {
     const int32_t nItem = slots[s];
     if (nItem < ids.nFirstItem || nItem >= ids.nFirstItem + BATTLE_FORMATION_LIST_MAX_ITEMS) continue;
     const int k = nItem - ids.nFirstItem;
-    CDDImageSet* pSet = pScene->NewImageSet(FILE_AddVariantFolder(kItemFile), nItem + ids.nItemSetOffset, 1, 2, nullptr, false);
+    CDDImageSet* pSet = pScene->NewImageSet(FILE_AddVariantFolder(kItemFile).c_str(), nItem + ids.nItemSetOffset, 1, 2, nullptr, false);
     if (!pSet) continue;
     if (bArmy)
       DrawArmyFormationPreview(*pSet, forms[static_cast<size_t>(k)]);

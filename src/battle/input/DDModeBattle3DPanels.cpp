@@ -50,7 +50,7 @@ CDDScene* PanelScene(CScene* pScene) {
 
 CDDImageSet* FrameSet(CDDScene& scene, int32_t nId, const char* pszFile) {
   if (CDDImageSet* p = scene.GetImageSet(nId)) return p;
-  return scene.NewImageSet(FILE_AddVariantFolder(pszFile), nId, 1, 3, nullptr, true);
+  return scene.NewImageSet(FILE_AddVariantFolder(pszFile).c_str(), nId, 1, 3, nullptr, true);
 }
 
 std::string LabelKey(const char* pszKey) {

@@ -213,16 +213,15 @@ void CDDModeBattle3D::OnMouseMove() {
 void CDDModeBattle3D::OpenDivisionInfo(CUnit* pUnit) {
   if (!pUnit) return;
   CPoint2i pt;
-  const char* pszBackground;
+  std::string strBackground;
   if (GAME_IsIrda()) {
     pt = CPoint2i(213, 171);
-    pszBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
+    strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   } else {
     const CSize2i screen = GAME_GetScreenSize();
     pt = CPoint2i((screen.m_nCX - 554) / 2, (screen.m_nCY - 185) / 2 - 100);
-    pszBackground = FILE_AddVariantFolder("images\\cmn\\cmn_dlg_panel_medium.BMP");
+    strBackground = FILE_AddVariantFolder("images\\cmn\\cmn_dlg_panel_medium.BMP");
   }
-  const std::string strBackground = pszBackground;
   QueueDialog(new CDlgBttlDivisionInfo(pUnit, strBackground.c_str(), pt));
 }
 

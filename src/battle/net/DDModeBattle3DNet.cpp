@@ -251,7 +251,7 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
       m_dwWaitingSince = 0;
       SetNetworkNotice(nullptr);
       QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
-                                           FILE_GetFileName(3724), CPoint2i(65, 27), false));
+                                           FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
       return;
     }
     m_listOpponentSlots.m_lstValues.remove(nSlot);
@@ -438,7 +438,7 @@ void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference,
   m_bWaitingNoticeShown = false;
   m_dwWaitingSince = 0;
   SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_DESYNC", difference.nFrame, pField ? pField->GetText() : nullptr);
-  QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED", FILE_GetFileName(3724),
+  QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED", FILE_GetFileName(3724).c_str(),
                                        CPoint2i(65, 27), false));
 }
 
