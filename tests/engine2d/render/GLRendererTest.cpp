@@ -284,13 +284,24 @@ TEST_F(GLRendererTest, FramesSeenAgainAfterA3DFrameAndUnchangedFrames) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Resident memory of the process in bytes.
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the heap's live bytes (its allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Memory the process holds, in bytes: its resident pages; under the address sanitizer the heap's
+// live bytes, since the sanitizer keeps freed blocks aside (up to hundreds of megabytes) before it
+// reuses them, and its resident pages grow with them whatever the code frees.
 int64_t ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   std::ifstream in("/proc/self/statm");
   int64_t size = 0;
   int64_t resident = 0;
   in >> size >> resident;
   return resident * 4096;
+#endif
 }
 
 // A film of 15 seconds at 15 frames a second changes every frame: presenting them must not
