@@ -37,7 +37,8 @@ xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed create_named create "$GAME_NAME_PLATE"
 
 e2e_click 934 712               # Back to the connect screen
-sleep 2
+e2e_wait_pixel "$WIN" 60 187 is "$SKY" 30
+e2e_part_settled connect_again 1024x600+0+100 15 "the connect screen again"
 e2e_click 934 712               # Back to the main menu
 e2e_menu_ready 30
 e2e_alive
