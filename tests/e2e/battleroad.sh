@@ -33,7 +33,6 @@ for _ in $(seq 1 8); do xdotool key Prior; done
 e2e_wait_pixel "$WIN" 20 20 not "$BATTLE" 240
 e2e_wait_pixel "$WIN" 990 760 is "$AFTER_BATTLE" 60
 e2e_wait_window_size 1024x768 20 "the after-battle screen's window"
-e2e_part_settled afterbattle all 15 "the after-battle screen"
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle

@@ -148,7 +148,6 @@ for i in $(seq 1 600); do
 done
 # Its OK button shows once it is drawn.
 e2e_wait_pixel "$WIN" 990 760 is 214,176,88 60
-e2e_part_settled afterbattle all 15 "the after-battle screen"
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle

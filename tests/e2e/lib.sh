@@ -173,7 +173,7 @@ e2e_changed() {
 
 # Waits until the file has a line that matches the extended regular expression; fails after the
 # time limit in seconds, naming WHAT the line stands for. Fails early when the game has ended,
-# unless a fifth argument says that it may ("ended ok").
+# unless a fifth argument (any word) says that it may.
 e2e_wait_line() {
   local file=$1 pattern=$2 limit=$3 what=$4 may_end=${5:-}
   local end=$((SECONDS + limit))
@@ -502,14 +502,6 @@ e2e_part_settled() {
     e2e_alive
   done
   e2e_colourful "$name" 300
-}
-# Screenshots NAME until its part PART differs from that of the screenshot BEFORE, and then until
-# it has come to rest (a screen that answers a click or a key by sliding or fading in); fails
-# after the time limit in seconds for each (15 unless given), naming WHAT (NAME unless given).
-e2e_part_new_rest() {
-  local name=$1 before=$2 part=$3 limit=${4:-15} what=${5:-$1}
-  e2e_part_changed "$name" "$before" "$part" "$limit"
-  e2e_part_settled "$name" "$part" "$limit" "$what"
 }
 # The first-time helps of the deployment and the battle: their parchment, in the middle of the
 # 1024 x 768 screen and of the battle's 1280 x 1024 one.
