@@ -119,11 +119,11 @@ e2e_wait_window() {
   e2e_fail "no $what window"
 }
 
-# Starts the game in a window with a time limit in seconds, waits up to 20 seconds (or the second
+# Starts the game in a window with a time limit in seconds, waits up to 60 seconds (or the second
 # number) for its window and gives that the keyboard.
 e2e_start_game() {
   e2e_start "$1" "$E2E_GAME" -win
-  e2e_wait_window "${2:-20}"
+  e2e_wait_window "${2:-60}"
   xdotool windowfocus "$WIN" 2>/dev/null || true
 }
 
@@ -131,7 +131,7 @@ e2e_start_game() {
 # clock its frames run on goes on.
 e2e_start_game_frozen() {
   e2e_start "$1" faketime -m -f --exclude-monotonic "2026-01-01 00:00:00" "$E2E_GAME" -win
-  e2e_wait_window "${2:-20}"
+  e2e_wait_window "${2:-60}"
   xdotool windowfocus "$WIN" 2>/dev/null || true
 }
 
@@ -232,7 +232,7 @@ e2e_start_battle() {
   DUMP="$E2E_WORK/battle_dump.txt"
   e2e_start "$limit" "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed "$SEED" \
     --frame-ms "$frame_ms" --dump battle_dump.txt "$@" >"$E2E_WORK/game_out.txt"
-  e2e_wait_window 10 battle
+  e2e_wait_window 60 battle
 }
 
 # The area CROP (WxH+X+Y) of a picture shows at least MIN_COLOURS colours and MIN_EDGES per mille

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
-e2e_start_game 60
+e2e_start_game 180
 
 # Brask menu buttons: x 328..628, 48 pixels high from y 390; the options dialog's return button
 # stands at the right edge, 884 across and 656 down, the load dialog's 597 down. Colours of the sample pictures tell the

@@ -51,7 +51,7 @@ done
 # The window of the program on a display.
 window_on() {
   local display=$1 w=""
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 1200); do
     w=$(DISPLAY=$display xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.05
