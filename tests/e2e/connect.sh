@@ -22,7 +22,7 @@ e2e_part_settled connect "$NAME_PLATE"
 e2e_click 430 72                # the name plate
 xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed taking connect "$NAME_PLATE"
-e2e_part_settled taking "$NAME_PLATE"
+e2e_part_settled taking "$NAME_PLATE" 15 taking blinking
 xdotool type --delay 100 Aldo
 e2e_part_changed named taking "$NAME_PLATE"
 

@@ -482,13 +482,15 @@ e2e_part_changed() {
 # Screenshots NAME until its part PART (or "all") stays the same in three of them in a row (a
 # picture fading or sliding has come to rest; one frame late on a busy machine does not pass for
 # rest); fails after the time limit in seconds (15 unless given), naming the screen WHAT (NAME
-# unless given).
+# unless given). A fifth argument "blinking" asks for two in a row only: a part with a caret,
+# which blinks every half second, stands still no longer than that.
 e2e_part_settled() {
-  local name=$1 part=$2 limit=${3:-15} what=${4:-$1} same=0
+  local name=$1 part=$2 limit=${3:-15} what=${4:-$1} same=0 needed=2
+  [ "${5:-}" = blinking ] && needed=1
   local end=$((SECONDS + limit))
   e2e_grab "$name"
   e2e_crop "$name" "${name}_before" "$part"
-  while [ "$same" -lt 2 ]; do
+  while [ "$same" -lt "$needed" ]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "$what does not come to rest in $part within ${limit}s"
     sleep 0.1
     e2e_grab "$name"
