@@ -20,22 +20,23 @@ e2e_quick_battle_deployment
 e2e_deploy_into_battle
 e2e_alive
 # The field between the mini-map and button rows above and the portraits below. The view may reach
-# the window a frame or two after the help has gone: screenshots are taken until the soldiers
-# show, for up to 20 seconds.
+# the window some frames after the click (a frame of this battle on a busy machine may take
+# seconds): screenshots are taken until the count shows what is wanted, for up to a minute.
 FIELD=1280x620+0+230
 # Screenshots NAME until its teal pixels in the field (in TEAL) are at least (or, with "below",
-# fewer than) 600; false after 20 seconds.
+# fewer than) 600; false after 60 seconds. The screenshot found must show many colours.
 teal_until() {
-  local name=$1 how=${2:-least} end=$((SECONDS + 20))
+  local name=$1 how=${2:-least} end=$((SECONDS + 60))
   while :; do
-    e2e_shot "$name" 3000
+    e2e_grab "$name"
     TEAL=$(teal_pixels "$name" "$FIELD")
-    if [ "$how" = below ]; then [ "$TEAL" -lt 600 ] && return 0
-    else [ "$TEAL" -ge 600 ] && return 0; fi
+    if [ "$how" = below ]; then [ "$TEAL" -lt 600 ] && break
+    else [ "$TEAL" -ge 600 ] && break; fi
     [ "$SECONDS" -lt "$end" ] || return 1
     e2e_alive
     sleep 0.2
   done
+  e2e_colourful "$name" 3000
 }
 teal_until opening || e2e_fail "the opening view shows no soldiers ($TEAL teal pixels)"
 OPENING=$TEAL
