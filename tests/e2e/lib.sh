@@ -51,11 +51,21 @@ e2e_start_display() {
   E2E_XVFB_PID=$!
   for _ in $(seq 1 100); do
     n=$(head -1 "$E2E_WORK/display.txt" 2>/dev/null || true)
-    [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
+    [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; e2e_display_answers; return 0; }
     kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
   e2e_fail "no Xvfb display"
+}
+
+# Waits up to 30 seconds until the display of DISPLAY (or the one given) takes clients: a game
+# that cannot open it starts without a window (on its offscreen video driver).
+e2e_display_answers() {
+  local display=${1:-$DISPLAY} end=$((SECONDS + 30))
+  until DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the display $display takes no clients"
+    sleep 0.1
+  done
 }
 
 # Runs the game in the work folder with the given arguments, with a time limit in seconds;
@@ -116,7 +126,10 @@ e2e_wait_window() {
     [ -n "$WIN" ] && return 0
     sleep 0.05
   done
-  e2e_fail "no $what window"
+  if DISPLAY=$DISPLAY xdotool getdisplaygeometry >/dev/null 2>&1; then
+    e2e_fail "no $what window (the display takes clients)"
+  fi
+  e2e_fail "no $what window (the display $DISPLAY takes no clients)"
 }
 
 # Starts the game in a window with a time limit in seconds, waits up to 60 seconds (or the second

@@ -47,6 +47,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$JOIN_DISPLAY" ] || e2e_fail "no second Xvfb display"
+e2e_display_answers "$JOIN_DISPLAY"
 
 # The window of the program on a display.
 window_on() {
