@@ -14,14 +14,22 @@ SEED=3
 e2e_setup 1024x768x24
 e2e_start_battle 300 0
 e2e_battle_runs || e2e_fail "the castle battle does not run"
-sleep 0.5
-import -window "$WIN" "$E2E_WORK/castle.png" || e2e_fail "no picture of the castle battle"
-kill "$GAME_PID" 2>/dev/null || true
 
-# The castle: the field's top band between the mini-map and the buttons.
-e2e_look "$E2E_WORK/castle.png" 640x140+230+0 200 15 "the castle area"
-# The flags: clearly blue pixels on the olive ground before the walls.
-BLUE=$(convert "$E2E_WORK/castle.png" -crop 600x120+380+160 +repage \
-  -fx "(b>r+0.05&&b>g+0.05)?1:0" -format "%[fx:int(mean*w*h)]" info:)
-[ "$BLUE" -ge 200 ] || e2e_fail "no army flag before the castle ($BLUE blue pixels)"
+# The castle: the field's top band between the mini-map and the buttons. The flags: clearly blue
+# pixels on the olive ground before the walls. The window may show the battle's first frames a
+# little after the dump has them: pictures are taken until both show, for up to 30 seconds.
+castle_shows() {
+  import -window "$WIN" "$E2E_WORK/castle.png" || e2e_fail "no picture of the castle battle"
+  BLUE=$(convert "$E2E_WORK/castle.png" -crop 600x120+380+160 +repage \
+    -fx "(b>r+0.05&&b>g+0.05)?1:0" -format "%[fx:int(mean*w*h)]" info:)
+  e2e_look_ok "$E2E_WORK/castle.png" 640x140+230+0 200 15 "the castle area" || return 1
+  [ "$BLUE" -ge 200 ] || { LOOK_WRONG="no army flag before the castle ($BLUE blue pixels)"; return 1; }
+}
+end=$((SECONDS + 30))
+until castle_shows; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "$LOOK_WRONG (for 30 s)"
+  e2e_alive
+  sleep 0.2
+done
+kill "$GAME_PID" 2>/dev/null || true
 echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels)"

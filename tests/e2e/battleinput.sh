@@ -23,32 +23,36 @@ e2e_start_battle 900 20 --log-level 50
 LOG="$E2E_WORK/result.txt"
 e2e_battle_runs || e2e_fail "the battle does not run"
 
-# Select the division: the view centres on it.
+# Select the division: the view centres on it, and the division panel with its orders shows at
+# the top right.
+PANEL=380x80+640+0
+import -window "$WIN" "$E2E_WORK/unselected.bmp" || e2e_fail "no picture of the battle window"
 xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1
-sleep 1
+e2e_part_changed selected unselected "$PANEL" 20
 import -window "$WIN" "$E2E_WORK/before.png" || e2e_fail "no picture of the battle window"
-# Charge, then the target on the field.
+# Charge, then the target on the field; the mouse leaves the field once the order is given.
 xdotool mousemove --window "$WIN" "$CHARGE_X" "$CHARGE_Y" click 1
-sleep 0.5
+e2e_part_changed charging selected "$PANEL" 20
 xdotool mousemove --window "$WIN" "$FIELD_X" "$FIELD_Y" click 1
-sleep 0.5
+e2e_wait_line "$LOG" "^dispatched order: army 0 division [0-9]* type 1 " 20 "dispatched charge order"
 xdotool mousemove --window "$WIN" 512 400
-for _ in $(seq 1 100); do
-  grep -q "^dispatched order: army 0 division [0-9]* type 1 " "$LOG" 2>/dev/null && break
-  sleep 0.1
-done
 LINE=$(grep "^dispatched order: army 0 division [0-9]* type 1 " "$LOG" | head -1 || true)
 [ -n "$LINE" ] || e2e_fail "no charge was dispatched: $(grep "dispatched order" "$LOG" | head -3)"
 ORDER_FRAME=$(echo "$LINE" | sed -E 's/.* frame ([0-9]+) .*/\1/')
 echo "battleinput: $LINE"
-sleep 4
-import -window "$WIN" "$E2E_WORK/after.png" || e2e_fail "no second picture of the battle window"
-# The division's area in the middle of the view.
-for n in before after; do
-  convert "$E2E_WORK/$n.png" -crop 500x300+262+170 +repage "$E2E_WORK/area_$n.png"
+# The division's area in the middle of the view changes as it charges: pictures are taken until
+# it has, for up to 30 seconds.
+convert "$E2E_WORK/before.png" -crop 500x300+262+170 +repage "$E2E_WORK/area_before.png"
+end=$((SECONDS + 30))
+while :; do
+  import -window "$WIN" "$E2E_WORK/after.png" || e2e_fail "no second picture of the battle window"
+  convert "$E2E_WORK/after.png" -crop 500x300+262+170 +repage "$E2E_WORK/area_after.png"
+  MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/area_before.png" "$E2E_WORK/area_after.png" null: 2>&1 || true)
+  [ "${MOVED%%.*}" -ge 500 ] 2>/dev/null && break
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the division's area did not change ($MOVED pixels in 30 s)"
+  e2e_alive
+  sleep 0.2
 done
-MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/area_before.png" "$E2E_WORK/area_after.png" null: 2>&1 || true)
-[ "${MOVED%%.*}" -ge 500 ] 2>/dev/null || e2e_fail "the division's area did not change ($MOVED pixels)"
 
 # The end: an army has no division left to fight, then the dialog 15 s later.
 e2e_battle_leave 600

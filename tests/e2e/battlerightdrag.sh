@@ -56,9 +56,13 @@ for _ in $(seq 1 20); do
 done
 [ "${SHOWN%%.*}" -ge 3000 ] 2>/dev/null || { stop_game; e2e_fail "the bubble's area did not change ($SHOWN pixels)"; }
 
-# Select the division, then press the right button on the field, drag and release.
+# Select the division (the division panel takes the army panel's place at the top right), then
+# press the right button on the field, drag and release.
+import -window "$WIN" "$E2E_WORK/unselected.bmp" || { stop_game; e2e_fail "no picture of the battle window"; }
 xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1
-sleep 0.5
+e2e_part_changed selected unselected 380x80+640+0 20
+# The drag is the player's gesture, paced as a hand moves: the press, then the pointer 20 pixels
+# further every 50 ms, then the release.
 xdotool mousemove --window "$WIN" "$FIELD_X" "$FIELD_Y" mousedown 3
 sleep 0.3
 for x in $(seq $((FIELD_X + 20)) 20 "$DRAG_X"); do

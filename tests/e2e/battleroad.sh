@@ -16,34 +16,23 @@ e2e_start_game 420
 
 # The battle's mini-map frame in the screen's top-left corner.
 BATTLE=107,69,41
-# The battle help's parchment where the deployment's help has its own: the help stands in the
-# middle of the battle's larger screen, 128 pixels further right and down.
-BATTLE_HELP=219,199,153
+# The after-battle screen's OK button.
+AFTER_BATTLE=214,176,88
 
 e2e_quick_battle_deployment
-e2e_click 500 400               # closes the first-time help
-sleep 1
-e2e_shot deployment_bare 1000
-e2e_click 872 162               # Deploy: the divisions take their places
-e2e_changed deployed deployment_bare
-sleep 1
-xdotool key Return              # the battle, with its first-time help over the loading picture
-e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
-sleep 1
-e2e_click 500 400               # closes the help
-e2e_wait_pixel "$WIN" 20 20 is "$BATTLE" 60
-sleep 1
+e2e_deploy_into_battle
 e2e_alive
 e2e_window_size 1280x1024 "the battle's window"
 e2e_shot battle 3000
 e2e_click 1068 18               # the army's Forward order, at the panel's place for that width
-sleep 0.5
 for _ in $(seq 1 9); do xdotool key shift+p; done
 for _ in $(seq 1 8); do xdotool key Prior; done
 
-# The after-battle screen replaces the battle once the battle has ended.
+# The after-battle screen replaces the battle once the battle has ended: its OK button shows, in
+# the window given back its 1024 x 768.
 e2e_wait_pixel "$WIN" 20 20 not "$BATTLE" 240
-sleep 3
+e2e_wait_pixel "$WIN" 990 760 is "$AFTER_BATTLE" 60
+e2e_wait_window_size 1024x768 20 "the after-battle screen's window"
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle

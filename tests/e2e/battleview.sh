@@ -10,9 +10,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup 1280x1024x24
 e2e_start_game 300
 
-BATTLE=107,69,41
-BATTLE_HELP=219,199,153
-
 # Teal figure pixels (lit or shaded) in the area WxH+X+Y of a screenshot.
 teal_pixels() {
   convert "$E2E_WORK/$1.bmp" -crop "$2" +repage \
@@ -20,36 +17,39 @@ teal_pixels() {
 }
 
 e2e_quick_battle_deployment
-e2e_click 500 400               # closes the first-time help
-sleep 1
-e2e_shot deployment_bare 1000
-e2e_click 872 162               # Deploy
-e2e_changed deployed deployment_bare
-sleep 1
-xdotool key Return
-e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
-sleep 1
-e2e_click 500 400               # closes the help
-e2e_wait_pixel "$WIN" 20 20 is "$BATTLE" 60
-sleep 1
+e2e_deploy_into_battle
 e2e_alive
-e2e_shot opening 3000
-# The field between the mini-map and button rows above and the portraits below.
+# The field between the mini-map and button rows above and the portraits below. The view may reach
+# the window some frames after the click (a frame of this battle on a busy machine may take
+# seconds): screenshots are taken until the count shows what is wanted, for up to a minute.
 FIELD=1280x620+0+230
-OPENING=$(teal_pixels opening "$FIELD")
-[ "$OPENING" -ge 600 ] || e2e_fail "the opening view shows no soldiers ($OPENING teal pixels)"
+# Screenshots NAME until its teal pixels in the field (in TEAL) are at least (or, with "below",
+# fewer than) 600; false after 60 seconds. The screenshot found must show many colours.
+teal_until() {
+  local name=$1 how=${2:-least} end=$((SECONDS + 60))
+  while :; do
+    e2e_grab "$name"
+    TEAL=$(teal_pixels "$name" "$FIELD")
+    if [ "$how" = below ]; then [ "$TEAL" -lt 600 ] && break
+    else [ "$TEAL" -ge 600 ] && break; fi
+    [ "$SECONDS" -lt "$end" ] || return 1
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_colourful "$name" 3000
+}
+teal_until opening || e2e_fail "the opening view shows no soldiers ($TEAL teal pixels)"
+OPENING=$TEAL
 
-# Away from the army by a click on the mini-map's far corner, then back by the first portrait.
+# Away from the army by a click on the mini-map's far corner (the view there shows none of its
+# soldiers), then back by the first portrait.
 e2e_click 60 60
-sleep 1
-e2e_shot away 3000
-AWAY=$(teal_pixels away "$FIELD")
+teal_until away below || e2e_fail "the view did not leave the army ($TEAL teal pixels)"
+AWAY=$TEAL
 e2e_click 55 950                # the first general's portrait
-sleep 1.5
+teal_until portrait || e2e_fail "the view on the first division shows no soldiers ($TEAL teal pixels)"
+PORTRAIT=$TEAL
 e2e_alive
-e2e_shot portrait 3000
-PORTRAIT=$(teal_pixels portrait "$FIELD")
-[ "$PORTRAIT" -ge 600 ] || e2e_fail "the view on the first division shows no soldiers ($PORTRAIT teal pixels)"
 
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true

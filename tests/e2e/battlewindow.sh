@@ -26,21 +26,33 @@ e2e_start_battle 600 0
 # camera to its farthest zoom, from where the field fills the picture.
 e2e_battle_runs || true
 xdotool key --window "$WIN" ctrl+KP_Subtract
-sleep 0.5
-import -window "$WIN" "$E2E_WORK/look1.png" || e2e_fail "no picture of the battle window"
-sleep 2
-import -window "$WIN" "$E2E_WORK/look2.png" || e2e_fail "no second picture of the battle window"
-for n in 1 2; do
+# A picture of the window, kept as lookN.png; true once it shows the field, the mini-map's dots
+# and the portrait row (with the second, once the field has changed since the first).
+look() {
+  local n=$1
+  import -window "$WIN" "$E2E_WORK/look$n.png" || e2e_fail "no picture of the battle window"
   convert "$E2E_WORK/look$n.png" -crop 1024x400+0+220 +repage "$E2E_WORK/field$n.png"
-  e2e_look "$E2E_WORK/look$n.png" 1024x400+0+220 1500 8 "the battle"
+  e2e_look_ok "$E2E_WORK/look$n.png" 1024x400+0+220 1500 8 "the battle" || return 1
   FIELD="$COLOURS colours, $EDGES per mille edges"
   DOTS=$(convert "$E2E_WORK/look$n.png" -crop 120x120+40+40 +repage \
     -fx "(r>0.55&&g<0.3&&b<0.3)?1:0" -format "%[fx:int(mean*w*h)]" info:)
-  [ "$DOTS" -ge 5 ] || e2e_fail "the mini-map shows no unit dots ($DOTS red pixels)"
-  e2e_look "$E2E_WORK/look$n.png" 690x125+10+632 300 60 "the portrait row"
+  [ "$DOTS" -ge 5 ] || { LOOK_WRONG="the mini-map shows no unit dots ($DOTS red pixels)"; return 1; }
+  e2e_look_ok "$E2E_WORK/look$n.png" 690x125+10+632 300 60 "the portrait row" || return 1
+  [ "$n" = 2 ] || return 0
+  MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/field1.png" "$E2E_WORK/field2.png" null: 2>&1 || true)
+  [ "${MOVED%%.*}" -ge 200 ] 2>/dev/null ||
+    { LOOK_WRONG="the battle's picture did not change ($MOVED pixels)"; return 1; }
+}
+# The zoom and the first frames may reach the window a little late, and the armies take a while
+# to move: each picture is taken again until it shows what it must, for up to 30 seconds.
+for n in 1 2; do
+  end=$((SECONDS + 30))
+  until look "$n"; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "$LOOK_WRONG (for 30 s)"
+    e2e_alive
+    sleep 0.2
+  done
 done
-MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/field1.png" "$E2E_WORK/field2.png" null: 2>&1 || true)
-[ "${MOVED%%.*}" -ge 200 ] 2>/dev/null || e2e_fail "the battle's picture did not change ($MOVED pixels)"
 echo "battle drawn: $FIELD, $DOTS dot pixels, $MOVED pixels moved"
 
 # The outcome, then the victory dialog. The frames come as fast as the window draws them, which on

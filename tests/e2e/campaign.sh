@@ -28,8 +28,15 @@ date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK
 
 MENU=19,17,37
 BUTTON=112,80,30
-# The map is up when the interface bar's wood shows where the menu's buttons were.
-map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; sleep 1; }
+# The map is up when the interface bar's wood shows where the menu's buttons were (its grain at
+# (300, 720)), and at rest once the opening picture has faded from the status area.
+WOOD=99,63,36
+STATUS_AREA=612x170+412+561
+map_ready() {
+  e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120
+  e2e_wait_pixel "$WIN" 300 720 is "$WOOD" 60
+  e2e_part_settled map_rest "$STATUS_AREA" 15 "the map's status area"
+}
 
 xdotool key Escape              # ends the logo film: the main menu follows
 e2e_menu_ready
@@ -113,41 +120,47 @@ while [ "$quiet" -lt 10 ]; do
 done
 date_changed || e2e_fail "the date did not change"
 
+# Each help slides in; a click is given once it has come to rest, and the page behind it once
+# the help has gone and the page stands still.
 xdotool key F1                  # the help slides in over the map
-sleep 2
+e2e_help_ready help
 e2e_alive
 e2e_shot help 500
 e2e_differ map_next help
 e2e_click 500 400               # a click closes it
-sleep 1
+e2e_help_gone map_again
+e2e_part_settled map_again "$STATUS_AREA" 15 "the map after the help"
 e2e_shot map_again 500
 e2e_differ help map_again
 
 xdotool key p                   # the palace, its first-visit help sliding in over it
 e2e_changed palace_help map_again
-sleep 2                         # the help has arrived: a click may close it
+e2e_help_ready palace_help
 e2e_shot palace_help 500
 e2e_click 500 400               # closes the palace help; the messenger page's help follows
-e2e_changed page_help palace_help
-sleep 1
+e2e_part_changed page_help palace_help "$E2E_HELP_AREA"
+e2e_help_ready page_help
 e2e_shot page_help 500
 e2e_click 500 400               # and a click closes it too
 e2e_changed palace page_help
-sleep 1
+e2e_help_gone palace
+e2e_part_settled palace all 15 "the palace's messenger page"
 e2e_shot palace 500
 e2e_differ map_again palace
 xdotool key Tab                 # the governor page, its help first
 e2e_changed governor_help palace
-sleep 1
+e2e_help_ready governor_help
 e2e_click 500 400
 e2e_changed governor governor_help
-sleep 1
+e2e_help_gone governor
+e2e_part_settled governor all 15 "the palace's governor page"
 xdotool key Tab                 # the special items page, its help first
 e2e_changed items_help governor
-sleep 1
+e2e_help_ready items_help
 e2e_click 500 400
 e2e_changed items items_help
-sleep 1
+e2e_help_gone items
+e2e_part_settled items all 15 "the palace's special items page"
 e2e_shot items 500
 # The items panel with its strip and slots stands where the governor page had its lists.
 panel_area() { convert "$E2E_WORK/$1.bmp" -crop 380x290+612+392 +repage "$E2E_WORK/$2.bmp"; }
@@ -156,7 +169,8 @@ panel_area items items_panel
 e2e_differ governor_panel items_panel
 xdotool key Escape              # back to the map
 e2e_changed map_back items
-sleep 1
+e2e_wait_pixel "$WIN" 300 720 is "$WOOD" 20
+e2e_part_settled map_back "$STATUS_AREA" 15 "the map after the palace"
 
 e2e_leave_campaign map_back
 echo "campaign: ok (pop-ups of the computer nations turned away: $popups)"

@@ -11,36 +11,11 @@ e2e_start_game 180
 
 BUTTON=112,80,30
 map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; }
-# A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
-crop() { convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; }
 # Screenshots until the part differs from the earlier screenshot's (the clouds drift elsewhere,
-# and a slow frame may lag behind the input).
-changed() {
-  crop "$2" "$2_part" "$3"
-  for _ in $(seq 1 75); do
-    e2e_shot "$1" 300
-    crop "$1" "$1_part" "$3"
-    cmp -s "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$2_part.bmp" || return 0
-    e2e_alive
-    sleep 0.2
-  done
-  e2e_fail "$1 still looks like $2 in $3"
-}
-# Screenshots until the part stays the same in two of them in a row (a picture fading in or out
-# has come to rest).
-settled() {
-  e2e_shot "$1" 300
-  crop "$1" "$1_before" "$2"
-  for _ in $(seq 1 75); do
-    sleep 0.2
-    e2e_shot "$1" 300
-    crop "$1" "$1_part" "$2"
-    cmp -s "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$1_before.bmp" && return 0
-    mv "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$1_before.bmp"
-    e2e_alive
-  done
-  e2e_fail "$1 does not come to rest in $2"
-}
+# and a slow frame may lag behind the input), and until the part stays the same (a picture fading
+# in or out has come to rest).
+changed() { e2e_part_changed "$1" "$2" "$3"; }
+settled() { e2e_part_settled "$1" "$2"; }
 STATUS_AREA=612x170+412+561
 PANEL_AREA=600x400+420+360
 INFLUENCE_BUTTON=28x24+270+590

@@ -28,7 +28,12 @@ BATTLE_HELP=219,199,153
 # The map is up when the wood of its interface bar shows (neither the menu nor the after-battle
 # screen has it there).
 WOOD=99,63,36
-map_ready() { e2e_wait_pixel "$WIN" 300 720 is "$WOOD" "${1:-120}"; sleep 1; }
+# And at rest once the opening picture has faded from the status area.
+STATUS_AREA=612x170+412+561
+map_ready() {
+  e2e_wait_pixel "$WIN" 300 720 is "$WOOD" "${1:-120}"
+  e2e_part_settled map_rest "$STATUS_AREA" 15 "the map's status area"
+}
 
 xdotool key Escape              # ends the logo film: the main menu follows
 e2e_menu_ready
@@ -86,25 +91,26 @@ until is_command; do
   if e2e_dialog_up && ! is_command && ! is_offer; then dismiss 500 300; fi
   sleep 0.2
 done
-sleep 1
+e2e_part_settled question 580x280+222+182 15 "the question to command the battle"
 e2e_shot question 500
 e2e_differ map question
 
 xdotool key y                   # Yes: the deployment screen with its first-time help
 e2e_wait_pixel "$WIN" 500 400 is "$PARCHMENT" 90
-sleep 1
+e2e_part_settled deployment_help "$E2E_HELP_AREA" 15 "the deployment's help"
 e2e_alive
 e2e_shot deployment_help 1000
 e2e_differ question deployment_help
 e2e_click 500 400               # closes the help
-sleep 1
+e2e_wait_pixel "$WIN" 500 400 not "$PARCHMENT" 15
+e2e_part_settled deployment all 15 "the deployment screen"
 e2e_shot deployment 1000
 e2e_click 872 162               # Deploy: the divisions take their places
 e2e_changed deployed deployment
-sleep 1
+e2e_part_settled deployed all 15 "the deployed army"
 xdotool key Return              # the battle, with its first-time help over the loading picture
 e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
-sleep 1
+e2e_part_settled battle_help "$E2E_BATTLE_HELP_AREA" 15 "the battle's help"
 # A click closes the help once it has come to rest: the click is taken again until the
 # parchment has gone. Each click is given a few seconds to show, so that no second click lands
 # on the battlefield after the help has gone (a click there clears the selection of divisions).
@@ -126,7 +132,6 @@ e2e_differ deployed battle
 # otherwise leave the armies standing until nightfall.
 forward_fast() {
   e2e_click 1068 18
-  sleep 0.5
   for _ in $(seq 1 9); do xdotool key shift+p; done
   for _ in $(seq 1 8); do xdotool key Prior; done
 }
@@ -141,7 +146,8 @@ for i in $(seq 1 600); do
   e2e_alive
   sleep 0.5
 done
-sleep 3
+# Its OK button shows once it is drawn.
+e2e_wait_pixel "$WIN" 990 760 is 214,176,88 60
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle
@@ -149,7 +155,14 @@ e2e_window_size 1024x768 "the after-battle screen's window"
 
 e2e_click 960 757               # OK: back to the campaign map
 map_ready
-sleep 2
+# The battle's report over it.
+end=$((SECONDS + 20))
+until e2e_dialog_up; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "no battle report over the map"
+  e2e_alive
+  sleep 0.2
+done
+e2e_part_settled map_after 580x280+222+182 15 "the battle's report"
 e2e_alive
 e2e_shot map_after 500
 e2e_differ afterbattle map_after

@@ -22,7 +22,7 @@ e2e_part_settled connect "$NAME_PLATE"
 e2e_click 430 72                # the name plate
 xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed taking connect "$NAME_PLATE"
-e2e_part_settled taking "$NAME_PLATE"
+e2e_part_settled taking "$NAME_PLATE" 15 taking blinking
 xdotool type --delay 100 Aldo
 e2e_part_changed named taking "$NAME_PLATE"
 
@@ -37,7 +37,8 @@ xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed create_named create "$GAME_NAME_PLATE"
 
 e2e_click 934 712               # Back to the connect screen
-sleep 2
+e2e_wait_pixel "$WIN" 60 187 is "$SKY" 30
+e2e_part_settled connect_again 1024x600+0+100 15 "the connect screen again"
 e2e_click 934 712               # Back to the main menu
 e2e_menu_ready 30
 e2e_alive

@@ -11,6 +11,7 @@ E2E_XVFB_PID=""
 
 # E2E_KEEP=1 keeps the work folder, with a last screenshot of a failing run, for a look afterwards.
 e2e_cleanup() {
+  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null || true
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   if [ "${E2E_KEEP:-0}" = 1 ]; then echo "work folder kept: $E2E_WORK" >&2; else rm -rf "$E2E_WORK"; fi
 }
@@ -53,7 +54,7 @@ e2e_start_display() {
     E2E_XVFB_PID=$!
     for _ in $(seq 1 300); do
       n=$(head -1 "$E2E_WORK/display.txt" 2>/dev/null || true)
-      [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
+      [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; e2e_display_answers; return 0; }
       kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
@@ -61,6 +62,16 @@ e2e_start_display() {
     sleep "0.$((RANDOM % 9 + 1))"
   done
   e2e_fail "no Xvfb display"
+}
+
+# Waits up to 30 seconds until the display of DISPLAY (or the one given) takes clients: a game
+# that cannot open it starts without a window (on its offscreen video driver).
+e2e_display_answers() {
+  local display=${1:-$DISPLAY} end=$((SECONDS + 30))
+  until DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the display $display takes no clients"
+    sleep 0.1
+  done
 }
 
 # Runs the game in the work folder with the given arguments, with a time limit in seconds;
@@ -121,14 +132,17 @@ e2e_wait_window() {
     [ -n "$WIN" ] && return 0
     sleep 0.05
   done
-  e2e_fail "no $what window"
+  if DISPLAY=$DISPLAY xdotool getdisplaygeometry >/dev/null 2>&1; then
+    e2e_fail "no $what window (the display takes clients)"
+  fi
+  e2e_fail "no $what window (the display $DISPLAY takes no clients)"
 }
 
-# Starts the game in a window with a time limit in seconds, waits up to 20 seconds (or the second
+# Starts the game in a window with a time limit in seconds, waits up to 60 seconds (or the second
 # number) for its window and gives that the keyboard.
 e2e_start_game() {
   e2e_start "$1" "$E2E_GAME" -win
-  e2e_wait_window "${2:-20}"
+  e2e_wait_window "${2:-60}"
   xdotool windowfocus "$WIN" 2>/dev/null || true
 }
 
@@ -136,7 +150,7 @@ e2e_start_game() {
 # clock its frames run on goes on.
 e2e_start_game_frozen() {
   e2e_start "$1" faketime -m -f --exclude-monotonic "2026-01-01 00:00:00" "$E2E_GAME" -win
-  e2e_wait_window "${2:-20}"
+  e2e_wait_window "${2:-60}"
   xdotool windowfocus "$WIN" 2>/dev/null || true
 }
 
@@ -146,39 +160,63 @@ e2e_alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"
 # Picture of the window, kept as NAME.bmp in the work folder; fails when it shows fewer than the
 # given number of colours.
 e2e_shot() {
-  local name=$1 least=$2
-  import -window "$WIN" "$E2E_WORK/$name.bmp" || e2e_fail "no screenshot $name"
+  e2e_grab "$1"
+  e2e_colourful "$1" "$2"
+}
+# Picture of the window as NAME.bmp, unchecked (for the loops that wait for a picture).
+e2e_grab() { import -window "$WIN" "$E2E_WORK/$1.bmp" || e2e_fail "no screenshot $1"; }
+# Fails when the screenshot NAME shows fewer than the given number of colours.
+e2e_colourful() {
   local colours
-  colours=$(convert "$E2E_WORK/$name.bmp" -format "%k" info:)
-  [ "$colours" -ge "$least" ] || e2e_fail "the $name screenshot is blank ($colours colours)"
+  colours=$(convert "$E2E_WORK/$1.bmp" -format "%k" info:)
+  [ "$colours" -ge "$2" ] || e2e_fail "the $1 screenshot is blank ($colours colours)"
 }
 
 # Fails when two screenshots show the same picture.
 e2e_differ() { ! cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || e2e_fail "$2 looks like $1"; }
 
 # Screenshots NAME until one differs from the screenshot BEFORE (a slow frame may lag behind a key
-# or a click); fails after about 15 seconds.
+# or a click); fails after the time limit in seconds (15 unless given).
 e2e_changed() {
-  local name=$1 before=$2
-  for _ in $(seq 1 75); do
-    e2e_shot "$name" 500
-    cmp -s "$E2E_WORK/$name.bmp" "$E2E_WORK/$before.bmp" || return 0
+  local name=$1 before=$2 limit=${3:-15}
+  local end=$((SECONDS + limit))
+  while :; do
+    e2e_grab "$name"
+    cmp -s "$E2E_WORK/$name.bmp" "$E2E_WORK/$before.bmp" || break
     e2e_alive
-    sleep 0.2
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "$name still looks like $before after ${limit}s"
+    sleep 0.1
   done
-  e2e_fail "$name still looks like $before"
+  e2e_colourful "$name" 500
+}
+
+# Waits until the file has a line that matches the extended regular expression; fails after the
+# time limit in seconds, naming WHAT the line stands for. Fails early when the game has ended,
+# unless a fifth argument (any word) says that it may.
+e2e_wait_line() {
+  local file=$1 pattern=$2 limit=$3 what=$4 may_end=${5:-}
+  local end=$((SECONDS + limit))
+  until grep -q -E "$pattern" "$file" 2>/dev/null; do
+    if [ -z "$may_end" ] && [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+      grep -q -E "$pattern" "$file" 2>/dev/null && return 0
+      e2e_fail "the game ended before $what"
+    fi
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "no $what after ${limit}s"
+    sleep 0.1
+  done
 }
 
 # A left click at (x, y) of the window.
 e2e_click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
 
-# Waits (up to 20 seconds, or the given number) until the main menu is up and its last button
-# has come to rest: the menu's sky at (20, 20) and the dark gold line four pixels inside the
-# normal cell of a button, colours of the sample pictures.
+# Waits (up to 20 seconds, or the given number) until the main menu is up and its buttons have
+# come to rest: the menu's sky at (20, 20), the dark gold line four pixels inside the normal cell
+# of the last button (colours of the sample pictures), and the column of buttons unchanged in
+# three screenshots.
 e2e_menu_ready() {
   e2e_wait_pixel "$WIN" 20 20 is 19,17,37 "${1:-20}"
   e2e_wait_pixel "$WIN" 332 654 is 112,80,30
-  sleep 0.3
+  e2e_part_settled menu_rest 320x300+318+380 15 "the main menu's buttons"
 }
 
 # From the main menu at rest, Load slides the saved slots in, and once their list has come to
@@ -213,20 +251,24 @@ e2e_start_battle() {
   DUMP="$E2E_WORK/battle_dump.txt"
   e2e_start "$limit" "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed "$SEED" \
     --frame-ms "$frame_ms" --dump battle_dump.txt "$@" >"$E2E_WORK/game_out.txt"
-  e2e_wait_window 10 battle
+  e2e_wait_window 60 battle
 }
 
 # The area CROP (WxH+X+Y) of a picture shows at least MIN_COLOURS colours and MIN_EDGES per mille
-# of edge pixels, or WHAT fails. Sets COLOURS and EDGES.
-e2e_look() {
+# of edge pixels, or WHAT fails. Sets COLOURS and EDGES. e2e_look_ok says the same by its status
+# and sets LOOK_WRONG to what is wrong.
+e2e_look_ok() {
   local image=$1 crop=$2 min_colours=$3 min_edges=$4 what=$5
+  LOOK_WRONG=""
   convert "$image" -crop "$crop" +repage "$E2E_WORK/look_area.png"
   COLOURS=$(convert "$E2E_WORK/look_area.png" -format "%k" info:)
-  [ "$COLOURS" -ge "$min_colours" ] || e2e_fail "$what looks flat ($COLOURS colours)"
   EDGES=$(convert "$E2E_WORK/look_area.png" -colorspace Gray -edge 1 -threshold 6% \
     -format "%[fx:int(1000*mean)]" info:)
-  [ "$EDGES" -ge "$min_edges" ] || e2e_fail "$what has few edges ($EDGES per mille)"
+  if [ "$COLOURS" -lt "$min_colours" ]; then LOOK_WRONG="$what looks flat ($COLOURS colours)"
+  elif [ "$EDGES" -lt "$min_edges" ]; then LOOK_WRONG="$what has few edges ($EDGES per mille)"; fi
+  [ -z "$LOOK_WRONG" ]
 }
+e2e_look() { e2e_look_ok "$@" || e2e_fail "$LOOK_WRONG"; }
 
 # The headless battle of SETUP and SEED up to the last frame the window dumped, its digests every
 # 100 frames: all its lines in tool_all.txt, the digest lines alone in tool_lines.txt.
@@ -251,37 +293,38 @@ e2e_battle_runs() {
 # then leaves the battle through its end dialog: its second option (leave), then its button; or,
 # with "end" as the second argument, its first option (go on watching), its button, and then the
 # End button that the battle shows at the top right. Sets E2E_RC to the program's exit code.
+# Where the dialog of the 1024 x 768 window puts its options (boxes left of their texts) and its
+# OK button, and the colours of that button and of a chosen option's box:
+E2E_END_OPTIONS_Y=379
+E2E_END_WATCH_X=387
+E2E_END_LEAVE_X=512
+E2E_END_OK_X=453
+E2E_END_OK_Y=545
+E2E_END_OK=214,178,90
+E2E_END_CHOSEN=93,87,90     # the inside of the box of the option chosen (the first at first)
 e2e_battle_leave() {
   local limit=$1 how=${2:-leave}
   local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
-  for _ in $(seq 1 $((limit * 10))); do
-    grep -q -E "$outcome" "$DUMP" 2>/dev/null && break
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q -E "$outcome" "$DUMP" || e2e_fail "the battle did not end"
-  # The dialog comes 15 s after the outcome, which the dump shows within 100 frames.
-  sleep 15.5
-  # The window goes as soon as the button is taken, so a click may find it gone: the program's
-  # exit and its output tell whether the dialog closed. Where the dialog of the 1024 x 768 window
-  # puts the option and the button:
-  local option_x=640 option_y=635 button_x=539 button_y=722 end_x=940 end_y=112
-  [ "$how" = end ] && option_x=515
-  for _ in $(seq 1 10); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    xdotool mousemove --window "$WIN" "$option_x" "$option_y" click 1 2>/dev/null || true
-    sleep 0.3
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    xdotool mousemove --window "$WIN" "$button_x" "$button_y" click 1 2>/dev/null || true
-    sleep 0.5
-    if [ "$how" = end ]; then
-      # The dialog gone, the End button ends the battle.
-      kill -0 "$GAME_PID" 2>/dev/null || break
-      xdotool mousemove --window "$WIN" "$end_x" "$end_y" click 1 2>/dev/null || true
-      sleep 0.5
-    fi
-    grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
-  done
+  e2e_wait_line "$DUMP" "$outcome" "$limit" "outcome of the battle in its dump"
+  # The dialog opens once the outcome has stood on the field for 15 s (of the game's clock, which
+  # a busy machine may let pass more slowly than the dump's frames).
+  e2e_wait_pixel "$WIN" "$E2E_END_OK_X" "$E2E_END_OK_Y" is "$E2E_END_OK" 90
+  e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
+  local option_x=$E2E_END_LEAVE_X
+  [ "$how" = end ] && option_x=$E2E_END_WATCH_X
+  e2e_click "$option_x" "$E2E_END_OPTIONS_Y"
+  e2e_wait_pixel "$WIN" "$option_x" "$E2E_END_OPTIONS_Y" is "$E2E_END_CHOSEN" 15
+  # The window goes as soon as the battle has asked for the next mode, so a look may find it
+  # gone: the program's output tells.
+  e2e_click "$E2E_END_OK_X" "$E2E_END_OK_Y"
+  if [ "$how" = end ]; then
+    # The dialog gone, the End button (the light top edge of its picture at (922, 100)) ends the
+    # battle.
+    e2e_wait_pixel "$WIN" "$E2E_END_OK_X" "$E2E_END_OK_Y" not "$E2E_END_OK" 15
+    e2e_wait_pixel "$WIN" 922 100 is 99,93,99 15
+    e2e_click 940 112
+  fi
+  e2e_wait_line "$E2E_WORK/game_out.txt" "^mode change: " 30 "mode change after the end dialog" ended-ok
   set +e
   wait "$GAME_PID"
   E2E_RC=$?
@@ -300,6 +343,25 @@ e2e_menu_exit() {
   set -e
 }
 
+# The pause menu's buttons and the question's Yes, at rest, in the screenshot NAME: the dark gold
+# line inside the Main menu button and the corner of the Yes button, and the area around each
+# unchanged in three screenshots.
+E2E_BUTTON=112,80,30
+e2e_pause_menu_ready() {
+  e2e_wait_pixel "$WIN" 701 370 is "$E2E_BUTTON" 20
+  e2e_part_settled "$1" 300x300+750+250 15 "the pause menu"
+}
+e2e_question_ready() {
+  e2e_wait_pixel "$WIN" 590 483 is "$E2E_YES_BUTTON" 20
+  e2e_part_settled "$1" 300x120+440+430 15 "the question"
+}
+# The options dialog at rest in the screenshot NAME: the dark gold line inside its return button at
+# the right edge, and the whole window unchanged in three screenshots.
+e2e_options_ready() {
+  e2e_wait_pixel "$WIN" 888 668 is "$E2E_BUTTON" 20
+  e2e_part_settled "$1" all 15 "the options dialog"
+}
+
 # From the campaign map at rest back to the main menu and out, as a player leaves: Esc opens the
 # pause menu, which must change the screenshot BEFORE (it is kept as pause.bmp), Main menu asks
 # whether to leave, Yes brings the main menu and its Exit ends the game. Fails unless the game
@@ -308,9 +370,9 @@ e2e_leave_campaign() {
   local before=$1
   xdotool key Escape
   e2e_changed pause "$before"
-  sleep 1.5                       # the pause menu comes to rest
+  e2e_pause_menu_ready pause
   e2e_click 900 370               # Main menu
-  sleep 1
+  e2e_question_ready leave
   e2e_click 586 484               # Yes
   e2e_menu_ready 60
   e2e_alive
@@ -338,14 +400,51 @@ e2e_quick_battle_deployment() {
   e2e_alive
   e2e_shot menu 5000
   xdotool key ctrl+l
-  sleep 1
+  # The prompt's frame has come to rest below its text box (whose caret blinks).
+  e2e_part_changed prompt menu 600x380+212+170
+  e2e_part_settled prompt 600x230+212+275 15 "the number prompt"
   e2e_alive
   xdotool type --delay 100 12
   xdotool key Return
   e2e_wait_pixel "$WIN" 20 20 not 19,17,37 60
   e2e_wait_pixel "$WIN" 500 400 is 208,186,137 30
-  sleep 1
+  e2e_part_settled deployment_help "$E2E_HELP_AREA" 15 "the deployment's help"
   e2e_alive
+}
+
+# From the deployment screen with its first-time help at rest into the battle, as a player goes:
+# a click closes the help, Deploy places the army (the screenshot deployed.bmp must differ from
+# deployment_bare.bmp, the screen without the help) and Enter starts the battle, whose first-time
+# help a click closes. Returns once the battle's screen shows (its mini-map frame at (20, 20)) in
+# the 1280 x 1024 window and the help has gone.
+e2e_deploy_into_battle() {
+  local battle=107,69,41 battle_help=219,199,153
+  e2e_click 500 400               # closes the first-time help
+  e2e_wait_pixel "$WIN" 500 400 not 208,186,137 15
+  e2e_part_settled deployment_bare all 15 "the deployment screen"
+  e2e_shot deployment_bare 1000
+  e2e_click 872 162               # Deploy: the divisions take their places
+  e2e_changed deployed deployment_bare
+  e2e_part_settled deployed all 15 "the deployed army"
+  xdotool key Return              # the battle, with its first-time help over the loading picture
+  e2e_wait_pixel "$WIN" 628 528 is "$battle_help" 90
+  e2e_part_settled battle_help "$E2E_BATTLE_HELP_AREA" 15 "the battle's help"
+  e2e_click 500 400               # closes the help
+  e2e_wait_pixel "$WIN" 20 20 is "$battle" 60
+  e2e_wait_pixel "$WIN" 628 528 not "$battle_help" 15
+}
+
+# Waits up to the given seconds until the window has the size WxH; fails naming WHAT.
+e2e_wait_window_size() {
+  local want=$1 limit=$2 what=$3 size=""
+  local end=$((SECONDS + limit))
+  while :; do
+    size=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }')
+    [ "$size" = "$want" ] && return 0
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "$what is $size, not $want, after ${limit}s"
+    e2e_alive
+    sleep 0.2
+  done
 }
 
 # The campaign map's dialogs stand in a gold frame from (213, 171); a pixel of its left edge,
@@ -377,37 +476,99 @@ e2e_dismiss() {
   e2e_fail "the dialog over the map stayed"
 }
 
-# A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
-e2e_crop() { convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; }
-# Screenshots NAME until its part PART differs from that of the screenshot BEFORE (the clouds drift
-# elsewhere, and a slow frame may lag behind the input); fails after about 15 seconds.
-e2e_part_changed() {
-  local name=$1 before=$2 part=$3
-  e2e_crop "$before" "${before}_part" "$part"
-  for _ in $(seq 1 75); do
-    e2e_shot "$name" 300
-    e2e_crop "$name" "${name}_part" "$part"
-    cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${before}_part.bmp" || return 0
-    e2e_alive
-    sleep 0.2
-  done
-  e2e_fail "$name still looks like $before in $part"
+# A part of a screenshot (geometry WxH+X+Y, or "all" for the whole of it) as a picture of its own.
+e2e_crop() {
+  if [ "$3" = all ]; then cp "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp"
+  else convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; fi
 }
-# Screenshots NAME until its part PART stays the same in two of them in a row (a picture fading or
-# sliding has come to rest); fails after about 15 seconds.
-e2e_part_settled() {
-  local name=$1 part=$2
-  e2e_shot "$name" 300
-  e2e_crop "$name" "${name}_before" "$part"
-  for _ in $(seq 1 75); do
-    sleep 0.2
-    e2e_shot "$name" 300
+# Screenshots NAME until its part PART differs from that of the screenshot BEFORE (the clouds drift
+# elsewhere, and a slow frame may lag behind the input); fails after the time limit in seconds (15
+# unless given).
+e2e_part_changed() {
+  local name=$1 before=$2 part=$3 limit=${4:-15}
+  local end=$((SECONDS + limit))
+  e2e_crop "$before" "${before}_part" "$part"
+  while :; do
+    e2e_grab "$name"
     e2e_crop "$name" "${name}_part" "$part"
-    cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp" && return 0
-    mv "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp"
+    cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${before}_part.bmp" || break
+    e2e_alive
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "$name still looks like $before in $part after ${limit}s"
+    sleep 0.1
+  done
+  e2e_colourful "$name" 300
+}
+# Screenshots NAME until its part PART (or "all") stays the same in three of them in a row (a
+# picture fading or sliding has come to rest; one frame late on a busy machine does not pass for
+# rest); fails after the time limit in seconds (15 unless given), naming the screen WHAT (NAME
+# unless given). A fifth argument "blinking" asks for two in a row only: a part with a caret,
+# which blinks every half second, stands still no longer than that.
+e2e_part_settled() {
+  local name=$1 part=$2 limit=${3:-15} what=${4:-$1} same=0 needed=2
+  [ "${5:-}" = blinking ] && needed=1
+  local end=$((SECONDS + limit))
+  e2e_grab "$name"
+  e2e_crop "$name" "${name}_before" "$part"
+  while [ "$same" -lt "$needed" ]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "$what does not come to rest in $part within ${limit}s"
+    sleep 0.1
+    e2e_grab "$name"
+    e2e_crop "$name" "${name}_part" "$part"
+    if cmp -s "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp"; then
+      same=$((same + 1))
+    else
+      same=0
+      mv "$E2E_WORK/${name}_part.bmp" "$E2E_WORK/${name}_before.bmp"
+    fi
     e2e_alive
   done
-  e2e_fail "$name does not come to rest in $part"
+  e2e_colourful "$name" 300
+}
+# The first-time helps of the deployment and the battle: their parchment, in the middle of the
+# 1024 x 768 screen and of the battle's 1280 x 1024 one.
+E2E_HELP_AREA=780x540+120+100
+E2E_BATTLE_HELP_AREA=780x540+248+228
+# The colour "r,g,b" of the pixel at (x, y) of the screenshot NAME.
+e2e_shot_pixel() {
+  convert "$E2E_WORK/$1.bmp" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+# Whether the colour "r,g,b" is one of the parchment of the first-time helps (their pictures
+# differ, so a range): light, and yellower than any sky or ground of the screens behind them.
+e2e_parchment() {
+  local r g b
+  IFS=, read -r r g b <<<"$1"
+  [ "${r:-0}" -ge 190 ] && [ "${g:-0}" -ge 165 ] && [ "${b:-0}" -ge 110 ] && [ "$r" -ge $((b + 30)) ]
+}
+# Whether a first-time help is up in the 1024 x 768 window: parchment above and below the middle
+# of its text, in a new screenshot NAME.
+e2e_help_up() {
+  e2e_grab "$1"
+  e2e_parchment "$(e2e_shot_pixel "$1" 500 200)" && e2e_parchment "$(e2e_shot_pixel "$1" 500 400)"
+}
+# Waits until a first-time help is up and has come to rest, in the screenshot NAME; fails after
+# 30 seconds. A help that goes as the next comes is not taken for it: the help must still be up
+# once its area has stood still.
+e2e_help_ready() {
+  local name=$1 end=$((SECONDS + 30))
+  while :; do
+    if e2e_help_up "$name"; then
+      e2e_part_settled "$name" "$E2E_HELP_AREA" 15 "the help"
+      e2e_help_up "$name" && return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "no help has come to rest"
+    e2e_alive
+    sleep 0.2
+  done
+}
+# Waits until no first-time help is up (in the screenshot NAME); fails after 15 seconds.
+e2e_help_gone() {
+  local end=$((SECONDS + 15))
+  while e2e_help_up "$1"; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the help stays"
+    e2e_alive
+    sleep 0.2
+  done
 }
 # The number of pixels of the colour "r,g,b" in the part (WxH+X+Y) of the screenshot NAME.
 e2e_count_colour() {

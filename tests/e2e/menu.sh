@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
-e2e_start_game 60
+e2e_start_game 180
 
 # Brask menu buttons: x 328..628, 48 pixels high from y 390; the options dialog's return button
 # stands at the right edge, 884 across and 656 down, the load dialog's 597 down. Colours of the sample pictures tell the
@@ -26,8 +26,7 @@ e2e_alive
 e2e_shot menu 5000
 
 e2e_click "$BUTTON_X" "$(button_y 3)"   # Options: the buttons slide out, the dialog slides in
-e2e_wait_pixel "$WIN" 888 668 is "$BUTTON"  # its return button has arrived
-sleep 0.3
+e2e_options_ready options         # its return button has arrived, and the dialog is at rest
 e2e_alive
 e2e_shot options 3000
 e2e_differ menu options
@@ -40,7 +39,7 @@ e2e_differ options menu_again
 
 e2e_click "$BUTTON_X" "$(button_y 1)"   # Load: the buttons slide out, the saved slots slide in
 e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"  # its return button has arrived
-sleep 2                         # the last slot panel comes to rest 1.5 s after the backdrop
+e2e_part_settled load all 15 "the saved slots"  # the last slot panel comes 1.5 s after the backdrop
 e2e_alive
 e2e_shot load 3000
 e2e_differ menu_again load

@@ -38,7 +38,8 @@ while [ "$(last_frame "$JOIN_DUMP")" -lt "$until_frame" ]; do
 done
 phase "the joiner sounds the retreat"
 click join 812 87
-sleep 1
+# The question whether to sound the retreat, its Yes button in the middle of the field.
+pixel_is join 395 312 "$E2E_END_OK" 20 "no question whether to sound the retreat"
 shot join join_retreat
 keys join y
 # His army leaves the field: the host has won, and 15 s later its end dialog asks; its second
@@ -52,10 +53,14 @@ until grep -q -E "$outcome" "$HOST_DUMP" 2>/dev/null; do
   sleep 0.5
 done
 phase "the joiner's army has left the field"
-sleep 16
+# The end dialog opens once the outcome has stood on the field for 15 s; the box of the option
+# taken lights up.
+pixel_is host "$E2E_END_OK_X" "$E2E_END_OK_Y" "$E2E_END_OK" 60 "no end dialog"
+on host e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
 shot host host_end_dialog
-click host 512 379
-click host 453 545
+click host "$E2E_END_LEAVE_X" "$E2E_END_OPTIONS_Y"
+pixel_is host "$E2E_END_LEAVE_X" "$E2E_END_OPTIONS_Y" "$E2E_END_CHOSEN" 15 "the end dialog's leave option is not taken"
+click host "$E2E_END_OK_X" "$E2E_END_OK_Y"
 
 phase "the host leaves the battle"
 # Both reach the after-battle screen, in the 1024 x 768 window.
@@ -88,36 +93,42 @@ for s in host join; do
   click $s 960 757
   pixel_is $s 20 20 "$MENU" 60 "no main menu after the battle"
   pixel_is $s 332 654 "$MENU_BUTTON" 20 "the main menu does not come to rest"
-  sleep 0.5
+  on $s e2e_part_settled menu_rest 320x300+318+380 15 "the main menu's buttons"
 done
 
 phase "both at the main menu"
 # Back to the lobby: M opens the connect screen. The host types the port and creates the game;
 # the other types the host's address and the port, searches and joins.
 keys host m
-sleep 3
+side host
+(DISPLAY=$D; e2e_wait_pixel "$W" 20 20 not "$MENU" 20) || e2e_fail "the host program: no connect screen"
+on host e2e_part_settled connect all 20 "the connect screen"
 click host 430 52         # the port box
 text host "$PORT"
 click host 720 713        # Create game: the create-game screen
-sleep 2
 create_game
-pixel_is host 20 20 "$LOBBY" 20 "no lobby after creating the game again"
+pixel_is host 707 719 "$NOT_READY" 20 "no lobby after creating the game again"
 slot_row host alone
 keys join m
-sleep 3
+side join
+(DISPLAY=$D; e2e_wait_pixel "$W" 20 20 not "$MENU" 20) || e2e_fail "the joining program: no connect screen"
+on join e2e_part_settled connect all 20 "the connect screen"
 click join 430 32         # the host box
 text join 127.0.0.1
 click join 430 52         # the port box
 text join "$PORT"
 search_and_join
-sleep 2
 shot host host_lobby_again
 shot join join_lobby_again
 # One lobby: the joiner shows the lobby, and the host's second slot row shows him.
-pixel_is join 20 20 "$LOBBY" 20 "no lobby after joining again"
-slot_row host joined
-cmp -s "$E2E_WORK/slot_alone.ppm" "$E2E_WORK/slot_joined.ppm" &&
-  e2e_fail "the host's lobby does not show the joiner"
+pixel_is join 707 719 "$NOT_READY" 20 "no lobby after joining again"
+end=$((SECONDS + 20))
+while :; do
+  slot_row host joined
+  cmp -s "$E2E_WORK/slot_alone.ppm" "$E2E_WORK/slot_joined.ppm" || break
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the host's lobby does not show the joiner"
+  sleep 0.2
+done
 
 phase "both in one lobby again"
 # Both leave: the lobby's Back, then the screens' Back buttons to the main menu, its Exit button
@@ -125,10 +136,13 @@ phase "both in one lobby again"
 # The Back buttons of the lobby and of the connect and create-game screens all lie under
 # (970, 716), right of the lobby's Start button: the joiner goes back through the connect screen,
 # the host through the create-game and the connect screen.
+# Each Back is given once the screen it leaves has come to rest and the one before has changed.
 for s in join host; do
-  for _ in $(seq 1 6); do
+  on $s e2e_grab back_0
+  for i in $(seq 1 6); do
     click $s 970 716
-    sleep 2
+    on $s e2e_part_changed "back_$i" "back_$((i - 1))" all 20
+    on $s e2e_part_settled "back_$i" all 20 "the screen after Back"
     side $s
     [ "$(DISPLAY=$D e2e_pixel "$W" 20 20)" = "$MENU" ] && break
   done

@@ -18,7 +18,9 @@ phase "both in the battle"
 NOTICE_X=254
 NOTICE_Y=244
 NOTICE=240,226,188
-sleep 3
+# The host's battle runs: its field changes.
+on host e2e_grab field_0
+on host e2e_part_changed field_1 field_0 1024x400+0+200 30
 shot host host_before
 side host
 before=$(DISPLAY=$D e2e_pixel "$W" "$NOTICE_X" "$NOTICE_Y")
@@ -30,9 +32,8 @@ kill -9 "$game"
 wait "$JOIN_PID" 2>/dev/null || true
 JOIN_PID=""
 phase "the joining program was killed"
-sleep 3
-shot host host_left
 pixel_is host "$NOTICE_X" "$NOTICE_Y" "$NOTICE" 20 "no notice that the other player left"
+shot host host_left
 alive host
 phase "the host's player was told"
 # The host's program is ended here (it would play its battle on to the end).

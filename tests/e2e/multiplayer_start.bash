@@ -48,7 +48,7 @@ trap finish EXIT
 # The window of the program on a display.
 window_on() {
   local display=$1 w=""
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 1200); do
     w=$(DISPLAY=$display xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.05
@@ -60,13 +60,21 @@ side() {
   if [ "$1" = host ]; then D=$HOST_DISPLAY; W=$HOST_WIN; P=$HOST_PID; else D=$JOIN_DISPLAY; W=$JOIN_WIN; P=$JOIN_PID; fi
 }
 alive() { side "$1"; kill -0 "$P" 2>/dev/null || e2e_fail "the $1 program ended early"; }
-# A left click at (x, y) of the side's window.
-click() { side "$1"; DISPLAY=$D xdotool mousemove --window "$W" "$2" "$3" sleep 0.2 click 1; sleep 0.5; }
+# A left click at (x, y) of the side's window. Each action is followed by a wait for what it
+# brings: the games take their input in the order given.
+click() { side "$1"; DISPLAY=$D xdotool mousemove --window "$W" "$2" "$3" sleep 0.2 click 1; }
 # Keys (xdotool key names) or text typed into the side's window.
-keys() { side "$1"; shift; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool key --delay 80 "$@"; sleep 0.3; }
-text() { side "$1"; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool type --delay 80 "$2"; sleep 0.3; }
+keys() { side "$1"; shift; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool key --delay 80 "$@"; }
+text() { side "$1"; DISPLAY=$D xdotool windowfocus "$W" 2>/dev/null || true; DISPLAY=$D xdotool type --delay 80 "$2"; }
 # Waits up to LIMIT seconds until the pixel of the side's window has the colour.
 pixel_is() { side "$1"; (DISPLAY=$D; e2e_wait_pixel "$W" "$2" "$3" is "$4" "$5") || e2e_fail "the $1 program: $6"; }
+# Runs a command of the library (a screenshot or a wait) on the side's window: DISPLAY, WIN and
+# GAME_PID are the side's for it, and its failure names the side.
+on() {
+  local s=$1; shift
+  side "$s"
+  (export DISPLAY=$D; WIN=$W; GAME_PID=$P; "$@") || e2e_fail "the $s program: $*"
+}
 shot() { [ -n "${E2E_KEEP_SHOTS:-}" ] || return 0; side "$1"; DISPLAY=$D import -window "$W" "$E2E_KEEP_SHOTS/$2.png" || true; }
 # The second slot's row of the side's lobby, kept as slot_NAME.ppm.
 slot_row() {
@@ -86,22 +94,37 @@ phase() { echo "multiplayer: ${SECONDS}s: $*"; }
 
 # Colours of the sample pictures that tell the screens apart.
 PARCHMENT=208,186,137      # the deployment help, at (500, 400)
+DEPLOYMENT_AREA=1024x640+0+0  # the deployment screen above its line of chat (whose caret blinks)
 BATTLE_HELP=219,199,153    # the battle help, at (500, 400)
 BATTLE=49,44,49            # the battle's Help button, at (990, 14)
 AFTER_BATTLE=214,176,88    # the after-battle screen's OK button, at (990, 760)
 MENU=19,17,37              # the main menu's sky, at (20, 20)
 MENU_BUTTON=112,80,30      # the rested last menu button, at (332, 654)
 FAREWELL=43,42,40          # the farewell stone, at (20, 20)
+READY=40,170,60            # a lobby's ready light: the Ready button's (707, 719), a row's (760, y)
+NOT_READY=170,40,40        # and before Ready: only the lobby has the light
+CREATE_FIELD=106,128,63    # the create-game screen's battlefield picture, at (500, 250)
+SESSION_ROW=400x24+20+148  # the first session the connect screen lists
 
 # The host creates the game on the create-game screen; the other searches on the connect screen,
 # picks the first session and joins.
-create_game() { click host 800 713; sleep 2; alive host; }
+# The create-game screen at rest, its battlefield's picture drawn.
+create_game() {
+  pixel_is host 500 250 "$CREATE_FIELD" 30 "no create-game screen"
+  on host e2e_part_settled create all 20 "the create-game screen"
+  click host 800 713
+  pixel_is host 707 719 "$NOT_READY" 30 "no lobby after creating the game"
+  alive host
+}
+# The search lists the host's session once its wait is over; the session chosen, Join leads into
+# the lobby.
 search_and_join() {
+  on join e2e_part_settled connect 1024x600+0+100 20 "the connect screen"
   click join 480 713      # Search
-  sleep 11                # the search's wait
+  on join e2e_part_changed sessions connect "$SESSION_ROW" 40
   click join 100 160      # the first session found
   click join 600 713      # Join
-  sleep 3
+  pixel_is join 707 719 "$NOT_READY" 30 "no lobby after joining"
   alive join
 }
 
@@ -109,30 +132,43 @@ search_and_join() {
   >"$HOST_DIR/out.txt" 2>&1) &
 HOST_PID=$!
 HOST_WIN=$(window_on "$HOST_DISPLAY") || e2e_fail "no host window"
-sleep 2
 create_game
+# The host's second slot row while he is alone, for the check that the other has come.
+slot_row host alone
 (cd "$JOIN_DIR" && DISPLAY=$JOIN_DISPLAY exec timeout 600 "$E2E_GAME" -join "127.0.0.1:$PORT" -playersName '"Boris"' \
   >"$JOIN_DIR/out.txt" 2>&1) &
 JOIN_PID=$!
 JOIN_WIN=$(window_on "$JOIN_DISPLAY") || e2e_fail "no joining window"
-sleep 2
+side join
+(DISPLAY=$D; e2e_wait_pixel "$W" 20 20 not 0,0,0 30) || e2e_fail "the joining program: no connect screen"
 search_and_join
 
 phase "both in the lobby"
 # The joining player takes the other team with his row's team arrow; each takes a preset army
 # and gets ready; the host starts.
+# Each step shows in the lobby of the one who takes it: his row's team, the preset army's
+# portraits and his ready light. The host starts once his lobby shows the other in the second row
+# and both rows ready.
+on join e2e_grab lobby
 click join 550 135
-sleep 1
+on join e2e_part_changed team lobby 1024x30+0+120 15
 for s in host join; do
+  on $s e2e_grab army_$s
   click $s 380 630        # Preset army
-  sleep 1
+  on $s e2e_part_changed preset_$s army_$s 640x280+60+320 15
   click $s 700 722        # Ready
-  sleep 1
+  pixel_is $s 707 719 "$READY" 15 "no ready light after Ready"
 done
-sleep 2
+end=$((SECONDS + 30))
+while :; do
+  slot_row host both
+  cmp -s "$E2E_WORK/slot_alone.ppm" "$E2E_WORK/slot_both.ppm" || break
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the host's lobby does not show the joiner"
+  sleep 0.2
+done
+pixel_is host 760 93 "$READY" 30 "the host's row is not ready"
+pixel_is host 760 133 "$READY" 30 "the host's lobby does not show the joiner ready"
 shot join join_lobby
-side join
-LOBBY=$(DISPLAY=$D e2e_pixel "$W" 20 20)   # the lobby's background
 click host 830 722        # Start
 
 # Both hand the battle to the deployment screen, having written the battle's persons file.
@@ -146,8 +182,12 @@ HOST_PERSONS=$(persons_file "$HOST_DIR")
 JOIN_PERSONS=$(persons_file "$JOIN_DIR")
 [ -n "$HOST_PERSONS" ] || e2e_fail "the host did not hand the battle over"
 [ -n "$JOIN_PERSONS" ] || e2e_fail "the joining program did not hand the battle over"
-sleep 1
-cmp -s "$HOST_PERSONS" "$JOIN_PERSONS" || e2e_fail "the two persons files differ"
+# Each writes the file as it goes: the two are compared once they agree or after 20 seconds.
+end=$((SECONDS + 20))
+until cmp -s "$HOST_PERSONS" "$JOIN_PERSONS"; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the two persons files differ"
+  sleep 0.2
+done
 [ "$(stat -c %s "$HOST_PERSONS")" -gt 1000 ] || e2e_fail "the persons file holds no armies"
 
 phase "both at the deployment"
@@ -155,10 +195,14 @@ phase "both at the deployment"
 # begins once both have started.
 for s in host join; do
   pixel_is $s 500 400 "$PARCHMENT" 30 "no deployment screen"
+  on $s e2e_part_settled help_$s "$E2E_HELP_AREA" 15 "the deployment's help"
   click $s 500 400        # closes the first-time help
-  sleep 1
+  side $s
+  (DISPLAY=$D; e2e_wait_pixel "$W" 500 400 not "$PARCHMENT" 15) || e2e_fail "the $s program: the deployment's help stays"
+  on $s e2e_part_settled deployment_$s "$DEPLOYMENT_AREA" 15 "the deployment screen"
   click $s 872 162        # Deploy
-  sleep 1
+  on $s e2e_part_changed deployed_$s deployment_$s "$DEPLOYMENT_AREA" 15
+  on $s e2e_part_settled deployed_$s "$DEPLOYMENT_AREA" 15 "the deployed army"
   shot $s ${s}_deployed
   click $s 975 757        # OK
 done
@@ -166,7 +210,7 @@ phase "both started the battle"
 # The battle, with its first-time help; a click closes it.
 for s in host join; do
   pixel_is $s 500 400 "$BATTLE_HELP" 90 "no battle help"
-  sleep 1
+  on $s e2e_part_settled battle_help_$s "$E2E_HELP_AREA" 15 "the battle's help"
   click $s 500 400
   pixel_is $s 990 14 "$BATTLE" 30 "no battle"
 done

@@ -7,9 +7,10 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
-e2e_start_game 120
+e2e_start_game 240
 
 PANEL=43,31,24       # inside the first campaign panel
+PANEL3=54,40,29      # inside the third, at the same height
 MAP_LAND=90,120,60   # the nation choice's campaign map
 HELP=202,181,134     # the campaign map's first help page
 
@@ -19,26 +20,29 @@ e2e_alive
 
 e2e_click 478 414               # New campaign: the buttons slide out, the panels slide in
 e2e_wait_pixel "$WIN" 184 300 is "$PANEL" 30
-sleep 2.5                       # the third panel takes three seconds
+# The third panel comes last (it takes three seconds), two panels further right.
+e2e_wait_pixel "$WIN" 840 300 is "$PANEL3" 30
+e2e_part_settled selection all 15 "the campaign panels"
 e2e_alive
 e2e_shot selection 1000
 
 e2e_click 184 300               # the first campaign: the panels slide out, the nation choice comes
 e2e_wait_pixel "$WIN" 20 20 is "$MAP_LAND" 30
-sleep 0.5
+e2e_part_settled nations all 15 "the nation choice"
 e2e_alive
 e2e_shot nations 1000
 e2e_differ selection nations
 
 e2e_click 216 84                # a castle flag of Hadria
-e2e_click 720 447               # Easy
-sleep 0.5
+e2e_click 720 447               # Easy: its box changes
+e2e_part_changed nations_chosen nations 30x30+705+432
+e2e_part_settled nations_chosen all 15 "the nation chosen"
 e2e_shot nations_chosen 1000
 e2e_differ nations nations_chosen
 
 e2e_click 815 716               # OK: the campaign map with its help
 e2e_wait_pixel "$WIN" 500 200 is "$HELP" 60
-sleep 1
+e2e_help_ready map_help
 e2e_alive
 e2e_shot map 500
 e2e_differ nations_chosen map
@@ -97,7 +101,11 @@ e2e_click 690 386                 # the army's symbol
 xdotool mousemove --window "$WIN" 700 100
 e2e_part_changed army capital "$ARMY_PANEL"
 e2e_part_settled army "$ARMY_PANEL"
-xdotool mousemove --window "$WIN" 680 300 sleep 0.3 mousemove --window "$WIN" 680 210 sleep 0.5 click 1
+# The route shows between the army and the point under the mouse before the click is given.
+e2e_grab route_before
+xdotool mousemove --window "$WIN" 680 300 mousemove --window "$WIN" 680 210
+e2e_part_changed route route_before 120x200+620+200
+xdotool click 1
 moved=""
 for _ in $(seq 1 100); do
   e2e_shot moved 300

@@ -15,21 +15,22 @@ cmp -s "$E2E_WORK/menu.bmp" "$E2E_WORK/deployment.bmp" && e2e_fail "the deployme
 # The pause menu over the deployment screen: its options come and go as its child, and its main
 # menu button, once the question is answered yes, leads back to the main menu.
 e2e_click 500 400               # closes the first-time help
-sleep 1
+e2e_wait_pixel "$WIN" 500 400 not 208,186,137 15
+e2e_part_settled deployment_bare all 15 "the deployment screen"
 e2e_shot deployment_bare 1000
 xdotool key Escape
 e2e_changed pause deployment_bare
-sleep 2                         # the menu buttons have slid in
+e2e_pause_menu_ready pause
 e2e_shot pause 1000
 e2e_click 900 289               # Options
 e2e_changed options pause
-sleep 2
+e2e_options_ready options
 e2e_click 958 676               # the options' Return
 e2e_changed pause_again options
-sleep 2
+e2e_pause_menu_ready pause_again
 e2e_click 900 370               # Main menu: the question
 e2e_changed question pause_again
-sleep 1
+e2e_question_ready question
 e2e_click 586 484               # Yes
 e2e_menu_ready 30
 e2e_alive

@@ -14,7 +14,7 @@ e2e_setup
 mkdir -p "$E2E_WORK/screenshots"  # the game does not make the folder itself
 
 # The window appears once start-up is done; then the film runs for three seconds.
-e2e_start_game 60 5
+e2e_start_game 120 5
 # A key typed while the program still loads the film libraries reaches no mode yet: type R again
 # when no screenshot follows (R switches recording on and off, so only after a generous wait).
 for _ in 1 2 3 4; do
