@@ -129,18 +129,10 @@ void Key(CDDMode& mode, WPARAM key) {
   mode.HandleMessage(nullptr, plat::WM_KEYUP, key, 0);
 }
 
-// The mode as the tool owns it: the hand-over record the shell would take over goes with it.
-struct CModeDeleter {
-  void operator()(CDDMode* p) const {
-    if (!p) return;
-    // The record goes after the mode: a campaign the map handed over with it comes back to the
-    // map and goes with it.
-    CDDInterModeData* pRecord = p->m_pInterModeData;
-    delete p;
-    delete pRecord;
-  }
-};
-using ModePtr = std::unique_ptr<CDDMode, CModeDeleter>;
+// The mode as the tool owns it. A mode deletes the hand-over record it holds when it goes, after
+// its own part is gone: a campaign the map handed over with the record comes back to the record
+// first and goes with it.
+using ModePtr = std::unique_ptr<CDDMode>;
 
 ModePtr NewMenu(EGameVariant v) {
   if (v == EGameVariant::Irda) return ModePtr(new CDDModeMenuIrda(nullptr));
