@@ -21,7 +21,8 @@ class CReplayBttlData : public CBattleInfo {
   ~CReplayBttlData() override = default;
 
   // Version 2. A set-up without a campaign writes the default campaign record (campaign id -1),
-  // so that the file keeps its form.
+  // so that the file keeps its form; one still holding the campaign KeepCampaignRecord kept
+  // writes the kept record.
   bool Write(CFileStream& fs);
   // Versions 1 and 2; another version: version word 0, false. The campaign read becomes the
   // set-up's campaign, owned by the caller from then on (none for the default record), and the armies' generals are linked to
