@@ -297,9 +297,13 @@ HRESULT CDDModeBattle3D::Init() {
   // "CDDMB3D::Init-Battlefield" to "CDDMB3D::Init-Sound": the battle's model, built by the
   // shared set-up in the battle's order; the sounds load from its hook.
   // A recorded battle keeps its set-up as it stands before the battle changes it (the weather
-  // rolled, the hour, departed players).
+  // rolled, the hour, departed players), and its campaign's record before the battle changes the
+  // generals (their culture, cooldowns, deaths).
   const bool bRecording = m_BattleInfo.m_bRecordReplay && !IsReplayPlayback();
-  if (bRecording) m_ReplayData.SetEqualTo(m_BattleInfo);
+  if (bRecording) {
+    m_ReplayData.SetEqualTo(m_BattleInfo);
+    (void)m_ReplayData.KeepCampaignRecord();
+  }
   std::string strError;
   const bool bBuilt = m_Setup.Build(m_BattleInfo, dwSeed, m_nLocalArmyID, this, &strError);
   m_pBattlefield = m_Setup.m_pBattlefield.get();

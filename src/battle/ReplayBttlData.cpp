@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/TempFileCopy.h"
 #include "persons/Person.h"
 
 namespace {
@@ -27,7 +28,10 @@ bool CReplayBttlData::Write(CFileStream& fs) {
   ok = m_RecordedOrders.Write(fs) && ok;
   ok = CBattleInfo::Write(fs) && ok;
   for (CFormationSet& set : m_aFormationSets) ok = set.Write(fs) && ok;
-  ok = pCampaign->Write(fs) && ok;
+  if (pCampaign == m_pKeptCampaign && !m_abCampaignRecord.empty())
+    ok = fs.Write(m_abCampaignRecord.data(), m_abCampaignRecord.size()) && ok;
+  else
+    ok = pCampaign->Write(fs) && ok;
   ok = fs.WriteInt(m_nSecondHumanArmy) && ok;
   return ok;
 }
@@ -55,6 +59,8 @@ bool CReplayBttlData::Read(CFileStream& fs) {
   }
   m_nReplaySeed = seed;
   m_nLocalArmy = localArmy;
+  m_abCampaignRecord.clear();
+  m_pKeptCampaign = nullptr;
   m_RecordedOrders.Clear(true);
   m_RecordedOrders.m_lstRecords.swap(orders.m_lstRecords);
   // The default record stands for a battle without a campaign.
@@ -74,4 +80,39 @@ void CReplayBttlData::RelinkPersons() {
       if (p) persons.emplace(p->m_nID, p);
   }
   for (CArmyInfo& army : m_aArmyInfo) army.RelinkPersons(persons);
+}
+
+bool CReplayBttlData::KeepCampaignRecord() {
+  m_abCampaignRecord.clear();
+  m_pKeptCampaign = nullptr;
+  if (!m_pCampaignData) return true;
+  const std::string strName = TempFile_Name("RPC", TempFile_NextNumber());
+  std::vector<uint8_t> bytes;
+  bool ok = false;
+  CFileStream fs;
+  if (fs.Open(strName.c_str(), "twb")) {
+    ok = m_pCampaignData->Write(fs) && !fs.HasError();
+    fs.Close();
+    if (ok && fs.Open(strName.c_str(), "trb")) {
+      const uint32_t nSize = fs.GetSize();
+      ok = nSize != 0xFFFFFFFFu && nSize > 0;
+      if (ok) {
+        bytes.resize(nSize);
+        ok = fs.Read(bytes.data(), bytes.size());
+      }
+      fs.Close();
+    } else {
+      ok = false;
+    }
+  }
+  plat::DeleteFile(strName.c_str());
+  if (!ok) {
+    LogMessage(LOG_WARNING,
+               "CReplayBttlData::KeepCampaignRecord - the campaign's record cannot be kept; the replay will hold "
+               "it as it stands at the end of the battle\n");
+    return false;
+  }
+  m_abCampaignRecord.swap(bytes);
+  m_pKeptCampaign = m_pCampaignData;
+  return true;
 }

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "afterbattle/records/AfbtInfo.h"
 #include "battle/BattleDigest.h"
@@ -311,6 +313,65 @@ TEST_F(BattleReplayTest, ACampaignBattleIsFoughtByTheCampaignsOwnPersons) {
   // The record hands the campaign on; nobody else takes it here.
   pInfo->m_pCampaignData = nullptr;
   delete pCampaign;
+}
+
+// The battle changes its generals as it runs (it sets their culture, a general may fall): the
+// replay of a campaign battle starts from the campaign's persons as they stood when it began.
+TEST_F(BattleReplayTest, ACampaignBattlesReplayStartsFromThePersonsAsTheBattleBegan) {
+  CBattleInfo* pSetup = SampleSetup();
+  pSetup->m_bRecordReplay = true;
+  std::strcpy(pSetup->m_szReplayName, "CampaignBattle");
+  auto* pCampaign = new CCampaignData(1);
+  const auto& generals = pSetup->m_aArmyInfo[0].m_listGenerals.m_lstValues;
+  const std::vector<int32_t> ids(generals.begin(), generals.end());
+  ASSERT_FALSE(ids.empty());
+  for (int32_t id : ids) {
+    CPerson* p = pCampaign->CreatePerson(id);
+    p->m_nTroopType = 0;
+    p->m_nTroopCount = 60;
+    p->m_nCulture = -1;
+  }
+  pSetup->m_pCampaignData = pCampaign;  // the battle's from here on
+  CDDModeBattle3D* pMode = Start(pSetup);
+  ASSERT_TRUE(pMode);
+  CPerson* pFallen = pCampaign->m_personList.FindById(ids[0]);
+  ASSERT_TRUE(pFallen);
+  EXPECT_NE(pFallen->m_nCulture, -1);  // the battle gave its general the army's culture
+  for (int nPass = 0; nPass < 200 && g_nBattleFrameCounter < 20; ++nPass) {
+    plat::StepTestClock(20);
+    ASSERT_GE(pMode->Action(), 0);
+  }
+  ASSERT_GE(g_nBattleFrameCounter, 20);
+  pFallen->SetAlive(false, 0);
+  pMode->SignalModeChange(MODE_MENU);  // writes the replay
+  DropMode();  // and lets go of the campaign
+
+  CReplayBttlData replay;
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open(ReplayFile("CampaignBattle").c_str(), "rb") && replay.Read(fs));
+  fs.Close();
+  std::unique_ptr<CCampaignData> pRecorded(replay.m_pCampaignData);
+  ASSERT_TRUE(pRecorded);
+  for (int32_t id : ids) {
+    SCOPED_TRACE(id);
+    const CPerson* p = pRecorded->m_personList.FindById(id);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->m_bAlive);
+    EXPECT_EQ(p->m_nCulture, -1);
+  }
+
+  pMode = Start(Playback("CampaignBattle", false));
+  ASSERT_TRUE(pMode);
+  ASSERT_FALSE(pMode->m_bStartFailed);
+  bool bLed = false;
+  for (CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)
+    for (CDivision* d : pArmy->m_listDivisions.m_lstDivisions)
+      if (d->m_pGeneral && d->m_pGeneral->m_nID == ids[0]) {
+        EXPECT_TRUE(d->m_pGeneral->m_bAlive);
+        bLed = true;
+      }
+  EXPECT_TRUE(bLed);
+  DropMode();
 }
 
 TEST_F(BattleReplayTest, TheAfterBattleScreenGetsTheArmiesResultsAndTheirGenerals) {

@@ -119,6 +119,34 @@ TEST_F(ReplayBttlDataTest, AReplayWithoutCampaignCarriesTheDefaultRecordAndReads
   EXPECT_EQ(BytesOf(back), bytes);
 }
 
+// The record kept when the recording starts stands in for the campaign the battle goes on to
+// change, as long as the set-up holds that campaign; another campaign is written as it stands.
+TEST_F(ReplayBttlDataTest, TheKeptCampaignRecordIsWrittenWhileTheSetUpHoldsThatCampaign) {
+  CCampaignData campaign(8);
+  CPerson* pGeneral = campaign.CreatePerson(100);
+  pGeneral->m_nCulture = 2;
+  CReplayBttlData r;
+  Fill(r, &campaign);
+  const std::string before = BytesOf(r);
+  ASSERT_TRUE(r.KeepCampaignRecord());
+  pGeneral->m_nCulture = 5;
+  pGeneral->SetAlive(false, 0);
+  CReplayBttlData live;
+  Fill(live, &campaign);
+  ASSERT_NE(BytesOf(live), before);
+  EXPECT_EQ(BytesOf(r), before);
+
+  CCampaignData other(9);
+  r.m_pCampaignData = &other;
+  live.m_pCampaignData = &other;
+  EXPECT_EQ(BytesOf(r), BytesOf(live));
+  // Without a campaign nothing is kept: the default record is written.
+  r.m_pCampaignData = nullptr;
+  EXPECT_TRUE(r.KeepCampaignRecord());
+  live.m_pCampaignData = nullptr;
+  EXPECT_EQ(BytesOf(r), BytesOf(live));
+}
+
 TEST_F(ReplayBttlDataTest, GeneralsAreLinkedThroughTheListOfTheBattleKind) {
   for (int32_t kind : {1, 2}) {
     CCampaignData campaign(8);
