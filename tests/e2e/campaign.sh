@@ -23,8 +23,8 @@ printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) con
 # same in every run, and so most of what the computer nations do.
 e2e_start_game_frozen 400
 
-# The date area of the map's interface bar, as a picture of its own.
-date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK/$2.bmp"; }
+# The date area of the map's date parchment (above the mini-map), as a picture of its own.
+date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+10+451 +repage "$E2E_WORK/$2.bmp"; }
 
 MENU=19,17,37
 BUTTON=112,80,30

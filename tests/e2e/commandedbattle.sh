@@ -46,8 +46,8 @@ e2e_alive
 e2e_shot map 500
 e2e_differ menu map
 
-# The interface bar's line under the date says whose turn it is.
-turn_line() { convert "$E2E_WORK/$1.bmp" -crop 140x18+770+710 +repage "$E2E_WORK/$2.bmp"; }
+# The date parchment's line under the date says whose turn it is.
+turn_line() { convert "$E2E_WORK/$1.bmp" -crop 140x18+178+529 +repage "$E2E_WORK/$2.bmp"; }
 turn_line map turn_player
 xdotool key Return              # the end of the turn, which passes January
 # The map has taken the key once the line says that the computer plays.
