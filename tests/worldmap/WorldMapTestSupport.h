@@ -100,12 +100,9 @@ class WorldMapTest : public CampaignDlgTest {
   // The screen and its entry gone (the mode machine deletes the entry it handed over).
   void DropMode() {
     if (!m_pMode) return;
-    // The record goes after the screen: no campaign-end screen takes it here, so a campaign the
-    // screen handed over with it comes back to the screen and goes with it.
-    CDDInterModeData* pRecord = m_pMode->m_pInterModeData;
-    m_pMode->m_pInterModeData = nullptr;
+    // The screen deletes the record it holds once its own part is gone: no campaign-end screen
+    // takes it here, so a campaign the screen handed over with it comes back and goes with it.
     m_pMode.reset();
-    delete pRecord;
   }
   CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
   CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
