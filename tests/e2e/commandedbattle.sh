@@ -5,8 +5,9 @@
 # The player's army takes its ordered step, meets the enemy beside it and the command-the-battle
 # question opens over the map. Y answers Yes: the deployment screen comes with its first-time
 # help, which a click closes; its Deploy button places the army and Enter starts the battle. The
-# battle runs fast until it ends by its own rules and hands over to the after-battle screen, whose
-# OK button leads back to the campaign map with the battle's report over it. A click closes the
+# battle runs fast until it ends by its own rules (through its end dialog where that opens first;
+# by the army's Retreat where the armies stand apart) and hands over to the after-battle screen,
+# whose OK button leads back to the campaign map with the battle's report over it. A click closes the
 # report and the computer's turn the battle broke into goes on to its end and the automatic save
 # (switched on in the options file); the month's news is closed with a click. Esc, Main menu and
 # Yes lead back to the menu, whose Exit ends the program with exit code 0.
@@ -136,13 +137,52 @@ forward_fast() {
   for _ in $(seq 1 8); do xdotool key Prior; done
 }
 forward_fast
+# Which battle the campaign brings depends on the random draws the map took before (see above),
+# and in some the armies come to stand apart: after two minutes the player gives it up as a
+# player would, with the army's Retreat order and Yes to its question, and the army leaving the
+# field ends the battle.
+RETREAT_YES_X=557
+RETREAT_YES_Y=446
+retreat_fast() {
+  e2e_click 1086 86
+  local end=$((SECONDS + 15))
+  until [ "$(e2e_pixel "$WIN" "$RETREAT_YES_X" "$RETREAT_YES_Y")" = "$E2E_END_OK" ]; do
+    [ "$SECONDS" -lt "$end" ] || return 0
+    sleep 0.2
+  done
+  e2e_click "$RETREAT_YES_X" "$RETREAT_YES_Y"
+  for _ in $(seq 1 9); do xdotool key shift+p; done
+  for _ in $(seq 1 8); do xdotool key Prior; done
+}
+# The end dialog opens once an outcome has stood on the field for 15 s of the game's clock, which
+# a busy machine lets pass while the battle's frames come slowly and the beaten army is still
+# leaving: then its leave option and its button end the battle. It stands at the middle of the
+# window, so its places in the 1024 x 768 screen move by half the difference.
+END_DX=$(((1280 - 1024) / 2))
+END_DY=$(((1024 - 768) / 2))
+end_dialog_up() {
+  [ "$(e2e_pixel "$WIN" $((E2E_END_OK_X + END_DX)) $((E2E_END_OK_Y + END_DY)))" = "$E2E_END_OK" ]
+}
+leave_by_end_dialog() {
+  e2e_part_settled end_dialog 300x60+$((360 + END_DX))+$((350 + END_DY)) 15 "the end dialog's options"
+  e2e_shot end_dialog 500
+  e2e_click $((E2E_END_LEAVE_X + END_DX)) $((E2E_END_OPTIONS_Y + END_DY))
+  e2e_wait_pixel "$WIN" $((E2E_END_LEAVE_X + END_DX)) $((E2E_END_OPTIONS_Y + END_DY)) is "$E2E_END_CHOSEN" 15
+  e2e_click $((E2E_END_OK_X + END_DX)) $((E2E_END_OK_Y + END_DY))
+}
 
 # The after-battle screen replaces the battle once the battle has ended, and gives the window
 # back its 1024 x 768.
 window_size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }'; }
+left=0
 for i in $(seq 1 600); do
   [ "$(window_size)" = 1024x768 ] && break
-  [ $((i % 40)) -eq 0 ] && forward_fast
+  if [ "$left" = 0 ] && end_dialog_up; then
+    leave_by_end_dialog
+    left=1
+  elif [ $((i % 40)) -eq 0 ]; then
+    if [ "$i" -ge 240 ]; then retreat_fast; else forward_fast; fi
+  fi
   e2e_alive
   sleep 0.5
 done
