@@ -42,23 +42,13 @@ bool WriteOutcomeBackgrounds(const std::string& dir, std::string* error) {
   for (const auto& outcome : kOutcomes) {
     const std::string rel = FILE_GetFileName(outcome.nFileID);
     if (rel.empty()) continue;
-    CMyImage img;
-    if (!MakeCanvas(img, 1024, 768)) {
-      if (error) *error = rel;
-      return false;
-    }
-    CPaint paint(img);
-    PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
     TextStyle title;
     title.face = Face::SerifBold;
     title.size = 56;
     title.colour = outcome.colour;
     title.shadow = true;
-    paint.TextCentred(CRect2i(262, 664, 762, 736), outcome.pszTitle, title);
-    if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
-      if (error) *error = dir + "/" + rel;
+    if (!WriteTitledScreen(dir, rel, outcome.pszTitle, CRect2i(262, 664, 762, 736), title, error))
       return false;
-    }
   }
   return true;
 }

@@ -73,23 +73,12 @@ bool WriteIrdaCampaignEndPictures(const std::string& dir, std::string* error) {
       {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp", "The reign"},
   };
   for (const auto& picture : kPictures) {
-    const std::string rel = picture[0];
-    CMyImage img;
-    if (!MakeCanvas(img, 1024, 768)) {
-      if (error) *error = rel;
-      return false;
-    }
-    CPaint paint(img);
-    PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
     TextStyle title;
     title.face = Face::SerifBold;
     title.size = 40;
     title.shadow = true;
-    paint.TextCentred(CRect2i(112, 8, 912, 56), picture[1], title);
-    if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
-      if (error) *error = rel;
+    if (!WriteTitledScreen(dir, picture[0], picture[1], CRect2i(112, 8, 912, 56), title, error))
       return false;
-    }
   }
   return true;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -612,6 +614,23 @@ void PaintScreen(CPaint& p, ScreenScene scene, uint32_t seed) {
       return;
     }
   }
+}
+
+bool WriteTitledScreen(const std::string& dir, const std::string& rel, const char* pszTitle,
+                       const CRect2i& box, const TextStyle& style, std::string* error) {
+  CMyImage img;
+  if (!MakeCanvas(img, 1024, 768)) {
+    if (error) *error = rel;
+    return false;
+  }
+  CPaint paint(img);
+  PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
+  paint.TextCentred(box, pszTitle, style);
+  if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+    if (error) *error = dir + "/" + rel;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sampledata

@@ -12,6 +12,8 @@
 
 namespace sampledata {
 
+struct TextStyle;
+
 class CPaint;
 
 // What a picture shows, found from its file name and cell size.
@@ -52,6 +54,10 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows);
 // the stone hall of the credits and farewell screen, the loading screens' landscapes.
 enum class ScreenScene { Menu, Intro, Credits, Loading };
 void PaintScreen(CPaint& paint, ScreenScene scene, uint32_t seed);
+// A loading screen's landscape (1024 x 768) with the title centred in the box, saved as `rel` in
+// the set's folder; false, naming the file in `error`, when it cannot be made or written.
+bool WriteTitledScreen(const std::string& dir, const std::string& rel, const char* pszTitle,
+                       const CRect2i& box, const TextStyle& style, std::string* error);
 
 // A painted landscape in the rectangle: sky (dawn, dusk or day by `light` 0, 1, 2), clouds,
 // three ranges of hills, a castle on the middle one and trees on the nearest.
