@@ -83,6 +83,26 @@ class BattleReplayTest : public BattleWindowTest {
     return out;
   }
   static std::string ReplayFile(const char* pszName) { return CDDModeBattle3D::GetReplayPath(pszName); }
+  // The headless tool's digests of the replay file (a path in the data folder), every 100 frames
+  // to kReplayFrames; empty when the tool cannot load it.
+  ReplayDigests HeadlessDigests(const std::string& strReplay) {
+    battlesim::CHeadlessBattle tool;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strReplayFile = strReplay;
+    std::string error;
+    if (!tool.Load(options, &error)) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    ReplayDigests headless;
+    headless[0] = tool.GetDigest();
+    for (int f = 1; f <= kReplayFrames; ++f) {
+      tool.RunFrame();
+      if (f % 100 == 0) headless[f] = tool.GetDigest();
+    }
+    return headless;
+  }
   // The next mode the battle asked for (0: none).
   static int NextMode() {
     return g_pCurrentMode && g_pCurrentMode->m_pInterModeData ? g_pCurrentMode->m_pInterModeData->m_nNextMode : 0;
@@ -143,23 +163,13 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
   SetDumpEnabled(false);
 
   // The headless tool.
-  battlesim::CHeadlessBattle tool;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strReplayFile = std::filesystem::relative(strFile, m_dir.Path()).string();
-  std::string error;
-  ASSERT_TRUE(tool.Load(options, &error)) << error;
-  ReplayDigests headless;
-  headless[0] = tool.GetDigest();
-  for (int f = 1; f <= kReplayFrames; ++f) {
-    tool.RunFrame();
-    if (f % 100 == 0) headless[f] = tool.GetDigest();
-  }
-  EXPECT_EQ(headless, live);
+  EXPECT_EQ(HeadlessDigests(std::filesystem::relative(strFile, m_dir.Path()).string()), live);
   // The orders made a difference: the same battle without them differs by the last frame.
   battlesim::CHeadlessBattle plain;
-  options.strReplayFile.clear();
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
   options.nSeed = kReplaySeed;
+  std::string error;
   ASSERT_TRUE(plain.Load(options, &error)) << error;
   for (int f = 1; f <= kReplayFrames; ++f) plain.RunFrame();
   EXPECT_NE(plain.GetDigest(), live.at(kReplayFrames));
@@ -183,18 +193,7 @@ TEST_F(BattleReplayTest, TheSampleReplayPlaysAsHeadlessWithTheGamesSoundObject) 
   sound.FreeAllSounds();
   plat::SoundDevice::SetAutomaticOutput(true);
 
-  battlesim::CHeadlessBattle tool;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strReplayFile = sampledata::kSampleReplayFile;
-  std::string error;
-  ASSERT_TRUE(tool.Load(options, &error)) << error;
-  ReplayDigests headless;
-  headless[0] = tool.GetDigest();
-  for (int f = 1; f <= kReplayFrames; ++f) {
-    tool.RunFrame();
-    if (f % 100 == 0) headless[f] = tool.GetDigest();
-  }
+  const ReplayDigests headless = HeadlessDigests(sampledata::kSampleReplayFile);
   ASSERT_EQ(played.size(), headless.size());
   for (const auto& [f, text] : headless) EXPECT_EQ(played.at(f), text) << "frame " << f;
 }
