@@ -127,9 +127,18 @@ e2e_start() {
 e2e_wait_window() {
   local limit=$1 what=${2:-game}
   WIN=""
+  local rc
   for _ in $(seq 1 $((limit * 20))); do
     WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && return 0
+    # A program that has ended shows no window: its exit code tells why at once.
+    if [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+      set +e
+      wait "$GAME_PID"
+      rc=$?
+      set -e
+      e2e_fail "no $what window: the program ended with exit code $rc"
+    fi
     sleep 0.05
   done
   if DISPLAY=$DISPLAY xdotool getdisplaygeometry >/dev/null 2>&1; then
