@@ -9,6 +9,10 @@ E2E_GAME="$E2E_BUILD/${2:-dravolen}"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/dravolen-e2e-XXXXXX")
 E2E_XVFB_PID=""
 
+# A picture asked of a window that has gone (its program ended) can keep `import` waiting for
+# ever: each picture is given 20 seconds, so that a test fails instead of hanging.
+import() { timeout 20 import "$@"; }
+
 # E2E_KEEP=1 keeps the work folder, with a last screenshot of a failing run, for a look afterwards.
 e2e_cleanup() {
   [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null || true
