@@ -19,6 +19,10 @@ teal_pixels() {
 e2e_quick_battle_deployment
 e2e_deploy_into_battle
 e2e_alive
+# The quick battle is fought at night, when the holders' divisions drift off the field, and it
+# may end before a busy machine has taken the three views: Page Down sets the longest frame time
+# (it stops at its end), so that the battle lasts while they are taken.
+for _ in $(seq 1 14); do xdotool key Next; done
 # The field between the mini-map and button rows above and the portraits below. The view may reach
 # the window some frames after the click (a frame of this battle on a busy machine may take
 # seconds): screenshots are taken until the count shows what is wanted, for up to a minute.
