@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The mouse on the campaign map of the real program: the saved slot's campaign is loaded, the
-# castle browsing buttons show the next castle and the capital again, a click on the player's capital in the middle of the map selects it (its information shows in the status
-# area), the influence-zones button lays the overlay over the map, C raises the city panel, A
+# castle browsing buttons show the next castle and the capital again, a click on the empty map
+# drops the selection and a click in the middle of the player's capital picture selects it again
+# (the status panel names it as the browsing did), a click on the player's army shows its panel,
+# the influence-zones button lays the overlay over the map, C raises the city panel, A
 # raises the army management panel in its place, a right click on a person's row there opens his
 # information and Return closes it; each screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
 source "$(dirname "$0")/lib.sh"
@@ -17,6 +19,10 @@ map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; }
 changed() { e2e_part_changed "$1" "$2" "$3"; }
 settled() { e2e_part_settled "$1" "$2"; }
 STATUS_AREA=612x170+412+561
+STATUS_NAME=300x24+640+598
+ARMY_PANEL=600x150+420+600
+ARMY_TEAL=40,160,130
+ARMY_PANEL_GROUND=34,26,20
 PANEL_AREA=600x400+420+360
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
@@ -40,11 +46,49 @@ changed next map "$STATUS_AREA"
 e2e_click 625 618               # previous castle
 xdotool mousemove --window "$WIN" 700 100
 changed back next "$STATUS_AREA"
+settled back "$STATUS_NAME"
+e2e_crop back capital_name "$STATUS_NAME"
 
-# The capital in the middle of the view, on its wall below the gap between its towers: a click in
-# the gap lands on the selection ring and drops the selection, and C and A need a castle.
-e2e_click 505 312
-changed capital map "$STATUS_AREA"
+# A click on the empty map drops the selection: the castle's name leaves the status panel. A click
+# in the middle of the capital's picture (the gap between its towers, where the ground shows
+# through) selects it again: the panel names it as the browsing buttons did.
+e2e_click 200 100
+xdotool mousemove --window "$WIN" 700 100
+changed nothing back "$STATUS_NAME"
+settled nothing "$STATUS_NAME"
+e2e_click 512 305
+xdotool mousemove --window "$WIN" 700 100
+changed capital nothing "$STATUS_NAME"
+settled capital "$STATUS_NAME"
+e2e_crop capital capital_name_again "$STATUS_NAME"
+cmp -s "$E2E_WORK/capital_name.bmp" "$E2E_WORK/capital_name_again.bmp" ||
+  e2e_fail "a click in the middle of the capital's picture does not name the capital in the panel"
+
+# A click on the player's army (its symbol, in the nation's teal, south-east of the capital)
+# selects it: the army's panel rises over the castle's figures, its dark ground hiding them, with
+# its banner in that teal.
+e2e_grab army_map
+read -r ax ay an < <(e2e_colour_centre army_map 400x300+512+305 "$ARMY_TEAL")
+[ "$an" -ge 50 ] || e2e_fail "no army symbol beside the capital"
+[ "$(e2e_count_colour capital "$ARMY_PANEL" "$ARMY_TEAL")" -eq 0 ] || e2e_fail "the castle's panel shows the army's teal"
+e2e_click $((512 + ax)) $((305 + ay))
+xdotool mousemove --window "$WIN" 700 100
+changed army_selected capital "$ARMY_PANEL"
+settled army_selected "$ARMY_PANEL"
+teal=$(e2e_count_colour army_selected "$ARMY_PANEL" "$ARMY_TEAL")
+[ "$teal" -ge 2000 ] || e2e_fail "a click on the army shows no army panel ($teal teal pixels)"
+ground=$(e2e_count_colour army_selected "$ARMY_PANEL" "$ARMY_PANEL_GROUND")
+[ "$ground" -ge 20000 ] || e2e_fail "the castle's figures show through the army panel ($ground pixels of its ground)"
+
+# The army stands ready to move: a right click takes the order back, a click on the empty map
+# drops the army, and the middle of the capital's picture selects the castle again, for the panels
+# below.
+xdotool mousemove --window "$WIN" 700 100 sleep 0.1 click 3
+e2e_click 200 100
+e2e_click 512 305
+xdotool mousemove --window "$WIN" 700 100
+changed capital army_selected "$STATUS_NAME"
+settled capital "$STATUS_AREA"
 e2e_click 284 602               # influence zones
 changed overlay capital "$INFLUENCE_BUTTON"
 xdotool mousemove --window "$WIN" 700 100 key c   # the city panel rises

@@ -4,7 +4,8 @@
 # closes it again; Load opens the saved slots, whose return button closes them again; Credits shows the credits screen, which a key leaves for the menu; Exit shows
 # the farewell screen, which a key ends with exit code 0. Screenshots of the menu and the options
 # dialog must show drawn pictures (many colours, not flat panels), and each screen must differ
-# from the one before.
+# from the one before. The game's log holds its opening lines while the game runs, and its closing
+# line once the game has ended.
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
@@ -24,6 +25,11 @@ xdotool key Escape              # ends the logo film: the main menu follows
 e2e_menu_ready
 e2e_alive
 e2e_shot menu 5000
+# The game's log is on disk while the game still runs (a crash would keep it): its opening lines
+# are there before anything else happens.
+LOG="$E2E_WORK/result.txt"
+grep -q '^\*\*\* Log File Opened \*\*\*$' "$LOG" || e2e_fail "the running game's log lacks its opening line"
+grep -q '^Time: ' "$LOG" || e2e_fail "the running game's log lacks its start time"
 
 e2e_click "$BUTTON_X" "$(button_y 3)"   # Options: the buttons slide out, the dialog slides in
 e2e_options_ready options         # its return button has arrived, and the dialog is at rest
@@ -59,6 +65,7 @@ e2e_alive
 e2e_menu_exit                   # Exit: the farewell screen, which any input ends
 
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
+grep -q 'Log file closed' "$LOG" || e2e_fail "the log was not closed at the end"
 if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
   e2e_fail "a screen on the way was missing"
 fi

@@ -1359,6 +1359,29 @@ TEST_F(WorldScreenEntryTest, TheSafeRouteAvoidsAHostileCastle) {
 
 namespace {
 
+TEST_F(WorldScreenEntryTest, TheEndOfATurnFillsTheAutoSaveSlotOnlyWhileTheOptionIsOn) {
+  CDDModeWrld& w = Start();
+  const std::string descriptor = plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(SAVEGAME_AUTO_SAVE_SLOT).c_str());
+  const std::string campaign = plat::ResolvePath(SAVEDSLOT_GetCampaignPath(SAVEGAME_AUTO_SAVE_SLOT).c_str());
+  std::filesystem::remove(descriptor);
+  std::filesystem::remove(campaign);
+  EXPECT_FALSE(m_options.m_bAutoSave) << "a fresh set of options saves nothing by itself";
+  w.m_bComputerTurn = true;
+  w.FinishCycle();
+  EXPECT_FALSE(std::filesystem::exists(descriptor));
+  EXPECT_FALSE(std::filesystem::exists(campaign));
+
+  m_options.m_bAutoSave = true;
+  w.m_bComputerTurn = true;
+  w.FinishCycle();
+  CSavedGameSlotInfo info;
+  bool bFound = false;
+  ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &info, &bFound));
+  EXPECT_STREQ(info.m_strSlotName.GetString(), "AUTO-SAVE");
+  EXPECT_EQ(info.m_nNationID, w.m_pCampaignData->m_nPlayerNationID);
+  EXPECT_TRUE(std::filesystem::exists(campaign));
+}
+
 TEST_F(WorldScreenEntryTest, AFailedAutoSaveIsLoggedAndTheTurnGoesOn) {
   CDDModeWrld& w = Start();
   m_options.m_bAutoSave = true;

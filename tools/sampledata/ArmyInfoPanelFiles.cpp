@@ -13,7 +13,8 @@ std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelativ
 }  // namespace
 
 void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
-  out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, false});
+  // Keyed: the panel covers the castle information below it, so its ground must not be the key.
+  out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, true});
   // The menu's buttons: normal, lit and pressed cells.
   for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
     out.push_back({FILE_GetFileName(nFileID), 40, 30, 3, 1, true});
