@@ -294,6 +294,52 @@ TEST_F(ArmyPlanVariantTest, BraskOzulDecisionByTheTypeTable) {
   }
 }
 
+TEST_F(ArmyPlanVariantTest, BraskOzulAttackingArmyBetweenTheMinimumAndTheFarGapAdvances) {
+  // Type 3 (minimum gap 900) with the chance draw failed: between 900 and the far gap (1800)
+  // the temperament rules move no army, so two attacking armies would face each other there
+  // for good. An attacking stance advances by the drawn distance once Ready(100); without one
+  // the army keeps its place, and beyond the far gap the temperament rules decide as before.
+  constexpr int D = 1000;
+  struct {
+    int temperament;
+    uint32_t stance;
+    int gap, wait;
+    int expected;  // D or kNoAdvance
+  } cases[] = {
+      {2, ARMY_STANCE_ATTACK_CENTRE, 1332, 100, D},
+      {5, ARMY_STANCE_ATTACK_CENTRE, 1332, 100, D},
+      {2, ARMY_STANCE_ATTACK_CENTRE, 1800, 100, D},
+      {2, ARMY_STANCE_ATTACK_CENTRE, 1332, 90, kNoAdvance},
+      {2, ARMY_STANCE_NONE, 1332, 100, kNoAdvance},
+      {5, ARMY_STANCE_NONE, 1332, 100, kNoAdvance},
+      // Beyond the far gap a cautious attacking army still goes 300 at a time.
+      {5, ARMY_STANCE_ATTACK_CENTRE, 2000, 100, 300},
+  };
+  SetType(3);
+  const uint32_t seed = SeedWithChanceDraw(100);
+  const int distance = DrawnDistance(seed);
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ozul}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(VariantName(v)) + " temperament " + std::to_string(c.temperament) +
+                   " stance " + std::to_string(c.stance) + " gap " + std::to_string(c.gap) +
+                   " wait " + std::to_string(c.wait));
+      SeedRandomStream(0, seed);
+      A().m_bEngaged = false;
+      A().m_nTemperament = c.temperament;
+      A().m_dwStance = c.stance;
+      A().m_nAdvanceDelay = 0;
+      A().m_dwFlags = 0;
+      A().m_nLastAdvanceDistance = kNoAdvance;
+      A().m_ptAdvanceOffset = A().m_ptAdvanceKept = CPoint2i(0, 0);
+      SetGap(c.gap);
+      SetShares(0.5f, 0.5f, 0.5f);
+      SetWait(c.wait);
+      RunSelector(A(), v);
+      EXPECT_EQ(Advanced(), c.expected == D ? distance : c.expected);
+    }
+  }
+}
+
 TEST_F(ArmyPlanVariantTest, BraskCautiousArmyBelowTheMinimumGapWalksItsFormationVariants) {
   // Temperament 3 with variant stepping not ended: the walk through formation variants is
   // switched on instead of the 500 forward (the walk waits for its own readiness gate).
