@@ -973,9 +973,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The ready handshake: at most nTotalMs in all, the set-up's lock not held while waiting. False
   // when an opponent did not answer in time.
   bool WaitForReadyPeers(uint32_t nTotalMs);
-  // Start of a frame step: the armies of players who left turn to computer control, and the
-  // player is told so on screen.
+  // Start of a frame step: the player is told of players who left; the turns agreed with such a
+  // player still run here, and his army turns to computer control at the first turn he cannot
+  // have played.
   void ApplyDepartedPlayers();
+  // The departed player's turns this peer holds the records of (and those of his still queued):
+  // they run on their frames as he ran them; this player's orders he never had follow them.
+  // Returns the first turn without a record, where the departed battle stopped at the latest.
+  int32_t PlayOutAgreedTurns(CMultiPlayerInfo* pDeparted, bool bDepartedHost);
+  // Hands the armies of departed players to the computer once their agreed turns have run.
+  void HandOverDepartedArmies();
   // Notes this peer's draw count (and digest) for the frame about to run, takes the samples of
   // the frame records received, and ends the network battle at the first difference.
   void CheckPeersInStep();
@@ -1033,8 +1040,21 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CMultiBttlFrameDataList m_listMergedFrames;
   plat::Event m_ahReadyEvent[2];
   plat::Event m_ahReadyAckEvent[2];
-  // Set on a network thread when the slot's player left; the frame step applies it.
+  // Set on a network thread when the slot's player left (and whether he was the host, who built
+  // the merged records); the frame step applies it.
   std::atomic<bool> m_abDeparted[2] = {false, false};
+  bool m_abDepartedHost[2] = {false, false};
+  // A departed player's army and the frame on which it turns to the computer (-1: none due).
+  int32_t m_anHandOverArmy[2] = {-1, -1};
+  int32_t m_anHandOverFrame[2] = {-1, -1};
+  // The records of the turns agreed with departed players (the list that holds them) and the
+  // frame they run to: this player's orders given since, which they never had, take effect from
+  // it on.
+  const CMultiBttlFrameDataList* m_pAgreedTurns = nullptr;
+  int32_t m_nAgreedTurnsEnd = -1;
+  // While a departed player's queued messages are read: his record, and whether he was the host.
+  CMultiPlayerInfo* m_pDrainedSender = nullptr;
+  bool m_bDrainedSenderHost = false;
   // The peers' comparison of their battles; the frame of this peer's newest sample.
   CBattleSyncCheck m_SyncCheck;
   int32_t m_nSyncRecordedFrame = -1;

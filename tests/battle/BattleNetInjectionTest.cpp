@@ -325,6 +325,55 @@ TEST_F(BattleNetInjectionTest, ADifferenceWithTheClientsBattleEndsTheNetworkBatt
   }
 }
 
+// The client leaves once the host has merged its record of turn 100, with an order in it, but
+// before the host ran that turn: the client's battle ran it, so the host's does too, and the
+// client's army turns to the computer only at turn 105, which the client never had. Up to that
+// frame the host's battle is the one in which the client stayed.
+TEST_F(BattleNetInjectionTest, AClientsAgreedTurnRunsAfterItLeaves) {
+  std::string digests[2];
+  for (const bool bLeaves : {false, true}) {
+    SCOPED_TRACE(bLeaves ? "the client leaves" : "the client stays");
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    int nSentFor = 0;
+    bool bGone = false;
+    for (int nPass = 0; nPass < 2000 && g_nBattleFrameCounter < 105; ++nPass) {
+      const int nNext = (g_nBattleFrameCounter / 5 + 1) * 5;
+      if (nNext > nSentFor && !bGone) {
+        Inject(*pMode, nNext == 100 ? ClientFrame(nNext, {Charge(1, 0, nNext)}) : ClientFrame(nNext, {}),
+               &m_records[1]);
+        nSentFor = nNext;
+      }
+      if (bLeaves && !bGone && pMode->m_listSentFrames.FindByFrame(100)) {
+        ASSERT_LT(g_nBattleFrameCounter, 100);
+        plat::DPNMSG_DESTROY_PLAYER gone;
+        gone.dpnidPlayer = kClientId;
+        gone.pvPlayerContext = &m_records[1];
+        EXPECT_EQ(pMode->HandleNetworkMessage(nullptr, plat::DPN_MSGID_DESTROY_PLAYER, &gone), 0);
+        bGone = true;
+      }
+      plat::StepTestClock(20);
+      EXPECT_GE(pMode->Action(), 0);
+      m_buffers.clear();
+    }
+    ASSERT_EQ(g_nBattleFrameCounter, 105);
+    EXPECT_EQ(pMode->m_listOpponentSlots.IsEmpty(), bLeaves);
+    EXPECT_TRUE(pMode->FindArmy(1)->m_Player.IsHuman());
+    CBattleDigest digest(g_nBattleFrameCounter);
+    digest.AddBattle(*pMode->m_pBattlefield);
+    digests[bLeaves ? 1 : 0] = digest.GetText();
+    if (bLeaves) {
+      plat::StepTestClock(20);
+      EXPECT_GE(pMode->Action(), 0);
+      EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
+      EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
+    }
+    Drop(pMode);
+    g_nBattleFrameCounter = 0;
+    m_records[1].m_nSlot = 1;
+  }
+  EXPECT_EQ(digests[1], digests[0]);
+}
+
 // A departure that follows this peer's own long pause (past half the session's limit of silence)
 // is the other peer dropping this one: he plays on with this army under the computer, so this
 // battle ends as a lost connection instead of going on as a second one. After a short pause the
@@ -347,7 +396,13 @@ TEST_F(BattleNetInjectionTest, DroppedAfterItsOwnStallThePeerEndsItsBattle) {
     EXPECT_EQ(pMode->m_bNetworkBroken, bLongPause);
     EXPECT_EQ(pMode->m_bDroppedAfterStall, bLongPause);
     EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
-    // Only the battle that goes on hands the other army to the computer.
+    // Only the battle that goes on hands the other army to the computer, at the first turn the
+    // other had no record of (frame 5).
+    for (int i = 0; i < 10; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+    EXPECT_EQ(g_nBattleFrameCounter > 5, !bLongPause);
     EXPECT_EQ(pMode->FindArmy(1)->m_Player.IsHuman(), bLongPause);
     Drop(pMode);
     // The record went to the departed list: back for the next case.

@@ -16,7 +16,10 @@
 // frame F), --extra-draw-at F (one draw of its own from the battle's stream at frame F: the
 // battles part), --start-delay MS (the battle screen comes up that much later than the session),
 // --mark-at F (prints "reached frame F" once there, for the run script to act on), --idle-limit MS
-// (the session's limit of silence).
+// (the session's limit of silence), --order-at F (one more order: the army retreats in the turn
+// after the one starting at frame F; exit code 5 when that turn went by first),
+// --hold-at F (at frame F the battle steps no frame, its network side still running, until the
+// other player has left the session: a peer that fell behind; at most 30 s).
 // Each side prints "ready at T" when its battle screen starts and "started at T" when the battle
 // begins (T: milliseconds of the wall clock).
 #include <signal.h>
@@ -25,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +223,8 @@ int main(int argc, char** argv) {
   int nExtraDrawAt = -1;
   int nStartDelayMs = 0;
   int nMarkAt = -1;
+  int nOrderAt = -1;
+  int nHoldAt = -1;
   for (int i = 4; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--dump")) {
       SetDumpEnabled(true);
@@ -232,6 +238,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--extra-draw-at")) nExtraDrawAt = nValue;
     if (!std::strcmp(argv[i], "--start-delay")) nStartDelayMs = nValue;
     if (!std::strcmp(argv[i], "--mark-at")) nMarkAt = nValue;
+    if (!std::strcmp(argv[i], "--order-at")) nOrderAt = nValue;
+    if (!std::strcmp(argv[i], "--hold-at")) nHoldAt = nValue;
     if (!std::strcmp(argv[i], "--idle-limit")) {
       // How long the session lets a peer stay silent (the game's is longer; a test's stall is short).
       plat::SessionLimits limits = plat::GetSessionLimits();
@@ -281,6 +289,8 @@ int main(int argc, char** argv) {
   size_t nNext = 0;
   int nGiven = 0;
   std::u16string shownNotice;
+  bool bHoldStarted = false;
+  uint32_t dwHoldStart = 0;
   while (!pMode->m_bModeChangeSignalled && g_nBattleFrameCounter < nFrames) {
     // What the player would read on the screen's line of network news.
     if (pMode->m_strNetworkNotice != shownNotice) {
@@ -313,14 +323,39 @@ int main(int argc, char** argv) {
         ChargeWithEveryDivision(*pMode, nArmy);
       ++nGiven;
     }
+    // The retreat goes into this side's record of the turn after the one starting at that frame:
+    // given once the record of that turn has gone out and before the next one's does.
+    if (nOrderAt >= 0 && pMode->m_listSentFrames.FindByFrame(nOrderAt) &&
+        !pMode->m_listSentFrames.FindByFrame(nOrderAt + pMode->m_nMPFrameLead)) {
+      std::printf("%s: the army retreats at frame %d, in the turn of frame %d\n", argv[1], g_nBattleFrameCounter,
+                  nOrderAt + pMode->m_nMPFrameLead);
+      pMode->QueueArmyOrder(nArmy, 8, CPoint2i(-1000, -1000));
+      nOrderAt = -1;
+      ++nGiven;
+    }
+    bool bHolding = false;
+    if (nHoldAt >= 0 && g_nBattleFrameCounter >= nHoldAt) {
+      if (!bHoldStarted) {
+        bHoldStarted = true;
+        dwHoldStart = plat::GetTime();
+        std::printf("%s: holding at frame %d until the other player has left\n", argv[1], g_nBattleFrameCounter);
+        std::fflush(stdout);
+      }
+      bHolding = pMode->IsPlayerSlotInSession(bHost ? 1 : 0) && plat::GetTime() - dwHoldStart < 30000;
+      if (!bHolding) {
+        std::printf("%s: the other player has left; going on from frame %d\n", argv[1], g_nBattleFrameCounter);
+        nHoldAt = -1;
+      }
+    }
     // The host's player ends the battle (the End button, or leaving from the winner's end dialog):
     // the end frame goes to the other player and the battle ends for both on that frame.
     if (bHost && !pMode->m_bEndBattleRequested && (pMode->m_bEndDialogShown || g_nBattleFrameCounter >= nEndAt)) {
       std::printf("%s: the player ends the battle at frame %d\n", argv[1], g_nBattleFrameCounter);
       pMode->EndBattleForAll();
     }
-    // The lockstep slows a battle whose turns waited; the test runs as fast as the turns allow.
-    pMode->m_dwFrameInterval = 0;
+    // The lockstep slows a battle whose turns waited; the test runs as fast as the turns allow. A
+    // held battle waits for a frame interval it never reaches.
+    pMode->m_dwFrameInterval = bHolding ? UINT32_MAX : 0;
     (void)pMode->Action();
     plat::Sleep(1);
   }
@@ -345,5 +380,9 @@ int main(int argc, char** argv) {
   CloseLogFile();
   if (bDesync) return 3;
   if (bDropped) return 4;
+  if (nOrderAt >= 0) {
+    std::printf("%s: the turn for the retreat passed before it could be given\n", argv[1]);
+    return 5;
+  }
   return bEnded ? 0 : 1;
 }

@@ -9,6 +9,10 @@
 #   frame within a few frames and exit with the desync status 3;
 # - stop-join, stop-host: one process is stopped for 7 s at frame 200: the other shows that it
 #   waits, both go on in step and end on one frame with equal dumps;
+# - end-late-host, end-late-join: the host has ended the battle (on frame 350) and one side falls
+#   behind: it steps no frame from frame 341 until the other, who ordered a retreat due at frame
+#   345, has ended the battle and left the session; it then plays the last frames alone and ends
+#   the same battle;
 # - stall-past-limit: the same stop with the session's limit of silence at 3 s: only the host
 #   plays on (the joiner's army under the computer), the joiner ends its battle.
 # Everything is bounded in time.
@@ -155,6 +159,13 @@ for side in join host; do
     fail=1
   fi
 done
+
+# The peer that ends the battle first leaves while the other still has frames to play: the
+# other's last frames carry out the orders both agreed on, and its army stays with its player.
+battle end-late-host "--end-at 300 --hold-at 341" "--order-at 340"
+same_battle end-late-host || fail=1
+battle end-late-join "--end-at 300 --order-at 340" "--hold-at 341"
+same_battle end-late-join || fail=1
 
 # Stopped past the session's limit of silence (3 s here): the host drops the joiner and goes on
 # with its army under the computer, telling its player; the joiner, awake again, finds itself

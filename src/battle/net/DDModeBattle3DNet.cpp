@@ -82,7 +82,9 @@ HRESULT CDDModeBattle3D::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMes
       if (IsKnownSlot(nSlot)) {
         m_ahReadyEvent[nSlot].Set();
         m_ahReadyAckEvent[nSlot].Set();
-        // The army turns to computer control on the main thread, at the next frame step.
+        // The frame step plays out his agreed turns from the records this peer holds: the merged
+        // ones when he was the host (a migration, which comes after this, names another).
+        m_abDepartedHost[nSlot] = pRecord == m_pHostPlayer;
         m_abDeparted[nSlot] = true;
       }
       humans.remove(pRecord);
@@ -256,20 +258,44 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
     }
     m_listOpponentSlots.m_lstValues.remove(nSlot);
     int nArmy = -1;
+    CMultiPlayerInfo* pDeparted = nullptr;
     {
       plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
       for (CMultiPlayerInfo* p : m_BattleInfo.m_MultiSetup.m_listComputerPlayers.m_lstRecords)
-        if (p && p->m_nSlot == nSlot) nArmy = p->m_nArmyIndex;
+        if (p && p->m_nSlot == nSlot) {
+          nArmy = p->m_nArmyIndex;
+          pDeparted = p;
+        }
+    }
+    // His battle ran the turns both agreed on, the last ones perhaps after this one's: played out
+    // here too, they leave the two battles alike up to the frame his stopped on (the end frame
+    // when he ended the battle). His army takes orders from the computer only after them.
+    const int32_t nHandOver = PlayOutAgreedTurns(pDeparted, m_abDepartedHost[nSlot]);
+    {
+      plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
       if (m_pHostPlayer && m_pHostPlayer->m_nSlot == nSlot) m_pHostPlayer = nullptr;
     }
-    LogMessage(LOG_ERROR, "the player of slot %d left the battle at frame %d; army %d to the computer\n", nSlot,
-               g_nBattleFrameCounter, nArmy);
+    LogMessage(LOG_ERROR, "the player of slot %d left the battle at frame %d; his agreed turns run to frame %d\n",
+               nSlot, g_nBattleFrameCounter, nHandOver);
     // This news replaces the wait's, which must not take it down when the wait ends.
     m_bWaitingNoticeShown = false;
     m_dwWaitingSince = 0;
     SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_PLAYER_LEFT");
     m_dwNetworkNoticeUntil = plat::GetTime() + kNetNoticeMs;
     if (nArmy < 0 || nArmy >= ARMY_MAX_ARMIES) continue;
+    m_anHandOverArmy[nSlot] = nArmy;
+    m_anHandOverFrame[nSlot] = nHandOver;
+  }
+  HandOverDepartedArmies();
+}
+
+void CDDModeBattle3D::HandOverDepartedArmies() {
+  for (int nSlot = 0; nSlot < 2; ++nSlot) {
+    if (m_anHandOverFrame[nSlot] < 0 || g_nBattleFrameCounter < m_anHandOverFrame[nSlot]) continue;
+    const int nArmy = m_anHandOverArmy[nSlot];
+    m_anHandOverFrame[nSlot] = -1;
+    LogMessage(LOG_ERROR, "army %d of the player of slot %d to the computer at frame %d\n", nArmy, nSlot,
+               g_nBattleFrameCounter);
     m_BattleInfo.m_aArmyInfo[nArmy].m_Player.m_nControlType = 1;
     if (CArmy* pArmy = FindArmy(nArmy)) pArmy->m_Player.m_nControlType = 1;
   }
@@ -301,6 +327,11 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
       nSlot = entry.pSender->m_nSlot;
       nSenderArmy = entry.pSender->m_nArmyIndex;
       bFromHost = entry.pSender == m_pHostPlayer;
+    } else if (entry.pSender && entry.pSender == m_pDrainedSender) {
+      // What a departed player sent before he left.
+      nSlot = entry.pSender->m_nSlot;
+      nSenderArmy = entry.pSender->m_nArmyIndex;
+      bFromHost = m_bDrainedSenderHost;
     }
   }
   if (!IsKnownSlot(nSlot)) {
@@ -322,11 +353,13 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
                  pRecord->m_nFrame, nSlot, plat::GetTime());
       // Where the sender's battle stood when it built the record (also of a record already here):
       // taken from a record the battle accepts from that sender.
-      const bool bTrusted = IsHost() ? CheckPeerOrders(pRecord->m_Orders, nSenderArmy)
-                                     : bFromHost && CheckPeerOrders(pRecord->m_Orders, -1);
+      // A host that took over from a departed one merged nothing of this battle.
+      const bool bMerges = IsHost() && !m_bHostMigrated;
+      const bool bTrusted = bMerges ? CheckPeerOrders(pRecord->m_Orders, nSenderArmy)
+                                    : bFromHost && CheckPeerOrders(pRecord->m_Orders, -1);
       if (bTrusted)
         m_SyncCheck.AddPeerSample(pRecord->m_nSenderFrame, pRecord->m_nRandomDrawCount, pRecord->m_nHostValue2);
-      if (IsHost()) {
+      if (bMerges) {
         // A client gives orders for its own army only.
         if (!bTrusted) {
           LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,

@@ -4,6 +4,7 @@
 // first frame before it holds that frame's merged record. Every peer so carries out the same orders
 // on the same frames.
 #include <algorithm>
+#include <list>
 #include <memory>
 
 #include "battle/BattleDigest.h"
@@ -49,6 +50,8 @@ void CDDModeBattle3D::DispatchOrderRecord(COrderInfo* pRecord) {
     m_pPendingFrameData->m_Orders.InsertSorted(pRecord);
     return;
   }
+  // Not before the turns agreed with a player who left: his battle ran them without this order.
+  if (pRecord && pRecord->m_nFrame < m_nAgreedTurnsEnd) pRecord->m_nFrame = m_nAgreedTurnsEnd;
   m_listDispatchedOrders.InsertSorted(pRecord);
   if (m_BattleInfo.m_bRecordReplay && !IsReplayPlayback()) {
     auto* pCopy = new COrderInfo;
@@ -59,6 +62,10 @@ void CDDModeBattle3D::DispatchOrderRecord(COrderInfo* pRecord) {
 
 void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
   if (m_listOpponentSlots.IsEmpty()) {
+    // A departed player's agreed turns: each record on its turn's first frame, as the lockstep
+    // applies it.
+    if (bProcessFrame && m_pAgreedTurns && g_nBattleFrameCounter < m_nAgreedTurnsEnd)
+      if (const CMultiBttlFrameData* p = m_pAgreedTurns->FindByFrame(g_nBattleFrameCounter)) MP_ApplyFrameData(*p);
     UpdateWaitingNotice(false);
     UpdateChat();
     return;
@@ -80,7 +87,8 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
       hostId = static_cast<plat::DPNID>(m_pHostPlayer->m_dwPlayerID);
     }
   }
-  if (m_bHostMigrated.exchange(false)) MP_ResetFrameLists(nHostSlot, hostId);
+  // The host's departure comes before the migration: the records it left are played out first.
+  if (!m_abDeparted[0] && !m_abDeparted[1] && m_bHostMigrated.exchange(false)) MP_ResetFrameLists(nHostSlot, hostId);
   if (m_nMPFrameInTurn == m_nMPFrameLead) m_nMPFrameInTurn = 0;
   const int nFrame = g_nBattleFrameCounter;
   CMultiBttlFrameData* pRecord = nullptr;
@@ -203,6 +211,38 @@ void CDDModeBattle3D::MP_ApplyFrameData(const CMultiBttlFrameData& record) {
       pCopy->Assign(*p);
       m_ReplayData.m_RecordedOrders.m_lstRecords.push_back(pCopy);
     }
+}
+
+int32_t CDDModeBattle3D::PlayOutAgreedTurns(CMultiPlayerInfo* pDeparted, bool bDepartedHost) {
+  // He sent his last records before he left; they may still wait in the queue.
+  m_pDrainedSender = pDeparted;
+  m_bDrainedSenderHost = bDepartedHost;
+  ProcessNetworkQueue();
+  m_pDrainedSender = nullptr;
+  // The records of the turns: the host's merged ones, received here or built here. A turn starts
+  // on a multiple of the lead; the one running now has had its record.
+  const CMultiBttlFrameDataList& held = bDepartedHost ? m_listMergedFrames : m_listSentFrames;
+  const int32_t nLead = std::max(m_nMPFrameLead, 1);
+  const int32_t nInTurn = m_nMPFrameInTurn % nLead;
+  int32_t nTurn = g_nBattleFrameCounter + (nInTurn == 0 ? 0 : nLead - nInTurn);
+  // The first turn runs without a record.
+  if (nTurn == 0) nTurn = nLead;
+  // Without a turn's record he never ran that turn: his battle stopped before it.
+  while (held.FindByFrame(nTurn)) nTurn += nLead;
+  m_pAgreedTurns = &held;
+  m_nAgreedTurnsEnd = std::max(m_nAgreedTurnsEnd, nTurn);
+  // This player's orders that are in none of those records: his own still waiting to be sent or
+  // merged, and (a client's) those sent for turns never merged.
+  std::list<COrderInfo*> own;
+  if (m_pPendingFrameData) {
+    own.splice(own.end(), m_pPendingFrameData->m_Orders.m_lstRecords);
+    m_pPendingFrameData.reset();
+  }
+  if (bDepartedHost)
+    for (CMultiBttlFrameData* p : m_listSentFrames.m_lstRecords)
+      if (p->m_nFrame >= nTurn) own.splice(own.end(), p->m_Orders.m_lstRecords);
+  for (COrderInfo* p : own) DispatchOrderRecord(p);
+  return nTurn;
 }
 
 void CDDModeBattle3D::MP_RequestMissingFrames(int nHostSlot, plat::DPNID hostId) {
