@@ -275,7 +275,7 @@ void CDDModeBattle3D::UpdateSpecialAbilitiesBillboards() {
     LogMessage(kLog, "CDDModeBattle3D::UpdateSpecialAbilitiesBillboards:pCurrDiv exists and is routed\n");
     CIntList routed;
     routed.AddTail(pLast->m_nDivID);
-    const CSize2i screen = GAME_GetScreenSize();
+    const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
     HideSpecialOrderIcons(false, CPoint2i(screen.m_nCX / 2, screen.m_nCY / 2), &routed);
     LogMessage(kLog, "CDDModeBattle3D::UpdateSpecialAbilitiesBillboards:pCurrDiv exists and is routed, return\n");
     return;
