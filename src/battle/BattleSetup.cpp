@@ -325,7 +325,10 @@ void TakeNameOf(CPerson& standIn, const CPerson& named) {
 }  // namespace
 
 void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
-  m_apGenerals.clear();
+  // A set-up built again still links the generals made the time before: they stay until the
+  // new ones have taken their names.
+  std::vector<std::unique_ptr<CPerson>> previous;
+  previous.swap(m_apGenerals);
   // The persons the set-up names without the battle fighting with them: those a replay linked
   // to its armies, and a network battle's, which both peers wrote alike to the persons file the
   // set-up names.
