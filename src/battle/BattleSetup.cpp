@@ -1,6 +1,7 @@
 #include "battle/BattleSetup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "army/Army.h"
@@ -304,8 +305,46 @@ void CBattleSetup::CreateArmyFlags() {
   }
 }
 
+namespace {
+// A stand-in general carries the name and the portrait of the person the set-up names, so that
+// the portraits and the after-battle screen name him; nothing the battle reads of a general
+// comes with them.
+void TakeNameOf(CPerson& standIn, const CPerson& named) {
+  std::memcpy(standIn.m_szPersonalName, named.m_szPersonalName, sizeof standIn.m_szPersonalName);
+  std::memcpy(standIn.m_szFamilyName, named.m_szFamilyName, sizeof standIn.m_szFamilyName);
+  std::memcpy(standIn.m_szCommonName, named.m_szCommonName, sizeof standIn.m_szCommonName);
+  std::memcpy(standIn.m_szOtherName, named.m_szOtherName, sizeof standIn.m_szOtherName);
+  std::memcpy(standIn.m_szFullName, named.m_szFullName, sizeof standIn.m_szFullName);
+  std::memcpy(standIn.m_szPortrait, named.m_szPortrait, sizeof standIn.m_szPortrait);
+  standIn.m_strShortName = named.m_strShortName;
+  standIn.m_nTextID = named.m_nTextID == -1 ? named.m_nID : named.m_nTextID;
+  standIn.m_bHistorical = named.m_bHistorical;
+  standIn.m_bMale = named.m_bMale;
+  standIn.m_pCampaignData = named.m_pCampaignData;
+}
+}  // namespace
+
 void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
-  m_apGenerals.clear();
+  // A set-up built again still links the generals made the time before: they stay until the
+  // new ones have taken their names.
+  std::vector<std::unique_ptr<CPerson>> previous;
+  previous.swap(m_apGenerals);
+  // The persons the set-up names without the battle fighting with them: those a replay linked
+  // to its armies, and a network battle's, which both peers wrote alike to the persons file the
+  // set-up names.
+  std::map<int32_t, const CPerson*> named;
+  for (const CArmyInfo& armyInfo : info.m_aArmyInfo)
+    for (const CPerson* p : armyInfo.m_apGenerals)
+      if (p) named.emplace(p->m_nID, p);
+  CPersonList filePersons;
+  if (info.m_nBattleType == kMultiplayerBattleType && info.m_nAfterBattleValue >= 0) {
+    CFileStream fs;
+    // A file read in part still names the persons it held.
+    if (!FILE_Open(fs, info.m_nAfterBattleValue, "rb") || !filePersons.Read(fs, false))
+      LogMessage(LOG_ERROR, "CBattleSetup: the persons file %d names no general\n", info.m_nAfterBattleValue);
+    for (const CPerson* p : filePersons.m_lstPersons)
+      if (p) named.emplace(p->m_nID, p);
+  }
   // A campaign's battle is fought by the campaign's own persons: their names, troops and skills,
   // and the results the after-battle screen credits to them. A network battle's peers each hold
   // a campaign record of their own, so its generals, like those of a battle without a campaign,
@@ -337,9 +376,11 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
       }
       person->SetTroopType(troopType);
       person->SetTroopCount(100);
+      if (auto it = named.find(id); it != named.end()) TakeNameOf(*person, *it->second);
       persons[id] = person.get();
       m_apGenerals.push_back(std::move(person));
     }
     armyInfo.RelinkPersons(persons);
   }
+  filePersons.Clear(true);
 }

@@ -96,8 +96,19 @@ CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
   m_bMiniMapShown = bFlagged;
   m_bPickPrecise = bFlagged;
 
-  // The screen layout.
-  const CSize2i size = GAME_GetScreenSize();
+  LayOut(GetLayoutSize());
+}
+
+CSize2i CDDModeBattle3D::GetLayoutSize() {
+  // The window the battle draws in, which need not be as large as the screen mode: a mode that
+  // keeps one side of 1024 x 768 does not switch the display, and a window may be given less
+  // than it asked for.
+  if (g_pRenderer && g_pRenderer->m_nWidth > 0 && g_pRenderer->m_nHeight > 0)
+    return CSize2i(g_pRenderer->m_nWidth, g_pRenderer->m_nHeight);
+  return GAME_GetScreenSize();
+}
+
+void CDDModeBattle3D::LayOut(const CSize2i& size) {
   const int W = size.m_nCX;
   const int H = size.m_nCY;
   const EGameVariant v = GAME_GetVariant();
@@ -263,6 +274,8 @@ HRESULT CDDModeBattle3D::Init() {
   if (SwitchesDisplay(mode) && !SwitchDisplayTo(mode)) return E_FAIL;
   if (g_pRenderer && !GAME_IsIrda())
     plat::MoveWindow(g_pRenderer->m_hWnd, 0, 0, mode.m_nCX, mode.m_nCY, true);
+  // The interface is laid out for the window it got, whatever the mode asked for.
+  LayOut(GetLayoutSize());
 
   // Random seed and dump file. The streams are seeded by the battle's set-up below, before it
   // draws anything.

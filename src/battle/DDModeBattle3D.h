@@ -236,6 +236,12 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   C3DScrollScene* GetScene3D() const;
   // The panel origin: (896, 644) in Irda, else (screen width - 379, 6).
   static CPoint2i GetPanelOrigin();
+  // The size the interface is laid out for: the renderer's (the window the battle draws in), or
+  // the screen mode's without a renderer.
+  static CSize2i GetLayoutSize();
+  // The interface's points that follow the screen's size: the field view, the pop-ups, the end
+  // dialog, the top-right anchor and the scroll edges.
+  void LayOut(const CSize2i& size);
 
   // ---- image sets and billboard atlases (DDModeBattle3DImageSets.cpp) ----
   bool InitImageSets();

@@ -245,7 +245,9 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
     const int nMax = std::max(d->m_nInitialUnitCount, 1);
     const int nCount = std::min(d->GetUnitCount(false, false, -1), nMax);
     p->SetColumn(nColumn);
-    p->SetRow(GAME_GetFractionFrame(nMax - nCount, nMax, nRows));
+    // The share of the troops that is missing picks the row: a full division shows row 0, as
+    // the deployment, the lobby and the after-battle screen show a full general.
+    p->SetRow(GAME_GetFractionFrame(nCount, nMax, nRows));
   }
   // Health bar of the general's unit.
   const CUnit* pUnit = d->GetGeneralUnit(true, false, true);

@@ -63,7 +63,7 @@ C3DScrollScene* CDDModeBattle3D::GetScene3D() const { return dynamic_cast<C3DScr
 
 CPoint2i CDDModeBattle3D::GetPanelOrigin() {
   if (GAME_IsIrda()) return CPoint2i(896, 644);
-  return CPoint2i(GAME_GetScreenSize().m_nCX - 379, 6);
+  return CPoint2i(GetLayoutSize().m_nCX - 379, 6);
 }
 
 void CDDModeBattle3D::GetMiniMapFileName(const char* pszBattlefieldName, std::string& strPath) {
@@ -92,8 +92,8 @@ bool CDDModeBattle3D::InitScene() {
                                                !g_pOptions || g_pOptions->m_bHighDetailBaseTexture, !bIrda);
 
   // ---- interface ----
-  const int H = g_pRenderer ? g_pRenderer->m_nHeight : GAME_GetScreenSize().m_nCY;
-  const CSize2i screen = GAME_GetScreenSize();
+  const CSize2i screen = GetLayoutSize();
+  const int H = screen.m_nCY;
   const int W = screen.m_nCX;
   const CPoint2i O = GetPanelOrigin();
   const EGameVariant v = GAME_GetVariant();

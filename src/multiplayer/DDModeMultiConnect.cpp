@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -265,11 +266,29 @@ bool CDDModeMultiConnect::SelectRow(int nIndex) {
     const SSession& s = m_Sessions[static_cast<size_t>(nIndex)];
     (void)info.LoadFromBuffer(s.gameInfoBytes.data(), static_cast<int>(s.gameInfoBytes.size()));
     char sz[120];
-    std::snprintf(sz, sizeof sz, "%ld gold\n%s", static_cast<long>(info.m_nGold), info.m_strBattlefield.GetString());
+    std::snprintf(sz, sizeof sz, "%ld gold", static_cast<long>(info.m_nGold));
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(115)) p->SetTextFromNarrow(sz);
+    ShowMinimap(info.m_strBattlefield.GetString());
   }
   ShowRows();
   return true;
+}
+
+void CDDModeMultiConnect::ShowMinimap(const char* pszBattlefield) {
+  // The battlefield shows as its minimap under the gold: its name is a file's, no player's word.
+  CDDStaticScene& s = *m_pStaticScene;
+  CMyString strMinimap;
+  FILE_GetMinimapFileName(pszBattlefield, strMinimap);
+  // The scene's textures are kept by image set id: the old picture's must go with it.
+  if (g_pRenderer && s.GetImageSet(MCONN_MINIMAP_SET)) g_pRenderer->ReleaseImageSetTextures(nullptr);
+  s.DeleteImageSet(MCONN_MINIMAP_SET, true);
+  CDDImageSet* pSet = s.NewImageSet(strMinimap.GetString(), MCONN_MINIMAP_SET, 1, 1, nullptr, false);
+  if (CDDSprite* p = s.GetSprite(MCONN_MINIMAP)) {
+    p->m_pImageSet = pSet;
+    p->SetVisible(pSet != nullptr);
+  } else if (pSet) {
+    s.NewSprite2(pSet, MCONN_MINIMAP, 700, 230, 3);
+  }
 }
 
 void CDDModeMultiConnect::ScrollRows(int nDelta) {

@@ -26,6 +26,9 @@ enum : int32_t {
 // Text blocks: the labels of the three plates (+ 0 host, 1 port, 2 name) and the text caret.
 constexpr int32_t MCONN_FIRST_LABEL = 4;
 constexpr int32_t MCONN_CARET_TEXT = 123;
+// The selected session's battlefield: its minimap's sprite and image set.
+constexpr int32_t MCONN_MINIMAP = 110;
+constexpr int32_t MCONN_MINIMAP_SET = 108;
 // The session rows' texts (+ index): apart from the plates' texts, which a list shown anew must
 // not delete.
 constexpr int32_t MCONN_FIRST_ROW_TEXT = 300;
@@ -58,6 +61,8 @@ class CDDModeMultiConnect : public CDDMode {
   const char* RefusalOf(int nIndex) const;
   // Selects a row (index into the list); false with a pop-up when the session cannot be joined.
   bool SelectRow(int nIndex);
+  // Shows the minimap of the battlefield of that name in the selected session's details.
+  void ShowMinimap(const char* pszBattlefield);
   void ScrollRows(int nDelta);
 
   struct SSession {

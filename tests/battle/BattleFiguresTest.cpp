@@ -32,6 +32,7 @@
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/Paint.h"
 #include "shell/FontTables.h"
+#include "shell/ScreenModes.h"
 #include "units/Unit.h"
 
 namespace {
@@ -225,6 +226,37 @@ TEST_F(BattleFiguresTest, EveryBattleDialogShowsItsWords) {
   g_FontManager.RemoveAllFontFiles();
   delete g_pLocalTextManager;
   g_pLocalTextManager = nullptr;
+}
+
+// A screen mode larger than the window the battle got (one that keeps the height of 768 does
+// not switch the display): the interface is laid out for the window, so every sprite shown, the
+// portraits and the order panel among them, ends inside it.
+TEST_F(BattleFiguresTest, TheInterfaceStaysInsideAWindowSmallerThanTheScreenMode) {
+  int32_t aMode[2] = {1280, 768};
+  int32_t* apModes[1] = {aMode};
+  int32_t** ppOldModes = g_ppScreenModes;
+  const int nOldCount = g_nScreenModeCount, nOldCurrent = g_nCurrentScreenMode;
+  g_ppScreenModes = apModes;
+  g_nScreenModeCount = 1;
+  g_nCurrentScreenMode = 0;
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  if (pMode) RunPastLoading(*pMode);
+  g_ppScreenModes = ppOldModes;
+  g_nScreenModeCount = nOldCount;
+  g_nCurrentScreenMode = nOldCurrent;
+  ASSERT_NE(pMode, nullptr);
+  const int W = m_pRenderer->m_nWidth, H = m_pRenderer->m_nHeight;
+  ASSERT_EQ(W, 1024);
+  int nShown = 0, nPortraits = 0;
+  for (const auto& [nID, pSprite] : pMode->m_pScene->m_mapSprites.m_mapSprites) {
+    if (!pSprite || pSprite->GetParent() || !pSprite->IsVisible()) continue;
+    ++nShown;
+    if (nID >= 150 && nID < 175) ++nPortraits;
+    EXPECT_LE(pSprite->m_nX + pSprite->m_nWidth, W) << "sprite " << nID;
+    EXPECT_LE(pSprite->m_nY + pSprite->m_nHeight, H) << "sprite " << nID;
+  }
+  EXPECT_GT(nPortraits, 0);
+  EXPECT_GT(nShown, 10);
 }
 
 }  // namespace

@@ -1168,6 +1168,16 @@ TEST_F(BattleInputTest, AbilityMenuOfTheSelectedGeneralAndItsGrowingTurningRing)
   EXPECT_EQ(nReach, static_cast<int>((g->GetLeadership(true, false) * 5 + 50) * 0.65));
   EXPECT_EQ(p->m_nAbilityRadiusTarget, nReach);
   EXPECT_EQ(p->m_listAbilityRadiusBillboards[0]->m_pAtlas, p->GetScene3D()->GetBillboardAtlas(6410));
+  const CRect2i rc = p->GetScene3D()->GetFieldRect();
+  ASSERT_NE(CPoint2i(rc.m_nLeft, rc.m_nTop), CPoint2i(0, 0)) << "the field's corner tells scene from field";
+  {
+    // Its first frame, before the frame step moves it: at radius 0 on the general, in the scene.
+    const CPoint2i u = d->GetGeneralUnit(false, false, false)->GetPosition(false);
+    const CBillboard* b = p->m_listAbilityRadiusBillboards[0];
+    ASSERT_TRUE(b->m_bVisible);
+    EXPECT_EQ(CPoint2i(static_cast<int>(b->m_vPosition.x), static_cast<int>(b->m_vPosition.z)),
+              CPoint2i(u.m_nX + rc.m_nLeft, u.m_nY + rc.m_nTop));
+  }
   const int nFrame = g_nBattleFrameCounter;
   const double dAngle = p->m_dAbilityRingAngle;
   RunTo(p, nFrame + 3);
@@ -1175,7 +1185,6 @@ TEST_F(BattleInputTest, AbilityMenuOfTheSelectedGeneralAndItsGrowingTurningRing)
   EXPECT_DOUBLE_EQ(p->m_dAbilityRingAngle, dAngle + 6.0);
   RunTo(p, nFrame + 30);
   ASSERT_EQ(p->m_nAbilityRadius, nReach);
-  const CRect2i rc = p->GetScene3D()->GetFieldRect();
   const CPoint2i u = d->GetGeneralUnit(false, false, false)->GetPosition(false);
   EXPECT_EQ(p->m_ptAbilityRadiusCentre, CPoint2i(u.m_nX + rc.m_nLeft, u.m_nY + rc.m_nTop)) << "round the general";
   int nShown = 0;

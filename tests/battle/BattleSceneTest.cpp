@@ -4,6 +4,7 @@
 // with a unit's billboard following its facing, frame and health frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -226,6 +227,28 @@ TEST_F(BattleSceneTest, OpenFieldSceneHoldsWhatTheBattleDraws) {
   }
   EXPECT_GT(nEntry, 0);
   for (int e = nEntry; e < 12; ++e) EXPECT_EQ(pMode->m_anPanelDivNumbers[e], -1);
+  {
+    // A division at its full strength shows the strength bar's first row, which the picture
+    // draws full and its last row empty.
+    CDDSprite* pBar = pScene->GetSprite(pLocal->m_listDivisions.m_lstDivisions.front()->m_nDivID + 21694);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pBar->m_pImageSet, nullptr);
+    EXPECT_EQ(pBar->GetRow(), 0);
+    CMyImage bar;
+    ASSERT_TRUE(SUCCEEDED(bar.Load(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp").c_str(), false)));
+    const int nRows = pBar->m_pImageSet->m_nRows, hCell = bar.m_nHeight / nRows;
+    auto lit = [&](int r) {
+      int n = 0;
+      for (int y = r * hCell; y < (r + 1) * hCell; ++y)
+        for (int x = 0; x < bar.m_nWidth; ++x) {
+          const uint32_t c = bar.GetPixelColor(x, y);
+          n += std::max({c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) > 100;
+        }
+      return n;
+    };
+    EXPECT_GT(lit(0), bar.m_nWidth) << "the first row is a full bar";
+    EXPECT_EQ(lit(nRows - 1), 0) << "the last row is an empty one";
+  }
   for (int c : {0, 1}) {
     EXPECT_NE(pScene->GetImageSet(295 + c), nullptr) << "unit dots of colour " << c;
     EXPECT_NE(pScene->GetImageSet(276 + c), nullptr) << "flag dots of colour " << c;

@@ -3,7 +3,9 @@
 // player is told) and the formation sets the armies are built from.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "sampledata/BattleSetupFile.h"
@@ -188,6 +192,66 @@ TEST_F(BattleSetupTest, TheArmysFlagPointIsWhereItsLastFlagStands) {
     }
     EXPECT_TRUE(bSecondSide);
   }
+}
+
+// Generals the battle makes for itself carry the names and portraits of the persons the set-up
+// names: a network battle's from the persons file both peers wrote, a replay's as the replay
+// linked them. They fight as the battle made them, with its 100 troops each.
+TEST_F(BattleSetupTest, TheGeneralsItMakesCarryTheNamesOfThePersonsTheSetUpNames) {
+  const auto& generals = m_Info.m_aArmyInfo[0].m_listGenerals.m_lstValues;
+  const std::vector<int32_t> ids(generals.begin(), generals.end());
+  ASSERT_GE(ids.size(), 2u);
+  CPersonList persons;
+  for (size_t i = 0; i + 1 < ids.size(); ++i) {  // the last general is not in the list
+    auto* p = new CPerson;
+    p->m_nID = ids[i];
+    std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Gen%d Ortal", ids[i]);
+    std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "Gen%d", ids[i]);
+    p->m_strShortName.AssignText(p->m_szCommonName);
+    std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "portrait%d.bmp", ids[i]);
+    p->m_nTroopCount = 700;
+    persons.AddTail(p);
+  }
+  constexpr int32_t kPersonsFile = 3733;
+  for (const bool bNetwork : {true, false}) {
+    SCOPED_TRACE(bNetwork ? "network battle" : "replay");
+    CBattleInfo info;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && info.Read(fs));
+    fs.Close();
+    if (bNetwork) {
+      CFileStream out;
+      ASSERT_TRUE(FILE_Open(out, kPersonsFile, "wb") && persons.Write(out, false));
+      out.Close();
+      info.m_nBattleType = 2;
+      info.m_nAfterBattleValue = kPersonsFile;
+    } else {
+      info.m_aArmyInfo[0].RelinkPersons([&] {
+        std::map<int32_t, CPerson*> m;
+        for (CPerson* p : persons.m_lstPersons) m[p->m_nID] = p;
+        return m;
+      }());
+    }
+    CBattleSetup setup;
+    std::string error;
+    ASSERT_TRUE(setup.Build(info, 7, 0, nullptr, &error)) << error;
+    const CArmy* pArmy = setup.m_pBattlefield->m_Armies.FindById(0);
+    ASSERT_NE(pArmy, nullptr);
+    int nNamed = 0;
+    for (const CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
+      ASSERT_NE(d->m_pGeneral, nullptr);
+      const CPerson& g = *d->m_pGeneral;
+      const CPerson* pNamed = persons.FindById(g.m_nID);
+      EXPECT_NE(&g, pNamed) << "the battle fights with its own generals";
+      EXPECT_EQ(g.m_nTroopCount, 100);
+      EXPECT_STREQ(g.m_szFullName, pNamed ? pNamed->m_szFullName : "") << g.m_nID;
+      EXPECT_STREQ(g.m_strShortName.GetString(), pNamed ? pNamed->m_strShortName.GetString() : "");
+      EXPECT_STREQ(g.m_szPortrait, pNamed ? pNamed->m_szPortrait : "");
+      if (pNamed) ++nNamed;
+    }
+    EXPECT_EQ(nNamed, static_cast<int>(ids.size()) - 1);
+  }
+  persons.Clear(true);
 }
 
 }  // namespace

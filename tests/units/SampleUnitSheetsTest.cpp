@@ -175,9 +175,11 @@ TEST_F(SampleUnitSheetsTest, FramesOfACycleAndDirectionsAreDistinctPictures) {
   EXPECT_GT(sheet.Opaque(4, 0, skin), sheet.Opaque(0, 0, skin));
 }
 
+// Every nation colour an army may have, 18 (which has no colour word) included, and each its own.
 TEST_F(SampleUnitSheetsTest, TheColourTableTurnsPurpleIntoEveryNationColour) {
-  ASSERT_EQ(m_colours.m_nCount, 18);
-  for (int c = 0; c < 18; ++c) {
+  ASSERT_EQ(m_colours.m_nCount, 19);
+  std::set<uint32_t> targets;
+  for (int c = 0; c <= 18; ++c) {
     char name[64];
     std::snprintf(name, sizeof name, "Purple to %s", GAME_GetColourFileName(c));
     const int i = m_colours.FindByName(name);
@@ -189,6 +191,7 @@ TEST_F(SampleUnitSheetsTest, TheColourTableTurnsPurpleIntoEveryNationColour) {
     // The map's purple key turns into the same colour.
     EXPECT_EQ(static_cast<uint32_t>(e.m_aFrom[3]), sampledata::kMapPurpleKey);
     EXPECT_EQ(static_cast<uint32_t>(e.m_aTo[3]), sampledata::NationColour(c));
+    EXPECT_TRUE(targets.insert(static_cast<uint32_t>(e.m_aTo[0])).second) << "colour " << c << " repeats another";
   }
 }
 

@@ -282,8 +282,14 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   // notices' place).
   out.push_back({"images\\bttl\\bttl_bkgnd_dlgPopup.bmp", 270, 200, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_dlg_panel_medium.BMP"), 554, 185, 1, 1, false});
-  // The talking general's bubble beside his portrait.
-  out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), 300, 90, 1, 1, true, kOutlineKey});
+  // The talking general's bubble beside his portrait: it reaches from its point to his portrait
+  // on the right (the battle's own and allied speakers; the enemy's stand on the left), and holds
+  // the 580 pixels of its text.
+  const bool bWideBubble = GAME_GetVariant() == EGameVariant::Pemra ||
+                           GAME_GetVariant() == EGameVariant::Brask ||
+                           GAME_GetVariant() == EGameVariant::Ozul;
+  out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), bWideBubble ? 800 : 580, 100, 1,
+                 1, true, kOutlineKey});
   // The default panel: the Irda division pop-up and notices stand on it at (213, 171), the
   // persons strip at (72, 211) with its OK button 740 across: as wide as the screen leaves.
   out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});

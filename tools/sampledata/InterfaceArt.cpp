@@ -305,6 +305,34 @@ void Castle(CPaint& p, double x, double ground, double s, uint32_t colour) {
   }
 }
 
+// One step of a bar: a picture of one row steps along its columns, any other along its rows,
+// whose columns then are bands of colour (the morale bands, red the lowest). The first step is
+// full and the last empty; the bar fills along the cell's longer side, from the left or from
+// the bottom.
+void GaugeCell(CPaint& p, const CRect2i& rc, int column, int row, int columns, int rows) {
+  const bool bColumnsStep = rows <= 1;
+  const int steps = bColumnsStep ? columns : rows;
+  const int step = bColumnsStep ? column : row;
+  const double share = steps > 1 ? static_cast<double>(steps - 1 - step) / (steps - 1) : 1.0;
+  p.Fill(rc, MakeColorValue(24, 20, 16));
+  const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
+  if (in.m_nRight <= in.m_nLeft || in.m_nBottom <= in.m_nTop) return;
+  double red = 1.0 - share, green = share;
+  if (!bColumnsStep && columns > 1) {
+    red = 1.0 - static_cast<double>(column) / (columns - 1);
+    green = 1.0 - red;
+  }
+  const uint32_t colour = MakeColorValue(static_cast<int>(60 + 180 * red), static_cast<int>(60 + 170 * green), 40);
+  const int w = in.m_nRight - in.m_nLeft, h = in.m_nBottom - in.m_nTop;
+  if (w >= h) {
+    const int n = static_cast<int>(w * share + 0.5);
+    if (n > 0) p.Fill(CRect2i(in.m_nLeft, in.m_nTop, in.m_nLeft + n, in.m_nBottom), colour);
+  } else {
+    const int n = static_cast<int>(h * share + 0.5);
+    if (n > 0) p.Fill(CRect2i(in.m_nLeft, in.m_nBottom - n, in.m_nRight, in.m_nBottom), colour);
+  }
+}
+
 }  // namespace
 
 uint32_t SeedOfName(const std::string& name) {
@@ -319,6 +347,7 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows) {
     case PictureKind::Arrow:
       return ArrowDirection(name);
     case PictureKind::TitleGlow:
+    case PictureKind::Gauge:
       return rows;
     case PictureKind::Flag: {
       const size_t at = name.find("nationflag");
@@ -354,6 +383,8 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "slider")) return PictureKind::SliderKnob;
   if (Has(name, "entrybar")) return PictureKind::EntryBar;
   if (Has(name, "redslot")) return PictureKind::Progress;
+  if (Has(name, "moralestrengthbar") || Has(name, "ifchealthbar") || Has(name, "ifcfatiguebar"))
+    return PictureKind::Gauge;
   if (Has(name, "save_slots")) return PictureKind::Slot;
   if (Has(name, "scroll") || Has(name, "btn_next") || Has(name, "btn_prev") ||
       Has(name, "arrow"))
@@ -399,6 +430,9 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
       p.Mottle(rc, MakeColorValue(16, 12, 10), MakeColorValue(40, 32, 26), cellSeed, 20.0f, 3);
       p.Bevel(rc, 2, 0.6, true);
       if (column == 1) p.Bevel(Inset(rc, 2), 1, 1.5);  // the active bar glows at its edge
+      return;
+    case PictureKind::Gauge:
+      GaugeCell(p, rc, column, row, columns, index);
       return;
     case PictureKind::Progress:
       // A red slot with a light edge at its left, so cells in a row read as separate.

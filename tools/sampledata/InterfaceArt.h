@@ -37,6 +37,7 @@ enum class PictureKind {
   Carrier,     // a place that only carries a text: nothing of it shows (all colour key)
   PressPlate,  // a text that shows a plate only when pressed: the first cell is all colour key
   PushButton,  // a small round button that acts at once
+  Gauge,       // a bar in its steps, the first full and the last empty (strength, health, fatigue)
 };
 
 PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight);

@@ -16,13 +16,14 @@ namespace sampledata {
 
 namespace {
 
-constexpr uint32_t kNationColours[18] = {
+constexpr uint32_t kNationColours[kNationColourCount] = {
     MakeColorValue(176, 30, 36),   MakeColorValue(222, 120, 30),  MakeColorValue(230, 196, 40),
     MakeColorValue(40, 160, 130),  MakeColorValue(36, 64, 168),   MakeColorValue(110, 40, 140),
     MakeColorValue(220, 120, 160), MakeColorValue(112, 70, 36),   MakeColorValue(50, 180, 210),
     MakeColorValue(30, 30, 34),    MakeColorValue(236, 236, 226), MakeColorValue(40, 130, 44),
     MakeColorValue(84, 100, 56),   MakeColorValue(30, 150, 150),  MakeColorValue(150, 60, 36),
     MakeColorValue(120, 150, 110), MakeColorValue(210, 190, 150), MakeColorValue(140, 176, 220),
+    MakeColorValue(150, 150, 158),
 };
 
 uint32_t Mix32(uint32_t seed, int32_t x, int32_t y) {
@@ -193,7 +194,7 @@ uint32_t CodePointOf(char ch) { return plat::AnsiCharToWide(static_cast<unsigned
 }  // namespace
 
 uint32_t NationColour(int index) {
-  return index >= 0 && index < 18 ? kNationColours[index] : MakeColorValue(128, 128, 128);
+  return index >= 0 && index < kNationColourCount ? kNationColours[index] : MakeColorValue(128, 128, 128);
 }
 
 float CNoise::Hash(int32_t x, int32_t y) const {

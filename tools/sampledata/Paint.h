@@ -35,9 +35,11 @@ constexpr uint32_t kShadow = MakeColorValue(16, 12, 8);
 constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
 }  // namespace palette
 
-// The colour of nation colour 0-17 (red, orange, yellow, green-cyan, blue, purple, pink, brown,
-// cyan, black, white, green, army green, turquoise, rusty red, faded green, beige, pale blue);
-// any other index gives grey.
+// The nation colours an army may have: 0 to 18.
+constexpr int kNationColourCount = 19;
+// The colour of nation colour 0-18 (red, orange, yellow, green-cyan, blue, purple, pink, brown,
+// cyan, black, white, green, army green, turquoise, rusty red, faded green, beige, pale blue,
+// silver); any other index gives grey.
 uint32_t NationColour(int index);
 
 // Seeded value noise on an integer lattice, smoothly interpolated; values in [0, 1].

@@ -655,8 +655,10 @@ bool WritePurpleToAll(const std::string& dir, std::string* error) {
   const std::string rel = FILE_AddVariantFolder(kPurpleToAllFile);
   CFileStream fs;
   if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
-  bool ok = fs.WriteInt(1) && fs.WriteInt(18);
-  for (int i = 0; i < 18 && ok; ++i) {
+  // Nation colours 0 to 18: colour 18 has no colour word, so its entry is "Purple to " with an
+  // empty target name, which is the name the battle asks for.
+  bool ok = fs.WriteInt(1) && fs.WriteInt(kNationColourCount);
+  for (int i = 0; i < kNationColourCount && ok; ++i) {
     const uint32_t target = NationColour(i);
     // The last pair is the key colour the map's clan pictures are painted in.
     const uint32_t pairs[4][2] = {{kUnitPurple, target},

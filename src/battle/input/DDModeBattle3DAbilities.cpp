@@ -275,7 +275,7 @@ void CDDModeBattle3D::UpdateSpecialAbilitiesBillboards() {
     LogMessage(kLog, "CDDModeBattle3D::UpdateSpecialAbilitiesBillboards:pCurrDiv exists and is routed\n");
     CIntList routed;
     routed.AddTail(pLast->m_nDivID);
-    const CSize2i screen = GAME_GetScreenSize();
+    const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
     HideSpecialOrderIcons(false, CPoint2i(screen.m_nCX / 2, screen.m_nCY / 2), &routed);
     LogMessage(kLog, "CDDModeBattle3D::UpdateSpecialAbilitiesBillboards:pCurrDiv exists and is routed, return\n");
     return;
@@ -333,8 +333,15 @@ void CDDModeBattle3D::HoverSpecialIcons(CDDSprite* pSprite) {
     if (m_bWindMarkerShown) ShowWindMarker(false);
     if (!IsSpecialAbilitiesRadiusVisible() || m_nShownAbilityFlag != H) {
       CDivision* d = m_listSelectedDivs.GetCount() == 1 ? FindFirstSelectedDivision(&m_listSelectedDivs) : nullptr;
-      if (const CUnit* u = d ? d->GetGeneralUnit(false, false, false) : nullptr)
-        ShowAbilityRadius(true, H, u->GetPosition(false), GetDivisionAbilityRadius(*d, H));
+      if (const CUnit* u = d ? d->GetGeneralUnit(false, false, false) : nullptr) {
+        // Centred where the frame step centres it, in scene coordinates: given the general's
+        // battlefield position, the ring's first frame stood off by the field's corner.
+        C3DScrollScene* pScene = GetScene3D();
+        const CRect2i rc = pScene ? pScene->GetFieldRect() : CRect2i(0, 0, 0, 0);
+        const CPoint2i pt = u->GetPosition(false);
+        ShowAbilityRadius(true, H, CPoint2i(pt.m_nX + rc.m_nLeft, pt.m_nY + rc.m_nTop),
+                          GetDivisionAbilityRadius(*d, H));
+      }
     }
     m_nShownAbilityFlag = H;
     return;

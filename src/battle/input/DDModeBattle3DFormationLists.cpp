@@ -113,7 +113,7 @@ void CDDModeBattle3D::InitFormationList(CPoint2i ptOrigin, bool bArmy) {
   (void)pScene->NewImageSet(FILE_AddVariantFolder(kFrameFile).c_str(), ids.nFrameSet, 1, 1, nullptr, false);
   CDDSprite* pFrame = pScene->NewFixedSprite1(ids.nFrameSet, ids.nFrame, -1, -1, 10);
   if (!pFrame) return;
-  const CSize2i screen = GAME_GetScreenSize();
+  const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
   if (bIrda)
     pFrame->SetPosition(screen.m_nCX - pFrame->m_nWidth, ptOrigin.m_nY - pFrame->m_nHeight - 12, false);
   else

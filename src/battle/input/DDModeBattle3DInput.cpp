@@ -257,7 +257,7 @@ COrientation CDDModeBattle3D::GetTargetHeading(const CPoint2i& ptTarget) const {
 }
 
 void CDDModeBattle3D::OpenRetreatConfirmation(int32_t nDialogId) {
-  const CSize2i screen = GAME_GetScreenSize();
+  const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
   const CPoint2i pt = GAME_IsIrda() ? CPoint2i(234, 244)
                                     : CPoint2i((screen.m_nCX - 554) / 2, (screen.m_nCY - 139) / 2 - 100);
   const std::string strBackground = FILE_GetFileName(3457);

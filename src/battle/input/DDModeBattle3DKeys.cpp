@@ -166,7 +166,7 @@ void CDDModeBattle3D::InitViewBookmarks() {
 }
 
 void CDDModeBattle3D::ShowPausePicture() {
-  const CSize2i screen = GAME_GetScreenSize();
+  const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
   auto* pPicture = new CDDDlgClickableImage(
       "Brask\\images\\bttl\\bttl_icon_paused_multiplay_game.bmp",
       CPoint2i(screen.m_nCX - 50, static_cast<int>(screen.m_nCY * 0.7)), false);

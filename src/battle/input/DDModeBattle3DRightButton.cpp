@@ -218,7 +218,7 @@ void CDDModeBattle3D::OpenDivisionInfo(CUnit* pUnit) {
     pt = CPoint2i(213, 171);
     strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   } else {
-    const CSize2i screen = GAME_GetScreenSize();
+    const CSize2i screen = CDDModeBattle3D::GetLayoutSize();
     pt = CPoint2i((screen.m_nCX - 554) / 2, (screen.m_nCY - 185) / 2 - 100);
     strBackground = FILE_AddVariantFolder("images\\cmn\\cmn_dlg_panel_medium.BMP");
   }

@@ -23,11 +23,7 @@ float Wrap360(float f) {
   return f;
 }
 
-CSize2i DisplaySize() {
-  if (g_pRenderer && g_pRenderer->m_nWidth > 0 && g_pRenderer->m_nHeight > 0)
-    return CSize2i(g_pRenderer->m_nWidth, g_pRenderer->m_nHeight);
-  return GAME_GetScreenSize();
-}
+CSize2i DisplaySize() { return CDDModeBattle3D::GetLayoutSize(); }
 
 }  // namespace
 

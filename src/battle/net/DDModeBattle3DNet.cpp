@@ -664,7 +664,7 @@ void CDDModeBattle3D::HandleChatChar(char16_t ch) {
   while (n < 255 && m_szChatInput[n]) ++n;
   CTextBlock* pInput = m_pScene ? m_pScene->GetTextBlock(kTextChatInput) : nullptr;
   CTextBlock* pCaret = m_pScene ? m_pScene->GetTextBlock(kTextChatCaret) : nullptr;
-  const int nScreenWidth = GAME_GetScreenSize().m_nCX;
+  const int nScreenWidth = CDDModeBattle3D::GetLayoutSize().m_nCX;
   if (ch == 8) {
     if (n == 0) return;
     m_szChatInput[n - 1] = 0;
