@@ -210,6 +210,9 @@ bool EnsureVideo() {
       PlatformLog(99, "Video start-up failed: %s\n", SDL_GetError());
       return false;
     }
+    // Without a display the program still runs, with no window to show: said, so that a player
+    // (or a test) who waits for a window learns why none comes.
+    PlatformLog(99, "No display to open a window on (%s): running without a window\n", SDL_GetError());
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       PlatformLog(99, "Video start-up failed: %s\n", SDL_GetError());

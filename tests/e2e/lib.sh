@@ -146,7 +146,7 @@ e2e_wait_window() {
     sleep 0.05
   done
   if DISPLAY=$DISPLAY xdotool getdisplaygeometry >/dev/null 2>&1; then
-    e2e_fail "no $what window (the display takes clients)"
+    e2e_fail "no $what window (the display takes clients); the program's log: $(grep -m 3 -i "display\|window\|video" "$E2E_WORK/result.txt" 2>/dev/null | tr '\n' ' ')"
   fi
   e2e_fail "no $what window (the display $DISPLAY takes no clients)"
 }
