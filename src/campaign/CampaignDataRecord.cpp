@@ -347,7 +347,11 @@ void CCampaignData::CheckRulerJobIds() {
   for (CNation* pNation : m_nationList.m_lstNations) {
     if (!pNation) continue;
     pNation->m_bAIControlled = pNation->m_nID != m_nPlayerNationID;
+    // The record's figures wait for the next refresh; the war target it holds was chosen by the
+    // nation and stays while its nation does, as through every turn's refresh.
+    const int32_t nTarget = pNation->m_intelligence.m_nTargetNationID;
     pNation->m_intelligence.Init();
+    if (nations.count(nTarget)) pNation->m_intelligence.m_nTargetNationID = nTarget;
     if (pNation->m_JointAttackInfo.m_nTargetNationID != -1 &&
         !nations.count(pNation->m_JointAttackInfo.m_nTargetNationID))
       pNation->m_JointAttackInfo.Reset();
