@@ -82,7 +82,9 @@ struct Course {
   // raised armies that outlived the cycle they were raised in.
   int nArmiesOutlivingTheirCycle = 0;
   // What broke the campaign's rules at the end of a cycle, once each: a nation left to nobody
-  // while the computer plays every clan, a person ruling twice, a nation with two rulers.
+  // while the computer plays every clan, a person ruling twice, a nation with two rulers, an army
+  // without supplies in its own nation's land, where it stood the cycle before (but for an enemy
+  // agent's fire).
   std::set<std::string> broken;
 };
 
@@ -131,7 +133,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   std::set<int32_t> jobsAtStart;
   for (const CJob* p : c.m_jobList.m_lstJobs)
     if (p) jobsAtStart.insert(p->m_nID);
-  std::set<int32_t> armiesBefore = armiesAtStart;
+  std::set<int32_t> armiesBefore = armiesAtStart, armiesAtHome;
   for (int nTurn = 1; nTurn <= nCycles &&
                       !(bUntilSeen && course.bConquered && course.bPeace && course.bSigned);
        ++nTurn) {
@@ -155,6 +157,16 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
         nHolders += p && p->m_bAlive && p->m_nNationID == pNation->m_nID && (p->m_dwJobFlag & PERSON_JOB_RULER);
       if (nHolders > 1) course.broken.insert("nation " + std::to_string(pNation->m_nID) + " with two rulers");
     }
+    // An army that stood in its own land when its nation's turn fed it (an army marching in
+    // arrives as hungry as it set out).
+    std::set<int32_t> atHome;
+    for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+      if (const CNation* pNation = p ? p->GetNation() : nullptr; pNation && pNation->IsArmyInTerritory(p)) {
+        atHome.insert(p->m_nID);
+        if (p->m_nSupplies <= 0 && p->m_nBurnedSuppliesTurns <= 0 && armiesAtHome.count(p->m_nID))
+          course.broken.insert("army " + std::to_string(p->m_nID) + " starves in its own land");
+      }
+    armiesAtHome = atHome;
     const std::set<int32_t> armiesNow = ArmyIds(c);
     for (int32_t nID : armiesNow) course.nArmiesOutlivingTheirCycle += armiesBefore.count(nID) ? 0 : 1;
     armiesBefore = armiesNow;
