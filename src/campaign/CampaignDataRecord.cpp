@@ -51,12 +51,17 @@ bool SkipBytes(CFileStream& fs, uint32_t n) {
 bool CCampaignData::Write(CFileStream& fs) {
   DataLooksGood();
   // A load rebuilds the castles' person lists from the person list and starts every nation's
-  // intelligence afresh (the computer players gather it again each turn). The campaign is put
+  // intelligence afresh but for its war target (the computer players gather it again each turn). The campaign is put
   // in that state before it is stored: loading and saving again keeps every byte, and a game
   // played on after a save goes as the same game loaded.
   OrderPersonsAsCastlesHoldThem();
   for (CNation* pNation : m_nationList.m_lstNations)
-    if (pNation) pNation->m_intelligence.Init();
+    if (pNation) {
+      // The war target is the nation's own choice, which a load keeps.
+      const int32_t nTarget = pNation->m_intelligence.m_nTargetNationID;
+      pNation->m_intelligence.Init();
+      if (m_nationList.GetNationByID(nTarget)) pNation->m_intelligence.m_nTargetNationID = nTarget;
+    }
   bool ok = fs.WriteInt(CAMPAIGN_RECORD_VERSION);
   return WriteFields(fs) && ok;
 }
@@ -347,7 +352,11 @@ void CCampaignData::CheckRulerJobIds() {
   for (CNation* pNation : m_nationList.m_lstNations) {
     if (!pNation) continue;
     pNation->m_bAIControlled = pNation->m_nID != m_nPlayerNationID;
+    // The record's figures wait for the next refresh; the war target it holds was chosen by the
+    // nation and stays while its nation does, as through every turn's refresh.
+    const int32_t nTarget = pNation->m_intelligence.m_nTargetNationID;
     pNation->m_intelligence.Init();
+    if (nations.count(nTarget)) pNation->m_intelligence.m_nTargetNationID = nTarget;
     if (pNation->m_JointAttackInfo.m_nTargetNationID != -1 &&
         !nations.count(pNation->m_JointAttackInfo.m_nTargetNationID))
       pNation->m_JointAttackInfo.Reset();

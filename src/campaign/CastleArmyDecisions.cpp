@@ -103,11 +103,17 @@ bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
   if (m_nTargetCastleID <= 0) {
     ScanNearbyArmies(3);
     if (m_listNearbyArmiesA.GetCount() == 0) return false;
-    if (m_dLastThreatRatio > kPlanStrengthRatio)
-      return G > kPlanStrengthRatio * m_listNearbyArmiesA.GetTotalStrength(true, true);
-    ScanNearbyArmies(2);
-    if (!(StrengthOverEnemies(*this, G) > kPlanStrengthRatio)) return false;
-    return G > kPlanStrengthRatio * m_listNearbyArmiesA.GetTotalStrength(true, true);
+    bool bRaise;
+    if (m_dLastThreatRatio > kPlanStrengthRatio) {
+      bRaise = G > kPlanStrengthRatio * m_listNearbyArmiesA.GetTotalStrength(true, true);
+    } else {
+      ScanNearbyArmies(2);
+      if (!(StrengthOverEnemies(*this, G) > kPlanStrengthRatio)) return false;
+      bRaise = G > kPlanStrengthRatio * m_listNearbyArmiesA.GetTotalStrength(true, true);
+    }
+    // A castle without target sends its armies home from the threat ratio at which they are no
+    // longer needed: an army raised there would be broken up in the same cycle.
+    return bRaise && GetThreatRatio(3, nullptr, nullptr, nullptr) < kArmiesNotNeededRatio;
   }
   double t = 0.5;
   if (m_dwFlags & 4)
@@ -194,6 +200,11 @@ void CCastle::DirectArmies(int /*nUnused*/) {
     }
     if (GetThreatRatio(3, nullptr, nullptr, nullptr) < kArmiesNotNeededRatio) {
       pArmy->DecideMove();
+    } else if (pArmy->m_bRaisedThisCycle) {
+      // Raised this cycle under the castle's orders of the cycle before: the nation's new orders
+      // no longer need it, yet an army is not raised and broken up in one cycle. It stands until
+      // the next cycle's orders.
+      continue;
     } else if (pArmy->IsNearCastle(this, 1)) {
       disband.push_back(pArmy->m_nID);
     } else {

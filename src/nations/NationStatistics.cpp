@@ -62,8 +62,12 @@ int CNation::CountMarriageTiesWith(const CNation* pOther) const {
 
 void CNation::UpdateIntelligence(CCampaignData* pCampaign) {
   CNationalIntelligence& intel = m_intelligence;
+  // The record's figures are refreshed; the war target is a decision of the nation's foreign
+  // policy and the joint attacks, which run on some turns only: it stays while its nation does.
+  const int32_t nTarget = intel.m_nTargetNationID;
   intel.Reset();
   if (!pCampaign) return;
+  if (nTarget != -1 && pCampaign->m_nationList.GetNationByID(nTarget)) intel.m_nTargetNationID = nTarget;
   for (CWorldArmy* pArmy : pCampaign->m_worldArmyList.m_lstArmies) {
     if (!pArmy) continue;
     intel.m_listAllArmies.Add(pArmy);

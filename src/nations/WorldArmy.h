@@ -275,6 +275,10 @@ class CWorldArmy {
   // The army stands between two points of its path, and the cell it stood on when it started
   // the segment (-1, -1 none). Not stored.
   bool m_bInSegment = false;
+  // Raised by its castle in the running cycle: its castle does not send it home before the next
+  // cycle, whatever the castle's orders became in its nation's turn. Not stored: the cycle ends
+  // before the game can be saved.
+  bool m_bRaisedThisCycle = false;
   CPoint2i m_ptLastCell{-1, -1};
 
   // Between reading and the link pass: the stored base castle and person ids.

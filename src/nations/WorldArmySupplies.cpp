@@ -156,6 +156,14 @@ void CWorldArmy::ResupplyFromCastleStock(double dFraction, CCastle* pCastle) {
         if (d > int64_t{135} * 135) continue;
         if (!pCastle || d < nBest) pCastle = c, nBest = d;
       }
+      // An army that stands in its own nation's land, however far from the castle whose land it
+      // is, draws on that castle: no army starves at home because it left its route.
+      if (!pCastle && m_pCampaignData->m_influenceMap.GetCityCount() > 0) {
+        CPoint2i cell;
+        GetLocation(cell, false);
+        CCastle* pCity = m_pCampaignData->m_influenceMap.GetCityAt(cell);
+        if (pCity && pCity->m_pNation == pNation) pCastle = pCity;
+      }
     }
     if (pCastle) {
       const int64_t nStock = std::max(0, pCastle->GetResourceAmount(kSupplyKind));

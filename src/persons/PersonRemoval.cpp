@@ -59,7 +59,19 @@ void CPerson::RemoveFromAllPosts(bool bArmies) {
     pCastle->m_listReserveGenerals.RemovePerson(this);
     if (bArmies) LeaveArmies(*this, pCastle->m_listArmies);
   }
-  if (CNation* pNation = GetNation()) {
+  // The posts of his own nation, and those of a nation he served before he changed sides (the
+  // officials of a conquered castle take the conqueror's nation before they are released).
+  std::vector<CNation*> nations;
+  if (CNation* pNation = GetNation()) nations.push_back(pNation);
+  if (m_pCampaignData)
+    for (CNation* pOther : m_pCampaignData->m_nationList.m_lstNations)
+      if (pOther && pOther != GetNation())
+        for (const CPerson* pHolder : pOther->m_apKeyPosts)
+          if (pHolder == this) {
+            nations.push_back(pOther);
+            break;
+          }
+  for (CNation* pNation : nations) {
     const auto holds = [&](ENationKeyPost ePost) { return pNation->m_apKeyPosts[ePost] == this; };
     if (holds(NATION_POST_HIGH_OFFICER)) pNation->SetPost4000Holder(nullptr);
     if (holds(NATION_POST_RULER) || pNation->GetRuler(false) == this) pNation->SetRuler(nullptr, true);

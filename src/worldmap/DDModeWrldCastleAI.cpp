@@ -63,6 +63,7 @@ void CDDModeWrld::AI_MainCastles() {
     }
     for (CWorldArmy* pArmy : raised) {
       pArmy->m_bComputerControlled = !bPlayers || m_bAutoPlay || m_bAllNationsByComputer;
+      pArmy->m_bRaisedThisCycle = true;
       LogMessage(LOG_DETAIL, "World Mode: castle %d raised army %d of %d soldiers\n", pCastle->m_nID,
                  pArmy->m_nID, pArmy->GetTroops(-1));
     }

@@ -45,8 +45,9 @@ const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOC
 void CDDModeWrld::RunNationAI(CNation& nation) {
   if (!m_pCampaignData || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
-  nation.m_bAIControlled = nation.m_nID != nPlayer;
-  if (nation.m_bAIControlled || m_bAllNationsByComputer) {
+  // While the computer plays every clan it plays the player's too, and the nation says so.
+  nation.m_bAIControlled = nation.m_nID != nPlayer || m_bAllNationsByComputer;
+  if (nation.m_bAIControlled) {
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) < 25) {
       int nReason = 0;
       const int nResult = nation.AI_SetForeignPolicy(m_bAllNationsByComputer, &nReason);

@@ -145,6 +145,8 @@ void CDDModeWrld::FinishCycle() {
   m_bComputerTurn = false;
   m_turnOrder.clear();
   m_nTurnPos = 0;
+  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+    if (pArmy) pArmy->m_bRaisedThisCycle = false;
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
   if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
   c.AdvanceMonths(1);

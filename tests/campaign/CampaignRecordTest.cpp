@@ -71,7 +71,7 @@ TEST_F(CampaignRecordTest, TheFixtureIsWrittenReadAndWrittenAgainToTheSameBytes)
 TEST_F(CampaignRecordTest, ALoadGivesBackTheCastlesPersonListsAndTheSameBytes) {
   // A castle's list in another order than the campaign's (a person who moved in later stands
   // last) and a nation's intelligence gathered in play: a load rebuilds the one from the person
-  // list and starts the other afresh.
+  // list and starts the other afresh but for its war target.
   auto original = fixture::MakeCampaign();
   CCastle* pCapital = original->m_castleList.FindByID(fixture::kCapital);
   ASSERT_NE(pCapital, nullptr);
@@ -89,14 +89,17 @@ TEST_F(CampaignRecordTest, ALoadGivesBackTheCastlesPersonListsAndTheSameBytes) {
   pNation->m_intelligence.m_aanFigures[0][2] = 43038;
   pNation->m_intelligence.m_nTargetNationID = fixture::kOtherNation;
   const std::string bytes = BytesOf(*original);
-  // Saving keeps the castle's order and leaves the intelligence as a load would.
+  // Saving keeps the castle's order and leaves the intelligence as a load would: its figures
+  // afresh, the war target the nation chose kept.
   EXPECT_EQ(IdsOf(pCapital->m_personList), castleOrder);
   EXPECT_EQ(pNation->m_intelligence.m_aanFigures[0][2], 0);
-  EXPECT_EQ(pNation->m_intelligence.m_nTargetNationID, -1);
+  EXPECT_EQ(pNation->m_intelligence.m_nTargetNationID, fixture::kOtherNation);
 
   CCampaignData back(-1);
   ASSERT_TRUE(ReadInto(back, bytes));
   EXPECT_EQ(IdsOf(back.m_castleList.FindByID(fixture::kCapital)->m_personList), castleOrder);
+  EXPECT_EQ(back.m_nationList.GetNationByID(fixture::kPlayerNation)->m_intelligence.m_nTargetNationID,
+            fixture::kOtherNation);
   EXPECT_EQ(FirstDifference(BytesOf(back), bytes), "same");
 }
 

@@ -170,6 +170,7 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
     const CPerson* pRuler = pNation->GetRuler(false);
     ASSERT_NE(pRuler, nullptr) << id;
     EXPECT_EQ(pRuler->m_dwJobFlag, PERSON_JOB_RULER);
+    EXPECT_EQ(pNation->m_government.m_pNation, pNation) << id;
     const CCastle* pCapital = c->m_castleList.FindByID(pNation->m_nCapitalID);
     ASSERT_NE(pCapital, nullptr) << id;
     EXPECT_EQ(pCapital->GetNationID(), id);

@@ -159,6 +159,45 @@ TEST_F(CastleArmyOrdersTest, SafeCastleDisbandsArmiesBesideItAndCallsOthersHome)
   EXPECT_EQ(manual->m_ptTarget, CPoint2i(9 * 42, 6 * 28));
 }
 
+// An army the castle raised this cycle, under the orders it had before its nation's turn, is not
+// broken up in the same cycle when the new orders find it no longer needed; the cycle after, it is.
+TEST_F(CastleArmyOrdersTest, ArmyRaisedThisCycleOutlivesItsCycle) {
+  CWorldArmy* raised = ArmyAt(m_castle, m_castle->m_ptPosition);
+  raised->m_bRaisedThisCycle = true;
+  const int32_t nRaised = raised->m_nID;
+  m_castle->DirectArmies(0);
+  EXPECT_GE(m_castle->m_dLastThreatRatio, 3.0);
+  ASSERT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(nRaised), raised);
+  EXPECT_EQ(raised->m_ptTarget, m_castle->m_ptPosition);
+  raised->m_bRaisedThisCycle = false;
+  m_castle->DirectArmies(0);
+  EXPECT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(nRaised), nullptr);
+}
+
+// A castle without target raises an army against enemies near it only while its threat ratio
+// keeps armies at home: from 3 up the same cycle's orders would break the army up again.
+TEST_F(CastleArmyOrdersTest, MilitaryPlanWithoutTargetRaisesOnlyArmiesItKeeps) {
+  CNation* enemy = m_small.AddNation(2);
+  CCastle* enemyCastle = m_small.AddCastle(3, enemy);
+  m_nation->m_setAtWar.Insert(2);
+  enemy->m_setAtWar.Insert(1);
+  CWorldArmy* near = ArmyAt(enemyCastle, CPoint2i(4 * 42 + 21, 2 * 28 + 14));
+  const int nEnemy = near->GetStrength(true, true);
+  ASSERT_GT(nEnemy, 0);
+  m_castle->m_nTargetCastleID = 0;
+  struct Case {
+    int nGarrison;
+    bool bRaises;
+  };
+  // Garrison over twice the enemy: 2.5 times it is kept, 4 times it is not needed.
+  for (const Case& k : {Case{nEnemy * 5 / 2, true}, Case{nEnemy * 4, false}, Case{nEnemy * 3 / 2, false}}) {
+    m_castle->m_resource.m_nHeavyInfantry = k.nGarrison;
+    m_castle->m_dLastThreatRatio = 2.5;
+    EXPECT_EQ(m_castle->PlanMilitary(true, false), k.bRaises) << "garrison " << k.nGarrison << " enemy " << nEnemy;
+    EXPECT_EQ(m_castle->m_listNearbyArmiesA.GetCount(), 1);
+  }
+}
+
 TEST_F(CastleArmyOrdersTest, BoldGovernorPursuesTheNearestEnemy) {
   CNation* enemy = m_small.AddNation(2);
   CCastle* enemyCastle = m_small.AddCastle(3, enemy);

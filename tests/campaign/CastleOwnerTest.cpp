@@ -109,6 +109,25 @@ TEST_F(CastleOwnerTest, EverySampleCastleKindByForceAndByTreaty) {
     }
 }
 
+// An official of the castle keeps serving where the castle goes; released from his posts there,
+// he also leaves the post his former nation gave him: no nation names a man of another.
+TEST_F(CastleOwnerTest, ReleasedOfficialsLeaveTheirFormerNationsPosts) {
+  CCastle* pCastle = Castle(13);
+  CNation* pOld = pCastle->m_pNation;
+  CPerson* pMinister = nullptr;
+  for (CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p != pCastle->m_pGovernor && p->m_dwJobFlag == PERSON_JOB_GENERAL) pMinister = p;
+  ASSERT_NE(pMinister, nullptr);
+  (void)pOld->SetPrimeMinister(pMinister);  // away from the capital, yet named
+  ASSERT_EQ(pOld->m_apKeyPosts[NATION_POST_PRIME_MINISTER], pMinister);
+  pCastle->ChangeOwner(Nation(9), 0.0, false);
+  ASSERT_EQ(pMinister->m_nNationID, 9);
+  pCastle->ReleaseOfficials();
+  EXPECT_EQ(pOld->m_apKeyPosts[NATION_POST_PRIME_MINISTER], nullptr);
+  EXPECT_EQ(pMinister->m_dwJobFlag, PERSON_JOB_GENERAL);
+  ExpectPersonsInOnePlace();
+}
+
 TEST_F(CastleOwnerTest, ForceLosesTroopsGoldAndSuppliesAndCountsInTheReign) {
   CCastle* pCastle = Castle(13);
   pCastle->m_resource.m_nSupplies = 1000;

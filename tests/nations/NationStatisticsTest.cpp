@@ -123,6 +123,19 @@ TEST_F(NationStatisticsTest, IntelligenceSortsArmiesAndStrengthsByRelationship) 
   EXPECT_NE(intel.m_dwProblemFlags & 0x1F, 0u);
 }
 
+// The refresh at every turn's start keeps the war target the foreign policy chose on an earlier
+// turn, so that the missions against it go on; a target nation that is gone is forgotten.
+TEST_F(NationStatisticsTest, IntelligenceRefreshKeepsTheWarTargetWhileItsNationLasts) {
+  struct Case {
+    int32_t nTarget, nAfter;
+  };
+  for (const Case& k : {Case{2, 2}, Case{7, -1}, Case{-1, -1}}) {
+    m_a->m_intelligence.m_nTargetNationID = k.nTarget;
+    m_a->UpdateTurnStatistics();
+    EXPECT_EQ(m_a->m_intelligence.m_nTargetNationID, k.nAfter) << k.nTarget;
+  }
+}
+
 TEST_F(NationStatisticsTest, PopulationHistoryKeepsTwelveTurns) {
   for (int i = 0; i < 15; ++i) {
     m_ca->m_resource.m_nPopulation = 1000 + i;

@@ -262,6 +262,33 @@ TEST_F(WorldArmySuppliesTest, ResupplyFromCastleTerritoryAndStock) {
   EXPECT_EQ(m_castle->m_resource.m_nSupplies, 0);
 }
 
+// Beyond the reach of every castle, an army standing in its own nation's land draws a turn's use
+// from the castle whose land it is; in another nation's land it gets nothing.
+TEST_F(WorldArmySuppliesTest, ArmyInItsOwnLandDrawsOnTheCastleOfThatLand) {
+  CCampaignData& c = m_small.m_campaign;
+  CWorldArmy* a = Army(m_castle, 14, 2, 800, 201);  // 174 pixels from castle 2, the nearest
+  const int use = a->GetSupplyUse(true);
+  struct Case {
+    CCastle* pLand;
+    int nSupplies;
+  };
+  for (const Case& k : {Case{m_far, use}, Case{m_enemyCastle, 0}, Case{m_allyCastle, 0}}) {
+    c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+    const int nLand = c.m_influenceMap.GetCityIndex(k.pLand->m_nID);
+    ASSERT_GE(nLand, 0);
+    for (int i = 0; i < c.m_influenceMap.GetCityCount(); ++i)
+      for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
+        c.m_influenceMap.SetMoveCostAt(i, n, static_cast<uint16_t>(i == nLand ? 1 : 500));
+    c.m_influenceMap.ComputeNearestCityMap();
+    for (CCastle* castle : {m_castle, m_far, m_allyCastle, m_enemyCastle}) castle->m_resource.m_nSupplies = 1000;
+    a->m_nSupplies = 0;
+    a->ResupplyFromCastleStock(3.0, nullptr);
+    EXPECT_EQ(a->m_nSupplies, k.nSupplies) << "in the land of castle " << k.pLand->m_nID;
+    EXPECT_EQ(k.pLand->m_resource.m_nSupplies, 1000 - k.nSupplies);
+    c.m_influenceMap.Release();
+  }
+}
+
 // The route's supply cost: legs into a foreign city's reach cost ten times more, threatened legs
 // 9999 times; the forecast counts castles near the leg instead of cities.
 TEST_F(WorldArmySuppliesTest, RouteCostNeedAndForecast) {

@@ -3,6 +3,7 @@
 // signed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "nations/JobList.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "persons/Person.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
@@ -76,6 +78,14 @@ struct Course {
   // (an enemy army or a castle to go for, or a route) at the end of a cycle.
   std::set<int32_t> missions, orderedArmies;
   int nArmiesRaised = 0;
+  // Armies found at the end of a cycle that were not there at the end of the one before: the
+  // raised armies that outlived the cycle they were raised in.
+  int nArmiesOutlivingTheirCycle = 0;
+  // What broke the campaign's rules at the end of a cycle, once each: a nation left to nobody
+  // while the computer plays every clan, a person ruling twice, a nation with two rulers, an army
+  // without supplies in its own nation's land, where it stood the cycle before (but for an enemy
+  // agent's fire).
+  std::set<std::string> broken;
 };
 
 // The sample campaign entered as the headless campaign enters it (a new campaign from the start
@@ -123,6 +133,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   std::set<int32_t> jobsAtStart;
   for (const CJob* p : c.m_jobList.m_lstJobs)
     if (p) jobsAtStart.insert(p->m_nID);
+  std::set<int32_t> armiesBefore = armiesAtStart, armiesAtHome;
   for (int nTurn = 1; nTurn <= nCycles &&
                       !(bUntilSeen && course.bConquered && course.bPeace && course.bSigned);
        ++nTurn) {
@@ -135,6 +146,30 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
       if (p && !armiesAtStart.count(p->m_nID) &&
           (p->m_nTargetArmyID != -1 || p->m_nTargetCastleID != -1 || !p->m_listPath.IsEmpty()))
         course.orderedArmies.insert(p->m_nID);
+    std::map<int32_t, int> rulers;
+    for (const CNation* pNation : c.m_nationList.m_lstNations) {
+      if (!pNation) continue;
+      if (!pNation->m_bAIControlled) course.broken.insert("nation " + std::to_string(pNation->m_nID) + " played by nobody");
+      if (const CPerson* pRuler = pNation->GetRuler(false))
+        if (++rulers[pRuler->m_nID] > 1) course.broken.insert("person " + std::to_string(pRuler->m_nID) + " rules twice");
+      int nHolders = 0;
+      for (const CPerson* p : c.m_personList.m_lstPersons)
+        nHolders += p && p->m_bAlive && p->m_nNationID == pNation->m_nID && (p->m_dwJobFlag & PERSON_JOB_RULER);
+      if (nHolders > 1) course.broken.insert("nation " + std::to_string(pNation->m_nID) + " with two rulers");
+    }
+    // An army that stood in its own land when its nation's turn fed it (an army marching in
+    // arrives as hungry as it set out).
+    std::set<int32_t> atHome;
+    for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+      if (const CNation* pNation = p ? p->GetNation() : nullptr; pNation && pNation->IsArmyInTerritory(p)) {
+        atHome.insert(p->m_nID);
+        if (p->m_nSupplies <= 0 && p->m_nBurnedSuppliesTurns <= 0 && armiesAtHome.count(p->m_nID))
+          course.broken.insert("army " + std::to_string(p->m_nID) + " starves in its own land");
+      }
+    armiesAtHome = atHome;
+    const std::set<int32_t> armiesNow = ArmyIds(c);
+    for (int32_t nID : armiesNow) course.nArmiesOutlivingTheirCycle += armiesBefore.count(nID) ? 0 : 1;
+    armiesBefore = armiesNow;
     for (const std::string& s : world.m_notices)
       if (s.rfind("castle conquered", 0) == 0) course.bConquered = true;
     const Pairs now = Wars(c);
@@ -185,26 +220,31 @@ TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesWarsEndAndTreatiesAreSigned) 
 // The runs dravolen-campaign makes: 48 cycles with every nation under the computer, here from
 // the sample's own seed and the ones after it. In every run nations go to war, treaties are
 // signed, agents are sent out on missions and the armies raised are led against the enemy; over
-// the runs a war ends in peace.
+// the runs a war ends in peace, and most armies raised outlive the cycle they were raised in.
 TEST_F(ComputerCampaignTest, FourYearsUnderTheComputerShowEveryKindOfDecision) {
   GAME_SetBuildGameFlags();
-  int nPeace = 0;
+  int nPeace = 0, nRaised = 0, nOutliving = 0;
   std::string strCourses;
   for (uint32_t nOffset = 0; nOffset < kSeeds; ++nOffset) {
     const Course course = PlaySample(nOffset, 48, false);
+    nRaised += course.nArmiesRaised;
+    nOutliving += course.nArmiesOutlivingTheirCycle;
     const std::string strSeed = "seed +" + std::to_string(nOffset);
     strCourses += strSeed + ": war begun " + std::to_string(course.bWarBegun) + ", peace " +
                   std::to_string(course.bPeace) + ", signed " + std::to_string(course.bSigned) +
                   ", missions " + std::to_string(course.missions.size()) + ", armies raised " +
                   std::to_string(course.nArmiesRaised) + ", under orders " +
-                  std::to_string(course.orderedArmies.size()) + "\n";
+                  std::to_string(course.orderedArmies.size()) + ", outliving their cycle " +
+                  std::to_string(course.nArmiesOutlivingTheirCycle) + "\n";
+    for (const std::string& s : course.broken) ADD_FAILURE() << strSeed << ": " << s;
     EXPECT_TRUE(course.bWarBegun) << strSeed;
-    EXPECT_TRUE(course.bSigned) << strSeed;
+    EXPECT_TRUE(course.bSigned) << strSeed << "\n" << strCourses;
     EXPECT_FALSE(course.missions.empty()) << strSeed;
     EXPECT_FALSE(course.orderedArmies.empty()) << strSeed;
     nPeace += course.bPeace;
   }
   EXPECT_GT(nPeace, 0) << strCourses;
+  EXPECT_GT(2 * nOutliving, nRaised) << strCourses;
 }
 
 }  // namespace

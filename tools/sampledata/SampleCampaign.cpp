@@ -189,6 +189,8 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pNation->m_nCapitalID = row.nCapital;
     pNation->m_nTreasury = 20000 + 1000 * row.nID;
     pNation->m_bAIControlled = row.nID != kSamplePlayerNationID;
+    // A court post held by the nation's own person is not open: its government names it.
+    pNation->m_government.SetNation(pNation);
   }
   for (const CastleRow& row : kCastles)
     NewCastle(c, row, NationOf(c, row.nNation));
@@ -213,7 +215,6 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   // open; Ruvelsee serves at the court, stands high in its favour and has a famous ruler, so he
   // may rise to a court title within the first years.
   CNation* pCourt = NationOf(c, kSampleCourtNationID);
-  pCourt->m_government.SetNation(pCourt);
   for (int nPost = 5; nPost <= 9; ++nPost) pCourt->m_government.m_anPosts[nPost] = GOVERNMENT_POST_OPEN;
   CNation* pCourtier = NationOf(c, kSampleCourtierNationID);
   pCourtier->m_nMirrorNationID = kSampleCourtNationID;
