@@ -3,7 +3,8 @@
 # sanitizer build) and compares their digests line by line. Any difference is a determinism fault
 # (an uninitialised value, floating-point contraction, an order of evaluation...): the check fails
 # and names the first turn and field that differ. Then it checks that a campaign saved after some
-# cycles, loaded and saved again, keeps every byte, and that its persons read as stored records.
+# cycles, loaded and saved again, keeps every byte, that a loaded campaign goes on as the run
+# that saved it, and that its persons read as stored records.
 #   scripts/campaign_determinism.sh BUILD_A BUILD_B [TURNS]
 # BUILD_A must also hold dravolen-sampledata, which writes the data the campaign reads.
 set -euo pipefail
@@ -46,14 +47,32 @@ if ! cmp -s "$WORK/a.ste" "$WORK/c.ste"; then
   echo "the campaign saved after $TURNS cycles is saved with other bytes once loaded: $(cmp "$WORK/a.ste" "$WORK/c.ste" || true)"
   exit 1
 fi
+# A load changes nothing for the game either: campaigns of other seeds saved after 24 cycles and
+# loaded, with random stream 0 put back where the saving run had it (the stream is not part of
+# the save), go on through the next cycles as the saving run went on; saved again at once, they
+# keep every byte.
 SEEDS="1 2 3 4 5"
+SAVED=24
+MORE=6
 for SEED in $SEEDS; do
-  "$A/dravolen-campaign" --data "$WORK/data" --turns 12 --seed "$SEED" --save "$WORK/s$SEED.ste" \
-    >/dev/null
-  "$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/s$SEED.ste" --turns 0 \
-    --save "$WORK/r$SEED.ste" >/dev/null
+  "$A/dravolen-campaign" --data "$WORK/data" --turns $((SAVED + MORE)) --seed "$SEED" \
+    --save-after "$SAVED" --save "$WORK/s$SEED.ste" >"$WORK/s$SEED.txt"
+  RANDOM0=$(sed -n "s/^turn=$SAVED random0=//p" "$WORK/s$SEED.txt")
+  "$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/s$SEED.ste" --random0 "$RANDOM0" \
+    --turns "$MORE" --save-after 0 --save "$WORK/r$SEED.ste" >"$WORK/r$SEED.txt"
   if ! cmp -s "$WORK/s$SEED.ste" "$WORK/r$SEED.ste"; then
-    echo "the campaign of seed $SEED saved after 12 cycles is saved with other bytes once loaded: $(cmp "$WORK/s$SEED.ste" "$WORK/r$SEED.ste" || true)"
+    echo "the campaign of seed $SEED saved after $SAVED cycles is saved with other bytes once loaded: $(cmp "$WORK/s$SEED.ste" "$WORK/r$SEED.ste" || true)"
+    exit 1
+  fi
+  # The cycles after the save, numbered as the saving run numbers them; the stream's draw count
+  # starts again at the load.
+  awk -v from="$SAVED" -F'[= ]' '/^turn=/ && $2 > from && $3 != "random0.draws"' "$WORK/s$SEED.txt" \
+    >"$WORK/s$SEED.after"
+  awk -v from="$SAVED" '/^turn=/ { split($1, t, "="); if (t[2] > 0) { sub(/^turn=[0-9]+/, "turn=" t[2] + from); print } }' \
+    "$WORK/r$SEED.txt" | grep -v '^turn=[0-9]* random0.draws=' >"$WORK/r$SEED.after"
+  if ! cmp -s "$WORK/s$SEED.after" "$WORK/r$SEED.after"; then
+    echo "the campaign of seed $SEED goes on otherwise once saved after $SAVED cycles and loaded:"
+    diff "$WORK/s$SEED.after" "$WORK/r$SEED.after" | head -6 || true
     exit 1
   fi
 done
@@ -67,4 +86,4 @@ if [ -x "$A/tests/test_persons" ]; then
     exit 1
   }
 fi
-echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; saved campaigns (seeds $SEEDS too) keep every byte through a load"
+echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; saved campaigns (seeds $SEEDS too) keep every byte through a load, and those of seeds $SEEDS go on through $MORE cycles as before the save"

@@ -115,6 +115,12 @@ class CCampaignData {
   // its order, gives each castle its list back as it is: each castle's persons take the places
   // its persons hold in the person list, in the castle's order; everyone else keeps his place.
   void OrderPersonsAsCastlesHoldThem();
+  // The same for the castle list and the nations' castle lists, which a load also rebuilds from
+  // it: the computer's choice of attacking castles follows a nation's order.
+  void OrderCastlesAsNationsHoldThem();
+  // Empties the nations' key posts a load would leave empty and gives their holders the posts'
+  // jobs, as the load's link pass does.
+  void KeepKeyPostsAsALoadLinksThem();
 
   // ---- Services (CampaignData.cpp) ----
   // Installs the interface (null for none); with bOwned set the campaign owns it. An installed

@@ -50,10 +50,13 @@ bool SkipBytes(CFileStream& fs, uint32_t n) {
 
 bool CCampaignData::Write(CFileStream& fs) {
   DataLooksGood();
-  // A load rebuilds the castles' person lists from the person list and starts every nation's
-  // intelligence afresh but for its war target (the computer players gather it again each turn). The campaign is put
-  // in that state before it is stored: loading and saving again keeps every byte, and a game
-  // played on after a save goes as the same game loaded.
+  // A load rebuilds the nations' castle lists from the castle list and the castles' person lists
+  // from the person list, checks the key posts' holders and starts every nation's intelligence
+  // afresh but for its war target (the computer players gather the rest again each turn). The
+  // campaign is put in that state before it is stored: loading and saving again keeps every
+  // byte, and a game played on after a save goes as the same game loaded.
+  KeepKeyPostsAsALoadLinksThem();
+  OrderCastlesAsNationsHoldThem();
   OrderPersonsAsCastlesHoldThem();
   for (CNation* pNation : m_nationList.m_lstNations)
     if (pNation) {

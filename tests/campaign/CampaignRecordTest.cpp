@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaign/CastleList.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/strings/StringList.h"
@@ -21,6 +23,14 @@
 #include "support/ScopedGlobals.h"
 
 namespace {
+
+// The ids of a list's entries in its order.
+template <class T>
+std::string IdsOf(const std::list<T*>& list) {
+  std::string ids;
+  for (const T* p : list) ids += std::to_string(p ? p->m_nID : 0) + " ";
+  return ids;
+}
 
 class CampaignRecordTest : public LogFileTest {
  protected:
@@ -68,38 +78,55 @@ TEST_F(CampaignRecordTest, TheFixtureIsWrittenReadAndWrittenAgainToTheSameBytes)
   EXPECT_EQ(back.m_territoryList.GetCount(), 1);
 }
 
-TEST_F(CampaignRecordTest, ALoadGivesBackTheCastlesPersonListsAndTheSameBytes) {
-  // A castle's list in another order than the campaign's (a person who moved in later stands
-  // last) and a nation's intelligence gathered in play: a load rebuilds the one from the person
-  // list and starts the other afresh but for its war target.
+TEST_F(CampaignRecordTest, ALoadGivesBackTheListsItRebuildsThePostsItLinksAndTheSameBytes) {
+  // What a load rebuilds or checks, put as play leaves it: a castle's person list and a nation's
+  // castle list in another order than the campaign's lists (a person who moved in or a castle
+  // taken later stands last), a nation's intelligence gathered in play, a post held by a person
+  // of another nation and one held by a person without the post's job. A load rebuilds the lists
+  // from the campaign's, starts the intelligence afresh but for the war target the nation chose,
+  // leaves the first post empty and gives the second holder the post's job; saving puts the
+  // campaign in that state first.
   auto original = fixture::MakeCampaign();
   CCastle* pCapital = original->m_castleList.FindByID(fixture::kCapital);
-  ASSERT_NE(pCapital, nullptr);
+  CNation* pNation = original->m_nationList.GetNationByID(fixture::kPlayerNation);
+  CPerson* pForeigner = original->m_personList.FindById(fixture::kOtherRuler);
+  CPerson* pSpouse = original->m_personList.FindById(fixture::kRulerSpouse);
+  ASSERT_TRUE(pCapital && pNation && pForeigner && pSpouse);
   auto& persons = pCapital->m_personList.m_lstPersons;
   ASSERT_GE(persons.size(), 3u);
   persons.splice(persons.end(), persons, persons.begin());
-  const auto IdsOf = [](const CPersonList& list) {
-    std::string ids;
-    for (const CPerson* p : list.m_lstPersons) ids += std::to_string(p ? p->m_nID : 0) + " ";
-    return ids;
-  };
-  const std::string castleOrder = IdsOf(pCapital->m_personList);
-  CNation* pNation = original->m_nationList.GetNationByID(fixture::kPlayerNation);
-  ASSERT_NE(pNation, nullptr);
+  const std::string castleOrder = IdsOf(persons);
+  auto& castles = pNation->m_castleList.m_lstCastles;
+  castles.reverse();
+  const std::string nationOrder = IdsOf(castles);
+  ASSERT_EQ(nationOrder, std::to_string(fixture::kBorderCastle) + " " + std::to_string(fixture::kCapital) + " ");
   pNation->m_intelligence.m_aanFigures[0][2] = 43038;
   pNation->m_intelligence.m_nTargetNationID = fixture::kOtherNation;
+  pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER] = pForeigner;
+  pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER] = pSpouse;
+  const uint32_t dwMinister = g_adwNationKeyPostJobFlags[NATION_POST_MILITARY_MINISTER];
+  ASSERT_NE(pSpouse->m_dwJobFlag, dwMinister);
   const std::string bytes = BytesOf(*original);
-  // Saving keeps the castle's order and leaves the intelligence as a load would: its figures
-  // afresh, the war target the nation chose kept.
-  EXPECT_EQ(IdsOf(pCapital->m_personList), castleOrder);
+  EXPECT_EQ(IdsOf(persons), castleOrder);
+  EXPECT_EQ(IdsOf(castles), nationOrder);
   EXPECT_EQ(pNation->m_intelligence.m_aanFigures[0][2], 0);
   EXPECT_EQ(pNation->m_intelligence.m_nTargetNationID, fixture::kOtherNation);
+  EXPECT_EQ(pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], nullptr);
+  EXPECT_EQ(pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER], pSpouse);
+  EXPECT_EQ(pSpouse->m_dwJobFlag, dwMinister);
 
   CCampaignData back(-1);
   ASSERT_TRUE(ReadInto(back, bytes));
-  EXPECT_EQ(IdsOf(back.m_castleList.FindByID(fixture::kCapital)->m_personList), castleOrder);
-  EXPECT_EQ(back.m_nationList.GetNationByID(fixture::kPlayerNation)->m_intelligence.m_nTargetNationID,
-            fixture::kOtherNation);
+  const CNation* pBack = back.m_nationList.GetNationByID(fixture::kPlayerNation);
+  ASSERT_NE(pBack, nullptr);
+  EXPECT_EQ(IdsOf(back.m_castleList.FindByID(fixture::kCapital)->m_personList.m_lstPersons), castleOrder);
+  EXPECT_EQ(IdsOf(pBack->m_castleList.m_lstCastles), nationOrder);
+  EXPECT_EQ(pBack->m_intelligence.m_nTargetNationID, fixture::kOtherNation);
+  EXPECT_EQ(pBack->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], nullptr);
+  const CPerson* pMinister = pBack->m_apKeyPosts[NATION_POST_MILITARY_MINISTER];
+  ASSERT_NE(pMinister, nullptr);
+  EXPECT_EQ(pMinister->m_nID, fixture::kRulerSpouse);
+  EXPECT_EQ(pMinister->m_dwJobFlag, dwMinister);
   EXPECT_EQ(FirstDifference(BytesOf(back), bytes), "same");
 }
 
@@ -134,10 +161,19 @@ TEST_F(CampaignRecordTest, AfterALoadEveryStoredIdIsLinked) {
 
 TEST_F(CampaignRecordTest, ARulerWithAnotherJobIsMadeRulerWithOneLinePerNation) {
   auto original = fixture::MakeCampaign();
-  original->m_personList.FindById(fixture::kRuler)->m_dwJobFlag = PERSON_JOB_GENERAL;
-  original->m_personList.FindById(fixture::kOtherRuler)->m_dwJobFlag = PERSON_JOB_GENERAL;
-  // The posts still name them (the nations write the holders of their posts).
-  const std::string bytes = BytesOf(*original);
+  // A file whose rulers carry another job while their posts still name them: the game gives a
+  // post's holder its job before it saves, so their records are changed in the saved bytes.
+  std::string bytes = BytesOf(*original);
+  for (int32_t id : {fixture::kRuler, fixture::kOtherRuler}) {
+    CPerson* p = original->m_personList.FindById(id);
+    const std::string asRuler = WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(p->Write(fs)); });
+    p->m_dwJobFlag = PERSON_JOB_GENERAL;
+    const std::string asGeneral = WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(p->Write(fs)); });
+    const size_t at = bytes.find(asRuler);
+    ASSERT_NE(at, std::string::npos) << id;
+    ASSERT_EQ(asRuler.size(), asGeneral.size());
+    bytes.replace(at, asRuler.size(), asGeneral);
+  }
   g_nLogThreshold = 0;
   CCampaignData back(-1);
   ASSERT_TRUE(ReadInto(back, bytes));

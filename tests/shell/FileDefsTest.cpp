@@ -437,6 +437,8 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
       {16, "data\\cmn\\profile2\\customized_army_formation_clan1.frm"},
       {97, "data\\cmn\\profile11\\customized_army_formation_clan1.frm"},
       {3726, "data\\cmn\\cmn_data_DefaultFormationLists.fed"},
+      // The multiplayer army record has an Irda path of its own.
+      {3730, "data\\cmn\\cmn_saved_multisetup_player_profile.spp"},
       {3733, "Ulvo\\data\\cmn\\cmn_data_MultiplayerBattle.per"},
       {3839, "data\\cmn\\profile1\\wrld_data_slot1_saved_game.ste"},
       {9086, "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanCaptainGeneric.bmp"},

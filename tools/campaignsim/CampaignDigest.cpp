@@ -54,6 +54,11 @@ void DigestNation(CDigest& d, const CNation& n) {
   d.Real(k + "levy", n.m_dLevyRate);
   d.Int(k + "policy", n.m_dwPolicyFlags);
   d.Int(k + "castles", static_cast<long long>(n.m_castleList.m_lstCastles.size()));
+  // In the list's order, which the computer's choices of attacking castles follow.
+  std::string castles;
+  for (const CCastle* c : n.m_castleList.m_lstCastles)
+    castles += (castles.empty() ? "" : ",") + std::to_string(c ? c->m_nID : -1);
+  d.Line(k + "castleIds", "%s", castles.empty() ? "none" : castles.c_str());
   for (int i = 0; i < NATION_KEY_POST_COUNT; ++i)
     d.Int(k + "post" + std::to_string(i), n.m_apKeyPosts[i] ? n.m_apKeyPosts[i]->m_nID : -1);
   std::string wars;

@@ -13,7 +13,6 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
-#include "nations/Nation.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
@@ -44,7 +43,11 @@ const char kUsage[] =
     "  --turns N       campaign cycles to run; default 24\n"
     "  --seed S        seed of the random streams and of the campaign's own draws; default:\n"
     "                  the campaign's own seed word\n"
+    "  --random0 S     the state of random stream 0 after the seeding, for going on from a\n"
+    "                  saved campaign as the run that saved it would have (the stream is not\n"
+    "                  part of the saved campaign)\n"
     "  --save FILE     write the campaign after the last cycle as a campaign list file\n"
+    "  --save-after N  write it after cycle N instead, then go on with the cycles\n"
     "  --help          this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
@@ -65,8 +68,8 @@ std::string Absolute(const char* path) {
 
 int main(int argc, char** argv) {
   std::string strData = ".", strLoad, strSave;
-  int nTurns = 24;
-  long long nSeed = -1;
+  int nTurns = 24, nSaveTurn = -1;
+  long long nSeed = -1, nRandom0 = -1;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -81,11 +84,18 @@ int main(int argc, char** argv) {
       strLoad = Absolute(argv[++i]);
     } else if (!std::strcmp(a, "--save") && hasValue) {
       strSave = Absolute(argv[++i]);
+    } else if (!std::strcmp(a, "--save-after") && hasValue && ParseInt(argv[i + 1], 0, 100000, &v)) {
+      nSaveTurn = static_cast<int>(v);
+      ++i;
     } else if (!std::strcmp(a, "--turns") && hasValue && ParseInt(argv[i + 1], 0, 100000, &v)) {
       nTurns = static_cast<int>(v);
       ++i;
     } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
       nSeed = v;
+      ++i;
+    } else if (!std::strcmp(a, "--random0") && hasValue &&
+               ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
+      nRandom0 = v;
       ++i;
     } else {
       std::fprintf(stderr, "dravolen-campaign: bad argument '%s'\n\n%s", a, kUsage);
@@ -130,16 +140,26 @@ int main(int argc, char** argv) {
   // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
   // them when it opens a campaign.
   world.GetMapLoader().LoadMapData();
-  // Every nation plays under the computer.
+  // Every nation plays under the computer. The nations' own computer flags stay as the game
+  // keeps them (the player's nation's clear, after a start and after a load alike, and set again
+  // at each nation's turn): a campaign loaded from a save then goes on as the run that saved it.
   world.m_bAllNationsByComputer = true;
   world.m_bAutoPlay = true;
-  for (CNation* pNation : campaign.m_nationList.m_lstNations)
-    if (pNation) pNation->m_bAIControlled = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
+  if (nRandom0 >= 0) GetRandomStream(0).m_dwState = static_cast<uint32_t>(nRandom0);
 
+  if (nSaveTurn < 0 || nSaveTurn > nTurns) nSaveTurn = nTurns;
+  int nResult = 0;
+  const auto save = [&] {
+    if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
+      std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
+      nResult = 1;
+    }
+  };
   std::fputs(campaignsim::DigestCampaign(campaign, 0).c_str(), stdout);
+  if (nSaveTurn == 0) save();
   size_t nNoticesShown = 0;
   campaignsim::DiplomacySnapshot diplomacy = campaignsim::TakeDiplomacySnapshot(campaign);
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
@@ -154,16 +174,12 @@ int main(int argc, char** argv) {
       std::printf("turn=%d event=%s\n", nTurn, s.c_str());
     diplomacy = std::move(now);
     std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
+    if (nTurn == nSaveTurn) save();
   }
   std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d "
               "facilities_built=%d\n",
               world.m_nEngagementCount, world.m_nClanChangeCount, world.m_nAnnexationCount,
               world.m_nArmiesRaised, world.m_nPromotionCount, world.m_nFacilitiesBuilt);
-  int nResult = 0;
-  if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
-    std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
-    nResult = 1;
-  }
   world.Release();
   // The hand-over record is the shell's to delete.
   delete world.m_pInterModeData;
