@@ -265,6 +265,7 @@ e2e_start_battle() {
   e2e_start "$limit" "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed "$SEED" \
     --frame-ms "$frame_ms" --dump battle_dump.txt "$@" >"$E2E_WORK/game_out.txt"
   e2e_wait_window 60 battle
+  xdotool windowfocus "$WIN" 2>/dev/null || true
 }
 
 # The area CROP (WxH+X+Y) of a picture shows at least MIN_COLOURS colours and MIN_EDGES per mille
@@ -320,7 +321,11 @@ e2e_battle_leave() {
   local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
   e2e_wait_line "$DUMP" "$outcome" "$limit" "outcome of the battle in its dump"
   # The dialog opens once the outcome has stood on the field for 15 s (of the game's clock, which
-  # a busy machine may let pass more slowly than the dump's frames).
+  # a busy machine may let pass more slowly than the dump's frames). The beaten army walking off
+  # the field ends the battle by itself, which at the fastest frames may come first: Page Down
+  # sets the longest frame time (it stops at its end), so that the dialog comes while the battle
+  # stands.
+  for _ in $(seq 1 15); do xdotool key Next; done
   e2e_wait_pixel "$WIN" "$E2E_END_OK_X" "$E2E_END_OK_Y" is "$E2E_END_OK" 90
   e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
   local option_x=$E2E_END_LEAVE_X
