@@ -156,10 +156,10 @@ retreat_fast() {
 }
 # The end dialog opens once an outcome has stood on the field for 15 s of the game's clock, which
 # a busy machine lets pass while the battle's frames come slowly and the beaten army is still
-# leaving: then its leave option and its button end the battle. It stands at the middle of the
-# window, so its places in the 1024 x 768 screen move by half the difference.
-END_DX=$(((1280 - 1024) / 2))
-END_DY=$(((1024 - 768) / 2))
+# leaving: then its leave option and its button end the battle. Its options and its button stand
+# as far from the bottom right corner as in the 1024 x 768 window.
+END_DX=$((1280 - 1024))
+END_DY=$((1024 - 768))
 end_dialog_up() {
   [ "$(e2e_pixel "$WIN" $((E2E_END_OK_X + END_DX)) $((E2E_END_OK_Y + END_DY)))" = "$E2E_END_OK" ]
 }
