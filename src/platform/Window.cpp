@@ -193,6 +193,11 @@ void DestroyContext(uintptr_t id) {
   S().contexts.erase(it);
 }
 
+// The drivers that draw into memory only: no window shows.
+bool IsWindowlessDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
 }  // namespace
 
 // ---- start and end ----
@@ -204,8 +209,27 @@ bool EnsureVideo() {
   if (s.videoUp) return true;
   // The window is closed through its own close message, never by SDL on its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  bool up = false;
+  bool said = false;
+  if ((!asked || !*asked) && display && *display) {
+    // An X display is named, so the window belongs on it. A busy server may turn a connection
+    // away for a moment, and SDL would then go on with its offscreen driver and show nothing:
+    // the display is asked for by name, a few times.
+    constexpr int kAttempts = 5;
+    constexpr Uint32 kRetryMs = 200;
+    for (int attempt = 1; attempt <= kAttempts && !up; ++attempt) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (up) break;
+      PlatformLog(99, "The display %s took no connection (%s), attempt %d of %d\n", display,
+                  SDL_GetError(), attempt, kAttempts);
+      if (attempt < kAttempts) SDL_Delay(kRetryMs);
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  if (!up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (asked && *asked) {
       PlatformLog(99, "Video start-up failed: %s\n", SDL_GetError());
       return false;
@@ -213,6 +237,7 @@ bool EnsureVideo() {
     // Without a display the program still runs, with no window to show: said, so that a player
     // (or a test) who waits for a window learns why none comes.
     PlatformLog(99, "No display to open a window on (%s): running without a window\n", SDL_GetError());
+    said = true;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       PlatformLog(99, "Video start-up failed: %s\n", SDL_GetError());
@@ -220,6 +245,8 @@ bool EnsureVideo() {
     }
   }
   s.videoUp = true;
+  if (!said && !(asked && *asked) && IsWindowlessDriver(SDL_GetCurrentVideoDriver()))
+    PlatformLog(99, "No display to open a window on: running without a window\n");
   // Keeping the GL library loaded for the whole run avoids reloading the driver for every
   // display set-up (and keeps its one-time allocations attributable).
   if (!s.glLibraryLoaded) s.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -329,8 +356,7 @@ const char* GetVideoDriverName() {
 
 bool IsHeadless() {
   if (!detail::EnsureVideo()) return true;
-  const char* name = GetVideoDriverName();
-  return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+  return IsWindowlessDriver(GetVideoDriverName());
 }
 
 // ---- classes and windows ----
