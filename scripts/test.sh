@@ -28,6 +28,13 @@ fi
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}
 
 LOGS=$(mktemp -d)
+# A full run writes about 10 GB (two builds, the sample set and the runs' copies of it): a disk
+# that fills midway fails in whatever step comes next, so the log says up front what there was.
+FREE_KB=$(df -Pk "$DRAVOLEN_ROOT" | awk 'NR == 2 { print $4 }')
+echo "free space beside the checkout: $((FREE_KB / 1048576)) GB"
+if [ "$FREE_KB" -lt 10485760 ]; then
+  echo "warning: less than 10 GB free beside the checkout; a step may fail writing its files" >&2
+fi
 RUN_START=$(date +%s)
 SANITIZER_PID_FILE=$LOGS/sanitizer.pid
 # Ends the sanitizer lane (below) with everything it started when the run stops early.

@@ -1,6 +1,7 @@
 // dravolen-sampledata DIR: writes the sample data set into DIR.
 // dravolen-sampledata --mirror SET DIR: makes DIR a working copy of a written set that never
 // changes it (pictures linked, every other file copied), for runs that each need a set of their own.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,8 +24,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  errno = 0;
   if (!sampledata::WriteSampleData(argv[1], &error)) {
-    std::fprintf(stderr, "dravolen-sampledata: cannot write %s\n", error.c_str());
+    // The system's reason (a full disk, say) is what a reader of a build log needs to act on.
+    const int why = errno;
+    std::fprintf(stderr, "dravolen-sampledata: cannot write %s%s%s%s\n", error.c_str(),
+                 why ? " (" : "", why ? std::strerror(why) : "", why ? ")" : "");
     return 1;
   }
   return 0;
