@@ -305,10 +305,10 @@ void CCampaignData::RecordInitialNationStatistics() {
     for (CHistoryRecord* p : pRuler->m_listHistoryIDs.m_lstRecords)
       if (p && p->m_nNationID == pNation->m_nID) pReign = p;
     if (!pReign) continue;
-    pReign->m_anFigures[3] = pNation->GetPopulation();
-    pReign->m_anFigures[5] = static_cast<int32_t>(std::lround(100.0 * pNation->GetGoldPerPopulation()));
-    pReign->m_anFigures[7] = static_cast<int32_t>(std::lround(100.0 * pNation->GetPublicOrderRating()));
-    pReign->m_anFigures[9] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating()));
+    pReign->m_anFigures[HISTORY_START_POPULATION] = pNation->GetPopulation();
+    pReign->m_anFigures[HISTORY_START_GOLD_PER_POPULATION] = static_cast<int32_t>(std::lround(100.0 * pNation->GetGoldPerPopulation()));
+    pReign->m_anFigures[HISTORY_START_PUBLIC_ORDER] = static_cast<int32_t>(std::lround(100.0 * pNation->GetPublicOrderRating()));
+    pReign->m_anFigures[HISTORY_START_ECONOMY] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating()));
     pReign->m_nPersonID = pRuler->m_nID;
     pReign->m_nNationID = pNation->m_nID;
   }

@@ -252,7 +252,8 @@ void CDDModeCmpgnEndUlvo::AddPortraitBadges(CDDSprite* pPortrait, int32_t n, CPe
 }
 
 void CDDModeCmpgnEndUlvo::ShowScoreTable() {
-  ShowReportTables({"LOCALTEXT_STD_CMPGNEND_", 1081, 10 + 65, 1022, 1023, 1054, 1047, 1048, 1075});
+  ShowReportTables({"LOCALTEXT_STD_CMPGNEND_", 1021, CPoint2i(136, 232), 752, 1081, 1082, 1083, 1022, 1023, 1054, 1047,
+                    1048, 1075});
 }
 
 void CDDModeCmpgnEndUlvo::ShowPage(int nPage, bool bShow) {
