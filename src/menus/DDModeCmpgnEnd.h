@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "foundation/containers/UIntMap.h"
@@ -144,12 +145,20 @@ class CDDModeCmpgnEndUlvo : public CDDModeCmpgnEnd {
   void ShowPortraitPages();
   void AddPortraitBadges(CDDSprite* pPortrait, int32_t nIndex, CPerson& person);
   void ShowScoreTable();
-  // The persons the report shows besides the ruler (capital, or the army in Ulvo).
-  void CollectReportPersons(CPersonList& list) const;
+  // The persons the report shows besides the ruler: the capital's, after the field army's in
+  // Ulvo, or in every variant when asked.
+  void CollectReportPersons(CPersonList& list, bool bArmyInEveryVariant = false) const;
+  // The persons a right click on a portrait may show: the report's with the field army, the
+  // nation's ruler and the kept dead ruler.
+  void CollectBrowsePersons(CPersonList& list) const;
+  // Opens the general information of the person whose portrait (or one of its badges) is at the
+  // point; false when there is none.
+  bool ShowPortraitPerson(const CPoint2i& pt);
 
   CDDSprite* m_pNextButton = nullptr;
   CDDSprite* m_pPrevButton = nullptr;
   int m_nCurrentPage = 1;
   int m_nPageCount = 1;
   bool m_bScoreShown = false;
+  std::map<int32_t, int32_t> m_mapPortraitPersons;  // portrait sprite id -> person id
 };

@@ -19,6 +19,7 @@
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
@@ -281,6 +282,39 @@ TEST_F(CampaignEndTest, TheScoreTableShowsEveryFigureOfTheRulerAndHisReign) {
   EXPECT_EQ(pTotal->m_nX, 458);
   EXPECT_GT(screen->m_pScene->GetTextBlock(1083)->m_nX, pTotal->m_nX);
   EXPECT_GT(pColumn->m_nY, pTotal->m_nY + 65);
+}
+
+// A right click on a portrait, or on one of its badges, opens the general information of its
+// person; elsewhere it opens nothing.
+TEST_F(CampaignEndTest, ARightClickOnAPortraitOpensItsPersonsInformation) {
+  CCampaignData* c = Campaign();
+  auto screen = Open(c);
+  auto rightClick = [&](CPoint2i pt) {
+    screen->HandleMessage(nullptr, plat::WM_RBUTTONDOWN, 0, At(pt));
+    screen->HandleMessage(nullptr, plat::WM_RBUTTONUP, 0, At(pt));
+  };
+  auto middle = [&](int32_t id) {
+    const CDDSprite* p = screen->m_pScene->GetSprite(id);
+    return p ? CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2) : CPoint2i(-1, -1);
+  };
+  rightClick(middle(CMPGNEND_RETURN));
+  EXPECT_EQ(screen->m_pCurrentDialog, nullptr) << "a button is no portrait";
+  ASSERT_NE(screen->m_pScene->GetSprite(CMPGNEND_FIRST_PORTRAIT), nullptr);
+  const int32_t nFirst = screen->m_mapPortraitPersons.at(CMPGNEND_FIRST_PORTRAIT);
+  rightClick(middle(CMPGNEND_FIRST_PORTRAIT));
+  auto* pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  ASSERT_NE(pInfo->m_pPerson, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson->m_nID, nFirst);
+  screen->CloseDialog();
+  EXPECT_EQ(NextMode(*screen), -1) << "closing it leaves the report as it was";
+  // The ruler's badge stands over his portrait: a click on it shows the ruler.
+  const CDDSprite* pBadge = screen->m_pScene->GetSprite(1011);
+  ASSERT_NE(pBadge, nullptr);
+  rightClick(CPoint2i(pBadge->m_nX + 2, pBadge->m_nY + 2));
+  pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, c->m_personList.FindById(kRulerID));
 }
 
 TEST(CampaignEndRatingsTest, RatingsFallInThreeBands) {
