@@ -50,11 +50,13 @@ const SPlacement kUlvoPlacements[] = {
 bool IsSecondMap() { return GAME_GetVariant() == EGameVariant::Brask && !g_bBuildClassicWorldMap; }
 }  // namespace
 
-void CCampaignData::TryImproveUnitSkills(CPerson* pPerson, int nChance) {
+void CCampaignData::TryImproveUnitSkills(CPerson* pPerson, int nChance, int nUnitType) {
   if (!pPerson || RandomInt(1, 100, 0, __FILE__, __LINE__) > nChance) return;
-  for (int t : {0, 1, 2, 4})
+  for (int t : {0, 1, 2, 4}) {
+    if (nUnitType != -1 && nUnitType != t) continue;
     for (CTable* table : {&pPerson->m_tableSkills, &pPerson->m_tableRatings})
       if (int8_t* a = Aptitude(*table, t)) *a = static_cast<int8_t>(std::min(99, *a + 1));
+  }
 }
 
 uint8_t CCampaignData::SetUpCampaignStart(uint8_t bA, uint8_t bB) {
