@@ -623,6 +623,14 @@ TEST_F(CampaignEndIrdaTest, TheFirstClickShowsTheReportOnTheClansBackground) {
     EXPECT_EQ(Text(*screen, 1112), u"  7 /   2") << k.nNation;
     EXPECT_NE(screen->m_pScene->GetTextBlock(1128), nullptr) << k.nNation << ": the clan's soldiers";
     EXPECT_NE(screen->m_pScene->GetTextBlock(2135), nullptr) << k.nNation << ": the heading";
+    // The description in the Irda keys, the assassinations and the reign's military rows, and no
+    // total score.
+    EXPECT_EQ(screen->GetRulerDescriptionKey("LOCALTEXT_Irda_CMPGNEND_RULER_DESC_").rfind("LOCALTEXT_Irda_", 0), 0u);
+    EXPECT_FALSE(Text(*screen, 1074).empty()) << k.nNation;
+    for (int32_t id : {1084, 1115, 1102, 1129, 1103, 1130, 1104, 1131, 1105, 1132, 1106, 1133})
+      EXPECT_NE(screen->m_pScene->GetTextBlock(id), nullptr) << k.nNation << ": " << id;
+    EXPECT_EQ(Text(*screen, 1130), u"  0 /   0") << k.nNation << ": a reign without battles";
+    EXPECT_EQ(screen->m_pScene->GetTextBlock(1083), nullptr) << k.nNation;
     const CDDSprite* pPortrait = screen->m_pScene->GetSprite(CMPGNEND_IRDA_RULER_PORTRAIT);
     ASSERT_NE(pPortrait, nullptr) << k.nNation;
     EXPECT_EQ(pPortrait->GetPosition(), CPoint2i(488, 51));
