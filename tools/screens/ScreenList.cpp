@@ -10,6 +10,8 @@
 #include "army/Army.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "foundation/io/FileStream.h"
+#include "nations/Nation.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
@@ -361,11 +363,29 @@ CDDDialog* NewHeadsCut() {
 // The campaign end of the sample start campaign on its score page, as the player's ruler leaves
 // it with a reign that counted a few of everything: the lettered variants' report after the film
 // with its score toggled on, Irda's one page after the first click.
+// The campaign of the first sample slot, as the load dialog reads it; null without one.
+CCampaignData* ReadFirstSavedCampaign() {
+  CFileStream fs;
+  if (!fs.Open(FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]).c_str(), "rb"))
+    return nullptr;
+  CCampaignDataList list;
+  if (!list.Read(fs) || list.m_lstCampaigns.empty()) return nullptr;
+  CCampaignData* c = list.m_lstCampaigns.front();
+  list.Remove(c->m_nCampaignID, false);
+  return c;
+}
+
 std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
+  // The start campaign with the sample's player nation; a build without one (Irda keeps only
+  // saved campaigns) ends the campaign of the first saved slot.
   CCampaignData* c = CCampaignDataList::ReadStartCampaign();
-  if (!c) return "the data set has no start campaign";
-  c->m_nPlayerNationID = sampledata::kSamplePlayerNationID;
-  if (const CPerson* pRuler = c->m_personList.FindById(sampledata::kSamplePlayerRulerID))
+  if (c)
+    c->m_nPlayerNationID = sampledata::kSamplePlayerNationID;
+  else
+    c = ReadFirstSavedCampaign();
+  if (!c) return "the data set has no campaign to end";
+  const CNation* pPlayer = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
+  if (const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr)
     if (CHistoryRecord* pReign = pRuler->m_listHistoryIDs.FindLatest(c->m_nPlayerNationID)) {
       int32_t* f = pReign->m_anFigures;
       f[HISTORY_ASSASSINATIONS] = 1;
