@@ -139,8 +139,8 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
 // mission and the line), the default line and the special items' label; the campaign end's.
 std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names, texts;  // hold the characters for the program's life
-  names.reserve(200);
-  texts.reserve(200);
+  names.reserve(300);
+  texts.reserve(300);
   auto add = [&](const std::string& name, const std::string& text) {
     names.push_back(name);
     texts.push_back(text);
@@ -215,6 +215,17 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_EXIT", "Leave"},
   };
   for (const auto& row : kCampaignEnd) add(row[0], row[1]);
+  // The ruler's description by his bravery, honour and achievement.
+  const char* const kBands[] = {"LOW", "MED", "HI"};
+  const char* const kBravery[] = {"A timid", "A steady", "A bold"};
+  const char* const kHonour[] = {"faithless", "fair", "honourable"};
+  const char* const kAchievement[] = {"left the realm poorer", "kept the realm as it was", "made the realm great"};
+  for (const char* pszPrefix : {"LOCALTEXT_STD_CMPGNEND_RULER_DESC_", "LOCALTEXT_Irda_CMPGNEND_RULER_DESC_"})
+    for (int b = 0; b < 3; ++b)
+      for (int h = 0; h < 3; ++h)
+        for (int a = 0; a < 3; ++a)
+          add(std::string(pszPrefix) + kBands[b] + "_BRV_" + kBands[h] + "_HNR_" + kBands[a] + "_ACH",
+              std::string(kBravery[b]) + " and " + kHonour[h] + " ruler who " + kAchievement[a] + ".");
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;
 }
@@ -1042,6 +1053,16 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"},
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", "Former nation:"},
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATION_RULER_TITLE", "Ruler:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_MAINDESC", "A new clan has risen in civil war against"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONNAME_TITLE", "New clan:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELRULER_TITLE", "Lord:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_TITLE", "The new clan"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", "The former clan"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_MILITARY_TITLE", "Military:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_ECONOMY_TITLE", "Economy:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_POPULATION_TITLE", "Population:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_CITYCOUNT_TITLE", "Castles:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"},
     // The campaign date of a saved slot: era and, in the Irda layout, the month.
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", "BC"},
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", "AD"},
