@@ -344,6 +344,12 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_MALE_ABBREVIATION", "M"},
     {"LOCALTEXT_STD_FEMALE_ABBREVIATION", "F"},
     {"LOCALTEXT_EVENT_MESS_ETYPE_ID_4_MANATORY_ACT_TEXT", "A child is born to your ruler."},
+    // The campaign map's loading stages, shown at its top left while it builds its data.
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_CAMPAIGN_DATA", "Loading the campaign..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA", "Surveying the land..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH", "Charting the roads..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP", "Drawing the borders..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_IMGSP", "Placing the castles and armies..."},
     {"LOCALTEXT_STD_WRLD_DEATH_DLG_NAME", "A death in the realm"},
     {"LOCALTEXT_STD_WRLD_CAPTURED_DLG_NAME", "Taken prisoner"},
     {"LOCALTEXT_STD_WRLD_DEATH_DLG_NAME_LABEL", "Name:"},
