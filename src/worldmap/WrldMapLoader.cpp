@@ -148,18 +148,24 @@ bool InBoundsRect(const CRect2i& rc, int px, int py) {
 CWrldMapLoader::CWrldMapLoader(CCampaignData* pCampaign)
     : m_pCampaignData(pCampaign), m_pathFinder(WRLD_HIGHWAY_SEARCH_LIMIT) {}
 
-void CWrldMapLoader::LoadMapData() {
+void CWrldMapLoader::LoadMapData(const std::function<void(const char* pszTextKey)>& onStage) {
   if (!m_pCampaignData) return;
+  auto stage = [&](const char* pszKey) {
+    if (onStage) onStage(pszKey);
+  };
   TEST_PrepareStatsFolder();
   m_pCampaignData->InitPathMaps();
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA");
   LogMessage(LOG_PROGRESS, "Loading path-finder data\n");
   InitPathFinderData();
   LogMessage(LOG_PROGRESS, "Loading terrain map\n");
   if (FAILED(InitTerrainMapData()))
     LogMessage(LOG_WARNING, "CWrldMapLoader - the terrain map did not load\n");
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH");
   LogMessage(LOG_PROGRESS, "Loading highway graphs\n");
   InitHighwayGraph(true);
   InitHighwayGraph(false);
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP");
   LogMessage(LOG_PROGRESS, "Loading influence maps\n");
   m_pCampaignData->m_influenceMap.Init(&m_pCampaignData->m_landPathMap,
                                        m_pCampaignData->m_nationList,
