@@ -602,10 +602,13 @@ e2e_colour_centre() {
 # Pixels of the player's soldiers in the part (WxH+X+Y) of the screenshot NAME: the sample draws
 # the figures of the nation in colour 0 in teal, lit or shaded. The battlefield holds no such
 # colour (grass, sky, banners and strength bars are far from it), so a field without figures
-# counts next to none.
+# counts next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
+# seconds for a field of this size.
 e2e_teal_pixels() {
-  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage \
-    -fx "(g>0.12 && g>2*r && b>1.5*r && b<1.1*g && b>0.55*g)?1:0" -format "%[fx:int(mean*w*h)]" info:
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ r = $1 / 255; g = $2 / 255; b = $3 / 255
+           if (g > 0.12 && g > 2 * r && b > 1.5 * r && b < 1.1 * g && b > 0.55 * g) n++ }
+         END { print n + 0 }'
 }
 # Screenshots NAME until its teal pixels in the part AREA are at least (HOW "least") or fewer than
 # (HOW "below") LIMIT, and prints their count; the view may reach the window some frames after a
