@@ -330,20 +330,28 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
   std::vector<std::unique_ptr<CPerson>> previous;
   previous.swap(m_apGenerals);
   // The persons the set-up names without the battle fighting with them: those a replay linked
-  // to its armies, and a network battle's, which both peers wrote alike to the persons file the
-  // set-up names.
+  // to its armies, and those of the persons file the set-up names: a network battle's, which
+  // both peers wrote alike, and a replay's, for the generals its own record does not link. File
+  // id 0 names no persons file (a movie).
   std::map<int32_t, const CPerson*> named;
   for (const CArmyInfo& armyInfo : info.m_aArmyInfo)
     for (const CPerson* p : armyInfo.m_apGenerals)
       if (p) named.emplace(p->m_nID, p);
   CPersonList filePersons;
-  if (info.m_nBattleType == kMultiplayerBattleType && info.m_nAfterBattleValue >= 0) {
+  const bool bNetwork = info.m_nBattleType == kMultiplayerBattleType;
+  if ((bNetwork || info.m_bPlayReplay) && info.m_nAfterBattleValue > 0) {
+    // Every person made draws his skill tables from stream 0. A network battle's peers all read
+    // the file, and so does its replay; any other replay was recorded by a battle that read none,
+    // so its reading leaves the stream and its draw count as they were.
+    const uint32_t dwState = GetRandomStream(0).GetState();
+    const int32_t nDraws = GetRandomDrawCount();
     CFileStream fs;
     // A file read in part still names the persons it held.
     if (!FILE_Open(fs, info.m_nAfterBattleValue, "rb") || !filePersons.Read(fs, false))
       LogMessage(LOG_ERROR, "CBattleSetup: the persons file %d names no general\n", info.m_nAfterBattleValue);
     for (const CPerson* p : filePersons.m_lstPersons)
       if (p) named.emplace(p->m_nID, p);
+    if (!bNetwork) RestoreRandomStream0(dwState, nDraws);
   }
   // A campaign's battle is fought by the campaign's own persons: their names, troops and skills,
   // and the results the after-battle screen credits to them. A network battle's peers each hold

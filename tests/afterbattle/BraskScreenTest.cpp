@@ -309,10 +309,11 @@ TEST_F(AfterBattleTest, InANetworkBattleTheGeneralsInformationShowsNoRank) {
 
 // Every text the screen shows has its words in the sample set: the text manager's stand-in for a
 // block without text ("#" and the block's number) would show the player a number instead of a
-// label. Checked after a quick battle and after a campaign battle, on the player's page.
+// label. Checked after a quick, a campaign and a network battle, on the player's page and in the
+// information of his first general that a click on the portrait opens over it.
 TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
   const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
-  for (const int32_t nKind : {AFBT_BATTLE_QUICK, AFBT_BATTLE_CAMPAIGN}) {
+  for (const int32_t nKind : {AFBT_BATTLE_QUICK, AFBT_BATTLE_CAMPAIGN, AFBT_BATTLE_MULTIPLAYER}) {
     std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
     info->m_nBattleKind = nKind;
     CTestAfbtScreen& screen = OpenScreen(std::move(info));
@@ -335,6 +336,14 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
       EXPECT_EQ(screen.m_nRewardMedals, 0);
       EXPECT_EQ(screen.m_pScene->GetSprite(25477), nullptr);
     }
+    ASSERT_GT(screen.m_pAfbtInfo->m_playerPersons.GetCount(), 0);
+    screen.ShowGeneralInfo(screen.m_pAfbtInfo->m_playerPersons.m_lstPersons.front());
+    ASSERT_NE(screen.m_pCurrentDialog, nullptr);
+    const std::vector<std::u16string> texts = DialogTexts(*screen.m_pCurrentDialog);
+    EXPECT_GE(texts.size(), 5u) << "battle kind " << nKind;
+    for (const std::u16string& text : texts)
+      EXPECT_NE(text[0], u'#') << "battle kind " << nKind << ", the general's information: " << Narrow(text);
+    screen.CloseDialog();
     m_pScreen.reset();
   }
 }

@@ -33,6 +33,7 @@
 #include "sampledata/Paint.h"
 #include "shell/FontTables.h"
 #include "shell/ScreenModes.h"
+#include "support/ShownTexts.h"
 #include "units/Unit.h"
 
 namespace {
@@ -141,20 +142,6 @@ TEST_F(BattleFiguresTest, ArmyStandsInItsColourAtTheOpeningViewAndOnADivision) {
   EXPECT_GE(centred.shown, 3000) << "a division in the middle of the view shows few soldiers";
   EXPECT_LE(centred.hidden * 10, centred.shown);
 }
-
-// The texts a dialog shows: its text blocks and the captions of its buttons.
-std::vector<std::u16string> DialogTexts(const CDDDialog& dialog) {
-  std::vector<std::u16string> out;
-  for (const auto& [id, pBlock] : dialog.m_mapTextBlocks.m_mapBlocks)
-    if (pBlock && pBlock->GetText() && *pBlock->GetText()) out.emplace_back(pBlock->GetText());
-  for (const auto& [id, pSprite] : dialog.m_mapSprites.m_mapSprites)
-    if (const auto* pButton = dynamic_cast<const CDDCmdBtn*>(pSprite))
-      if (pButton->m_pNormalCaption && pButton->m_pNormalCaption->GetText() && *pButton->m_pNormalCaption->GetText())
-        out.emplace_back(pButton->m_pNormalCaption->GetText());
-  return out;
-}
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // Every dialog of the battle reads its words from the sample's text file: none of its texts is
 // the placeholder ("#" and a number) that a missing text shows. The dialogs as the battle opens

@@ -25,6 +25,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SoundDevice.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/ReplayFile.h"
 #include "shell/FileDefs.h"
 #include "shell/SoundX.h"
@@ -185,6 +186,19 @@ TEST_F(BattleReplayTest, TheSampleReplayPlaysAsHeadlessWithTheGamesSoundObject) 
   CDDModeBattle3D* pMode = Start(Playback("SampleReplay", false));
   ASSERT_TRUE(pMode);
   ASSERT_FALSE(pMode->m_bStartFailed);
+  // Its generals, which its campaign does not hold, are named from the persons file its set-up
+  // names, as a network battle's are; the tool that plays it headless reads no such file.
+  ASSERT_TRUE(pMode->m_pBattlefield);
+  int nNamed = 0;
+  for (const CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)
+    for (const CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
+      ASSERT_TRUE(d->m_pGeneral);
+      const int nSlot = d->m_pGeneral->m_nID - sampledata::kSampleTctcLords[pArmy->m_nArmyID];
+      ASSERT_TRUE(nSlot >= 0 && nSlot < sampledata::kSampleBattleDivisions) << d->m_pGeneral->m_nID;
+      EXPECT_STREQ(d->m_pGeneral->m_szFullName, sampledata::kSampleTctcNames[nSlot]);
+      ++nNamed;
+    }
+  EXPECT_EQ(nNamed, 2 * sampledata::kSampleBattleDivisions);
   const ReplayDigests played = Run(*pMode, [](int) {});
   // The music started and its play lists were drawn within the frames compared.
   EXPECT_TRUE(pMode->m_bBattleMusicStarted);

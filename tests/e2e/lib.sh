@@ -599,3 +599,32 @@ e2e_colour_centre() {
   convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 txt:- | grep "($3)" |
     awk -F'[,:]' '{ x += $1; y += $2; n++ } END { if (n) printf "%d %d %d\n", x / n, y / n, n; else print "0 0 0" }'
 }
+# Pixels of the player's soldiers in the part (WxH+X+Y) of the screenshot NAME: the sample draws
+# the figures of the nation in colour 0 in teal, lit or shaded. The battlefield holds no such
+# colour (grass, sky, banners and strength bars are far from it), so a field without figures
+# counts next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
+# seconds for a field of this size.
+e2e_teal_pixels() {
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ r = $1 / 255; g = $2 / 255; b = $3 / 255
+           if (g > 0.12 && g > 2 * r && b > 1.5 * r && b < 1.1 * g && b > 0.55 * g) n++ }
+         END { print n + 0 }'
+}
+# Screenshots NAME until its teal pixels in the part AREA are at least (HOW "least") or fewer than
+# (HOW "below") LIMIT, and prints their count; the view may reach the window some frames after a
+# click, and a frame of a battle on a busy machine may take seconds. False after a minute (the
+# last count printed). The screenshot found must show many colours.
+e2e_teal_until() {
+  local name=$1 area=$2 how=$3 limit=$4 end=$((SECONDS + 60)) teal
+  while :; do
+    e2e_grab "$name"
+    teal=$(e2e_teal_pixels "$name" "$area")
+    if [ "$how" = below ]; then [ "$teal" -lt "$limit" ] && break
+    else [ "$teal" -ge "$limit" ] && break; fi
+    [ "$SECONDS" -lt "$end" ] || { echo "$teal"; return 1; }
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_colourful "$name" 3000
+  echo "$teal"
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -29,3 +31,17 @@ inline std::vector<std::string> ShownBlockNumbers(const CScene& scene) {
   }
   return out;
 }
+
+// The texts a dialog shows: its text blocks and the captions of its buttons.
+inline std::vector<std::u16string> DialogTexts(const CDDDialog& dialog) {
+  std::vector<std::u16string> out;
+  for (const auto& [id, pBlock] : dialog.m_mapTextBlocks.m_mapBlocks)
+    if (pBlock && pBlock->GetText() && *pBlock->GetText()) out.emplace_back(pBlock->GetText());
+  for (const auto& [id, pSprite] : dialog.m_mapSprites.m_mapSprites)
+    if (const auto* pButton = dynamic_cast<const CDDCmdBtn*>(pSprite))
+      if (pButton->m_pNormalCaption && pButton->m_pNormalCaption->GetText() && *pButton->m_pNormalCaption->GetText())
+        out.emplace_back(pButton->m_pNormalCaption->GetText());
+  return out;
+}
+
+inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }

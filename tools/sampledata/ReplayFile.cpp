@@ -9,6 +9,7 @@
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/SampleData.h"
 
 namespace sampledata {
@@ -24,6 +25,18 @@ bool WriteReplayFile(const std::string& dir, std::string* error) {
   replay.m_pCampaignData = &campaign;
   replay.m_nReplaySeed = replay.m_nRandomSeed;
   replay.m_nLocalArmy = 0;
+  // The generals are the sample persons file's, the one a network battle names: the replay's
+  // campaign holds no persons, and its battle takes their names from that file.
+  replay.m_nAfterBattleValue = kSampleTctcPersonsFileId;
+  for (int a = 0; a < 2; ++a) {
+    CArmyInfo& army = replay.m_aArmyInfo[a];
+    army.m_nLordID = kSampleTctcLords[a];
+    army.m_listGenerals.RemoveAll();
+    for (int s = 0; s < kSampleBattleDivisions; ++s) {
+      army.SetGeneralID(s, kSampleTctcLords[a] + s);
+      army.m_listGenerals.AddTail(kSampleTctcLords[a] + s);
+    }
+  }
   for (int i = 0; i < 2; ++i) BuildSampleFormationSet(replay.m_aFormationSets[i]);
   // Army 0 sends three of its divisions forward, one order every 20 frames.
   for (int n = 0; n < kSampleReplayOrders; ++n) {

@@ -76,3 +76,8 @@ double RandomGaussian(double dMean, double dSigma, int nStream, const char* /*ps
 }
 
 int32_t GetRandomDrawCount() { return static_cast<int32_t>(g_dwDrawCount); }
+
+void RestoreRandomStream0(uint32_t dwState, int32_t nDrawCount) {
+  g_aStreams[0].m_dwState = dwState;
+  g_dwDrawCount = static_cast<uint32_t>(nDrawCount);
+}

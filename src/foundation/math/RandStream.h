@@ -29,5 +29,8 @@ double RandomGaussian(double dMean, double dSigma, int nStream, const char* pszF
                       bool bClamp, double dMin, double dMax);
 // The stream-0 draw counter.
 int32_t GetRandomDrawCount();
+// Puts stream 0 and its draw counter back to a state and count taken before (work whose draws
+// must not reach the battle's sequence).
+void RestoreRandomStream0(uint32_t dwState, int32_t nDrawCount);
 // Direct access to a stream (0..2), for the record of seeds and for tests.
 CRandStream& GetRandomStream(int nStream);
