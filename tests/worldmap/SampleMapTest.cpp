@@ -39,6 +39,7 @@ class SampleMapTest : public ShellTest {
 };
 
 TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
+  const CSampleFilesSnapshot shipped(".");
   std::string costs;
   {
     CWrldMapLoader first(&m_small.m_campaign);
@@ -79,10 +80,27 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   EXPECT_TRUE(second.m_bMoveCostsRead);
   EXPECT_EQ(second.m_nCostGridsComputed, 0);
   CFileStream fs;
-  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb"));
+  ASSERT_TRUE(fs.Open(CachePath(WRLD_FILE_MOVE_COSTS).c_str(), "wb"));
   ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
   fs.Close();
   EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
+  // The computed tables are the player's copies: the shipped ones, of the saved slots' cities,
+  // stay as shipped and still serve a start on a slot, after which these are read again.
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+  std::unique_ptr<CCampaignData> slot(CCampaignDataList::ReadOne(
+      FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]).c_str(),
+      sampledata::kSampleCampaignID));
+  ASSERT_NE(slot, nullptr);
+  CWrldMapLoader onSlot(slot.get());
+  onSlot.LoadMapData();
+  EXPECT_TRUE(onSlot.m_bMoveCostsRead);
+  EXPECT_EQ(onSlot.m_nCostGridsComputed, 0);
+  m_small.m_campaign.m_influenceMap.Release();
+  CWrldMapLoader third(&m_small.m_campaign);
+  third.LoadMapData();
+  EXPECT_TRUE(third.m_bMoveCostsRead);
+  EXPECT_EQ(third.m_nCostGridsComputed, 0);
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
 // The sample set ships the move-cost tables of its saved slots' campaign, for Brask and for
