@@ -223,7 +223,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
   // The mountain waypoints' exits: the waypoint file when its two lists pair up, else a ring
   // search per waypoint and a new file.
   CFileStream fs;
-  if (FILE_Open(fs, WRLD_FILE_WAYPOINTS, "rb")) {
+  if (FILE_OpenPlayerCopyFirst(fs, WRLD_FILE_WAYPOINTS)) {
     CPt2iList cells, exits;
     const bool ok =
         cells.Read(fs) && exits.Read(fs) && cells.m_lstPoints.size() == exits.m_lstPoints.size();
@@ -261,7 +261,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
     linked.AddTail(w);
     exits.AddTail(exit);
   }
-  if (FILE_Open(fs, WRLD_FILE_WAYPOINTS, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, WRLD_FILE_WAYPOINTS)) {
     linked.Write(fs);
     exits.Write(fs);
     fs.Close();
@@ -318,7 +318,7 @@ void CWrldMapLoader::InitHighwayGraph(bool bLand) {
 
 bool CWrldMapLoader::ReadHighwayGraph(CPathMapInformation& map, bool bLand) {
   CFileStream fs;
-  if (!FILE_Open(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA, "rb")) return false;
+  if (!FILE_OpenPlayerCopyFirst(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA)) return false;
   if (!map.m_Graph.Read(fs)) {
     LogMessage(LOG_WARNING, "CWrldMapLoader - the highway graph cache (bLand?%s) is refused\n",
                bLand ? "true" : "false");
@@ -375,7 +375,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
     }
   }
   CFileStream fs;
-  if (FILE_Open(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA)) {
     map.m_Graph.Write(fs);
     fs.Close();
   }
@@ -384,7 +384,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
 bool CWrldMapLoader::ReadVertexTable(CPathMapInformation& map, bool bLand) {
   if (!map.m_NearbyVertices.HasOwner() && !map.m_NearbyVertices.Attach(map)) return false;
   CFileStream fs;
-  if (!FILE_Open(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA, "rb"))
+  if (!FILE_OpenPlayerCopyFirst(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA))
     return false;
   if (!map.m_NearbyVertices.Read(fs)) return false;
   // Every entry names a vertex of the graph or none.
@@ -464,7 +464,7 @@ void CWrldMapLoader::BuildVertexTable(CPathMapInformation& map, bool bLand) {
   if (detached && havePicture)
     (void)picture.Save(bLand ? "highwaymapresult_land.bmp" : "highwaymapresult_sea.bmp");
   CFileStream fs;
-  if (FILE_Open(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA)) {
     map.m_NearbyVertices.Write(fs);
     fs.Close();
   }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -33,7 +35,12 @@ class SampleMapTest : public ShellTest {
     for (const CPoint2i& c : cells)
       m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
   }
+  // The bytes of a cache the loader built (the player's copy), and of the one the set ships.
   static std::string Bytes(int32_t id) { return ReadDataFile(id); }
+  static std::string Shipped(int32_t id) {
+    std::ifstream in(plat::ResolvePath(FILE_GetFileName(id).c_str()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()).c_str()); }
   SmallCampaign m_small;
 };
@@ -130,7 +137,7 @@ TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {
                          WRLD_FILE_VERTEX_TABLE_SEA};
   std::string shipped[4];
   for (int i = 0; i < 4; ++i) {
-    shipped[i] = Bytes(ids[i]);
+    shipped[i] = Shipped(ids[i]);
     ASSERT_FALSE(shipped[i].empty());
     Remove(ids[i]);
   }

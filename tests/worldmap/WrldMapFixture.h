@@ -15,13 +15,15 @@
 #include "support/SmallCampaign.h"
 #include "worldmap/WrldMapLoader.h"
 
-// Where the loader keeps a data file: the move-cost tables it computes are the player's copies,
-// every other cache lies where the file table puts it.
+// Where the loader keeps a cache it builds: the player's copy of the file (the fixture ships
+// none); any other data file lies where the file table puts it.
 inline std::string CachePath(int32_t nFileId) {
   const std::string strPath = FILE_GetFileName(nFileId);
-  return nFileId >= WRLD_FILE_MOVE_COSTS && nFileId <= WRLD_FILE_MOVE_COSTS_LAST
-             ? FILE_GetPlayerCopy(strPath)
-             : strPath;
+  const bool bCache = (nFileId >= WRLD_FILE_MOVE_COSTS && nFileId <= WRLD_FILE_MOVE_COSTS_LAST) ||
+                      nFileId == WRLD_FILE_WAYPOINTS || nFileId == WRLD_FILE_GRAPH_LAND ||
+                      nFileId == WRLD_FILE_GRAPH_SEA || nFileId == WRLD_FILE_VERTEX_TABLE_LAND ||
+                      nFileId == WRLD_FILE_VERTEX_TABLE_SEA;
+  return bCache ? FILE_GetPlayerCopy(strPath) : strPath;
 }
 
 // The bytes of a data file as the loader keeps it; "" when it does not open.
