@@ -78,7 +78,9 @@ for SEED in $SEEDS; do
 done
 # The persons of the saved campaigns, read by the tests' walker of the stored person record.
 if [ -x "$A/tests/test_persons" ]; then
-  DRAVOLEN_PERSON_FILES="$WORK/a.ste:$WORK/s1.ste:$WORK/s5.ste" SDL_AUDIODRIVER=dummy \
+  PERSON_FILES="$WORK/a.ste"
+  for SEED in $SEEDS; do PERSON_FILES="$PERSON_FILES:$WORK/s$SEED.ste"; done
+  DRAVOLEN_PERSON_FILES="$PERSON_FILES" SDL_AUDIODRIVER=dummy \
     SDL_VIDEODRIVER=offscreen "$A/tests/test_persons" \
     --gtest_filter=PersonRecordWalk.FilesHandedOverWalk >"$WORK/walk.txt" 2>&1 || {
     cat "$WORK/walk.txt"

@@ -249,12 +249,11 @@ bool CDDModeBattle3D::WriteLocalFormationSet() {
 bool CDDModeBattle3D::UpdateFormationSetAfterBattle() {
   const bool bWon = AreAllEnemiesBeaten();
   CFormationSet database;
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str());
-  if (plat::FileExists(strPath.c_str())) {
+  if (const std::string strPath = BATTLE_FormationDatabasePath(); !strPath.empty()) {
     CFileStream fs;
     // A database that is there but cannot be read is the player's record of every battle: it is
     // left for him to mend, not replaced by this battle's formations alone.
-    if (!FILE_Open(fs, FORMATION_DATABASE_FILE_ID, "rb") || !database.Read(fs)) {
+    if (!BATTLE_OpenFormationDatabase(fs) || !database.Read(fs)) {
       LogMessage(LOG_WARNING, "The formation database \"%s\" cannot be read; it is left as it is.\n",
                  strPath.c_str());
       return false;
@@ -262,7 +261,7 @@ bool CDDModeBattle3D::UpdateFormationSetAfterBattle() {
   }
   if (CArmy* pLocal = GetLocalArmy(); pLocal && pLocal->m_pArmyFormationList)
     BATTLE_UpdateFormationDatabase(database, *pLocal->m_pArmyFormationList, bWon);
-  return BATTLE_WriteFormationSetFile(database, FORMATION_DATABASE_FILE_ID);
+  return BATTLE_WriteFormationDatabase(database);
 }
 
 void CDDModeBattle3D::RunEndOfBattle() {

@@ -68,13 +68,15 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
   }
 }
 
-bool BATTLE_WriteFormationSetFile(CFormationSet& set, int32_t nFileId) {
-  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(nFileId).c_str());
+namespace {
+
+// Writes the set through a temporary file beside the final one.
+bool WriteFormationSetThroughTemp(CFormationSet& set, const std::string& strFinal) {
   const std::string strTemp = strFinal + ".tmp";
   bool bOk = false;
   {
     CFileStream fs;
-    if (fs.Open(strTemp.c_str(), "wb")) {
+    if (!strFinal.empty() && fs.Open(strTemp.c_str(), "wb")) {
       bOk = set.Write(fs);
       fs.Close();
     }
@@ -88,4 +90,29 @@ bool BATTLE_WriteFormationSetFile(CFormationSet& set, int32_t nFileId) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool BATTLE_WriteFormationSetFile(CFormationSet& set, int32_t nFileId) {
+  return WriteFormationSetThroughTemp(set, plat::ResolvePath(FILE_GetFileName(nFileId).c_str()));
+}
+
+std::string BATTLE_FormationDatabasePath() {
+  const std::string strShipped = FILE_GetFileName(FORMATION_DATABASE_FILE_ID);
+  for (const std::string& strPath : {FILE_GetPlayerCopy(strShipped), strShipped})
+    if (!strPath.empty() && plat::FileExists(plat::ResolvePath(strPath.c_str()).c_str())) return strPath;
+  return {};
+}
+
+bool BATTLE_OpenFormationDatabase(CFileStream& fs) {
+  const std::string strPath = BATTLE_FormationDatabasePath();
+  return !strPath.empty() && fs.Open(strPath.c_str(), "rb");
+}
+
+bool BATTLE_WriteFormationDatabase(CFormationSet& set) {
+  // A folder that cannot be made fails the write, which is logged.
+  (void)plat::CreateDirectories(FILE_GetPlayerFolder().c_str());
+  return WriteFormationSetThroughTemp(
+      set, plat::ResolvePath(FILE_GetPlayerCopy(FILE_GetFileName(FORMATION_DATABASE_FILE_ID)).c_str()));
 }

@@ -3,8 +3,10 @@
 // suggestions from it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class CArmyFormationList;
+class CFileStream;
 class CFormationSet;
 
 constexpr int32_t FORMATION_DATABASE_FILE_ID = 3728;
@@ -22,3 +24,12 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
 // Writes the set into the data file of the id through a temporary file beside it, so that the old
 // file stays whole when the write fails. False (logged) when it could not be written.
 bool BATTLE_WriteFormationSetFile(CFormationSet& set, int32_t nFileId);
+
+// The player's database: the copy play wrote in the player's folder, else the one the data set
+// ships ("" when there is neither). Play never writes the shipped file.
+std::string BATTLE_FormationDatabasePath();
+// Opens that database for reading.
+bool BATTLE_OpenFormationDatabase(CFileStream& fs);
+// Writes the database as the player's copy (through a temporary file beside it). False (logged)
+// when it could not be written.
+bool BATTLE_WriteFormationDatabase(CFormationSet& set);

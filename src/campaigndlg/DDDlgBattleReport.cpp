@@ -71,6 +71,10 @@ void CDDDlgBattleReport::LoadColourSets() {
   }
 }
 
+bool CDDDlgBattleReport::TakeArmyToShow(const CWorldArmy* pArmy) {
+  return pArmy && m_setShownArmies.insert(pArmy->m_nID).second;
+}
+
 CDDSprite* CDDDlgBattleReport::AddArmyFlag(const CWorldArmy* pArmy, CPoint2i pt, bool bButtonSet) {
   const CNation* pNation = pArmy ? pArmy->GetNation() : nullptr;
   if (!pNation) return nullptr;

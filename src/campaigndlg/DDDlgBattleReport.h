@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "dialogs/DDDlgClickableImage.h"
 #include "foundation/containers/UIntMap.h"
@@ -71,6 +72,7 @@ class CDDDlgBattleReport : public CDDDlgClickableImage {
   CWorldArmyList m_listEnemyArmies;  // referencing
   CWorldArmy* m_pLeadArmy = nullptr;  // not owned
   CUIntMap m_mapKilledSoldiers;
+  std::set<int32_t> m_setShownArmies;  // ids of the armies whose block is shown
   double m_dArmiesEfficiency = 0.0;
   double m_dEnemyEfficiency = 0.0;
   int m_nArmiesStrengthAtStart = 0;
@@ -81,6 +83,10 @@ class CDDDlgBattleReport : public CDDDlgClickableImage {
  protected:
   // Soldiers the army lost (0 when the map does not hold it).
   int KilledOf(const CWorldArmy* pArmy) const;
+  // Whether the army's block is still to be shown, marking it shown: false for null and for an
+  // army shown already. An army listed twice would number a second block's flag, portrait and
+  // texts with the ids of the first.
+  bool TakeArmyToShow(const CWorldArmy* pArmy);
   // The 18 colour backgrounds of the flags as image sets 12..29.
   void LoadColourSets();
   // The army's flag over its colour background at the point: its picture cut like a button's

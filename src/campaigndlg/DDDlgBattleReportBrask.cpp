@@ -62,7 +62,7 @@ int CDDDlgBattleReportBrask::Init() {
 }
 
 void CDDDlgBattleReportBrask::ShowArmyInfo(CWorldArmy* pArmy, CPoint2i pt) {
-  if (!pArmy) return;
+  if (!TakeArmyToShow(pArmy)) return;
   const int32_t n = pArmy->m_nID;
   const int nKilled = KilledOf(pArmy);
   const CDDSprite* pFlag = AddArmyFlag(pArmy, pt, false);

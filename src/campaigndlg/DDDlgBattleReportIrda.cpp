@@ -100,7 +100,7 @@ int CDDDlgBattleReportIrda::Init() {
 }
 
 void CDDDlgBattleReportIrda::ShowArmyInfo(CWorldArmy* pArmy, CPoint2i pt) {
-  if (!pArmy) return;
+  if (!TakeArmyToShow(pArmy)) return;
   const int32_t n = pArmy->m_nID;
   const int nKilled = KilledOf(pArmy);
   CDDSprite* pFlag = AddArmyFlag(pArmy, pt, true);

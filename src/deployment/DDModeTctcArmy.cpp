@@ -3,6 +3,7 @@
 // chosen formation.
 #include <cmath>
 
+#include "battle/FormationDatabase.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "deployment/DDModeTctc.h"
@@ -169,7 +170,7 @@ void CDDModeTctc::FillBattleInfoFormations(CBattleInfo& info) {
   CFormationSet database;
   {
     CFileStream fs;
-    if (FILE_Open(fs, TCTC_FILE_FORMATION_DATABASE, "rb")) (void)database.Read(fs);
+    if (BATTLE_OpenFormationDatabase(fs)) (void)database.Read(fs);
   }
   CArmyInfo& army = info.m_aArmyInfo[p];
   army.m_nArmyFormationID = m_WorkFormation.m_nFormationID;

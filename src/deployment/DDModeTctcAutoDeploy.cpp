@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "battle/FormationDatabase.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
@@ -53,7 +54,7 @@ const CArmyFormation* CDDModeTctc::ChooseDeployFormation(int a, CArmyInfo& army)
   m_bDatabaseSharesDivisions = m_bDatabaseSharesBattalions = false;
   {
     CFileStream fs;
-    if (FILE_Open(fs, TCTC_FILE_FORMATION_DATABASE, "rb")) (void)m_DatabaseFormations.Read(fs);
+    if (BATTLE_OpenFormationDatabase(fs)) (void)m_DatabaseFormations.Read(fs);
   }
   const bool bNoBattalions = m_DatabaseFormations.m_BattFormations.m_lstFormations.empty();
   const bool bNoDivisions = m_DatabaseFormations.m_DivFormations.m_lstFormations.empty();
@@ -67,10 +68,7 @@ const CArmyFormation* CDDModeTctc::ChooseDeployFormation(int a, CArmyInfo& army)
       m_DatabaseFormations.m_DivFormations.m_lstFormations.push_back(f);
     m_bDatabaseSharesDivisions = true;
   }
-  if (bNoBattalions || bNoDivisions) {
-    CFileStream fs;
-    if (FILE_Open(fs, TCTC_FILE_FORMATION_DATABASE, "wb")) m_DatabaseFormations.Write(fs);
-  }
+  if (bNoBattalions || bNoDivisions) (void)BATTLE_WriteFormationDatabase(m_DatabaseFormations);
   CArmyFormationList& dbArmies = m_DatabaseFormations.m_ArmyFormations;
   if (static_cast<int>(dbArmies.m_lstFormations.size()) > TCTC_DATABASE_LIMIT) {
     // The most used plan goes whole.

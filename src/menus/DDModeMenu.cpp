@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/FormationDatabase.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int32_t kMenuFormationDatabaseId = 3728;
 constexpr int kMenuClickSound = 21;
 constexpr int32_t kMenuVersionFont = 28;
 // Boxes shown to the player are always logged.
@@ -236,7 +236,8 @@ void CDDModeMenu::ShowVersionLabel() {
 }
 
 void CDDModeMenu::RepairFormationDatabase() {
-  const std::string strPath = FILE_GetFileName(kMenuFormationDatabaseId);
+  // The player's database, or the one the data set ships while play has written none.
+  const std::string strPath = BATTLE_FormationDatabasePath();
   if (strPath.empty()) return;
   CFormationSet set;
   {
@@ -261,10 +262,10 @@ void CDDModeMenu::RepairFormationDatabase() {
       pArmy->m_aptSlotPos[nSlot] = pArmy->m_aptSlotPos[0];
     }
   }
-  CFileStream out;
-  if (!out.Open(strPath.c_str(), "wb") || !set.Write(out))
+  // The repaired database is the player's own: the shipped file stays as the set's author made it.
+  if (!BATTLE_WriteFormationDatabase(set))
     LogMessage(LOG_ERROR, "CDDModeMenu::RepairFormationDatabase - could not write \"%s\"\n",
-               strPath.c_str());
+               FILE_GetPlayerCopy(FILE_GetFileName(FORMATION_DATABASE_FILE_ID)).c_str());
 }
 
 bool CDDModeMenu::DispatchCommon(int32_t nAction) {

@@ -8,8 +8,10 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/strings/MyString.h"
+#include "platform/FileSystem.h"
 #include "platform/WinTypes.h"
 #include "shell/GameFlags.h"
+#include "shell/GameProfileList.h"
 #include "shell/OptionsInfo.h"
 #include "shell/tables/FileTable.h"
 
@@ -258,6 +260,44 @@ const char* FILE_GetOptionsFileName() {
   ComposePath(s_szPath, sizeof s_szPath, "%sdata\\cmn\\cmn_data_option_settings.opt",
               VariantFolderWord());
   return s_szPath;
+}
+
+std::string FILE_GetPlayerFolder() {
+  char szPath[kPathBuffer];
+  ComposePath(szPath, sizeof szPath, "%sdata\\cmn\\profile%d\\", VariantFolderWord(),
+              static_cast<int>(GAME_GetCurrentProfileId()));
+  return szPath;
+}
+
+std::string FILE_GetPlayerCopy(const std::string& strShippedPath) {
+  if (strShippedPath.empty()) return {};
+  const size_t nSlash = strShippedPath.find_last_of("\\/");
+  const std::string strFolder = FILE_GetPlayerFolder();
+  if (strFolder.empty()) return {};
+  return strFolder + strShippedPath.substr(nSlash == std::string::npos ? 0 : nSlash + 1);
+}
+
+bool FILE_OpenPlayerCopyFirst(CFileStream& fs, const std::string& strShippedPath) {
+  const std::string strCopy = FILE_GetPlayerCopy(strShippedPath);
+  if (!strCopy.empty() && plat::FileExists(plat::ResolvePath(strCopy.c_str()).c_str()))
+    return fs.Open(strCopy.c_str(), "rb");
+  return !strShippedPath.empty() && fs.Open(strShippedPath.c_str(), "rb");
+}
+
+bool FILE_OpenPlayerCopyFirst(CFileStream& fs, int32_t nFileId) {
+  return FILE_OpenPlayerCopyFirst(fs, FILE_GetFileName(nFileId));
+}
+
+bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, const std::string& strShippedPath) {
+  const std::string strCopy = FILE_GetPlayerCopy(strShippedPath);
+  if (strCopy.empty()) return false;
+  // A folder that cannot be made fails the open below, which the caller reports.
+  (void)plat::CreateDirectories(FILE_GetPlayerFolder().c_str());
+  return fs.Open(strCopy.c_str(), "wb");
+}
+
+bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, int32_t nFileId) {
+  return FILE_OpenPlayerCopyForWriting(fs, FILE_GetFileName(nFileId));
 }
 
 void FILE_GetMinimapFileName(const char* pszTerrainDataName, CMyString& strOut) {

@@ -45,5 +45,20 @@ const char* FILE_GetOptionsFileName();
 // else the default minimap of the variant folder.
 void FILE_GetMinimapFileName(const char* pszTerrainDataName, CMyString& strOut);
 
+// The player's own folder, where the current profile's saved games lie:
+// "<variant>\data\cmn\profile<id>\".
+std::string FILE_GetPlayerFolder();
+// The player's own copy of a file the data set ships: the file's name in the player's folder ("" for
+// an empty path). What play learns or rebuilds (the formation database, the settings, the map's
+// caches) is written there and never over the shipped file, which stays as the set's author made
+// it; readers take the player's copy first and the shipped file while there is none.
+std::string FILE_GetPlayerCopy(const std::string& strShippedPath);
+// Opens the player's copy of the file for reading when there is one, else the shipped file.
+bool FILE_OpenPlayerCopyFirst(CFileStream& fs, const std::string& strShippedPath);
+bool FILE_OpenPlayerCopyFirst(CFileStream& fs, int32_t nFileId);
+// Opens the player's copy of the file for writing ("wb"), making the player's folder first.
+bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, const std::string& strShippedPath);
+bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, int32_t nFileId);
+
 // The lower-case word of a nation colour 0-17 used in image names; "" for any other index.
 const char* FILE_GetColourWord(int nColour);

@@ -229,7 +229,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
   // The mountain waypoints' exits: the waypoint file when its two lists pair up, else a ring
   // search per waypoint and a new file.
   CFileStream fs;
-  if (FILE_Open(fs, WRLD_FILE_WAYPOINTS, "rb")) {
+  if (FILE_OpenPlayerCopyFirst(fs, WRLD_FILE_WAYPOINTS)) {
     CPt2iList cells, exits;
     const bool ok =
         cells.Read(fs) && exits.Read(fs) && cells.m_lstPoints.size() == exits.m_lstPoints.size();
@@ -267,7 +267,7 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
     linked.AddTail(w);
     exits.AddTail(exit);
   }
-  if (FILE_Open(fs, WRLD_FILE_WAYPOINTS, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, WRLD_FILE_WAYPOINTS)) {
     linked.Write(fs);
     exits.Write(fs);
     fs.Close();
@@ -324,7 +324,7 @@ void CWrldMapLoader::InitHighwayGraph(bool bLand) {
 
 bool CWrldMapLoader::ReadHighwayGraph(CPathMapInformation& map, bool bLand) {
   CFileStream fs;
-  if (!FILE_Open(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA, "rb")) return false;
+  if (!FILE_OpenPlayerCopyFirst(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA)) return false;
   if (!map.m_Graph.Read(fs)) {
     LogMessage(LOG_WARNING, "CWrldMapLoader - the highway graph cache (bLand?%s) is refused\n",
                bLand ? "true" : "false");
@@ -381,7 +381,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
     }
   }
   CFileStream fs;
-  if (FILE_Open(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, bLand ? WRLD_FILE_GRAPH_LAND : WRLD_FILE_GRAPH_SEA)) {
     map.m_Graph.Write(fs);
     fs.Close();
   }
@@ -390,7 +390,7 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
 bool CWrldMapLoader::ReadVertexTable(CPathMapInformation& map, bool bLand) {
   if (!map.m_NearbyVertices.HasOwner() && !map.m_NearbyVertices.Attach(map)) return false;
   CFileStream fs;
-  if (!FILE_Open(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA, "rb"))
+  if (!FILE_OpenPlayerCopyFirst(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA))
     return false;
   if (!map.m_NearbyVertices.Read(fs)) return false;
   // Every entry names a vertex of the graph or none.
@@ -455,7 +455,7 @@ void CWrldMapLoader::BuildVertexTable(CPathMapInformation& map, bool bLand) {
   if (detached && havePicture)
     (void)picture.Save(bLand ? "highwaymapresult_land.bmp" : "highwaymapresult_sea.bmp");
   CFileStream fs;
-  if (FILE_Open(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA, "wb")) {
+  if (FILE_OpenPlayerCopyForWriting(fs, bLand ? WRLD_FILE_VERTEX_TABLE_LAND : WRLD_FILE_VERTEX_TABLE_SEA)) {
     map.m_NearbyVertices.Write(fs);
     fs.Close();
   }
@@ -573,9 +573,9 @@ class CKeyHash {
 };
 
 // The key the file holds; false when it is missing, cut or of another version.
-bool ReadMoveCostKey(uint64_t& nKey) {
+bool ReadMoveCostKey(const std::string& strPath, uint64_t& nKey) {
   CFileStream fs;
-  if (!fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "rb")) return false;
+  if (strPath.empty() || !fs.Open(strPath.c_str(), "rb")) return false;
   int32_t nVersion = 0;
   return fs.GetSize() == sizeof nVersion + sizeof nKey && fs.ReadInt(nVersion) &&
          nVersion == kMoveCostKeyVersion && fs.ReadValue(nKey);
@@ -617,32 +617,42 @@ void CWrldMapLoader::InitMoveCostTables() {
   CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
   m_bMoveCostsRead = false;
   const uint64_t nKey = MoveCostKey();
+  // The tables play rebuilt are the player's copies; the data set's own are never written. The
+  // player's copies serve when their key names this map and these cities, else the shipped ones
+  // when theirs does.
+  const std::string strPlayerKey = FILE_GetPlayerCopy(MoveCostKeyPath());
   uint64_t nStored = 0;
-  m_bMoveCostKeyMatched = ReadMoveCostKey(nStored) && nStored == nKey;
-  if (!m_bMoveCostKeyMatched) {
+  const bool bPlayerCopies = ReadMoveCostKey(strPlayerKey, nStored) && nStored == nKey;
+  m_bMoveCostKeyMatched =
+      bPlayerCopies || (ReadMoveCostKey(MoveCostKeyPath(), nStored) && nStored == nKey);
+  const auto SourcePath = [bPlayerCopies](int32_t nFileId) {
+    const std::string strShipped = FILE_GetFileName(nFileId);
+    return bPlayerCopies ? FILE_GetPlayerCopy(strShipped) : strShipped;
+  };
+  if (!m_bMoveCostKeyMatched)
     LogMessage(LOG_WARNING,
                "CWrldMapLoader - the move-cost tables were not built for this map and its cities; "
                "computing them\n");
-    // Until every table is written again the old key must not vouch for a mix of old and new
-    // city files.
-    std::remove(plat::ResolvePath(MoveCostKeyPath().c_str()).c_str());
-  }
   CFileStream fs;
-  if (m_bMoveCostKeyMatched && FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "rb")) {
+  if (m_bMoveCostKeyMatched && fs.Open(SourcePath(WRLD_FILE_MOVE_COSTS).c_str(), "rb")) {
     m_bMoveCostsRead = influence.ReadMoveCostTables(fs);
     fs.Close();
     if (!m_bMoveCostsRead)
       LogMessage(LOG_WARNING, "CWrldMapLoader - the move-cost file is refused and rebuilt\n");
   }
   if (!m_bMoveCostsRead) {
+    // Until every table is written again the player's old key must not vouch for a mix of old
+    // and new city files.
+    if (!strPlayerKey.empty()) std::remove(plat::ResolvePath(strPlayerKey.c_str()).c_str());
     BuildNearestPassableCellMap();
     const int count = influence.GetCityCount();
     for (int k = 0; k < count; ++k) {
       // City files exist for the ids the file table names; a map with more cities keeps only
       // the whole file.
-      const bool named = WRLD_FILE_MOVE_COSTS + k + 1 <= WRLD_FILE_MOVE_COSTS_LAST;
+      const int32_t nCityFile = WRLD_FILE_MOVE_COSTS + k + 1;
+      const bool named = nCityFile <= WRLD_FILE_MOVE_COSTS_LAST;
       bool read = false;
-      if (m_bMoveCostKeyMatched && named && FILE_Open(fs, WRLD_FILE_MOVE_COSTS + k + 1, "rb")) {
+      if (m_bMoveCostKeyMatched && named && fs.Open(SourcePath(nCityFile).c_str(), "rb")) {
         LogMessage(LOG_TRACE, "Reading cost table, at castle #%d out of %d\n", k, count);
         read = influence.ReadCityCostGrid(fs, k) && influence.ReadCityPaths(fs, k);
         fs.Close();
@@ -652,7 +662,7 @@ void CWrldMapLoader::InitMoveCostTables() {
       LogMessage(LOG_TRACE, "Computing cost table, at castle #%d out of %d\n", k, count);
       ComputeCityCosts(k);
       LogMessage(LOG_TRACE, "Writing city move costs\n");
-      if (named && FILE_Open(fs, WRLD_FILE_MOVE_COSTS + k + 1, "wb")) {
+      if (named && FILE_OpenPlayerCopyForWriting(fs, nCityFile)) {
         influence.WriteCityCostGrid(fs, k);
         influence.WriteCityPaths(fs, k);
         fs.Close();
@@ -660,12 +670,12 @@ void CWrldMapLoader::InitMoveCostTables() {
       LogMessage(LOG_TRACE, "Done Computing cost table for castle #%d out of %d\n", k, count);
     }
     bool written = false;
-    if (FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb")) {
+    if (FILE_OpenPlayerCopyForWriting(fs, WRLD_FILE_MOVE_COSTS)) {
       written = influence.WriteMoveCostTables(fs);
       fs.Close();
       written = written && !fs.HasError();
     }
-    if (written && fs.Open(MoveCostKeyPath().c_str(), "wb")) {
+    if (written && FILE_OpenPlayerCopyForWriting(fs, MoveCostKeyPath())) {
       fs.WriteInt(kMoveCostKeyVersion);
       fs.WriteValue(nKey);
       fs.Close();

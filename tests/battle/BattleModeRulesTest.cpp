@@ -357,7 +357,11 @@ TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
 
 TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAndKeepsADamagedOne) {
   g_dwGameFlags |= 0x1;  // the battle came from the deployment screen
-  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str());
+  // The database is the player's own copy; the one the data set ships is never written.
+  const std::string strShipped = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str());
+  const std::string strPath =
+      plat::ResolvePath(FILE_GetPlayerCopy(FILE_GetFileName(FORMATION_DATABASE_FILE_ID)).c_str());
+  std::filesystem::remove(strShipped);
   std::filesystem::remove(strPath);
   CDDModeBattle3D& mode = Start(true);
   CArmy* pLocal = mode.GetLocalArmy();
@@ -377,6 +381,7 @@ TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAn
     EXPECT_EQ(pFirst->GetFormationID(), pLocal->m_pArmyFormationList->GetAt(0)->GetFormationID());
     EXPECT_EQ(pFirst->m_nParam1, pLocal->m_pArmyFormationList->GetAt(0)->m_nParam1 + 1) << "a win";
   }
+  EXPECT_FALSE(std::filesystem::exists(strShipped));
   // A database that is there but cannot be read is left byte for byte.
   {
     std::ofstream out(strPath, std::ios::binary | std::ios::trunc);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CampaignDlgTestSupport.h"
 #include "campaigndlg/DDDlgBattleReportBrask.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "nations/WorldArmyList.h"
 #include "support/SmallCampaign.h"
@@ -86,6 +88,46 @@ TEST_F(BattleReportTest, IrdaLayoutShowsTwoArmiesASideAndTheEfficiencies) {
   EXPECT_NE(d->GetTextBlock(m_own.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
   EXPECT_NE(d->GetTextBlock(m_enemy.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
   EXPECT_EQ(d->GetTextBlock(m_own.GetByIndex(3)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+}
+
+// An army listed on both sides, or twice on one, is shown once: its block in the first place it
+// is listed, its flag, portrait and texts made once (the sanitizer build's leak check watches the
+// sprites a second block would put over the first).
+TEST_F(BattleReportTest, AnArmyListedTwiceIsShownOnce) {
+  CWorldArmy* pTwice = m_own.m_lstArmies.front();
+  CWorldArmy* pEnemy = m_enemy.m_lstArmies.front();
+  CWorldArmyList once, twice, enemy, enemyAndTwice;
+  once.Add(pTwice);
+  twice.Add(pTwice);
+  twice.Add(pTwice);
+  enemy.Add(pEnemy);
+  enemyAndTwice.Add(pTwice);
+  enemyAndTwice.Add(pEnemy);
+  const int32_t a = pTwice->m_nID;
+  // Where the block of the army stands: its flag and its losses.
+  const auto Place = [a](const CDDDialog& d) {
+    const CDDSprite* pFlag = d.GetSprite(a + BATTLE_REPORT_FLAG);
+    const CTextBlock* pKilled = d.GetTextBlock(a + BATTLE_REPORT_KILLED);
+    return pFlag && pKilled ? std::vector<int>{pFlag->m_nX, pFlag->m_nY, pKilled->m_nX, pKilled->m_nY}
+                            : std::vector<int>{};
+  };
+  for (const EGameVariant v : {EGameVariant::Irda, EGameVariant::Brask}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    UseVariant(v);
+    const CDDDlgBattleReportIrda irdaOnce(true, CPoint2i(213, 171), 0.8, 0.6, pTwice, once, enemy,
+                                          m_killed, 1, -1, 100, 1140, 1200, 900, 700, 10106);
+    const CDDDlgBattleReportIrda irda(true, CPoint2i(213, 171), 0.8, 0.6, pTwice, twice,
+                                      enemyAndTwice, m_killed, 1, -1, 100, 1140, 1200, 900, 700, 10106);
+    const CDDDlgBattleReportBrask braskOnce(true, CPoint2i(213, 171), 0.8, 0.6, pTwice, once, enemy,
+                                            m_killed, 0, -1, -1, 1140, 1200, 900, 700, 10106);
+    const CDDDlgBattleReportBrask brask(true, CPoint2i(213, 171), 0.8, 0.6, pTwice, twice,
+                                        enemyAndTwice, m_killed, 0, -1, -1, 1140, 1200, 900, 700, 10106);
+    ASSERT_FALSE(Place(irdaOnce).empty());
+    ASSERT_FALSE(Place(braskOnce).empty());
+    EXPECT_EQ(Place(irda), Place(irdaOnce));
+    EXPECT_EQ(Place(brask), Place(braskOnce));
+    EXPECT_EQ(Text(irda, a + BATTLE_REPORT_KILLED), u"120");
+  }
 }
 
 TEST_F(BattleReportTest, WinningArmiesByTheReportsSide) {

@@ -20,6 +20,13 @@ class DeployTest : public CampaignDlgTest {
  protected:
   void TearDown() override {
     if (m_pMode) DropMode();
+    // A road through the shell ends in a mode of the shell's, with the record it holds.
+    if (g_pCurrentMode) {
+      delete g_pCurrentMode->m_pInterModeData;
+      g_pCurrentMode->m_pInterModeData = nullptr;
+      delete g_pCurrentMode;
+      g_pCurrentMode = nullptr;
+    }
     CampaignDlgTest::TearDown();
   }
 

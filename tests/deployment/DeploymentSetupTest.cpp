@@ -21,6 +21,7 @@
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "support/SampleSet.h"
+#include "support/WonBattle.h"
 
 namespace {
 
@@ -352,22 +353,11 @@ TEST_F(DeploySetupTest, ThePemraAndOzulCastleFieldsMoveTheFarLineButNotForArmyOn
   SetVariant(EGameVariant::Brask);
 }
 
-TEST_F(DeploySetupTest, ABattleOfItsOwnLeavesEveryFileTheSampleShipsAsItWas) {
-  // The bytes of every file the sample set ships in the variant's data folder (pictures are
-  // links to the shared set, which the program refuses to write through).
-  const auto ShippedFiles = [] {
-    std::map<std::string, std::string> files;
-    const std::filesystem::path shared = SharedSampleSetDir();
-    for (const auto& e : std::filesystem::recursive_directory_iterator(shared / "Brask" / "data")) {
-      if (!e.is_regular_file() || e.is_symlink()) continue;
-      const std::string rel = std::filesystem::relative(e.path(), shared).string();
-      std::ifstream in(rel, std::ios::binary);
-      files[rel] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return files;
-  };
-  const std::map<std::string, std::string> before = ShippedFiles();
-  ASSERT_FALSE(before.empty());
+TEST_F(DeploySetupTest, AQuickBattleFoughtToItsEndLeavesEveryFileTheSampleShipsAsItWas) {
+  // Pictures are links to the shared set, which the program refuses to write through; every
+  // other file is the working copy's own.
+  const CSampleFilesSnapshot shipped(Folder());
+  ASSERT_GT(shipped.GetCount(), 100u);
   // A quick battle other than the sample's: the screen opens with its record and builds it.
   CTctcInfo* pInfo = SampleInfo();
   pInfo->m_nMorales[1] = 40;
@@ -376,11 +366,23 @@ TEST_F(DeploySetupTest, ABattleOfItsOwnLeavesEveryFileTheSampleShipsAsItWas) {
   CBattleInfo info;
   m.BuildBattleInfo(info);
   EXPECT_EQ(info.m_aArmyInfo[1].m_nMorale, 40);
-  const std::map<std::string, std::string> after = ShippedFiles();
-  for (const auto& [rel, bytes] : before) {
-    auto it = after.find(rel);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << rel << " was written";
+  // The player deploys and the battle is fought to its end: its learning step counts the
+  // player's formations in his database, which the next deployment reads.
+  for (int e = 0; e <= 5; ++e) m.m_aGeneralEntries[e].nState = 2 + e;
+  g_pCurrentMode = m_pMode.release();
+  ASSERT_NE(g_pCurrentMode->SignalModeChange(MODE_BTTL3D), nullptr);
+  ASSERT_TRUE(WinHandedOverBattle()) << NewLog();
+  ASSERT_EQ(GAME_ChangeModes(MODE_AFBT), 0) << NewLog();
+  // The after-battle screen leads back to the main menu, which looks the database over.
+  ASSERT_EQ(LeaveAfterBattle(), MODE_MENU);
+  ASSERT_EQ(GAME_ChangeModes(MODE_MENU), 0) << NewLog();
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+  CFormationSet database;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_Open(fs, 3728, "rb") && database.Read(fs));
   }
+  EXPECT_GT(database.m_ArmyFormations.GetCount(), 0);
   // The screen keeps its record where the game keeps it, for the next time it opens.
   Start(nullptr, false);
   EXPECT_EQ(m_pMode->m_TctcInfo.m_nMorales[1], 40);

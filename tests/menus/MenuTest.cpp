@@ -507,7 +507,10 @@ TEST_F(MenuTest, AMissingBackgroundFailsInit) {
 }
 
 TEST_F(MenuTest, TheRepairGivesUnknownDivisionSlotsSlotZerosFormationAndKeepsAnUnreadableFile) {
+  // The database the data set ships; the repaired one is the player's own copy.
   const std::string path = plat::ResolvePath(FILE_GetFileName(3728).c_str());
+  const std::string copy = plat::ResolvePath(FILE_GetPlayerCopy(FILE_GetFileName(3728)).c_str());
+  std::filesystem::remove(copy);
   {
     CFormationSet set;
     set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(1));
@@ -524,11 +527,13 @@ TEST_F(MenuTest, TheRepairGivesUnknownDivisionSlotsSlotZerosFormationAndKeepsAnU
     ASSERT_TRUE(set.Write(fs));
     set.Clear();
   }
+  const std::string shipped = m_dir.ReadAll(path);
   { std::unique_ptr<CDDModeMenu> menu = Start(EGameVariant::Brask); }
+  EXPECT_EQ(m_dir.ReadAll(path), shipped) << "the shipped database is never written";
   {
     CFormationSet set;
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(path.c_str(), "rb"));
+    ASSERT_TRUE(fs.Open(copy.c_str(), "rb"));
     ASSERT_TRUE(set.Read(fs));
     auto* pArmy = static_cast<CArmyFormation*>(set.m_ArmyFormations.GetFirst());
     ASSERT_NE(pArmy, nullptr);
@@ -541,9 +546,9 @@ TEST_F(MenuTest, TheRepairGivesUnknownDivisionSlotsSlotZerosFormationAndKeepsAnU
   }
   // A file that cannot be read stays as it was: nothing empty is written over it.
   const std::string garbage = "not a formation database";
-  m_dir.WriteAll(path, garbage);
+  m_dir.WriteAll(copy, garbage);
   { std::unique_ptr<CDDModeMenu> menu = Start(EGameVariant::Brask); }
-  EXPECT_EQ(m_dir.ReadAll(path), garbage);
+  EXPECT_EQ(m_dir.ReadAll(copy), garbage);
   EXPECT_NE(Log().find("left as it is"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/io/FileStream.h"
@@ -526,6 +527,44 @@ TEST_F(FileDefsTest, PathBuilders) {
     EXPECT_EQ(FILE_AddVariantFolder("images\\x.bmp").c_str(), folder + "images\\x.bmp");
   }
   EXPECT_EQ(NewLog(), "");
+}
+
+// The player's copy of a shipped file lies in the current profile's folder beside his saved
+// games; it is read in preference to the shipped file once there is one, and written in a folder
+// made for it, the shipped file untouched.
+TEST_F(FileDefsTest, ThePlayersCopyIsReadFirstAndWrittenBesideHisSavedGames) {
+  for (const auto& [v, folder] : {std::pair{EGameVariant::Brask, "Brask\\data\\cmn\\profile1\\"},
+                                  std::pair{EGameVariant::Irda, "data\\cmn\\profile1\\"}}) {
+    SetVariant(v);
+    EXPECT_EQ(FILE_GetPlayerFolder(), folder);
+    EXPECT_EQ(FILE_GetPlayerCopy(FILE_GetFileName(3728)),
+              std::string(folder) + "cmn_data_DatabaseFormationLists.fed");
+  }
+  SetVariant(EGameVariant::Brask);
+  EXPECT_EQ(FILE_GetPlayerCopy("a/b\\c.bin"), "Brask\\data\\cmn\\profile1\\c.bin");
+  EXPECT_EQ(FILE_GetPlayerCopy(""), "");
+  const std::string shipped = "Brask\\data\\cmn\\shipped.bin";
+  m_dir.WriteAll("Brask/data/cmn/shipped.bin", "shipped");
+  const auto ReadFirst = [&] {
+    CFileStream fs;
+    std::string bytes;
+    if (FILE_OpenPlayerCopyFirst(fs, shipped)) {
+      bytes.resize(fs.GetSize());
+      if (!fs.Read(bytes.data(), bytes.size())) bytes = "<unread>";
+    }
+    return bytes;
+  };
+  EXPECT_EQ(ReadFirst(), "shipped");
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_OpenPlayerCopyForWriting(fs, shipped));  // the profile folder is made
+    ASSERT_TRUE(fs.Write("learned", 7));
+  }
+  EXPECT_EQ(ReadFirst(), "learned");
+  EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/shipped.bin"), "shipped");
+  EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/profile1/shipped.bin"), "learned");
+  CFileStream none;
+  EXPECT_FALSE(FILE_OpenPlayerCopyFirst(none, "Brask\\data\\cmn\\missing.bin"));
 }
 
 TEST_F(FileDefsTest, AnOverlongPathIsEmptiedNotCut) {

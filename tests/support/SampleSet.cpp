@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"
+#include "shell/FileDefs.h"
 
 namespace fs = std::filesystem;
 
@@ -77,4 +81,43 @@ void CopySampleSet(const std::string& dest, std::initializer_list<const char*> e
     }
     CopyEntry(src / name, fs::path(dest) / name);
   }
+}
+
+CSampleFilesSnapshot::CSampleFilesSnapshot(const std::string& dir) : m_dir(dir), m_files(Take(dir)) {
+  // Only what the set ships: the program's log and the files a test made are the run's own. The
+  // settings file is the player's too, at the place the game keeps it (the set ships a fresh
+  // record there, as the game writes it when a screen first saves a setting).
+  const std::string strSettings = fs::path(plat::ResolvePath(FILE_GetOptionsFileName())).lexically_normal().string();
+  for (auto it = m_files.begin(); it != m_files.end();)
+    it = fs::is_regular_file(fs::path(SharedSampleSetDir()) / it->first) && it->first != strSettings
+             ? std::next(it)
+             : m_files.erase(it);
+}
+
+std::map<std::string, std::pair<uint64_t, uint64_t>> CSampleFilesSnapshot::Take(const std::string& dir) {
+  std::map<std::string, std::pair<uint64_t, uint64_t>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_symlink() || !it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    uint64_t hash = 0xCBF29CE484222325ull, size = 0;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+      for (std::streamsize i = 0; i < in.gcount(); ++i)
+        hash = (hash ^ static_cast<uint8_t>(buffer[i])) * 0x100000001B3ull;
+      size += static_cast<uint64_t>(in.gcount());
+    }
+    files[fs::relative(it->path(), dir).string()] = {hash, size};
+  }
+  return files;
+}
+
+std::vector<std::string> CSampleFilesSnapshot::ChangedSince() const {
+  const auto now = Take(m_dir);
+  std::vector<std::string> changed;
+  for (const auto& [rel, value] : m_files) {
+    const auto it = now.find(rel);
+    if (it == now.end() || it->second != value) changed.push_back(rel);
+  }
+  return changed;
 }

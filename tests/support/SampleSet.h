@@ -4,8 +4,11 @@
 // tests copy what they read into their own working folder.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 // The folder the build wrote the set into. Read-only for tests: a test that changes a file
 // changes its own copy.
@@ -17,3 +20,20 @@ const std::string& SharedSampleSetDir();
 // test that replaces one removes the link first (TempWorkDir::WriteAll and the picture writers
 // do), and the program fails when a linked picture was written.
 void CopySampleSet(const std::string& dest, std::initializer_list<const char*> entries = {});
+
+// The bytes of every file of a working copy of the set that the set ships and that is not a linked
+// picture, by path relative to the copy (a hash and a size per file), to tell afterwards which of
+// them play wrote.
+class CSampleFilesSnapshot {
+ public:
+  explicit CSampleFilesSnapshot(const std::string& dir);
+  // The files of the snapshot that are gone or hold other bytes now; files made since are not
+  // listed.
+  std::vector<std::string> ChangedSince() const;
+  size_t GetCount() const { return m_files.size(); }
+
+ private:
+  static std::map<std::string, std::pair<uint64_t, uint64_t>> Take(const std::string& dir);
+  std::string m_dir;
+  std::map<std::string, std::pair<uint64_t, uint64_t>> m_files;  // hash, size
+};

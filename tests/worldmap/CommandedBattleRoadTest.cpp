@@ -28,6 +28,8 @@
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
 #include "WorldMapTestSupport.h"
+#include "support/SampleSet.h"
+#include "support/WonBattle.h"
 
 namespace {
 
@@ -254,6 +256,53 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   EXPECT_EQ(pMap->m_pCurrentDialog, nullptr);
   EXPECT_EQ(pCampaign->m_worldArmyList.FindByID(nOwnID), pBack);
   EXPECT_EQ(pBack->GetTroops(-1), 384);
+}
+
+TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryFileTheSampleShipsAsItWas) {
+  const CSampleFilesSnapshot shipped(Folder());
+  ASSERT_GT(shipped.GetCount(), 100u);
+  CDDModeWrld& w = MapAsCurrentMode();
+  CCampaignData* pCampaign = w.m_pCampaignData;
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
+    if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
+    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
+    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
+  }
+  ASSERT_TRUE(pOwn && pEnemy);
+  pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
+  pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
+  CPoint2i ptOwn;
+  pOwn->GetLocation(ptOwn, true);
+  pCampaign->RemoveArmyFromCell(pEnemy);
+  pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
+  pCampaign->AddArmyToCell(pEnemy);
+  const int32_t nEnemyID = pEnemy->m_nID;
+  ASSERT_TRUE(w.CheckArmyContact(pOwn));
+  Step(w);
+  Char(w, 'Y');
+  Step(w);
+  ASSERT_TRUE(w.m_bModeChangeSignalled);
+  ASSERT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
+  auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+  ASSERT_NE(pDeploy, nullptr);
+  ASSERT_NE(pDeploy->SignalModeChange(MODE_BTTL3D), nullptr);
+  // The battle is won; the after-battle screen leads back to the map, which settles it.
+  ASSERT_TRUE(WinHandedOverBattle()) << NewLog();
+  ASSERT_EQ(GAME_ChangeModes(MODE_AFBT), 0) << NewLog();
+  ASSERT_EQ(LeaveAfterBattle(), MODE_WRLD);
+  ASSERT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
+  auto* pMap = dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
+  ASSERT_NE(pMap, nullptr);
+  EXPECT_TRUE(pMap->m_lastEngagement.bFought);
+  for (int i = 0; i < 8; ++i) {
+    if (pMap->m_pCurrentDialog) pMap->CloseDialog();
+    Step(*pMap);
+  }
+  EXPECT_NE(pMap->m_pCampaignData->m_worldArmyList.FindByID(pOwn->m_nID), nullptr);
+  (void)nEnemyID;
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
 // In the engagement slot the player's army on its standing order meets the enemy in the player's

@@ -15,7 +15,7 @@ void WriteWaypoints(const std::vector<CPoint2i>& cells, const std::vector<CPoint
   for (const CPoint2i& p : cells) a.AddTail(p);
   for (const CPoint2i& p : exits) b.AddTail(p);
   CFileStream fs;
-  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_WAYPOINTS, "wb"));
+  ASSERT_TRUE(FILE_OpenPlayerCopyForWriting(fs, WRLD_FILE_WAYPOINTS));
   ASSERT_TRUE(a.Write(fs));
   ASSERT_TRUE(b.Write(fs));
 }
@@ -37,7 +37,7 @@ TEST_F(PathFinderDataTest, WaypointFilePairsOrIsRecomputed) {
   const std::string rewritten = ReadDataFile(WRLD_FILE_WAYPOINTS);
   EXPECT_NE(rewritten, bad);
   CFileStream fs;
-  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_WAYPOINTS, "rb"));
+  ASSERT_TRUE(fs.Open(CachePath(WRLD_FILE_WAYPOINTS).c_str(), "rb"));
   CPt2iList a, b;
   ASSERT_TRUE(a.Read(fs));
   ASSERT_TRUE(b.Read(fs));

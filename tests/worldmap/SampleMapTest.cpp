@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -34,12 +36,18 @@ class SampleMapTest : public ShellTest {
     for (const CPoint2i& c : cells)
       m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
   }
+  // The bytes of a cache the loader built (the player's copy), and of the one the set ships.
   static std::string Bytes(int32_t id) { return ReadDataFile(id); }
+  static std::string Shipped(int32_t id) {
+    std::ifstream in(plat::ResolvePath(FILE_GetFileName(id).c_str()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()).c_str()); }
   SmallCampaign m_small;
 };
 
 TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
+  const CSampleFilesSnapshot shipped(".");
   std::string costs;
   {
     CWrldMapLoader first(&m_small.m_campaign);
@@ -80,10 +88,27 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   EXPECT_TRUE(second.m_bMoveCostsRead);
   EXPECT_EQ(second.m_nCostGridsComputed, 0);
   CFileStream fs;
-  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb"));
+  ASSERT_TRUE(fs.Open(CachePath(WRLD_FILE_MOVE_COSTS).c_str(), "wb"));
   ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
   fs.Close();
   EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
+  // The computed tables are the player's copies: the shipped ones, of the saved slots' cities,
+  // stay as shipped and still serve a start on a slot, after which these are read again.
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+  std::unique_ptr<CCampaignData> slot(CCampaignDataList::ReadOne(
+      FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]).c_str(),
+      sampledata::kSampleCampaignID));
+  ASSERT_NE(slot, nullptr);
+  CWrldMapLoader onSlot(slot.get());
+  onSlot.LoadMapData();
+  EXPECT_TRUE(onSlot.m_bMoveCostsRead);
+  EXPECT_EQ(onSlot.m_nCostGridsComputed, 0);
+  m_small.m_campaign.m_influenceMap.Release();
+  CWrldMapLoader third(&m_small.m_campaign);
+  third.LoadMapData();
+  EXPECT_TRUE(third.m_bMoveCostsRead);
+  EXPECT_EQ(third.m_nCostGridsComputed, 0);
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
 // The sample set ships the move-cost tables of its saved slots' campaign, for Brask and for
@@ -113,7 +138,7 @@ TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {
                          WRLD_FILE_VERTEX_TABLE_SEA};
   std::string shipped[4];
   for (int i = 0; i < 4; ++i) {
-    shipped[i] = Bytes(ids[i]);
+    shipped[i] = Shipped(ids[i]);
     ASSERT_FALSE(shipped[i].empty());
     Remove(ids[i]);
   }

@@ -15,10 +15,21 @@
 #include "support/SmallCampaign.h"
 #include "worldmap/WrldMapLoader.h"
 
-// The bytes of a data file; "" when it does not open.
+// Where the loader keeps a cache it builds: the player's copy of the file (the fixture ships
+// none); any other data file lies where the file table puts it.
+inline std::string CachePath(int32_t nFileId) {
+  const std::string strPath = FILE_GetFileName(nFileId);
+  const bool bCache = (nFileId >= WRLD_FILE_MOVE_COSTS && nFileId <= WRLD_FILE_MOVE_COSTS_LAST) ||
+                      nFileId == WRLD_FILE_WAYPOINTS || nFileId == WRLD_FILE_GRAPH_LAND ||
+                      nFileId == WRLD_FILE_GRAPH_SEA || nFileId == WRLD_FILE_VERTEX_TABLE_LAND ||
+                      nFileId == WRLD_FILE_VERTEX_TABLE_SEA;
+  return bCache ? FILE_GetPlayerCopy(strPath) : strPath;
+}
+
+// The bytes of a data file as the loader keeps it; "" when it does not open.
 inline std::string ReadDataFile(int32_t nFileId) {
   CFileStream fs;
-  if (!FILE_Open(fs, nFileId, "rb")) return {};
+  if (!fs.Open(CachePath(nFileId).c_str(), "rb")) return {};
   std::string s(fs.GetSize(), '\0');
   if (!s.empty() && !fs.Read(s.data(), s.size())) return {};
   return s;
@@ -63,7 +74,7 @@ class WrldMapFixture : public ShellTest {
   static std::string Bytes(int32_t nFileId) { return ReadDataFile(nFileId); }
   static void Put(int32_t nFileId, const std::string& bytes) {
     CFileStream fs;
-    ASSERT_TRUE(FILE_Open(fs, nFileId, "wb"));
+    ASSERT_TRUE(fs.Open(CachePath(nFileId).c_str(), "wb"));
     ASSERT_TRUE(fs.Write(bytes.data(), bytes.size()));
   }
 

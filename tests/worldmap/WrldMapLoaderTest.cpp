@@ -90,7 +90,7 @@ TEST_F(WrldMapLoaderTest, CachesAreWrittenOnceAndReadAfterwards) {
   EXPECT_EQ(NewLog().find("Creating highway graph"), std::string::npos);
   // Written again, the tables are the same bytes.
   CFileStream fs;
-  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb"));
+  ASSERT_TRUE(fs.Open(CachePath(WRLD_FILE_MOVE_COSTS).c_str(), "wb"));
   ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
   fs.Close();
   EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
@@ -135,8 +135,8 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
     SCOPED_TRACE(d.what);
     Put(d.file, d.bytes);
     // Without city files the whole tables are computed again.
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 1).c_str()).c_str());
-    std::remove(plat::ResolvePath(FILE_GetFileName(WRLD_FILE_MOVE_COSTS + 2).c_str()).c_str());
+    std::remove(plat::ResolvePath(CachePath(WRLD_FILE_MOVE_COSTS + 1).c_str()).c_str());
+    std::remove(plat::ResolvePath(CachePath(WRLD_FILE_MOVE_COSTS + 2).c_str()).c_str());
     m_small.m_campaign.m_influenceMap.Release();
     CWrldMapLoader again(&m_small.m_campaign);
     again.LoadMapData();
@@ -153,11 +153,13 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
 // again (from the city files too), and the costs then follow the change.
 TEST_F(WrldMapLoaderTest, StaleMoveCostCachesAreRebuilt) {
   CCampaignData& c = m_small.m_campaign;
-  const std::string keyPath = plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str());
+  // The key of the tables the loader computed, beside them in the player's folder.
+  const std::string strKey = FILE_GetPlayerCopy(CWrldMapLoader::MoveCostKeyPath());
+  const std::string keyPath = plat::ResolvePath(strKey.c_str());
   auto readKey = [&] {
     CFileStream fs;
     std::string s;
-    if (fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "rb")) {
+    if (fs.Open(strKey.c_str(), "rb")) {
       s.resize(fs.GetSize());
       if (!fs.Read(s.data(), s.size())) s.clear();
     }
@@ -189,7 +191,7 @@ TEST_F(WrldMapLoaderTest, StaleMoveCostCachesAreRebuilt) {
          ASSERT_EQ(key.size(), 12u);
          key[4] ^= 0x5A;
          CFileStream fs;
-         ASSERT_TRUE(fs.Open(CWrldMapLoader::MoveCostKeyPath().c_str(), "wb"));
+         ASSERT_TRUE(fs.Open(strKey.c_str(), "wb"));
          ASSERT_TRUE(fs.Write(key.data(), key.size()));
        },
        CPoint2i(0, 1), 7},

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "engine2d/image/MyImage.h"
@@ -128,7 +130,7 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
 
 namespace {
 
-// The game's own builders write the waypoint file, the highway caches and the move-cost tables
+// The game's own builders make the waypoint file, the highway caches and the move-cost tables
 // of the sample campaign's cities (the saved slots' campaign; a new campaign puts its castles on
 // the same cells) in the sample folder, so that a start on the sample set computes none of them.
 bool WriteCaches(const std::string& dir, std::string* error) {
@@ -143,6 +145,17 @@ bool WriteCaches(const std::string& dir, std::string* error) {
                            WRLD_FILE_VERTEX_TABLE_SEA})
     fs::remove(plat::ResolvePath(FILE_GetFileName(id).c_str()), ec);
   fs::remove(plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str()), ec);
+  // The game writes the caches it builds as the player's copies; the set ships them in their
+  // own folder, and leaves the player's folder as a new player finds it.
+  std::vector<std::string> tables;
+  for (const int32_t id : {WRLD_FILE_WAYPOINTS, WRLD_FILE_GRAPH_LAND, WRLD_FILE_GRAPH_SEA,
+                           WRLD_FILE_VERTEX_TABLE_LAND, WRLD_FILE_VERTEX_TABLE_SEA})
+    tables.push_back(FILE_GetFileName(id));
+  for (int32_t id = WRLD_FILE_MOVE_COSTS; id <= WRLD_FILE_MOVE_COSTS_LAST; ++id)
+    tables.push_back(FILE_GetFileName(id));
+  tables.push_back(CWrldMapLoader::MoveCostKeyPath());
+  for (const std::string& table : tables)
+    fs::remove(plat::ResolvePath(FILE_GetPlayerCopy(table).c_str()), ec);
   bool ok = false;
   {
     auto campaign = BuildSampleCampaign();
@@ -155,9 +168,15 @@ bool WriteCaches(const std::string& dir, std::string* error) {
                                     campaign->m_castleList);
       loader.InitMoveCostTables();
       const int cities = campaign->m_influenceMap.GetCityCount();
-      ok = loader.m_nGraphsBuilt == 2 && loader.m_nTablesBuilt == 2 && cities > 0 &&
+      for (const std::string& table : tables) {
+        const std::string copy = plat::ResolvePath(FILE_GetPlayerCopy(table).c_str());
+        if (!plat::FileExists(copy.c_str())) continue;
+        fs::rename(copy, plat::ResolvePath(table.c_str()), ec);
+        if (ec) break;
+      }
+      ok = !ec && loader.m_nGraphsBuilt == 2 && loader.m_nTablesBuilt == 2 && cities > 0 &&
            loader.m_nCostGridsComputed == cities &&
-           plat::FileExists(CWrldMapLoader::MoveCostKeyPath().c_str());
+           plat::FileExists(plat::ResolvePath(CWrldMapLoader::MoveCostKeyPath().c_str()).c_str());
     }
   }
   fs::current_path(old, ec);
