@@ -96,17 +96,16 @@ bool CScreenSession::RunVariant(EGameVariant v, const std::string& filter,
 }
 
 bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) {
-  // A variant keeps its files in a folder of its own, or (Irda) in the top folders. The top
-  // "data" and "images" folders do not tell: they hold files every variant reads (the event
-  // tables, the common dialog pictures), nor does the top "sound" folder (the campaign screen's
-  // sounds); the menu's pictures do.
+  // A variant keeps its files in a folder of its own, or (Irda) in the top folders. Neither the
+  // top "data" and "images" folders tell (they hold files every variant reads: the event tables,
+  // the common dialog pictures), nor the top "sound" folder (the campaign screen's sounds), nor a
+  // variant's own folder (a set may hold only the campaign's pictures of a variant there); the
+  // menu's pictures do.
   std::string top = FILE_AddVariantFolder("images");
   top = top.substr(0, top.find_first_of("\\/"));
-  const std::vector<std::string> folders =
-      v == EGameVariant::Irda ? std::vector<std::string>{"images/menu", "Images/menu"}
-                              : std::vector<std::string>{top};
-  for (const std::string& name : folders)
-    if (fs::exists(m_data / name)) return true;
+  const std::string prefix = v == EGameVariant::Irda ? "" : top + "/";
+  for (const char* name : {"images/menu", "Images/menu"})
+    if (fs::exists(m_data / (prefix + name))) return true;
   return sampledata::WriteMenuPictures(".", error) &&
          sampledata::WriteDialogPictures(".", error) &&
          sampledata::WriteCampaignDialogPictures(".", error) &&
