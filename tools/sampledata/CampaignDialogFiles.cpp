@@ -295,8 +295,9 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});
   if (GAME_IsIrda())
     out.push_back({"images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp", 80, 100, 1, 1, false});
-  // The persons strip's arrows (its upper layer is drawn apart).
-  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 40, 32, 3, 1, false});
+  // The persons strip's arrows (its upper layer is drawn apart); the deployment's next arrow
+  // stands at x 986, so 36 wide it ends inside the screen.
+  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 36, 32, 3, 1, false});
   out.push_back({V("Images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 40, 32, 3, 1, false});
   out.push_back(
       {"images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp", 80, 100, 1, 1, false});

@@ -77,6 +77,7 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
 }
 
 std::vector<DialogPicture> DialogPictures() {
+  const int kPlainCells = (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) ? 3 : 2;
   std::vector<DialogPicture> out = {
       // Questions, text entry and the formation prompt.
       {FILE_GetFileName(3457), 600, 400, 1, 1, false},
@@ -99,9 +100,11 @@ std::vector<DialogPicture> DialogPictures() {
       {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},
-      // ... and its plain buttons of the Ozul and Irda builds.
-      {FILE_GetFileName(299), 30, 30, 2, 1, true},
-      {FILE_GetFileName(300), 30, 30, 2, 1, true},
+      // ... and its plain buttons, which are also the deployment's formation arrows: three cells
+      // where plain buttons have three, narrow enough that the left arrow (at x 624) ends before
+      // the formation's name (at x 643).
+      {FILE_GetFileName(299), kPlainCells == 3 ? 18 : 30, kPlainCells == 3 ? 28 : 30, kPlainCells, 1, true},
+      {FILE_GetFileName(300), kPlainCells == 3 ? 18 : 30, kPlainCells == 3 ? 28 : 30, kPlainCells, 1, true},
       {V("images\\cmn\\cmn_btn_randomReplay.bmp"), 70, 32, 2, 1, true},
       // Message with options and its layouts.
       {"Brask\\Images\\wrld\\wrld_btn_selection_button.BMP", 30, 30, 2, 1, true},

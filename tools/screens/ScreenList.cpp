@@ -19,6 +19,7 @@
 #include "command/DivInfo.h"
 #include "command/Division.h"
 #include "app/ModeFactory.h"
+#include "shell/ModeIds.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgLoading.h"
@@ -219,6 +220,33 @@ std::string OpenFromMenu(EGameVariant v, ModePtr& mode, int nButton, const char*
   if (!Settle(*mode)) return std::string("the ") + pszWhat + " never comes to rest";
   if (!mode->m_pCurrentDialog) return std::string("the menu opens no ") + pszWhat;
   return "";
+}
+
+void SeeEveryHelp();
+
+// The mode the screen at hand has asked for, as the game's loop changes to it: the old mode goes,
+// the new one takes the record it left and starts. The tool owns the new mode, not the game.
+std::string FollowModeChange(ModePtr& mode, const char* pszWhat) {
+  if (!mode->m_bModeChangeSignalled || !mode->m_pInterModeData)
+    return std::string("nothing leads on to the ") + pszWhat;
+  const int nNext = mode->m_pInterModeData->m_nNextMode;
+  CDDInterModeData* pRecord = mode->m_pInterModeData;
+  mode->m_pInterModeData = nullptr;
+  mode.reset();
+  const HRESULT hr = GAME_InitMode(nNext, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode) return std::string("the game has no ") + pszWhat;
+  if (FAILED(hr)) return std::string("the ") + pszWhat + " does not start";
+  return Settle(*mode) ? "" : std::string("the ") + pszWhat + " never comes to rest";
+}
+
+// The menu at rest, then the mode it leads to, as the menu's button of that mode asks for it.
+std::string OpenModeFromMenu(EGameVariant v, ModePtr& mode, int nNextMode, const char* pszWhat) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  SeeEveryHelp();
+  mode->SignalModeChange(nNextMode);
+  return FollowModeChange(mode, pszWhat);
 }
 
 std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
@@ -553,6 +581,12 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
+    {"deployment",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
+    {"campaign selection",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
+    {"connect",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); }},
     {"campaign map", OpenMap, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
