@@ -175,8 +175,9 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\dlgoptions_btn_arrow_right.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_arrow_left.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
-      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 32, 2, 1, true, kDarkKey},
-      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 32, 2, 1, false},
+      // Cells as plain buttons have them; 24 high the Return button at y 742 ends on the screen.
+      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, kPlainCells, 1, true, kDarkKey},
+      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 28, kPlainCells, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.

@@ -10,6 +10,7 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
 #include "sampledata/CampaignDialogFiles.h"
+#include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleData.h"
@@ -111,7 +112,8 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          sampledata::WriteCampaignDialogPictures(".", error) &&
          sampledata::WriteHelpPages(".", error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
-         sampledata::WriteStartScreenPictures(".", error);
+         sampledata::WriteStartScreenPictures(".", error) &&
+         sampledata::WriteCampaignRoadPictures(".", error);
 }
 
 void CScreenSession::Stop() {
