@@ -587,6 +587,13 @@ const CScreenRun::SScreen kScreens[] = {
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
     {"connect",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); }},
+    {"create game",
+     [](EGameVariant v, ModePtr& m) {
+       // The connect screen's create-game button.
+       if (std::string why = OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); !why.empty()) return why;
+       m->SignalModeChange(MODE_MCREATEGAME);
+       return FollowModeChange(m, "create-game screen");
+     }},
     {"campaign map", OpenMap, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {

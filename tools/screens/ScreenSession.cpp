@@ -13,6 +13,7 @@
 #include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MultiplayerFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/StartScreenFiles.h"
 #include "screens/ScreenCheck.h"
@@ -113,7 +114,8 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          sampledata::WriteHelpPages(".", error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
-         sampledata::WriteCampaignRoadPictures(".", error);
+         sampledata::WriteCampaignRoadPictures(".", error) &&
+         sampledata::WriteMultiplayerPictures(".", error);
 }
 
 void CScreenSession::Stop() {
