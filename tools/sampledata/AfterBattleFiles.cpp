@@ -100,8 +100,9 @@ namespace {
 // of the side buttons, and the Ulvo clan panels and banners.
 std::vector<DialogPicture> VariantAfterBattlePictures() {
   std::vector<DialogPicture> out = AfterBattlePictures();
-  out.push_back({FILE_GetFileName(215), 60, 24, 3, 1, true});
-  out.push_back({FILE_GetFileName(216), 60, 24, 3, 1, true});
+  // The OK button stands at y 747: 20 high, it ends on the screen.
+  out.push_back({FILE_GetFileName(215), 60, 20, 3, 1, true});
+  out.push_back({FILE_GetFileName(216), 60, 20, 3, 1, true});
   out.push_back({FILE_GetFileName(140), 200, 80, 1, 1, false});
   // The engagement dialog's background is a file of the Irda table only.
   if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});

@@ -84,9 +84,10 @@ std::vector<DialogPicture> DialogPictures() {
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
       // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set
-      // their two buttons 75 pixels apart.
-      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
-      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
+      // their two buttons 75 pixels apart. They are the after-battle screen's OK button too, at
+      // y 747: 20 high, they end on the screen.
+      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
+      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
       // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
       // and down in the text entry, 65 across in the questions): it ends before them.
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
@@ -142,8 +143,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
       // The Ulvo build's battle pop-up sets its value rows 75 pixels right of the portrait.
+      // The Irda after-battle screen's division tree sets its portraits 77 pixels apart, with the
+      // statistics' labels 90 pixels under a row's top.
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"),
-       GAME_GetVariant() == EGameVariant::Ulvo ? 72 : 100, 128, 1, 1, false},
+       GAME_GetVariant() == EGameVariant::Ulvo || GAME_IsIrda() ? 72 : 100, GAME_IsIrda() ? 88 : 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)

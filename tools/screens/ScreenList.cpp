@@ -7,7 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "afterbattle/records/AfbtInfo.h"
 #include "army/Army.h"
+#include "battlefield/BattleResults.h"
+#include "campaign/CampaignData.h"
+#include "nations/Nation.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
@@ -379,6 +383,59 @@ CDDDialog* NewHeadsCut() {
   return pTable;
 }
 
+// The after-battle screen of a won campaign battle of the player's nation (1) against nation 2,
+// fought by three divisions whose generals the sample texts name, one battalion of each losing
+// some of its men; the screen's record refers to the persons, which live as long as the program.
+std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
+  SeeEveryHelp();
+  static CPerson s_aGenerals[3];
+  auto* pInfo = new CAfbtInfo;
+  pInfo->m_nBattleKind = AFBT_BATTLE_CAMPAIGN;
+  pInfo->m_bPlayerWon = 1;
+  pInfo->m_nPlayerLordID = 10001;
+  pInfo->m_anEnemyLordIDs[0] = 10002;
+  auto* pCampaign = new CCampaignData(0);
+  for (int32_t id : {1, 2}) {
+    auto* pNation = new CNation(id);
+    pNation->m_pCampaignData = pCampaign;
+    pNation->m_nFlagID = id;
+    pCampaign->m_nationList.Add(pNation);
+  }
+  pCampaign->m_nPlayerNationID = 1;
+  pInfo->m_pCampaignData = pCampaign;
+  const char* const names[3] = {"Brand", "Cador", "Edric"};
+  for (int i = 0; i < 3; ++i) {
+    CPerson& general = s_aGenerals[i];
+    NameGeneral(general);
+    std::snprintf(general.m_szFullName, sizeof general.m_szFullName, "%s", names[i]);
+    std::snprintf(general.m_szCommonName, sizeof general.m_szCommonName, "%s", names[i]);
+    general.m_strShortName = names[i];
+    general.m_nID = 20000 + i;
+    general.m_nNationID = 1;
+    pInfo->m_playerPersons.AddTail(&general);
+    pInfo->m_anPlayerGeneralIDs[i] = general.m_nID;
+    auto* pDivision = new CBattleResultsDiv;
+    pDivision->m_nMerit = 100 * (i + 1);
+    pDivision->m_nDead = 3 * i;
+    auto* pBattalion = new CBattleResults;
+    pBattalion->m_nTroopType = i;
+    pBattalion->m_nRemaining = 120 - 10 * i;
+    pBattalion->m_nLost = 10 + i;
+    pBattalion->m_nDead = 5 + i;
+    pDivision->m_apBattalions[0] = pBattalion;
+    pInfo->m_playerResults.m_apDivisions[i] = pDivision;
+    ++pInfo->m_nPlayerDivisionCount;
+  }
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(pInfo);
+  const HRESULT hr = GAME_InitMode(MODE_AFBT, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode) return "the game has no after-battle screen";
+  if (FAILED(hr)) return "the after-battle screen does not start";
+  return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
+}
+
 }  // namespace
 
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
@@ -583,6 +640,7 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"deployment",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
+    {"after-battle", OpenAfterBattle},
     {"campaign selection",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
     {"connect",
