@@ -643,6 +643,14 @@ const CScreenRun::SScreen kScreens[] = {
     {"after-battle", OpenAfterBattle},
     {"campaign selection",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
+    {"mission",
+     [](EGameVariant v, ModePtr& m) {
+       // The first campaign chosen on the campaign selection: the mission screen (the nation
+       // choice of the builds whose campaign starts with one).
+       if (std::string why = OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); !why.empty()) return why;
+       m->SignalModeChange(MODE_MISSION);
+       return FollowModeChange(m, "mission screen");
+     }},
     {"connect",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); }},
     {"create game",
