@@ -666,6 +666,16 @@ const CScreenRun::SScreen kScreens[] = {
        return OpenMapPanel(v, m, 94127, "city management panel");
      },
      kMapDrawers},
+    {"map pause menu",
+     [](EGameVariant v, ModePtr& m) {
+       // Esc over the map at rest.
+       if (std::string why = OpenMap(v, m); !why.empty()) return why;
+       GAME_RegisterEscMenu();
+       Key(*m, plat::VK_ESCAPE);
+       if (!Settle(*m)) return std::string("the pause menu never comes to rest");
+       return m->m_pCurrentDialog ? std::string() : std::string("Esc opens no pause menu over the map");
+     },
+     kMapDrawers},
     {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
     {"palace marriage page",
      [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MARRIAGE); }, kMapDrawers},
