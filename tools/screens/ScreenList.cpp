@@ -410,6 +410,7 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
     std::snprintf(general.m_szFullName, sizeof general.m_szFullName, "%s", names[i]);
     std::snprintf(general.m_szCommonName, sizeof general.m_szCommonName, "%s", names[i]);
     general.m_strShortName = names[i];
+    general.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
     general.m_nID = 20000 + i;
     general.m_nNationID = 1;
     pInfo->m_playerPersons.AddTail(&general);
