@@ -151,8 +151,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
       // and set it 32 pixels down into slot panels that the next panel overlaps from 80 down.
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 46, GAME_IsIrda() ? 2 : 3, 1,
-       false},
+      // The Irda campaign load screen sets the ruler's cell right of the slot's flag, 32 pixels
+      // before the slot's labels.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), GAME_IsIrda() ? 32 : 40, 46, GAME_IsIrda() ? 2 : 3,
+       1, false},
       // Person status icons.
       {V("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 20, 20, 1, 5, true},
       {V("images\\cmn\\cmn_icon_JobType.bmp"), 20, 20, 15, 1, false},
