@@ -334,10 +334,15 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   return out;
 }
 
+bool WriteHelpPagesOfContext(const std::string& dir, int nContext, std::string* error) {
+  for (int n = 1; n <= HelpPagesOfContext(nContext); ++n)
+    if (!WriteHelpPage(dir, nContext, n, error)) return false;
+  return true;
+}
+
 bool WriteHelpPages(const std::string& dir, std::string* error) {
   for (int c = 0; c < HELP_CONTEXT_COUNT; ++c)
-    for (int n = 1; n <= HelpPagesOfContext(c); ++n)
-      if (!WriteHelpPage(dir, c, n, error)) return false;
+    if (!WriteHelpPagesOfContext(dir, c, error)) return false;
   return true;
 }
 

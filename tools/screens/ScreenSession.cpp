@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/GameMain.h"
+#include "campaigndlg/CampaignDlgTypes.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -111,7 +112,9 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
   return sampledata::WriteMenuPictures(".", error) &&
          sampledata::WriteDialogPictures(".", error) &&
          sampledata::WriteCampaignDialogPictures(".", error) &&
-         sampledata::WriteHelpPages(".", error) &&
+         // The help viewer is opened on the campaign map's pages only (drawing all is most of
+         // what a variant's pictures cost).
+         sampledata::WriteHelpPagesOfContext(".", HELP_CONTEXT_WORLD_MAP, error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
          sampledata::WriteCampaignRoadPictures(".", error) &&
