@@ -24,6 +24,7 @@
 #include "command/Division.h"
 #include "app/ModeFactory.h"
 #include "shell/ModeIds.h"
+#include "dialogs/DDDlgEscMenu.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgLoading.h"
@@ -280,6 +281,26 @@ std::string OpenMap(EGameVariant, ModePtr& mode) {
   mode.reset(pMap);
   if (pMap->Init() < 0) return "the campaign map does not start";
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
+}
+
+// Esc over the map at rest, then (for a button id other than -1) that button of the pause menu
+// pressed: the dialog it opens over the menu.
+std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszWhat) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  GAME_RegisterEscMenu();
+  Key(*mode, plat::VK_ESCAPE);
+  if (!Settle(*mode)) return "the pause menu never comes to rest";
+  CDDDialog* pMenu = mode->m_pCurrentDialog;
+  if (!pMenu) return "Esc opens no pause menu over the map";
+  if (nButton == -1) return "";
+  const CDDSprite* pButton = pMenu->GetSprite(nButton);
+  if (!pButton || !pButton->IsVisible()) return std::string("the pause menu has no button for the ") + pszWhat;
+  ClickMode(*mode, pButton);
+  if (!Settle(*mode)) return std::string("the ") + pszWhat + " never comes to rest";
+  // The menu stays under the dialog it opens, or gives way to it (then it is gone).
+  CDDDialog* pNow = mode->m_pCurrentDialog;
+  const bool bOpened = pNow && (pNow != pMenu || pMenu->m_pChildDialog);
+  return bOpened ? "" : std::string("the pause menu opens no ") + pszWhat;
 }
 
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
@@ -671,15 +692,12 @@ const CScreenRun::SScreen kScreens[] = {
        return OpenMapPanel(v, m, 94127, "city management panel");
      },
      kMapDrawers},
-    {"map pause menu",
-     [](EGameVariant v, ModePtr& m) {
-       // Esc over the map at rest.
-       if (std::string why = OpenMap(v, m); !why.empty()) return why;
-       GAME_RegisterEscMenu();
-       Key(*m, plat::VK_ESCAPE);
-       if (!Settle(*m)) return std::string("the pause menu never comes to rest");
-       return m->m_pCurrentDialog ? std::string() : std::string("Esc opens no pause menu over the map");
-     },
+    {"map pause menu", [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, -1, ""); }, kMapDrawers},
+    {"map save",
+     [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_SAVE, "save dialog"); },
+     kMapDrawers},
+    {"map options",
+     [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_OPTIONS, "options dialog"); },
      kMapDrawers},
     {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
     {"palace marriage page",
