@@ -138,6 +138,12 @@ std::vector<DialogPicture> VariantAfterBattlePictures() {
 }
 }  // namespace
 
+bool WriteAfterBattlePictures(const std::string& dir, std::string* error) {
+  for (const DialogPicture& pic : VariantAfterBattlePictures())
+    if (!pic.path.empty() && !WritePicture(dir, pic, error)) return false;
+  return WriteOutcomeBackgrounds(dir, error);
+}
+
 bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;

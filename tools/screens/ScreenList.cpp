@@ -11,6 +11,8 @@
 #include "army/Army.h"
 #include "battlefield/BattleResults.h"
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "nations/Nation.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
@@ -285,13 +287,14 @@ std::string OpenMap(EGameVariant, ModePtr& mode) {
 
 // Esc over the map at rest, then (for a button id other than -1) that button of the pause menu
 // pressed: the dialog it opens over the menu.
-std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszWhat) {
-  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+std::string OpenPauseMenuOver(EGameVariant v, ModePtr& mode, std::string (*open)(EGameVariant, ModePtr&),
+                              int32_t nButton, const char* pszWhat) {
+  if (std::string why = open(v, mode); !why.empty()) return why;
   GAME_RegisterEscMenu();
   Key(*mode, plat::VK_ESCAPE);
   if (!Settle(*mode)) return "the pause menu never comes to rest";
   CDDDialog* pMenu = mode->m_pCurrentDialog;
-  if (!pMenu) return "Esc opens no pause menu over the map";
+  if (!pMenu) return "Esc opens no pause menu";
   if (nButton == -1) return "";
   const CDDSprite* pButton = pMenu->GetSprite(nButton);
   if (!pButton || !pButton->IsVisible()) return std::string("the pause menu has no button for the ") + pszWhat;
@@ -301,6 +304,14 @@ std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, con
   CDDDialog* pNow = mode->m_pCurrentDialog;
   const bool bOpened = pNow && (pNow != pMenu || pMenu->m_pChildDialog);
   return bOpened ? "" : std::string("the pause menu opens no ") + pszWhat;
+}
+
+std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszWhat) {
+  return OpenPauseMenuOver(v, mode, OpenMap, nButton, pszWhat);
+}
+
+std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
+  return OpenModeFromMenu(v, mode, MODE_TCTC, "deployment screen");
 }
 
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
@@ -456,6 +467,24 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   if (!mode) return "the game has no after-battle screen";
   if (FAILED(hr)) return "the after-battle screen does not start";
   return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
+}
+
+// The end of the sample's start campaign, won, as the campaign map hands it over.
+std::string OpenCampaignEnd(EGameVariant, ModePtr& mode) {
+  SeeEveryHelp();
+  CCampaignData* pCampaign = CCampaignDataList::ReadStartCampaign();
+  if (!pCampaign) return "the sample set has no campaign of this variant to end";
+  auto* pInfo = new CCmpgnEndInfo;
+  pInfo->m_pCampaignData = pCampaign;
+  pInfo->m_bVictory = true;
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(pInfo);
+  const HRESULT hr = GAME_InitMode(MODE_CMPGNEND, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode) return "the game has no campaign end screen";
+  if (FAILED(hr)) return "the campaign end screen does not start";
+  return Settle(*mode) ? "" : "the campaign end screen never comes to rest";
 }
 
 }  // namespace
@@ -663,6 +692,13 @@ const CScreenRun::SScreen kScreens[] = {
     {"deployment",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
     {"after-battle", OpenAfterBattle},
+    {"campaign end", OpenCampaignEnd},
+    {"deployment pause menu",
+     [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
+    {"deployment options",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenPauseMenuOver(v, m, OpenDeployment, ESCMENU_OPTIONS, "options dialog");
+     }},
     {"campaign load screen",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
     {"debriefing",

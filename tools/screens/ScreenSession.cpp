@@ -10,6 +10,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
+#include "sampledata/AfterBattleFiles.h"
 #include "sampledata/CampaignDialogFiles.h"
 #include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/DialogFiles.h"
@@ -118,7 +119,8 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
          sampledata::WriteCampaignRoadPictures(".", error) &&
-         sampledata::WriteMultiplayerPictures(".", error);
+         sampledata::WriteMultiplayerPictures(".", error) &&
+         sampledata::WriteAfterBattlePictures(".", error);
 }
 
 void CScreenSession::Stop() {
