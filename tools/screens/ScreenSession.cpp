@@ -110,7 +110,11 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
   const std::string prefix = v == EGameVariant::Irda ? "" : top + "/";
   for (const char* name : {"images/menu", "Images/menu"})
     if (fs::exists(m_data / (prefix + name))) return true;
-  return sampledata::WriteMenuPictures(".", error) &&
+  // The after-battle pictures first: the dialogs' question buttons are its OK and Cancel
+  // buttons too, and the dialogs' own drawing of them (keyed by a dark colour the question
+  // dialogs need) is the one that stays.
+  return sampledata::WriteAfterBattlePictures(".", error) &&
+         sampledata::WriteMenuPictures(".", error) &&
          sampledata::WriteDialogPictures(".", error) &&
          sampledata::WriteCampaignDialogPictures(".", error) &&
          // The help viewer is opened on the campaign map's pages only (drawing all is most of
@@ -119,8 +123,7 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
          sampledata::WriteCampaignRoadPictures(".", error) &&
-         sampledata::WriteMultiplayerPictures(".", error) &&
-         sampledata::WriteAfterBattlePictures(".", error);
+         sampledata::WriteMultiplayerPictures(".", error);
 }
 
 void CScreenSession::Stop() {
