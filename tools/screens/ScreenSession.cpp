@@ -123,6 +123,7 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
          sampledata::WriteCampaignRoadPictures(".", error) &&
+         (v != EGameVariant::Ulvo || sampledata::WriteMissionCampaignPictures(".", error)) &&
          sampledata::WriteMultiplayerPictures(".", error);
 }
 
