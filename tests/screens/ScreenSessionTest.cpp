@@ -13,8 +13,9 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // A variant and the screens it does not have: the build's table names no picture for the
   // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
   // in the top folders, beside the "data" folder that every variant reads.
-  // The palaces of both have no covert, treaty, visit nor technology page. The Irda menu leads
-  // to no deployment or mission screen of the sample set (it has no start campaign for Irda).
+  // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
+  // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
+  // debriefing or mission of the sample set, and it has no Irda start campaign to end.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -22,11 +23,12 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   };
   const SCase cases[] = {
       {EGameVariant::Brask,
-       {"Brask small menu", "Brask dual screen", "Brask palace covert page", "Brask palace treaty page",
-        "Brask palace visit page", "Brask palace tech page"},
+       {"Brask small menu", "Brask dual screen", "Brask campaign load screen", "Brask palace covert page",
+        "Brask palace treaty page", "Brask palace visit page", "Brask palace tech page"},
        {}},
       {EGameVariant::Irda,
-       {"Irda number prompt", "Irda deployment", "Irda mission", "Irda palace covert page",
+       {"Irda number prompt", "Irda deployment", "Irda campaign end", "Irda deployment pause menu",
+        "Irda deployment options", "Irda debriefing", "Irda mission", "Irda palace covert page",
         "Irda palace treaty page", "Irda palace visit page", "Irda palace tech page"},
        {}},
   };
