@@ -1,11 +1,13 @@
 // Simulation frames of a battle without a window (the battle's own frame function): the sample
 // two-army battle, the sample four-army set-up record (four computer armies, two against two, of
 // 2,560 units: the largest sample battle, run as dravolen-battle runs it), and four armies built
-// here with all 12 general slots filled. Each benchmark iteration is one simulation frame;
-// besides the rate, the counters give the per-frame median, 99th percentile and maximum in
-// milliseconds against the 34 ms frame of the game, and the number of units on the field. The
-// cpu_ counters give the same for the thread's processor time, which other work on a busy
-// machine disturbs less than the wall clock.
+// here with all 12 general slots filled. Each benchmark iteration is one simulation frame. The
+// counters give the frames per second of the wall clock (what a player waits for), the
+// per-frame median, 99th percentile and maximum in wall milliseconds beside the 16.7 ms display
+// period the battle steps and draws in (a step and a frame's drawing share it), and the number
+// of units on the field. The cpu_ counters give the same figures in the thread's processor
+// time, which other work on a busy machine disturbs less than the wall clock; they are not
+// what the player sees.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +33,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The 60 Hz display period the 3D battle runs one step and one drawn frame in.
+constexpr double kDisplayPeriodMs = 1000.0 / 60.0;
 
 double ThreadCpuMs() {
   timespec ts{};
@@ -140,15 +145,17 @@ void RunFrames(benchmark::State& state, EBattle which) {
   const auto cpuAt = [&](double q) { return cpu[static_cast<size_t>(q * (cpu.size() - 1))]; };
   state.counters["armies"] = battle.GetArmyCount();
   state.counters["units"] = static_cast<double>(battle.m_pBattlefield->m_Units.m_lstUnits.size());
+  double wallMs = 0;
+  for (const double m : ms) wallMs += m;
   state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(ms.size()), benchmark::Counter::kIsRate);
+      wallMs > 0 ? 1000.0 * static_cast<double>(ms.size()) / wallMs : 0.0;
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["max_ms"] = ms.back();
   state.counters["cpu_median_ms"] = cpuAt(0.5);
   state.counters["cpu_p99_ms"] = cpuAt(0.99);
   state.counters["cpu_max_ms"] = cpu.back();
-  state.counters["budget_ms"] = 34.0;
+  state.counters["period_ms"] = kDisplayPeriodMs;
 }
 
 void BM_SampleBattleFrame(benchmark::State& state) { RunFrames(state, EBattle::kSample); }

@@ -1,16 +1,17 @@
-// The drawn battle frame: the largest sample battle (four armies) built by the battle mode with
-// its scene, at its starting camera, drawn by the OpenGL renderer and finished through the frame
-// read-back, beside the bare terrain frame of the same view (every billboard switched off).
-// Frames are timed one by one, in turns between the two; each run reports the median, the 99th
-// percentile and the maximum in milliseconds and their shares of the 34 ms frame, and the drawn
-// frame's median as a ratio of the bare one. BM_BattleFramePasses draws the same drawn frame with
-// each pass finished and counted apart (milliseconds and pixels per frame of the terrain, opaque
-// objects, sky, blended objects, billboards and overlay), so a cut is chosen on evidence;
-// finishing every pass costs time of its own, so its sum exceeds the plain frame. The peer, timed
-// in the same turns as the drawn and bare frames, is the least any renderer pays for such a frame:
-// the whole view filled once by one textured, mipmapped, fogged quad in a single draw, and the
-// same read-back. "drawn_over_peer" and "bare_over_peer" hold against the machine's load where
-// the milliseconds do not, as does each frame's processor time over all threads ("_cpu_").
+// The drawn battle frame: the largest sample battle (four armies) built by the battle mode with its
+// scene, at its starting camera, drawn by the OpenGL renderer and finished through the frame
+// read-back, beside the bare terrain frame of the same view (every billboard switched off). Frames
+// are timed one by one, in turns between the two; each run reports the median, the 99th percentile
+// and the maximum in milliseconds and their shares of the 16.7 ms display period the battle draws
+// every frame in, and the drawn frame's median as a ratio of the bare one. BM_BattleFramePasses
+// draws the same drawn frame with each pass finished and counted apart (milliseconds and pixels per
+// frame of the terrain, opaque objects, sky, blended objects, billboards and overlay), so a cut is
+// chosen on evidence; finishing every pass costs time of its own, so its sum exceeds the plain
+// frame. The peer, timed in the same turns as the drawn and bare frames, is the least any renderer
+// pays for such a frame: the whole view filled once by one textured, mipmapped, fogged quad in a
+// single draw, and the same read-back. "drawn_over_peer" and "bare_over_peer" hold against the
+// machine's load where the milliseconds do not, as does each frame's processor time over all
+// threads ("_cpu_").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr double kFrameBudgetMs = 34.0;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;  // the 60 Hz display period
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;

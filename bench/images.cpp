@@ -1,8 +1,14 @@
 // Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
 // the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
-// BM_VersusSdl draws the same surfaces with SDL_BlitSurface in the same loop, alternating with
-// our draw: "x_sdl" is the median of our times over the median of SDL's. Where SDL encodes runs
-// of its source, our image keeps its runs too.
+// BM_VersusSdl draws the same surfaces with SDL_BlitSurface, SDL's software blitter being the
+// peer a 2D game on SDL would use: each iteration times one draw of each, in turns (the first
+// alternating), each into a target of its own, and "x_sdl" is the median of the iterations'
+// ratios (our time over SDL's). Before timing, both draw once onto the same background and the
+// targets are compared: the copies and the colour-keyed draws must give the same bytes, and the
+// blends ("max_diff", the largest difference of a channel) may differ only by their rounding.
+// Where SDL encodes runs of its source, our image keeps its runs too. The colour-keyed pictures
+// have transparent runs to skip: the full frame in every row, of 8 to 120 pixels between opaque
+// ones of the same lengths (about half the frame), the sprites outside their circle.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -123,13 +129,28 @@ const SdlCase kSdlCases[] = {
      SDL_PIXELFORMAT_RGB565, true},
 };
 
+// Whether pixel x of row y of the full colour-keyed frame is transparent: every row alternates
+// opaque and transparent runs of 8 to 120 pixels, their lengths drawn from the row's own
+// sequence, and starts opaque.
+bool InKeyRun(int x, int y) {
+  uint32_t state = 2654435761u * static_cast<uint32_t>(y + 1);
+  bool hole = false;
+  for (int at = 0;; hole = !hole) {
+    state = state * 1664525u + 1013904223u;
+    at += 8 + static_cast<int>((state >> 16) % 113);
+    if (x < at) return hole;
+  }
+}
+
 // One picture as our image and as an SDL surface over the same bytes. Sprites are round: the
-// key (or alpha 0) outside a circle, a soft alpha edge, the frame's pattern inside.
+// key (or alpha 0) outside a circle, a soft alpha edge, the frame's pattern inside; the full
+// colour-keyed frame has its runs of the key.
 struct Both {
   CMyImage img;
   SDL_Surface* surf = nullptr;
   Both(const SdlCase& c, int w, int h, bool round, int seed) {
     const int bytes = CMyImage::GetBytesPerPixel(c.src);
+    const bool keyRuns = c.style == DRAWSTYLE_COLORKEY;
     if (!img.Create(h, w, w * bytes, c.src)) std::abort();
     for (int i = 0; i < w * h * bytes; ++i)
       img.m_pPixels[i] = static_cast<uint8_t>(((i + seed) * 37) >> 3);
@@ -141,7 +162,8 @@ struct Both {
         const int dx = 2 * x - w + 1, dy = 2 * y - h + 1, r2 = dx * dx + dy * dy, r = w - 2;
         if (bytes == 3) {
           if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) p[1] = 1;  // the key only where set
-          if (round && r2 > r * r) std::memcpy(p, "\xFF\x00\xFF", 3);
+          const bool hole = round ? r2 > r * r : keyRuns && InKeyRun(x, y);
+          if (hole) std::memcpy(p, "\xFF\x00\xFF", 3);
         } else if (round) {
           p[3] = r2 > r * r ? 0 : r2 > (r - 6) * (r - 6) ? 128 : 255;
         }
@@ -161,6 +183,27 @@ struct Both {
   ~Both() { SDL_FreeSurface(surf); }
 };
 
+// The largest difference of one colour channel between two targets of the format, in the
+// channel's own steps (the 16-bit format's 5 and 6 bits); the 32-bit target's alpha is not a
+// colour the screen shows.
+int LargestChannelDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                             int format) {
+  int largest = 0;
+  if (format == IMGFMT_RGB565) {
+    for (size_t i = 0; i + 1 < a.size(); i += 2) {
+      const int pa = a[i] | a[i + 1] << 8, pb = b[i] | b[i + 1] << 8;
+      largest = std::max({largest, std::abs((pa >> 11) - (pb >> 11)),
+                          std::abs(((pa >> 5) & 63) - ((pb >> 5) & 63)),
+                          std::abs((pa & 31) - (pb & 31))});
+    }
+    return largest;
+  }
+  const size_t bytes = static_cast<size_t>(CMyImage::GetBytesPerPixel(format));
+  for (size_t i = 0; i < a.size(); ++i)
+    if (bytes != 4 || i % 4 != 3) largest = std::max(largest, std::abs(a[i] - b[i]));
+  return largest;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -179,8 +222,9 @@ void BM_VersusSdl(benchmark::State& state) {
   }
   const int destBytes = CMyImage::GetBytesPerPixel(c.dest);
   const int destPitch = kWidth * destBytes;
-  std::vector<uint8_t> dest(static_cast<size_t>(destPitch) * kHeight, 0x40);
-  SDL_Surface* destSurf = SDL_CreateRGBSurfaceWithFormatFrom(dest.data(), kWidth, kHeight,
+  std::vector<uint8_t> ourDest(static_cast<size_t>(destPitch) * kHeight, 0x40);
+  std::vector<uint8_t> sdlDest(ourDest.size(), 0x40);
+  SDL_Surface* destSurf = SDL_CreateRGBSurfaceWithFormatFrom(sdlDest.data(), kWidth, kHeight,
                                                              destBytes * 8, destPitch, c.sdlDest);
   if (!destSurf) std::abort();
   const int count = sprites ? 192 : 1;
@@ -188,7 +232,7 @@ void BM_VersusSdl(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
       CMyImage& img = pictures[static_cast<size_t>(i) % pictures.size()]->img;
       const int x = sprites ? (i % 16) * 64 : 0, y = sprites ? (i / 16) * 64 : 0;
-      if (FAILED(img.Draw(dest.data() + y * destPitch + x * destBytes, c.dest, destPitch, 0, 0,
+      if (FAILED(img.Draw(ourDest.data() + y * destPitch + x * destBytes, c.dest, destPitch, 0, 0,
                           img.m_nWidth, img.m_nHeight, c.style, nullptr)))
         std::abort();
     }
@@ -200,8 +244,17 @@ void BM_VersusSdl(benchmark::State& state) {
       if (SDL_BlitSurface(s, nullptr, destSurf, &at) != 0) std::abort();
     }
   };
-  theirs();  // SDL encodes its runs on the first blit
-  std::vector<double> ourTimes, sdlTimes;
+  // One draw of each onto the same background: the same picture, but for a blend's rounding.
+  ours();
+  theirs();  // SDL also encodes its runs on the first blit
+  const int maxDiff = LargestChannelDifference(ourDest, sdlDest, c.dest);
+  state.counters["max_diff"] = maxDiff;
+  if (maxDiff > (c.style == DRAWSTYLE_ALPHA ? 2 : 0)) {
+    SDL_FreeSurface(destSurf);
+    state.SkipWithError("our picture differs from SDL's");
+    return;
+  }
+  std::vector<double> ourTimes, sdlTimes, ratios;
   auto timed = [](auto&& draw) {
     const auto t0 = std::chrono::steady_clock::now();
     draw();
@@ -211,20 +264,23 @@ void BM_VersusSdl(benchmark::State& state) {
   };
   bool oursFirst = true;  // the order alternates, so neither side always finds warm caches
   for (auto _ : state) {
+    double o = 0, t = 0;
     if (oursFirst) {
-      ourTimes.push_back(timed(ours));
-      sdlTimes.push_back(timed(theirs));
+      o = timed(ours);
+      t = timed(theirs);
     } else {
-      sdlTimes.push_back(timed(theirs));
-      ourTimes.push_back(timed(ours));
+      t = timed(theirs);
+      o = timed(ours);
     }
+    ourTimes.push_back(o);
+    sdlTimes.push_back(t);
+    ratios.push_back(t > 0 ? o / t : 0);
     oursFirst = !oursFirst;
   }
   SDL_FreeSurface(destSurf);
-  const double o = Median(ourTimes), s = Median(sdlTimes);
-  state.counters["ours_us"] = o;
-  state.counters["sdl_us"] = s;
-  state.counters["x_sdl"] = s > 0 ? o / s : 0;
+  state.counters["ours_us"] = Median(ourTimes);
+  state.counters["sdl_us"] = Median(sdlTimes);
+  state.counters["x_sdl"] = Median(ratios);
 }
 
 void SdlArgs(benchmark::internal::Benchmark* b) {

@@ -3,14 +3,18 @@
 // not, and beside them two plain ways of showing the same changed frame: glDrawPixels and a
 // texture upload (glTexSubImage2D into one texture drawn as a quad), each swapped. Every figure
 // ends with glFinish, so that GL's work is inside it. The changed frame and its two peers are
-// timed in turns, warm (after a few frames of each); "vs_draw_pixels" and "vs_texture_upload"
-// are our frame's time divided by the peer's over the same iterations.
+// timed in turns, warm (after a few frames of each), each iteration starting with the next of
+// the three, so that none always follows the same one; "vs_draw_pixels" and
+// "vs_texture_upload" are the medians of the iterations' ratios (our frame's time over the
+// peer's in the same iteration), which one slow frame cannot move as it moves a sum.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
@@ -129,9 +133,16 @@ double SecondsOf(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Each iteration: a changed frame presented by the renderer, then by glDrawPixels, then by the
-// texture upload, each on a frame changed anew, timed apart; the benchmark's time is ours.
-// Iterations are few: GL keeps memory for every glDrawPixels frame until the context goes.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Each iteration: a changed frame presented by the renderer, by glDrawPixels and by the
+// texture upload, each on a frame changed anew and timed apart, the first of the three taking
+// turns; the benchmark's time is ours. Iterations are few: GL keeps memory for every
+// glDrawPixels frame until the context goes.
 void BM_PresentChangedFrame(benchmark::State& state) {
   CGLRenderer* r = Renderer();
   if (!r) {
@@ -140,7 +151,6 @@ void BM_PresentChangedFrame(benchmark::State& state) {
   }
   CTextureUploadPeer upload;
   int frame = 0;
-  double ours = 0, drawPixels = 0, texture = 0;
   const auto present = [&] {
     if (r->Present() != S_OK) state.SkipWithError("present failed");
     glFinish();
@@ -154,26 +164,31 @@ void BM_PresentChangedFrame(benchmark::State& state) {
     ChangeFrame(r->m_pImageBuffer, frame++);
     upload.Frame(r);
   }
+  std::vector<double> vsDrawPixels, vsTexture;
+  int first = 0;
   for (auto _ : state) {
-    ChangeFrame(r->m_pImageBuffer, frame++);
-    auto t0 = Clock::now();
-    present();
-    const double t = SecondsOf(t0);
-    ours += t;
-    ChangeFrame(r->m_pImageBuffer, frame++);
-    t0 = Clock::now();
-    DrawPixelsFrame(r);
-    drawPixels += SecondsOf(t0);
-    ChangeFrame(r->m_pImageBuffer, frame++);
-    t0 = Clock::now();
-    upload.Frame(r);
-    texture += SecondsOf(t0);
-    state.SetIterationTime(t);
+    double seconds[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      const int way = (first + k) % 3;
+      ChangeFrame(r->m_pImageBuffer, frame++);
+      const auto t0 = Clock::now();
+      if (way == 0)
+        present();
+      else if (way == 1)
+        DrawPixelsFrame(r);
+      else
+        upload.Frame(r);
+      seconds[way] = SecondsOf(t0);
+    }
+    first = (first + 1) % 3;
+    vsDrawPixels.push_back(seconds[0] / seconds[1]);
+    vsTexture.push_back(seconds[0] / seconds[2]);
+    state.SetIterationTime(seconds[0]);
   }
-  state.counters["vs_draw_pixels"] = ours / drawPixels;
-  state.counters["vs_texture_upload"] = ours / texture;
+  state.counters["vs_draw_pixels"] = Median(vsDrawPixels);
+  state.counters["vs_texture_upload"] = Median(vsTexture);
 }
-BENCHMARK(BM_PresentChangedFrame)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentChangedFrame)->Iterations(42)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PresentUnchangedFrame(benchmark::State& state) {
   CGLRenderer* r = Renderer();

@@ -1,19 +1,18 @@
-// One 3D frame of the sample open and castle fields from the battle's starting camera, drawn by
-// the OpenGL renderer (whatever GL the machine has; Mesa's software GL under SDL's offscreen
-// driver without a display) and finished with glFinish through the frame read-back. Reports
-// milliseconds per frame (mean and median) and the share of the 34 ms frame budget
-// ("budget_share" < 1 fits, from the median), and how many billboards passed culling. The
+// One 3D frame of the sample open and castle fields from the battle's starting camera, drawn by the
+// OpenGL renderer (whatever GL the machine has; Mesa's software GL under SDL's offscreen driver
+// without a display) and finished with glFinish through the frame read-back. Reports milliseconds
+// per frame (mean and median) and the share of the 16.7 ms display period the battle draws every
+// frame in ("budget_share" < 1 fits, from the median), and how many billboards passed culling. The
 // "passes" benchmarks draw the same frames with each pass finished and counted apart: per frame,
 // the milliseconds ("<pass>_ms") and the pixels that passed the depth test ("<pass>_px") of the
-// terrain, opaque objects, sky, blended objects, billboards and overlay. Finishing every pass
-// costs time of its own, so their sum exceeds the plain frame; the shares are what they show.
-// Mesa's rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card).
-// The renderer's switches are the ones the battle copies from a player's options when it starts:
-// the defaults of a fresh options record, with anisotropic filtering off. The "anisotropic"
-// frames turn that option on, as a player's options file may. The plain frames are timed in turn
-// with the plain peer of PlainFramePeer.h ("over_peer": the frame's median over the peer's) and
-// report their processor time over all threads ("cpu_median_ms"), figures that hold against the
-// machine's load.
+// terrain, opaque objects, sky, blended objects, billboards and overlay. Finishing every pass costs
+// time of its own, so their sum exceeds the plain frame; the shares are what they show. Mesa's
+// rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card). The
+// renderer's switches are the ones the battle copies from a player's options when it starts: the
+// defaults of a fresh options record, with anisotropic filtering off. The "anisotropic" frames turn
+// that option on, as a player's options file may. The plain frames are timed in turn with the plain
+// peer of PlainFramePeer.h ("over_peer": the frame's median over the peer's) and report their
+// processor time over all threads ("cpu_median_ms"), figures that hold against the machine's load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,7 +36,7 @@
 
 namespace {
 
-constexpr double kFrameBudgetMs = 34.0;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;  // the 60 Hz display period
 
 // The field view's instance ids tell the opaque pass's instances apart.
 ERenderPass OpaquePassOf(const CMeshInst* pInst) {

@@ -1,14 +1,14 @@
-// The campaign map's highway caches on the sample map. Building the land nearby-vertex table is
-// timed in turns with a fair peer: a plain multi-source Dijkstra from the highway vertices' cells
-// over a flat copy of the same grid and step costs ("vs_multisource_dijkstra", our time over the
-// peer's). Reading the land graph and table caches is timed in turns with reading the same
-// files' bytes ("vs_read_bytes"). Both are timed in the thread's processor time.
+// The campaign map's highway caches on the sample map, timed by the wall clock. Building the
+// land nearby-vertex table ("vs_searching_each") is compared with a yardstick, not a peer: the
+// same table made as it is defined, the path finder run for every candidate of every cell (what
+// the loader did before). Both give the same table, and the run checks it. Reading the land
+// graph and table caches ("vs_read_bytes") is compared with reading the same files' bytes.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/path/NearbyVertexChooser.h"
 #include "foundation/path/PathMapInformation.h"
 #include "sampledata/WorldMapFiles.h"
 #include "shell/FileDefs.h"
@@ -24,11 +25,8 @@
 
 namespace {
 
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The sample map's pictures in a scratch working folder, its path maps loaded and the land
 // highway caches built once.
@@ -57,106 +55,58 @@ SampleMap& Map() {
   return *map;
 }
 
-// The peer: every highway vertex's cell a source at cost 0; a cell takes the vertex whose flood
-// reaches it first, over the same step costs, on a flat bordered copy of the grid.
-class MultiSourceDijkstra {
- public:
-  explicit MultiSourceDijkstra(const CPathMapInformation& map)
-      : m_cols(map.GetColumns()), m_rows(map.GetRows()), m_stride(m_cols + 2) {
-    const size_t cells = static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows + 2);
-    m_code.assign(cells, 0);
-    m_open.assign(cells, 0);
-    for (int y = 0; y < m_rows; ++y)
-      for (int x = 0; x < m_cols; ++x) {
-        const size_t i = Index(x, y);
-        m_code[i] = map.GetCellCode(CPoint2i(x, y));
-        m_open[i] = map.IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
-      }
-    for (int s = 0; s < 511; ++s) {
-      const uint8_t half = static_cast<uint8_t>(s / 2);
-      m_straight[s] = map.StepCost(half, half, false);
-      m_diagonal[s] = map.StepCost(half, half, true);
-    }
-    const int offsets[8] = {-m_stride, -m_stride + 1, 1,  m_stride + 1,
-                            m_stride,  m_stride - 1,  -1, -m_stride - 1};
-    std::copy(offsets, offsets + 8, m_offset);
-    for (const auto& [id, pt] : map.m_Graph.m_mapPositions) {
-      const CPoint2i cell = map.PointToCell(pt);
-      if (map.IsCellInGrid(cell))
-        m_sources.emplace_back(static_cast<int>(Index(cell.m_nX, cell.m_nY)), id);
-    }
-    m_cost.assign(cells, 0.0);
-    m_owner.assign(cells, 0xFFFF);
+// The yardstick: the table made as it is defined, every candidate of every cell searched
+// (the builder's own loop before it learnt to skip the searches that cannot win).
+void TableBySearchingEach(CWrldMapLoader& loader, CPathMapInformation& map,
+                          std::vector<uint16_t>& table) {
+  const int cells = map.GetColumns() * map.GetRows();
+  table.assign(static_cast<size_t>(cells), 0xFFFF);
+  for (int c = 0; c < cells; ++c) {
+    const int32_t v = CNearbyVertexChooser::ChooseBySearchingEach(
+        map, c, loader.m_pathFinder, 5, WRLD_HIGHWAY_RADIUS, WRLD_HIGHWAY_SEARCH_LIMIT);
+    if (v >= 0) table[static_cast<size_t>(c)] = static_cast<uint16_t>(v);
   }
-  size_t Index(int x, int y) const {
-    return static_cast<size_t>(y + 1) * static_cast<size_t>(m_stride) + static_cast<size_t>(x + 1);
-  }
-  int Flood() {
-    std::fill(m_owner.begin(), m_owner.end(), 0xFFFF);
-    std::fill(m_cost.begin(), m_cost.end(), 1e300);
-    m_heap.clear();
-    for (const auto& [i, id] : m_sources) {
-      m_cost[static_cast<size_t>(i)] = 0.0;
-      m_owner[static_cast<size_t>(i)] = static_cast<uint16_t>(id);
-      m_heap.push_back({0.0, i});
-    }
-    std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-    int settled = 0;
-    while (!m_heap.empty()) {
-      std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-      const auto [c, i] = m_heap.back();
-      m_heap.pop_back();
-      if (c != m_cost[static_cast<size_t>(i)]) continue;
-      ++settled;
-      const int here = m_code[static_cast<size_t>(i)];
-      for (int d = 0; d < 8; ++d) {
-        const int ni = i + m_offset[d];
-        if (!m_open[static_cast<size_t>(ni)]) continue;
-        const int sum = here + m_code[static_cast<size_t>(ni)];
-        const double nc = c + ((d & 1) ? m_diagonal[sum] : m_straight[sum]);
-        if (!(nc < m_cost[static_cast<size_t>(ni)])) continue;
-        m_cost[static_cast<size_t>(ni)] = nc;
-        m_owner[static_cast<size_t>(ni)] = m_owner[static_cast<size_t>(i)];
-        m_heap.push_back({nc, ni});
-        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-      }
-    }
-    benchmark::DoNotOptimize(m_owner.data());
-    return settled;
-  }
+}
 
- private:
-  int m_cols, m_rows, m_stride;
-  std::vector<uint8_t> m_code, m_open;
-  double m_straight[511] = {}, m_diagonal[511] = {};
-  int m_offset[8] = {};
-  std::vector<std::pair<int, int>> m_sources;
-  std::vector<double> m_cost;
-  std::vector<uint16_t> m_owner;
-  std::vector<std::pair<double, int>> m_heap;
-};
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
+// The whole land table as the loader builds it (progress lines, the result picture and the
+// cache file included) against the yardstick, which only computes the entries: the two take
+// turns, each run in the other order than the last, and the ratio is the median of the runs'
+// ratios. Each run checks that both give the same table.
 void BM_NearbyVertexTableBuild(benchmark::State& state) {
   SampleMap& map = Map();
   CPathMapInformation& land = map.campaign->m_landPathMap;
-  MultiSourceDijkstra peer(land);
-  double ours = 0, flat = 0;
-  int settled = 0;
+  std::vector<uint16_t> yardstick;
+  std::vector<double> ratios;
+  bool same = true;
+  int run = 0;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
-    map.loader->BuildVertexTable(land, true);
-    const double t = ThreadSeconds() - t0;
-    ours += t;
-    t0 = ThreadSeconds();
-    settled = peer.Flood();
-    flat += ThreadSeconds() - t0;
-    state.SetIterationTime(t);
+    double ours = 0, each = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto t0 = Clock::now();
+      if ((turn + run) % 2 == 0) {
+        map.loader->BuildVertexTable(land, true);
+        ours = Seconds(Clock::now() - t0);
+      } else {
+        TableBySearchingEach(*map.loader, land, yardstick);
+        each = Seconds(Clock::now() - t0);
+      }
+    }
+    ++run;
+    same = same && yardstick == land.m_NearbyVertices.m_pIndices;
+    ratios.push_back(ours / each);
+    state.SetIterationTime(ours);
   }
-  state.counters["vs_multisource_dijkstra"] = ours / flat;
+  if (!same) state.SkipWithError("the two tables differ");
+  state.counters["vs_searching_each"] = Median(ratios);
   state.counters["vertices"] = land.m_Graph.GetVertexCount();
-  state.counters["peer_cells"] = settled;
 }
-BENCHMARK(BM_NearbyVertexTableBuild)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearbyVertexTableBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The bytes of a data file, read whole into a buffer kept between reads.
 size_t ReadBytes(int32_t id, std::vector<char>& buffer) {
@@ -167,27 +117,41 @@ size_t ReadBytes(int32_t id, std::vector<char>& buffer) {
   return buffer.size();
 }
 
+// Reading the land graph and table caches against reading the same files' bytes, in turns
+// (each run in the other order than the last), the median of the runs' ratios. Each run checks
+// that the table read holds the entries the file's bytes give.
 void BM_HighwayCacheRead(benchmark::State& state) {
   SampleMap& map = Map();
   CPathMapInformation& land = map.campaign->m_landPathMap;
-  std::vector<char> buffer;
-  double ours = 0, bytes = 0;
-  size_t total = 0;
+  std::vector<char> graphBytes, tableBytes;
+  std::vector<double> ratios;
+  bool same = true;
+  int run = 0;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
-    const bool ok =
-        map.loader->ReadHighwayGraph(land, true) && map.loader->ReadVertexTable(land, true);
-    const double t = ThreadSeconds() - t0;
-    if (!ok) state.SkipWithError("the caches were not read");
-    ours += t;
-    t0 = ThreadSeconds();
-    total =
-        ReadBytes(WRLD_FILE_GRAPH_LAND, buffer) + ReadBytes(WRLD_FILE_VERTEX_TABLE_LAND, buffer);
-    bytes += ThreadSeconds() - t0;
-    state.SetIterationTime(t);
+    double ours = 0, bytes = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto t0 = Clock::now();
+      if ((turn + run) % 2 == 0) {
+        if (!map.loader->ReadHighwayGraph(land, true) || !map.loader->ReadVertexTable(land, true))
+          state.SkipWithError("the caches were not read");
+        ours = Seconds(Clock::now() - t0);
+      } else {
+        ReadBytes(WRLD_FILE_GRAPH_LAND, graphBytes);
+        ReadBytes(WRLD_FILE_VERTEX_TABLE_LAND, tableBytes);
+        bytes = Seconds(Clock::now() - t0);
+      }
+    }
+    ++run;
+    // The table file: version, presence byte, count, then the entries.
+    const std::vector<uint16_t>& entries = land.m_NearbyVertices.m_pIndices;
+    same = same && tableBytes.size() == 9 + 2 * entries.size() &&
+           std::memcmp(tableBytes.data() + 9, entries.data(), 2 * entries.size()) == 0;
+    ratios.push_back(ours / bytes);
+    state.SetIterationTime(ours);
   }
-  state.counters["vs_read_bytes"] = ours / bytes;
-  state.counters["file_bytes"] = static_cast<double>(total);
+  if (!same) state.SkipWithError("the table read differs from its file");
+  state.counters["vs_read_bytes"] = Median(ratios);
+  state.counters["file_bytes"] = static_cast<double>(graphBytes.size() + tableBytes.size());
 }
 BENCHMARK(BM_HighwayCacheRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,15 @@ bool StanceExecIsFit(const CDivision* d) {
 // Sector modes of the slot moves and sector choices of the slot strikes, by slot code.
 constexpr int kStanceExecSlotSector[5] = {4, 0, 2, 3, 1};
 
+// Each attacker goes for the enemy division nearest it within 10000, in any direction.
+void StanceExecHunt(const CDivList& attackers, CDivList& enemies) {
+  for (CDivision* d : attackers.m_lstDivisions) {
+    CDivision* e =
+        enemies.FindNearest(d->GetPosition(), d->GetOrientation(), false, false, 10000, -1, 360);
+    if (e) d->AttackDivision(e, false);
+  }
+}
+
 }  // namespace
 
 void CArmy::ExecuteStance() {
@@ -61,6 +70,21 @@ void CArmy::ResolveStanceByEnemyCount() {
 }
 
 void CArmy::ExecuteStance2() {
+  // An army left with nothing but its lord's division and worn ones would give no order here at
+  // all, nor would the enemy's in the same plight, and the battle would stand still for ever.
+  // Then it fights with what it has: every division goes for the nearest enemy, as every one
+  // does against the last enemy division.
+  bool bAnyFit = false;
+  for (const CDivision* d : m_listDivisions.m_lstDivisions)
+    bAnyFit = bAnyFit || (d->m_nDivID != 0 && StanceExecIsFit(d));
+  if (!bAnyFit) {
+    CDivList enemies, attackers;
+    GetEnemyDivisions(&enemies, true, true, true);
+    for (CDivision* d : m_listDivisions.m_lstDivisions)
+      if (!d->m_bWithdrawn) attackers.AddTail(d);
+    StanceExecHunt(attackers, enemies);
+    return;
+  }
   CDivList left, centre, right;
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
     if (d->m_nDivID == 0 || (d->m_dwOrderFlags & (DIV_FLAG_STANDBY | DIV_FLAG_HELD_BACK)) ||
@@ -105,11 +129,7 @@ void CArmy::ExecuteStance4096() {
       continue;
     attackers.AddTail(d);
   }
-  for (CDivision* d : attackers.m_lstDivisions) {
-    CDivision* e =
-        enemies.FindNearest(d->GetPosition(), d->GetOrientation(), false, false, 10000, -1, 360);
-    if (e) d->AttackDivision(e, false);
-  }
+  StanceExecHunt(attackers, enemies);
 }
 
 void CArmy::SendDivisionsToFormationSlots(int nDivision) {

@@ -644,20 +644,42 @@ CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUn
     }
   }
 
+  // Rings of cells around C, nearest ring first. The first free cell met is not always the
+  // nearest one: a ring's corners lie farther out than its sides, and a ring's side may lie
+  // nearer than the next ring's corner. So every free cell of a ring is weighed by the distance
+  // from the target point to its centre, and the rings go on while one of them could still hold
+  // a nearer cell; among cells equally near, the first in ring order wins. (Taking the first cell
+  // in ring order sent a target on a wall to the cell diagonally above it, always on the same side.)
+  auto squared = [&](const CPoint2i& p) {
+    const int64_t dx = p.m_nX - ptTarget.m_nX, dy = p.m_nY - ptTarget.m_nY;
+    return dx * dx + dy * dy;
+  };
+  // A cell of ring i lies at least i - 1/2 cells from the target along one axis.
+  const int64_t step = std::min(cw, ch);
+  bool bFound = false;
+  CPoint2i best;
+  int64_t nBest = 0;
   for (int i = 1; i <= n; ++i) {
-    auto test = [&](int dx, int dy) {
-      return IsPathCellFree(CPoint2i(c.m_nX + dx, c.m_nY + dy), bClearOnly);
+    if (bFound) {
+      const int64_t near = step * i - step / 2;
+      if (near * near >= nBest) break;
+    }
+    auto weigh = [&](int dx, int dy) {
+      if (!IsPathCellFree(CPoint2i(c.m_nX + dx, c.m_nY + dy), bClearOnly)) return;
+      const CPoint2i p = centre(c.m_nX + dx, c.m_nY + dy);
+      const int64_t d = squared(p);
+      if (!bFound || d < nBest) {
+        bFound = true;
+        best = p;
+        nBest = d;
+      }
     };
-    for (int x = -i; x <= i - 1; ++x)
-      if (test(x, -i)) return centre(c.m_nX + x, c.m_nY - i);
-    for (int y = -i; y <= i - 1; ++y)
-      if (test(i, y)) return centre(c.m_nX + i, c.m_nY + y);
-    for (int x = i; x >= -i + 1; --x)
-      if (test(x, i)) return centre(c.m_nX + x, c.m_nY + i);
-    for (int y = i; y >= -i + 1; --y)
-      if (test(-i, y)) return centre(c.m_nX - i, c.m_nY + y);
+    for (int x = -i; x <= i - 1; ++x) weigh(x, -i);
+    for (int y = -i; y <= i - 1; ++y) weigh(i, y);
+    for (int x = i; x >= -i + 1; --x) weigh(x, i);
+    for (int y = i; y >= -i + 1; --y) weigh(-i, y);
   }
-  return ptMissing;
+  return bFound ? best : ptMissing;
 }
 
 bool CBattlefield::TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, CUnit* pUnit) {

@@ -213,9 +213,10 @@ class CCampaignData {
   // out-list when one is given.
   void MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonIDs, CIntList* pOut = nullptr);
   void ImprovePersonAttributes(CPerson* pPerson, int32_t nIgnored, int32_t nChance);
-  // With the chance in 100 the troop-type aptitudes of types 0, 1, 2 and 4 and their parallel
-  // ratings rise by 1 each, at most to 99 (CampaignStart.cpp).
-  void TryImproveUnitSkills(CPerson* pPerson, int nChance);
+  // With the chance in 100 the troop-type aptitude of the unit type and its parallel rating rise
+  // by 1, at most to 99; type -1 raises those of types 0, 1, 2 and 4, any other type nothing
+  // (CampaignStart.cpp).
+  void TryImproveUnitSkills(CPerson* pPerson, int nChance, int nUnitType = -1);
 
   // ---- Campaign start and new nations (CampaignStart.cpp) ----
   // Adjusts every person to the variant's start rules when a campaign of a start list begins.

@@ -11,6 +11,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Government.h"
+#include "nations/HistoryList.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -27,8 +28,6 @@ constexpr uint32_t NATION_ATTACK_BIT = 0x80000;
 constexpr uint32_t EVENT_RULER_SPARED = 0x100;
 // The one person whose death follows its own rule.
 constexpr int32_t PERSON_FRAIL_ID = 126;
-// The reign figure that counts the nations its ruler conquered.
-constexpr int HISTORY_FIGURE_CONQUERED = 0;
 
 }  // namespace
 
@@ -127,7 +126,7 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror) {
         CHistoryRecord* pRecord = *it;
         if (pRecord && pRecord->m_nPersonID == pRuler->m_nID &&
             pRecord->m_nNationID == pConqueror->m_nID) {
-          ++pRecord->m_anFigures[HISTORY_FIGURE_CONQUERED];
+          ++pRecord->m_anFigures[HISTORY_NATIONS_ELIMINATED];
           break;
         }
       }

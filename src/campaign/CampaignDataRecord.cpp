@@ -9,6 +9,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/strings/StringList.h"
+#include "nations/HistoryList.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
@@ -318,11 +319,16 @@ void CCampaignData::CheckRulerJobIds() {
     if (pNation) pNation->ConvertLinkIDsToRealPointers(armies, persons);
   for (CNation* pNation : m_nationList.m_lstNations)
     if (pNation) pNation->m_government.ConvertLinkIDsToRealPointers(nations);
+  // A person's reigns and missions are stored as ids: without them a loaded ruler's score,
+  // record gain and reign counters would find no reign.
+  CHistoryIDMap history;
+  for (CHistoryRecord* p : m_historyList.m_lstRecords)
+    if (p) history.emplace(p->m_nID, p);
+  CJobIDMap jobs;
+  for (CJob* p : m_jobList.m_lstJobs)
+    if (p) jobs.emplace(p->m_nID, p);
   for (CPerson* p : m_personList.m_lstPersons)
-    if (p) {
-      auto it = castles.find(p->m_nBaseCastleID);
-      p->m_pBaseCastle = it == castles.end() ? nullptr : it->second;
-    }
+    if (p) p->ConvertLinkIDsToRealPointers(jobs, history, castles);
   for (CCastle* pCastle : m_castleList.m_lstCastles)
     if (pCastle) pCastle->ConvertLinkIDsToRealPointers(persons, nations, territories);
 

@@ -50,11 +50,13 @@ const SPlacement kUlvoPlacements[] = {
 bool IsSecondMap() { return GAME_GetVariant() == EGameVariant::Brask && !g_bBuildClassicWorldMap; }
 }  // namespace
 
-void CCampaignData::TryImproveUnitSkills(CPerson* pPerson, int nChance) {
+void CCampaignData::TryImproveUnitSkills(CPerson* pPerson, int nChance, int nUnitType) {
   if (!pPerson || RandomInt(1, 100, 0, __FILE__, __LINE__) > nChance) return;
-  for (int t : {0, 1, 2, 4})
+  for (int t : {0, 1, 2, 4}) {
+    if (nUnitType != -1 && nUnitType != t) continue;
     for (CTable* table : {&pPerson->m_tableSkills, &pPerson->m_tableRatings})
       if (int8_t* a = Aptitude(*table, t)) *a = static_cast<int8_t>(std::min(99, *a + 1));
+  }
 }
 
 uint8_t CCampaignData::SetUpCampaignStart(uint8_t bA, uint8_t bB) {
@@ -305,10 +307,10 @@ void CCampaignData::RecordInitialNationStatistics() {
     for (CHistoryRecord* p : pRuler->m_listHistoryIDs.m_lstRecords)
       if (p && p->m_nNationID == pNation->m_nID) pReign = p;
     if (!pReign) continue;
-    pReign->m_anFigures[3] = pNation->GetPopulation();
-    pReign->m_anFigures[5] = static_cast<int32_t>(std::lround(100.0 * pNation->GetGoldPerPopulation()));
-    pReign->m_anFigures[7] = static_cast<int32_t>(std::lround(100.0 * pNation->GetPublicOrderRating()));
-    pReign->m_anFigures[9] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating()));
+    pReign->m_anFigures[HISTORY_START_POPULATION] = pNation->GetPopulation();
+    pReign->m_anFigures[HISTORY_START_GOLD_PER_POPULATION] = static_cast<int32_t>(std::lround(100.0 * pNation->GetGoldPerPopulation()));
+    pReign->m_anFigures[HISTORY_START_PUBLIC_ORDER] = static_cast<int32_t>(std::lround(100.0 * pNation->GetPublicOrderRating()));
+    pReign->m_anFigures[HISTORY_START_ECONOMY] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating()));
     pReign->m_nPersonID = pRuler->m_nID;
     pReign->m_nNationID = pNation->m_nID;
   }

@@ -1,13 +1,15 @@
 // The notice that a new nation rose out of a civil war in another: both nations' banners, names,
 // rulers, city counts and capitals, and the new ruler's portrait. A picture pop-up that closes
-// on a click, Esc or a right click. Built in the layout of the lettered variants.
+// on a click, Esc or a right click, in the layout of the lettered variants or of Irda.
 #pragma once
 
 #include <cstdint>
 
 #include "dialogs/DDDlgClickableImage.h"
 
+class CDDSprite;
 class CNation;
+class CPerson;
 
 constexpr int32_t DIALOG_TYPE_NEW_NATION = 42;
 
@@ -20,4 +22,8 @@ class CDlgNewNation : public CDDDlgClickableImage {
 
  private:
   void InitContent();
+  // The Irda layout: the new nation and its ruler under the description, both nations' military,
+  // economy, population, cities and capital side by side, the ruler's portrait with his icons.
+  void InitIrdaContent();
+  void AddIrdaStatusIcons(CDDSprite* pPortrait, CPerson& ruler);
 };

@@ -1,5 +1,6 @@
 #include "menus/DDModeCmpgnEnd.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -84,7 +85,28 @@ void CDDModeCmpgnEnd::CloseReignRecord() {
   CPerson* pRuler = GetEndRuler();
   if (!pRuler) return;
   // A ruler without a reign of the nation has nothing to close.
-  if (CHistoryRecord* pReign = FindReign(*pRuler)) pReign->m_dateEnd = m_pCampaignData->m_date;
+  CHistoryRecord* pReign = FindReign(*pRuler);
+  if (!pReign) return;
+  pReign->m_dateEnd = m_pCampaignData->m_date;
+  const CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(m_pCampaignData->m_nPlayerNationID);
+  if (!pNation) return;
+  auto hundredths = [](double d) { return static_cast<int32_t>(std::lround(100.0 * d)); };
+  pReign->m_anFigures[HISTORY_END_GOLD_PER_POPULATION] = hundredths(pNation->GetGoldPerPopulation());
+  pReign->m_anFigures[HISTORY_END_ECONOMY] = hundredths(pNation->GetEconomyRating());
+  pReign->m_anFigures[HISTORY_END_PUBLIC_ORDER] = hundredths(pNation->GetPublicOrderRating());
+  pReign->m_anFigures[HISTORY_END_POPULATION] = pNation->GetPopulation();
+}
+
+const char* CDDModeCmpgnEnd::RatingBand(int nRating) {
+  if (nRating <= 32) return "LOW";
+  return nRating <= 67 ? "MED" : "HI";
+}
+
+std::string CDDModeCmpgnEnd::GetRulerDescriptionKey(const char* pszPrefix) const {
+  CPerson* pRuler = GetEndRuler();
+  if (!pRuler) return std::string();
+  return std::string(pszPrefix) + RatingBand(pRuler->GetBraveryRating()) + "_BRV_" +
+         RatingBand(pRuler->GetIntegrityTrend()) + "_HNR_" + RatingBand(pRuler->GetNationRecordGain()) + "_ACH";
 }
 
 CHistoryRecord* CDDModeCmpgnEnd::FindReign(const CPerson& ruler) const {
@@ -185,20 +207,40 @@ void CDDModeCmpgnEnd::ShowReportTables(const SReportLayout& layout) {
   if (!c || !g_pLocalTextManager) return;
   // Without an end ruler the ruler's rows are left out; the nation's stay.
   const CHistoryRecord* pReign = pRuler ? FindReign(*pRuler) : nullptr;
+  // A figure of the reign; nothing counted without one.
+  auto reign = [pReign](int nFigure) { return pReign ? pReign->m_anFigures[nFigure] : 0; };
   auto title = [&](const char* pszKey, int32_t nID, CPoint2i pt) -> CTextBlock* {
     const CTextBlock* pTemplate = DLG_GetTextBlockByTag((std::string(layout.pszKeyPrefix) + pszKey).c_str());
     return pTemplate ? m_pStaticScene->NewTextBlockLike(nID, pTemplate, pt) : nullptr;
   };
   auto height = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCY : 0; };
   auto width = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCX : 0; };
+  auto number = [](int n) { return Narrow(std::to_string(n).c_str()); };
+  // The ruler summed up in a sentence, above the score.
+  if (pRuler) {
+    const std::string key = GetRulerDescriptionKey((std::string(layout.pszKeyPrefix) + "RULER_DESC_").c_str());
+    if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(key.c_str()))
+      if (CTextBlock* p = m_pStaticScene->NewTextBlockLike(layout.nDescriptionID, pTemplate, layout.ptDescription))
+        if (layout.nDescriptionWidth > 0) p->m_nWidth = layout.nDescriptionWidth;
+  }
   CTextBlock* pHeading = title("SCORE", layout.nScoreID, CPoint2i(488, 312));
-  const int32_t nTop = 312 + height(pHeading) + layout.nColumnGap;
+  int32_t nTop = 312 + height(pHeading) + 65;
+  if (layout.nTotalTitleID >= 0) {
+    int32_t y = 312 + height(pHeading) + 10;
+    CTextBlock* pTotal = pRuler ? title("TOTAL_SCORE", layout.nTotalTitleID, CPoint2i(458, y)) : nullptr;
+    if (pRuler) {
+      CTextBlock* pValue =
+          m_pStaticScene->NewTextBlock(layout.nTotalValueID, pTotal ? pTotal->m_nFontID : 0,
+                                       number(pRuler->GetCampaignScore()).c_str(), CPoint2i(458 + width(pTotal) + 10, y));
+      y += height(pValue);
+    }
+    nTop = y + 65;
+  }
   struct SRow {
     const char* pszKey;
     int32_t nRow;  // the row's place in the table's id ranges
     std::u16string value;
   };
-  auto number = [](int n) { return Narrow(std::to_string(n).c_str()); };
   auto pair = [](int a, int b) {
     char sz[24];
     std::snprintf(sz, sizeof sz, "%3d / %3d", a, b);
@@ -233,13 +275,19 @@ void CDDModeCmpgnEnd::ShowReportTables(const SReportLayout& layout) {
         {"PERSONALINFO_BATTLES_TITLE", 4, number(r.m_nBattlesWon + r.m_nBattlesLost)},
         {"PERSONALINFO_BATTLESWONLOST_TITLE", 5, pair(r.m_nBattlesWon, r.m_nBattlesLost)},
         {"PERSONALINFO_POPULARITY_TITLE", 6, number(pRuler->GetPopularity(true))},
+        {"PERSONALINFO_NOASSASSINATIONS_TITLE", 8, number(reign(HISTORY_ASSASSINATIONS))},
         {"PERSONALINFO_SPECIALITEMS_TITLE", 10, number(pRuler->CountSpecialItems())},
     };
   }
-  int nSoldiers = 0;
-  for (CWorldArmy* a : c->m_worldArmyList.m_lstArmies)
-    if (a && pNation && a->GetNationID() == pNation->m_nID) nSoldiers += a->GetTroops(-1);
-  military = {{"NATIONINFO_MIL_TOTALMILITARY_TITLE", 0, number(nSoldiers)}};
+  const int nWon = reign(HISTORY_BATTLES_WON), nLost = reign(HISTORY_BATTLES_LOST);
+  military = {
+      {"NATIONINFO_MIL_TOTALMILITARY_TITLE", 0, number(pNation ? pNation->GetArmyTroopCount() : 0)},
+      {"NATIONINFO_MIL_TOTALBATTLES_TITLE", 1, number(nWon + nLost)},
+      {"NATIONINFO_MIL_BATTLESWONLOST_TITLE", 2, pair(nWon, nLost)},
+      {"NATIONINFO_MIL_NATIONSELIMINATED_TITLE", 3, number(reign(HISTORY_NATIONS_ELIMINATED))},
+      {"NATIONINFO_MIL_CITIESTAKEN_TITLE", 4, number(reign(HISTORY_CASTLES_TAKEN_BY_FORCE))},
+      {"NATIONINFO_MIL_CITIESCONVERTED_TITLE", 5, number(reign(HISTORY_CASTLES_GAINED))},
+  };
   auto column = [&](const char* pszHeading, int32_t nHeadingID, int32_t nTitleID, int32_t nValueID, int32_t x,
                     const std::vector<SRow>& rows) {
     CTextBlock* pColumn = title(pszHeading, nHeadingID, CPoint2i(x, nTop));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "foundation/containers/UIntMap.h"
 #include "persons/PersonList.h"
@@ -54,8 +56,14 @@ class CDDModeCmpgnEnd : public CDDMode {
 
   // The kept dead ruler of the player, else the ruler of the player's nation; null: nobody.
   CPerson* GetEndRuler() const;
-  // Ends the end ruler's reign record of the player's nation at the campaign's date.
+  // Ends the end ruler's reign record of the player's nation at the campaign's date, with the
+  // nation's figures at its end.
   void CloseReignRecord();
+  // The key of the text that sums up the end ruler by his bravery, honour and achievement, each
+  // LOW, MED or HI; empty without an end ruler.
+  std::string GetRulerDescriptionKey(const char* pszPrefix = "LOCALTEXT_STD_CMPGNEND_RULER_DESC_") const;
+  // The band of a rating in the description key: LOW up to 32, MED up to 67, else HI.
+  static const char* RatingBand(int nRating);
   // The ruler's latest reign record of the player's nation, or null.
   CHistoryRecord* FindReign(const CPerson& ruler) const;
 
@@ -82,13 +90,17 @@ class CDDModeCmpgnEnd : public CDDMode {
   // Where a variant's report puts its two tables: the prefix of the title keys and the scene ids.
   struct SReportLayout {
     const char* pszKeyPrefix;  // the keys' common start, up to "SCORE", "PERSONALINFO_..."
+    int32_t nDescriptionID;
+    CPoint2i ptDescription;
+    int32_t nDescriptionWidth;  // 0: the text block's own
     int32_t nScoreID;
-    int32_t nColumnGap;  // from the score heading's foot to the columns' top
+    int32_t nTotalTitleID, nTotalValueID;  // -1: no total score
     int32_t nPersonalID, nFirstPersonalTitleID, nFirstPersonalValueID;
     int32_t nMilitaryID, nFirstMilitaryTitleID, nFirstMilitaryValueID;
   };
-  // The score heading, the ruler's personal column (left out without an end ruler) and the
-  // nation's military column.
+  // The ruler's description, the score heading with the ruler's total score, the ruler's
+  // personal column (the ruler's parts are left out without an end ruler) and the nation's
+  // military column with the figures of the reign.
   void ShowReportTables(const SReportLayout& layout);
   // No successors offered, no heirs known.
   void ClearCandidates();
@@ -133,12 +145,20 @@ class CDDModeCmpgnEndUlvo : public CDDModeCmpgnEnd {
   void ShowPortraitPages();
   void AddPortraitBadges(CDDSprite* pPortrait, int32_t nIndex, CPerson& person);
   void ShowScoreTable();
-  // The persons the report shows besides the ruler (capital, or the army in Ulvo).
-  void CollectReportPersons(CPersonList& list) const;
+  // The persons the report shows besides the ruler: the capital's, after the field army's in
+  // Ulvo, or in every variant when asked.
+  void CollectReportPersons(CPersonList& list, bool bArmyInEveryVariant = false) const;
+  // The persons a right click on a portrait may show: the report's with the field army, the
+  // nation's ruler and the kept dead ruler.
+  void CollectBrowsePersons(CPersonList& list) const;
+  // Opens the general information of the person whose portrait (or one of its badges) is at the
+  // point; false when there is none.
+  bool ShowPortraitPerson(const CPoint2i& pt);
 
   CDDSprite* m_pNextButton = nullptr;
   CDDSprite* m_pPrevButton = nullptr;
   int m_nCurrentPage = 1;
   int m_nPageCount = 1;
   bool m_bScoreShown = false;
+  std::map<int32_t, int32_t> m_mapPortraitPersons;  // portrait sprite id -> person id
 };

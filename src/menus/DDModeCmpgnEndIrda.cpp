@@ -69,7 +69,8 @@ void CDDModeCmpgnEndIrda::OnVideoFinished() { ShowReport(); }
 void CDDModeCmpgnEndIrda::ShowReport() {
   if (m_bReportBuilt || !m_pStaticScene) return;
   m_pStaticScene->NewBackground(GetReportBackground());
-  ShowReportTables({"LOCALTEXT_Irda_CMPGNEND_", 2135, 65, 1075, 1076, 1107, 1100, 1101, 1128});
+  ShowReportTables(
+      {"LOCALTEXT_Irda_CMPGNEND_", 1074, CPoint2i(136, 182), 0, 2135, -1, -1, 1075, 1076, 1107, 1100, 1101, 1128});
   CPerson* pRuler = GetEndRuler();
   if (pRuler && pRuler->GetPortraitFileName()) {
     if (CDDImageSet* pSet =

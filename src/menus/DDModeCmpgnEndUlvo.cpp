@@ -4,6 +4,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
@@ -138,11 +139,11 @@ void CDDModeCmpgnEndUlvo::ShowNationCounters() {
   }
 }
 
-void CDDModeCmpgnEndUlvo::CollectReportPersons(CPersonList& list) const {
+void CDDModeCmpgnEndUlvo::CollectReportPersons(CPersonList& list, bool bArmyInEveryVariant) const {
   CCampaignData* c = m_pCampaignData;
   const CNation* pNation = c ? c->m_nationList.GetNationByID(c->m_nPlayerNationID) : nullptr;
   if (!pNation) return;
-  if (IsUlvo()) {
+  if (IsUlvo() || bArmyInEveryVariant) {
     // The player's field army, then the capital's generals.
     for (CWorldArmy* a : c->m_worldArmyList.m_lstArmies)
       if (a && a->GetNationID() == pNation->m_nID) {
@@ -153,6 +154,37 @@ void CDDModeCmpgnEndUlvo::CollectReportPersons(CPersonList& list) const {
   // The capital's persons: no free persons, no guests, generic characters only when able.
   pNation->CollectPersons(list, 0, 0, -1, 0, true, 0);
   list.RemoveDuplicateIds();
+}
+
+void CDDModeCmpgnEndUlvo::CollectBrowsePersons(CPersonList& list) const {
+  CCampaignData* c = m_pCampaignData;
+  if (!c) return;
+  CollectReportPersons(list, true);
+  const CNation* pNation = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
+  if (CPerson* pRuler = pNation ? pNation->GetRuler(true) : nullptr)
+    if (!list.Contains(pRuler)) list.AddTail(pRuler);
+  if (c->m_nFallenPlayerRulerID != -1)
+    if (CPerson* pDead = c->m_personList.FindById(c->m_nFallenPlayerRulerID))
+      if (!list.Contains(pDead)) list.AddTail(pDead);
+}
+
+bool CDDModeCmpgnEndUlvo::ShowPortraitPerson(const CPoint2i& pt) {
+  if (!m_pScene || !m_pCampaignData) return false;
+  // The portrait itself, or the portrait a hit badge or caption belongs to.
+  for (CDDSprite* p = m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false); p; p = p->GetParent()) {
+    if (p->m_nID < CMPGNEND_RULER_PORTRAIT || p->m_nID > CMPGNEND_LAST_PORTRAIT - 1) continue;
+    auto it = m_mapPortraitPersons.find(p->m_nID);
+    if (it == m_mapPortraitPersons.end()) continue;
+    CPersonList browse;
+    CollectBrowsePersons(browse);
+    CPerson* pPerson = browse.FindById(it->second);
+    if (!pPerson) return false;
+    NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, m_pCampaignData, true, false, true, true,
+                                        true, false, false, false, false, false, false));
+    browse.Clear(false);
+    return true;
+  }
+  return false;
 }
 
 void CDDModeCmpgnEndUlvo::ShowPortraitPages() {
@@ -181,6 +213,7 @@ void CDDModeCmpgnEndUlvo::ShowPortraitPages() {
                                                        kPortraitFont, 470, 94, 1, CPoint2i(-1, -1), true);
       if (p) {
         AddPortraitBadges(p, 0, *pRuler);
+        m_mapPortraitPersons[p->m_nID] = pRuler->m_nID;
         nCounter = 1;
       }
     }
@@ -198,6 +231,7 @@ void CDDModeCmpgnEndUlvo::ShowPortraitPages() {
     CDDSprite* p = m_pStaticScene->NewPortraitSprite(pSet, nSet + 5, person->GetShortDisplayName(), kPortraitFont,
                                                      pen.m_nX, pen.m_nY, 1, CPoint2i(-1, -1), true);
     if (!p) continue;
+    m_mapPortraitPersons[p->m_nID] = person->m_nID;
     p->SetVisible(bVisible);
     pen.m_nX += 100;
     if (nCounter % 10 == 0) {
@@ -252,7 +286,8 @@ void CDDModeCmpgnEndUlvo::AddPortraitBadges(CDDSprite* pPortrait, int32_t n, CPe
 }
 
 void CDDModeCmpgnEndUlvo::ShowScoreTable() {
-  ShowReportTables({"LOCALTEXT_STD_CMPGNEND_", 1081, 10 + 65, 1022, 1023, 1054, 1047, 1048, 1075});
+  ShowReportTables({"LOCALTEXT_STD_CMPGNEND_", 1021, CPoint2i(136, 232), 752, 1081, 1082, 1083, 1022, 1023, 1054, 1047,
+                    1048, 1075});
 }
 
 void CDDModeCmpgnEndUlvo::ShowPage(int nPage, bool bShow) {
@@ -342,6 +377,7 @@ LRESULT CDDModeCmpgnEndUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessag
       }
     }
   }
+  if (nMessage == plat::WM_RBUTTONUP && !m_pCurrentDialog) ShowPortraitPerson(pt);
   return CDDModeCmpgnEnd::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 

@@ -188,10 +188,10 @@ void CDDModeDebriefUlvo::TrainPersonsForMission(int32_t m) {
       const bool bAtCapital = pCapital && p->m_nBaseCastleID == pCapital->m_nID;
       if (bAtCapital || !TrainsAbroad(m)) continue;
       c->ImprovePersonAttributes(p, 0, 100);
-      c->TryImproveUnitSkills(p, 100);
+      c->TryImproveUnitSkills(p, 100, p->m_nTroopType);
     } else {
       c->ImprovePersonAttributes(p, 0, 50);
-      c->TryImproveUnitSkills(p, 80);
+      c->TryImproveUnitSkills(p, 80, p->m_nTroopType);
     }
   }
 }

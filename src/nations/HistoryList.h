@@ -17,14 +17,28 @@ class CFileStream;
 constexpr int HISTORY_FIGURE_COUNT = 22;
 constexpr int HISTORY_TABLE_ROWS = 37;
 constexpr int32_t HISTORY_RECORD_VERSION = 7;
-// The counters a reign record keeps among its figures.
+// The nation's figures a reign record keeps at the reign's start and end.
+constexpr int HISTORY_START_POPULATION = 3;
+constexpr int HISTORY_END_POPULATION = 4;
+constexpr int HISTORY_START_GOLD_PER_POPULATION = 5;  // x 100
+constexpr int HISTORY_END_GOLD_PER_POPULATION = 6;
+constexpr int HISTORY_START_PUBLIC_ORDER = 7;  // x 100
+constexpr int HISTORY_END_PUBLIC_ORDER = 8;
+constexpr int HISTORY_START_ECONOMY = 9;  // x 100
+constexpr int HISTORY_END_ECONOMY = 10;
+// The counters a reign record keeps among its figures. The ruler's campaign score weighs the
+// assassinations, battles, nations eliminated and castles at these places.
+constexpr int HISTORY_ASSASSINATIONS = 1;
 constexpr int HISTORY_MILITARY_TREATIES_BROKEN = 12;
 constexpr int HISTORY_POLITICAL_TREATIES_BROKEN = 13;
 constexpr int HISTORY_TRADE_TREATIES_BROKEN = 14;
 constexpr int HISTORY_TREATIES_SIGNED = 15;  // also the marriages made
 constexpr int HISTORY_PERSONS_REMOVED = 16;
-constexpr int HISTORY_CASTLES_TAKEN_BY_FORCE = 17;
-constexpr int HISTORY_CASTLES_GAINED = 18;
+constexpr int HISTORY_BATTLES_WON = 17;
+constexpr int HISTORY_BATTLES_LOST = 18;
+constexpr int HISTORY_NATIONS_ELIMINATED = 19;
+constexpr int HISTORY_CASTLES_TAKEN_BY_FORCE = 20;  // the cities taken
+constexpr int HISTORY_CASTLES_GAINED = 21;          // the cities converted: gained otherwise
 
 class CHistoryRecord {
  public:

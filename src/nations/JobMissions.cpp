@@ -9,6 +9,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Job.h"
 #include "nations/JobList.h"
 #include "nations/Nation.h"
@@ -60,6 +61,14 @@ int KeySkill(const CPerson* p, uint32_t dwType, bool bAttacker, int32_t nYear) {
     return bAttacker ? p->GetIntelligence(true) - p->GetAge(nYear) + 70
                      : p->GetIntelligence(true) + p->GetAge(nYear);
   return p->GetIntelligence(true);
+}
+
+// The reign of the ruler the agent serves counts one more assassination.
+void CountAssassination(const CPerson* pAgent) {
+  const CNation* pNation = pAgent ? pAgent->GetNation() : nullptr;
+  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
+  if (CHistoryRecord* pReign = pRuler ? pRuler->m_listHistoryIDs.FindLatest(pNation->m_nID) : nullptr)
+    ++pReign->m_anFigures[HISTORY_ASSASSINATIONS];
 }
 
 }  // namespace
@@ -401,6 +410,7 @@ void CJob::HandleCastleMissionAssassination(uint32_t dwResult) {
     } else {
       pVictim->RemoveFromCampaign(2, -1, true);
       bVictimDied = true;
+      CountAssassination(FindAgent());
     }
   }
   CatchAgent(dwResult, false);
@@ -501,6 +511,7 @@ void CJob::HandleArmyMissionAssassination(uint32_t dwResult) {
       pHome->AddResource(pCommander->m_nTroopCount - 1, kKindOfType[nType], false);
     pCommander->SetTroopCount(1);
     pCommander->RemoveFromCampaign(2, -1, true);
+    CountAssassination(FindAgent());
   } else if (dwResult == JOB_RESULTS_SUCCESS) {
     m_dwResultType = JOB_RESULTS_FAILURE;
   } else if (dwResult == JOB_RESULTS_CAUGHT_AFTER_COMPLETION) {

@@ -40,11 +40,11 @@ void CNation::SetRuler(CPerson* pPerson, bool bStartReign) {
     pReign->m_nID = m_pCampaignData->m_historyList.GetMaxID() + 1;
     m_pCampaignData->m_historyList.AddTail(pReign);
     pReign->m_dateStart = m_pCampaignData->m_date;
-    pReign->m_anFigures[5] =
+    pReign->m_anFigures[HISTORY_START_GOLD_PER_POPULATION] =
         static_cast<int32_t>(std::lround(100.0 * std::min(GetGoldPerPopulation(), 1.0)));
-    pReign->m_anFigures[9] = static_cast<int32_t>(std::lround(100.0 * GetEconomyRating()));
-    pReign->m_anFigures[7] = static_cast<int32_t>(std::lround(100.0 * GetPublicOrderRating()));
-    pReign->m_anFigures[3] = GetPopulation();
+    pReign->m_anFigures[HISTORY_START_ECONOMY] = static_cast<int32_t>(std::lround(100.0 * GetEconomyRating()));
+    pReign->m_anFigures[HISTORY_START_PUBLIC_ORDER] = static_cast<int32_t>(std::lround(100.0 * GetPublicOrderRating()));
+    pReign->m_anFigures[HISTORY_START_POPULATION] = GetPopulation();
     pReign->m_nPersonID = pPerson->m_nID;
     pReign->m_nNationID = m_nID;
     pPerson->m_listHistoryIDs.AddTail(pReign);

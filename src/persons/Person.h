@@ -769,6 +769,8 @@ class CPerson {
   bool RollGovernorTarget(int nKind);
   // The person's standing for the campaign-end screens of the player's nation.
   int GetCampaignScore();
+  // The merit with its bonus in tenths, 1..99.
+  int GetBraveryRating() const;
   // Ulvo and Irda: now and then a person of rank tells the nation a problem it has not heard
   // yet (the nation keeps the problems in its int list D and their reporters in list E; at
   // seven problems both start again). True when a new problem was told.

@@ -8,6 +8,7 @@
 #include "campaign/Castle.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -54,17 +55,20 @@ bool CPerson::RollGovernorTarget(int nKind) {
   return RandomInt(0, 100, 0, __FILE__, __LINE__) <= nLimit;
 }
 
+int CPerson::GetBraveryRating() const { return std::clamp(m_reward.GetMeritValue(true) / 10, 1, 99); }
+
 int CPerson::GetCampaignScore() {
   const CNation* pPlayer = m_pCampaignData ? m_pCampaignData->m_nationList.GetNationByID(m_pCampaignData->m_nPlayerNationID)
                                            : nullptr;
-  const int m = std::clamp(m_reward.GetMeritValue(true) / 10, 1, 99);
+  const int m = GetBraveryRating();
   int64_t nScore =
       (int64_t{GetPopularity(true)} + GetIntegrityTrend() + GetNationRecordGain() + m) / 4 +
       2LL * m_reward.GetRewardsGranted() + CountSpecialItems() + (pPlayer ? pPlayer->GetArmyTroopCount() : 0);
   if (pPlayer)
     if (const CHistoryRecord* h = m_listHistoryIDs.FindLatest(pPlayer->m_nID)) {
       const int32_t* f = h->m_anFigures;
-      nScore += 3LL * (int64_t{f[21]} - f[1]) + 2LL * f[20] + 5LL * f[19] - f[18] + f[17];
+      nScore += 3LL * (int64_t{f[HISTORY_CASTLES_GAINED]} - f[HISTORY_ASSASSINATIONS]) + 2LL * f[HISTORY_CASTLES_TAKEN_BY_FORCE] +
+                5LL * f[HISTORY_NATIONS_ELIMINATED] - f[HISTORY_BATTLES_LOST] + f[HISTORY_BATTLES_WON];
     }
   return static_cast<int>(std::clamp<int64_t>(nScore, INT32_MIN, INT32_MAX));
 }

@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/PersonItemSums.h"
@@ -203,7 +204,7 @@ void CPerson::TakeAsSubordinate(CPerson* pOther) {
 int CPerson::GetNationRecordGain() const {
   const CHistoryRecord* pRecord = m_listHistoryIDs.FindLatest(m_nNationID);
   if (!pRecord) return 0;
-  const int64_t d = static_cast<int64_t>(pRecord->m_anFigures[10]) - pRecord->m_anFigures[9];
+  const int64_t d = static_cast<int64_t>(pRecord->m_anFigures[HISTORY_END_ECONOMY]) - pRecord->m_anFigures[HISTORY_START_ECONOMY];
   return static_cast<int>(std::clamp<int64_t>(d, 0, 100));
 }
 

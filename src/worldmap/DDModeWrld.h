@@ -199,6 +199,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // ---- Initialisation (DDModeWrldInit.cpp) ----
   // The campaign by entry kind, the colour table, and for kinds 1 and 3 the map data.
   void InitData();
+  // The loading text at the screen's top left while the map data is built: the key's text
+  // (the Irda key of the same stage in Irda), drawn and shown at once; null takes it away.
+  void ShowLoadingText(const char* pszStdKey);
   // After the set-up of a loaded or returning game: the player's turn starts when the player's
   // nation is the active one, otherwise the computer's turns run to their end first.
   void ResumePlay();

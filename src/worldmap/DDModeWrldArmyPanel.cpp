@@ -261,6 +261,12 @@ void CDDModeWrld::CloseArmyPanelToCastleInfo() {
   m_bArmyPanelOpen = false;
   m_bCityPanelOpen = false;
   ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, false);
+  // The castle browsing the raised panel hid comes back for a nation of several castles.
+  int nCastles = 0;
+  if (m_pCampaignData)
+    for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
+      if (p && !p->IsSpecialCastle() && p->GetNationID() == m_pSelectedCastle->GetNationID()) ++nCastles;
+  ShowCastleShiftButtons(nCastles > 1);
   // Back to the castle information; an army being joined is let go with its controls.
   ShowCastleInfoToPlayer(m_pSelectedCastle);
   ShowJoinArmyControls(false);

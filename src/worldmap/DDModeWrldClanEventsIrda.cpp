@@ -47,6 +47,10 @@ constexpr int32_t kIrdaLateDorrimLord = 495;
 constexpr size_t kAdoptionAnswerLength = 255;
 
 // The clan events, as the questions carry them (the event value of the question).
+// The clan word's bits of the two warnings of the Quelm army.
+constexpr uint32_t kFirstWarningAsked = 0x40;
+constexpr uint32_t kSecondWarningAsked = 0x80;
+
 enum EIrdaClanEvent : int32_t {
   kUseBodyDouble = 1,
   kAlliedWithTwoClans,
@@ -378,9 +382,19 @@ void CDDModeWrld::CheckVarekClanEventsIrda(int r) {
     a |= 0x2;
     AskIrdaClanQuestion(kReturnHostage, 10028, WRLD_EVENT_VAREK);
   }
+  // The two warnings of the Quelm army keep bits of their own: sharing the capture's bit, the
+  // second warning kept the hostage line from ever starting (and the line it). The first warning
+  // comes on the same pressure as the second (the rival's tally beats the draw) while the Quelm
+  // lord, at war with the player, has no army in the field yet (its Yes raises the army the
+  // second one warns of), and never after the second.
   const CPerson* pQuelmLord = c.m_personList.FindById(kIrdaQuelmLord);
-  if (!(a & 0x1) && pQuelmLord && pQuelmLord->FindWorldArmy() && RivalBattleTally(c) > r) {
-    a |= 0x1;
+  if (!(a & kFirstWarningAsked) && !(a & kSecondWarningAsked) && Alive(pQuelmLord) && !pQuelmLord->FindWorldArmy() &&
+      FindNation(kIrdaQuelm) && bAtWarWithQuelm && RivalBattleTally(c) > r) {
+    a |= kFirstWarningAsked;
+    AskIrdaClanQuestion(kFirstWarning, 10029, WRLD_EVENT_VAREK);
+  }
+  if (!(a & kSecondWarningAsked) && pQuelmLord && pQuelmLord->FindWorldArmy() && RivalBattleTally(c) > r) {
+    a |= kSecondWarningAsked;
     AskIrdaClanQuestion(kSecondWarning, 10030, WRLD_EVENT_VAREK);
   }
   const CNation* pBrideClan = FindNation(kIrdaBrideClan);

@@ -64,9 +64,6 @@ constexpr const char* kMonkAmbushKey = "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTAC
 constexpr int32_t kMonkLostLabel = 1001;
 constexpr int32_t kMonkLostNumber = 1002;
 constexpr int kMonkLostGap = 8;
-// Reign figures of the battles a ruler's nation won and lost.
-constexpr int kFigureBattlesWon = 19;
-constexpr int kFigureBattlesLost = 20;
 
 double Efficiency(const CPerson* pCommander, double dFactor) {
   const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(false, true)) : 0;
@@ -575,7 +572,7 @@ void CDDModeWrld::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyLi
       CNation* pNation = pArmy ? pArmy->GetNation() : nullptr;
       if (!pNation || !counted.insert(pNation->m_nID).second) continue;
       if (CHistoryRecord* pReign = LatestReign(pNation))
-        ++pReign->m_anFigures[pSide == &winners ? kFigureBattlesWon : kFigureBattlesLost];
+        ++pReign->m_anFigures[pSide == &winners ? HISTORY_BATTLES_WON : HISTORY_BATTLES_LOST];
     }
 
   // Empty armies break up, the losers' first.

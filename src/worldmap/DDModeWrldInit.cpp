@@ -18,6 +18,7 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -327,9 +328,33 @@ void CDDModeWrld::ResumePlay() {
   }
 }
 
+void CDDModeWrld::ShowLoadingText(const char* pszStdKey) {
+  constexpr int32_t kLoadingTextID = 0;
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  if (!pszStdKey) {
+    pScene->DeleteTextBlock(kLoadingTextID, true);
+    return;
+  }
+  std::string key = pszStdKey;
+  if (GAME_GetVariant() == EGameVariant::Irda && key.rfind("LOCALTEXT_STD_", 0) == 0)
+    key = "LOCALTEXT_Irda_" + key.substr(14);
+  const CTextBlock* pTemplate = DLG_GetTextBlockByTag(key.c_str());
+  if (!pTemplate) return;
+  CTextBlock* pText = pScene->GetTextBlock(kLoadingTextID);
+  if (!pText) pText = pScene->NewTextBlockLike(kLoadingTextID, pTemplate, CPoint2i(20, 20));
+  if (!pText) return;
+  pText->SetText(pTemplate->GetText());
+  pText->m_nZ = 32667;
+  if (g_pRenderer) (void)g_pRenderer->DrawScene(pScene);
+}
+
 void CDDModeWrld::InitData() {
   LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Start Function\n");
   const int32_t nKind = m_worldinfo.m_eEntryKind;
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Display Loading Campaign Data Msg.\n");
+  ShowLoadingText("LOCALTEXT_STD_WRLD_LOADING_TXT_CAMPAIGN_DATA");
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done Display Loading Campaign Data Msg.\n");
   {
     CFileStream fs;
     const std::string strTable = VariantPath(kColourTable);
@@ -348,7 +373,7 @@ void CDDModeWrld::InitData() {
   if (bBuildMapData) {
     delete m_pMapLoader;
     m_pMapLoader = new CWrldMapLoader(m_pCampaignData);
-    m_pMapLoader->LoadMapData();
+    m_pMapLoader->LoadMapData([this](const char* pszKey) { ShowLoadingText(pszKey); });
     for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
       if (!pCastle || pCastle->IsSpecialCastle()) continue;
       pCastle->m_resource.m_nPopulation = std::max(pCastle->m_resource.m_nPopulation, 1);
@@ -366,6 +391,10 @@ void CDDModeWrld::InitData() {
       LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done BuildTerritories\n");
     }
   }
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Display Loading Sprites Msg.\n");
+  ShowLoadingText("LOCALTEXT_STD_WRLD_LOADING_TXT_IMGSP");
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done Display Loading Sprites Msg.\n");
+  ShowLoadingText(nullptr);
   LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - End Function\n");
 }
 

@@ -9,11 +9,11 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "engine2d/image/MyImage.h"
-#include "foundation/containers/IntList.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
+#include "foundation/path/NearbyVertexChooser.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WrldPort.h"
@@ -148,18 +148,24 @@ bool InBoundsRect(const CRect2i& rc, int px, int py) {
 CWrldMapLoader::CWrldMapLoader(CCampaignData* pCampaign)
     : m_pCampaignData(pCampaign), m_pathFinder(WRLD_HIGHWAY_SEARCH_LIMIT) {}
 
-void CWrldMapLoader::LoadMapData() {
+void CWrldMapLoader::LoadMapData(const std::function<void(const char* pszTextKey)>& onStage) {
   if (!m_pCampaignData) return;
+  auto stage = [&](const char* pszKey) {
+    if (onStage) onStage(pszKey);
+  };
   TEST_PrepareStatsFolder();
   m_pCampaignData->InitPathMaps();
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA");
   LogMessage(LOG_PROGRESS, "Loading path-finder data\n");
   InitPathFinderData();
   LogMessage(LOG_PROGRESS, "Loading terrain map\n");
   if (FAILED(InitTerrainMapData()))
     LogMessage(LOG_WARNING, "CWrldMapLoader - the terrain map did not load\n");
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH");
   LogMessage(LOG_PROGRESS, "Loading highway graphs\n");
   InitHighwayGraph(true);
   InitHighwayGraph(false);
+  stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP");
   LogMessage(LOG_PROGRESS, "Loading influence maps\n");
   m_pCampaignData->m_influenceMap.Init(&m_pCampaignData->m_landPathMap,
                                        m_pCampaignData->m_nationList,
@@ -414,7 +420,10 @@ void CWrldMapLoader::BuildVertexTable(CPathMapInformation& map, bool bLand) {
       (void)picture.SetPixel(c % columns, c / columns, MakeColorValue(grey, grey, grey));
   };
   bool detached = false;
-  const int64_t radius2 = int64_t{WRLD_HIGHWAY_RADIUS} * WRLD_HIGHWAY_RADIUS;
+  // Of the 5 vertices nearest to a cell's centre and closer than the radius, the one the path
+  // finder reaches at the smallest cost; the chooser gives that answer without searching the
+  // candidates that cannot win.
+  CNearbyVertexChooser chooser(map, 5, WRLD_HIGHWAY_RADIUS);
   for (int c = 0; c < cells; ++c) {
     if (c % 50 == 0)
       LogMessage(LOG_PROGRESS,
@@ -428,25 +437,7 @@ void CWrldMapLoader::BuildVertexTable(CPathMapInformation& map, bool bLand) {
       paint(c, 29);
       continue;
     }
-    const CPoint2i centre = map.CellCentre(cell);
-    CIntList nearest;
-    map.m_Graph.GetNearestVertices(5, centre, nearest);
-    int best = -1;
-    double bestCost = 0.0;
-    for (int32_t v : nearest.m_lstValues) {
-      const CPoint2i pos = map.m_Graph.GetVertexPosition(v);
-      const int64_t dx = pos.m_nX - centre.m_nX, dy = pos.m_nY - centre.m_nY;
-      if (dx * dx + dy * dy >= radius2) continue;
-      CPt2iList path;
-      if (!m_pathFinder.FindPath(centre, pos, false, &path, &map, WRLD_HIGHWAY_SEARCH_LIMIT,
-                                 nullptr))
-        continue;
-      const double cost = map.GetPathCost(path);
-      if (best < 0 || cost < bestCost) {
-        best = v;
-        bestCost = cost;
-      }
-    }
+    const int best = chooser.Choose(c, m_pathFinder, WRLD_HIGHWAY_SEARCH_LIMIT);
     if (best >= 0) {
       map.m_NearbyVertices.SetAt(c, static_cast<uint16_t>(best));
       paint(c, 156);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/containers/UIntMap.h"
@@ -47,7 +48,9 @@ class CWrldMapLoader {
   // Every step in the screen's order: path-finder data, terrain grid, the land then the sea
   // highway graph, the influence map with its move-cost tables and cell types, the ports and
   // their owners. Each step logs a progress line.
-  void LoadMapData();
+  // Builds the map data in stages; onStage, when given, hears the text key of each stage before
+  // it starts (the screen shows it while the player waits).
+  void LoadMapData(const std::function<void(const char* pszTextKey)>& onStage = {});
 
   // Makes the statistics folder "stats" in the working folder. The game writes no file there
   // yet, so nothing in it is deleted; a "stats" that is a link or a file is left alone.

@@ -80,6 +80,32 @@ TEST_F(ArmyAIStanceExecTest, GeneralAttackByGroups) {
   }
 }
 
+// An army left with nothing but its lord's division and worn ones, against several enemy
+// divisions, would give no order at all: then every division it has goes for the nearest enemy.
+// While one division is fit, the general attack leaves the lord's and the worn ones back.
+TEST_F(ArmyAIStanceExecTest, GeneralAttackWithOnlyTheLordsAndWornDivisionsLeftSendsThemAll) {
+  CDivision* lord = Own(0, {300, 1200}, DIV_FLAG_HELD_BACK);
+  CDivision* worn = Own(3, {300, 2000}, DIV_GROUP_RIGHT);
+  Wear(worn);
+  CDivision* gone = Own(4, {300, 1000}, DIV_GROUP_CENTRE);
+  gone->m_bWithdrawn = true;
+  CDivision* nearLord = Enemy(1, {1500, 1200});
+  CDivision* nearWorn = Enemy(2, {1500, 2100});
+  A().ResolveStanceByEnemyCount();
+  EXPECT_EQ(A().m_dwStance, ARMY_STANCE_ATTACK_ALL);
+  EXPECT_EQ(lord->m_pTargetDivision, nearLord);
+  EXPECT_EQ(worn->m_pTargetDivision, nearWorn);
+  EXPECT_EQ(gone->m_pTargetDivision, nullptr);
+
+  lord->m_pTargetDivision = worn->m_pTargetDivision = nullptr;
+  lord->m_Order = COrder();
+  worn->m_Order = COrder();
+  CDivision* fit = Own(5, {300, 400}, DIV_FLAG_RESERVE);
+  A().ExecuteStance2();
+  EXPECT_EQ(fit->m_pTargetDivision, nullptr) << "a reserve stays back";
+  for (CDivision* d : {lord, worn}) EXPECT_EQ(d->m_pTargetDivision, nullptr) << d->m_nDivID;
+}
+
 TEST_F(ArmyAIStanceExecTest, GeneralAttackWithoutEnemiesHeadsForTheMainTarget) {
   CDivision* centre = Own(1, {600, 1200}, DIV_GROUP_CENTRE);
   A().ExecuteStance2();

@@ -179,6 +179,35 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
   EXPECT_EQ(digests[0], digests[1]);
 }
 
+// An army told to fight with half its divisions keeps its lord's division and every second of
+// the others; the other army keeps all of its own.
+TEST_F(HeadlessBattleTest, AHalvedArmyKeepsItsLordsDivisionAndEverySecondOther) {
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = sampledata::kSampleCastleSetupFile;
+  std::vector<std::vector<int>> numbers[2];
+  for (int nHalved : {-1, 0}) {
+    battlesim::CHeadlessBattle battle;
+    options.nHalvedArmy = nHalved;
+    std::string error;
+    ASSERT_TRUE(battle.Load(options, &error)) << error;
+    auto& row = numbers[nHalved + 1];
+    for (const CArmy* a : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+      row.emplace_back();
+      for (const CDivision* d : a->m_listDivisions.m_lstDivisions) row.back().push_back(d->m_nDivID);
+    }
+  }
+  ASSERT_EQ(numbers[0].size(), 2u);
+  ASSERT_EQ(numbers[1].size(), 2u);
+  std::vector<int> kept;
+  for (size_t i = 0; i < numbers[0][0].size(); ++i)
+    if (i % 2 == 0) kept.push_back(numbers[0][0][i]);
+  ASSERT_GE(numbers[0][0].size(), 4u);
+  EXPECT_EQ(numbers[0][0].front(), 0) << "the lord's division comes first";
+  EXPECT_EQ(numbers[1][0], kept);
+  EXPECT_EQ(numbers[1][1], numbers[0][1]);
+}
+
 // The watchtower before the castle's gate, with the holders behind the gate about it, shoots at
 // the attackers once they come near: its shots are the holders' army's and fly from it.
 TEST_F(HeadlessBattleTest, TheWatchtowerBeforeTheGateShootsAtTheAttackersNearIt) {
@@ -397,7 +426,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // castle, north of the keep, so that they come to the posts only by the orders looked for.
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 660);
   std::string error;
-  ASSERT_TRUE(battle.Build(2, &error)) << error;
+  ASSERT_TRUE(battle.Build(8, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

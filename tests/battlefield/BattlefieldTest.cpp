@@ -332,23 +332,37 @@ TEST_F(BattlefieldTest, FindUnitAtPointDrawsOncePerCallPeekNever) {
   EXPECT_EQ(GetRandomDrawCount(), before);
 }
 
-TEST_F(BattlefieldTest, NearestFreePointSearchOrder) {
+TEST_F(BattlefieldTest, NearestFreePointIsTheNearestFreeCell) {
   auto bf = Load(kOpenFieldName);
   CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
   // Clear target: unchanged, also beyond the map over a clear edge cell.
   EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(100, 100), 10000), CPoint2i(100, 100));
   EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(-30, 100), 10000), CPoint2i(-30, 100));
-  // Ring 1: the top row comes before the right column.
+  auto cellCentre = [](int x, int y) { return CPoint2i(x * 80 + 40, y * 80 + 40); };
+  // Ring 1: the nearest free cell, though the top row is searched before the right column.
   for (int x = 9; x <= 11; ++x)
     for (int y = 9; y <= 11; ++y) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
   map.SetCellCode(CPoint2i(11, 9), PATHMAP_CODE_CLEAR);
   map.SetCellCode(CPoint2i(11, 10), PATHMAP_CODE_CLEAR);
-  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000),
-            CPoint2i(11 * 80 + 40, 9 * 80 + 40));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), cellCentre(11, 10));
+  // Two cells equally near: the first in ring order.
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 40, 10 * 80), 10000), cellCentre(11, 9));
   // Passable but not clear does not count.
-  map.SetCellCode(CPoint2i(11, 9), 5);
-  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000),
-            CPoint2i(11 * 80 + 40, 10 * 80 + 40));
+  map.SetCellCode(CPoint2i(11, 10), 5);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), cellCentre(11, 9));
+  // A side cell of ring 2 lies nearer than the only free corner of ring 1.
+  map.SetCellCode(CPoint2i(11, 9), PATHMAP_CODE_BLOCKED_A);
+  map.SetCellCode(CPoint2i(11, 10), PATHMAP_CODE_BLOCKED_A);
+  map.SetCellCode(CPoint2i(11, 11), PATHMAP_CODE_CLEAR);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 40), 10000), cellCentre(8, 10));
+  for (int x = 8; x <= 11; ++x)
+    for (int y = 9; y <= 11; ++y) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_CLEAR);
+  // A point on a wall one cell thick goes to the side of the wall it lies nearer to, straight
+  // across: above the middle of the cell to the cell above, below it to the cell below.
+  for (int x = 5; x <= 15; ++x) map.SetCellCode(CPoint2i(x, 20), PATHMAP_CODE_BLOCKED_A);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 40, 20 * 80 + 10), 10000), cellCentre(10, 19));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 40, 20 * 80 + 70), 10000), cellCentre(10, 21));
+  for (int x = 5; x <= 15; ++x) map.SetCellCode(CPoint2i(x, 20), PATHMAP_CODE_CLEAR);
   // Above the map, column inside: y kept, x moves to the nearest clear column of the edge row.
   map.SetCellCode(CPoint2i(30, 0), PATHMAP_CODE_BLOCKED_A);
   map.SetCellCode(CPoint2i(29, 0), PATHMAP_CODE_BLOCKED_A);

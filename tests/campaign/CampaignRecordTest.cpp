@@ -12,6 +12,8 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/strings/StringList.h"
 #include "nations/EventRecord.h"
+#include "nations/HistoryList.h"
+#include "nations/JobList.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WrldAnimatedObj.h"
@@ -156,7 +158,16 @@ TEST_F(CampaignRecordTest, AfterALoadEveryStoredIdIsLinked) {
   EXPECT_FALSE(pPlayer->m_bAIControlled);
   EXPECT_TRUE(back.m_nationList.GetNationByID(fixture::kOtherNation)->m_bAIControlled);
   CCastle* pBorder = back.m_castleList.FindByID(fixture::kBorderCastle);
-  EXPECT_TRUE(pBorder->m_listReserveGenerals.Contains(back.m_personList.FindById(fixture::kReserve)));
+  CPerson* pReserve = back.m_personList.FindById(fixture::kReserve);
+  EXPECT_TRUE(pBorder->m_listReserveGenerals.Contains(pReserve));
+  // A person's reigns and missions are the campaign's records again.
+  const CPerson* pRuler = back.m_personList.FindById(fixture::kRuler);
+  ASSERT_EQ(back.m_historyList.GetCount(), 1);
+  EXPECT_EQ(pRuler->m_listHistoryIDs.FindLatest(fixture::kPlayerNation), back.m_historyList.m_lstRecords.front());
+  EXPECT_EQ(pRuler->m_listHistoryIDs.m_listLinkIDs.GetCount(), 0);
+  ASSERT_EQ(back.m_jobList.GetCount(), 1);
+  ASSERT_EQ(pReserve->m_listMissions.GetCount(), 1);
+  EXPECT_EQ(pReserve->m_listMissions.m_lstJobs.front(), back.m_jobList.m_lstJobs.front());
 }
 
 TEST_F(CampaignRecordTest, ARulerWithAnotherJobIsMadeRulerWithOneLinePerNation) {

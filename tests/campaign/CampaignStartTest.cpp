@@ -307,3 +307,31 @@ TEST_F(CampaignStartTest, ANewCampaignKeepsItsStartDateIntegrityAndTheNationsFig
     EXPECT_EQ(r->m_nPersonID, -1) << r->m_nID;
   }
 }
+
+// Unit-skill training raises the aptitude of one unit type in both tables, or of every trained
+// type for -1; a type without an aptitude of its own, and a lost draw, change nothing.
+TEST_F(CampaignStartTest, UnitSkillTrainingRaisesTheTypeAsked) {
+  struct Case {
+    int nType, nChance;
+    int anRaised[4];  // unit skills 0..3
+  };
+  const Case cases[] = {
+      {-1, 100, {1, 1, 1, 1}}, {0, 100, {1, 0, 0, 0}}, {2, 100, {0, 0, 1, 0}},
+      {4, 100, {0, 0, 0, 1}},  {3, 100, {0, 0, 0, 0}}, {-1, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    CCampaignData c(0);
+    CPerson* p = c.CreatePerson(10400);
+    for (CTable* t : {&p->m_tableSkills, &p->m_tableRatings})
+      t->m_nUnitSkill0 = t->m_nUnitSkill1 = t->m_nUnitSkill2 = t->m_nUnitSkill3 = t->m_nUnitSkill6 = 98;
+    c.TryImproveUnitSkills(p, k.nChance, k.nType);
+    for (const CTable* t : {&p->m_tableSkills, &p->m_tableRatings}) {
+      const int8_t an[4] = {t->m_nUnitSkill0, t->m_nUnitSkill1, t->m_nUnitSkill2, t->m_nUnitSkill3};
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(an[i], 98 + k.anRaised[i]) << "type " << k.nType << ", skill " << i;
+      EXPECT_EQ(t->m_nUnitSkill6, 98) << k.nType;
+    }
+    c.TryImproveUnitSkills(p, 100, k.nType);
+    c.TryImproveUnitSkills(p, 100, k.nType);
+    EXPECT_LE(std::max({p->m_tableSkills.m_nUnitSkill0, p->m_tableSkills.m_nUnitSkill3}), 99) << "at most 99";
+  }
+}

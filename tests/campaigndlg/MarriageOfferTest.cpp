@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "campaigndlg/DlgCapitalMoved.h"
 #include "campaigndlg/DlgNationColorChange.h"
 #include "campaigndlg/DlgNewNation.h"
+#include "shell/GameFlags.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "campaigndlg/NationTexts.h"
 #include "campaigndlg/WorldModeInterface.h"
@@ -280,6 +283,59 @@ TEST_F(NationNoticeTest, NewNationShowsBothNationsBesideTheNewRuler) {
   for (int32_t id : {0, 1, 2, 3, 4, 3200013}) EXPECT_NE(d.GetSprite(id), nullptr) << id;
   EXPECT_NE(d.GetSprite(3)->m_pImageSet, d.GetSprite(14)->m_pImageSet);  // banner, not stamp
   EXPECT_EQ(d.GetSprite(2)->m_nZ, 32668);
+}
+
+// The Irda layout: both nations' figures side by side (ratings as whole percentages), the new
+// lord under the description, his portrait with its icons at (58, 92) and no panel.
+TEST_F(NationNoticeTest, NewNationInIrdaShowsBothClansFiguresSideBySide) {
+  UseVariant(EGameVariant::Irda);
+  m_pWifeSide->m_nCapitalID = 20;
+  for (CCastle* p : m_pWifeSide->m_castleList.m_lstCastles) p->m_strName = "Northwatch";
+  g_nLogThreshold = 25;
+  NewLog();
+  CDlgNewNation d(m_pWifeSide, m_pHusbandSide);
+  const std::string log = NewLog();
+  EXPECT_FALSE(HasLoadError(log)) << log;
+  // The labels are the Irda texts (the small campaign's lord has no name text of his own).
+  for (int32_t id : {0, 2, 4, 6, 7, 11, 12, 13, 14, 15}) EXPECT_FALSE(d.GetTextBlockState(id).strText.empty()) << id;
+  EXPECT_EQ(d.GetSprite(3200013), nullptr) << "no panel";
+  const CPoint2i at(213, 171);
+  EXPECT_EQ(d.GetTextBlockState(0).nX, at.m_nX + 72);
+  const struct {
+    int32_t nLabel, nNew, nFormer, y;
+  } rows[] = {{11, 21, 26, 213}, {12, 22, 27, 231}, {13, 23, 28, 249}, {14, 24, 29, 267}, {15, 25, 30, 285}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(d.GetTextBlockState(r.nLabel).nX, at.m_nX + 58) << r.nLabel;
+    EXPECT_EQ(d.GetTextBlockState(r.nNew).nX, at.m_nX + 190) << r.nNew;
+    EXPECT_EQ(d.GetTextBlockState(r.nFormer).nX, at.m_nX + 379) << r.nFormer;
+    for (int32_t id : {r.nLabel, r.nNew, r.nFormer}) EXPECT_EQ(d.GetTextBlockState(id).nY, at.m_nY + r.y) << id;
+  }
+  auto decimal = [](long n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  };
+  EXPECT_EQ(d.GetTextBlockState(21).strText, decimal(std::lround(100.0 * m_pWifeSide->GetMilitaryRating())));
+  EXPECT_EQ(d.GetTextBlockState(27).strText, decimal(std::lround(100.0 * m_pHusbandSide->GetEconomyRating())));
+  EXPECT_EQ(d.GetTextBlockState(23).strText, decimal(m_pWifeSide->GetPopulation()));
+  EXPECT_EQ(d.GetTextBlockState(24).strText, u"1");
+  EXPECT_EQ(d.GetTextBlockState(29).strText, u"2");
+  EXPECT_NE(d.GetTextBlockState(25).strText, u"");
+  EXPECT_EQ(d.GetTextBlockState(30).strText, u"") << "the former clan has no capital";
+  // The new lord's name follows its label, and the label stands below the clan's name.
+  EXPECT_GT(d.GetTextBlockState(3).nX, d.GetTextBlockState(2).nX);
+  EXPECT_GT(d.GetTextBlockState(2).nY, d.GetTextBlockState(4).nY);
+  EXPECT_FALSE(d.GetTextBlockState(3).strText.empty());
+  const CDDSprite* pPortrait = d.GetSprite(0);
+  ASSERT_NE(pPortrait, nullptr);
+  EXPECT_EQ(pPortrait->GetPosition(), CPoint2i(at.m_nX + 58, at.m_nY + 92));
+  CPerson* pNewRuler = m_pWifeSide->GetRuler(false);
+  if (g_dwGameFlags2 & GAMEFLAG2_PERSON_FAMILY_ICON) {
+    EXPECT_NE(d.GetSprite(pNewRuler->m_nID + 1600009), nullptr) << "the ruler's icon";
+  }
+  ASSERT_NE(d.GetSprite(1), nullptr);
+  EXPECT_EQ(d.GetSprite(1)->GetPosition(), CPoint2i(at.m_nX + 170, at.m_nY + 170));
+  ASSERT_NE(d.GetSprite(3), nullptr);
+  EXPECT_EQ(d.GetSprite(3)->GetPosition(), CPoint2i(at.m_nX + 475, at.m_nY + 170));
 }
 
 }  // namespace

@@ -5,19 +5,32 @@
 # (the status panel names it as the browsing did), a click on the player's army shows its panel,
 # the influence-zones button lays the overlay over the map, C raises the city panel, A
 # raises the army management panel in its place, a right click on a person's row there opens his
-# information and Return closes it; each screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
+# information and Return closes it; A lowers the panel, and the army, selected again, marches
+# where a click on the map orders it; each screenshot differs from the one before. Esc, Main
+# menu, Yes and Exit end the program.
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
 e2e_start_game 180
 
 BUTTON=112,80,30
-map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; }
+# The map is up once the frame of its panels shows at the left edge (the menu's buttons gone is
+# not enough: the loading screen comes between them).
+map_ready() {
+  e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120
+  e2e_wait_pixel "$WIN" 5 600 is 162,131,87 120
+}
 # Screenshots until the part differs from the earlier screenshot's (the clouds drift elsewhere,
 # and a slow frame may lag behind the input), and until the part stays the same (a picture fading
 # in or out has come to rest).
 changed() { e2e_part_changed "$1" "$2" "$3"; }
 settled() { e2e_part_settled "$1" "$2"; }
+# "x y": the top left corner of the letters of the castle name plate on the map of the screenshot
+# (one plate is in view).
+plate_at() {
+  convert "$E2E_WORK/$1.bmp" -crop "$MAP_AREA" +repage -fill black +opaque "rgb($PLATE_TEXT)" \
+    -fill white -opaque "rgb($PLATE_TEXT)" -format "%@\n" info: | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1 \2/'
+}
 STATUS_AREA=612x170+412+561
 STATUS_NAME=300x24+640+598
 ARMY_PANEL=600x150+420+600
@@ -27,6 +40,10 @@ PANEL_AREA=600x400+420+360
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
 PERSON_DIALOG=300x200+300+250
+PERSON_FRAME=680x8+165+88       # the person dialog's gilt top edge
+PERSON_FRAME_GOLD=255,240,150
+MAP_AREA=1024x450+0+0           # the map above the panels
+PLATE_TEXT=60,45,30             # the letters of a castle's name plate
 PAUSE_MENU=300x300+750+250
 YES_DIALOG=300x120+440+430
 
@@ -101,11 +118,60 @@ changed army city "$ARMY_LIST"
 settled army "$PANEL_AREA"
 xdotool mousemove --window "$WIN" 600 404 sleep 0.1 click 3
 changed person army "$PERSON_DIALOG"
+settled person "$PERSON_DIALOG"
+[ "$(e2e_count_colour person "$PERSON_FRAME" "$PERSON_FRAME_GOLD")" -ge 600 ] ||
+  e2e_fail "a right click on a person's row opens no person dialog"
 xdotool mousemove --window "$WIN" 700 100 key Return
 changed army_again person "$PERSON_DIALOG"
+settled army_again "$PERSON_DIALOG"
+[ "$(e2e_count_colour army_again "$PERSON_FRAME" "$PERSON_FRAME_GOLD")" -eq 0 ] ||
+  e2e_fail "Return leaves the person dialog open"
+
+# A lowers the army management panel again; a click on the army selects it, the mouse on the map
+# plans its route there and a click gives the order: the army marches, and its symbol comes to
+# stand where the click was, measured from the capital's name plate (the view may follow the
+# army as it goes).
+xdotool key a
+changed castle_info army_again "$ARMY_LIST"
+settled castle_info "$PANEL_AREA"
+e2e_click $((512 + ax)) $((305 + ay))
+xdotool mousemove --window "$WIN" 700 100
+changed army_again2 castle_info "$ARMY_PANEL"
+settled army_again2 "$ARMY_PANEL"
+read -r px py < <(plate_at army_again2)
+read -r bx by bn < <(e2e_colour_centre army_again2 80x80+$((512 + ax - 40))+$((305 + ay - 40)) "$ARMY_TEAL")
+[ "$bn" -ge 50 ] || e2e_fail "the army's symbol is not where it was clicked"
+bx=$((512 + ax - 40 + bx)); by=$((305 + ay - 40 + by))
+tx=$((bx + 100)); ty=$((by - 160))   # the order's place, on open ground up and right
+xdotool mousemove --window "$WIN" $((tx - 10)) $((ty + 10)) sleep 0.1 mousemove --window "$WIN" "$tx" "$ty" \
+  sleep 0.1 click 1
+# The screenshots, shifted by as much as the plate has moved: the army's symbol leaves the place
+# where it stood and stands in the one the order named.
+marched=""
+end=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$end" ]; do
+  e2e_grab marching
+  read -r px2 py2 < <(plate_at marching)
+  sx=$((px2 - px)); sy=$((py2 - py))
+  there=$(e2e_count_colour marching 60x60+$((tx + sx - 30))+$((ty + sy - 30)) "$ARMY_TEAL")
+  left=$(e2e_count_colour marching 40x40+$((bx + sx - 20))+$((by + sy - 20)) "$ARMY_TEAL")
+  if [ "$there" -ge 50 ] && [ "$left" -eq 0 ]; then marched=1; break; fi
+  e2e_alive
+  sleep 0.1
+done
+[ -n "$marched" ] ||
+  e2e_fail "the army does not march where the order sent it ($there of its pixels there, $left where it stood)"
+# The march ends where its points run out: the castle's figures come back in the army's panel.
+end=$((SECONDS + 20))
+until [ "$(e2e_count_colour marching "$ARMY_PANEL" "$ARMY_TEAL")" -eq 0 ]; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the army's march does not end"
+  e2e_alive
+  sleep 0.1
+  e2e_grab marching
+done
 
 xdotool key Escape              # the pause menu
-changed pause army_again "$PAUSE_MENU"
+changed pause marching "$PAUSE_MENU"
 settled pause "$PAUSE_MENU"
 e2e_click 900 370               # Main menu
 changed leave pause "$YES_DIALOG"

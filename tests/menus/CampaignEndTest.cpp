@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -53,6 +56,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kPlayerNation = 12;
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string KeyText(const char* pszKey) {
+  const CTextBlock* p = DLG_GetTextBlockByTag(pszKey);
+  return p ? std::u16string(p->GetText()) : std::u16string();
+}
 constexpr int32_t kRulerID = 266;
 
 // The screen as a test owns it: a continued campaign it handed over goes with it.
@@ -200,6 +210,119 @@ TEST_F(CampaignEndTest, TheReportShowsTheCountersTheRulerAndToggleTheScore) {
   const CHistoryRecord* pReign = screen->FindReign(*c->m_personList.FindById(kRulerID));
   ASSERT_NE(pReign, nullptr);
   EXPECT_EQ(pReign->m_dateEnd.m_nYear, c->m_date.m_nYear);
+}
+
+// Every figure of the score table: the ruler's description by his ratings, his total score, his
+// own rows and the reign's military rows, and the reign record closed with the nation's figures.
+TEST_F(CampaignEndTest, TheScoreTableShowsEveryFigureOfTheRulerAndHisReign) {
+  CCampaignData* c = Campaign();
+  CPerson* pRuler = c->m_personList.FindById(kRulerID);
+  CHistoryRecord* pReign = pRuler->m_listHistoryIDs.FindLatest(kPlayerNation);
+  ASSERT_NE(pReign, nullptr);
+  int32_t* f = pReign->m_anFigures;
+  f[HISTORY_ASSASSINATIONS] = 2;
+  f[HISTORY_BATTLES_WON] = 5;
+  f[HISTORY_BATTLES_LOST] = 3;
+  f[HISTORY_NATIONS_ELIMINATED] = 1;
+  f[HISTORY_CASTLES_TAKEN_BY_FORCE] = 4;
+  f[HISTORY_CASTLES_GAINED] = 6;
+  pRuler->m_reward.m_nBattlesWon = 7;
+  pRuler->m_reward.m_nBattlesLost = 11;
+  // Of middling honour (his integrity as it was), and his nation's economy rose by 70.
+  const CNation* pNation = c->m_nationList.GetNationByID(kPlayerNation);
+  f[HISTORY_START_ECONOMY] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating())) - 70;
+  pRuler->m_nInitialIntegrity = pRuler->m_nIntegrity;
+  auto screen = Open(c);
+  ASSERT_TRUE(screen->m_bReportBuilt);
+  // The reign ends with the nation's figures of today.
+  EXPECT_EQ(f[HISTORY_END_POPULATION], pNation->GetPopulation());
+  EXPECT_EQ(f[HISTORY_END_ECONOMY], std::lround(100.0 * pNation->GetEconomyRating()));
+  EXPECT_EQ(f[HISTORY_END_PUBLIC_ORDER], std::lround(100.0 * pNation->GetPublicOrderRating()));
+  EXPECT_EQ(f[HISTORY_END_GOLD_PER_POPULATION], std::lround(100.0 * pNation->GetGoldPerPopulation()));
+  EXPECT_EQ(pRuler->GetNationRecordGain(), 70);
+  EXPECT_EQ(pRuler->GetIntegrityTrend(), 50);
+  const std::string key = "LOCALTEXT_STD_CMPGNEND_RULER_DESC_" + std::string(CDDModeCmpgnEnd::RatingBand(pRuler->GetBraveryRating())) +
+                          "_BRV_MED_HNR_HI_ACH";
+  EXPECT_EQ(screen->GetRulerDescriptionKey(), key);
+  EXPECT_EQ(Text(*screen, 1021), KeyText(key.c_str())) << "the description above the score";
+  EXPECT_FALSE(Text(*screen, 1021).empty());
+  // The total score counts the reign: 3 x (6 - 2) + 2 x 4 + 5 x 1 - 3 + 5.
+  const int nScore = pRuler->GetCampaignScore();
+  EXPECT_EQ(Text(*screen, 1083), Wide(std::to_string(nScore)));
+  for (int i : {HISTORY_ASSASSINATIONS, HISTORY_BATTLES_WON, HISTORY_BATTLES_LOST, HISTORY_NATIONS_ELIMINATED,
+                HISTORY_CASTLES_TAKEN_BY_FORCE, HISTORY_CASTLES_GAINED})
+    f[i] = 0;
+  EXPECT_EQ(pRuler->GetCampaignScore(), nScore - 27);
+  const struct {
+    int32_t nTitle, nValue;
+    const char* pszValue;
+  } rows[] = {
+      {1027, 1058, "18"},         // the ruler's battles
+      {1028, 1059, "  7 /  11"},  // won and lost
+      {1031, 1062, "2"},          // assassinations of the reign
+      {1049, 1076, "8"},          // the reign's battles
+      {1050, 1077, "  5 /   3"},
+      {1051, 1078, "1"},  // nations eliminated
+      {1052, 1079, "4"},  // cities taken
+      {1053, 1080, "6"},  // cities converted
+  };
+  for (const auto& r : rows) {
+    EXPECT_NE(screen->m_pScene->GetTextBlock(r.nTitle), nullptr) << r.nTitle;
+    EXPECT_EQ(Text(*screen, r.nValue), Wide(r.pszValue)) << r.nValue;
+  }
+  EXPECT_EQ(Text(*screen, 1075), Wide(std::to_string(pNation->GetArmyTroopCount())));
+  // Every block stands in the range the toggle shows and hides.
+  Click(*screen, CMPGNEND_TOGGLE_SCORE);
+  for (int32_t id : {1021, 1081, 1082, 1083, 1062, 1080}) EXPECT_TRUE(TextShown(*screen, id)) << id;
+  // The value stands right of its title, the columns below the total score.
+  const CTextBlock* pTotal = screen->m_pScene->GetTextBlock(1082);
+  const CTextBlock* pColumn = screen->m_pScene->GetTextBlock(1047);
+  ASSERT_NE(pTotal, nullptr);
+  ASSERT_NE(pColumn, nullptr);
+  EXPECT_EQ(pTotal->m_nX, 458);
+  EXPECT_GT(screen->m_pScene->GetTextBlock(1083)->m_nX, pTotal->m_nX);
+  EXPECT_GT(pColumn->m_nY, pTotal->m_nY + 65);
+}
+
+// A right click on a portrait, or on one of its badges, opens the general information of its
+// person; elsewhere it opens nothing.
+TEST_F(CampaignEndTest, ARightClickOnAPortraitOpensItsPersonsInformation) {
+  CCampaignData* c = Campaign();
+  auto screen = Open(c);
+  auto rightClick = [&](CPoint2i pt) {
+    screen->HandleMessage(nullptr, plat::WM_RBUTTONDOWN, 0, At(pt));
+    screen->HandleMessage(nullptr, plat::WM_RBUTTONUP, 0, At(pt));
+  };
+  auto middle = [&](int32_t id) {
+    const CDDSprite* p = screen->m_pScene->GetSprite(id);
+    return p ? CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2) : CPoint2i(-1, -1);
+  };
+  rightClick(middle(CMPGNEND_RETURN));
+  EXPECT_EQ(screen->m_pCurrentDialog, nullptr) << "a button is no portrait";
+  ASSERT_NE(screen->m_pScene->GetSprite(CMPGNEND_FIRST_PORTRAIT), nullptr);
+  const int32_t nFirst = screen->m_mapPortraitPersons.at(CMPGNEND_FIRST_PORTRAIT);
+  rightClick(middle(CMPGNEND_FIRST_PORTRAIT));
+  auto* pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  ASSERT_NE(pInfo->m_pPerson, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson->m_nID, nFirst);
+  screen->CloseDialog();
+  EXPECT_EQ(NextMode(*screen), -1) << "closing it leaves the report as it was";
+  // The ruler's badge stands over his portrait: a click on it shows the ruler.
+  const CDDSprite* pBadge = screen->m_pScene->GetSprite(1011);
+  ASSERT_NE(pBadge, nullptr);
+  rightClick(CPoint2i(pBadge->m_nX + 2, pBadge->m_nY + 2));
+  pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, c->m_personList.FindById(kRulerID));
+}
+
+TEST(CampaignEndRatingsTest, RatingsFallInThreeBands) {
+  const struct {
+    int nRating;
+    const char* pszBand;
+  } cases[] = {{0, "LOW"}, {32, "LOW"}, {33, "MED"}, {67, "MED"}, {68, "HI"}, {100, "HI"}};
+  for (const auto& k : cases) EXPECT_STREQ(CDDModeCmpgnEnd::RatingBand(k.nRating), k.pszBand) << k.nRating;
 }
 
 TEST_F(CampaignEndTest, ThirtyPortraitsFillAPageAndNextAndPreviousTurnThem) {
@@ -500,6 +623,14 @@ TEST_F(CampaignEndIrdaTest, TheFirstClickShowsTheReportOnTheClansBackground) {
     EXPECT_EQ(Text(*screen, 1112), u"  7 /   2") << k.nNation;
     EXPECT_NE(screen->m_pScene->GetTextBlock(1128), nullptr) << k.nNation << ": the clan's soldiers";
     EXPECT_NE(screen->m_pScene->GetTextBlock(2135), nullptr) << k.nNation << ": the heading";
+    // The description in the Irda keys, the assassinations and the reign's military rows, and no
+    // total score.
+    EXPECT_EQ(screen->GetRulerDescriptionKey("LOCALTEXT_Irda_CMPGNEND_RULER_DESC_").rfind("LOCALTEXT_Irda_", 0), 0u);
+    EXPECT_FALSE(Text(*screen, 1074).empty()) << k.nNation;
+    for (int32_t id : {1084, 1115, 1102, 1129, 1103, 1130, 1104, 1131, 1105, 1132, 1106, 1133})
+      EXPECT_NE(screen->m_pScene->GetTextBlock(id), nullptr) << k.nNation << ": " << id;
+    EXPECT_EQ(Text(*screen, 1130), u"  0 /   0") << k.nNation << ": a reign without battles";
+    EXPECT_EQ(screen->m_pScene->GetTextBlock(1083), nullptr) << k.nNation;
     const CDDSprite* pPortrait = screen->m_pScene->GetSprite(CMPGNEND_IRDA_RULER_PORTRAIT);
     ASSERT_NE(pPortrait, nullptr) << k.nNation;
     EXPECT_EQ(pPortrait->GetPosition(), CPoint2i(488, 51));

@@ -229,8 +229,14 @@ TEST_F(DebriefTest, PersonsAreTrainedForTheMissionTheyFaceNext) {
   const int32_t nBefore = p->m_reward.m_nMeritAdjustment;
   screen.TrainPersonsForMission(9);
   EXPECT_EQ(p->m_reward.m_nMeritAdjustment, nBefore);
+  // Mission 10 trains him, and raises the unit skill of his own troops' class only.
+  p->m_nTroopType = 2;
+  CTable& t = p->m_tableSkills;
+  t.m_nUnitSkill0 = t.m_nUnitSkill1 = t.m_nUnitSkill2 = t.m_nUnitSkill3 = 20;
   screen.TrainPersonsForMission(10);
   EXPECT_EQ(p->m_reward.m_nMeritAdjustment, nBefore + 300);
+  EXPECT_EQ(t.m_nUnitSkill2, 21);
+  EXPECT_EQ(t.m_nUnitSkill0 + t.m_nUnitSkill1 + t.m_nUnitSkill3, 60) << "the other classes stay";
   // Numbers outside the campaign change nothing.
   screen.TrainPersonsForMission(31);
   EXPECT_EQ(p->m_reward.m_nMeritAdjustment, nBefore + 300);

@@ -5,6 +5,7 @@
 
 #include "campaign/Castle.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Job.h"
 #include "nations/JobList.h"
 #include "nations/Nation.h"
@@ -100,6 +101,10 @@ TEST(JobMissionTest, EveryKindSucceedsStrongAndFailsWeak) {
       SeedRandomStream(0, 4711);
       const int32_t nAgentID = bStrong ? k.nAgentID : kAgent;
       MissionWorld w(bStrong, nAgentID);
+      // The agent's ruler and his reign, which counts the killings.
+      CHistoryRecord reign;
+      reign.m_nNationID = 1;
+      w.c.AddPerson(101, w.home, PERSON_JOB_RULER)->m_listHistoryIDs.AddTail(&reign);
       int32_t nTarget = w.town->m_nID;
       if (k.dwKind & NINJA_ACTION_ARMY_MISSION) nTarget = w.army->m_nID;
       if (k.dwKind == 0x400) {
@@ -123,6 +128,7 @@ TEST(JobMissionTest, EveryKindSucceedsStrongAndFailsWeak) {
         EXPECT_EQ(w.governor->m_nLoyalty, nLoyalty);
         EXPECT_NE(w.c.m_campaign.m_personList.FindById(kCommander), nullptr);
         EXPECT_LE(pJob->m_nExperience, 0);
+        EXPECT_EQ(reign.m_anFigures[HISTORY_ASSASSINATIONS], 0);
         continue;
       }
       EXPECT_NE(r & JOB_MISSION_SUCCEEDED, 0u) << r;
@@ -173,6 +179,7 @@ TEST(JobMissionTest, EveryKindSucceedsStrongAndFailsWeak) {
         default:
           break;
       }
+      EXPECT_EQ(reign.m_anFigures[HISTORY_ASSASSINATIONS], k.dwKind == 0x10 || k.dwKind == 0x200 ? 1 : 0);
       // Experience for an agent who lives (Brask: ten times the base).
       if (w.AgentAlive() && (r & JOB_MISSION_SUCCEEDED) && k.dwKind != 0x4 && k.dwKind != 0x80 &&
           k.dwKind != 0x800) {

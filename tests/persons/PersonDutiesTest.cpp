@@ -90,12 +90,12 @@ TEST(PersonDutiesTest, CampaignScoreAddsTheReignAndThePlayersArmies) {
 
   CHistoryRecord reign;
   reign.m_nNationID = 2;
-  reign.m_anFigures[1] = 2;
-  reign.m_anFigures[21] = 10;
-  reign.m_anFigures[20] = 4;
-  reign.m_anFigures[19] = 1;
-  reign.m_anFigures[18] = 6;
-  reign.m_anFigures[17] = 3;
+  reign.m_anFigures[HISTORY_ASSASSINATIONS] = 2;
+  reign.m_anFigures[HISTORY_CASTLES_GAINED] = 10;
+  reign.m_anFigures[HISTORY_CASTLES_TAKEN_BY_FORCE] = 4;
+  reign.m_anFigures[HISTORY_NATIONS_ELIMINATED] = 1;
+  reign.m_anFigures[HISTORY_BATTLES_LOST] = 6;
+  reign.m_anFigures[HISTORY_BATTLES_WON] = 3;
   p->m_listHistoryIDs.AddTail(&reign);
   EXPECT_EQ(p->GetCampaignScore(), nBase + 25 + 3 * 8 + 2 * 4 + 5 - 6 + 3);
   p->m_listHistoryIDs.m_lstRecords.clear();

@@ -15,7 +15,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // in the top folders, beside the "data" folder that every variant reads.
   // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
   // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
-  // debriefing or mission of the sample set, and it has no Irda start campaign to end.
+  // debriefing or mission of the sample set.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -27,7 +27,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
         "Brask palace treaty page", "Brask palace visit page", "Brask palace tech page"},
        {}},
       {EGameVariant::Irda,
-       {"Irda number prompt", "Irda deployment", "Irda campaign end", "Irda deployment pause menu",
+       {"Irda number prompt", "Irda deployment", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda mission", "Irda palace covert page",
         "Irda palace treaty page", "Irda palace visit page", "Irda palace tech page"},
        {}},

@@ -42,6 +42,34 @@ TEST(LocalTextSampleKeysTest, KeysReadAsEnglish) {
   for (const auto& k : sampledata::kTextKeys) EXPECT_TRUE(keys.insert(k.key).second) << k.key;
 }
 
+// The person dialog's statistics and troop pages show these labels beside their numbers: a text
+// made of the key's words ("Info stats label battles linf") tells the player nothing.
+TEST(LocalTextSampleKeysTest, ThePersonDialogsLabelsHaveWords) {
+  const char* const labels[] = {
+      "LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_LINF",
+      "LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_HINF",
+      "LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_ARCHER",
+      "LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_CAVALRY",
+      "LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_RIFLE",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_LIGHT_INF",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_HEAVY_INF",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_ARCHERS",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_CAVALRY",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_RIFLE",
+      "LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_LINF",
+      "LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_HINF",
+      "LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_ARCHER",
+      "LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_CAVALRY",
+      "LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_DESCRIPTION_RIFLE",
+  };
+  for (const char* label : labels) {
+    const auto it = std::find_if(sampledata::kTextKeys.begin(), sampledata::kTextKeys.end(),
+                                 [&](const sampledata::TextKey& k) { return std::string(k.key) == label; });
+    ASSERT_NE(it, sampledata::kTextKeys.end()) << label;
+    EXPECT_NE(sampledata::TextOfKey(*it), sampledata::RenderTextKey(label)) << label;
+  }
+}
+
 TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   std::string error;
   g_dwGameFlags = 0;

@@ -92,6 +92,7 @@ std::unique_ptr<CCampaignData> MakeCampaign() {
 
   CJob* pJob = cd.CreateJob(pReserve, NINJA_ACTION_CASTLE_MISSION, kOtherCapital);
   pJob->m_date = CDate(kYear - 1, 2, 1, 0, 0);
+  pReserve->m_listMissions.AddTail(pJob);  // the agent keeps his mission
 
   auto* pReign = new CHistoryRecord();
   pReign->m_nID = 1;
@@ -99,6 +100,7 @@ std::unique_ptr<CCampaignData> MakeCampaign() {
   pReign->m_nNationID = kPlayerNation;
   pReign->m_dateStart = CDate(1545, 0, 1, 0, 0);
   cd.m_historyList.AddTail(pReign);
+  pRuler->m_listHistoryIDs.AddTail(pReign);  // the ruler keeps his reign
 
   CTerritory* pTerritory = cd.CreateTerritory();
   pTerritory->m_strName = "Marsh";

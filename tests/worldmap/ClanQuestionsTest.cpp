@@ -302,28 +302,66 @@ TEST_F(IrdaClanQuestionsTest, NoToTheHostagesReturnKeepsTheQuelmWarAndCostsHisLi
   EXPECT_EQ(Person(126)->m_nVirtue, 65);
 }
 
-TEST_F(IrdaClanQuestionsTest, TheSecondWarningSharesTheCapturesFlagAndNoDishearnsTheVarek) {
+// The two warnings of the Quelm army keep their own bits: the capture's bit stops neither, and
+// neither stops the capture. Both come when the rival's tally beats the draw: the first while the
+// Quelm lord, at war with the player, has no army in the field, the second once he has.
+TEST_F(IrdaClanQuestionsTest, TheTwoWarningsKeepTheirOwnBitsAndNoDisheartensTheVarek) {
+  const std::string kFirst = "LOCALTEXT_Irda_EVENTS_VAREK_QUESTION_FIRST_WARNIING_OF_QUELM_ARMY";
+  const std::string kSecond = "LOCALTEXT_Irda_EVENTS_VAREK_QUESTION_SECOND_WARNIING_OF_QUELM_ARMY";
   C().m_nPlayerNationID = 9;
   CPerson* pLord = Person(266);
   ASSERT_NE(pLord, nullptr);
+  ASSERT_EQ(pLord->FindWorldArmy(), nullptr);
   ASSERT_FALSE(C().m_worldArmyList.m_lstArmies.empty());
-  C().m_worldArmyList.m_lstArmies.front()->m_listPersons.AddTail(pLord);
   CDDModeWrld::RivalBattleTally(C()) = 100;
-  Clan() = 0x1;  // the capture took the bit
+  Clan() = 0x1;  // the capture was asked
+  ClearRelations();
   W().CheckVarekClanEventsIrda(50);
-  EXPECT_EQ(Question(), nullptr);
-  Clan() = 0;
+  EXPECT_EQ(Question(), nullptr) << "the first warning waits for the war with the Quelm clan";
+  Nation(9)->m_setAtWar.Insert(10);
+  Nation(10)->m_setAtWar.Insert(9);
+  W().CheckVarekClanEventsIrda(100);
+  EXPECT_EQ(Question(), nullptr) << "the tally must beat the draw";
   W().CheckVarekClanEventsIrda(50);
   CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
-  EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_EVENTS_VAREK_QUESTION_SECOND_WARNIING_OF_QUELM_ARMY"));
+  EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag(kFirst.c_str()));
+  const uint32_t dwFirst = Clan() & ~0x1u;
+  EXPECT_NE(dwFirst, 0u) << "a bit of its own";
+  DropDialogs();
+  W().CheckVarekClanEventsIrda(50);
+  EXPECT_EQ(Question(), nullptr) << "asked once";
+
+  // The lord takes the field: the second warning, whatever the capture's bit.
+  C().m_worldArmyList.m_lstArmies.front()->m_listPersons.AddTail(pLord);
+  W().CheckVarekClanEventsIrda(100);
+  EXPECT_EQ(Question(), nullptr) << "the tally must beat the draw";
+  W().CheckVarekClanEventsIrda(50);
+  pAsk = AskedOf(WRLD_EVENT_VAREK);
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag(kSecond.c_str()));
+  const uint32_t dwSecond = Clan() & ~(0x1u | dwFirst);
+  EXPECT_NE(dwSecond, 0u) << "a bit of its own";
   CPerson* pVarek = Make(10900, 9, 8, 30, true);
   pVarek->m_nSpareValueF = 40;
   Answer(pAsk, false);
   EXPECT_EQ(Clan2() & 0x10, 0x10u);
   EXPECT_EQ(pVarek->m_nSpareValueF, 30);
   EXPECT_EQ(AnswerText(), KeyText("LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_SECOND_WARNIING_OF_QUELM_ARMY_NO"));
+  DropDialogs();
   C().m_worldArmyList.m_lstArmies.front()->m_listPersons.m_lstPersons.remove(pLord);
+
+  // No first warning after the second.
+  Clan() = dwSecond;
+  W().CheckVarekClanEventsIrda(50);
+  EXPECT_EQ(Question(), nullptr);
+  // Neither warning keeps the hostage from being taken.
+  SetUpHostage(1549);
+  Clan() = dwFirst | dwSecond;
+  W().CheckVarekClanEventsIrda(100);
+  pAsk = AskedOf(WRLD_EVENT_VAREK);
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_EQ(Clan() & 0x1, 0x1u);
 }
 
 TEST_F(IrdaClanQuestionsTest, DorrimNoAnswersMoveOnlyTheirFriendshipsAndCutLongTexts) {

@@ -330,8 +330,9 @@ TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
     EXPECT_EQ(pReport->m_listArmies.Contains(own), k.bOwnKept);
     EXPECT_EQ(pReport->m_listEnemyArmies.Contains(enemy), k.bEnemyKept);
     // Each nation's reign counts the battle; a siege also counts for the castle.
-    EXPECT_EQ(reign1.m_anFigures[k.bPlayerWon ? 19 : 20], before1.m_anFigures[k.bPlayerWon ? 19 : 20] + 1);
-    EXPECT_EQ(reign2.m_anFigures[k.bPlayerWon ? 20 : 19], before2.m_anFigures[k.bPlayerWon ? 20 : 19] + 1);
+    const int nWon = HISTORY_BATTLES_WON, nLost = HISTORY_BATTLES_LOST;
+    EXPECT_EQ(reign1.m_anFigures[k.bPlayerWon ? nWon : nLost], before1.m_anFigures[k.bPlayerWon ? nWon : nLost] + 1);
+    EXPECT_EQ(reign2.m_anFigures[k.bPlayerWon ? nLost : nWon], before2.m_anFigures[k.bPlayerWon ? nLost : nWon] + 1);
     const int nRow = 3 - 1;
     if (!k.bAtCastle) {
       EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], before1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld]);

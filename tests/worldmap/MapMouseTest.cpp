@@ -998,9 +998,18 @@ TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncov
   ASSERT_NE(pGovernor, nullptr);
   const std::u16string shown = pGovernor->GetText();
   pGovernor->SetText(u"stale");
+  int nOwn = 0;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->GetNationID() == w.m_pSelectedCastle->GetNationID()) ++nOwn;
+  ASSERT_GT(nOwn, 1);
+  const CDDSprite* pNextCastle = Scene().GetSprite(WRLD_SPRITE_NEXT_CASTLE);
+  ASSERT_NE(pNextCastle, nullptr);
+  w.ShowCastleShiftButtons(false);  // as a city panel opened before the army panel hides them
   Click(PointOn(WRLD_SPRITE_BTN_LOWER_ARMY));
   EXPECT_FALSE(w.m_bArmyPanelOpen);
   EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_TRUE(pNextCastle->IsVisible()) << "the castles of the nation may be browsed again";
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_PREV_CASTLE)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
   EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
 }

@@ -11,6 +11,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/path/NearbyVertexChooser.h"
 #include "nations/WrldInfluenceMap.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/MenuFiles.h"
@@ -126,6 +127,21 @@ TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Bytes(ids[i]), shipped[i]) << ids[i];
   // Every land cell has a highway vertex; the picture of detached cells is not written.
   EXPECT_FALSE(plat::FileExists("highwaymapresult_land.bmp"));
+  // The tables hold what searching every candidate of a cell gives, here checked on every 7th
+  // cell (which meets every row and column): the builder skips only searches that cannot win.
+  for (CPathMapInformation* map :
+       {&m_small.m_campaign.m_landPathMap, &m_small.m_campaign.m_seaPathMap}) {
+    int checked = 0;
+    for (int c = 0; c < map->GetColumns() * map->GetRows(); c += 7) {
+      const int32_t v = CNearbyVertexChooser::ChooseBySearchingEach(
+          *map, c, loader.m_pathFinder, 5, WRLD_HIGHWAY_RADIUS, WRLD_HIGHWAY_SEARCH_LIMIT);
+      ASSERT_EQ(map->m_NearbyVertices.GetAt(c), v < 0 ? 0xFFFF : v) << "cell " << c;
+      checked += v >= 0;
+    }
+    if (map == &m_small.m_campaign.m_landPathMap) {
+      EXPECT_GT(checked, 9000);
+    }
+  }
 }
 
 // A route through the highway graph joins every pair of castles, without gaps.

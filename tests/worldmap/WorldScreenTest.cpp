@@ -51,6 +51,8 @@
 #include "persons/TerritoryList.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
+#include "dialogs/DialogParts.h"
+#include "support/ScopedGlobals.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -120,6 +122,37 @@ TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
   EXPECT_EQ(std::u16string(pDate->GetText()), u"1542");
   // Without the projection bit the grid is not drawn at Init.
   EXPECT_EQ(w.m_nHexLineCount, 0);
+}
+
+// While the map builds its data the player sees each stage's text at the top left of the map, each
+// drawn as its stage begins, and no text once the map is built.
+TEST_F(WorldScreenTest, TheLoadShowsEachStageAtTheTopLeftAndThenNoText) {
+  struct StageRecorder : BufferRenderer {
+    StageRecorder() : BufferRenderer(1024, 768) {}
+    std::vector<std::u16string> texts;
+    HRESULT DrawScene(CScene* pScene) override {
+      const CTextBlock* p = pScene ? pScene->GetTextBlock(0) : nullptr;
+      if (p && p->m_nX == 20 && p->m_nY == 20) texts.push_back(p->GetText());
+      return BufferRenderer::DrawScene(pScene);
+    }
+  };
+  StageRecorder recorder;
+  ScopedValue<CRenderer*> renderer(g_pRenderer);
+  g_pRenderer = &recorder;
+  CDDModeWrld& w = Start();
+  std::vector<std::u16string> expected;
+  for (const char* key : {"LOCALTEXT_STD_WRLD_LOADING_TXT_CAMPAIGN_DATA",
+                          "LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA",
+                          "LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH",
+                          "LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP",
+                          "LOCALTEXT_STD_WRLD_LOADING_TXT_IMGSP"}) {
+    const CTextBlock* p = DLG_GetTextBlockByTag(key);
+    ASSERT_NE(p, nullptr) << key;
+    ASSERT_NE(p->GetText()[0], u'#') << key << " has no text in the sample set";
+    expected.push_back(p->GetText());
+  }
+  EXPECT_EQ(recorder.texts, expected);
+  EXPECT_EQ(w.GetScrollScene()->GetTextBlock(0), nullptr);
 }
 
 TEST_F(WorldScreenTest, CastleSizeClassesChangeAtTheirPopulations) {

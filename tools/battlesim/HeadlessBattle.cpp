@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include <filesystem>
+#include <iterator>
 #include <list>
+#include <string>
 #include <system_error>
 
 #include "army/Army.h"
@@ -70,6 +72,19 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
   }
   if (options.bAllComputer)
     for (CArmyInfo& army : m_Info.m_aArmyInfo) army.m_Player.m_nControlType = 1;
+  if (options.nHalvedArmy >= 0) {
+    if (options.nHalvedArmy >= static_cast<int>(std::size(m_Info.m_aArmyInfo))) {
+      if (pError) *pError = "the set-up record has no army " + std::to_string(options.nHalvedArmy);
+      return false;
+    }
+    CArmyInfo& army = m_Info.m_aArmyInfo[options.nHalvedArmy];
+    bool bDrop = true;
+    for (int s = 1; s < ARMY_GENERAL_SLOTS; ++s) {
+      if (army.m_nGeneralIDs[s] == -1) continue;
+      if (bDrop) army.m_nGeneralIDs[s] = -1;
+      bDrop = !bDrop;
+    }
+  }
   return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
                pError);
 }

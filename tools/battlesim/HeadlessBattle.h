@@ -43,6 +43,10 @@ struct SOptions {
   // Every army of a set-up or hand-over record fought by the computer, the player's too: a
   // player's army would otherwise stand where it was deployed, as no one gives it orders here.
   bool bAllComputer = false;
+  // The army (by its place in the set-up record) that fights with half its divisions: every
+  // other filled general slot after the lord's is left empty, the first of them included.
+  // Below 0: every army as the record has it.
+  int nHalvedArmy = -1;
 };
 
 class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {

@@ -38,6 +38,10 @@ const char kUsage[] =
     "                  as the deployment screen deploys a computer army, then the battle\n"
     "  --computer      every army of the set-up or hand-over record fought by the computer,\n"
     "                  the player's too (otherwise a player's army gets no orders here)\n"
+    "  --halve A       army A of the set-up record (0..3) fights with half its divisions: every\n"
+    "                  other filled general slot after the lord's is left empty, the first of\n"
+    "                  them included (on the castle field army 0 comes against the castle and\n"
+    "                  army 1 holds it)\n"
     "  --replay FILE   a battle replay (\".rpd\", relative to the data folder) instead: the\n"
     "                  recorded battle's set-up, seed, formation sets and orders on their frames\n"
     "  --frames N      simulation frames to run; default 2000\n"
@@ -186,6 +190,9 @@ int main(int argc, char** argv) {
       options.strReplayFile = argv[++i];
     } else if (!std::strcmp(a, "--computer")) {
       options.bAllComputer = true;
+    } else if (!std::strcmp(a, "--halve") && hasValue && ParseInt(argv[i + 1], 0, 3, &v)) {
+      options.nHalvedArmy = static_cast<int>(v);
+      ++i;
     } else if (!std::strcmp(a, "--castle")) {
       options.strSetupFile = sampledata::kSampleCastleSetupFile;
     } else if (!std::strcmp(a, "--field") && hasValue) {

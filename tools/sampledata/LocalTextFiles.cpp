@@ -139,8 +139,8 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
 // mission and the line), the default line and the special items' label; the campaign end's.
 std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names, texts;  // hold the characters for the program's life
-  names.reserve(200);
-  texts.reserve(200);
+  names.reserve(300);
+  texts.reserve(300);
   auto add = [&](const std::string& name, const std::string& text) {
     names.push_back(name);
     texts.push_back(text);
@@ -215,6 +215,17 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_EXIT", "Leave"},
   };
   for (const auto& row : kCampaignEnd) add(row[0], row[1]);
+  // The ruler's description by his bravery, honour and achievement.
+  const char* const kBands[] = {"LOW", "MED", "HI"};
+  const char* const kBravery[] = {"A timid", "A steady", "A bold"};
+  const char* const kHonour[] = {"faithless", "fair", "honourable"};
+  const char* const kAchievement[] = {"left the realm poorer", "kept the realm as it was", "made the realm great"};
+  for (const char* pszPrefix : {"LOCALTEXT_STD_CMPGNEND_RULER_DESC_", "LOCALTEXT_Irda_CMPGNEND_RULER_DESC_"})
+    for (int b = 0; b < 3; ++b)
+      for (int h = 0; h < 3; ++h)
+        for (int a = 0; a < 3; ++a)
+          add(std::string(pszPrefix) + kBands[b] + "_BRV_" + kBands[h] + "_HNR_" + kBands[a] + "_ACH",
+              std::string(kBravery[b]) + " and " + kHonour[h] + " ruler who " + kAchievement[a] + ".");
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;
 }
@@ -344,6 +355,12 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_MALE_ABBREVIATION", "M"},
     {"LOCALTEXT_STD_FEMALE_ABBREVIATION", "F"},
     {"LOCALTEXT_EVENT_MESS_ETYPE_ID_4_MANATORY_ACT_TEXT", "A child is born to your ruler."},
+    // The campaign map's loading stages, shown at its top left while it builds its data.
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_CAMPAIGN_DATA", "Loading the campaign..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA", "Surveying the land..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH", "Charting the roads..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP", "Drawing the borders..."},
+    {"LOCALTEXT_STD_WRLD_LOADING_TXT_IMGSP", "Placing the castles and armies..."},
     {"LOCALTEXT_STD_WRLD_DEATH_DLG_NAME", "A death in the realm"},
     {"LOCALTEXT_STD_WRLD_CAPTURED_DLG_NAME", "Taken prisoner"},
     {"LOCALTEXT_STD_WRLD_DEATH_DLG_NAME_LABEL", "Name:"},
@@ -865,17 +882,17 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Irda_TCTC_DEL_CUST_ARMY_FORMATION", "Delete this formation of yours?"},
     // The general information dialog, the civil rewards, the successor choice and the notices
     // of a coming of age and of tactic abilities.
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_DESCRIPTION_RIFLE"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_ARCHERS"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_CAVALRY"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_HEAVY_INF"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_LIGHT_INF"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_RIFLE"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_ARCHER"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_CAVALRY"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_HINF"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_LINF"},
-    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_RIFLE"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_DESCRIPTION_RIFLE", "Riflemen fire from afar and break a charge before it lands."},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_ARCHERS", "Archers at hand"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_CAVALRY", "Cavalry at hand"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_HEAVY_INF", "Heavy infantry at hand"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_LIGHT_INF", "Light infantry at hand"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_LABEL_AVAILABLE_RIFLE", "Riflemen at hand"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_ARCHER", "Archers"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_CAVALRY", "Cavalry"},
+    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_HINF", "Heavy inf."},
+    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_LINF", "Light inf."},
+    {"LOCALTEXT_Brask_GENERAL_INFO_STATS_LABEL_BATTLES_RIFLE", "Riflemen"},
     {"LOCALTEXT_CIVILREWARD_TO_ONLY_ONE", "Each person may receive only one reward."},
     {"LOCALTEXT_CIVILREWARD_TO_SELF", "The ruler cannot reward himself."},
     {"LOCALTEXT_Irda_CMPGNEND_RULERS_CHILD_AGE", "Age:"},
@@ -932,10 +949,10 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Ulvo_GENERAL_INFO_CATEGORY_DESCRIPTION_BIOGRAPHY"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_CATEGORY_DESCRIPTION_LEVEL_UP"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_CURRENT_DIV_SIZE_LABEL"},
-    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_ARCHER"},
-    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_CAVALRY"},
-    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_HINF"},
-    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_LINF"},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_ARCHER", "Archers shoot over the heads of the line and fear the horsemen."},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_CAVALRY", "Cavalry rides fast around the flanks and runs down archers."},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_HINF", "Heavy infantry holds the line and stands against a charge."},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_DIV_TYPE_DESCRIPTION_LINF", "Light infantry marches fast and fights in any ground."},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_GENERALS_KILLED_NONE"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_LEVEL_UP_AVAILABLE_LEVEL_UP_POINTS_LABEL"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_LEVEL_UP_COMBAT_SKILL_LABEL"},
@@ -1042,6 +1059,16 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"},
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", "Former nation:"},
     {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATION_RULER_TITLE", "Ruler:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_MAINDESC", "A new clan has risen in civil war against"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONNAME_TITLE", "New clan:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELRULER_TITLE", "Lord:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_TITLE", "The new clan"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", "The former clan"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_MILITARY_TITLE", "Military:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_ECONOMY_TITLE", "Economy:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_POPULATION_TITLE", "Population:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_CITYCOUNT_TITLE", "Castles:"},
+    {"LOCALTEXT_Irda_WRLD_NEWNATIONDLG_REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"},
     // The campaign date of a saved slot: era and, in the Irda layout, the month.
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", "BC"},
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", "AD"},

@@ -331,6 +331,8 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pArmy->m_nMorale = 60 + row.nCastle;
     pArmy->m_nSupplies = 500 + 10 * row.nCastle;
     pArmy->m_bComputerControlled = pCastle->GetNationID() != kSamplePlayerNationID;
+    // The saved turn has just begun: no army has marched yet.
+    pArmy->m_dMovePointsLeft = pArmy->m_dMovePointsPerTurn;
     for (int k = 0; k < 2; ++k) {
       CPerson* pGeneral = NewPerson(c, nArmyGeneralID++, pCastle->GetNationID(), row.nCastle,
                                     PERSON_JOB_GENERAL, 1510 + k * 8, true, kArmyLeaders[nArmy][k],

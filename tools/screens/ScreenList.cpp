@@ -12,7 +12,7 @@
 #include "battlefield/BattleResults.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
-#include "menus/records/CmpgnEndInfo.h"
+#include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
@@ -36,8 +36,12 @@
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "menus/DDModeCmpgnEnd.h"
+#include "menus/DDModeCmpgnEndIrda.h"
 #include "menus/DDModeMenu.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "menus/DDModeStartScreens.h"
+#include "nations/HistoryList.h"
 #include "persons/Person.h"
 #include "units/Unit.h"
 #include "platform/Clock.h"
@@ -51,6 +55,7 @@
 #include "dialogs/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
 #include "palace/DDDlgPalace.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
@@ -469,22 +474,63 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
 }
 
-// The end of the sample's start campaign, won, as the campaign map hands it over.
-std::string OpenCampaignEnd(EGameVariant, ModePtr& mode) {
-  SeeEveryHelp();
-  CCampaignData* pCampaign = CCampaignDataList::ReadStartCampaign();
-  if (!pCampaign) return "the sample set has no campaign of this variant to end";
+// The campaign end of the sample start campaign on its score page, as the player's ruler leaves
+// it with a reign that counted a few of everything: the lettered variants' report after the film
+// with its score toggled on, Irda's one page after the first click.
+// The campaign of the first sample slot, as the load dialog reads it; null without one.
+CCampaignData* ReadFirstSavedCampaign() {
+  CFileStream fs;
+  if (!fs.Open(FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]).c_str(), "rb"))
+    return nullptr;
+  CCampaignDataList list;
+  if (!list.Read(fs) || list.m_lstCampaigns.empty()) return nullptr;
+  CCampaignData* c = list.m_lstCampaigns.front();
+  list.Remove(c->m_nCampaignID, false);
+  return c;
+}
+
+std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
+  // The start campaign with the sample's player nation; a build without one (Irda keeps only
+  // saved campaigns) ends the campaign of the first saved slot.
+  CCampaignData* c = CCampaignDataList::ReadStartCampaign();
+  if (c)
+    c->m_nPlayerNationID = sampledata::kSamplePlayerNationID;
+  else
+    c = ReadFirstSavedCampaign();
+  if (!c) return "the data set has no campaign to end";
+  const CNation* pPlayer = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
+  if (const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr)
+    if (CHistoryRecord* pReign = pRuler->m_listHistoryIDs.FindLatest(c->m_nPlayerNationID)) {
+      int32_t* f = pReign->m_anFigures;
+      f[HISTORY_ASSASSINATIONS] = 1;
+      f[HISTORY_BATTLES_WON] = 6;
+      f[HISTORY_BATTLES_LOST] = 2;
+      f[HISTORY_NATIONS_ELIMINATED] = 1;
+      f[HISTORY_CASTLES_TAKEN_BY_FORCE] = 3;
+      f[HISTORY_CASTLES_GAINED] = 2;
+    }
   auto* pInfo = new CCmpgnEndInfo;
-  pInfo->m_pCampaignData = pCampaign;
-  pInfo->m_bVictory = true;
-  auto* pRecord = new CDDInterModeData;
-  pRecord->SetData(pInfo);
-  const HRESULT hr = GAME_InitMode(MODE_CMPGNEND, pRecord);
-  mode.reset(g_pCurrentMode);
-  g_pCurrentMode = nullptr;
-  if (!mode) return "the game has no campaign end screen";
-  if (FAILED(hr)) return "the campaign end screen does not start";
-  return Settle(*mode) ? "" : "the campaign end screen never comes to rest";
+  pInfo->m_pCampaignData = c;
+  if (v == EGameVariant::Irda) {
+    mode.reset(new CDDModeCmpgnEndIrda(pInfo));
+    if (mode->Init() < 0) return "the campaign end does not start";
+    // The first click opens the report.
+    mode->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, At(10, 10));
+    mode->HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, At(10, 10));
+  } else {
+    auto* pEnd = new CDDModeCmpgnEndUlvo(pInfo);
+    mode.reset(pEnd);
+    if (mode->Init() < 0) return "the campaign end does not start";
+    if (!pEnd->m_bReportBuilt) pEnd->OnVideoFinished();  // the sample films do not play here
+    if (!Settle(*mode)) return "the campaign end's report never comes to rest";
+    const CDDSprite* pToggle = mode->m_pScene ? mode->m_pScene->GetSprite(CMPGNEND_TOGGLE_SCORE) : nullptr;
+    if (!pToggle || !pToggle->IsVisible()) return "the report shows no score button";
+    ClickMode(*mode, pToggle);
+    if (!pEnd->m_bScoreShown) return "the score button does not show the score";
+  }
+  auto* pEnd = static_cast<CDDModeCmpgnEnd*>(mode.get());
+  if (!pEnd->m_bReportBuilt) return "the campaign end builds no report";
+  return Settle(*mode) ? "" : "the campaign end's score never comes to rest";
 }
 
 }  // namespace
@@ -692,7 +738,6 @@ const CScreenRun::SScreen kScreens[] = {
     {"deployment",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
     {"after-battle", OpenAfterBattle},
-    {"campaign end", OpenCampaignEnd},
     {"deployment pause menu",
      [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
     {"deployment options",
@@ -749,6 +794,7 @@ const CScreenRun::SScreen kScreens[] = {
     {"palace ranking page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_RANKING); }, kMapDrawers},
     {"palace tech page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TECH); }, kMapDrawers},
     {"palace foreign page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_FOREIGN); }, kMapDrawers},
+    {"campaign end score", OpenCampaignEndScore},
     {"persons list",
      [](EGameVariant v, ModePtr& m) {
        // The army panel is raised for a castle under the player's own control: the city panel

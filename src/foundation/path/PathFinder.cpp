@@ -121,9 +121,14 @@ CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
 }
 
 void CPathFinder::PrepareMapReading() {
-  for (int c = 0; c < 256; ++c) {
-    m_aStraightCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
-    m_aDiagonalCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+  // The step costs depend on the map's uniform-cost flag alone.
+  if (m_nCostsUniform != m_pMap->m_bUniformCost) {
+    for (int c = 0; c < 256; ++c) {
+      m_aStraightCost[c] =
+          m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
+      m_aDiagonalCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+    }
+    m_nCostsUniform = m_pMap->m_bUniformCost;
   }
   const CRect2i& bounds = m_pMap->m_Bounds;
   const bool grid = m_pMap->HasGrid() &&
@@ -184,10 +189,42 @@ bool CPathFinder::FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bT
   return found;
 }
 
-bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
-                               CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes,
-                               int* pnNodesUsed) {
-  if (nMaxNodes <= 0) return false;
+bool CPathFinder::FindPathCost(const CPoint2i& ptFrom, const CPoint2i& ptTo,
+                               CPathMapInformation* pMap, int nMaxNodes, double& dCost) {
+  dCost = 0.0;
+  if (!pMap) return false;
+  if (pMap->m_pPathDB) {
+    // Database routes are costed as FindPath lists them.
+    CPt2iList route;
+    if (!FindPath(ptFrom, ptTo, false, &route, pMap, nMaxNodes, nullptr)) return false;
+    dCost = pMap->GetPathCost(route);
+    return true;
+  }
+  if (!pMap->IsPointPassable(ptFrom) || !pMap->IsPointPassable(ptTo)) return false;
+  CPoint2i startCell;
+  CPathNode* goal = SearchGrid(ptFrom, ptTo, pMap, nMaxNodes, nullptr, startCell);
+  if (goal) {
+    // The cells of FindPath's route: the centres of the goal's ancestors after the start, then
+    // the destination; summed from the first, as GetPathCost does.
+    m_aRouteCells.clear();
+    m_aRouteCells.push_back(pMap->PointToCell(ptTo));
+    size_t steps = 0;
+    for (CPathNode* node = goal->m_pParent;
+         node && node->m_Cell != startCell && steps <= m_nNodeCount;
+         node = node->m_pParent, ++steps)
+      m_aRouteCells.push_back(pMap->PointToCell(pMap->CellCentre(node->m_Cell)));
+    for (size_t i = m_aRouteCells.size() - 1; i > 0; --i)
+      dCost += pMap->GetMoveCost(m_aRouteCells[i - 1], m_aRouteCells[i]);
+  }
+  FreeNodes();
+  m_pMap = nullptr;
+  return goal != nullptr;
+}
+
+CPathNode* CPathFinder::SearchGrid(const CPoint2i& ptFrom, const CPoint2i& ptTo,
+                                   CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed,
+                                   CPoint2i& startCell) {
+  if (nMaxNodes <= 0) return nullptr;
   m_pMap = pMap;
   FreeNodes();
   const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) *
@@ -202,10 +239,17 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
     cell.m_nY = std::clamp(cell.m_nY, 0, std::max(0, pMap->GetRows() - 1));
     return cell;
   };
-  const CPoint2i startCell = intoGrid(pMap->PointToCell(ptFrom));
+  startCell = intoGrid(pMap->PointToCell(ptFrom));
   const CPoint2i goalCell = intoGrid(pMap->PointToCell(ptTo));
   PrepareMapReading();
-  CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
+  return AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
+}
+
+bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
+                               CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes,
+                               int* pnNodesUsed) {
+  CPoint2i startCell;
+  CPathNode* goal = SearchGrid(ptFrom, ptTo, pMap, nMaxNodes, pnNodesUsed, startCell);
   if (!goal) {
     FreeNodes();
     m_pMap = nullptr;

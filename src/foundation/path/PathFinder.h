@@ -57,6 +57,10 @@ class CPathFinder {
   // gets the search's node counter (0 when no grid search ran).
   bool FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
                 CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
+  // The cost GetPathCost gives the route FindPath finds (flag 0), without building the route;
+  // false where FindPath finds none.
+  bool FindPathCost(const CPoint2i& ptFrom, const CPoint2i& ptTo, CPathMapInformation* pMap,
+                    int nMaxNodes, double& dCost);
   // The database route with its flags word (PATHFINDER_DB_*, and the database's reversed flag).
   bool FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
                         CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed,
@@ -99,6 +103,10 @@ class CPathFinder {
 
   bool FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
                     CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
+  // The grid search of FindGridPath: the goal's node (null when not reached) with the start's
+  // cell. The nodes stay until FreeNodes.
+  CPathNode* SearchGrid(const CPoint2i& ptFrom, const CPoint2i& ptTo, CPathMapInformation* pMap,
+                        int nMaxNodes, int* pnNodesUsed, CPoint2i& startCell);
   CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes,
                          int* pnNodesUsed);
   void Expand(CPathNode* pNode, const CPoint2i& goal);
@@ -122,6 +130,8 @@ class CPathFinder {
 
   double m_aStraightCost[256] = {};
   double m_aDiagonalCost[256] = {};
+  int m_nCostsUniform = -1;  // the uniform-cost flag the two tables were read for; -1 none yet
+  std::vector<CPoint2i> m_aRouteCells;  // FindPathCost's cells, goal first
   CRect2i m_DirectRect;
   COpenList m_Open;
   CPathNode* m_pClosed = nullptr;  // first node of the closed list

@@ -369,7 +369,7 @@ TEST(PathFinderTest, NewestOfEqualEstimatesGoesFirst) {
 
 // Random maps with byte-weighted costs (where the estimate can overshoot and closed nodes get
 // cheaper routes), small ones and a few large ones: the path finder answers exactly as the plain
-// linked-list search does.
+// linked-list search does, and the cost it gives alone is that of its route.
 TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
   std::mt19937 rng(20240611);
   const uint8_t codes[] = {1, 1, 2, 3, 5, 9, 250, 251, 252, 255, 0};
@@ -402,6 +402,15 @@ TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
       ASSERT_EQ(used, expectedUsed) << "round " << round << " query " << q;
       ASSERT_EQ(route, expected) << "round " << round << " query " << q;
       if (found && !turns) ExpectWalkable(map, from, route);
+      // The cost alone is that of the same route.
+      double cost = -1.0;
+      ASSERT_EQ(finder.FindPathCost(from, to, &map, budget, cost), expectedFound)
+          << "round " << round << " query " << q;
+      if (expectedFound) {
+        CPt2iList full;
+        full.m_lstPoints = turns ? Route(finder, map, from, to, false, budget) : route;
+        EXPECT_EQ(cost, map.GetPathCost(full)) << "round " << round << " query " << q;
+      }
       ++compared;
     }
   }
