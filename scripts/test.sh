@@ -166,15 +166,9 @@ bash "$DRAVOLEN_ROOT/tests/mpbattle/run.sh" "$DRAVOLEN_ROOT/build/tests/dravolen
 sanitizer_lane_ok
 
 # Every landed 2D screen of every variant at rest, as a person sees it: nothing cut by the screen's
-# edge, no texts on one another, no picture over a text it does not carry (under a minute). The
-# Irda palace pages left out still show texts on one another (the nation list's headings over the
-# person list's).
+# edge, no texts on one another, no picture over a text it does not carry (under a minute).
 phase "screens at rest"
-"$DRAVOLEN_ROOT/build/dravolen-screens" --data "$DRAVOLEN_ROOT/build/test-sample" \
-  --skip "Irda palace main page" \
-  --skip "Irda palace governor page" --skip "Irda palace items page" \
-  --skip "Irda palace marriage page" --skip "Irda palace messenger page" \
-  --skip "Irda palace ranking page" --skip "Irda palace foreign page"
+"$DRAVOLEN_ROOT/build/dravolen-screens" --data "$DRAVOLEN_ROOT/build/test-sample"
 
 # The DirectDraw renderer's program (built beside the OpenGL one, differing in the renderer
 # switch only) starts and shows the logo film in its window. Only the program reads the switch:

@@ -20,7 +20,9 @@ class CDDModeAfbtUlvo : public CDDModeAfbtBrask {
   void ShowJoiningPersons() override;
   void ChooseRewardItems() override;
   CPoint2i GetGeneralPanelPos(int nIndex, int nCount) const override;
-  CPoint2i GetPanelOrigin() const override { return {54, 92}; }
+  // The troop icon stands at the portrait's right edge just below the name the portrait carries:
+  // at (54, 92) it lay over the end of a general's name.
+  CPoint2i GetPanelOrigin() const override { return {54, 99}; }
   void ShowGeneralInfo(CPerson* pPerson) override;
   void ShowNationBattleStatistics() override;
 

@@ -266,7 +266,9 @@ void CDDModeTctcBrask::InitSprites() {
       "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_PREDEFINED", "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_AGGRESSIVE",
       "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_DEFENSIVE", "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_STAND_GROUND"};
   if (m_eInitDivBehaviour < 0 || m_eInitDivBehaviour > 3) m_eInitDivBehaviour = 0;
-  auto* pBehaviour = pScene->NewRolloverCmb2(2157, TCTC_SPRITE_BEHAVIOUR, 411, 163, 1000, false, kNoShift);
+  // Right of the strike frames over the field's top edge (x 331 to 445), which at x 411 stood
+  // over the button's caption.
+  auto* pBehaviour = pScene->NewRolloverCmb2(2157, TCTC_SPRITE_BEHAVIOUR, 455, 163, 1000, false, kNoShift);
   caption(pBehaviour, kBehaviourTags[m_eInitDivBehaviour], 20 + m_eInitDivBehaviour, CPoint2i(2, 2));
   tooltip(pBehaviour, "LOCALTEXT_STD_TOOLTIP_TCTC_DIV_BEHAVIOUR_BUTTON");
   pScene->NewTextBlockLike(16, DLG_GetTextBlockByTag("LOCALTEXT_STD_TCTC_ARMY_FORMATION_UNIT_STANCE_LABEL"), CPoint2i(41, 163));

@@ -70,9 +70,11 @@ HRESULT CDDModeCMenuIrda::Init() {
     CDDSprite* pPanel = m_pStaticScene->NewSprite1(kCMenuFirstPanelSet + i, CMENU_FIRST_PANEL + i, m_anPanelX[i], y, 3);
     if (!pPanel) continue;
     nStep = pPanel->m_nWidth + nGap;
+    // At (218, 608) the OK button stood over the description pop-up's text (Pemra has both):
+    // there it stands higher, clear of the pop-up.
     if (CMenuHasPanelOk())
       m_pStaticScene->NewSlaveRolloverCmb(pPanel, m_pStaticScene->GetImageSet(kCMenuOkSet), CMENU_FIRST_OK + i, 218,
-                                          608, 1, false, CPoint2i(0, 0));
+                                          CMenuHasDescription() ? 540 : 608, 1, false, CPoint2i(0, 0));
     if (bIrda)
       if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(kTitles[i]))
         if (CTextBlock* pTitle =

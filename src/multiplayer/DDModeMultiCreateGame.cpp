@@ -85,10 +85,17 @@ HRESULT CDDModeMultiCreateGame::Init() {
   const Row kRows[] = {{MCREATE_CREATE, 760, 700, u"Create"},     {MCREATE_BACK, 880, 700, u"Back"},
                        {MCREATE_NAME_BOX, 120, 470, u""},         {MCREATE_PORT_BOX, 120, 495, u""},
                        {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_ATTACK_TIME, 603, 458, u""},
-                       {MCREATE_MAPS_BACK, 28, 175, u"<"},        {MCREATE_MAPS_FORWARD, 930, 175, u">"}};
+                       {MCREATE_MAPS_BACK, 28, 175, u""},         {MCREATE_MAPS_FORWARD, 930, 175, u""}};
   // Captions and typed texts lie on their buttons.
+  // The battlefield list's arrows have pictures of their own, which show their arrows: a plate as
+  // wide as Create's stood past the screen's right edge at x 930.
+  const std::string strBack = FILE_AddVariantFolder("Images\\multi\\multicreategame_btn_uparrow.bmp");
+  const std::string strForward = FILE_AddVariantFolder("Images\\multi\\multicreategame_btn_dnarrow.bmp");
   for (const Row& r : kRows) {
-    const CDDCmdBtn* pButton = s.NewCmb3(strButton.c_str(), 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
+    const std::string& strCells = r.nID == MCREATE_MAPS_BACK      ? strBack
+                                  : r.nID == MCREATE_MAPS_FORWARD ? strForward
+                                                                  : strButton;
+    const CDDCmdBtn* pButton = s.NewCmb3(strCells.c_str(), 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
     if (r.pszCaption[0])
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))

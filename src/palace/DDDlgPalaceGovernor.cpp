@@ -131,8 +131,15 @@ bool CDDDlgPalace::ShowGovernorPage() {
   m_lstSelectedCastleIDs.RemoveAll();
   ShowPersonList(true);
   ShowGovernorPanels(true);
+  // The candidates' box stands where the nation figures' right-hand column is: the figures it
+  // would cover stay hidden on this page, the others show.
+  const CDDSprite* pUpper = GetSprite(kUpperBox);
   for (int32_t nID = 3091509; nID <= 3091524; ++nID)
-    if (CTextBlock* p = GetTextBlock(nID)) p->m_dwFlags &= ~RF_HIDDEN;
+    if (CTextBlock* p = GetTextBlock(nID)) {
+      const bool bUnderBox = pUpper && p->m_nX >= pUpper->m_nX && p->m_nX < pUpper->m_nX + pUpper->m_nWidth &&
+                             p->m_nY >= pUpper->m_nY && p->m_nY < pUpper->m_nY + pUpper->m_nHeight;
+      palace_text::SetHidden(p, bUnderBox);
+    }
   m_bShowInfoPopup = false;
   // Rows for candidates who joined since the palace opened are made as they come.
   BuildGovernorCandidateRows();
@@ -334,7 +341,10 @@ void CDDDlgPalace::ShowGovernorPanels(bool bShow) {
     if (CCampaignData* pCampaign = Campaign())
       ShowGovernorCandidateDetails(pCampaign->m_personList.FindById(m_nSelectedPersonID), false);
   if (!IsUlvoOrIrda()) ShowPersonList(bShow);
-  ShowCityList(bShow);
+  // In Ulvo and Irda the candidates' boxes take the city list's place (as on the main page, the
+  // cities are the map's): shown, it stood between the two boxes with its headers inside the
+  // upper one.
+  ShowCityList(bShow && !IsUlvoOrIrda());
 }
 
 void CDDDlgPalace::BuildGovernorCandidateList() {

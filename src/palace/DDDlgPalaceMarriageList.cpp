@@ -28,8 +28,10 @@ constexpr int32_t kFamilyHeaderName = PALACE_FAMILY_HEADER_NAME;
 constexpr int32_t kFamilyHeaderSpouse = PALACE_FAMILY_HEADER_SPOUSE;
 constexpr int32_t kFamilyFrameSet = 205744;
 constexpr int32_t kCoupleSet = 205745;
-constexpr int32_t kFamilyHeaderNameSet = 205748;
-constexpr int32_t kFamilyHeaderSpouseSet = 205750;
+// Sets of their own: 205748 and 205750 are the info pop-up's row cell and the messenger panel,
+// whose pictures the headers showed.
+constexpr int32_t kFamilyHeaderNameSet = 256280;
+constexpr int32_t kFamilyHeaderSpouseSet = 256281;
 constexpr int32_t kFamilyLayer = 1190;
 constexpr int32_t kFamilyRows = 20;
 constexpr int32_t kFamilyRowsTop = 37;

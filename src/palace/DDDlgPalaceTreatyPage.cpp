@@ -142,11 +142,11 @@ void CDDDlgPalace::InitTreatyPage() {
     p->SetVisible(false);
     const char* pszFullKey = GAME_GetLocalTextKey(kHeaderKeys[k], false);
     const std::string strKey = pszFullKey ? pszFullKey : "";
-    if (CTextBlock* pCaption = NewTextBlockLike(2487457 + k, DLG_GetTextBlockByTag(strKey.c_str()), CPoint2i(x + 3, 406))) {
-      pCaption->m_nZ = kLayer + 1;
-      p->SetCaption(pCaption);
-      p->SetCaptionOffset(CPoint2i(3, 0));
+    // The button's own caption, shown and hidden with it: a command button takes no other one,
+    // and a text of the page's beside it stayed on screen over the other pages' lists.
+    if (CTextBlock* pCaption = DLG_CopyTextBlock(DLG_GetTextBlockByTag(strKey.c_str()), 2487457 + k)) {
       GAME_FitTextToWidth(pCaption, p->m_nWidth, -1, 1);
+      DLG_SetButtonCaptions(p, pCaption, pCaption, CPoint2i(3, 0));
     }
     const std::string strTip =
         std::string(bIrda ? "LOCALTEXT_Irda_TOOLTIP_" : "LOCALTEXT_STD_TOOLTIP_") + kHeaderTips[k];

@@ -1242,7 +1242,8 @@ TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
 // The connect and create-game screens show their buttons' captions and what the player types into
 // their boxes: every text that stands on a button lies above it.
 TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirButtons) {
-  const auto expectTextsOverButtons = [](const CScene& scene, const char* pszScreen) {
+  // The create-game screen's battlefield arrows show their own arrows and carry no text.
+  const auto expectTextsOverButtons = [](const CScene& scene, const char* pszScreen, int nLeast = 6) {
     int nOnButtons = 0;
     for (const auto& [nText, pText] : scene.m_mapTextBlocks.m_mapBlocks) {
       if (!pText || std::u16string(pText->GetText()).empty()) continue;
@@ -1253,7 +1254,7 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
         EXPECT_GT(pText->m_nZ, pSprite->m_nZ) << pszScreen << ": text " << nText << " under sprite " << nSprite;
       }
     }
-    EXPECT_GE(nOnButtons, 6) << pszScreen;
+    EXPECT_GE(nOnButtons, nLeast) << pszScreen;
   };
   Owned<CDDModeMultiConnect> connect;
   ASSERT_EQ(connect.Init(), S_OK);
@@ -1264,7 +1265,7 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
   Owned<CDDModeMultiCreateGame> create;
   ASSERT_EQ(create.Init(), S_OK);
   for (char c : std::string("Game")) (void)create.TypeChar(MCREATE_NAME_BOX, c);
-  expectTextsOverButtons(*create.m_pScene, "create game");
+  expectTextsOverButtons(*create.m_pScene, "create game", 5);
 }
 
 // The Start and Back buttons show the lobby's button picture, and the host leaves his lobby with a

@@ -13,8 +13,9 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // A variant and the screens it does not have: the build's table names no picture for the
   // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
   // in the top folders, beside the "data" folder that every variant reads.
-  // The palaces of both have no covert, treaty, visit nor technology page. The Irda palace pages
-  // left out still show texts on one another (as scripts/test.sh leaves them out).
+  // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
+  // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
+  // debriefing or mission of the sample set.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -22,14 +23,14 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   };
   const SCase cases[] = {
       {EGameVariant::Brask,
-       {"Brask small menu", "Brask dual screen", "Brask palace covert page", "Brask palace treaty page",
-        "Brask palace visit page", "Brask palace tech page"},
+       {"Brask small menu", "Brask dual screen", "Brask campaign load screen", "Brask palace covert page",
+        "Brask palace treaty page", "Brask palace visit page", "Brask palace tech page"},
        {}},
       {EGameVariant::Irda,
-       {"Irda number prompt", "Irda palace covert page", "Irda palace treaty page", "Irda palace visit page",
-        "Irda palace tech page"},
-       {"Irda palace main page", "Irda palace governor page", "Irda palace items page", "Irda palace marriage page",
-        "Irda palace messenger page", "Irda palace ranking page", "Irda palace foreign page"}},
+       {"Irda number prompt", "Irda deployment", "Irda deployment pause menu",
+        "Irda deployment options", "Irda debriefing", "Irda mission", "Irda palace covert page",
+        "Irda palace treaty page", "Irda palace visit page", "Irda palace tech page"},
+       {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();
   {

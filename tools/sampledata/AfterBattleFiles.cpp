@@ -100,8 +100,9 @@ namespace {
 // of the side buttons, and the Ulvo clan panels and banners.
 std::vector<DialogPicture> VariantAfterBattlePictures() {
   std::vector<DialogPicture> out = AfterBattlePictures();
-  out.push_back({FILE_GetFileName(215), 60, 24, 3, 1, true});
-  out.push_back({FILE_GetFileName(216), 60, 24, 3, 1, true});
+  // The OK button stands at y 747: 20 high, it ends on the screen.
+  out.push_back({FILE_GetFileName(215), 60, 20, 3, 1, true});
+  out.push_back({FILE_GetFileName(216), 60, 20, 3, 1, true});
   out.push_back({FILE_GetFileName(140), 200, 80, 1, 1, false});
   // The engagement dialog's background is a file of the Irda table only.
   if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});
@@ -136,6 +137,12 @@ std::vector<DialogPicture> VariantAfterBattlePictures() {
   return out;
 }
 }  // namespace
+
+bool WriteAfterBattlePictures(const std::string& dir, std::string* error) {
+  for (const DialogPicture& pic : VariantAfterBattlePictures())
+    if (!pic.path.empty() && !WritePicture(dir, pic, error)) return false;
+  return WriteOutcomeBackgrounds(dir, error);
+}
 
 bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;

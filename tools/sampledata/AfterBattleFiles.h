@@ -18,5 +18,7 @@ std::vector<DialogPicture> AfterBattlePictures();
 bool WriteAfterBattleFiles(const std::string& dir, std::string* error);
 // The after-battle files of the Ulvo and the Irda builds, in their folders.
 bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error);
+// The after-battle pictures of the running variant (no music) under `dir`.
+bool WriteAfterBattlePictures(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

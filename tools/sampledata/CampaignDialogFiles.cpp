@@ -295,8 +295,9 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});
   if (GAME_IsIrda())
     out.push_back({"images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp", 80, 100, 1, 1, false});
-  // The persons strip's arrows (its upper layer is drawn apart).
-  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 40, 32, 3, 1, false});
+  // The persons strip's arrows (its upper layer is drawn apart); the deployment's next arrow
+  // stands at x 986, so 36 wide it ends inside the screen.
+  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 36, 32, 3, 1, false});
   out.push_back({V("Images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 40, 32, 3, 1, false});
   out.push_back(
       {"images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp", 80, 100, 1, 1, false});
@@ -333,10 +334,15 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   return out;
 }
 
+bool WriteHelpPagesOfContext(const std::string& dir, int nContext, std::string* error) {
+  for (int n = 1; n <= HelpPagesOfContext(nContext); ++n)
+    if (!WriteHelpPage(dir, nContext, n, error)) return false;
+  return true;
+}
+
 bool WriteHelpPages(const std::string& dir, std::string* error) {
   for (int c = 0; c < HELP_CONTEXT_COUNT; ++c)
-    for (int n = 1; n <= HelpPagesOfContext(c); ++n)
-      if (!WriteHelpPage(dir, c, n, error)) return false;
+    if (!WriteHelpPagesOfContext(dir, c, error)) return false;
   return true;
 }
 

@@ -21,6 +21,8 @@ std::vector<DialogPicture> CampaignDialogPictures();
 
 // Writes the help pages of every context for the running variant under `dir`.
 bool WriteHelpPages(const std::string& dir, std::string* error);
+// The same for the pages of one help context only.
+bool WriteHelpPagesOfContext(const std::string& dir, int nContext, std::string* error);
 // Writes the pictures for the running variant under `dir` (tests of the other variants' layouts).
 bool WriteCampaignDialogPictures(const std::string& dir, std::string* error);
 // Writes the pages and the pictures for the Brask build under `dir`.

@@ -68,6 +68,11 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
       {RoadV("images\\menu\\Menu_CampaignPopuppanel3.bmp"), 320, 580, 3, 1, false},
       // Ends left of the Return button at 880.
       {RoadV("images\\menu\\Menu_DescriptionPopup.BMP"), 820, 140, 1, 1, true},
+      // Irda's panels, one cell each and side by side without a gap: they carry their OK buttons
+      // at (218, 608) and end above the Return button's row.
+      {RoadV("images\\menu\\Menu_ChampaginPopupVelmar.BMP"), 325, 660, 1, 1, false},
+      {RoadV("images\\menu\\Menu_ChampaginPopupVarek.BMP"), 325, 660, 1, 1, false},
+      {RoadV("images\\menu\\Menu_ChampaginPopupDorrim.BMP"), 325, 660, 1, 1, false},
   };
   for (int n : kNationFlags) {
     char rel[96];

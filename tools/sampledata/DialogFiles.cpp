@@ -77,15 +77,17 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
 }
 
 std::vector<DialogPicture> DialogPictures() {
+  const int kPlainCells = (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) ? 3 : 2;
   std::vector<DialogPicture> out = {
       // Questions, text entry and the formation prompt.
       {FILE_GetFileName(3457), 600, 400, 1, 1, false},
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
       // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set
-      // their two buttons 75 pixels apart.
-      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
-      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
+      // their two buttons 75 pixels apart. They are the after-battle screen's OK button too, at
+      // y 747: 20 high, they end on the screen.
+      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
+      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
       // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
       // and down in the text entry, 65 across in the questions): it ends before them.
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
@@ -99,9 +101,11 @@ std::vector<DialogPicture> DialogPictures() {
       {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},
-      // ... and its plain buttons of the Ozul and Irda builds.
-      {FILE_GetFileName(299), 30, 30, 2, 1, true},
-      {FILE_GetFileName(300), 30, 30, 2, 1, true},
+      // ... and its plain buttons, which are also the deployment's formation arrows: three cells
+      // where plain buttons have three, narrow enough that the left arrow (at x 624) ends before
+      // the formation's name (at x 643).
+      {FILE_GetFileName(299), kPlainCells == 3 ? 18 : 30, kPlainCells == 3 ? 28 : 30, kPlainCells, 1, true},
+      {FILE_GetFileName(300), kPlainCells == 3 ? 18 : 30, kPlainCells == 3 ? 28 : 30, kPlainCells, 1, true},
       {V("images\\cmn\\cmn_btn_randomReplay.bmp"), 70, 32, 2, 1, true},
       // Message with options and its layouts.
       {"Brask\\Images\\wrld\\wrld_btn_selection_button.BMP", 30, 30, 2, 1, true},
@@ -139,14 +143,18 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
       // The Ulvo build's battle pop-up sets its value rows 75 pixels right of the portrait.
+      // The Irda after-battle screen's division tree sets its portraits 77 pixels apart, with the
+      // statistics' labels 90 pixels under a row's top.
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"),
-       GAME_GetVariant() == EGameVariant::Ulvo ? 72 : 100, 128, 1, 1, false},
+       GAME_GetVariant() == EGameVariant::Ulvo || GAME_IsIrda() ? 72 : 100, GAME_IsIrda() ? 88 : 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
       // and set it 32 pixels down into slot panels that the next panel overlaps from 80 down.
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 46, GAME_IsIrda() ? 2 : 3, 1,
-       false},
+      // The Irda campaign load screen sets the ruler's cell right of the slot's flag, 32 pixels
+      // before the slot's labels.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), GAME_IsIrda() ? 32 : 40, 46, GAME_IsIrda() ? 2 : 3,
+       1, false},
       // Person status icons.
       {V("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 20, 20, 1, 5, true},
       {V("images\\cmn\\cmn_icon_JobType.bmp"), 20, 20, 15, 1, false},
@@ -172,8 +180,9 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\dlgoptions_btn_arrow_right.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_arrow_left.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
-      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 32, 2, 1, true, kDarkKey},
-      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 32, 2, 1, false},
+      // Cells as plain buttons have them; 24 high the Return button at y 742 ends on the screen.
+      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, kPlainCells, 1, true, kDarkKey},
+      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 28, kPlainCells, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.

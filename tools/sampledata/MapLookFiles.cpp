@@ -94,8 +94,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
       // Marshal, OK and cancel sit side by side at 367, 387 and 481 in the panel.
       {V("images\\wrld\\wrld_btn_marshall.BMP"), 20, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_cancel_small.BMP"), 90, 30, 1, 3},
+      // (The OK button is the after-battle screen's too, at y 747: 20 high, it ends on the screen.)
+      {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_cancel_small.BMP"), 90, 20, 1, 3},
       {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
       // The marshal's mark on his row and the commander's on his name plate.
       {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},

@@ -39,6 +39,9 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       {MultiV("Images\\multi\\multicreategame_bkgnd.jpg"), 1024, 768, 1, 1, false},
       {MultiV("Images\\multi\\multisetup_bkgnd.jpg"), 1024, 768, 1, 1, false},
       {MultiV("Images\\multi\\multiconnect_btn_HostJoin.bmp"), 110, 26, 2, 1, true},
+      // The create-game screen's battlefield arrows, the forward one at x 930.
+      {MultiV("Images\\multi\\multicreategame_btn_uparrow.bmp"), 40, 26, 2, 1, true},
+      {MultiV("Images\\multi\\multicreategame_btn_dnarrow.bmp"), 40, 26, 2, 1, true},
       {MultiV("Images\\multi\\dlg_bkgnd_default.bmp"), 600, 300, 1, 1, false},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 18, 22, 2, 1, true},
@@ -59,6 +62,10 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
 }
 
 }  // namespace
+
+bool WriteMultiplayerPictures(const std::string& dir, std::string* error) {
+  return WriteMultiplayerFilesOfBuild(dir, error);
+}
 
 bool WriteMultiplayerFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;

@@ -6,6 +6,8 @@
 
 namespace sampledata {
 
+// Writes them for the running variant under `dir`.
+bool WriteMultiplayerPictures(const std::string& dir, std::string* error);
 // Writes them for the Brask build under `dir`.
 bool WriteMultiplayerFiles(const std::string& dir, std::string* error);
 

@@ -51,7 +51,6 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
     out.push_back({f("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp"), 60, 20, 2, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp"), 60, 20, 2, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), 120, 30, 2, 1, true});
-    out.push_back({f("images\\cmn\\cmn_btn_303.BMP"), 101, 20, 2, 1, true});
     out.push_back({f("images\\cmn\\cmn_info_slot.bmp"), 560, 20, 2, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 560, 22, 3, 1, true});
     out.push_back({f("images\\wrld\\dlgpalace_btn_uparrow.bmp"), 20, 20, 3, 1, true});

@@ -14,12 +14,20 @@ void AppendPalacePeoplePictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP"), 560, 280, 1, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_panel_tranfer.BMP"), 380, 280, 1, 1, false});
   // Header cells: the number in the name is the width of the whole three-cell picture.
-  for (int n : {93, 96, 104, 108, 117, 120, 123, 132, 135, 138, 144, 147, 150, 159, 165, 189, 195, 210, 240,
-                243, 258, 273, 285, 303, 312, 336, 362, 396, 522, 780}) {
+  for (int n : {93, 96, 108, 117, 120, 123, 132, 135, 138, 144, 147, 150, 159, 165, 189, 195, 210, 240,
+                243, 273, 285, 303, 312, 336, 396, 522}) {
     char rel[64];
     std::snprintf(rel, sizeof rel, "images\\cmn\\cmn_btn_%d.bmp", n);
     out.push_back({v(rel), n / 3, 20, 3, 1, true});
   }
+  // The wide name header of the family list, the city list and the items list: narrow enough
+  // that the family list's spouse header and arrows stand left of the advisor's button.
+  out.push_back({v("images\\cmn\\cmn_btn_780.bmp"), 220, 20, 3, 1, true});
+  // The governor candidates' headers have two cells; together they span the candidate row up
+  // to its location icon, each wide enough for its caption.
+  out.push_back({v("images\\cmn\\cmn_btn_362.bmp"), 150, 20, 2, 1, true});
+  out.push_back({v("images\\cmn\\cmn_btn_258.bmp"), 100, 20, 2, 1, true});
+  out.push_back({v("images\\cmn\\cmn_btn_104.bmp"), 60, 20, 2, 1, true});
   // A person's row in Brask and Ozul.
   out.push_back({v("images\\cmn\\cmn_info_slot.bmp"), 560, 20, 3, 1, true});
   // The governor candidates' panel of Irda, Ulvo and Ozul: the list box, the detail box below

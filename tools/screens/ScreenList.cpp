@@ -7,7 +7,9 @@
 #include <memory>
 #include <utility>
 
+#include "afterbattle/records/AfbtInfo.h"
 #include "army/Army.h"
+#include "battlefield/BattleResults.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "foundation/io/FileStream.h"
@@ -23,6 +25,8 @@
 #include "command/DivInfo.h"
 #include "command/Division.h"
 #include "app/ModeFactory.h"
+#include "shell/ModeIds.h"
+#include "dialogs/DDDlgEscMenu.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgLoading.h"
@@ -230,6 +234,33 @@ std::string OpenFromMenu(EGameVariant v, ModePtr& mode, int nButton, const char*
   return "";
 }
 
+void SeeEveryHelp();
+
+// The mode the screen at hand has asked for, as the game's loop changes to it: the old mode goes,
+// the new one takes the record it left and starts. The tool owns the new mode, not the game.
+std::string FollowModeChange(ModePtr& mode, const char* pszWhat) {
+  if (!mode->m_bModeChangeSignalled || !mode->m_pInterModeData)
+    return std::string("nothing leads on to the ") + pszWhat;
+  const int nNext = mode->m_pInterModeData->m_nNextMode;
+  CDDInterModeData* pRecord = mode->m_pInterModeData;
+  mode->m_pInterModeData = nullptr;
+  mode.reset();
+  const HRESULT hr = GAME_InitMode(nNext, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode) return std::string("the game has no ") + pszWhat;
+  if (FAILED(hr)) return std::string("the ") + pszWhat + " does not start";
+  return Settle(*mode) ? "" : std::string("the ") + pszWhat + " never comes to rest";
+}
+
+// The menu at rest, then the mode it leads to, as the menu's button of that mode asks for it.
+std::string OpenModeFromMenu(EGameVariant v, ModePtr& mode, int nNextMode, const char* pszWhat) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  SeeEveryHelp();
+  mode->SignalModeChange(nNextMode);
+  return FollowModeChange(mode, pszWhat);
+}
+
 std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
   mode.reset(pScreen);
   if (mode->Init() < 0) return "its background cannot be loaded";
@@ -257,6 +288,35 @@ std::string OpenMap(EGameVariant, ModePtr& mode) {
   mode.reset(pMap);
   if (pMap->Init() < 0) return "the campaign map does not start";
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
+}
+
+// Esc over the map at rest, then (for a button id other than -1) that button of the pause menu
+// pressed: the dialog it opens over the menu.
+std::string OpenPauseMenuOver(EGameVariant v, ModePtr& mode, std::string (*open)(EGameVariant, ModePtr&),
+                              int32_t nButton, const char* pszWhat) {
+  if (std::string why = open(v, mode); !why.empty()) return why;
+  GAME_RegisterEscMenu();
+  Key(*mode, plat::VK_ESCAPE);
+  if (!Settle(*mode)) return "the pause menu never comes to rest";
+  CDDDialog* pMenu = mode->m_pCurrentDialog;
+  if (!pMenu) return "Esc opens no pause menu";
+  if (nButton == -1) return "";
+  const CDDSprite* pButton = pMenu->GetSprite(nButton);
+  if (!pButton || !pButton->IsVisible()) return std::string("the pause menu has no button for the ") + pszWhat;
+  ClickMode(*mode, pButton);
+  if (!Settle(*mode)) return std::string("the ") + pszWhat + " never comes to rest";
+  // The menu stays under the dialog it opens, or gives way to it (then it is gone).
+  CDDDialog* pNow = mode->m_pCurrentDialog;
+  const bool bOpened = pNow && (pNow != pMenu || pMenu->m_pChildDialog);
+  return bOpened ? "" : std::string("the pause menu opens no ") + pszWhat;
+}
+
+std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, const char* pszWhat) {
+  return OpenPauseMenuOver(v, mode, OpenMap, nButton, pszWhat);
+}
+
+std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
+  return OpenModeFromMenu(v, mode, MODE_TCTC, "deployment screen");
 }
 
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
@@ -358,6 +418,60 @@ CDDDialog* NewHeadsCut() {
                           &bPass);
   }
   return pTable;
+}
+
+// The after-battle screen of a won campaign battle of the player's nation (1) against nation 2,
+// fought by three divisions whose generals the sample texts name, one battalion of each losing
+// some of its men; the screen's record refers to the persons, which live as long as the program.
+std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
+  SeeEveryHelp();
+  static CPerson s_aGenerals[3];
+  auto* pInfo = new CAfbtInfo;
+  pInfo->m_nBattleKind = AFBT_BATTLE_CAMPAIGN;
+  pInfo->m_bPlayerWon = 1;
+  pInfo->m_nPlayerLordID = 10001;
+  pInfo->m_anEnemyLordIDs[0] = 10002;
+  auto* pCampaign = new CCampaignData(0);
+  for (int32_t id : {1, 2}) {
+    auto* pNation = new CNation(id);
+    pNation->m_pCampaignData = pCampaign;
+    pNation->m_nFlagID = id;
+    pCampaign->m_nationList.Add(pNation);
+  }
+  pCampaign->m_nPlayerNationID = 1;
+  pInfo->m_pCampaignData = pCampaign;
+  const char* const names[3] = {"Brand", "Cador", "Edric"};
+  for (int i = 0; i < 3; ++i) {
+    CPerson& general = s_aGenerals[i];
+    NameGeneral(general);
+    std::snprintf(general.m_szFullName, sizeof general.m_szFullName, "%s", names[i]);
+    std::snprintf(general.m_szCommonName, sizeof general.m_szCommonName, "%s", names[i]);
+    general.m_strShortName = names[i];
+    general.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
+    general.m_nID = 20000 + i;
+    general.m_nNationID = 1;
+    pInfo->m_playerPersons.AddTail(&general);
+    pInfo->m_anPlayerGeneralIDs[i] = general.m_nID;
+    auto* pDivision = new CBattleResultsDiv;
+    pDivision->m_nMerit = 100 * (i + 1);
+    pDivision->m_nDead = 3 * i;
+    auto* pBattalion = new CBattleResults;
+    pBattalion->m_nTroopType = i;
+    pBattalion->m_nRemaining = 120 - 10 * i;
+    pBattalion->m_nLost = 10 + i;
+    pBattalion->m_nDead = 5 + i;
+    pDivision->m_apBattalions[0] = pBattalion;
+    pInfo->m_playerResults.m_apDivisions[i] = pDivision;
+    ++pInfo->m_nPlayerDivisionCount;
+  }
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(pInfo);
+  const HRESULT hr = GAME_InitMode(MODE_AFBT, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode) return "the game has no after-battle screen";
+  if (FAILED(hr)) return "the after-battle screen does not start";
+  return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
 }
 
 // The campaign end of the sample start campaign on its score page, as the player's ruler leaves
@@ -621,11 +735,50 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
+    {"deployment",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
+    {"after-battle", OpenAfterBattle},
+    {"deployment pause menu",
+     [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
+    {"deployment options",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenPauseMenuOver(v, m, OpenDeployment, ESCMENU_OPTIONS, "options dialog");
+     }},
+    {"campaign load screen",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
+    {"debriefing",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_DEBRIEF, "debriefing"); }},
+    {"campaign selection",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
+    {"mission",
+     [](EGameVariant v, ModePtr& m) {
+       // The first campaign chosen on the campaign selection: the mission screen (the nation
+       // choice of the builds whose campaign starts with one).
+       if (std::string why = OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); !why.empty()) return why;
+       m->SignalModeChange(MODE_MISSION);
+       return FollowModeChange(m, "mission screen");
+     }},
+    {"connect",
+     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); }},
+    {"create game",
+     [](EGameVariant v, ModePtr& m) {
+       // The connect screen's create-game button.
+       if (std::string why = OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); !why.empty()) return why;
+       m->SignalModeChange(MODE_MCREATEGAME);
+       return FollowModeChange(m, "create-game screen");
+     }},
     {"campaign map", OpenMap, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");
      },
+     kMapDrawers},
+    {"map pause menu", [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, -1, ""); }, kMapDrawers},
+    {"map save",
+     [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_SAVE, "save dialog"); },
+     kMapDrawers},
+    {"map options",
+     [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_OPTIONS, "options dialog"); },
      kMapDrawers},
     {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
     {"palace marriage page",

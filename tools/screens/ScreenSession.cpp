@@ -4,14 +4,18 @@
 #include <system_error>
 
 #include "app/GameMain.h"
+#include "campaigndlg/CampaignDlgTypes.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
+#include "sampledata/AfterBattleFiles.h"
 #include "sampledata/CampaignDialogFiles.h"
+#include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MultiplayerFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/StartScreenFiles.h"
 #include "screens/ScreenCheck.h"
@@ -96,23 +100,31 @@ bool CScreenSession::RunVariant(EGameVariant v, const std::string& filter,
 }
 
 bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) {
-  // A variant keeps its files in a folder of its own, or (Irda) in the top folders. The top
-  // "data" and "images" folders do not tell: they hold files every variant reads (the event
-  // tables, the common dialog pictures), nor does the top "sound" folder (the campaign screen's
-  // sounds); the menu's pictures do.
+  // A variant keeps its files in a folder of its own, or (Irda) in the top folders. Neither the
+  // top "data" and "images" folders tell (they hold files every variant reads: the event tables,
+  // the common dialog pictures), nor the top "sound" folder (the campaign screen's sounds), nor a
+  // variant's own folder (a set may hold only the campaign's pictures of a variant there); the
+  // menu's pictures do.
   std::string top = FILE_AddVariantFolder("images");
   top = top.substr(0, top.find_first_of("\\/"));
-  const std::vector<std::string> folders =
-      v == EGameVariant::Irda ? std::vector<std::string>{"images/menu", "Images/menu"}
-                              : std::vector<std::string>{top};
-  for (const std::string& name : folders)
-    if (fs::exists(m_data / name)) return true;
-  return sampledata::WriteMenuPictures(".", error) &&
+  const std::string prefix = v == EGameVariant::Irda ? "" : top + "/";
+  for (const char* name : {"images/menu", "Images/menu"})
+    if (fs::exists(m_data / (prefix + name))) return true;
+  // The after-battle pictures first: the dialogs' question buttons are its OK and Cancel
+  // buttons too, and the dialogs' own drawing of them (keyed by a dark colour the question
+  // dialogs need) is the one that stays.
+  return sampledata::WriteAfterBattlePictures(".", error) &&
+         sampledata::WriteMenuPictures(".", error) &&
          sampledata::WriteDialogPictures(".", error) &&
          sampledata::WriteCampaignDialogPictures(".", error) &&
-         sampledata::WriteHelpPages(".", error) &&
+         // The help viewer is opened on the campaign map's pages only (drawing all is most of
+         // what a variant's pictures cost).
+         sampledata::WriteHelpPagesOfContext(".", HELP_CONTEXT_WORLD_MAP, error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
-         sampledata::WriteStartScreenPictures(".", error);
+         sampledata::WriteStartScreenPictures(".", error) &&
+         sampledata::WriteCampaignRoadPictures(".", error) &&
+         (v != EGameVariant::Ulvo || sampledata::WriteMissionCampaignPictures(".", error)) &&
+         sampledata::WriteMultiplayerPictures(".", error);
 }
 
 void CScreenSession::Stop() {
