@@ -601,14 +601,14 @@ e2e_colour_centre() {
 }
 # Pixels of an army's soldiers in the part (WxH+X+Y) of the screenshot NAME, lit or shaded, by
 # the HUE of their colour: "teal" (the default) for the figures of the player's clan, which the
-# sample draws in teal, or "blue" for figures in nation colour 4. The battlefield holds neither
-# (grass, sky, banners and strength bars are far from both), so a field without figures counts
-# next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
+# sample draws in teal, or "blue" for figures in nation colour 4 (their clothes' blue, brighter
+# than the dark blue of an army's banners). The battlefield holds neither (grass, sky, banners
+# and strength bars are far from both), so a field without figures counts next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
 # seconds for a field of this size.
 e2e_army_pixels() {
   convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk -v hue="${3:-teal}" '{ r = $1 / 255; g = $2 / 255; b = $3 / 255
-           if (hue == "blue") { if (b > 0.12 && b > 2.5 * r && b > 1.8 * g) n++ }
+           if (hue == "blue") { if (b > 0.5 && b > 2.5 * r && b > 1.8 * g) n++ }
            else if (g > 0.12 && g > 2 * r && b > 1.5 * r && b < 1.1 * g && b > 0.55 * g) n++ }
          END { print n + 0 }'
 }
