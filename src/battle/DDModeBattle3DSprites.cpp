@@ -168,7 +168,11 @@ int32_t CDDModeBattle3D::GetUnitBillboardID(const CUnit& unit) const {
     else
       bOwnSide = GAME_GetVariant() == EGameVariant::Ulvo && pArmy->m_nNationID == 1;
   }
-  const int32_t nId = GetUnitBillboardIDFor(pArmy->m_eCivilization, unit.m_nUnitType, c, pArmy->m_nNationID, bOwnSide);
+  // A clan's own pictures carry no team colour. In a network battle both players may lead the
+  // same clan, and the colour each took in the lobby (the one the mini-map shows) is what tells
+  // the armies apart, so there every army wears the coloured pictures.
+  const int nNation = IsMultiplayerBattle() && pArmy->m_eCivilization == 9 ? -1 : pArmy->m_nNationID;
+  const int32_t nId = GetUnitBillboardIDFor(pArmy->m_eCivilization, unit.m_nUnitType, c, nNation, bOwnSide);
   // A unit whose civilisation has no picture of its type, or whose picture the running variant's
   // data set lacks (Brask carries only the generic set), is drawn with the generic set's picture
   // of the same type and colour rather than not at all.

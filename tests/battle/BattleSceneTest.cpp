@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -83,6 +84,39 @@ TEST(UnitBillboardIdTest, TableByCivilisationTypeAndColour) {
   }
   EXPECT_EQ(CDDModeBattle3D::GetUnitBillboardIDFor(6, 9, 3, 1, true), 9346);
   EXPECT_EQ(CDDModeBattle3D::GetUnitBillboardIDFor(6, 0, 3, 1, false), 9469);
+}
+
+// Two armies of one clan (the lobby's default for every player) with the colours their players
+// took: in a network battle each wears its own colour; elsewhere the clan keeps its own pictures.
+TEST(UnitBillboardIdTest, NetworkArmiesOfOneClanWearTheirOwnColours) {
+  ScopedGameFlags flags{GAMEFLAG_BRASK};
+  CDDModeBattle3D mode(nullptr);
+  std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+  mode.m_pInterModeData = nullptr;
+  const int32_t colours[2] = {4, 0};
+  CArmy armies[2];
+  CUnit units[2];
+  for (int a = 0; a < 2; ++a) {
+    armies[a].m_nArmyID = a;
+    armies[a].m_nNationID = 12;
+    armies[a].m_eCivilization = 9;
+    mode.m_BattleInfo.m_aArmyInfo[a].m_nNationColor = colours[a];
+    units[a].m_pArmy = &armies[a];
+    units[a].m_nArmyID = a;
+    units[a].m_nUnitType = 3;
+  }
+  const auto colourOf = [&](int a) {
+    CBillboardAtlasInfo info;
+    CDDModeBattle3D::GetBillboardAtlasInfo(mode.GetUnitBillboardID(units[a]), info);
+    return info.m_nColourIndex;
+  };
+  mode.m_BattleInfo.m_nBattleType = BATTLE_TYPE_MULTIPLAYER;
+  for (int a = 0; a < 2; ++a) {
+    EXPECT_EQ(mode.GetUnitBillboardID(units[a]), 8991 + colours[a]) << "army " << a;
+    EXPECT_EQ(colourOf(a), colours[a]) << "army " << a;
+  }
+  mode.m_BattleInfo.m_nBattleType = 0;
+  for (int a = 0; a < 2; ++a) EXPECT_EQ(mode.GetUnitBillboardID(units[a]), 9317) << "army " << a;
 }
 
 TEST(BillboardAtlasInfoTest, DescribesUnitEffectAndIconFiles) {

@@ -19,15 +19,15 @@ e2e_alive
 for _ in $(seq 1 14); do xdotool key Next; done
 # The field between the mini-map and button rows above and the portraits below.
 FIELD=1280x620+0+230
-OPENING=$(e2e_teal_until opening "$FIELD" least 600) ||
+OPENING=$(e2e_army_until opening "$FIELD" least 600) ||
   e2e_fail "the opening view shows no soldiers ($OPENING teal pixels)"
 
 # Away from the army by a click on the mini-map's far corner (the view there shows none of its
 # soldiers), then back by the first portrait.
 e2e_click 60 60
-AWAY=$(e2e_teal_until away "$FIELD" below 600) || e2e_fail "the view did not leave the army ($AWAY teal pixels)"
+AWAY=$(e2e_army_until away "$FIELD" below 600) || e2e_fail "the view did not leave the army ($AWAY teal pixels)"
 e2e_click 55 950                # the first general's portrait
-PORTRAIT=$(e2e_teal_until portrait "$FIELD" least 600) ||
+PORTRAIT=$(e2e_army_until portrait "$FIELD" least 600) ||
   e2e_fail "the view on the first division shows no soldiers ($PORTRAIT teal pixels)"
 e2e_alive
 

@@ -131,14 +131,14 @@ e2e_differ deployed battle
 # view a click on his general's portrait brings, after a click on the mini-map's far corner has
 # taken the view away (the enemy there wears red). Without figures the field holds no teal.
 FIELD=1280x620+0+230
-OPENING=$(e2e_teal_until opening "$FIELD" least 600) ||
+OPENING=$(e2e_army_until opening "$FIELD" least 600) ||
   e2e_fail "the opening view shows no soldiers ($OPENING teal pixels)"
 e2e_click 60 60
 e2e_changed away opening
 e2e_click 55 950                # the general's portrait
-PORTRAIT=$(e2e_teal_until portrait "$FIELD" least 600) ||
+PORTRAIT=$(e2e_army_until portrait "$FIELD" least 600) ||
   e2e_fail "the view on the general's division shows no soldiers ($PORTRAIT teal pixels)"
-echo "commandedbattle: $OPENING teal pixels at the opening view, $(e2e_teal_pixels away "$FIELD") away, $PORTRAIT after the portrait click"
+echo "commandedbattle: $OPENING teal pixels at the opening view, $(e2e_army_pixels away "$FIELD") away, $PORTRAIT after the portrait click"
 # The army's Forward order, at the panel's place for that width; Shift+P and Page Up let the
 # battle run ten frames a step at the shortest frame time. Orders and speed stop at their ends,
 # so they are given again while the battle goes on: one that a busy machine let pass would

@@ -599,32 +599,35 @@ e2e_colour_centre() {
   convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 txt:- | grep "($3)" |
     awk -F'[,:]' '{ x += $1; y += $2; n++ } END { if (n) printf "%d %d %d\n", x / n, y / n, n; else print "0 0 0" }'
 }
-# Pixels of the player's soldiers in the part (WxH+X+Y) of the screenshot NAME: the sample draws
-# the figures of the nation in colour 0 in teal, lit or shaded. The battlefield holds no such
-# colour (grass, sky, banners and strength bars are far from it), so a field without figures
-# counts next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
+# Pixels of an army's soldiers in the part (WxH+X+Y) of the screenshot NAME, lit or shaded, by
+# the HUE of their colour: "teal" (the default) for the figures of the player's clan, which the
+# sample draws in teal, or "blue" for figures in nation colour 4 (their clothes' blue, brighter
+# than the dark blue of an army's banners). The battlefield holds neither (grass, sky, banners
+# and strength bars are far from both), so a field without figures counts next to none. The pixels are counted by awk from the raw bytes: ImageMagick's -fx takes
 # seconds for a field of this size.
-e2e_teal_pixels() {
+e2e_army_pixels() {
   convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
-    awk '{ r = $1 / 255; g = $2 / 255; b = $3 / 255
-           if (g > 0.12 && g > 2 * r && b > 1.5 * r && b < 1.1 * g && b > 0.55 * g) n++ }
+    awk -v hue="${3:-teal}" '{ r = $1 / 255; g = $2 / 255; b = $3 / 255
+           if (hue == "blue") { if (b > 0.5 && b > 2.5 * r && b > 1.8 * g) n++ }
+           else if (g > 0.12 && g > 2 * r && b > 1.5 * r && b < 1.1 * g && b > 0.55 * g) n++ }
          END { print n + 0 }'
 }
-# Screenshots NAME until its teal pixels in the part AREA are at least (HOW "least") or fewer than
-# (HOW "below") LIMIT, and prints their count; the view may reach the window some frames after a
-# click, and a frame of a battle on a busy machine may take seconds. False after a minute (the
-# last count printed). The screenshot found must show many colours.
-e2e_teal_until() {
-  local name=$1 area=$2 how=$3 limit=$4 end=$((SECONDS + 60)) teal
+# Screenshots NAME until its army pixels of the HUE (as e2e_army_pixels) in the part AREA are at
+# least (HOW "least") or fewer than (HOW "below") LIMIT, and prints their count; the view may
+# reach the window some frames after a click, and a frame of a battle on a busy machine may take
+# seconds. False after a minute (the last count printed). The screenshot found must show many
+# colours.
+e2e_army_until() {
+  local name=$1 area=$2 how=$3 limit=$4 hue=${5:-teal} end=$((SECONDS + 60)) count
   while :; do
     e2e_grab "$name"
-    teal=$(e2e_teal_pixels "$name" "$area")
-    if [ "$how" = below ]; then [ "$teal" -lt "$limit" ] && break
-    else [ "$teal" -ge "$limit" ] && break; fi
-    [ "$SECONDS" -lt "$end" ] || { echo "$teal"; return 1; }
+    count=$(e2e_army_pixels "$name" "$area" "$hue")
+    if [ "$how" = below ]; then [ "$count" -lt "$limit" ] && break
+    else [ "$count" -ge "$limit" ] && break; fi
+    [ "$SECONDS" -lt "$end" ] || { echo "$count"; return 1; }
     e2e_alive
     sleep 0.2
   done
   e2e_colourful "$name" 3000
-  echo "$teal"
+  echo "$count"
 }
