@@ -251,9 +251,6 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
   pInst->m_SavedMaterial = first;
   pInst->m_qOrientation = BATTLE_RecordTurn(rec);
   pInst->m_dwPickCategories |= RecordInstanceFlags(rec.m_dwType);
-  // The battle's own buildings (castle walls, gates, towers) are what the camera must not end up
-  // inside after a jump to a general or a mini-map point.
-  pInst->m_bSolid = bBuiltByBattle;
   return pInst;
 }
 

@@ -105,49 +105,15 @@ void C3DScrollScene::SetCameraMode(bool bFree) {
 
 float C3DScrollScene::GetCameraHeight(CPoint2i pt, int32_t /*nZoom*/, bool bSmooth) {
   const float fBase = m_fHeightAtZoom0 - static_cast<float>(m_nZoom) * m_fHeightPerZoom;
-  // A castle wall or a building under the eye is the ground the zoom height is measured from:
-  // measured from the terrain alone the eye would stand inside it, and no zoom step would
-  // take it out.
-  const float fSolid = GetSolidTop(pt);
-  if (!m_pAltitudeMap) return fBase + std::max(0.0f, fSolid);
-  const float h = fBase + std::max(static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true)), fSolid);
+  if (!m_pAltitudeMap) return fBase;
+  const float h = fBase + static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true));
   if (m_bFreeCamera || !bSmooth) return h;
   const float fPrev = m_Camera.m_vPrevEye.y;
   return std::clamp(h, fPrev - 10.0f, fPrev + 10.0f);
 }
 
-float C3DScrollScene::GetSolidTop(CPoint2i pt) {
-  float fTop = -FLT_MAX;
-  const float x = static_cast<float>(pt.m_nX), z = static_cast<float>(pt.m_nY);
-  const float r = static_cast<float>(kClearRadius);
-  for (const CMeshInstList* pList : {&m_DynamicInsts0, &m_StaticInsts0, &m_DynamicInsts1, &m_StaticInsts1})
-    for (CMeshInst* pInst : pList->m_lstInsts) {
-      if (!pInst->m_bSolid || !pInst->m_bVisible) continue;
-      CFrameData* pFrame = FrameBounds(pInst->m_pMesh);
-      if (!pFrame || pFrame->GetPositionCount() == 0) continue;
-      // The instance's box as placed: the eight corners of its first frame's box, scaled,
-      // turned and moved as the renderer draws it.
-      const CMatrix3f M = pInst->m_qOrientation.ToRotationMatrix();
-      const CVector3f& lo = pFrame->m_vMin;
-      const CVector3f& hi = pFrame->m_vMax;
-      float x0 = FLT_MAX, x1 = -FLT_MAX, z0 = FLT_MAX, z1 = -FLT_MAX, y1 = -FLT_MAX;
-      for (int k = 0; k < 8; ++k) {
-        const CVector3f c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-        const CVector3f w = M.Transform(c * pInst->m_fScale) + pInst->m_vPosition;
-        x0 = std::min(x0, w.x);
-        x1 = std::max(x1, w.x);
-        z0 = std::min(z0, w.z);
-        z1 = std::max(z1, w.z);
-        y1 = std::max(y1, w.y);
-      }
-      if (x >= x0 - r && x <= x1 + r && z >= z0 - r && z <= z1 + r) fTop = std::max(fTop, y1);
-    }
-  return fTop;
-}
-
 float C3DScrollScene::GetClearHeight(CPoint2i pt) {
-  const float fSolid = GetSolidTop(pt) + kClearance;
-  if (!m_pAltitudeMap) return fSolid;
+  if (!m_pAltitudeMap) return -FLT_MAX;
   // The ground around the eye, not only under it: a hill beside or ahead of the eye would
   // otherwise fill the near view from inside.
   double dHighest = -DBL_MAX;
@@ -155,7 +121,7 @@ float C3DScrollScene::GetClearHeight(CPoint2i pt) {
     for (int dx = -1; dx <= 1; ++dx)
       dHighest = std::max(dHighest, m_pAltitudeMap->GetAltitude(
                                         CPoint2i(pt.m_nX + dx * kClearRadius, pt.m_nY + dz * kClearRadius), true));
-  return std::max(static_cast<float>(dHighest) + kClearance, fSolid);
+  return static_cast<float>(dHighest) + kClearance;
 }
 
 void C3DScrollScene::UpdateCamera(bool bSmooth) {

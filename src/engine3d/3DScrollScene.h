@@ -63,19 +63,15 @@ class C3DScrollScene : public C3DScene {
   void SetAltitudeMap(CAltitudeMap* pMap) { m_pAltitudeMap = pMap; }
 
   // ---- camera ----
-  // 3500 - 35 x zoom above the ground, or above the top of a solid instance standing within
-  // kClearRadius of the point where that is higher; a smooth normal-mode height moves at most 10
-  // units from the previous eye height. The zoom argument is not used (the member zoom is).
+  // 3500 - 35 x zoom above the ground; a smooth normal-mode height moves at most 10 units from
+  // the previous eye height. The zoom argument is not used (the member zoom is).
   float GetCameraHeight(CPoint2i pt, int32_t nZoom, bool bSmooth);
   void UpdateCamera(bool bSmooth);
   void ScrollBy(CPoint2i delta, bool bRelativeToHeading);
   void SetZoom(int32_t nZoom, bool bKeepTarget);
-  // The lowest height the eye may take above a scene point: clear of the ground and of the
-  // solid instances within kClearRadius of it by kClearance.
+  // The lowest height the eye may take above a scene point: clear of the ground within
+  // kClearRadius of it by kClearance.
   float GetClearHeight(CPoint2i pt);
-  // The top of the highest visible solid instance whose ground box comes within kClearRadius
-  // of the point; -FLT_MAX when none does.
-  float GetSolidTop(CPoint2i pt);
   static constexpr int32_t kClearRadius = 200;
   static constexpr float kClearance = 60.0f;
   void ZoomBy(int32_t nDelta);

@@ -264,35 +264,6 @@ TEST_F(ScrollSceneTest, SkyBoxSidesTakeTheirPicturesOrThePlainColour) {
   EXPECT_FLOAT_EQ(pMesh->GetFrame(0)->m_vMax.x, 8000.0f);
 }
 
-// A keep whose roof stands 400 above the flat ground over x -3000..1000, z -2000..2000: after a
-// jump onto a point on it, the eye stands the zoom height above the roof, not inside the keep,
-// and a wheel step back lifts it; a building away from the eye, or one not solid, lifts nothing.
-TEST_F(ScrollSceneTest, EyeStandsAboveASolidUnderItAndTheWheelLiftsIt) {
-  class FlatMap : public CAltitudeMap {
-   public:
-    double GetAltitude(CPoint2i, bool) override { return 0.0; }
-  } map;
-  m_scene.SetAltitudeMap(&map);
-  m_scene.m_Meshes.Append(NewTile(900, -1000.0f, 0.0f, 4000.0f, 400.0f));
-  CMeshInst* pKeep = m_scene.NewMeshInst(900, 900, true, false);
-  pKeep->m_bSolid = true;
-  const CVector3f& eye = m_scene.m_Camera.m_vEye;
-  m_scene.ZoomBy(95);
-  m_scene.TiltBy(-90.0f);
-  m_scene.CentreOnFieldPoint(CPoint2i(-1000, 0));
-  EXPECT_FLOAT_EQ(eye.y, 400.0f + 175.0f) << "the closest zoom stands 175 above the roof";
-  const float fBefore = eye.y;
-  m_scene.ZoomBy(-2);  // one wheel notch back
-  EXPECT_FLOAT_EQ(eye.y, fBefore + 70.0f);
-  pKeep->m_vPosition = CVector3f(0.0f, 0.0f, 2000.0f + eye.z + 250.0f);  // its edge 250 beyond the eye
-  m_scene.ZoomBy(2);
-  EXPECT_FLOAT_EQ(eye.y, 175.0f);
-  pKeep->m_vPosition = CVector3f();
-  pKeep->m_bSolid = false;
-  m_scene.ZoomBy(0);
-  EXPECT_FLOAT_EQ(eye.y, 175.0f);
-}
-
 TEST_F(ScrollSceneTest, RayHitsTheNearestFaceOfAnInstance) {
   CMeshInst* pInst = m_scene.GetMeshInst(201);  // tile at (-2000, +2000)
   CPickRay ray{CVector3f(-2000, 1000, 2000), CVector3f(0, -1, 0)};
