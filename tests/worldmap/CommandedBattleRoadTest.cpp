@@ -50,6 +50,14 @@ class CommandedBattleRoadTest : public WorldMapTest {
     }
     WorldMapTest::TearDown();
   }
+  // The first land army of the player's nation and the first of any other.
+  static void FirstLandArmies(CCampaignData& campaign, CWorldArmy*& pOwn, CWorldArmy*& pEnemy) {
+    for (CWorldArmy* p : campaign.m_worldArmyList.m_lstArmies) {
+      if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
+      if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
+      if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
+    }
+  }
   // The map, started and idle, becomes the shell's current mode.
   CDDModeWrld& MapAsCurrentMode() {
     StartIdle();
@@ -148,11 +156,7 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   CCampaignData* pCampaign = w.m_pCampaignData;
   CWorldArmy* pOwn = nullptr;
   CWorldArmy* pEnemy = nullptr;
-  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
-    if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
-    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
-    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
-  }
+  FirstLandArmies(*pCampaign, pOwn, pEnemy);
   ASSERT_TRUE(pOwn && pEnemy);
   CNation* pOwnNation = pOwn->GetNation();
   CNation* pEnemyNation = pEnemy->GetNation();
@@ -265,11 +269,7 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
   CCampaignData* pCampaign = w.m_pCampaignData;
   CWorldArmy* pOwn = nullptr;
   CWorldArmy* pEnemy = nullptr;
-  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
-    if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
-    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
-    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
-  }
+  FirstLandArmies(*pCampaign, pOwn, pEnemy);
   ASSERT_TRUE(pOwn && pEnemy);
   pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
   pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
