@@ -165,12 +165,12 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   CreateCastlePointFlags(*m_pBattlefield);
   CreateOilPots(*m_pBattlefield, info);
   InitArmyAI(info);
-  // Every unit has registered its launch value, and the towers theirs and the first row they
-  // read where their row does not reach: the firing table is built once for the battle.
+  // Every unit has registered its launch value, and the towers theirs: the firing table is built
+  // once for the battle. The first row stays unbuilt unless a unit throws with it, so that a shot
+  // the table does not cover (farther than its last distance) finds no solution and is not fired.
   for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects)
     if (t->m_dwType & TERRAIN_TOWER) {
       UNIT_AddFiringTableLaunchValue(TERRAIN_SHOT_LAUNCH_VALUE);
-      UNIT_AddFiringTableLaunchValue(FIRING_LAUNCH_MIN);
       break;
     }
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table

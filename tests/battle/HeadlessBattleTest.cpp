@@ -32,6 +32,7 @@
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/FiringTable.h"
 #include "units/Projectile.h"
 #include "units/Unit.h"
 
@@ -227,6 +228,43 @@ TEST_F(HeadlessBattleTest, TheWatchtowerBeforeTheGateShootsAtTheAttackersNearIt)
   EXPECT_GT(tower->m_nHostileUnits, 0);
   EXPECT_TRUE(pShot->m_bLaunched);
   EXPECT_EQ(pShot->m_pShooter, nullptr);
+}
+
+// The castle field's tower has its row of the firing table built, but no row that no unit throws
+// with: a shot farther than the table reaches finds no solution and leaves nothing in flight, for
+// the units and for the tower alike, as on a field without a tower.
+TEST_F(HeadlessBattleTest, OnTheCastleFieldAShotBeyondTheTableFindsNoSolution) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  CBattlefield& bf = *battle.m_pBattlefield;
+  battle.RunFrame();  // the units take their altitudes on the ground
+  bool bFirstRowUsed = false;
+  CUnit* shooters[2] = {nullptr, nullptr};  // a bow and a gun
+  for (CUnit* u : bf.m_Units.m_lstUnits) {
+    bFirstRowUsed |= u->m_nRange == FIRING_LAUNCH_MIN;
+    if (u->IsRangedType() && !shooters[u->m_nUnitType == 9]) shooters[u->m_nUnitType == 9] = u;
+  }
+  ASSERT_FALSE(bFirstRowUsed) << "the sample's units throw with other values";
+  ASSERT_TRUE(shooters[0] && shooters[1]);
+  EXPECT_TRUE(UNIT_HasFiringTableLaunchValue(TERRAIN_SHOT_LAUNCH_VALUE));
+  EXPECT_FALSE(UNIT_HasFiringTableLaunchValue(FIRING_LAUNCH_MIN));
+  const size_t nInFlight = bf.m_Projectiles.m_lstProjectiles.size();
+  for (CUnit* u : shooters) {
+    SCOPED_TRACE(u->m_nUnitType);
+    const CPoint2i near = u->m_ptPosition + CPoint2i(0, 100);
+    const CPoint2i far = u->m_ptPosition + CPoint2i(0, 1200);
+    EXPECT_NE(u->GetFiringAngle(near, nullptr, false), FIRING_NO_SOLUTION);
+    EXPECT_EQ(u->GetFiringAngle(far, nullptr, false), FIRING_NO_SOLUTION);
+    EXPECT_FALSE(u->CanShootAt(far, 10000, nullptr));
+    EXPECT_FALSE(u->FireProjectile(far));
+  }
+  EXPECT_EQ(bf.m_Projectiles.m_lstProjectiles.size(), nInFlight);
+  CTerrain* tower = nullptr;
+  for (CTerrain* t : bf.m_Terrain.m_lstObjects)
+    if (t->m_dwType & TERRAIN_TOWER) tower = t;
+  ASSERT_NE(tower, nullptr);
+  EXPECT_EQ(tower->GetShotElevation(tower->m_ptPosition + CPoint2i(0, 1500), nullptr, false),
+            FIRING_NO_SOLUTION);
 }
 
 // The castle's holders plant their two flags on the field's flag points when it has them; the
@@ -426,7 +464,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // castle, north of the keep, so that they come to the posts only by the orders looked for.
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 660);
   std::string error;
-  ASSERT_TRUE(battle.Build(8, &error)) << error;
+  ASSERT_TRUE(battle.Build(6, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

@@ -348,7 +348,7 @@ class TowerShotsTest : public BattlefieldProjectilesTest {
   void SetUp() override {
     BattlefieldProjectilesTest::SetUp();
     UNIT_FreeFiringTable();
-    for (const int v : {100, TERRAIN_SHOT_LAUNCH_VALUE, FIRING_LAUNCH_MIN})
+    for (const int v : {100, TERRAIN_SHOT_LAUNCH_VALUE})
       UNIT_AddFiringTableLaunchValue(v);
     ASSERT_TRUE(UNIT_BuildFiringTable());
   }
@@ -401,6 +401,9 @@ TEST_F(TowerShotsTest, AGarrisonFiresArrowsThenBulletsAtItsTargetsInTurn) {
   Put(0, at + CPoint2i(0, -250), 30, 4);
   const std::vector<CUnit*> targets = {Put(1, at + CPoint2i(-200, 400), 40),
                                        Put(1, at + CPoint2i(200, 400), 41)};
+  // The targets stand on the ground, below the tower's top within the slopes the table covers.
+  for (CUnit* u : targets)
+    u->m_dAltitude = m_bf->GetAltitudeAt(u->m_ptPosition, true, false, nullptr, 1);
   const auto shots = RunFrames(60);
   ASSERT_GE(shots.size(), 2u);
   for (const auto& [f, list] : shots) {
