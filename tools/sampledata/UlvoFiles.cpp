@@ -10,7 +10,9 @@
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuBattleFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleData.h"
 #include "sampledata/WorldMapFiles.h"
+#include "platform/FileSystem.h"
 #include "shell/GameFlags.h"
 
 namespace sampledata {
@@ -29,6 +31,16 @@ bool WriteTournamentBattlefields(const std::string& dir, std::string* error) {
   return true;
 }
 
+// The dialogs' pictures where the Ulvo screens' writers have left none: theirs, drawn at the
+// sizes those screens take, stay as they are.
+bool WriteMissingDialogPictures(const std::string& dir, std::string* error) {
+  for (const DialogPicture& pic : DialogPictures()) {
+    if (pic.path.empty() || plat::FileExists(PrepareSamplePath(dir, pic.path).c_str())) continue;
+    if (!WritePicture(dir, pic, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteUlvoFiles(const std::string& dir, std::string* error) {
@@ -41,7 +53,7 @@ bool WriteUlvoFiles(const std::string& dir, std::string* error) {
   const bool ok = WriteCursorFilesOfRunningVariant(dir, error) &&
                   WriteLocalTextFilesOfRunningVariant(dir, error) &&
                   WriteFontFilesOfRunningVariant(dir, error) && WriteMenuPictures(dir, error) &&
-                  WriteDialogPictures(dir, error) && WriteTournamentPictures(dir, error) &&
+                  WriteMissingDialogPictures(dir, error) && WriteTournamentPictures(dir, error) &&
                   WriteStartCampaignOfRunningVariant(dir, error) &&
                   WriteTournamentBattlefields(dir, error);
   g_dwGameFlags = flags;
