@@ -43,16 +43,21 @@ e2e_part_settled tournament all 15 "the tournament"
 e2e_alive
 
 # The player's banner at (5, 83), the Rest button at (675, 735) and Attack at (565, 735) show once
-# their clans are chosen: the stone of the sample banner and of the buttons' pictures.
+# their clans are chosen: the stone of the sample banner, and of the buttons' faces right of their
+# labels.
 BANNER=63,57,61
-BUTTON_STONE=59,54,58
+BUTTON_STONE=61,56,60
 e2e_click 350 257               # Varnholt: the player's clan
 e2e_wait_pixel "$WIN" 20 100 is "$BANNER"
-e2e_wait_pixel "$WIN" 680 740 is "$BUTTON_STONE"
+e2e_wait_pixel "$WIN" 727 758 is "$BUTTON_STONE"
 e2e_click 750 257               # Oskelund: the opponent
-e2e_wait_pixel "$WIN" 570 740 is "$BUTTON_STONE"
+e2e_wait_pixel "$WIN" 617 758 is "$BUTTON_STONE"
 e2e_part_settled chosen all 15 "the chosen clans"
 e2e_alive
+# Its label stands on the button: light letters on the dark stone of its 60 x 22 face.
+light=$(convert "$E2E_WORK/chosen.bmp" -crop 60x22+565+737 +repage -colorspace Gray -depth 8 txt:- |
+  awk -F'[()]' 'NR > 1 { split($2, v, ","); if (v[1] + 0 >= 150) n++ } END { print n + 0 }')
+[ "$light" -ge 40 ] || e2e_fail "the Attack button has no label ($light light pixels)"
 
 # The deployment screen: the gold frame of its battlefield map from (23, 188) and the dark field
 # inside it, and its Deploy button at the top right.
