@@ -4,7 +4,8 @@
 # with the clans' flags in their places; a click on one clan's flag makes it the player's (its
 # banner and Rest show), a click on another makes it the opponent (Attack shows), and Attack hands
 # the battle of the two capitals to the deployment screen. From there the pause menu's Main menu,
-# answered Yes, leads back to the main menu, whose Exit ends the game with exit code 0.
+# answered Yes, leads back to the main menu, whose Exit shows the farewell screen, which a key
+# ends with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 E2E_WINDOW_NAME=Ulvo
@@ -24,7 +25,7 @@ ulvo_menu_ready() {
   e2e_part_settled menu_rest 300x280+284+369 15 "the main menu's buttons"
 }
 
-xdotool key Escape              # ends the intro film, where there is one
+xdotool key Escape              # ends the logo film
 ulvo_menu_ready 60
 e2e_alive
 e2e_shot menu 3000
@@ -84,7 +85,11 @@ xdotool key y
 ulvo_menu_ready 60
 e2e_alive
 
+# Exit shows the farewell screen, whose stone shows at (20, 20); any key there ends the game.
+FAREWELL=40,39,37
 e2e_click 434 "$(button_y 5)"   # Exit
+e2e_wait_pixel "$WIN" 20 20 is "$FAREWELL"
+xdotool key space
 set +e
 wait "$GAME_PID"
 E2E_RC=$?

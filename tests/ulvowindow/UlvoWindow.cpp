@@ -2,7 +2,9 @@
 // real window, on the data folder (the working folder). Only Ulvo's main menu leads to the
 // tournament; this build's own variant has no road there.
 //   dravolen-ulvowindow [--log-level L] [the game's arguments]
-// --log-level writes the log lines of that level and above into the game's log (result.txt).
+// The game's log (result.txt) holds what the game's own holds (errors, data repairs, the progress
+// of the start) unless --log-level names another level, whose lines and those above it are
+// written.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +21,7 @@ void MakeUlvo() { g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAME
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_nLogThreshold = LOG_ERROR;
   std::vector<char*> gameArgs;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--log-level") == 0 && i + 1 < argc) {

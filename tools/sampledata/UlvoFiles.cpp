@@ -11,6 +11,8 @@
 #include "sampledata/MenuBattleFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleData.h"
+#include "sampledata/ShellFiles.h"
+#include "sampledata/StartScreenFiles.h"
 #include "sampledata/WorldMapFiles.h"
 #include "platform/FileSystem.h"
 #include "shell/GameFlags.h"
@@ -50,7 +52,9 @@ bool WriteUlvoFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
-  const bool ok = WriteCursorFilesOfRunningVariant(dir, error) &&
+  const bool ok = WriteShellFilesOfRunningVariant(dir, error) &&
+                  WriteCursorFilesOfRunningVariant(dir, error) &&
+                  WriteStartScreenFilesOfRunningVariant(dir, error) &&
                   WriteLocalTextFilesOfRunningVariant(dir, error) &&
                   WriteFontFilesOfRunningVariant(dir, error) && WriteMenuPictures(dir, error) &&
                   WriteMissingDialogPictures(dir, error) && WriteTournamentPictures(dir, error) &&
