@@ -4,8 +4,8 @@
 # with the clans' flags in their places; a click on one clan's flag makes it the player's (its
 # banner and Rest show), a click on another makes it the opponent (Attack shows), and Attack hands
 # the battle of the two capitals to the deployment screen. From there the pause menu's Main menu,
-# answered Yes, leads back to the main menu, whose Exit shows the farewell screen, which a key
-# ends with exit code 0.
+# its question answered with the Y key, leads back to the main menu, whose Exit shows the farewell
+# screen, which a key ends with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 E2E_WINDOW_NAME=Ulvo
