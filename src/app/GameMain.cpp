@@ -344,8 +344,15 @@ void GAME_FreeSound() {
 
 CScene* GAME_GetCurrentScene() { return g_pCurrentMode ? g_pCurrentMode->m_pScene : nullptr; }
 
+namespace {
+void (*s_pfnGameFlagsHook)() = nullptr;
+}  // namespace
+
+void GAME_SetGameFlagsHookForTests(void (*pfnHook)()) { s_pfnGameFlagsHook = pfnHook; }
+
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirstMode) {
   GAME_SetBuildGameFlags();
+  if (s_pfnGameFlagsHook) s_pfnGameFlagsHook();
   CInputParams inputParams;
   CDDInterModeData* pInterModeData = nullptr;
   const int nGivenFirstMode = nFirstMode;

@@ -23,6 +23,9 @@ extern CStrToIntMap* g_pTextDefsMap;
 // first mode and hand it its record (taken over) instead of the command line's choice.
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData = nullptr,
               int nFirstMode = 0);
+// Test hook: when set, GAME_Main calls it right after the build's game flags are set and before
+// anything reads them, so that a test program runs the whole game as another variant.
+void GAME_SetGameFlagsHookForTests(void (*pfnHook)());
 
 // How the message loop ended: the quit message (its exit code), or a failed frame step or
 // drawing (its result).

@@ -189,11 +189,9 @@ HRESULT CDDModeTournament::Init() {
     *b.ppButton = p;
     if (!p) continue;
     p->SetPosition(b.x, 735, false);
-    if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(b.pszCaption))
-      if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(b.nID, pTemplate, CPoint2i(0, 3))) {
-        pCaption->m_nZ = p->m_nZ + 1;
-        p->SetCaption(pCaption);
-      }
+    // The button's own caption, one block for every look: a text block of the scene would stand
+    // at the top left of the screen instead of on the button.
+    DLG_SetButtonLabel(p, b.pszCaption, b.nID, CPoint2i(0, 3));
   }
   if (m_pAttackButton) m_pAttackButton->SetVisible(false);
   if (m_pRestButton) m_pRestButton->SetVisible(PlayerNationID() != -1);

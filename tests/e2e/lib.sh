@@ -127,13 +127,14 @@ e2e_start() {
 }
 
 # Waits up to the given seconds for the program's window to show; sets WIN. The failure names
-# the window (the game's unless said otherwise).
+# the window (the game's unless said otherwise). The window's title is the build's variant's
+# unless E2E_WINDOW_NAME names another.
 e2e_wait_window() {
   local limit=$1 what=${2:-game}
   WIN=""
   local rc
   for _ in $(seq 1 $((limit * 20))); do
-    WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
+    WIN=$(xdotool search --name "${E2E_WINDOW_NAME:-Velmar}" 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && return 0
     # A program that has ended shows no window: its exit code tells why at once.
     if [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then

@@ -177,6 +177,29 @@ TEST_F(TournamentTest, ThePlayerPicksANationThenOpponentsRestsOnceAndResets) {
   EXPECT_FALSE(Shown(*t, TOURNAMENT_ATTACK));
 }
 
+TEST_F(TournamentTest, TheFourButtonsCarryTheirLabelsOnThemselves) {
+  auto t = Start();
+  struct Case {
+    int32_t nID;
+    const char* pszKey;
+  };
+  const Case cases[] = {{TOURNAMENT_RETURN, "LOCALTEXT_Ulvo_BUTTON_LABEL_RETURN_TO_GAME"},
+                        {TOURNAMENT_ATTACK, "LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_ATTACK"},
+                        {TOURNAMENT_REST, "LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_REST"},
+                        {TOURNAMENT_RESET, "LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_RESET"}};
+  for (const Case& c : cases) {
+    auto* b = dynamic_cast<CDDCmdBtn*>(t->m_pScene->GetSprite(c.nID));
+    ASSERT_NE(b, nullptr) << c.nID;
+    // One label for every look, drawn 3 pixels below the button's top; none stands apart in the
+    // scene, where it would be drawn at the top left of the screen.
+    ASSERT_NE(b->m_pNormalCaption, nullptr) << c.nID;
+    EXPECT_EQ(b->m_pPressedCaption, b->m_pNormalCaption) << c.nID;
+    EXPECT_EQ(std::u16string(b->m_pNormalCaption->GetText()), TextOf(c.pszKey)) << c.nID;
+    EXPECT_EQ(b->GetCaptionOffset(), CPoint2i(0, 3)) << c.nID;
+    EXPECT_EQ(t->m_pScene->GetTextBlock(c.nID), nullptr) << c.nID;
+  }
+}
+
 TEST_F(TournamentTest, AttackHandsTheCapitalsBattleToTheDeploymentScreen) {
   auto t = Start();
   Click(*t, 9 + TOURNAMENT_NATION_BUTTON);

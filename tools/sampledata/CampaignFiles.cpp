@@ -33,6 +33,11 @@ bool WriteMasterList(const std::string& dir, const std::string& relative, std::s
 
 }  // namespace
 
+bool WriteStartCampaignOfRunningVariant(const std::string& dir, std::string* error) {
+  return WriteMasterList(dir, FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"),
+                         error);
+}
+
 bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   // The build's own variant names the file.
   const uint32_t flags = g_dwGameFlags;

@@ -13,5 +13,8 @@ constexpr int kCampaignMasterListFileId = 3739;
 constexpr int kSampleMasterListCampaigns = 4;
 
 bool WriteCampaignFiles(const std::string& dir, std::string* error);
+// The master list where the running variant's tournament and quick battle read their start
+// campaign (the variant's table may not list the file).
+bool WriteStartCampaignOfRunningVariant(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

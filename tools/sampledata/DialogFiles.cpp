@@ -79,8 +79,9 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
 std::vector<DialogPicture> DialogPictures() {
   const int kPlainCells = (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) ? 3 : 2;
   std::vector<DialogPicture> out = {
-      // Questions, text entry and the formation prompt.
-      {FILE_GetFileName(3457), 600, 400, 1, 1, false},
+      // Questions, text entry and the formation prompt. The Ulvo table lists no plain question
+      // background (its questions take the second): asking it would log an unknown id.
+      {GAME_GetVariant() == EGameVariant::Ulvo ? std::string() : FILE_GetFileName(3457), 600, 400, 1, 1, false},
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
       // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set

@@ -234,13 +234,18 @@ int FontLineHeight(const FontStyle& style) {
   return Measure(glyphs, style).height;
 }
 
+bool WriteFontFilesOfRunningVariant(const std::string& dir, std::string* error) {
+  bool ok = true;
+  for (int32_t id = 0; ok && id < GAME_NUM_FONTS; ++id) ok = WriteFont(dir, id, error);
+  return ok;
+}
+
 bool WriteFontFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags, flags2 = g_dwGameFlags2;
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  bool ok = true;
-  for (int32_t id = 0; ok && id < GAME_NUM_FONTS; ++id) ok = WriteFont(dir, id, error);
+  const bool ok = WriteFontFilesOfRunningVariant(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

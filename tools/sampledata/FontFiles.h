@@ -35,6 +35,8 @@ const std::string& FontFileCharacters();
 // deepest descender and the shadow. 0 when the typeface cannot be loaded.
 int FontLineHeight(const FontStyle& style);
 
+// Writes every font of the running variant under `dir`.
+bool WriteFontFilesOfRunningVariant(const std::string& dir, std::string* error);
 // Writes every font of the Brask build under `dir`.
 bool WriteFontFiles(const std::string& dir, std::string* error);
 

@@ -2936,11 +2936,15 @@ std::string RenderTextKey(const char* pszKey) {
 
 std::string TextOfKey(const TextKey& key) { return key.text ? key.text : RenderTextKey(key.key); }
 
-bool WriteLocalTextFiles(const std::string& dir, std::string* error) {
-  BraskFlags brask;
+bool WriteLocalTextFilesOfRunningVariant(const std::string& dir, std::string* error) {
   const Layout layout = MakeLayout();
   return WriteTextFile(layout, dir, error) && WriteTextDefs(layout, dir, error) &&
          WriteNameLookup(layout, dir, error);
+}
+
+bool WriteLocalTextFiles(const std::string& dir, std::string* error) {
+  BraskFlags brask;
+  return WriteLocalTextFilesOfRunningVariant(dir, error);
 }
 
 }  // namespace sampledata

@@ -60,6 +60,8 @@ std::string RenderTextKey(const char* pszKey);
 // The text of a key of kTextKeys as the sample file holds it.
 std::string TextOfKey(const TextKey& key);
 
+// Writes the three files for the running variant under `dir`.
+bool WriteLocalTextFilesOfRunningVariant(const std::string& dir, std::string* error);
 // Writes the three files for the Brask build under `dir`.
 bool WriteLocalTextFiles(const std::string& dir, std::string* error);
 

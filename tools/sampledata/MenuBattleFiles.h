@@ -3,9 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sampledata {
 
 bool WriteMenuBattleFiles(const std::string& dir, std::string* error);
+// The battlefields the tournament draws for a field battle in every variant.
+std::vector<std::string> TournamentFieldNames();
+// The tournament's pictures where the running variant reads them.
+bool WriteTournamentPictures(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

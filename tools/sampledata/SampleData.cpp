@@ -34,6 +34,7 @@
 #include "sampledata/MultiplayerFiles.h"
 #include "sampledata/StartScreenFiles.h"
 #include "sampledata/UnitSheets.h"
+#include "sampledata/UlvoFiles.h"
 #include "sampledata/WorldMapFiles.h"
 
 namespace sampledata {
@@ -94,6 +95,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteIrdaCampaignLoadFiles,
       WriteScriptedEventFiles,
       WriteDebriefFiles,
+      WriteUlvoFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -64,9 +64,7 @@ bool WriteStartScreenPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
-namespace {
-
-bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
+bool WriteStartScreenFilesOfRunningVariant(const std::string& dir, std::string* error) {
   for (const MovieFile& m : kMovies) {
     const std::string rel = FILE_GetFileName(m.nFileId);
     if (rel.empty()) continue;  // the variant has no such film
@@ -98,8 +96,6 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
   return true;
 }
 
-}  // namespace
-
 std::string ExitSoundPath() {
   return FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav");
 }
@@ -114,7 +110,7 @@ bool WriteStartScreenFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteOfRunningVariant(dir, error);
+  const bool ok = WriteStartScreenFilesOfRunningVariant(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

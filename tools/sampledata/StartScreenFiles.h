@@ -13,6 +13,8 @@ std::string IntroMusicPath();
 
 // The screen backgrounds of the running variant under `dir`.
 bool WriteStartScreenPictures(const std::string& dir, std::string* error);
+// The films, backgrounds and sounds of the running variant under `dir`.
+bool WriteStartScreenFilesOfRunningVariant(const std::string& dir, std::string* error);
 // Writes them for the Brask build under `dir`.
 bool WriteStartScreenFiles(const std::string& dir, std::string* error);
 

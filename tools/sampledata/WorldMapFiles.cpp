@@ -231,9 +231,9 @@ bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
 }
 
 bool CopySampleBattlefield(const std::string& dir, const char* from, const std::string& to,
-                           std::string* error) {
+                           std::string* error, const std::string& variant) {
   namespace fs = std::filesystem;
-  if (to == from) return true;
+  if (to == from && variant == "Brask/") return true;
   auto copyFile = [&](const std::string& src, const std::string& dst) {
     const fs::path pathFrom = PrepareSamplePath(dir, src);
     const fs::path pathTo = PrepareSamplePath(dir, dst);
@@ -246,9 +246,9 @@ bool CopySampleBattlefield(const std::string& dir, const char* from, const std::
     return true;
   };
   for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
-    if (!copyFile(std::string("Brask/terrain/") + from + e, "Brask/terrain/" + to + e)) return false;
+    if (!copyFile(std::string("Brask/terrain/") + from + e, variant + "terrain/" + to + e)) return false;
   return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
-                  "Brask/Images/bttl/mapdata/" + to + "Minimap.bmp");
+                  variant + "Images/bttl/mapdata/" + to + "Minimap.bmp");
 }
 
 }  // namespace sampledata

@@ -32,8 +32,9 @@ bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error);
 bool WriteWorldMapPictures(const std::string& dir, std::string* error);
 // Copies of the sample battlefields under every engagement name of the Brask tables.
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error);
-// The Brask sample battlefield `from` (its side files and minimap) again under the name `to`.
+// The Brask sample battlefield `from` (its side files and minimap) again under the name `to`, in
+// the folders of the variant whose folder word is given (Brask's unless said otherwise).
 bool CopySampleBattlefield(const std::string& dir, const char* from, const std::string& to,
-                           std::string* error);
+                           std::string* error, const std::string& variant = "Brask/");
 
 }  // namespace sampledata
