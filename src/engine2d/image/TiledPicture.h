@@ -1,0 +1,67 @@
+// A large JPEG picture held as its own coded data, cut into small JPEG tiles, with only the
+// tiles lately drawn kept decoded. The tiles are cut from the file's coded blocks without
+// decoding and coding them again, each with a margin of one block group on every side that is
+// decoded and thrown away: the colour planes' smoothing between blocks then sees the same
+// neighbours as in the whole picture, and a tile's pixels are the ones a decode of the whole
+// file gives. The campaign map's background is a quarter of a gigabyte of pixels decoded, a few
+// megabytes held this way.
+// Not safe for use from two threads at once (drawing fills the decoded tiles).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class CRect2i;
+
+class CTiledPicture {
+ public:
+  // Side of a tile in pixels (a multiple of every JPEG block group).
+  static constexpr int32_t kTileSize = 256;
+  // Decoded tiles kept at most (bytes of blue, green, red pixels).
+  static constexpr size_t kDecodedBytes = size_t{24} << 20;
+
+  // The JPEG file (a ".bmp" path stands for the ".jpg" that replaces it, as for
+  // CMyImage::Load) held in tiles; null when the file is not a JPEG or cannot be cut (the caller
+  // then decodes it whole).
+  static std::unique_ptr<CTiledPicture> Open(const char* pszPath);
+  // The same for the file's bytes.
+  static std::unique_ptr<CTiledPicture> FromBytes(const std::string& fileBytes);
+
+  int32_t GetWidth() const { return m_nWidth; }
+  int32_t GetHeight() const { return m_nHeight; }
+  // What CMyImage::Draw2(pDest, IMGFMT_BGR24, nDestPitch, &rcSrc, &rcDest, DRAWSTYLE_COPY,
+  // nullptr) of the whole decoded picture writes, with its answers for empty, inverted,
+  // outside and mixed (shrink one way, stretch the other) rectangles.
+  HRESULT DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2i& rcSrc,
+                   const CRect2i& rcDest) const;
+  // The pixel's colour value (0x00BBGGRR); 0 outside the picture.
+  uint32_t GetPixelColor(int32_t x, int32_t y) const;
+  // Bytes held: the tiles' coded data and the tiles kept decoded.
+  size_t GetHeldBytes() const;
+
+ private:
+  struct Tile {
+    std::vector<uint8_t> coded;  // a JPEG of the tile with its margins
+    int32_t nX = 0, nY = 0;      // the tile's top-left pixel in the picture
+    int32_t nWidth = 0, nHeight = 0;
+    int32_t nMarginLeft = 0, nMarginTop = 0;  // margin pixels before the tile in its JPEG
+    std::unique_ptr<uint8_t[]> pDecoded;      // nWidth x nHeight x 3 bytes, or null
+    std::list<size_t>::iterator itUse;        // place in m_lstUse while decoded
+  };
+  CTiledPicture() = default;
+  // The decoded pixels of the tile (null when its data cannot be decoded): decodes it when
+  // needed and lets go of the tiles used longest ago beyond kDecodedBytes.
+  const uint8_t* Decoded(size_t nTile) const;
+
+  int32_t m_nWidth = 0, m_nHeight = 0;
+  int32_t m_nColumns = 0, m_nRows = 0;  // tiles across and down
+  mutable std::vector<Tile> m_tiles;    // row by row
+  mutable std::list<size_t> m_lstUse;   // decoded tiles, the last used first
+  mutable size_t m_nDecodedBytes = 0;
+};
