@@ -286,6 +286,9 @@ HRESULT CTiledPicture::DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2
   CMyImage::SampleTable(static_cast<int>(sh), static_cast<int>(dh), stretch, rows);
   for (int& c : cols) c += rs.m_nLeft;
   for (int& r : rows) r += rs.m_nTop;
+  // Each destination column's byte offset inside the row of its tile.
+  std::vector<int32_t> offsets(cols.size());
+  for (size_t x = 0; x < cols.size(); ++x) offsets[x] = 3 * (cols[x] % kTileSize);
   // The destination columns in runs that sample one tile column each (the tables only grow).
   struct Run {
     int32_t nTileColumn, nBegin, nEnd;
@@ -324,8 +327,13 @@ HRESULT CTiledPicture::DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2
                       size_t{3} * static_cast<size_t>(run.nEnd - run.nBegin));
           continue;
         }
-        for (int32_t x = run.nBegin; x < run.nEnd; ++x, pDst += 3)
-          std::memcpy(pDst, pSrcRow + size_t{3} * static_cast<size_t>(cols[static_cast<size_t>(x)] - t.nX), 3);
+        const int32_t* pOffset = offsets.data() + run.nBegin;
+        for (int32_t x = run.nBegin; x < run.nEnd; ++x, pDst += 3, ++pOffset) {
+          const uint8_t* p = pSrcRow + *pOffset;
+          pDst[0] = p[0];
+          pDst[1] = p[1];
+          pDst[2] = p[2];
+        }
       }
     }
     y0 = y1;
