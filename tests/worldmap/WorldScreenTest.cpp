@@ -1357,8 +1357,9 @@ TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
 namespace {
 
 // The field of the composed map is the background decoded whole and drawn to the view, pixel for
-// pixel: on the opening view, scrolled to the far corner, half way out and all the way out. The
-// background is held in coded tiles meanwhile, a small part of its decoded size.
+// pixel: on the opening view, scrolled to the far corner, half way out, all the way out, moved
+// while far out and back at the nearest zoom. The background is held in coded tiles meanwhile,
+// a small part of its decoded size.
 TEST_F(WorldScreenEntryTest, TheComposedFieldIsTheWholeDecodedBackgroundAtEveryZoom) {
   CDDModeWrld& w = Start();
   CDDScrollScene& s = *w.GetScrollScene();
@@ -1396,6 +1397,15 @@ TEST_F(WorldScreenEntryTest, TheComposedFieldIsTheWholeDecodedBackgroundAtEveryZ
   w.SetZoom(-3.0);
   ASSERT_DOUBLE_EQ(s.GetZoom(), s.m_dMinZoom);
   expectField("all the way out");
+  // Shrunk this far only the rows sampled stay decoded: a move down samples other rows, and
+  // zooming back in needs every row again.
+  w.Zoom(0.05);
+  s.CentreOn(CPoint2i(7000, 2500));
+  expectField("a little way in");
+  s.CentreOn(CPoint2i(7000, 2531));
+  expectField("moved down");
+  w.SetZoom(-2.0);
+  expectField("back to the nearest zoom");
   const CTiledPicture* pTiles = s.m_pBackground->GetTiledPicture();
   ASSERT_NE(pTiles, nullptr);
   EXPECT_LT(pTiles->GetHeldBytes(), size_t{40} << 20);

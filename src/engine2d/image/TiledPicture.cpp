@@ -242,31 +242,64 @@ std::unique_ptr<CTiledPicture> CTiledPicture::FromBytes(const std::string& fileB
   return p;
 }
 
-const uint8_t* CTiledPicture::Decoded(size_t nTile) const {
+bool CTiledPicture::KeepRows(size_t nTile, const std::vector<int32_t>& needed, bool bAllRows) const {
   Tile& t = m_tiles[nTile];
-  if (t.pDecoded) {
-    m_lstUse.splice(m_lstUse.begin(), m_lstUse, t.itUse);
-    return t.pDecoded.get();
+  if (t.pRows) {
+    bool bHeld = t.slots.empty();
+    if (!bHeld && !bAllRows) {
+      bHeld = true;
+      for (int32_t r : needed) bHeld = bHeld && t.slots[static_cast<size_t>(r)] >= 0;
+    }
+    if (bHeld) {
+      m_lstUse.splice(m_lstUse.begin(), m_lstUse, t.itUse);
+      return true;
+    }
+    m_nDecodedBytes -= t.nKeptBytes;
+    m_lstUse.erase(t.itUse);
+    t.pRows.reset();
+    t.slots.clear();
+    t.nKeptBytes = 0;
   }
-  const size_t nBytes = size_t{3} * static_cast<size_t>(t.nWidth) * static_cast<size_t>(t.nHeight);
-  std::unique_ptr<uint8_t[]> pPixels(new (std::nothrow) uint8_t[nBytes]);
-  if (!pPixels) return nullptr;
+  const size_t nRowBytes = size_t{3} * static_cast<size_t>(t.nWidth);
+  const size_t nAll = nRowBytes * static_cast<size_t>(t.nHeight);
+  const size_t nKept = bAllRows ? nAll : nRowBytes * needed.size();
+  std::unique_ptr<uint8_t[]> pRows(new (std::nothrow) uint8_t[nKept]);
+  if (!pRows) return false;
+  if (!bAllRows) m_scratch.resize(nAll);
+  uint8_t* pDecoded = bAllRows ? pRows.get() : m_scratch.data();
   auto pJob = std::make_unique<DecodeJob>();
   const bool ok = DecodeTile(pJob.get(), t.coded, t.nMarginLeft, t.nMarginTop, t.nWidth,
-                             t.nHeight, pPixels.get());
+                             t.nHeight, pDecoded);
   if (pJob->bCreated) jpeg_destroy_decompress(&pJob->info);
-  if (!ok) return nullptr;
-  t.pDecoded = std::move(pPixels);
+  if (!ok) return false;
+  if (!bAllRows) {
+    t.slots.assign(static_cast<size_t>(t.nHeight), -1);
+    for (size_t i = 0; i < needed.size(); ++i) {
+      t.slots[static_cast<size_t>(needed[i])] = static_cast<int16_t>(i);
+      std::memcpy(pRows.get() + nRowBytes * i, pDecoded + nRowBytes * static_cast<size_t>(needed[i]),
+                  nRowBytes);
+    }
+  }
+  t.pRows = std::move(pRows);
+  t.nKeptBytes = nKept;
   m_lstUse.push_front(nTile);
   t.itUse = m_lstUse.begin();
-  m_nDecodedBytes += nBytes;
+  m_nDecodedBytes += nKept;
   while (m_nDecodedBytes > kDecodedBytes && m_lstUse.size() > 1) {
     Tile& old = m_tiles[m_lstUse.back()];
-    m_nDecodedBytes -= size_t{3} * static_cast<size_t>(old.nWidth) * static_cast<size_t>(old.nHeight);
-    old.pDecoded.reset();
+    m_nDecodedBytes -= old.nKeptBytes;
+    old.pRows.reset();
+    old.slots.clear();
+    old.nKeptBytes = 0;
     m_lstUse.pop_back();
   }
-  return t.pDecoded.get();
+  return true;
+}
+
+const uint8_t* CTiledPicture::Row(const Tile& t, int32_t nRow) {
+  const size_t nSlot = t.slots.empty() ? static_cast<size_t>(nRow)
+                                       : static_cast<size_t>(t.slots[static_cast<size_t>(nRow)]);
+  return t.pRows.get() + size_t{3} * static_cast<size_t>(t.nWidth) * nSlot;
 }
 
 HRESULT CTiledPicture::DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2i& rs,
@@ -301,16 +334,25 @@ HRESULT CTiledPicture::DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2
     else
       runs.back().nEnd = x + 1;
   }
+  // Whole tiles stay decoded while those of the view fit what is kept; a view shrunk further
+  // keeps only the rows it samples, which a scroll across the map samples again.
+  const size_t nTileRows = static_cast<size_t>(rows.back() / kTileSize - rows.front() / kTileSize + 1);
+  const bool bAllRows = sh == dh || nTileRows * runs.size() * size_t{3} * kTileSize * kTileSize <= kDecodedBytes;
   HRESULT hr = S_OK;
+  std::vector<int32_t> needed;
   for (int32_t y0 = 0; y0 < static_cast<int32_t>(dh);) {
     const int32_t tr = rows[static_cast<size_t>(y0)] / kTileSize;
     int32_t y1 = y0 + 1;
     while (y1 < static_cast<int32_t>(dh) && rows[static_cast<size_t>(y1)] / kTileSize == tr) ++y1;
+    needed.clear();
+    for (int32_t y = y0; y < y1; ++y) {
+      const int32_t r = rows[static_cast<size_t>(y)] - tr * kTileSize;
+      if (needed.empty() || needed.back() != r) needed.push_back(r);
+    }
     for (const Run& run : runs) {
       const size_t nTile = static_cast<size_t>(tr) * static_cast<size_t>(m_nColumns) +
                            static_cast<size_t>(run.nTileColumn);
-      const uint8_t* pPixels = Decoded(nTile);
-      if (!pPixels) {
+      if (!KeepRows(nTile, needed, bAllRows)) {
         hr = E_FAIL;
         continue;
       }
@@ -318,8 +360,7 @@ HRESULT CTiledPicture::DrawCopy(uint8_t* pDest, int32_t nDestPitch, const CRect2
       const int32_t first = cols[static_cast<size_t>(run.nBegin)];
       const bool bContiguous = cols[static_cast<size_t>(run.nEnd - 1)] - first == run.nEnd - 1 - run.nBegin;
       for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t* pSrcRow =
-            pPixels + size_t{3} * static_cast<size_t>(t.nWidth) * static_cast<size_t>(rows[static_cast<size_t>(y)] - t.nY);
+        const uint8_t* pSrcRow = Row(t, rows[static_cast<size_t>(y)] - t.nY);
         uint8_t* pDst = pDest + int64_t{nDestPitch} * (int64_t{rd.m_nTop} + y) +
                         3 * (int64_t{rd.m_nLeft} + run.nBegin);
         if (bContiguous) {
@@ -345,11 +386,9 @@ uint32_t CTiledPicture::GetPixelColor(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
   const size_t nTile = static_cast<size_t>(y / kTileSize) * static_cast<size_t>(m_nColumns) +
                        static_cast<size_t>(x / kTileSize);
-  const uint8_t* pPixels = Decoded(nTile);
-  if (!pPixels) return 0;
   const Tile& t = m_tiles[nTile];
-  const uint8_t* p = pPixels + size_t{3} * (static_cast<size_t>(y - t.nY) * static_cast<size_t>(t.nWidth) +
-                                            static_cast<size_t>(x - t.nX));
+  if (!KeepRows(nTile, {}, true)) return 0;
+  const uint8_t* p = Row(t, y - t.nY) + size_t{3} * static_cast<size_t>(x - t.nX);
   return MakeColorValue(p[2], p[1], p[0]);
 }
 

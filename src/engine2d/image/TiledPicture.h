@@ -51,17 +51,25 @@ class CTiledPicture {
     int32_t nX = 0, nY = 0;      // the tile's top-left pixel in the picture
     int32_t nWidth = 0, nHeight = 0;
     int32_t nMarginLeft = 0, nMarginTop = 0;  // margin pixels before the tile in its JPEG
-    std::unique_ptr<uint8_t[]> pDecoded;      // nWidth x nHeight x 3 bytes, or null
-    std::list<size_t>::iterator itUse;        // place in m_lstUse while decoded
+    // Decoded rows kept, nWidth x 3 bytes each: every row in order when `slots` is empty, else
+    // the rows whose slot is not negative, at that slot. Null when nothing is kept.
+    std::unique_ptr<uint8_t[]> pRows;
+    std::vector<int16_t> slots;
+    size_t nKeptBytes = 0;
+    std::list<size_t>::iterator itUse;  // place in m_lstUse while rows are kept
   };
   CTiledPicture() = default;
-  // The decoded pixels of the tile (null when its data cannot be decoded): decodes it when
-  // needed and lets go of the tiles used longest ago beyond kDecodedBytes.
-  const uint8_t* Decoded(size_t nTile) const;
+  // The decoded rows of the tile with at least the `needed` ones (ascending rows inside the
+  // tile) kept: all of them when bAllRows, else only those needed, as a view shrunk too far for
+  // whole tiles to stay decoded uses. Decodes the tile when a needed row is not kept and lets go
+  // of the tiles used longest ago beyond kDecodedBytes. False when its data cannot be decoded.
+  bool KeepRows(size_t nTile, const std::vector<int32_t>& needed, bool bAllRows) const;
+  static const uint8_t* Row(const Tile& t, int32_t nRow);
 
   int32_t m_nWidth = 0, m_nHeight = 0;
   int32_t m_nColumns = 0, m_nRows = 0;  // tiles across and down
   mutable std::vector<Tile> m_tiles;    // row by row
   mutable std::list<size_t> m_lstUse;   // decoded tiles, the last used first
   mutable size_t m_nDecodedBytes = 0;
+  mutable std::vector<uint8_t> m_scratch;  // a whole tile decoded for some of its rows
 };
