@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
 
+#include "engine2d/image/DecodedPictureMemo.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "platform/FileSystem.h"
@@ -43,11 +45,6 @@ void UseTileJpegErrors(TileJpegErrors* pErrors, std::jmp_buf* pJump) {
 int32_t TileDivUp(int32_t a, int32_t b) { return (a + b - 1) / b; }
 int32_t TileRoundUp(int32_t a, int32_t b) { return TileDivUp(a, b) * b; }
 
-struct CutTile {
-  std::vector<uint8_t> coded;
-  int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0, nMarginLeft = 0, nMarginTop = 0;
-};
-
 // Everything the cutting changes lives here, outside the frame that calls setjmp.
 struct CutJob {
   std::jmp_buf jump;
@@ -57,8 +54,7 @@ struct CutJob {
   bool bSrc = false, bDst = false;
   unsigned char* pOut = nullptr;  // the tile being written (the library's malloc)
   unsigned long nOut = 0;
-  int32_t nWidth = 0, nHeight = 0, nColumns = 0, nRows = 0;
-  std::vector<CutTile> tiles;
+  CTiledPicture::Coded coded;
 };
 
 // The picture's coded blocks copied tile by tile, each tile with one block group of margin on
@@ -92,13 +88,14 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
   d->err = &j->dstErrors.mgr;
   jpeg_create_compress(d);
   j->bDst = true;
-  j->nWidth = W;
-  j->nHeight = H;
-  j->nColumns = TileDivUp(W, T);
-  j->nRows = TileDivUp(H, T);
-  j->tiles.reserve(static_cast<size_t>(j->nColumns) * static_cast<size_t>(j->nRows));
-  for (int32_t ty = 0; ty < j->nRows; ++ty) {
-    for (int32_t tx = 0; tx < j->nColumns; ++tx) {
+  CTiledPicture::Coded& c = j->coded;
+  c.nWidth = W;
+  c.nHeight = H;
+  c.nColumns = TileDivUp(W, T);
+  c.nRows = TileDivUp(H, T);
+  c.tiles.reserve(static_cast<size_t>(c.nColumns) * static_cast<size_t>(c.nRows));
+  for (int32_t ty = 0; ty < c.nRows; ++ty) {
+    for (int32_t tx = 0; tx < c.nColumns; ++tx) {
       const int32_t x0 = tx * T, y0 = ty * T;
       const int32_t x1 = std::min(W, x0 + T), y1 = std::min(H, y0 + T);
       const int32_t cx0 = std::max(0, x0 - mcuW), cy0 = std::max(0, y0 - mcuH);
@@ -109,25 +106,25 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
       jvirt_barray_ptr dstBlocks[MAX_COMPONENTS] = {};
       int32_t wb[MAX_COMPONENTS] = {}, hb[MAX_COMPONENTS] = {};
       for (int ci = 0; ci < s->num_components; ++ci) {
-        const jpeg_component_info& c = s->comp_info[ci];
-        wb[ci] = TileRoundUp(TileDivUp((cx1 - cx0) * c.h_samp_factor, mcuW), c.h_samp_factor);
-        hb[ci] = TileRoundUp(TileDivUp((cy1 - cy0) * c.v_samp_factor, mcuH), c.v_samp_factor);
+        const jpeg_component_info& comp = s->comp_info[ci];
+        wb[ci] = TileRoundUp(TileDivUp((cx1 - cx0) * comp.h_samp_factor, mcuW), comp.h_samp_factor);
+        hb[ci] = TileRoundUp(TileDivUp((cy1 - cy0) * comp.v_samp_factor, mcuH), comp.v_samp_factor);
         dstBlocks[ci] = (*d->mem->request_virt_barray)(
             reinterpret_cast<j_common_ptr>(d), JPOOL_IMAGE, TRUE, static_cast<JDIMENSION>(wb[ci]),
-            static_cast<JDIMENSION>(hb[ci]), static_cast<JDIMENSION>(c.v_samp_factor));
+            static_cast<JDIMENSION>(hb[ci]), static_cast<JDIMENSION>(comp.v_samp_factor));
       }
       (*d->mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(d));
       for (int ci = 0; ci < s->num_components; ++ci) {
-        const jpeg_component_info& c = s->comp_info[ci];
-        const int32_t bx0 = cx0 / mcuW * c.h_samp_factor, by0 = cy0 / mcuH * c.v_samp_factor;
-        for (int32_t row = 0; row < hb[ci]; row += c.v_samp_factor) {
+        const jpeg_component_info& comp = s->comp_info[ci];
+        const int32_t bx0 = cx0 / mcuW * comp.h_samp_factor, by0 = cy0 / mcuH * comp.v_samp_factor;
+        for (int32_t row = 0; row < hb[ci]; row += comp.v_samp_factor) {
           JBLOCKARRAY to = (*d->mem->access_virt_barray)(
               reinterpret_cast<j_common_ptr>(d), dstBlocks[ci], static_cast<JDIMENSION>(row),
-              static_cast<JDIMENSION>(c.v_samp_factor), TRUE);
+              static_cast<JDIMENSION>(comp.v_samp_factor), TRUE);
           JBLOCKARRAY from = (*s->mem->access_virt_barray)(
               reinterpret_cast<j_common_ptr>(s), pSrcBlocks[ci], static_cast<JDIMENSION>(by0 + row),
-              static_cast<JDIMENSION>(c.v_samp_factor), FALSE);
-          for (int k = 0; k < c.v_samp_factor; ++k)
+              static_cast<JDIMENSION>(comp.v_samp_factor), FALSE);
+          for (int k = 0; k < comp.v_samp_factor; ++k)
             std::memcpy(to[k], from[k] + bx0, sizeof(JBLOCK) * static_cast<size_t>(wb[ci]));
         }
       }
@@ -136,7 +133,7 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
       jpeg_mem_dest(d, &j->pOut, &j->nOut);
       jpeg_write_coefficients(d, dstBlocks);
       jpeg_finish_compress(d);
-      CutTile& t = j->tiles.emplace_back();
+      CTiledPicture::CodedTile& t = c.tiles.emplace_back();
       t.coded.assign(j->pOut, j->pOut + j->nOut);
       std::free(j->pOut);
       j->pOut = nullptr;
@@ -216,28 +213,50 @@ std::unique_ptr<CTiledPicture> CTiledPicture::Open(const char* pszPath) {
 }
 
 std::unique_ptr<CTiledPicture> CTiledPicture::FromBytes(const std::string& fileBytes) {
-  auto pJob = std::make_unique<CutJob>();
-  const bool ok = CutTiles(pJob.get(), fileBytes);
-  std::free(pJob->pOut);
-  if (pJob->bDst) jpeg_destroy_compress(&pJob->dst);
-  if (pJob->bSrc) jpeg_destroy_decompress(&pJob->src);
-  if (!ok) return nullptr;
+  // The tiles cut last, with the bytes they were cut from, while the memo is on.
+  static std::mutex mutex;
+  static std::string rememberedBytes;
+  static std::shared_ptr<const Coded> pRemembered;
+  std::shared_ptr<const Coded> pCoded;
+  const bool bRemembering = CDecodedPictureMemo::IsEnabled();
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!bRemembering) {
+      rememberedBytes.clear();
+      pRemembered.reset();
+    } else if (pRemembered && rememberedBytes == fileBytes) {
+      pCoded = pRemembered;
+    }
+  }
+  if (!pCoded) {
+    auto pJob = std::make_unique<CutJob>();
+    const bool ok = CutTiles(pJob.get(), fileBytes);
+    std::free(pJob->pOut);
+    if (pJob->bDst) jpeg_destroy_compress(&pJob->dst);
+    if (pJob->bSrc) jpeg_destroy_decompress(&pJob->src);
+    if (!ok) return nullptr;
+    pCoded = std::make_shared<const Coded>(std::move(pJob->coded));
+    if (bRemembering) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      rememberedBytes = fileBytes;
+      pRemembered = pCoded;
+    }
+  }
   std::unique_ptr<CTiledPicture> p(new CTiledPicture);
-  p->m_nWidth = pJob->nWidth;
-  p->m_nHeight = pJob->nHeight;
-  p->m_nColumns = pJob->nColumns;
-  p->m_nRows = pJob->nRows;
-  p->m_tiles.resize(pJob->tiles.size());
-  for (size_t i = 0; i < pJob->tiles.size(); ++i) {
-    CutTile& c = pJob->tiles[i];
+  p->m_pCoded = pCoded;
+  p->m_nWidth = pCoded->nWidth;
+  p->m_nHeight = pCoded->nHeight;
+  p->m_nColumns = pCoded->nColumns;
+  p->m_nRows = pCoded->nRows;
+  p->m_tiles.resize(pCoded->tiles.size());
+  for (size_t i = 0; i < pCoded->tiles.size(); ++i) {
+    const CodedTile& c = pCoded->tiles[i];
     Tile& t = p->m_tiles[i];
-    t.coded = std::move(c.coded);
+    t.pCoded = &c;
     t.nX = c.nX;
     t.nY = c.nY;
     t.nWidth = c.nWidth;
     t.nHeight = c.nHeight;
-    t.nMarginLeft = c.nMarginLeft;
-    t.nMarginTop = c.nMarginTop;
   }
   return p;
 }
@@ -268,8 +287,8 @@ bool CTiledPicture::KeepRows(size_t nTile, const std::vector<int32_t>& needed, b
   if (!bAllRows) m_scratch.resize(nAll);
   uint8_t* pDecoded = bAllRows ? pRows.get() : m_scratch.data();
   auto pJob = std::make_unique<DecodeJob>();
-  const bool ok = DecodeTile(pJob.get(), t.coded, t.nMarginLeft, t.nMarginTop, t.nWidth,
-                             t.nHeight, pDecoded);
+  const bool ok = DecodeTile(pJob.get(), t.pCoded->coded, t.pCoded->nMarginLeft,
+                             t.pCoded->nMarginTop, t.nWidth, t.nHeight, pDecoded);
   if (pJob->bCreated) jpeg_destroy_decompress(&pJob->info);
   if (!ok) return false;
   if (!bAllRows) {
@@ -394,6 +413,6 @@ uint32_t CTiledPicture::GetPixelColor(int32_t x, int32_t y) const {
 
 size_t CTiledPicture::GetHeldBytes() const {
   size_t n = m_nDecodedBytes;
-  for (const Tile& t : m_tiles) n += t.coded.size();
+  for (const CodedTile& t : m_pCoded->tiles) n += t.coded.size();
   return n;
 }

@@ -30,7 +30,9 @@ class CTiledPicture {
   // CMyImage::Load) held in tiles; null when the file is not a JPEG or cannot be cut (the caller
   // then decodes it whole).
   static std::unique_ptr<CTiledPicture> Open(const char* pszPath);
-  // The same for the file's bytes.
+  // The same for the file's bytes. While CDecodedPictureMemo is switched on (test processes that
+  // enter the map again and again) the tiles cut last are shared by the next picture of the same
+  // bytes instead of being cut again.
   static std::unique_ptr<CTiledPicture> FromBytes(const std::string& fileBytes);
 
   int32_t GetWidth() const { return m_nWidth; }
@@ -45,12 +47,23 @@ class CTiledPicture {
   // Bytes held: the tiles' coded data and the tiles kept decoded.
   size_t GetHeldBytes() const;
 
- private:
-  struct Tile {
+  // The cut picture: what pictures cut from the same file bytes share.
+  struct CodedTile {
     std::vector<uint8_t> coded;  // a JPEG of the tile with its margins
     int32_t nX = 0, nY = 0;      // the tile's top-left pixel in the picture
     int32_t nWidth = 0, nHeight = 0;
     int32_t nMarginLeft = 0, nMarginTop = 0;  // margin pixels before the tile in its JPEG
+  };
+  struct Coded {
+    int32_t nWidth = 0, nHeight = 0;
+    int32_t nColumns = 0, nRows = 0;  // tiles across and down
+    std::vector<CodedTile> tiles;     // row by row
+  };
+
+ private:
+  struct Tile {
+    const CodedTile* pCoded = nullptr;
+    int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;  // as in *pCoded
     // Decoded rows kept, nWidth x 3 bytes each: every row in order when `slots` is empty, else
     // the rows whose slot is not negative, at that slot. Null when nothing is kept.
     std::unique_ptr<uint8_t[]> pRows;
@@ -66,6 +79,7 @@ class CTiledPicture {
   bool KeepRows(size_t nTile, const std::vector<int32_t>& needed, bool bAllRows) const;
   static const uint8_t* Row(const Tile& t, int32_t nRow);
 
+  std::shared_ptr<const Coded> m_pCoded;
   int32_t m_nWidth = 0, m_nHeight = 0;
   int32_t m_nColumns = 0, m_nRows = 0;  // tiles across and down
   mutable std::vector<Tile> m_tiles;    // row by row
