@@ -73,9 +73,11 @@ inline std::string Padded(std::string row) {
 }
 
 // Writes a JPEG of the given size; `rgb(x, y)` gives 0x00RRGGBB. One component writes a grey
-// picture from the red channel.
+// picture from the red channel. Colour pictures keep every chroma sample unless the luma's
+// sampling factors (lumaH x lumaV) say otherwise; `progressive` codes it in several scans.
 inline bool WriteJpeg(const std::string& path, int width, int height, int components,
-                      const std::function<uint32_t(int, int)>& rgb, int quality = 100) {
+                      const std::function<uint32_t(int, int)>& rgb, int quality = 100,
+                      int lumaH = 1, int lumaV = 1, bool progressive = false) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   jpeg_compress_struct info;
@@ -93,7 +95,10 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int compon
     // No chroma subsampling: small pictures of sharp colours come back close to what was written.
     for (int c = 0; c < 3; ++c)
       info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    info.comp_info[0].h_samp_factor = lumaH;
+    info.comp_info[0].v_samp_factor = lumaV;
   }
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * components);
   for (int y = 0; y < height; ++y) {

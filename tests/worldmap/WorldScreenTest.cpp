@@ -40,6 +40,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/image/TiledPicture.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "sampledata/MenuFiles.h"
@@ -1311,7 +1312,7 @@ namespace {
 // as land, with no trace of the marker's magenta.
 TEST_F(WorldScreenEntryTest, TheMapPictureShowsTerritoryCellsAsLand) {
   CDDModeWrld& w = Start();
-  const CMyImage& field = *w.GetScrollScene()->m_pBackground->m_pImageSet->m_pImage;
+  const CDDBkgnd& field = *w.GetScrollScene()->m_pBackground;
   for (const auto& cell : sampledata::kSampleTerritoryCells) {
     const uint32_t c = field.GetPixelColor(cell[0] * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
                                            cell[1] * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
@@ -1332,8 +1333,7 @@ TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
   ASSERT_EQ(m_pRenderer->RenderScene(w.m_pScene), S_OK);
   auto screen = [&](int x, int y) { return m_pRenderer->m_pImageBuffer->GetPixelColor(x, y); };
   // The background under the view, pixel for pixel at zoom 1.
-  const CMyImage& field = *s.m_pBackground->m_pImageSet->m_pImage;
-  EXPECT_EQ(screen(500, 300), field.GetPixelColor(500, 300));
+  EXPECT_EQ(screen(500, 300), s.m_pBackground->GetPixelColor(500, 300));
   // The interface bar around the mini-map, from its anchor (0, 577).
   const CMyImage& bar = *w.m_pScene->GetImageSet(2842)->m_pImage;
   EXPECT_EQ(screen(10, 700), bar.GetPixelColor(10, 700 - 577));
@@ -1355,6 +1355,61 @@ TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
 }  // namespace
 
 namespace {
+
+// The field of the composed map is the background decoded whole and drawn to the view, pixel for
+// pixel: on the opening view, scrolled to the far corner, half way out, all the way out, moved
+// while far out and back at the nearest zoom. The background is held in coded tiles meanwhile,
+// a small part of its decoded size.
+TEST_F(WorldScreenEntryTest, TheComposedFieldIsTheWholeDecodedBackgroundAtEveryZoom) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = *w.GetScrollScene();
+  CMyImage whole;
+  ASSERT_EQ(whole.Load(FILE_AddVariantFolder("images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp").c_str(), false),
+            S_OK);
+  ASSERT_EQ(whole.m_nWidth, CAMPAIGN_WORLD_WIDTH);
+  const CRect2i port = s.m_rectViewport;
+  const int pw = port.m_nRight - port.m_nLeft, ph = port.m_nBottom - port.m_nTop;
+  auto expectField = [&](const char* pszView) {
+    SCOPED_TRACE(std::string(pszView) + " " + s.GetView().ToString());
+    w.m_pScene->PrepareForRendering();
+    for (int i = 0; i < w.m_pScene->GetRenderCount(); ++i)
+      if (CRenderObj* p = w.m_pScene->GetRenderObj(i)) p->m_dwFlags |= RF_HIDDEN;
+    ASSERT_EQ(m_pRenderer->RenderScene(w.m_pScene), S_OK);
+    CMyImage expected;
+    ASSERT_TRUE(expected.Create(ph, pw, 3 * pw, IMGFMT_BGR24));
+    const CRect2i view = s.GetView(), all(0, 0, pw, ph);
+    ASSERT_EQ(whole.Draw2(expected.m_pPixels, IMGFMT_BGR24, expected.m_nPitch, &view, &all, DRAWSTYLE_COPY,
+                          nullptr),
+              S_OK);
+    int nDiffering = 0;
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x)
+        nDiffering += m_pRenderer->m_pImageBuffer->GetPixelColor(port.m_nLeft + x, port.m_nTop + y) !=
+                      expected.GetPixelColor(x, y);
+    EXPECT_EQ(nDiffering, 0);
+  };
+  expectField("opening");
+  s.CentreOn(CPoint2i(CAMPAIGN_WORLD_WIDTH, CAMPAIGN_WORLD_HEIGHT));
+  expectField("far corner");
+  w.SetZoom(-1.0);
+  s.CentreOn(CPoint2i(5000, 2000));
+  expectField("half way out");
+  w.SetZoom(-3.0);
+  ASSERT_DOUBLE_EQ(s.GetZoom(), s.m_dMinZoom);
+  expectField("all the way out");
+  // Shrunk this far only the rows sampled stay decoded: a move down samples other rows, and
+  // zooming back in needs every row again.
+  w.Zoom(0.05);
+  s.CentreOn(CPoint2i(7000, 2500));
+  expectField("a little way in");
+  s.CentreOn(CPoint2i(7000, 2531));
+  expectField("moved down");
+  w.SetZoom(-2.0);
+  expectField("back to the nearest zoom");
+  const CTiledPicture* pTiles = s.m_pBackground->GetTiledPicture();
+  ASSERT_NE(pTiles, nullptr);
+  EXPECT_LT(pTiles->GetHeldBytes(), size_t{40} << 20);
+}
 
 TEST_F(WorldScreenEntryTest, TheSafeRouteAvoidsAHostileCastle) {
   CDDModeWrld& w = Start();

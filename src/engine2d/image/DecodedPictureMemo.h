@@ -1,6 +1,7 @@
 // Remembers the pixels of the JPEG pictures decoded, so that loading the same file bytes again
-// copies them instead of decoding again. The campaign map's background is a quarter of a gigabyte
-// of pixels; a test process that enters the map once per test would decode it hundreds of times.
+// copies them instead of decoding again: a test process that opens the same screens once per
+// test would decode their pictures hundreds of times. The switch also lets the campaign map's
+// background, held in tiles (TiledPicture.h), share the tiles cut last.
 // The game leaves this off: it would keep a second copy of every picture it loads.
 #pragma once
 

@@ -252,33 +252,35 @@ CMyImage::~CMyImage() { Reset(); }
 // ---------------------------------------------------------------------------------------------
 // Loading
 
+std::string CMyImage::PictureFile(const char* pszPath) {
+  if (!pszPath) return {};
+  std::string path(pszPath);
+  if (!EndsWithNoCase(pszPath, "bmp")) return path;
+  CFileStream fs;
+  // A missing bitmap may have been replaced by an image record or a JPEG of the same name.
+  for (const char* ending : {"bmp", "mif", "jpg"}) {
+    path.replace(path.size() - 3, 3, ending);
+    if (fs.Open(path.c_str(), "rb")) {
+      fs.Close();
+      if (ending[0] == 'b') return pszPath;
+      return path;
+    }
+  }
+  return {};
+}
+
 HRESULT CMyImage::Load(const char* pszPath, bool bForceFlip) {
   if (!pszPath) return E_INVALIDARG;
   LogMessage(LOG_TRACE, "Entering CMyImage::LoadBmp(%s)\n", pszPath);
-  if (EndsWithNoCase(pszPath, "bmp")) {
+  const std::string file = PictureFile(pszPath);
+  if (file.empty()) return E_FAIL;
+  if (EndsWithNoCase(file.c_str(), "jpg")) return LoadJpeg(file.c_str());
+  if (EndsWithNoCase(file.c_str(), "mif")) {
     CFileStream fs;
-    if (fs.Open(pszPath, "rb")) {
-      fs.Close();
-      return ReadBitmap(pszPath, bForceFlip);
-    }
-    // A missing bitmap may have been replaced by an image record or a JPEG of the same name.
-    std::string copy(pszPath);
-    for (const char* ending : {"mif", "jpg"}) {
-      copy.replace(copy.size() - 3, 3, ending);
-      if (fs.Open(copy.c_str(), "rb")) {
-        fs.Close();
-        return Load(copy.c_str(), false);
-      }
-    }
-    return E_FAIL;
-  }
-  if (EndsWithNoCase(pszPath, "jpg")) return LoadJpeg(pszPath);
-  if (EndsWithNoCase(pszPath, "mif")) {
-    CFileStream fs;
-    if (!fs.Open(pszPath, "rb")) return E_FAIL;
+    if (!fs.Open(file.c_str(), "rb")) return E_FAIL;
     return ReadMif(fs) ? S_OK : E_FAIL;
   }
-  return ReadBitmap(pszPath, bForceFlip);
+  return ReadBitmap(file.c_str(), bForceFlip);
 }
 
 HRESULT CMyImage::ReadBitmap(const char* pszPath, bool bForceFlip) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -69,6 +70,9 @@ class CMyImage {
   // ".jpg" of the same name when the bitmap is missing), "jpg", "mif"; anything else is read as a
   // bitmap. With bForceFlip a bitmap's rows end up in the reverse of their usual order.
   [[nodiscard]] HRESULT Load(const char* pszPath, bool bForceFlip);
+  // The file Load reads for the path: the path itself, or for a missing ".bmp" the ".mif" or
+  // ".jpg" of the same name that stands in for it; empty when none of them is there.
+  static std::string PictureFile(const char* pszPath);
   // An 8- or 24-bit colour bitmap and an 8-bit bitmap whose indices are the alpha values, into
   // IMGFMT_PAL8A8 or IMGFMT_BGRA32. Both pictures must have the same size. Pixel bytes that a
   // bitmap file does not hold stay zero.
@@ -95,6 +99,9 @@ class CMyImage {
   static int GetBPPForImageFormat(int nFormat);
   // Bytes per pixel of a format; 0 for a value outside the table, without a log line.
   static int GetBytesPerPixel(int nFormat);
+  // Draw2's sampling along one axis of `src` pixels drawn over `dst`: out[i] is the source
+  // index shown at destination i (stretching when both axes grow, shrinking otherwise).
+  static void SampleTable(int src, int dst, bool stretch, std::vector<int>& out);
 
   // Raw pixel value; 0 outside the image.
   uint32_t GetPixel(int x, int y) const;

@@ -1677,6 +1677,28 @@ HRESULT CMyImage::DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch,
   return result;
 }
 
+void CMyImage::SampleTable(int src, int dst, bool stretch, std::vector<int>& out) {
+  out.assign(static_cast<size_t>(std::max(dst, 0)), 0);
+  if (src <= 0 || dst <= 0) return;
+  if (stretch) {
+    // Source index i fills destinations T(i) .. T(i + 1) - 1; the last one fills to the end.
+    const float ratio = static_cast<float>(dst) / static_cast<float>(src);
+    auto T = [ratio](int k) { return static_cast<int>(ratio * static_cast<float>(k)); };
+    for (int i = 0; i < src; ++i) {
+      const int from = std::clamp(T(i), 0, dst);
+      const int to = i == src - 1 ? dst : std::clamp(T(i + 1), 0, dst);
+      for (int c = from; c < to; ++c) out[static_cast<size_t>(c)] = i;
+    }
+  } else {
+    const float ratio = static_cast<float>(src) / static_cast<float>(dst);
+    for (int c = 1; c < dst; ++c) {
+      const int at = static_cast<int>(ratio * static_cast<float>(c)) - 1;
+      out[static_cast<size_t>(c)] =
+          std::min(std::max(at, out[static_cast<size_t>(c) - 1] + 1), src - 1);
+    }
+  }
+}
+
 HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
                         const CRect2i* prcDest, int nDrawStyle, const float* pfOpacity) {
   if (!prcSrc || !prcDest) return E_POINTER;
@@ -1724,29 +1746,9 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   // Sampling tables: the image column of every destination column and the image row of every
   // destination row.
   const bool mirrored = (nDrawStyle & 1) != 0;
-  auto sample = [stretch](int src, int dst, std::vector<int>& out) {
-    out.assign(static_cast<size_t>(dst), 0);
-    if (stretch) {
-      // Source index i fills destinations T(i) .. T(i + 1) - 1; the last one fills to the end.
-      const float ratio = static_cast<float>(dst) / static_cast<float>(src);
-      auto T = [ratio](int k) { return static_cast<int>(ratio * static_cast<float>(k)); };
-      for (int i = 0; i < src; ++i) {
-        const int from = std::clamp(T(i), 0, dst);
-        const int to = i == src - 1 ? dst : std::clamp(T(i + 1), 0, dst);
-        for (int c = from; c < to; ++c) out[static_cast<size_t>(c)] = i;
-      }
-    } else {
-      const float ratio = static_cast<float>(src) / static_cast<float>(dst);
-      for (int c = 1; c < dst; ++c) {
-        const int at = static_cast<int>(ratio * static_cast<float>(c)) - 1;
-        out[static_cast<size_t>(c)] =
-            std::min(std::max(at, out[static_cast<size_t>(c) - 1] + 1), src - 1);
-      }
-    }
-  };
   std::vector<int> cols, rows;
-  sample(static_cast<int>(sw), static_cast<int>(dw), cols);
-  sample(static_cast<int>(sh), static_cast<int>(dh), rows);
+  SampleTable(static_cast<int>(sw), static_cast<int>(dw), stretch, cols);
+  SampleTable(static_cast<int>(sh), static_cast<int>(dh), stretch, rows);
   if (mirrored) {
     // Stretching mirrors the source index; shrinking mirrors within the sampled columns.
     const int top = stretch ? static_cast<int>(sw) - 1 : cols.back();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine2d/image/MyImage.h"
+#include "engine2d/image/TiledPicture.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
@@ -13,6 +14,12 @@ CDDBkgnd::CDDBkgnd(CMyImage* pImage) {
   const int h = pImage ? pImage->m_nHeight : 0;
   const bool bAlpha = pImage && CMyImage::GetBytesPerPixel(pImage->m_nFormat) == 4;
   m_pImageSet = new CDDImageSet(0, 1, 1, w, h, false, bAlpha, pImage, nullptr);
+}
+
+CDDBkgnd::CDDBkgnd(std::unique_ptr<CTiledPicture> pTiled) : m_pTiled(std::move(pTiled)) {
+  const int w = m_pTiled ? m_pTiled->GetWidth() : 0;
+  const int h = m_pTiled ? m_pTiled->GetHeight() : 0;
+  m_pImageSet = new CDDImageSet(0, 1, 1, w, h, false, false, nullptr, nullptr);
 }
 
 CDDBkgnd::~CDDBkgnd() {
@@ -48,10 +55,21 @@ int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nForm
 HRESULT CDDBkgnd::UpdateBuffer(const CRect2i* pSource) {
   if (!pSource) return E_POINTER;
   LogMessage(LOG_TRACE, "CDDBkgnd UpdateBuffer(%s)", pSource->ToString());
-  if (!m_pBufferSet || !m_pBufferSet->m_pImage || !m_pBufferSet->m_pImage->m_pPixels ||
-      !m_pImageSet->m_pImage)
+  if (!m_pBufferSet || !m_pBufferSet->m_pImage || !m_pBufferSet->m_pImage->m_pPixels)
     return E_FAIL;
   CMyImage* pBuffer = m_pBufferSet->m_pImage;
+  if (m_pTiled) {
+    if (pBuffer->m_nFormat != IMGFMT_BGR24 || !m_pBufferRect) return E_FAIL;
+    pBuffer->DropRuns();
+    return m_pTiled->DrawCopy(pBuffer->m_pPixels, pBuffer->m_nPitch, *pSource, *m_pBufferRect);
+  }
+  if (!m_pImageSet->m_pImage) return E_FAIL;
   return m_pImageSet->m_pImage->Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
                                       pSource, m_pBufferRect, DRAWSTYLE_COPY, nullptr);
+}
+
+uint32_t CDDBkgnd::GetPixelColor(int x, int y) const {
+  if (m_pTiled) return m_pTiled->GetPixelColor(x, y);
+  const CMyImage* pImage = m_pImageSet ? m_pImageSet->m_pImage : nullptr;
+  return pImage ? pImage->GetPixelColor(x, y) : 0;
 }

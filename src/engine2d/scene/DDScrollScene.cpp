@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "engine2d/image/MyImage.h"
+#include "engine2d/image/TiledPicture.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -115,14 +118,23 @@ CDDSprite* CDDScrollScene::NewFixedSlaveRolloverCmb(CDDSprite* pParent, CDDImage
 CDDBkgnd* CDDScrollScene::NewBackground(const char* pszPath, const CRect2i* pViewport,
                                         int32_t nPitch, int32_t nFormat) {
   LogMessage(LOG_TRACE, "CDDScrollScene::NewBackground\n");
-  auto* pImage = new CMyImage;
-  if (!pszPath || !pViewport || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(LOG_ERROR, "Failed to image from file %s.\n", pszPath ? pszPath : "");
-    delete pImage;
-    return nullptr;
+  // A JPEG field is held in coded tiles (a few megabytes where its decoded pixels would take
+  // hundreds) and only the part in view is decoded into the viewport buffer.
+  CDDBkgnd* pNew = nullptr;
+  if (pszPath && pViewport && nFormat == IMGFMT_BGR24)
+    if (std::unique_ptr<CTiledPicture> pTiled = CTiledPicture::Open(pszPath))
+      pNew = new CDDBkgnd(std::move(pTiled));
+  if (!pNew) {
+    auto* pImage = new CMyImage;
+    if (!pszPath || !pViewport || FAILED(pImage->Load(pszPath, false))) {
+      LogMessage(LOG_ERROR, "Failed to image from file %s.\n", pszPath ? pszPath : "");
+      delete pImage;
+      return nullptr;
+    }
+    pNew = new CDDBkgnd(pImage);
   }
   delete m_pBackground;
-  m_pBackground = new CDDBkgnd(pImage);
+  m_pBackground = pNew;
   m_rectField.Set(0, 0, m_pBackground->GetWidth(), m_pBackground->GetHeight());
   m_rectViewport = *pViewport;
   m_pBackground->InitBuffer(pViewport, nPitch, nFormat);
