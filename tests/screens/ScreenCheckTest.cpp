@@ -1,6 +1,7 @@
 // The check of what a person sees, on small layouts made here: a plate with its text, a marker
-// over its panel and a dialog over another pass; a picture or text cut by the screen's edge, two
-// texts on one another and a picture drawn over a text it does not carry are each found.
+// over its panel and a dialog over another pass; a picture or text cut by the screen's edge or
+// standing past its dialog's frame, two texts on one another and a picture drawn over a text it
+// does not carry are each found.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -213,6 +214,32 @@ TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
   EXPECT_EQ(Kinds(m_check.CheckDialog(d)), (std::vector<EFinding>{EFinding::Outside, EFinding::Outside,
                                                                    EFinding::Outside}));
   m_check.SetDrawers({});
+}
+
+TEST_F(ScreenCheckTest, WhatADialogShowsKeepsInsideItsFrame) {
+  // A 300 x 100 frame at (200, 200): a button and a caption below it, a picture past its right
+  // edge; a button inside, one whose keyed half alone reaches past the left edge, and a text
+  // inside are no finding. A dialog without a background has no frame to keep in.
+  CMyImage frame;
+  ASSERT_TRUE(frame.Create(100, 300, 300 * 3, IMGFMT_BGR24));
+  ASSERT_EQ(frame.Save("frame.bmp"), S_OK);
+  CDDDialog d("frame.bmp", CPoint2i(200, 200), 0, 0, false);
+  ASSERT_NE(d.m_pBackground, nullptr);
+  Sprite(d, m_plate.get(), 1, 10, 70, 1, u"Yes", {4, 4});  // inside, up to y 90
+  Sprite(d, m_keyed.get(), 2, -50, 10, 1);                  // only its clear half outside
+  d.NewTextBlock(3, 0, u"Delete", CPoint2i(100, 20));
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  Sprite(d, m_plate.get(), 4, 100, 95, 1, u"No", {4, 4});  // its plate and caption below
+  Sprite(d, m_plate.get(), 5, 250, 40, 1);                 // past the right edge
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)),
+            (std::vector<EFinding>{EFinding::OutsideFrame, EFinding::OutsideFrame,
+                                   EFinding::OutsideFrame}));
+  m_check.SetFramed(false);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  m_check.SetFramed(true);
+  CDDDialog bare(CPoint2i(200, 200), 0, false);
+  Sprite(bare, m_plate.get(), 1, 100, 400, 1);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(bare)), std::vector<EFinding>{});
 }
 
 TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {

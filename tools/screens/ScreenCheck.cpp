@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -91,6 +92,8 @@ const char* FindingName(EFinding kind) {
   switch (kind) {
     case EFinding::Outside:
       return "outside the screen";
+    case EFinding::OutsideFrame:
+      return "outside the dialog's frame";
     case EFinding::TextsOverlap:
       return "texts overlap";
     case EFinding::PictureCoversText:
@@ -217,7 +220,7 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
 }  // namespace
 
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
-                              int nCount, std::vector<SFinding>& out) {
+                              int nCount, const SBox* pFrame, std::vector<SFinding>& out) {
   SLayer layer;
   for (int i = 0; i < nCount; ++i) {
     CRenderObj* pObj = ppObjects[i];
@@ -247,6 +250,25 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
   auto add = [&](EFinding kind, const std::string& what) {
     out.push_back({kind, layerName + ": " + FindingName(kind) + ": " + what});
   };
+  // What the dialog shows stands on its frame: a picture is judged by what it paints (a button's
+  // clear corners may reach past a rounded frame), a text by its ink.
+  if (pFrame) {
+    auto inside = [&](const SBox& b) {
+      return b.left >= pFrame->left && b.top >= pFrame->top && b.right <= pFrame->right &&
+             b.bottom <= pFrame->bottom;
+    };
+    for (const auto& p : layer.pictures) {
+      if (inside(p.box)) continue;
+      const SBox painted = PaintedBox(*p.pSprite, p.box);
+      if (!painted.Empty() && !inside(painted))
+        add(EFinding::OutsideFrame, SpriteName(*p.pSprite) + " at " + BoxText(painted) +
+                                        " past the frame " + BoxText(*pFrame));
+    }
+    for (const auto& t : layer.texts)
+      if (!inside(t.ink))
+        add(EFinding::OutsideFrame, t.name + " at " + BoxText(t.ink) + " past the frame " +
+                                        BoxText(*pFrame));
+  }
   // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
   // One that is partly off is cut; what shows of it is checked further.
   const SBox screen{0, 0, m_nWidth, m_nHeight};
@@ -299,11 +321,13 @@ void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
       if (q->m_bFullScreen) hidden = true;
     if (hidden) continue;
     p->BuildRenderList();
+    const SBox box{p->m_rect.m_nLeft, p->m_rect.m_nTop, p->m_rect.m_nRight, p->m_rect.m_nBottom};
+    // A full-screen dialog's background is the screen itself, checked as its edge.
+    const bool bFramed = m_bFramed && p->m_pBackground && p->m_pBackground->m_bVisible && !p->m_bFullScreen &&
+                         !box.Empty();
     CheckLayer(p == pDialog ? name : name + " (nested)", p->m_apRenderArray.data(),
-               p->GetRenderCount(), out);
+               p->GetRenderCount(), bFramed ? &box : nullptr, out);
     if (p->m_pBackground) {
-      const SBox box{p->m_rect.m_nLeft, p->m_rect.m_nTop, p->m_rect.m_nRight,
-                     p->m_rect.m_nBottom};
       if (box.left < 0 || box.top < 0 || box.right > m_nWidth || box.bottom > m_nHeight)
         out.push_back({EFinding::Outside, name + ": " + FindingName(EFinding::Outside) +
                                               ": the dialog's background at " + BoxText(box)});
@@ -344,7 +368,7 @@ std::vector<SFinding> CScreenCheck::CheckScene(CScene& scene) {
     if (p->m_bFullScreen) fullScreen = true;
   if (!fullScreen) {
     scene.BuildRenderList();
-    CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), out);
+    CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), nullptr, out);
   }
   if (scene.m_pDialog) AddDialogChain(scene.m_pDialog, "dialog", out);
   return out;

@@ -214,6 +214,9 @@ struct CScreenRun::SScreen {
   // Panels that slide out of the screen's bottom edge and, lowered, show a strip of their top
   // above it: their own pictures reach past the edge on purpose (what they carry is checked).
   std::vector<int32_t> drawers = {};
+  // False where the dialog's background is no frame but one of its pictures (the speaker's
+  // portrait, his bubble beside it).
+  bool framed = true;
 };
 
 namespace {
@@ -566,6 +569,7 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
       result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
   }
   m_check.SetDrawers(screen.drawers);
+  m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
   return result;
@@ -675,7 +679,9 @@ const CScreenRun::SScreen kScreens[] = {
          return new CDlgBttlArmyPopupMsg(portrait.c_str(), bubble.c_str(), CPoint2i(40, 560),
                                          CPoint2i(170, 560));
        });
-     }},
+     },
+     {},
+     false},
     {"division pop-up",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewDivisionInfo); }},
     {"persons strip",
@@ -700,7 +706,12 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("the strip never comes to rest");
      }},
     {"heads-cut table",
-     [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
+     [](EGameVariant v, ModePtr& m) {
+       // Only the personnel information of Irda and Ulvo opens it.
+       if (v != EGameVariant::Irda && v != EGameVariant::Ulvo)
+         return std::string("no screen of this variant opens it");
+       return OpenOverMenu(v, m, NewHeadsCut);
+     }},
     {"pause menu",
      [](EGameVariant v, ModePtr& m) {
        // Over the main menu, as every mode opens it, with save and load allowed.

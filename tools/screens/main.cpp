@@ -26,6 +26,8 @@ const char kUsage[] =
     "a window, steps the clock until nothing moves (marks that blink count as rest), composes the\n"
     "frame at 1024 x 768 and reports one line per finding:\n"
     "  - a picture or a text that falls outside the screen;\n"
+    "  - a button, picture or text of a dialog standing past the dialog's frame (its background\n"
+    "    picture), as a button hanging below a question;\n"
     "  - two texts whose letters overlap;\n"
     "  - a visible picture drawn over a text that it does not carry;\n"
     "  - a text the data set lacks: one that begins with \"#\" (\"#5627\", \"#0\") or names a\n"
