@@ -1,5 +1,6 @@
 #include "sampledata/MapLookFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -75,20 +76,24 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   struct Sheet {
     std::string rel;
     int w, h, rows, cols;
+    // The word a button without a caption carries in its picture, so that it is no blank plate.
+    const char* pszMark = nullptr;
   };
   const Sheet buttons[] = {
-      {FILE_GetFileName(2869), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp"), 28, 24, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3},
+      // The mini-map's overlay buttons.
+      {FILE_GetFileName(2869), 28, 24, 1, 3, "Zone"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp"), 28, 24, 1, 3, "Pact"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp"), 28, 24, 1, 3, "Food"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp"), 28, 24, 1, 3, "Gov"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp"), 28, 24, 1, 3, "Army"},
+      // The castle policies.
+      {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3, "Attack"},
+      {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3, "Defend"},
+      {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3, "Manual"},
       // The panel buttons stand at y 727, just above the lowered army panel's strip (747).
-      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3},
-      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3},
-      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3, "City"},
+      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3, "Army"},
+      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3, "Auto army"},
       // The army management panel's buttons and the army entries.
       // The create-army button stands in the lowered panel's 21-row strip.
       {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
@@ -113,8 +118,19 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\cmn\\cmn_sliding_bar_short.BMP"), 120, 8, 1, 1},
       {V("images\\cmn\\cmn_gold_slider.BMP"), 10, 20, 1, 1},
   };
-  for (const Sheet& s : buttons)
-    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  for (const Sheet& s : buttons) {
+    auto button = [&s](CPaint& p, const CRect2i& rc, int r, int c) {
+      Button(p, rc, r, c);
+      if (!s.pszMark) return;
+      // The largest size up to 11 pixels that fits the cell with a margin.
+      TextStyle mark;
+      mark.face = Face::Sans;
+      mark.size = std::min(11, s.h - 8);
+      while (mark.size > 6 && p.MeasureText(s.pszMark, mark) > s.w - 6) --mark.size;
+      p.TextCentred(rc, s.pszMark, mark);
+    };
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, button, error)) return false;
+  }
   // The castle browse buttons beside the city status area: a plate with its arrow, so that the
   // player sees which way each goes.
   for (const char* pszArrow : {"images\\wrld\\wrld_castleshifting_previous.BMP", "images\\wrld\\wrld_castleshifting_next.BMP"}) {

@@ -77,10 +77,14 @@ class CScreenCheck {
 
  private:
   struct SLayer;
+  // Where a scrolling scene's field shows on the screen: screen = field + (dx, dy).
+  struct SFieldView {
+    int32_t dx = 0, dy = 0;
+  };
   // pFrame: the rectangle of the layer's frame picture that all it shows must keep inside (null:
   // the layer has no frame).
   void CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects, int nCount,
-                  const SBox* pFrame, std::vector<SFinding>& out);
+                  const SBox* pFrame, const SFieldView* pField, std::vector<SFinding>& out);
   void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
 
   int32_t m_nWidth, m_nHeight;

@@ -54,6 +54,9 @@
 #include "shell/OptionsInfo.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
+#include "multiplayer/DDModeMultiSetup.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "platform/DirectPlay8Peer.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "palace/DDDlgPalace.h"
@@ -492,6 +495,43 @@ CCampaignData* ReadFirstSavedCampaign() {
   return c;
 }
 
+// The lobby as its host sees it before anyone joins. No session is hosted here: the host stands
+// in the first slot as the session layer would have put him, with the game's gold, and the army
+// the lobby offers him.
+class CLobbyAlone : public CDDModeMultiSetup {
+ public:
+  CLobbyAlone() : CDDModeMultiSetup(nullptr) {
+    m_setupInfo.m_bIsHost = true;
+    m_setupInfo.m_GameInfo.m_nGold = kGold;
+    m_nGold = kGold;
+    auto* pHost = new CMultiPlayerInfo;
+    pHost->m_dwPlayerID = 0;
+    pHost->m_nSlot = 0;
+    pHost->m_nColour = kColour;
+    pHost->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+    pHost->m_pPeerInfo->dwPlayerFlags = plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST;
+    pHost->m_pPeerInfo->pwszName = u"Host";
+    m_pLocalPlayer = pHost;
+    m_listHumanPlayers.m_lstRecords = {pHost};
+    m_listUsedColours.AddTail(kColour);
+  }
+  ~CLobbyAlone() override { m_listHumanPlayers.Clear(true); }
+
+  std::string Open() {
+    if (FAILED(Init()) || !m_pScene) return "the lobby does not start";
+    // Hosting fails without the session layer: that failure is not the lobby a player sees.
+    m_bHostFailed = false;
+    FillAvailableGenerals();
+    CreatePresetArmy();
+    RefreshAllPortraits();
+    return Settle(*this) ? "" : "the lobby never comes to rest";
+  }
+
+ private:
+  static constexpr int32_t kGold = 5000;
+  static constexpr int32_t kColour = 4;
+};
+
 std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
   // The start campaign with the sample's player nation; a build without one (Irda keeps only
   // saved campaigns) ends the campaign of the first saved slot.
@@ -777,6 +817,13 @@ const CScreenRun::SScreen kScreens[] = {
        if (std::string why = OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); !why.empty()) return why;
        m->SignalModeChange(MODE_MCREATEGAME);
        return FollowModeChange(m, "create-game screen");
+     }},
+    {"lobby",
+     [](EGameVariant, ModePtr& m) {
+       SeeEveryHelp();
+       auto* pLobby = new CLobbyAlone;
+       m.reset(pLobby);
+       return pLobby->Open();
      }},
     {"campaign map", OpenMap, kMapDrawers},
     {"city panel",
