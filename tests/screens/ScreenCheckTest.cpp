@@ -12,6 +12,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/text/FontManager.h"
 #include "screens/ScreenCheck.h"
 #include "support/FontFixtures.h"
@@ -240,6 +241,21 @@ TEST_F(ScreenCheckTest, WhatADialogShowsKeepsInsideItsFrame) {
   CDDDialog bare(CPoint2i(200, 200), 0, false);
   Sprite(bare, m_plate.get(), 1, 100, 400, 1);
   EXPECT_EQ(Kinds(m_check.CheckDialog(bare)), std::vector<EFinding>{});
+}
+
+TEST_F(ScreenCheckTest, AFieldMarkerOverTheFixedPanelsIsFoundWhereTheViewShowsIt) {
+  // The view shows the field from (1000, 500) on: a marker at (1110, 605) on the field stands at
+  // (110, 105) on the screen, over a label of the fixed panel when drawn above it; one under it,
+  // one elsewhere and one across the screen's edge are the field as it is.
+  CDDScrollScene scene;
+  scene.m_rectView = CRect2i(1000, 500, 2024, 1268);
+  scene.NewTextBlock(1, 0, u"Army", CPoint2i(100, 100))->m_nZ = 30000;
+  scene.NewFieldSprite2(m_plate.get(), 2, 1500, 900, 31000);
+  scene.NewFieldSprite2(m_plate.get(), 3, 1090, 598, 20000);
+  scene.NewFieldSprite2(m_plate.get(), 4, 980, 700, 31000);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{});
+  scene.NewFieldSprite2(m_plate.get(), 5, 1110, 605, 31000);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{EFinding::PictureCoversText});
 }
 
 TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {
