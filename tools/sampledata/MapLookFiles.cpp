@@ -48,6 +48,17 @@ bool WriteSheet(const std::string& dir, const std::string& relative, int cellW, 
 
 std::string V(const char* psz) { return FILE_AddVariantFolder(psz); }
 
+// The word a picture carries (null: none), centred in the cell at the largest size up to 11
+// pixels that fits it with a margin.
+void Mark(CPaint& p, const CRect2i& rc, const char* pszMark) {
+  if (!pszMark) return;
+  TextStyle mark;
+  mark.face = Face::Sans;
+  mark.size = std::min(11, rc.m_nBottom - rc.m_nTop - 8);
+  while (mark.size > 6 && p.MeasureText(pszMark, mark) > rc.m_nRight - rc.m_nLeft - 6) --mark.size;
+  p.TextCentred(rc, pszMark, mark);
+}
+
 // A button of three states: normal, lit, pressed.
 void Button(CPaint& p, const CRect2i& rc, int, int c) {
   const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
@@ -121,13 +132,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   for (const Sheet& s : buttons) {
     auto button = [&s](CPaint& p, const CRect2i& rc, int r, int c) {
       Button(p, rc, r, c);
-      if (!s.pszMark) return;
-      // The largest size up to 11 pixels that fits the cell with a margin.
-      TextStyle mark;
-      mark.face = Face::Sans;
-      mark.size = std::min(11, s.h - 8);
-      while (mark.size > 6 && p.MeasureText(s.pszMark, mark) > s.w - 6) --mark.size;
-      p.TextCentred(rc, s.pszMark, mark);
+      Mark(p, rc, s.pszMark);
     };
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, button, error)) return false;
   }
@@ -212,7 +217,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   const Sheet icons[] = {
       {V("images\\wrld\\dlgCityHallManagement_icon_highlight_curr_building_type.bmp"), 60, 60, 1, 1},
-      {V("images\\wrld\\wrld_icon_develop_castle.BMP"), 64, 64, 1, 1},
+      {V("images\\wrld\\wrld_icon_develop_castle.BMP"), 64, 64, 1, 1, "Develop"},
       {V("images\\wrld\\wrld_icon_symbol_supply.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_Hinfantry.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_Linfantry.BMP"), 16, 16, 1, 1},
@@ -220,10 +225,11 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_symbol_rifle.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_cavalry.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\mini_map_indicator.bmp"), 24, 24, 2, 8},
-      {V("images\\wrld\\wrld_icon_fall_leaves.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1},
+      // The season beside the year: the date shows no month, the season tells the time of year.
+      {V("images\\wrld\\wrld_icon_fall_leaves.bmp"), 32, 32, 1, 1, "Fall"},
+      {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1, "Winter"},
+      {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1, "Spring"},
+      {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1, "Summer"},
       {V("images\\wrld\\wrld_icon_techpoint.bmp"), 32, 8, 91, 1},
       {V("images\\wrld\\wrld_icon_techpoint_number.BMP"), 16, 16, 1, 21},
       {V("images\\wrld\\wrld_icon_army_delay_anim.BMP"), 24, 24, 1, 8},
@@ -271,8 +277,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_develop_river_bank.bmp"), 24, 24, 1, 3},
       {V("images\\wrld\\wrld_icon_develop_foreign_district.bmp"), 24, 24, 1, 3},
   };
-  for (const Sheet& s : icons)
-    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;
+  for (const Sheet& s : icons) {
+    auto marked = [&s, &icon](CPaint& p, const CRect2i& rc, int r, int c) {
+      icon(p, rc, r, c);
+      Mark(p, rc, s.pszMark);
+    };
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, marked, error)) return false;
+  }
   // The port: column 0 the port of no nation, column k + 1 drawn in clan colour k.
   auto port = [](CPaint& p, const CRect2i& rc, int, int c) {
     const uint32_t colour = c == 0 ? NationColour(10) : NationColour(c - 1);
