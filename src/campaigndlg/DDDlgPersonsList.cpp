@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "foundation/io/Log.h"
 #include "persons/Person.h"
 #include "platform/Messages.h"
@@ -52,9 +53,17 @@ void CDDDlgPersonsList::AddButtons() {
   const std::string strOk = VariantPath("Images\\cmn\\cmn_btn_ok.bmp");
   CDDImageSet* pOkSet = NewImageSet(strOk.c_str(), PERSONSLIST_OK, 1, 3, true);
   if (!pOkSet) return;
+  // 740 across, a button wider than the room the panel leaves there would hang past its right
+  // edge: it keeps inside the panel, clear of its border. The arrows keep their places left of it.
+  constexpr int32_t kOkMargin = 12;
   const CPoint2i ptOk(740, 191);
+  const int32_t nOkWidth = pOkSet->m_nCellWidth;
+  const int32_t nPanelWidth = m_pBackground ? m_pBackground->GetWidth() : 0;
+  int32_t nOkX = ptOk.m_nX;
+  if (nPanelWidth > 0 && nOkX + nOkWidth > nPanelWidth - kOkMargin)
+    nOkX = std::max(0, nPanelWidth - kOkMargin - nOkWidth);
   CDDRolloverCmdBtn* pOk =
-      NewRolloverCmb1(pOkSet, PERSONSLIST_OK, ptOk.m_nX, ptOk.m_nY, kStripButtonLayer, false, {});
+      NewRolloverCmb1(pOkSet, PERSONSLIST_OK, nOkX, ptOk.m_nY, kStripButtonLayer, false, {});
   DLG_SetButtonLabel(pOk,
                      DLG_IsStampVariant() ? "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK"
                                           : "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK",

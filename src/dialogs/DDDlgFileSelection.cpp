@@ -78,13 +78,18 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
     DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,
                        CPoint2i(0, 0));
   } else {
-    NewCmb3(FILE_GetFileName(300).c_str(), kScrollUp, kScrollUp, 637, 55, 2, true);
-    NewCmb3(FILE_GetFileName(299).c_str(), kScrollDown, kScrollDown, 637, 240, 2, true);
+    // The plain buttons are cut into the cells the variant's button pictures have (three in
+    // Ozul): cut in two, a button would show one cell and a half of the next.
+    auto button = [&](int32_t nFileID, int32_t nID, int32_t x, int32_t y, int32_t z) {
+      CDDImageSet* pSet = NewButtonImageSet(FILE_GetFileName(nFileID).c_str(), nID, -1, true);
+      return pSet ? NewCmb1(pSet, nID, x, y, z) : nullptr;
+    };
+    button(300, kScrollUp, 637, 55, 2);
+    button(299, kScrollDown, 637, 240, 2);
     m_pRandomButton = NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_randomReplay.bmp").c_str(),
                               kRandom, kRandom, 480, 286, 1, true);
-    m_pOKButton = NewCmb3(FILE_GetFileName(215).c_str(), kPickerOK, kPickerOK, 560, 286, 1, true);
-    m_pCancelButton =
-        NewCmb3(FILE_GetFileName(216).c_str(), kPickerCancel, kPickerCancel, 640, 286, 1, true);
+    m_pOKButton = button(215, kPickerOK, 560, 286, 1);
+    m_pCancelButton = button(216, kPickerCancel, 640, 286, 1);
   }
 
   ListFolder(pszFolder, pszExtension, bKeepExtension);

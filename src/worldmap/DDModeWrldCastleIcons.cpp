@@ -68,7 +68,9 @@ CDDSprite* PlaceIcon(CDDScrollScene& scene, int32_t nID, int32_t nSetID, CDDSpri
   const bool bVisible = !pOld || pOld->IsVisible();
   scene.DeleteSprite(nID, true);
   if (!scene.GetImageSet(nSetID)) return nullptr;
-  CDDSprite* p = pParent ? scene.NewFieldChildSprite1(pParent, nSetID, nID, pt.m_nX, pt.m_nY, z)
+  // z is the icon's depth on the field; a child's own depth is counted from its parent's, which
+  // would otherwise be added twice and lift the icon over the interface drawn above the field.
+  CDDSprite* p = pParent ? scene.NewFieldChildSprite1(pParent, nSetID, nID, pt.m_nX, pt.m_nY, z - pParent->m_nZ)
                          : scene.NewFieldSprite1(nSetID, nID, pt.m_nX, pt.m_nY, z);
   if (p) p->SetVisible(bVisible);
   return p;

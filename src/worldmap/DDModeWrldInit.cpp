@@ -92,6 +92,10 @@ constexpr int32_t kArmySupplyIcon = 1784584;
 constexpr int32_t kZArmy = 18483;
 constexpr int32_t kZArmyMarker = 25875;
 constexpr int32_t kZArmyBadges = 19283;
+// The banner and the status of an army stand just over its symbol (depths counted from the
+// symbol's): a field child's default depth, its y + 16383 added to its parent's, would reach past
+// the field's layer and draw them over the panels fixed above the map.
+constexpr int32_t kZOverSymbol = 1;
 constexpr uint32_t kArmyLoopStepMs = 150;
 // Influence cell types of the sea.
 constexpr int kFirstSeaType = 60;
@@ -722,7 +726,7 @@ void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
   CDDSprite* pSymbol = nullptr;
   if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET) {
     pSymbol = pScene->NewFieldSprite1(kSetFleet + c, a + kArmyFleet, p.m_nX, p.m_nY, -1);
-    if (pSymbol) pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 15, 40, -1);
+    if (pSymbol) pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 15, 40, kZOverSymbol + 1);
   } else if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
     // The symbol of the base castle's culture; a culture without pictures takes the variant's own.
     // A national army carries the crowned symbol.
@@ -732,13 +736,15 @@ void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
     if (nCulture < 1 || !pScene->GetImageSet(nSet)) nSet = nSymbols + 18 * (VariantCulture() - 1) + c;
     pSymbol = pScene->NewFieldSprite1(nSet, a + kArmySymbol, p.m_nX, p.m_nY, -1);
     if (pSymbol) {
-      pScene->NewFieldChildSprite1(pSymbol, kSetArmyBanner + pArmy->GetNationID(), a + kArmyBanner, -25, -55, -1);
-      pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 16, 60, -1);
+      pScene->NewFieldChildSprite1(pSymbol, kSetArmyBanner + pArmy->GetNationID(), a + kArmyBanner, -25, -55,
+                                   kZOverSymbol);
+      pScene->NewFieldChildSprite1(pSymbol, WRLD_SET_ARMY_STATUS, a + kArmyStatus, 16, 60, kZOverSymbol + 1);
     }
     const int32_t nShipSet = (pArmy->m_bNationalArmy ? kSetNationalShip : kSetShip) + c;
     if (CDDSprite* pShip = pScene->NewFieldSprite1(nShipSet, a + kArmyShip, p.m_nX, p.m_nY, -1)) {
       pShip->SetVisible(false);
-      if (CDDSprite* pStatus = pScene->NewFieldChildSprite1(pShip, WRLD_SET_ARMY_STATUS, a + kArmyShipStatus, 16, 50, -1))
+      if (CDDSprite* pStatus =
+              pScene->NewFieldChildSprite1(pShip, WRLD_SET_ARMY_STATUS, a + kArmyShipStatus, 16, 50, kZOverSymbol + 1))
         pStatus->SetVisible(false);
     }
   }

@@ -66,6 +66,10 @@ TEST_F(PersonsListTest, FivePersonsShowWithoutArrowsAndOkCloses) {
   EXPECT_EQ(d->GetTextBlockState(0).strText, u"They join us");
   EXPECT_EQ(d->GetTextBlockState(0).nX, 72 + 246);
   EXPECT_EQ(CaptionOf(*d, PERSONSLIST_OK), u"OK");
+  // 740 across on the panel, a button that would reach past the panel's right edge keeps in.
+  const CDDSprite* pOk = d->GetSprite(PERSONSLIST_OK);
+  ASSERT_NE(pOk, nullptr);
+  EXPECT_LE(pOk->m_nX + pOk->m_nWidth, d->m_rect.m_nRight);
   EXPECT_FALSE(d->GetSpriteState(PERSONSLIST_NEXT).bExists);
   EXPECT_FALSE(d->GetSpriteState(PERSONSLIST_PREV).bExists);
   EXPECT_EQ(Xs(*d), (std::vector<int>{kLeft, kLeft + 95, kLeft + 190, kLeft + 285, kLeft + 380}));

@@ -63,7 +63,7 @@ TEST_F(ClickableImageTest, WhatClosesItByItsSettings) {
   EXPECT_TRUE(Passes(*d, plat::WM_MOUSEMOVE, {150, 80}));
   EXPECT_TRUE(Passes(*d, plat::WM_KEYDOWN, {0, 0}));
   EXPECT_FALSE(d->IsCloseRequested());
-  EXPECT_FALSE(Passes(*d, plat::WM_RBUTTONDOWN, {700, 450})) << "the bottom-right corner is inside";
+  EXPECT_FALSE(Passes(*d, plat::WM_RBUTTONDOWN, {911, 390})) << "the bottom-right corner is inside";
   EXPECT_TRUE(d->IsCloseRequested());
 
   // Inside clicks only close; any key; passing everything on.
@@ -98,7 +98,7 @@ TEST_F(ClickableImageTest, StampTextPositionsAndTheTagText) {
   CDDDlgClickableImage a({10, 20}, kTag, bkgnd.c_str(), {-1, -1}, true);
   EXPECT_EQ(a.m_nType, 3);
   EXPECT_TRUE(a.m_bFullScreen);
-  EXPECT_EQ(a.m_rect.m_nRight, 610) << "the layout loads the background";
+  EXPECT_EQ(a.m_rect.m_nRight, 821) << "the layout loads the background";
   EXPECT_EQ(a.GetTextBlockState(0).nX, 10 + 5);
   EXPECT_EQ(a.GetTextBlockState(0).nY, 20 + 20);
   EXPECT_EQ(a.GetTextBlockState(0).strText, u"Save this formation?");

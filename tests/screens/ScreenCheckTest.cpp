@@ -1,6 +1,7 @@
 // The check of what a person sees, on small layouts made here: a plate with its text, a marker
-// over its panel and a dialog over another pass; a picture or text cut by the screen's edge, two
-// texts on one another and a picture drawn over a text it does not carry are each found.
+// over its panel and a dialog over another pass; a picture or text cut by the screen's edge or
+// standing past its dialog's frame, two texts on one another and a picture drawn over a text it
+// does not carry are each found.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/text/FontManager.h"
 #include "screens/ScreenCheck.h"
 #include "support/FontFixtures.h"
@@ -213,6 +215,47 @@ TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
   EXPECT_EQ(Kinds(m_check.CheckDialog(d)), (std::vector<EFinding>{EFinding::Outside, EFinding::Outside,
                                                                    EFinding::Outside}));
   m_check.SetDrawers({});
+}
+
+TEST_F(ScreenCheckTest, WhatADialogShowsKeepsInsideItsFrame) {
+  // A 300 x 100 frame at (200, 200): a button and a caption below it, a picture past its right
+  // edge; a button inside, one whose keyed half alone reaches past the left edge, and a text
+  // inside are no finding. A dialog without a background has no frame to keep in.
+  CMyImage frame;
+  ASSERT_TRUE(frame.Create(100, 300, 300 * 3, IMGFMT_BGR24));
+  ASSERT_EQ(frame.Save("frame.bmp"), S_OK);
+  CDDDialog d("frame.bmp", CPoint2i(200, 200), 0, 0, false);
+  ASSERT_NE(d.m_pBackground, nullptr);
+  Sprite(d, m_plate.get(), 1, 10, 70, 1, u"Yes", {4, 4});  // inside, up to y 90
+  Sprite(d, m_keyed.get(), 2, -50, 10, 1);                  // only its clear half outside
+  d.NewTextBlock(3, 0, u"Delete", CPoint2i(100, 20));
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  Sprite(d, m_plate.get(), 4, 100, 95, 1, u"No", {4, 4});  // its plate and caption below
+  Sprite(d, m_plate.get(), 5, 250, 40, 1);                 // past the right edge
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)),
+            (std::vector<EFinding>{EFinding::OutsideFrame, EFinding::OutsideFrame,
+                                   EFinding::OutsideFrame}));
+  m_check.SetFramed(false);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  m_check.SetFramed(true);
+  CDDDialog bare(CPoint2i(200, 200), 0, false);
+  Sprite(bare, m_plate.get(), 1, 100, 400, 1);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(bare)), std::vector<EFinding>{});
+}
+
+TEST_F(ScreenCheckTest, AFieldMarkerOverTheFixedPanelsIsFoundWhereTheViewShowsIt) {
+  // The view shows the field from (1000, 500) on: a marker at (1110, 605) on the field stands at
+  // (110, 105) on the screen, over a label of the fixed panel when drawn above it; one under it,
+  // one elsewhere and one across the screen's edge are the field as it is.
+  CDDScrollScene scene;
+  scene.m_rectView = CRect2i(1000, 500, 2024, 1268);
+  scene.NewTextBlock(1, 0, u"Army", CPoint2i(100, 100))->m_nZ = 30000;
+  scene.NewFieldSprite2(m_plate.get(), 2, 1500, 900, 31000);
+  scene.NewFieldSprite2(m_plate.get(), 3, 1090, 598, 20000);
+  scene.NewFieldSprite2(m_plate.get(), 4, 980, 700, 31000);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{});
+  scene.NewFieldSprite2(m_plate.get(), 5, 1110, 605, 31000);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{EFinding::PictureCoversText});
 }
 
 TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {

@@ -15,7 +15,8 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // in the top folders, beside the "data" folder that every variant reads.
   // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
   // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
-  // debriefing or mission of the sample set.
+  // debriefing or mission of the sample set. Only the personnel information of Irda and Ulvo
+  // opens the heads-cut table.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -23,7 +24,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   };
   const SCase cases[] = {
       {EGameVariant::Brask,
-       {"Brask small menu", "Brask dual screen", "Brask campaign load screen", "Brask palace covert page",
+       {"Brask small menu", "Brask dual screen", "Brask heads-cut table", "Brask campaign load screen", "Brask palace covert page",
         "Brask palace treaty page", "Brask palace visit page", "Brask palace tech page"},
        {}},
       {EGameVariant::Irda,

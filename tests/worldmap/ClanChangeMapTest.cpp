@@ -68,6 +68,11 @@ TEST_F(ClanChangeMapTest, AConqueredCapitalRaisesTheAlertAndTheFlagsAndBadgeFoll
   // The conquered castle flies the player's flag and is nobody's capital; the old nation's new
   // capital shows its badge at once, under the old nation's flag.
   EXPECT_EQ(SetOf(k + kOwnerFlagSprite), 41 + sampledata::kSamplePlayerNationID);
+  // On its name plate, in the field's layer: the panels fixed above the map cover it.
+  const CDDSprite* pFlag = Scene().GetSprite(k + kOwnerFlagSprite);
+  const CDDSprite* pPlate = Scene().GetSprite(k + WRLD_SPRITE_CASTLE_NAME_PLATE);
+  ASSERT_TRUE(pFlag && pPlate);
+  EXPECT_EQ(pFlag->m_nZ, pPlate->m_nZ + 1);
   EXPECT_FALSE(Shown(k + WRLD_SPRITE_CASTLE_BADGE));
   const CNation* pOldNow = w.FindNation(nOldID);
   ASSERT_NE(pOldNow, nullptr);

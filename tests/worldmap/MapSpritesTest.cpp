@@ -70,6 +70,10 @@ TEST_F(MapSpritesTest, EachArmyKindGetsItsSpriteGroup) {
   EXPECT_EQ(Sprite(a + kBanner)->GetParent(), Sprite(a + kSymbol));
   EXPECT_EQ(SetOf(a + kBanner), 2414 + pArmy->GetNationID());
   EXPECT_EQ(Sprite(a + kStatus)->GetParent(), Sprite(a + kSymbol));
+  // Both just over the symbol, in the field's layer: the panels fixed above the map cover them.
+  EXPECT_EQ(Sprite(a + kBanner)->m_nZ, Sprite(a + kSymbol)->m_nZ + 1);
+  EXPECT_EQ(Sprite(a + kStatus)->m_nZ, Sprite(a + kSymbol)->m_nZ + 2);
+  EXPECT_LT(Sprite(a + kStatus)->m_nZ, SCROLL_FIXED_Z);
   EXPECT_EQ(SetOf(a + kShip), 2376 + c);
   EXPECT_FALSE(Shown(a + kShip));
   EXPECT_EQ(Sprite(a + kShipStatus)->GetParent(), Sprite(a + kShip));

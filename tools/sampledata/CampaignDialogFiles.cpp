@@ -162,7 +162,7 @@ bool WriteHelpPage(const std::string& dir, int nContext, int nPage, std::string*
 bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
   const std::string rel = V("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
   CMyImage img;
-  if (!MakeCanvas(img, 811, 260)) {
+  if (!MakeCanvas(img, kDefaultPanelWidth, kDefaultPanelHeight)) {
     if (error) *error = rel;
     return false;
   }
@@ -221,7 +221,7 @@ void AddGeneralInfoPictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\cmn\\general_info_popup_bar_yellow.bmp"), 100, 8, 1, 20, true});
   out.push_back({V("images\\cmn\\general_info_popup_bar_red.bmp"), 100, 8, 1, 20, true});
   // The fire, execute and retire questions.
-  out.push_back({V("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), 600, 300, 1, 1, false});
+  out.push_back({V("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false});
 }
 
 // The popularity reward's panel, chart lines, page arrows, reward icon and OK button; the
@@ -242,7 +242,7 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\cmn\\cmn_icon_miniSpouse.bmp"), 14, 14, 1, 1, true});
   out.push_back({V("images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp"), 14, 14, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndGuestComing.bmp"), 600, 400, 1, 1, false});
-  out.push_back({"images\\wrld\\dlg_bkgnd_default.bmp", 811, 260, 1, 1, false});
+  out.push_back({"images\\wrld\\dlg_bkgnd_default.bmp", kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false});
   // The marriage offer: its panel (buttons at 298 down) and the information box below the
   // banners; the flag of a nation without one.
   out.push_back({V("images\\wrld\\dlg_marriage_interface.BMP"), 650, 350, 1, 1, false});
@@ -292,7 +292,7 @@ std::vector<DialogPicture> CampaignDialogPictures() {
                  1, true, kOutlineKey});
   // The default panel: the Irda division pop-up and notices stand on it at (213, 171), the
   // persons strip at (72, 211) with its OK button 740 across: as wide as the screen leaves.
-  out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false});
   if (GAME_IsIrda())
     out.push_back({"images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp", 80, 100, 1, 1, false});
   // The persons strip's arrows (its upper layer is drawn apart); the deployment's next arrow

@@ -81,8 +81,9 @@ std::vector<DialogPicture> DialogPictures() {
   std::vector<DialogPicture> out = {
       // Questions, text entry and the formation prompt. The Ulvo table lists no plain question
       // background (its questions take the second): asking it would log an unknown id.
-      {GAME_GetVariant() == EGameVariant::Ulvo ? std::string() : FILE_GetFileName(3457), 600, 400, 1, 1, false},
-      {FILE_GetFileName(3724), 600, 400, 1, 1, false},
+      {GAME_GetVariant() == EGameVariant::Ulvo ? std::string() : FILE_GetFileName(3457),
+       kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false},
+      {FILE_GetFileName(3724), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false},
       // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set
       // their two buttons 75 pixels apart. They are the after-battle screen's OK button too, at
@@ -97,8 +98,8 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 3, 12, 1, 1, false},
       {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
       {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
-      // The file picker.
-      {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 700, 330, 1, 1, false},
+      // The file picker: its Cancel button at 640 across, 90 wide where buttons have three cells.
+      {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 740, 330, 1, 1, false},
       {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},

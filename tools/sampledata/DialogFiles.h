@@ -12,6 +12,15 @@
 
 namespace sampledata {
 
+// The two panels most pop-ups stand on, one size wherever a table names them. The question
+// panel (file 3457: the engagement frame in Irda) holds its Yes and No buttons at 298 down. The
+// default panel (file 3724, "dlg_bkgnd_default"), opened at (213, 171), ends on the screen's right
+// edge; it holds the questions' buttons at 298 down too, and the persons strip at (72, 211).
+constexpr int kQuestionPanelWidth = 600;
+constexpr int kQuestionPanelHeight = 340;
+constexpr int kDefaultPanelWidth = 811;
+constexpr int kDefaultPanelHeight = 340;
+
 // One picture: its game path (variant folder included), cell size and cells.
 struct DialogPicture {
   std::string path;

@@ -1,5 +1,6 @@
 #include "sampledata/MapLookFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -47,6 +48,17 @@ bool WriteSheet(const std::string& dir, const std::string& relative, int cellW, 
 
 std::string V(const char* psz) { return FILE_AddVariantFolder(psz); }
 
+// The word a picture carries (null: none), centred in the cell at the largest size up to 11
+// pixels that fits it with a margin.
+void Mark(CPaint& p, const CRect2i& rc, const char* pszMark) {
+  if (!pszMark) return;
+  TextStyle mark;
+  mark.face = Face::Sans;
+  mark.size = std::min(11, rc.m_nBottom - rc.m_nTop - 8);
+  while (mark.size > 6 && p.MeasureText(pszMark, mark) > rc.m_nRight - rc.m_nLeft - 6) --mark.size;
+  p.TextCentred(rc, pszMark, mark);
+}
+
 // A button of three states: normal, lit, pressed.
 void Button(CPaint& p, const CRect2i& rc, int, int c) {
   const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
@@ -75,20 +87,24 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   struct Sheet {
     std::string rel;
     int w, h, rows, cols;
+    // The word a button without a caption carries in its picture, so that it is no blank plate.
+    const char* pszMark = nullptr;
   };
   const Sheet buttons[] = {
-      {FILE_GetFileName(2869), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp"), 28, 24, 1, 3},
-      {V("Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp"), 28, 24, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3},
-      {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3},
+      // The mini-map's overlay buttons.
+      {FILE_GetFileName(2869), 28, 24, 1, 3, "Zone"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp"), 28, 24, 1, 3, "Pact"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp"), 28, 24, 1, 3, "Food"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp"), 28, 24, 1, 3, "Gov"},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp"), 28, 24, 1, 3, "Army"},
+      // The castle policies.
+      {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3, "Attack"},
+      {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3, "Defend"},
+      {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3, "Manual"},
       // The panel buttons stand at y 727, just above the lowered army panel's strip (747).
-      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3},
-      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3},
-      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3},
+      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 20, 1, 3, "City"},
+      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 20, 1, 3, "Army"},
+      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 20, 1, 3, "Auto army"},
       // The army management panel's buttons and the army entries.
       // The create-army button stands in the lowered panel's 21-row strip.
       {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 20, 1, 3},
@@ -113,8 +129,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\cmn\\cmn_sliding_bar_short.BMP"), 120, 8, 1, 1},
       {V("images\\cmn\\cmn_gold_slider.BMP"), 10, 20, 1, 1},
   };
-  for (const Sheet& s : buttons)
-    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  for (const Sheet& s : buttons) {
+    auto button = [&s](CPaint& p, const CRect2i& rc, int r, int c) {
+      Button(p, rc, r, c);
+      Mark(p, rc, s.pszMark);
+    };
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, button, error)) return false;
+  }
   // The castle browse buttons beside the city status area: a plate with its arrow, so that the
   // player sees which way each goes.
   for (const char* pszArrow : {"images\\wrld\\wrld_castleshifting_previous.BMP", "images\\wrld\\wrld_castleshifting_next.BMP"}) {
@@ -196,7 +217,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   };
   const Sheet icons[] = {
       {V("images\\wrld\\dlgCityHallManagement_icon_highlight_curr_building_type.bmp"), 60, 60, 1, 1},
-      {V("images\\wrld\\wrld_icon_develop_castle.BMP"), 64, 64, 1, 1},
+      {V("images\\wrld\\wrld_icon_develop_castle.BMP"), 64, 64, 1, 1, "Develop"},
       {V("images\\wrld\\wrld_icon_symbol_supply.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_Hinfantry.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_Linfantry.BMP"), 16, 16, 1, 1},
@@ -204,10 +225,11 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_symbol_rifle.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\wrld_icon_symbol_cavalry.BMP"), 16, 16, 1, 1},
       {V("images\\wrld\\mini_map_indicator.bmp"), 24, 24, 2, 8},
-      {V("images\\wrld\\wrld_icon_fall_leaves.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1},
-      {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1},
+      // The season beside the year: the date shows no month, the season tells the time of year.
+      {V("images\\wrld\\wrld_icon_fall_leaves.bmp"), 32, 32, 1, 1, "Fall"},
+      {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1, "Winter"},
+      {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1, "Spring"},
+      {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1, "Summer"},
       {V("images\\wrld\\wrld_icon_techpoint.bmp"), 32, 8, 91, 1},
       {V("images\\wrld\\wrld_icon_techpoint_number.BMP"), 16, 16, 1, 21},
       {V("images\\wrld\\wrld_icon_army_delay_anim.BMP"), 24, 24, 1, 8},
@@ -255,8 +277,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_develop_river_bank.bmp"), 24, 24, 1, 3},
       {V("images\\wrld\\wrld_icon_develop_foreign_district.bmp"), 24, 24, 1, 3},
   };
-  for (const Sheet& s : icons)
-    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;
+  for (const Sheet& s : icons) {
+    auto marked = [&s, &icon](CPaint& p, const CRect2i& rc, int r, int c) {
+      icon(p, rc, r, c);
+      Mark(p, rc, s.pszMark);
+    };
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, marked, error)) return false;
+  }
   // The port: column 0 the port of no nation, column k + 1 drawn in clan colour k.
   auto port = [](CPaint& p, const CRect2i& rc, int, int c) {
     const uint32_t colour = c == 0 ? NationColour(10) : NationColour(c - 1);

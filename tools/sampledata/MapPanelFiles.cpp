@@ -49,9 +49,11 @@ std::vector<DialogPicture> EventPictures() {
 std::vector<DialogPicture> MapPanelPictures() {
   std::vector<DialogPicture> out;
   // Event questions and answer pictures share the event frame: 600 x 380 at (213, 171), the
-  // Yes button at (333, 298) inside it. The complaint (10013) and the advisor (3724) too.
-  for (int32_t nFileID : {10030, 10035, 10084, 10087, 10093, 10104, 10013, 3724})
+  // Yes button at (333, 298) inside it. The complaint (10013) too; the advisor stands on the
+  // default panel (3724).
+  for (int32_t nFileID : {10030, 10035, 10084, 10087, 10093, 10104, 10013})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  out.push_back({FileOfId(3724), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp"), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"), 600, 380, 1, 1, false});
   for (DialogPicture& pic : EventPictures()) out.push_back(std::move(pic));
@@ -84,7 +86,7 @@ bool WriteMapPanelFiles(const std::string& dir, std::string* error) {
   for (const DialogPicture& pic : EventPictures())
     if (ok) ok = WritePicture(dir, pic, error);
   g_dwGameFlags |= GAMEFLAG_ULVO;
-  if (ok) ok = WritePicture(dir, {V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false}, error);
+  if (ok) ok = WritePicture(dir, {V("images\\wrld\\dlg_bkgnd_default.bmp"), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false}, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

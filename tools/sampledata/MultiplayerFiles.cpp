@@ -42,7 +42,7 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       // The create-game screen's battlefield arrows, the forward one at x 930.
       {MultiV("Images\\multi\\multicreategame_btn_uparrow.bmp"), 40, 26, 2, 1, true},
       {MultiV("Images\\multi\\multicreategame_btn_dnarrow.bmp"), 40, 26, 2, 1, true},
-      {MultiV("Images\\multi\\dlg_bkgnd_default.bmp"), 600, 300, 1, 1, false},
+      {MultiV("Images\\multi\\dlg_bkgnd_default.bmp"), kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp"), 100, 128, 1, 1, false},

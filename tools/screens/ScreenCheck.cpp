@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/Scene.h"
@@ -91,6 +93,8 @@ const char* FindingName(EFinding kind) {
   switch (kind) {
     case EFinding::Outside:
       return "outside the screen";
+    case EFinding::OutsideFrame:
+      return "outside the dialog's frame";
     case EFinding::TextsOverlap:
       return "texts overlap";
     case EFinding::PictureCoversText:
@@ -169,6 +173,8 @@ struct CScreenCheck::SLayer {
     const CDDSprite* pSprite;
     SBox box;
     int order;
+    int32_t dx = 0, dy = 0;  // from the sprite's own place to where it shows on the screen
+    bool bField = false;     // a picture of the scrolling field, not of the interface over it
   };
   struct SText {
     std::string name;
@@ -185,11 +191,12 @@ namespace {
 
 std::string SpriteName(const CDDSprite& sprite) { return "sprite " + std::to_string(sprite.m_nID); }
 
-// Does the sprite's shown cell colour any pixel of the box (screen coordinates)?
-bool CoversAny(const CDDSprite& sprite, const SBox& box) {
+// Does the sprite's shown cell colour any pixel of the box (screen coordinates; the sprite shows
+// (dx, dy) from its own place)?
+bool CoversAny(const CDDSprite& sprite, const SBox& box, int32_t dx = 0, int32_t dy = 0) {
   for (int32_t y = box.top; y < box.bottom; ++y)
     for (int32_t x = box.left; x < box.right; ++x)
-      if (!sprite.PtIsTransparent(x - sprite.m_nX, y - sprite.m_nY)) return true;
+      if (!sprite.PtIsTransparent(x - sprite.m_nX - dx, y - sprite.m_nY - dy)) return true;
   return false;
 }
 
@@ -217,26 +224,42 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
 }  // namespace
 
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
-                              int nCount, std::vector<SFinding>& out) {
+                              int nCount, const SBox* pFrame, const SFieldView* pField,
+                              std::vector<SFinding>& out) {
   SLayer layer;
   for (int i = 0; i < nCount; ++i) {
     CRenderObj* pObj = ppObjects[i];
     if (!pObj || (pObj->m_dwFlags & RF_HIDDEN)) continue;
     if (auto* pSprite = dynamic_cast<CDDSprite*>(pObj)) {
+      if (pObj->m_dwFlags & RF_ZOOMED) {
+        // A picture of the field, where the view shows it: the field itself is no finding (an
+        // army on a castle's name, a castle at the screen's edge), but the interface drawn over
+        // it must not lie beneath one.
+        if (pField && pSprite->m_pImageSet && !Invisible(*pSprite)) {
+          SLayer::SPicture field{pSprite, SBox{}, i, pField->dx, pField->dy, true};
+          field.box = SBox{pSprite->m_nX + field.dx, pSprite->m_nY + field.dy,
+                           pSprite->m_nX + field.dx + pSprite->m_nWidth,
+                           pSprite->m_nY + field.dy + pSprite->m_nHeight};
+          layer.pictures.push_back(field);
+        }
+        continue;
+      }
       if (pSprite->m_pImageSet && !Invisible(*pSprite))
         layer.pictures.push_back({pSprite,
                                   SBox{pSprite->m_nX, pSprite->m_nY,
                                        pSprite->m_nX + pSprite->m_nWidth,
                                        pSprite->m_nY + pSprite->m_nHeight},
                                   i});
-      if (CTextBlock* pCaption = pSprite->m_pCaption; pCaption && !Invisible(*pSprite) && !Invisible(*pCaption)) {
+      // The renderer draws a caption by its own opacity: a label on a plate drawn clear shows.
+      if (CTextBlock* pCaption = pSprite->m_pCaption; pCaption && !Invisible(*pCaption)) {
         const SBox ink = MeasureInk(*pCaption, pCaption->m_nX + pSprite->m_nX,
                                     pCaption->m_nY + pSprite->m_nY);
         if (!ink.Empty())
           layer.texts.push_back(
               {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, ShowsPlaceholder(*pCaption)});
       }
-    } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj); pBlock && !Invisible(*pBlock)) {
+    } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj);
+               pBlock && !Invisible(*pBlock) && !(pObj->m_dwFlags & RF_ZOOMED)) {
       const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
       if (!ink.Empty())
         layer.texts.push_back(
@@ -247,6 +270,25 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
   auto add = [&](EFinding kind, const std::string& what) {
     out.push_back({kind, layerName + ": " + FindingName(kind) + ": " + what});
   };
+  // What the dialog shows stands on its frame: a picture is judged by what it paints (a button's
+  // clear corners may reach past a rounded frame), a text by its ink.
+  if (pFrame) {
+    auto inside = [&](const SBox& b) {
+      return b.left >= pFrame->left && b.top >= pFrame->top && b.right <= pFrame->right &&
+             b.bottom <= pFrame->bottom;
+    };
+    for (const auto& p : layer.pictures) {
+      if (inside(p.box)) continue;
+      const SBox painted = PaintedBox(*p.pSprite, p.box);
+      if (!painted.Empty() && !inside(painted))
+        add(EFinding::OutsideFrame, SpriteName(*p.pSprite) + " at " + BoxText(painted) +
+                                        " past the frame " + BoxText(*pFrame));
+    }
+    for (const auto& t : layer.texts)
+      if (!inside(t.ink))
+        add(EFinding::OutsideFrame, t.name + " at " + BoxText(t.ink) + " past the frame " +
+                                        BoxText(*pFrame));
+  }
   // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
   // One that is partly off is cut; what shows of it is checked further.
   const SBox screen{0, 0, m_nWidth, m_nHeight};
@@ -262,6 +304,7 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
     return true;
   };
   std::erase_if(layer.pictures, [&](auto& p) {
+    if (p.bField) return p.box.Intersect(screen).Empty();
     // A picture cut by the edge is judged by what it paints.
     if (!p.box.Intersect(screen).Empty() && (p.box.left < 0 || p.box.top < 0 ||
                                              p.box.right > m_nWidth || p.box.bottom > m_nHeight))
@@ -284,7 +327,7 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
       // Drawn before the text (beneath it) or the text's own carrier: stacked on purpose.
       if (p.order <= t.order || p.pSprite == t.pCarrier) continue;
       const SBox both = p.box.Intersect(t.ink);
-      if (both.Empty() || !CoversAny(*p.pSprite, both)) continue;
+      if (both.Empty() || !CoversAny(*p.pSprite, both, p.dx, p.dy)) continue;
       add(EFinding::PictureCoversText,
           SpriteName(*p.pSprite) + " " + BoxText(p.box) + " over " + t.name + " " + BoxText(t.ink));
     }
@@ -299,11 +342,13 @@ void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
       if (q->m_bFullScreen) hidden = true;
     if (hidden) continue;
     p->BuildRenderList();
+    const SBox box{p->m_rect.m_nLeft, p->m_rect.m_nTop, p->m_rect.m_nRight, p->m_rect.m_nBottom};
+    // A full-screen dialog's background is the screen itself, checked as its edge.
+    const bool bFramed = m_bFramed && p->m_pBackground && p->m_pBackground->m_bVisible && !p->m_bFullScreen &&
+                         !box.Empty();
     CheckLayer(p == pDialog ? name : name + " (nested)", p->m_apRenderArray.data(),
-               p->GetRenderCount(), out);
+               p->GetRenderCount(), bFramed ? &box : nullptr, nullptr, out);
     if (p->m_pBackground) {
-      const SBox box{p->m_rect.m_nLeft, p->m_rect.m_nTop, p->m_rect.m_nRight,
-                     p->m_rect.m_nBottom};
       if (box.left < 0 || box.top < 0 || box.right > m_nWidth || box.bottom > m_nHeight)
         out.push_back({EFinding::Outside, name + ": " + FindingName(EFinding::Outside) +
                                               ": the dialog's background at " + BoxText(box)});
@@ -344,7 +389,14 @@ std::vector<SFinding> CScreenCheck::CheckScene(CScene& scene) {
     if (p->m_bFullScreen) fullScreen = true;
   if (!fullScreen) {
     scene.BuildRenderList();
-    CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), out);
+    // The field shown one to one (the map's own scale) is placed by its view; a zoomed one is
+    // left out.
+    SFieldView view;
+    const auto* pScroll = dynamic_cast<const CDDScrollScene*>(&scene);
+    const bool bField = pScroll && pScroll->GetZoom() == 1.0;
+    if (bField) view = {-pScroll->GetView().m_nLeft, -pScroll->GetView().m_nTop};
+    CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), nullptr,
+               bField ? &view : nullptr, out);
   }
   if (scene.m_pDialog) AddDialogChain(scene.m_pDialog, "dialog", out);
   return out;

@@ -5,7 +5,9 @@
 // purpose: a picture beneath a text, or a text's own carrier, is no finding, and each dialog is
 // checked apart from the layers under it. A text that begins with "#" (the number of a text block
 // the data set lacks, "#7174", or "#0" for a missing key) or that names a text key stands for a
-// text the data set lacks. The composed frame is checked for the colour key left visible.
+// text the data set lacks. A dialog drawn on a background picture (its frame) keeps what it shows
+// inside that picture: a button or a panel that stands past the frame hangs in the air over the
+// screen behind. The composed frame is checked for the colour key left visible.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,14 @@ struct SBox {
   SBox Intersect(const SBox& o) const;
 };
 
-enum class EFinding { Outside, TextsOverlap, PictureCoversText, MissingText, ColourKeyShown };
+enum class EFinding {
+  Outside,
+  OutsideFrame,
+  TextsOverlap,
+  PictureCoversText,
+  MissingText,
+  ColourKeyShown
+};
 
 struct SFinding {
   EFinding kind;
@@ -59,18 +68,28 @@ class CScreenCheck {
   // Sprites whose own pictures stand past the screen's bottom edge on purpose (panels lowered to a
   // strip); the findings of the scenes checked next leave their cut pictures out.
   void SetDrawers(std::vector<int32_t> ids) { m_drawers = std::move(ids); }
+  // Whether the dialogs of the scenes checked next stand on a frame, their background (the
+  // default): what they show must keep inside it.
+  void SetFramed(bool bFramed) { m_bFramed = bFramed; }
 
   // The pixels the text's letters colour when its top-left is at (x, y) (empty for no text).
   SBox MeasureInk(CTextBlock& block, int32_t x, int32_t y);
 
  private:
   struct SLayer;
+  // Where a scrolling scene's field shows on the screen: screen = field + (dx, dy).
+  struct SFieldView {
+    int32_t dx = 0, dy = 0;
+  };
+  // pFrame: the rectangle of the layer's frame picture that all it shows must keep inside (null:
+  // the layer has no frame).
   void CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects, int nCount,
-                  std::vector<SFinding>& out);
+                  const SBox* pFrame, const SFieldView* pField, std::vector<SFinding>& out);
   void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
 
   int32_t m_nWidth, m_nHeight;
   std::vector<int32_t> m_drawers;
+  bool m_bFramed = true;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };
 

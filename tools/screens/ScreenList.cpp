@@ -54,6 +54,9 @@
 #include "shell/OptionsInfo.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
+#include "multiplayer/DDModeMultiSetup.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "platform/DirectPlay8Peer.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "palace/DDDlgPalace.h"
@@ -214,6 +217,9 @@ struct CScreenRun::SScreen {
   // Panels that slide out of the screen's bottom edge and, lowered, show a strip of their top
   // above it: their own pictures reach past the edge on purpose (what they carry is checked).
   std::vector<int32_t> drawers = {};
+  // False where the dialog's background is no frame but one of its pictures (the speaker's
+  // portrait, his bubble beside it).
+  bool framed = true;
 };
 
 namespace {
@@ -489,6 +495,43 @@ CCampaignData* ReadFirstSavedCampaign() {
   return c;
 }
 
+// The lobby as its host sees it before anyone joins. No session is hosted here: the host stands
+// in the first slot as the session layer would have put him, with the game's gold, and the army
+// the lobby offers him.
+class CLobbyAlone : public CDDModeMultiSetup {
+ public:
+  CLobbyAlone() : CDDModeMultiSetup(nullptr) {
+    m_setupInfo.m_bIsHost = true;
+    m_setupInfo.m_GameInfo.m_nGold = kGold;
+    m_nGold = kGold;
+    auto* pHost = new CMultiPlayerInfo;
+    pHost->m_dwPlayerID = 0;
+    pHost->m_nSlot = 0;
+    pHost->m_nColour = kColour;
+    pHost->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+    pHost->m_pPeerInfo->dwPlayerFlags = plat::DPNPLAYER_LOCAL | plat::DPNPLAYER_HOST;
+    pHost->m_pPeerInfo->pwszName = u"Host";
+    m_pLocalPlayer = pHost;
+    m_listHumanPlayers.m_lstRecords = {pHost};
+    m_listUsedColours.AddTail(kColour);
+  }
+  ~CLobbyAlone() override { m_listHumanPlayers.Clear(true); }
+
+  std::string Open() {
+    if (FAILED(Init()) || !m_pScene) return "the lobby does not start";
+    // Hosting fails without the session layer: that failure is not the lobby a player sees.
+    m_bHostFailed = false;
+    FillAvailableGenerals();
+    CreatePresetArmy();
+    RefreshAllPortraits();
+    return Settle(*this) ? "" : "the lobby never comes to rest";
+  }
+
+ private:
+  static constexpr int32_t kGold = 5000;
+  static constexpr int32_t kColour = 4;
+};
+
 std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
   // The start campaign with the sample's player nation; a build without one (Irda keeps only
   // saved campaigns) ends the campaign of the first saved slot.
@@ -566,6 +609,7 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
       result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
   }
   m_check.SetDrawers(screen.drawers);
+  m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
   return result;
@@ -675,7 +719,9 @@ const CScreenRun::SScreen kScreens[] = {
          return new CDlgBttlArmyPopupMsg(portrait.c_str(), bubble.c_str(), CPoint2i(40, 560),
                                          CPoint2i(170, 560));
        });
-     }},
+     },
+     {},
+     false},
     {"division pop-up",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewDivisionInfo); }},
     {"persons strip",
@@ -700,7 +746,12 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("the strip never comes to rest");
      }},
     {"heads-cut table",
-     [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
+     [](EGameVariant v, ModePtr& m) {
+       // Only the personnel information of Irda and Ulvo opens it.
+       if (v != EGameVariant::Irda && v != EGameVariant::Ulvo)
+         return std::string("no screen of this variant opens it");
+       return OpenOverMenu(v, m, NewHeadsCut);
+     }},
     {"pause menu",
      [](EGameVariant v, ModePtr& m) {
        // Over the main menu, as every mode opens it, with save and load allowed.
@@ -766,6 +817,13 @@ const CScreenRun::SScreen kScreens[] = {
        if (std::string why = OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); !why.empty()) return why;
        m->SignalModeChange(MODE_MCREATEGAME);
        return FollowModeChange(m, "create-game screen");
+     }},
+    {"lobby",
+     [](EGameVariant, ModePtr& m) {
+       SeeEveryHelp();
+       auto* pLobby = new CLobbyAlone;
+       m.reset(pLobby);
+       return pLobby->Open();
      }},
     {"campaign map", OpenMap, kMapDrawers},
     {"city panel",
