@@ -164,14 +164,6 @@ bool C3DScrollScene::SightClear(const std::vector<CSolidBox>& boxes, const CVect
   return true;
 }
 
-float C3DScrollScene::GetSolidTop(CPoint2i pt, float fMargin) const {
-  return SolidTop(GetSolidBoxes(), pt, fMargin);
-}
-
-bool C3DScrollScene::IsSightClear(const CVector3f& from, const CVector3f& to) const {
-  return SightClear(GetSolidBoxes(), from, to);
-}
-
 float C3DScrollScene::GetCameraHeight(CPoint2i pt, int32_t /*nZoom*/, bool bSmooth) {
   return CameraHeight(GetSolidBoxes(), pt, bSmooth);
 }

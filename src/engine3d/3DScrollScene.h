@@ -78,11 +78,6 @@ class C3DScrollScene : public C3DScene {
   // The lowest height the eye may take above a scene point: clear of the ground within
   // kClearRadius of it, and of the top of a solid within kSolidMargin of it, by kClearance.
   float GetClearHeight(CPoint2i pt);
-  // The top of the highest visible solid instance whose ground box, grown by the margin,
-  // holds the point; -FLT_MAX when none does.
-  float GetSolidTop(CPoint2i pt, float fMargin) const;
-  // Whether the segment between the two points passes through no visible solid's box.
-  bool IsSightClear(const CVector3f& from, const CVector3f& to) const;
   static constexpr int32_t kClearRadius = 200;
   static constexpr float kClearance = 60.0f;
   // Beyond the near clipping distance with room to spare: an eye closer to a wall than this
@@ -222,7 +217,10 @@ class C3DScrollScene : public C3DScene {
     CVector3f m_vMax;
   };
   std::vector<CSolidBox> GetSolidBoxes() const;
+  // The top of the highest box whose ground rectangle, grown by the margin, holds the point;
+  // -FLT_MAX when none does.
   static float SolidTop(const std::vector<CSolidBox>& boxes, CPoint2i pt, float fMargin);
+  // Whether the segment between the two points passes through none of the boxes.
   static bool SightClear(const std::vector<CSolidBox>& boxes, const CVector3f& from,
                          const CVector3f& to);
   // GetCameraHeight and GetClearHeight over known solid boxes.
