@@ -103,17 +103,92 @@ void C3DScrollScene::SetCameraMode(bool bFree) {
 
 // ---- camera ----
 
+std::vector<C3DScrollScene::CSolidBox> C3DScrollScene::GetSolidBoxes() const {
+  std::vector<CSolidBox> boxes;
+  for (const CMeshInstList* pList : {&m_DynamicInsts0, &m_StaticInsts0, &m_DynamicInsts1, &m_StaticInsts1})
+    for (const CMeshInst* pInst : pList->m_lstInsts) {
+      if (!pInst->m_bSolid || !pInst->m_bVisible) continue;
+      CFrameData* pFrame = FrameBounds(pInst->m_pMesh);
+      if (!pFrame || pFrame->GetPositionCount() == 0) continue;
+      // The eight corners of the first frame's box, as the renderer places them.
+      const CMatrix3f M = pInst->m_qOrientation.ToRotationMatrix();
+      const CVector3f& lo = pFrame->m_vMin;
+      const CVector3f& hi = pFrame->m_vMax;
+      CSolidBox box{CVector3f(FLT_MAX, FLT_MAX, FLT_MAX), CVector3f(-FLT_MAX, -FLT_MAX, -FLT_MAX)};
+      for (int k = 0; k < 8; ++k) {
+        const CVector3f c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const CVector3f w = M.Transform(c * pInst->m_fScale) + pInst->m_vPosition;
+        box.m_vMin.Set(std::min(box.m_vMin.x, w.x), std::min(box.m_vMin.y, w.y), std::min(box.m_vMin.z, w.z));
+        box.m_vMax.Set(std::max(box.m_vMax.x, w.x), std::max(box.m_vMax.y, w.y), std::max(box.m_vMax.z, w.z));
+      }
+      boxes.push_back(box);
+    }
+  return boxes;
+}
+
+float C3DScrollScene::SolidTop(const std::vector<CSolidBox>& boxes, CPoint2i pt, float fMargin) {
+  float fTop = -FLT_MAX;
+  const float x = static_cast<float>(pt.m_nX), z = static_cast<float>(pt.m_nY);
+  for (const CSolidBox& b : boxes)
+    if (x >= b.m_vMin.x - fMargin && x <= b.m_vMax.x + fMargin && z >= b.m_vMin.z - fMargin &&
+        z <= b.m_vMax.z + fMargin)
+      fTop = std::max(fTop, b.m_vMax.y);
+  return fTop;
+}
+
+bool C3DScrollScene::SightClear(const std::vector<CSolidBox>& boxes, const CVector3f& from,
+                                const CVector3f& to) {
+  const CVector3f d = to - from;
+  for (const CSolidBox& b : boxes) {
+    // The part of the segment (0..1) inside each pair of the box's faces; the segment meets
+    // the box where the three parts overlap.
+    double t0 = 0.0, t1 = 1.0;
+    bool bMiss = false;
+    for (int axis = 0; axis < 3 && !bMiss; ++axis) {
+      const double o = axis == 0 ? from.x : axis == 1 ? from.y : from.z;
+      const double v = axis == 0 ? d.x : axis == 1 ? d.y : d.z;
+      const double lo = axis == 0 ? b.m_vMin.x : axis == 1 ? b.m_vMin.y : b.m_vMin.z;
+      const double hi = axis == 0 ? b.m_vMax.x : axis == 1 ? b.m_vMax.y : b.m_vMax.z;
+      if (std::fabs(v) < 1e-9) {
+        bMiss = o < lo || o > hi;
+        continue;
+      }
+      double a = (lo - o) / v, c = (hi - o) / v;
+      if (a > c) std::swap(a, c);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, c);
+      bMiss = t0 > t1;
+    }
+    if (!bMiss) return false;
+  }
+  return true;
+}
+
 float C3DScrollScene::GetCameraHeight(CPoint2i pt, int32_t /*nZoom*/, bool bSmooth) {
+  return CameraHeight(GetSolidBoxes(), pt, bSmooth);
+}
+
+float C3DScrollScene::CameraHeight(const std::vector<CSolidBox>& boxes, CPoint2i pt,
+                                   bool bSmooth) const {
   const float fBase = m_fHeightAtZoom0 - static_cast<float>(m_nZoom) * m_fHeightPerZoom;
-  if (!m_pAltitudeMap) return fBase;
-  const float h = fBase + static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true));
+  // A castle piece under the eye is the ground the zoom height is measured from: measured from
+  // the terrain alone the eye would stand inside it, and no zoom step would take it out.
+  const float fSolid = SolidTop(boxes, pt, kSolidMargin);
+  if (!m_pAltitudeMap) return fBase + std::max(0.0f, fSolid);
+  const float h = fBase + std::max(static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true)), fSolid);
   if (m_bFreeCamera || !bSmooth) return h;
   const float fPrev = m_Camera.m_vPrevEye.y;
   return std::clamp(h, fPrev - 10.0f, fPrev + 10.0f);
 }
 
-float C3DScrollScene::GetClearHeight(CPoint2i pt) {
-  if (!m_pAltitudeMap) return -FLT_MAX;
+float C3DScrollScene::GetClearHeight(CPoint2i pt) { return ClearHeight(GetSolidBoxes(), pt); }
+
+float C3DScrollScene::ClearHeight(const std::vector<CSolidBox>& boxes, CPoint2i pt) const {
+  // Not smoothed: a scroll onto a wall lifts the eye over it at once instead of ten units a
+  // step through it.
+  const float fTop = SolidTop(boxes, pt, kSolidMargin);
+  const float fSolid = fTop > -FLT_MAX ? fTop + kClearance : -FLT_MAX;
+  if (!m_pAltitudeMap) return fSolid;
   // The ground around the eye, not only under it: a hill beside or ahead of the eye would
   // otherwise fill the near view from inside.
   double dHighest = -DBL_MAX;
@@ -121,14 +196,15 @@ float C3DScrollScene::GetClearHeight(CPoint2i pt) {
     for (int dx = -1; dx <= 1; ++dx)
       dHighest = std::max(dHighest, m_pAltitudeMap->GetAltitude(
                                         CPoint2i(pt.m_nX + dx * kClearRadius, pt.m_nY + dz * kClearRadius), true));
-  return static_cast<float>(dHighest) + kClearance;
+  return std::max(static_cast<float>(dHighest) + kClearance, fSolid);
 }
 
 void C3DScrollScene::UpdateCamera(bool bSmooth) {
   CVector3f& eye = m_Camera.m_vEye;
   eye.x = static_cast<float>(m_ptCentre.m_nX);
   eye.z = static_cast<float>(m_ptCentre.m_nY);
-  eye.y = std::max(GetCameraHeight(m_ptCentre, m_nZoom, bSmooth), GetClearHeight(m_ptCentre));
+  const std::vector<CSolidBox> boxes = GetSolidBoxes();
+  eye.y = std::max(CameraHeight(boxes, m_ptCentre, bSmooth), ClearHeight(boxes, m_ptCentre));
   const double t = m_fTilt * kDegToRad;
   const double a = -m_CameraHeading.GetHeading() * kDegToRad;
   const double d = -eye.y * std::cos(t) / std::sin(t);
@@ -194,22 +270,16 @@ void C3DScrollScene::SetHeading(const COrientation& heading) {
   UpdateMiniMapView();
 }
 
-void C3DScrollScene::CentreOnFieldPoint(CPoint2i pt) {
-  if (!m_pAltitudeMap) {
-    LogMessage(LOG_WARNING, "Error Centering field point: no altitude map\n");
-    return;
-  }
-  const double tx = pt.m_nX, tz = pt.m_nY;
-  const double ty = m_pAltitudeMap->GetAltitude(pt, true);
+CPoint2i C3DScrollScene::FindCentreLookingAt(const std::vector<CSolidBox>& boxes,
+                                             const CVector3f& T3, double a) const {
   const double t = m_fTilt * kDegToRad;
-  const double a = -m_CameraHeading.GetHeading() * kDegToRad;
   const double dx = std::cos(t) * std::sin(a), dy = std::sin(t), dz = std::cos(t) * std::cos(a);
   CPoint2i best = m_ptCentre;
   double dBest = DBL_MAX;
   for (double s = 100.0;; s += 20.0) {
-    const CPoint2i c(RoundToInt(tx + s * dx), RoundToInt(tz + s * dz));
-    const double y = ty + s * dy;
-    const double diff = std::fabs(GetCameraHeight(c, m_nZoom, false) - y);
+    const CPoint2i c(RoundToInt(T3.x + s * dx), RoundToInt(T3.z + s * dz));
+    const double y = T3.y + s * dy;
+    const double diff = std::fabs(CameraHeight(boxes, c, false) - y);
     if (diff < dBest) {
       dBest = diff;
       best = c;
@@ -218,6 +288,42 @@ void C3DScrollScene::CentreOnFieldPoint(CPoint2i pt) {
       break;
     }
   }
+  return best;
+}
+
+void C3DScrollScene::CentreOnFieldPoint(CPoint2i pt) {
+  if (!m_pAltitudeMap) {
+    LogMessage(LOG_WARNING, "Error Centering field point: no altitude map\n");
+    return;
+  }
+  const std::vector<CSolidBox> boxes = GetSolidBoxes();
+  // A point on a castle piece is looked at on its top, where the men on it stand.
+  const float fGround = static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true));
+  const CVector3f T3(static_cast<float>(pt.m_nX), std::max(fGround, SolidTop(boxes, pt, 0.0f)),
+                     static_cast<float>(pt.m_nY));
+  const float fHeading = m_CameraHeading.GetHeading();
+  CPoint2i best = FindCentreLookingAt(boxes, T3, -fHeading * kDegToRad);
+  float fBestHeading = fHeading;
+  // A castle piece between the eye and the point would fill the view: the view turns about
+  // the point, by the smallest turn either way, until the eye sees past every piece. Where no
+  // turn clears it, the heading stays and the eye merely stands out of the pieces.
+  if (!boxes.empty()) {
+    const CVector3f sight(T3.x, T3.y + kSightHeight, T3.z);
+    for (int k = 0; k < 24; ++k) {
+      const float fTurn = static_cast<float>((k + 1) / 2 * 15 * (k % 2 ? 1 : -1));
+      const float h = fHeading + fTurn;
+      const CPoint2i c = ClampCentre(k == 0 ? best : FindCentreLookingAt(boxes, T3, -h * kDegToRad));
+      const CVector3f eye(static_cast<float>(c.m_nX),
+                          std::max(CameraHeight(boxes, c, false), ClearHeight(boxes, c)),
+                          static_cast<float>(c.m_nY));
+      if (SightClear(boxes, eye, sight)) {
+        best = c;
+        fBestHeading = h;
+        break;
+      }
+    }
+  }
+  m_CameraHeading.SetHeading(fBestHeading);
   m_ptCentre = ClampCentre(best);
   UpdateCamera(false);
   UpdateMiniMapView();

@@ -63,17 +63,28 @@ class C3DScrollScene : public C3DScene {
   void SetAltitudeMap(CAltitudeMap* pMap) { m_pAltitudeMap = pMap; }
 
   // ---- camera ----
-  // 3500 - 35 x zoom above the ground; a smooth normal-mode height moves at most 10 units from
-  // the previous eye height. The zoom argument is not used (the member zoom is).
+  // The eye keeps out of solid instances (castle pieces): where its ground point comes within
+  // kSolidMargin of a solid's ground box, the top of that box is the ground its height is
+  // measured from. A jump onto a point also turns the view about the point, by the smallest
+  // turn that clears it, when a solid stands between the eye and the point.
+  //
+  // 3500 - 35 x zoom above the ground (or the top of a solid under the eye); a smooth
+  // normal-mode height moves at most 10 units from the previous eye height. The zoom argument
+  // is not used (the member zoom is).
   float GetCameraHeight(CPoint2i pt, int32_t nZoom, bool bSmooth);
   void UpdateCamera(bool bSmooth);
   void ScrollBy(CPoint2i delta, bool bRelativeToHeading);
   void SetZoom(int32_t nZoom, bool bKeepTarget);
   // The lowest height the eye may take above a scene point: clear of the ground within
-  // kClearRadius of it by kClearance.
+  // kClearRadius of it, and of the top of a solid within kSolidMargin of it, by kClearance.
   float GetClearHeight(CPoint2i pt);
   static constexpr int32_t kClearRadius = 200;
   static constexpr float kClearance = 60.0f;
+  // Beyond the near clipping distance with room to spare: an eye closer to a wall than this
+  // would see through it.
+  static constexpr float kSolidMargin = 100.0f;
+  // The height above a focused ground point that the eye must see: a man's chest.
+  static constexpr float kSightHeight = 20.0f;
   void ZoomBy(int32_t nDelta);
   void TiltBy(float fDelta);
   void SetHeading(const COrientation& heading);
@@ -200,6 +211,25 @@ class C3DScrollScene : public C3DScene {
   void MeshInstRemoved(int32_t nInstID) override;
 
  private:
+  // A solid instance's box as placed (scaled, turned and moved as the renderer draws it).
+  struct CSolidBox {
+    CVector3f m_vMin;
+    CVector3f m_vMax;
+  };
+  std::vector<CSolidBox> GetSolidBoxes() const;
+  // The top of the highest box whose ground rectangle, grown by the margin, holds the point;
+  // -FLT_MAX when none does.
+  static float SolidTop(const std::vector<CSolidBox>& boxes, CPoint2i pt, float fMargin);
+  // Whether the segment between the two points passes through none of the boxes.
+  static bool SightClear(const std::vector<CSolidBox>& boxes, const CVector3f& from,
+                         const CVector3f& to);
+  // GetCameraHeight and GetClearHeight over known solid boxes.
+  float CameraHeight(const std::vector<CSolidBox>& boxes, CPoint2i pt, bool bSmooth) const;
+  float ClearHeight(const std::vector<CSolidBox>& boxes, CPoint2i pt) const;
+  // The centre from which the camera at the heading (radians, already negated) looks at the
+  // point T3 (its height the ground's), by the search along the view ray.
+  CPoint2i FindCentreLookingAt(const std::vector<CSolidBox>& boxes, const CVector3f& T3,
+                               double a) const;
   // The centre moved into the field rectangle grown by the scroll margin.
   CPoint2i ClampCentre(CPoint2i pt) const;
 };

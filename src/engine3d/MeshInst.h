@@ -69,4 +69,6 @@ class CMeshInst {
   // Laid on the terrain (a ground quad or decal): drawn pulled towards the eye so that it shows
   // over the ground it lies on, even where it has the ground's own depth.
   bool m_bGroundPatch = false;
+  // A body the battle camera keeps its eye out of and sees past (castle pieces).
+  bool m_bSolid = false;
 };

@@ -429,12 +429,21 @@ TEST_F(BattleInputTest, PortraitClicksSelectAndSwapThePanels) {
   EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d1});
   EXPECT_EQ(scene.GetSpriteState(150 + d0).nY, y0) << "lowered";
   // A click on the open field (a rectangle under a pixel) clears the selection; with Ctrl not.
+  // The view on the division may show others beside it: it is turned to the field's north-west
+  // corner first, where no army stands, and back afterwards.
+  C3DScrollScene* p3D = p->GetScene3D();
+  const CPoint2i viewCentre = p3D->GetCentre();
+  const COrientation viewHeading = p3D->m_CameraHeading;
+  p3D->SetHeading(COrientation());
+  p3D->CentreOnFieldPoint(CPoint2i(p3D->GetFieldRect().m_nLeft + 1000, p3D->GetFieldRect().m_nTop + 1000));
   Click(p, CPoint2i(512, 300), plat::MK_CONTROL);
   EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);
   Click(p, CPoint2i(512, 300));
   EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty());
   EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
   EXPECT_FALSE(p->m_dwCursorFlags & 0x01);
+  p3D->m_ptCentre = viewCentre;
+  p3D->SetHeading(viewHeading);
   // A rectangle dragged over the field (the pointer handler stretches it) catches the local
   // army's divisions.
   ASSERT_EQ(scene.GetSpriteAtPoint(CPoint2i(200, 230), false, nullptr, false, false), nullptr);

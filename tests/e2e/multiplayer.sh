@@ -24,15 +24,20 @@ JOIN_DUMP="$JOIN_DIR/multiplayDump-playerWithSlotIndex1.txt"
 last_frame() { sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$1" 2>/dev/null | tail -1; }
 phase "both in the battle"
 # The host's soldiers, in the blue the lobby gives the host (colour 4), stand in the field
-# between the mini-map and the portrait row of his opening view. Both players lead the lobby's
-# first clan, whose own pictures are teal: an army drawn in its clan's pictures instead of its
-# colour shows no blue, nor does a field without figures. (The view a click on his first
-# general's portrait brings is not counted here: its eye still stands inside the tall mesh beside
-# that general.)
+# between the mini-map and the portrait row of his opening view, and of the view a click on his
+# first general's portrait brings. Both players lead the lobby's first clan, whose own pictures
+# are teal: an army drawn in its clan's pictures instead of its colour shows no blue, nor does a
+# field without figures. His army holds the castle, his first general just before its keep: a
+# view from behind the general through the keep shows none of them.
 FIELD=1024x395+0+232
 OPENING=$(on host e2e_army_until opening "$FIELD" least 600 blue) ||
   e2e_fail "the host's opening view shows no soldiers in his colour ($OPENING blue pixels)"
-phase "the host sees his soldiers: $OPENING blue pixels at the opening view"
+shot host host_opening
+click host 55 690
+PORTRAIT=$(on host e2e_army_until portrait "$FIELD" least 600 blue) ||
+  e2e_fail "the host's view on his first division shows no soldiers in his colour ($PORTRAIT blue pixels)"
+shot host host_portrait
+phase "the host sees his soldiers: $OPENING blue pixels at the opening view, $PORTRAIT after a portrait click"
 # Each orders his army forward (the army panel's Forward button at the 1024-pixel screen's top).
 for s in host join; do click $s 812 18; done
 shot host host_battle

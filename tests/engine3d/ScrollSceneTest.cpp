@@ -264,6 +264,93 @@ TEST_F(ScrollSceneTest, SkyBoxSidesTakeTheirPicturesOrThePlainColour) {
   EXPECT_FLOAT_EQ(pMesh->GetFrame(0)->m_vMax.x, 8000.0f);
 }
 
+// A keep 900 tall over x and z -300..300 on flat ground at 0: an eye that must not stand in it
+// nor look through it at the point it was sent to.
+class KeepTest : public ScrollSceneTest {
+ protected:
+  void SetUp() override {
+    ScrollSceneTest::SetUp();
+    m_scene.SetAltitudeMap(&m_map);
+    auto* pMesh = new CMesh;
+    pMesh->SetMeshID(900);
+    auto frame = std::make_unique<CFrameData>(2, 1);
+    frame->m_pVertices = {{-300.0f, 0.0f, -300.0f}, {300.0f, 900.0f, 300.0f}};
+    pMesh->SetFrameCount(1);
+    pMesh->m_apFrames[0] = std::move(frame);
+    pMesh->m_nVertexCount = 2;
+    m_scene.m_Meshes.Append(pMesh);
+    m_pKeep = m_scene.NewMeshInst(900, 900, true, false);
+    m_pKeep->m_bSolid = true;
+    m_scene.ZoomBy(95);  // the closest zoom: 175 above the ground
+    m_scene.TiltBy(-90.0f);
+  }
+  static bool InKeep(const CVector3f& p, float fMargin) {
+    return std::fabs(p.x) < 300.0f + fMargin && std::fabs(p.z) < 300.0f + fMargin && p.y < 900.0f + fMargin;
+  }
+  class FlatMap : public CAltitudeMap {
+   public:
+    double GetAltitude(CPoint2i, bool) override { return 0.0; }
+  } m_map;
+  CMeshInst* m_pKeep = nullptr;
+};
+
+// Looking north (heading 0) the eye stands 823 units south of the point it is sent to: for a point
+// 700 north of the keep's middle that is inside the keep, for one 400 north of it behind the keep.
+// Either way the view turns about the point until the eye stands clear of the keep and sees the
+// point past it; a point the keep does not hide, or a keep that is no solid, leaves the view as
+// it was.
+TEST_F(KeepTest, AJumpBesideATallSolidLeavesTheEyeOutsideItSeeingThePoint) {
+  const struct {
+    CPoint2i focus;
+    bool bSolid;
+    bool bTurns;
+  } cases[] = {{{0, -700}, true, true},
+               {{0, -400}, true, true},
+               {{-1500, 0}, true, false},
+               {{0, -700}, false, false}};
+  const CVector3f& eye = m_scene.m_Camera.m_vEye;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "point " << c.focus.m_nX << ", " << c.focus.m_nY
+                                      << (c.bSolid ? "" : ", not solid"));
+    m_pKeep->m_bSolid = c.bSolid;
+    m_scene.SetHeading(COrientation());
+    m_scene.CentreOnFieldPoint(c.focus);
+    // Still looking at the point: the view ray meets the ground near it (the search stops within
+    // 25 units of height, 25 / tan(12) = 118 units along the view).
+    const CVector3f& target = m_scene.m_Camera.m_vTarget;
+    EXPECT_LT(std::hypot(target.x - static_cast<float>(c.focus.m_nX), target.z - static_cast<float>(c.focus.m_nY)), 120.0f);
+    if (!c.bTurns) {
+      EXPECT_EQ(m_scene.m_CameraHeading.GetHeading(), 0.0f);
+      EXPECT_NEAR(eye.z, static_cast<float>(c.focus.m_nY) + 823.0f, 120.0f);
+      continue;
+    }
+    EXPECT_NE(m_scene.m_CameraHeading.GetHeading(), 0.0f);
+    EXPECT_FALSE(InKeep(eye, C3DScrollScene::kSolidMargin)) << eye.x << ", " << eye.y << ", " << eye.z;
+    EXPECT_NEAR(eye.y, 175.0f, 0.5f) << "the eye keeps its zoom height over the ground";
+    // Every point of the sight line from the eye to the point's men is outside the keep.
+    const CVector3f men(static_cast<float>(c.focus.m_nX), 20.0f, static_cast<float>(c.focus.m_nY));
+    int nFirstInside = -1;
+    for (int i = 100; i >= 0; --i)
+      if (InKeep(eye + (men - eye) * (static_cast<float>(i) / 100.0f), 0.0f)) nFirstInside = i;
+    EXPECT_EQ(nFirstInside, -1) << "the sight line runs through the keep (hundredths from the eye)";
+  }
+}
+
+// Sent onto the keep's roof the eye stands the zoom height above the roof, and a wheel notch
+// back lifts it further; scrolled onto the keep from beside it, it rises over the keep at once.
+TEST_F(KeepTest, TheEyeOverASolidStandsAboveItAndTheWheelLiftsIt) {
+  const CVector3f& eye = m_scene.m_Camera.m_vEye;
+  m_scene.CentreOnFieldPoint(CPoint2i(0, 0));
+  EXPECT_FLOAT_EQ(eye.y, 900.0f + 175.0f);
+  m_scene.ZoomBy(-2);
+  EXPECT_FLOAT_EQ(eye.y, 900.0f + 175.0f + 70.0f);
+  m_scene.ZoomBy(2);
+  m_scene.CentreOnFieldPoint(CPoint2i(-1500, 0));
+  EXPECT_FLOAT_EQ(eye.y, 175.0f);
+  m_scene.ScrollBy(CPoint2i(-static_cast<int32_t>(eye.x), -static_cast<int32_t>(eye.z)), false);
+  EXPECT_GT(eye.y, 900.0f + C3DScrollScene::kClearance - 0.5f) << "a smooth scroll does not climb through it";
+}
+
 TEST_F(ScrollSceneTest, RayHitsTheNearestFaceOfAnInstance) {
   CMeshInst* pInst = m_scene.GetMeshInst(201);  // tile at (-2000, +2000)
   CPickRay ray{CVector3f(-2000, 1000, 2000), CVector3f(0, -1, 0)};

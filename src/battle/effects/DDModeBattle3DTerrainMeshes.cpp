@@ -63,6 +63,9 @@ void CDDModeBattle3D::InitCastleMeshes() {
       }
     // A piece whose mesh does not load is not drawn; the battle keeps it all the same.
     CMeshInst* pInst = CreateTerrainObjMeshInst(*rec, false);
+    // The castle's pieces are bodies the camera keeps out of and looks past; a water surface
+    // is none.
+    if (pInst && !(rec->m_dwType & TERRAIN_WATER)) pInst->m_bSolid = true;
     if (pObject && pInst) m_mapTerrainMeshInsts[pObject] = pInst->m_nID;
   }
   CreateMoatWaves();
