@@ -1,6 +1,7 @@
 #include "shell/FileDefs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -311,9 +312,12 @@ bool FILE_WritePlayerCopy(const std::string& strShippedPath,
   if (strCopy.empty()) return false;
   // A folder that cannot be made fails the open below.
   (void)plat::CreateDirectories(FILE_GetPlayerFolder().c_str());
-  const std::filesystem::path final(plat::ResolvePath(strCopy.c_str()));
-  // The process's own name: two games in one folder never write into each other's bytes.
-  const std::string strTemp = plat::TempFileName(final.parent_path().string().c_str(), "cpy", 0);
+  const std::filesystem::path pathCopy(plat::ResolvePath(strCopy.c_str()));
+  // A name of this process and this write: two games in one folder, or two writes of one game,
+  // never write into each other's bytes.
+  static std::atomic<unsigned> s_nWrites{0};
+  const std::string strTemp =
+      plat::TempFileName(pathCopy.parent_path().string().c_str(), "cpy", s_nWrites++);
   bool bOk = false;
   {
     CFileStream fs;
@@ -323,7 +327,7 @@ bool FILE_WritePlayerCopy(const std::string& strShippedPath,
     }
   }
   std::error_code ec;
-  if (bOk) std::filesystem::rename(strTemp, final, ec);
+  if (bOk) std::filesystem::rename(strTemp, pathCopy, ec);
   if (bOk && !ec) return true;
   std::filesystem::remove(strTemp, ec);
   return false;

@@ -363,7 +363,7 @@ TEST_F(DeploySetupTest, AQuickBattleFoughtToItsEndLeavesEveryFileTheSampleShipsA
   // store their flags in them as they show.
   COptionsInfo options;
   ASSERT_TRUE(GAME_ReadOptionsFile(options));
-  g_pOptions = &options;
+  const ScopedValue<COptionsInfo*> optionsInUse{g_pOptions, &options};
   // A quick battle other than the sample's: the screen opens with its record and builds it.
   CTctcInfo* pInfo = SampleInfo();
   pInfo->m_nMorales[1] = 40;
