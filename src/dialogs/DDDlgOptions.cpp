@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs/DialogParts.h"
 #include "foundation/io/FileStream.h"
@@ -53,7 +54,8 @@ CDDDlgOptions::CDDDlgOptions() : CDDDialog(CPoint2i(0, 0), DIALOG_TYPE_OPTIONS, 
   // holds the settings.
   delete g_pOptions;
   g_pOptions = new COptionsInfo;
-  const char* path = FILE_GetOptionsFileName();
+  const std::string strPath = FILE_GetPlayerCopyFirst(FILE_GetOptionsFileName());
+  const char* path = strPath.c_str();
   CFileStream fs;
   if (fs.Open(path, "rb")) {
     // A file of a version this game does not know (a newer game's, or damaged) is neither read

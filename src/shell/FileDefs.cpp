@@ -1,9 +1,11 @@
 #include "shell/FileDefs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -277,11 +279,15 @@ std::string FILE_GetPlayerCopy(const std::string& strShippedPath) {
   return strFolder + strShippedPath.substr(nSlash == std::string::npos ? 0 : nSlash + 1);
 }
 
+std::string FILE_GetPlayerCopyFirst(const std::string& strShippedPath) {
+  std::string strCopy = FILE_GetPlayerCopy(strShippedPath);
+  if (!strCopy.empty() && plat::FileExists(plat::ResolvePath(strCopy.c_str()).c_str())) return strCopy;
+  return strShippedPath;
+}
+
 bool FILE_OpenPlayerCopyFirst(CFileStream& fs, const std::string& strShippedPath) {
-  const std::string strCopy = FILE_GetPlayerCopy(strShippedPath);
-  if (!strCopy.empty() && plat::FileExists(plat::ResolvePath(strCopy.c_str()).c_str()))
-    return fs.Open(strCopy.c_str(), "rb");
-  return !strShippedPath.empty() && fs.Open(strShippedPath.c_str(), "rb");
+  const std::string strPath = FILE_GetPlayerCopyFirst(strShippedPath);
+  return !strPath.empty() && fs.Open(strPath.c_str(), "rb");
 }
 
 bool FILE_OpenPlayerCopyFirst(CFileStream& fs, int32_t nFileId) {
@@ -299,6 +305,35 @@ bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, const std::string& strShippe
 bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, int32_t nFileId) {
   return FILE_OpenPlayerCopyForWriting(fs, FILE_GetFileName(nFileId));
 }
+
+bool FILE_WritePlayerCopy(const std::string& strShippedPath,
+                          const std::function<bool(CFileStream&)>& fnWrite) {
+  const std::string strCopy = FILE_GetPlayerCopy(strShippedPath);
+  if (strCopy.empty()) return false;
+  // A folder that cannot be made fails the open below.
+  (void)plat::CreateDirectories(FILE_GetPlayerFolder().c_str());
+  const std::filesystem::path pathCopy(plat::ResolvePath(strCopy.c_str()));
+  // A name of this process and this write: two games in one folder, or two writes of one game,
+  // never write into each other's bytes.
+  static std::atomic<unsigned> s_nWrites{0};
+  const std::string strTemp =
+      plat::TempFileName(pathCopy.parent_path().string().c_str(), "cpy", s_nWrites++);
+  bool bOk = false;
+  {
+    CFileStream fs;
+    if (fs.Open(strTemp.c_str(), "wb")) {
+      bOk = fnWrite(fs) && !fs.HasError();
+      fs.Close();
+    }
+  }
+  std::error_code ec;
+  if (bOk) std::filesystem::rename(strTemp, pathCopy, ec);
+  if (bOk && !ec) return true;
+  std::filesystem::remove(strTemp, ec);
+  return false;
+}
+
+std::string FILE_GetPlayerOptionsFileName() { return FILE_GetPlayerCopy(FILE_GetOptionsFileName()); }
 
 void FILE_GetMinimapFileName(const char* pszTerrainDataName, CMyString& strOut) {
   static char s_szPath[kPathBuffer];

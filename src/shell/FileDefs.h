@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CFileStream;
@@ -39,7 +40,7 @@ const char* FILE_GetTerrainFolder();
 const char* FILE_GetReplayFolder();
 // "<variant>\data\cmn\mp_profiles\".
 const char* FILE_GetProfilesFolder();
-// "<variant>\data\cmn\cmn_data_option_settings.opt".
+// "<variant>\data\cmn\cmn_data_option_settings.opt": the settings file the data set ships.
 const char* FILE_GetOptionsFileName();
 // The battlefield's own minimap "<variant>\Images\bttl\mapdata\<name>Minimap.bmp" when it opens,
 // else the default minimap of the variant folder.
@@ -53,12 +54,22 @@ std::string FILE_GetPlayerFolder();
 // caches) is written there and never over the shipped file, which stays as the set's author made
 // it; readers take the player's copy first and the shipped file while there is none.
 std::string FILE_GetPlayerCopy(const std::string& strShippedPath);
+// The file a reader of the shipped file takes: the player's copy when there is one, else the
+// shipped path (which need not exist).
+std::string FILE_GetPlayerCopyFirst(const std::string& strShippedPath);
 // Opens the player's copy of the file for reading when there is one, else the shipped file.
 bool FILE_OpenPlayerCopyFirst(CFileStream& fs, const std::string& strShippedPath);
 bool FILE_OpenPlayerCopyFirst(CFileStream& fs, int32_t nFileId);
 // Opens the player's copy of the file for writing ("wb"), making the player's folder first.
 bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, const std::string& strShippedPath);
 bool FILE_OpenPlayerCopyForWriting(CFileStream& fs, int32_t nFileId);
+// Writes the player's copy of the file whole or not at all: the bytes go into a file of this
+// process beside the copy, which replaces the copy only once every byte is written, so a failed
+// write keeps the old copy. False when the folder, the write or the replacing failed.
+bool FILE_WritePlayerCopy(const std::string& strShippedPath,
+                          const std::function<bool(CFileStream&)>& fnWrite);
+// The player's copy of the settings file, where play keeps his settings.
+std::string FILE_GetPlayerOptionsFileName();
 
 // The lower-case word of a nation colour 0-17 used in image names; "" for any other index.
 const char* FILE_GetColourWord(int nColour);

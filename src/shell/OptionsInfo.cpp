@@ -175,31 +175,31 @@ bool COptionsInfo::Write(CFileStream& fs) {
 
 bool GAME_ReadOptionsFile(COptionsInfo& options) {
   CFileStream fs;
-  if (!fs.Open(FILE_GetOptionsFileName(), "rb")) return false;
+  if (!FILE_OpenPlayerCopyFirst(fs, FILE_GetOptionsFileName())) return false;
   bool ok = options.Read(fs);
   fs.Close();
   return ok;
 }
 
 bool GAME_WriteOptionsFile(COptionsInfo& options) {
-  const char* path = FILE_GetOptionsFileName();
+  const std::string strCopy = FILE_GetPlayerOptionsFileName();
   {
+    // The settings the player has now, the copy's or else the shipped ones, are the ones the
+    // copy replaces.
+    const std::string strRead = FILE_GetPlayerCopyFirst(FILE_GetOptionsFileName());
     CFileStream existing;
     int32_t version = 0;
-    if (existing.Open(path, "rb") && existing.ReadInt(version) &&
+    if (existing.Open(strRead.c_str(), "rb") && existing.ReadInt(version) &&
         (version < 1 || version > COptionsInfo::kFileVersion))
       LogMessage(LOG_ERROR,
                  "The options file %s holds version %d, which this game does not know; it is "
-                 "replaced by version %d\n",
-                 path, version, COptionsInfo::kFileVersion);
+                 "replaced by version %d in %s\n",
+                 strRead.c_str(), version, COptionsInfo::kFileVersion, strCopy.c_str());
   }
-  CFileStream fs;
-  if (!fs.Open(path, "wb")) {
-    LogMessage(LOG_WARNING, "Could not write the options file %s\n", path);
+  if (!FILE_WritePlayerCopy(FILE_GetOptionsFileName(),
+                            [&options](CFileStream& fs) { return options.Write(fs); })) {
+    LogMessage(LOG_WARNING, "Could not write the options file %s\n", strCopy.c_str());
     return false;
   }
-  bool ok = options.Write(fs);
-  fs.Close();
-  if (!ok) LogMessage(LOG_WARNING, "Could not write the options file %s\n", path);
-  return ok;
+  return true;
 }

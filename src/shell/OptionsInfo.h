@@ -73,9 +73,12 @@ class COptionsInfo {
 // The program's options record (null until the game has started).
 extern COptionsInfo* g_pOptions;
 
-// The options file of the running variant, the way every caller uses it: read into the record
-// when the file opens (false when it is missing or refused), and written in version 14. Writing
-// over a file of a version this game does not know is logged first, so that replacing a newer
-// game's settings never passes unnoticed.
+// The options file of the running variant, the way every caller uses it. The data set ships a
+// fresh record; play keeps the player's own copy in his folder and never writes the shipped one.
+// Reading takes the player's copy first, else the shipped file, into the record (false when
+// neither opens or the one read is refused: the record keeps its values, a fresh record the
+// defaults). Writing puts version 14 into the player's copy, whole or not at all. Replacing a
+// file of a version this game does not know is logged first, so that replacing a newer game's
+// settings never passes unnoticed.
 bool GAME_ReadOptionsFile(COptionsInfo& options);
 bool GAME_WriteOptionsFile(COptionsInfo& options);

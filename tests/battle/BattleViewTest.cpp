@@ -93,10 +93,10 @@ TEST_F(BattleViewTest, FirstBattleOpensTheHelpPagesOnce) {
   EXPECT_TRUE(options.m_abHelpShown[BATTLE_HELP_SHOWN_INDEX]);
   // The flag is in the options file.
   COptionsInfo stored;
-  ASSERT_TRUE(plat::FileExists(FILE_GetOptionsFileName()));
+  ASSERT_TRUE(plat::FileExists(FILE_GetPlayerOptionsFileName().c_str()));
   {
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(FILE_GetOptionsFileName(), "rb"));
+    ASSERT_TRUE(fs.Open(FILE_GetPlayerOptionsFileName().c_str(), "rb"));
     ASSERT_TRUE(stored.Read(fs));
   }
   EXPECT_TRUE(stored.m_abHelpShown[BATTLE_HELP_SHOWN_INDEX]);

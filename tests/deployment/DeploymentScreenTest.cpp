@@ -316,7 +316,7 @@ TEST_F(DeployScreenTest, QueuedPopUpsOpenOneAfterAnotherAndThoseLeftGoWithTheScr
 TEST_F(DeployScreenTest, TheHelpOpensOnTheFirstVisitOnlyAndTheOptionsFileIsWrittenThen) {
   COptionsInfo options;
   g_pOptions = &options;
-  const std::string path = plat::ResolvePath(FILE_GetOptionsFileName());
+  const std::string path = plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str());
   std::remove(path.c_str());
   CDDModeTctcBrask& m = Start(SampleInfo(), true);
   EXPECT_NE(dynamic_cast<CDlgHelp*>(m.m_pCurrentDialog), nullptr);

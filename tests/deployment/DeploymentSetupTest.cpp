@@ -20,6 +20,7 @@
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
+#include "shell/OptionsInfo.h"
 #include "support/SampleSet.h"
 #include "support/WonBattle.h"
 
@@ -358,6 +359,11 @@ TEST_F(DeploySetupTest, AQuickBattleFoughtToItsEndLeavesEveryFileTheSampleShipsA
   // other file is the working copy's own.
   const CSampleFilesSnapshot shipped(Folder());
   ASSERT_GT(shipped.GetCount(), 100u);
+  // The settings as the game reads them at its start: the screens' first-visit help pages
+  // store their flags in them as they show.
+  COptionsInfo options;
+  ASSERT_TRUE(GAME_ReadOptionsFile(options));
+  const ScopedValue<COptionsInfo*> optionsInUse{g_pOptions, &options};
   // A quick battle other than the sample's: the screen opens with its record and builds it.
   CTctcInfo* pInfo = SampleInfo();
   pInfo->m_nMorales[1] = 40;
@@ -377,6 +383,13 @@ TEST_F(DeploySetupTest, AQuickBattleFoughtToItsEndLeavesEveryFileTheSampleShipsA
   ASSERT_EQ(LeaveAfterBattle(), MODE_MENU);
   ASSERT_EQ(GAME_ChangeModes(MODE_MENU), 0) << NewLog();
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+  // The first-visit help the screen showed is kept in the player's own copy of the settings.
+  COptionsInfo stored;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(FILE_GetPlayerOptionsFileName().c_str(), "rb") && stored.Read(fs));
+  }
+  EXPECT_TRUE(stored.m_abHelpShown[TCTC_HELP_SET]);
   CFormationSet database;
   {
     CFileStream fs;

@@ -39,9 +39,7 @@ class OptionsTest : public DialogTest {
   }
   void SetUp() override {
     DialogTest::SetUp();
-    m_strFile = plat::ResolvePath(FILE_GetOptionsFileName());
-    std::filesystem::remove_all(m_strFile);
-    std::filesystem::create_directories(std::filesystem::path(m_strFile).parent_path());
+    NoOptionsFile();
     delete g_pOptions;
     g_pOptions = new COptionsInfo;
     plat::SoundDevice::SetAutomaticOutput(false);
@@ -67,8 +65,14 @@ class OptionsTest : public DialogTest {
   void UseVariant(EGameVariant v) {
     SetVariant(v);
     WriteVariantPictures();
-    m_strFile = plat::ResolvePath(FILE_GetOptionsFileName());
+    NoOptionsFile();
+  }
+  // Neither the player's settings (his copy of the options file, which the dialog writes) nor the
+  // set's own file; the player's folder is there.
+  void NoOptionsFile() {
+    m_strFile = plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str());
     std::filesystem::remove_all(m_strFile);
+    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
     std::filesystem::create_directories(std::filesystem::path(m_strFile).parent_path());
   }
   // Frames of 20 ms until the slide has settled.
@@ -582,7 +586,7 @@ TEST_F(OptionsTest, OnlyChangesAreWrittenAMissingFileIsCreatedAndAFailedWriteIsL
   // An older file read and confirmed without a change stays as it was written.
   {
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(FILE_GetOptionsFileName(), "wb"));
+    ASSERT_TRUE(fs.Open(FILE_GetPlayerOptionsFileName().c_str(), "wb"));
     COptionsInfo o;
     o.m_nScreenModeIndex = 1;
     ASSERT_TRUE(o.Write(fs));

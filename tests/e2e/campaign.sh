@@ -14,10 +14,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_setup
 
-# The options file's last byte is the automatic-save switch.
-OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
-[ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
-printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
+e2e_auto_save_on
 
 # The menu seeds the game's draws with the clock's seconds: a frozen wall clock makes the seed the
 # same in every run, and so most of what the computer nations do.

@@ -16,10 +16,7 @@ source "$(dirname "$0")/lib.sh"
 # The battle takes the window to the display's mode and lays its interface out for it, as in
 # the quick battle's road.
 e2e_setup 1280x1024x24
-# The options file's last byte is the automatic-save switch.
-OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
-[ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
-printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
+e2e_auto_save_on
 e2e_start_game 600
 
 # The deployment help's parchment.

@@ -43,6 +43,16 @@ e2e_sample() {
   fi
 }
 
+# Options, Gameplay, Auto save switched on in the player's own settings, his copy of the options
+# file the set ships (whose last byte is the switch), as the options dialog leaves it.
+e2e_auto_save_on() {
+  local shipped="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
+  local copy="$E2E_WORK/Brask/data/cmn/profile1/cmn_data_option_settings.opt"
+  [ -f "$shipped" ] || e2e_fail "no options file in the sample set"
+  mkdir -p "$(dirname "$copy")" && cp "$shipped" "$copy" || e2e_fail "no copy of the options file"
+  printf '\001' | dd of="$copy" bs=1 seek=$(($(stat -c %s "$copy") - 1)) conv=notrunc 2>/dev/null
+}
+
 # Starts Xvfb on a free display number and exports DISPLAY. The screen is 1280 x 1024 unless a
 # size (WxHxDEPTH) is given: the battle takes its window to the display's mode and lays its screen
 # out for it, so a test that clicks the battle's interface where a 1024 x 768 screen has it gives

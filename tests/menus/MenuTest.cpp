@@ -481,11 +481,12 @@ TEST_F(MenuTest, CtrlROpensTheReplayPickerAndCancellingItSlidesTheMenuIn) {
 
 TEST_F(MenuTest, EveryEntryStampsTheVersionAndRewritesTheOptionsFile) {
   for (EGameVariant v : kMenuVariants) {
-    (void)plat::DeleteFile(FILE_GetOptionsFileName());
+    (void)plat::DeleteFile(FILE_GetPlayerOptionsFileName().c_str());
     g_pOptions->m_strVersionText.Assign(u"1.00");
     std::unique_ptr<CDDModeMenu> menu = Start(v);
     const std::u16string expected = v == EGameVariant::Irda ? u"v 1.21" : u"v 1.0";
     COptionsInfo read;
+    ASSERT_TRUE(plat::FileExists(FILE_GetPlayerOptionsFileName().c_str())) << VariantName(v);
     ASSERT_TRUE(GAME_ReadOptionsFile(read)) << VariantName(v);
     EXPECT_EQ(std::u16string(read.m_strVersionText.GetString()), expected);
     const CTextBlock* pVersion = menu->m_pScene->GetTextBlock(16);

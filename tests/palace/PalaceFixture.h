@@ -30,7 +30,7 @@ class PalaceSampleTest : public WorldMapTest {
  protected:
   void SetUp() override {
     WorldMapTest::SetUp();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+    std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
     SetVariant(EGameVariant::Brask);
     Start();
   }

@@ -39,7 +39,7 @@ class PalacePeopleTest : public WorldMapTest {
  protected:
   void SetUp() override {
     WorldMapTest::SetUp();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+    std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
   }
   void TearDown() override {
     m_pPalace.reset();

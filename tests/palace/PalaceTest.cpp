@@ -40,7 +40,7 @@ class PalaceTest : public WorldMapTest {
  protected:
   void SetUp() override {
     WorldMapTest::SetUp();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+    std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
   }
   void TearDown() override {
     m_pPalace.reset();
@@ -131,13 +131,13 @@ TEST_F(PalaceTest, FirstOpeningShowsTheHelpOverTheMessengerPageAndTheSecondNone)
 }
 
 TEST_F(PalaceTest, AFailingOptionsWriteKeepsTheFlagAndIsLogged) {
-  // A folder in the options file's place cannot be opened for writing.
-  std::filesystem::create_directories(plat::ResolvePath(FILE_GetOptionsFileName()));
+  // A folder in the place of the player's copy of the options file cannot be replaced by it.
+  std::filesystem::create_directories(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
   CDDDlgPalace palace(&World());
   EXPECT_TRUE(m_options.m_abHelpShown[PALACE_HELP_SHOWN_INDEX]);
   EXPECT_NE(dynamic_cast<CDlgHelp*>(palace.GetChildDialog()), nullptr);
   EXPECT_NE(NewLog().find("options file could not be written"), std::string::npos);
-  std::filesystem::remove_all(plat::ResolvePath(FILE_GetOptionsFileName()));
+  std::filesystem::remove_all(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
 }
 
 TEST_F(PalaceTest, TheTabRingOfEachVariant) {
@@ -445,7 +445,7 @@ TEST_F(PalaceTest, TheHelpChainByActiveTab) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nTab);
     m_options = COptionsInfo();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+    std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
     CDDDlgPalace& p = Palace();
     p.HideCurrentPage(true, true);
     if (c.nTab != -1) p.EnterPage(c.nTab);
@@ -463,7 +463,7 @@ TEST_F(PalaceTest, TheHelpChainByActiveTab) {
       EXPECT_TRUE(m_options.m_abHelpShown[c.nShownIndex]);
     }
     // The options file is written in every case.
-    EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+    EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str())));
   }
 }
 

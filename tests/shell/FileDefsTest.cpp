@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -524,6 +525,8 @@ TEST_F(FileDefsTest, PathBuilders) {
     EXPECT_STREQ(FILE_GetReplayFolder(), c.replays);
     EXPECT_EQ(FILE_GetProfilesFolder(), folder + "data\\cmn\\mp_profiles\\");
     EXPECT_EQ(FILE_GetOptionsFileName(), folder + "data\\cmn\\cmn_data_option_settings.opt");
+    EXPECT_EQ(FILE_GetPlayerOptionsFileName(),
+              folder + "data\\cmn\\profile1\\cmn_data_option_settings.opt");
     EXPECT_EQ(FILE_AddVariantFolder("images\\x.bmp").c_str(), folder + "images\\x.bmp");
   }
   EXPECT_EQ(NewLog(), "");
@@ -563,6 +566,18 @@ TEST_F(FileDefsTest, ThePlayersCopyIsReadFirstAndWrittenBesideHisSavedGames) {
   EXPECT_EQ(ReadFirst(), "learned");
   EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/shipped.bin"), "shipped");
   EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/profile1/shipped.bin"), "learned");
+  // A whole write replaces the copy; one that fails halfway keeps the old copy as it was and
+  // leaves nothing beside it.
+  EXPECT_TRUE(FILE_WritePlayerCopy(shipped, [](CFileStream& fs) { return fs.Write("relearned", 9); }));
+  EXPECT_EQ(ReadFirst(), "relearned");
+  EXPECT_FALSE(FILE_WritePlayerCopy(shipped, [](CFileStream& fs) {
+    (void)fs.Write("half", 4);
+    return false;
+  }));
+  EXPECT_EQ(ReadFirst(), "relearned");
+  const std::filesystem::directory_iterator profile(m_dir.Path() + "/Brask/data/cmn/profile1");
+  EXPECT_EQ(std::distance(profile, std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/shipped.bin"), "shipped");
   CFileStream none;
   EXPECT_FALSE(FILE_OpenPlayerCopyFirst(none, "Brask\\data\\cmn\\missing.bin"));
 }

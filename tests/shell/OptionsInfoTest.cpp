@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -355,22 +356,39 @@ TEST_F(OptionsInfoTest, ScrollSpeedAndAdvice) {
   EXPECT_FALSE(o.HasGivenAdvice(12));
 }
 
-TEST_F(OptionsInfoTest, TheOptionsFileOfTheVariant) {
+TEST_F(OptionsInfoTest, TheSettingsAreReadFromThePlayersCopyFirstAndWrittenOnlyThere) {
+  const std::string shipped = "Brask/data/cmn/cmn_data_option_settings.opt";
+  const std::string copy = "Brask/data/cmn/profile1/cmn_data_option_settings.opt";
   std::filesystem::create_directories(m_dir.Path() + "/Brask/data/cmn");
   COptionsInfo o;
   EXPECT_FALSE(GAME_ReadOptionsFile(o)) << "no file: the defaults stay";
   ExpectDefaults(o, 1);
-  o.m_nGameSpeed = 110;
-  EXPECT_TRUE(GAME_WriteOptionsFile(o));
-  EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/cmn_data_option_settings.opt").empty());
+
+  // The shipped settings serve while the player has none of his own.
+  Changed c;
+  m_dir.WriteAll(shipped, FileOfVersion(14, c));
+  COptionsInfo fromSet;
+  ASSERT_TRUE(GAME_ReadOptionsFile(fromSet));
+  EXPECT_EQ(fromSet.m_nGameSpeed, c.gameSpeed);
+
+  // Writing makes the player's folder and copy, byte for byte the record; the shipped file stays.
+  fromSet.m_nGameSpeed = 110;
+  EXPECT_TRUE(GAME_WriteOptionsFile(fromSet));
+  EXPECT_EQ(m_dir.ReadAll(shipped), FileOfVersion(14, c));
+  Changed faster = c;
+  faster.gameSpeed = 110;
+  EXPECT_EQ(m_dir.ReadAll(copy), FileOfVersion(14, faster));
   COptionsInfo back;
   EXPECT_TRUE(GAME_ReadOptionsFile(back));
   EXPECT_EQ(back.m_nGameSpeed, 110);
   EXPECT_EQ(NewLog(), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path() + "/Brask/data/cmn/profile1"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "nothing is left beside the copy";
 
-  // A newer game's file is refused on reading, and replacing it is logged.
-  Changed c;
-  m_dir.WriteAll("Brask/data/cmn/cmn_data_option_settings.opt", FileOfVersion(15, c));
+  // A newer game's copy is refused on reading, and replacing it is logged.
+  m_dir.WriteAll(copy, FileOfVersion(15, c));
   COptionsInfo fresh;
   EXPECT_FALSE(GAME_ReadOptionsFile(fresh));
   EXPECT_EQ(fresh.m_nGameSpeed, 20);
@@ -379,6 +397,7 @@ TEST_F(OptionsInfoTest, TheOptionsFileOfTheVariant) {
   EXPECT_NE(NewLog().find(
                 "holds version 15, which this game does not know; it is replaced by version 14"),
             std::string::npos);
+  EXPECT_EQ(m_dir.ReadAll(shipped), FileOfVersion(14, c));
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"
-#include "shell/FileDefs.h"
 
 namespace fs = std::filesystem;
 
@@ -84,12 +82,9 @@ void CopySampleSet(const std::string& dest, std::initializer_list<const char*> e
 }
 
 CSampleFilesSnapshot::CSampleFilesSnapshot(const std::string& dir) : m_dir(dir), m_files(Take(dir)) {
-  // Only what the set ships: the program's log and the files a test made are the run's own. The
-  // settings file is the player's too, at the place the game keeps it (the set ships a fresh
-  // record there, as the game writes it when a screen first saves a setting).
-  const std::string strSettings = fs::path(plat::ResolvePath(FILE_GetOptionsFileName())).lexically_normal().string();
+  // Only what the set ships: the program's log and the files a test made are the run's own.
   for (auto it = m_files.begin(); it != m_files.end();)
-    it = fs::is_regular_file(fs::path(SharedSampleSetDir()) / it->first) && it->first != strSettings
+    it = fs::is_regular_file(fs::path(SharedSampleSetDir()) / it->first)
              ? std::next(it)
              : m_files.erase(it);
 }

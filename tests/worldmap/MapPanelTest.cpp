@@ -689,7 +689,7 @@ TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
   CDDModeWrld& w = Start();
   CPerson* general = Person(387);
   ASSERT_NE(general, nullptr);
-  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
 
   w.ShowAdvisorTalkDialog(general, CPoint2i(212, 170), 0x800, -1, 0x20000000);
   ASSERT_NE(w.m_pCurrentDialog, nullptr);
@@ -697,7 +697,7 @@ TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
   EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], -1);
   EXPECT_TRUE(general->m_memory.m_listSpokenTextIDs.Contains(
       g_pLocalTextManager->FindByTag("LOCALTEXT_STD_TALK_A_NATION_SITUATION_CAPITAL_IN_DANGER")));
-  EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str())));
   w.CloseDialog();  // a talk picture's closing does nothing more
   EXPECT_EQ(w.m_pCurrentDialog, nullptr);
 

@@ -912,7 +912,7 @@ class WorldScreenEntryTest : public WorldScreenTest {
 };
 
 TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpOnce) {
-  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
   CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, StartListCampaign());
   ASSERT_EQ(w.Init(), 0);
   EXPECT_NE(g_pSoundX->FindSound(WRLD_SOUND_NEW_CAMPAIGN), nullptr);
@@ -922,7 +922,7 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
   ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
   EXPECT_NE(dynamic_cast<CDlgHelp*>(w.m_pendingDialogs.GetFirst()), nullptr);
   EXPECT_TRUE(m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX]);
-  ASSERT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  ASSERT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str())));
   // Brask: one territory per magenta pixel of the path-map picture, in the middle of its cell,
   // owned by the castle nearest by move cost, with a path from it.
   const CCampaignData& c = *w.m_pCampaignData;
@@ -950,11 +950,11 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
     EXPECT_EQ(pCastle->CountBuiltFacilities(-1, 0), nBuilt) << pCastle->m_nID;
   }
   // The second new campaign finds the flag set: no help, no second write.
-  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  std::filesystem::remove(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str()));
   CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, StartListCampaign());
   ASSERT_EQ(again.Init(), 0);
   EXPECT_EQ(again.m_pendingDialogs.GetCount(), 0);
-  EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetPlayerOptionsFileName().c_str())));
 }
 
 // Combat skill and leadership of every person, by id.
