@@ -103,13 +103,16 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
   // A variant keeps its files in a folder of its own, or (Irda) in the top folders. Neither the
   // top "data" and "images" folders tell (they hold files every variant reads: the event tables,
   // the common dialog pictures), nor the top "sound" folder (the campaign screen's sounds), nor a
-  // variant's own folder (a set may hold only the campaign's pictures of a variant there); the
-  // menu's pictures do.
+  // variant's own folder (a set may hold only the campaign's pictures of a variant there), nor
+  // its menu's pictures alone (a set may hold only what one road of a variant reads, such as the
+  // tournament's); the menu's and the multiplayer screens' pictures together do.
   std::string top = FILE_AddVariantFolder("images");
   top = top.substr(0, top.find_first_of("\\/"));
   const std::string prefix = v == EGameVariant::Irda ? "" : top + "/";
-  for (const char* name : {"images/menu", "Images/menu"})
-    if (fs::exists(m_data / (prefix + name))) return true;
+  auto has = [&](const char* lower, const char* upper) {
+    return fs::exists(m_data / (prefix + lower)) || fs::exists(m_data / (prefix + upper));
+  };
+  if (has("images/menu", "Images/menu") && has("images/multi", "Images/multi")) return true;
   // The after-battle pictures first: the dialogs' question buttons are its OK and Cancel
   // buttons too, and the dialogs' own drawing of them (keyed by a dark colour the question
   // dialogs need) is the one that stays.
