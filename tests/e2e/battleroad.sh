@@ -4,8 +4,9 @@
 # button places the army and Enter starts the battle. In the battle the first-time help closes on
 # a click, the army's Forward button sends the player's army against the castle's defenders, and
 # Shift+P and Page Up let the battle run ten frames a step at the shortest frame time. The battle
-# ends by its own rules (an army beaten and off the field, or nightfall) and hands over to the
-# after-battle screen, whose OK button returns to the main menu; its Exit button ends the game.
+# ends by its own rules (an army beaten and off the field, or nightfall; where its end dialog opens
+# first, through its leave option) and hands over to the after-battle screen, whose OK button
+# returns to the main menu; its Exit button ends the game.
 source "$(dirname "$0")/lib.sh"
 
 # The display is larger than the game's 1024 x 768 screens: the battle takes the window to the
@@ -35,13 +36,20 @@ fast
 # the window given back its 1024 x 768. A busy machine draws the battle's frames slowly, and each
 # drawn frame runs only ten of the battle's: the wait allows ten minutes, and the speed keys are
 # given again each minute, in case the busy program let one pass (they stop at their ends).
+# Where the beaten army is still leaving when an outcome has stood for 15 s of the game's clock,
+# the end dialog opens first: its leave option and its button end the battle.
+e2e_end_dialog_in 1280 1024
 end=$((SECONDS + 600))
 next_keys=$((SECONDS + 60))
+left=0
 while :; do
   now=$(e2e_pixel "$WIN" 20 20)
   [ -n "$now" ] && [ "$now" != "$BATTLE" ] && break
   [ "$SECONDS" -lt "$end" ] || e2e_fail "the battle did not end in ten minutes"
-  if [ "$SECONDS" -ge "$next_keys" ]; then fast; next_keys=$((SECONDS + 60)); fi
+  if [ "$left" = 0 ] && e2e_end_dialog_up; then
+    e2e_leave_by_end_dialog
+    left=1
+  elif [ "$SECONDS" -ge "$next_keys" ]; then fast; next_keys=$((SECONDS + 60)); fi
   e2e_alive
   sleep 0.5
 done

@@ -165,20 +165,8 @@ retreat_fast() {
 }
 # The end dialog opens once an outcome has stood on the field for 15 s of the game's clock, which
 # a busy machine lets pass while the battle's frames come slowly and the beaten army is still
-# leaving: then its leave option and its button end the battle. Its options and its button stand
-# as far from the bottom right corner as in the 1024 x 768 window.
-END_DX=$((1280 - 1024))
-END_DY=$((1024 - 768))
-end_dialog_up() {
-  [ "$(e2e_pixel "$WIN" $((E2E_END_OK_X + END_DX)) $((E2E_END_OK_Y + END_DY)))" = "$E2E_END_OK" ]
-}
-leave_by_end_dialog() {
-  e2e_part_settled end_dialog 300x60+$((360 + END_DX))+$((350 + END_DY)) 15 "the end dialog's options"
-  e2e_shot end_dialog 500
-  e2e_click $((E2E_END_LEAVE_X + END_DX)) $((E2E_END_OPTIONS_Y + END_DY))
-  e2e_wait_pixel "$WIN" $((E2E_END_LEAVE_X + END_DX)) $((E2E_END_OPTIONS_Y + END_DY)) is "$E2E_END_CHOSEN" 15
-  e2e_click $((E2E_END_OK_X + END_DX)) $((E2E_END_OK_Y + END_DY))
-}
+# leaving: then its leave option and its button end the battle.
+e2e_end_dialog_in 1280 1024
 
 # The after-battle screen replaces the battle once the battle has ended, and gives the window
 # back its 1024 x 768.
@@ -186,8 +174,8 @@ window_size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }
 left=0
 for i in $(seq 1 600); do
   [ "$(window_size)" = 1024x768 ] && break
-  if [ "$left" = 0 ] && end_dialog_up; then
-    leave_by_end_dialog
+  if [ "$left" = 0 ] && e2e_end_dialog_up; then
+    e2e_leave_by_end_dialog
     left=1
   elif [ $((i % 40)) -eq 0 ]; then
     if [ "$i" -ge 240 ]; then retreat_fast; else forward_fast; fi

@@ -327,6 +327,24 @@ E2E_END_OK_X=453
 E2E_END_OK_Y=545
 E2E_END_OK=214,178,90
 E2E_END_CHOSEN=93,87,90     # the inside of the box of the option chosen (the first at first)
+# In a window larger than 1024 x 768 the end dialog's options and button stand as far from the
+# bottom right corner as in the 1024 x 768 window: e2e_end_dialog_in W H sets that offset for
+# e2e_end_dialog_up (the dialog shows its button) and e2e_leave_by_end_dialog (its leave option,
+# then its button).
+E2E_END_DX=0
+E2E_END_DY=0
+e2e_end_dialog_in() { E2E_END_DX=$(($1 - 1024)); E2E_END_DY=$(($2 - 768)); }
+e2e_end_dialog_up() {
+  [ "$(e2e_pixel "$WIN" $((E2E_END_OK_X + E2E_END_DX)) $((E2E_END_OK_Y + E2E_END_DY)))" = "$E2E_END_OK" ]
+}
+e2e_leave_by_end_dialog() {
+  local dx=$E2E_END_DX dy=$E2E_END_DY
+  e2e_part_settled end_dialog 300x60+$((360 + dx))+$((350 + dy)) 15 "the end dialog's options"
+  e2e_shot end_dialog 500
+  e2e_click $((E2E_END_LEAVE_X + dx)) $((E2E_END_OPTIONS_Y + dy))
+  e2e_wait_pixel "$WIN" $((E2E_END_LEAVE_X + dx)) $((E2E_END_OPTIONS_Y + dy)) is "$E2E_END_CHOSEN" 15
+  e2e_click $((E2E_END_OK_X + dx)) $((E2E_END_OK_Y + dy))
+}
 e2e_battle_leave() {
   local limit=$1 how=${2:-leave}
   local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
