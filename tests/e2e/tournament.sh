@@ -42,6 +42,14 @@ e2e_wait_pixel "$WIN" 750 200 is "$OSKELUND"
 e2e_wait_pixel "$WIN" 308 186 is "$FLAG_FRAME"
 e2e_part_settled tournament all 15 "the tournament"
 e2e_alive
+# Every clan of the sample stands on a place of its own: eight flags in their frames, four a row
+# from (150, 200) and (150, 450), 200 pixels apart. Clans without a place would all stand on the
+# first one, their texts on one another.
+for row in 200 450; do
+  for x in 150 350 550 750; do
+    e2e_wait_pixel "$WIN" $((x - 42)) $((row - 14)) is "$FLAG_FRAME" 2
+  done
+done
 
 # The player's banner at (5, 83), the Rest button at (675, 735) and Attack at (565, 735) show once
 # their clans are chosen: the stone of the sample banner, and of the buttons' faces right of their
@@ -98,4 +106,9 @@ set -e
 if grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
   e2e_fail "a screen on the way was missing"
 fi
-echo "tournament: menu, tournament, both clans, deployment and back to the menu"
+# Every name on the way comes from the texts: a key they lack shows a block's number or "Unknown"
+# (the tournament's clan leaders did).
+if grep -q 'Text Block with tag .* not found' "$E2E_WORK/result.txt"; then
+  e2e_fail "a name the texts lack: $(grep -m1 'Text Block with tag' "$E2E_WORK/result.txt")"
+fi
+echo "tournament: menu, tournament with its eight clans, both clans chosen, deployment and back to the menu"

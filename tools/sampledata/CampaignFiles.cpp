@@ -15,12 +15,13 @@ namespace {
 // The start master list: the sample campaign as campaign 0 (the one the scripted roads, the
 // quick battle and the tournament start) and again as the three campaigns of the selection's
 // panels. Its castles stand in the start layout that a new campaign scales onto the map.
-bool WriteMasterList(const std::string& dir, const std::string& relative, std::string* error) {
+bool WriteMasterList(const std::string& dir, const std::string& relative, std::string* error,
+                     std::unique_ptr<CCampaignData> (*build)() = BuildSampleStartCampaign) {
   CFileStream fs;
   const std::string path = PrepareSamplePath(dir, relative);
   CCampaignDataList list;
   for (int32_t nID = 0; nID < kSampleMasterListCampaigns; ++nID) {
-    CCampaignData* p = BuildSampleStartCampaign().release();
+    CCampaignData* p = build().release();
     p->m_nCampaignID = nID;
     list.Add(p);
   }
@@ -34,8 +35,11 @@ bool WriteMasterList(const std::string& dir, const std::string& relative, std::s
 }  // namespace
 
 bool WriteStartCampaignOfRunningVariant(const std::string& dir, std::string* error) {
+  // The Ulvo variant numbers its clans otherwise.
   return WriteMasterList(dir, FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"),
-                         error);
+                         error,
+                         GAME_GetVariant() == EGameVariant::Ulvo ? BuildSampleUlvoStartCampaign
+                                                                 : BuildSampleStartCampaign);
 }
 
 bool WriteCampaignFiles(const std::string& dir, std::string* error) {

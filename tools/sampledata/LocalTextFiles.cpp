@@ -2757,6 +2757,29 @@ const std::vector<LookupName>& SampleGeneratedNames() {
   return s_names;
 }
 
+const std::vector<LookupName>& SampleUlvoNames() {
+  // Kept for the program's life: the layout points at the texts.
+  static std::deque<std::string> s_texts;
+  static std::vector<LookupName> s_names;
+  if (!s_names.empty()) return s_names;
+  std::set<std::string> keys;
+  auto add = [&](int section, const std::string& key, const std::string& text) {
+    if (!keys.insert(key).second) return;
+    const char* pszKey = s_texts.emplace_back(key).c_str();
+    s_names.push_back({section, pszKey, s_texts.emplace_back(text).c_str()});
+  };
+  // The Free Cities are a clan of their own here.
+  add(0, "Free Cities", "Free Cities");
+  // The tournament names every clan's leader through his full-name key.
+  std::unique_ptr<CCampaignData> pCampaign = BuildSampleUlvoStartCampaign();
+  for (int32_t nCampaign = 0; nCampaign < kSampleMasterListCampaigns; ++nCampaign) {
+    pCampaign->m_nCampaignID = nCampaign;
+    for (const CPerson* p : pCampaign->m_personList.m_lstPersons)
+      if (p && p->m_szFullName[0]) add(1, p->GetFullNameTextKey(), p->m_szFullName);
+  }
+  return s_names;
+}
+
 const std::vector<LookupName>& SampleCastleNames() {
   // Kept for the program's life: the layout points at the texts.
   static std::deque<std::string> s_texts;
@@ -2831,8 +2854,10 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames :
-       {&kLookupNames, &SampleHistoricalNames(), &SampleGeneratedNames(), &SampleCastleNames()})
+  std::vector<const std::vector<LookupName>*> lists = {&kLookupNames, &SampleHistoricalNames(),
+                                                       &SampleGeneratedNames(), &SampleCastleNames()};
+  if (GAME_GetVariant() == EGameVariant::Ulvo) lists.push_back(&SampleUlvoNames());
+  for (const std::vector<LookupName>* pNames : lists)
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};

@@ -47,6 +47,9 @@ extern const std::vector<LookupName> kLookupNames;
 // name) for every campaign id of the start master list, and its other persons under their full
 // names: the game shows them through the keys.
 const std::vector<LookupName>& SampleHistoricalNames();
+// The names only the Ulvo text file holds: the persons of its start campaign under their
+// full-name keys, and the clan the other variants keep out of sight.
+const std::vector<LookupName>& SampleUlvoNames();
 // The sample campaign's castles under their names in the city section: the castle information
 // and the dialogs that name a castle show them through it.
 const std::vector<LookupName>& SampleCastleNames();

@@ -1,6 +1,7 @@
 #include "sampledata/SampleCampaign.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -163,29 +164,32 @@ CCastle* NewCastle(CCampaignData& c, const CastleRow& row, CNation* pOwner) {
   return p;
 }
 
-}  // namespace
-
-std::unique_ptr<CCampaignData> BuildSampleCampaign() {
+// The campaign with its nations numbered by the map (a nation the map leaves out keeps its id).
+std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& nationIDs) {
+  const auto N = [&nationIDs](int32_t nID) {
+    const auto it = nationIDs.find(nID);
+    return it == nationIDs.end() ? nID : it->second;
+  };
   auto campaign = std::make_unique<CCampaignData>(kSampleCampaignID);
   CCampaignData& c = *campaign;
   c.m_date = CDate(kSampleStartYear, 0, 1, 0, 0);
   c.m_dateLast = c.m_date;
   c.m_nRandomSeed = 1542;
-  c.m_nPlayerNationID = kSamplePlayerNationID;
-  c.m_nCurrentNationID = kSamplePlayerNationID;
+  c.m_nPlayerNationID = N(kSamplePlayerNationID);
+  c.m_nCurrentNationID = N(kSamplePlayerNationID);
   c.m_nDifficulty = 2;
   c.m_strText1 = "The sample campaign";
 
   // Nations and their rulers.
   int nSeed = 1;
   for (const NationRow& row : kNations) {
-    CNation* pNation = c.CreateNation(row.nID);
+    CNation* pNation = c.CreateNation(N(row.nID));
     pNation->m_strName = row.pszName;
     pNation->m_strPeopleName = row.pszPeople;
     pNation->m_strAdjective = row.pszName;
     pNation->m_nColourID = row.nColour;
     pNation->m_nPreferredColour = row.nColour;
-    pNation->m_nFlagID = row.nID;
+    pNation->m_nFlagID = N(row.nID);
     pNation->m_nCapitalID = row.nCapital;
     pNation->m_nTreasury = 20000 + 1000 * row.nID;
     pNation->m_bAIControlled = row.nID != kSamplePlayerNationID;
@@ -193,11 +197,11 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pNation->m_government.SetNation(pNation);
   }
   for (const CastleRow& row : kCastles)
-    NewCastle(c, row, NationOf(c, row.nNation));
+    NewCastle(c, row, NationOf(c, N(row.nNation)));
 
   for (const NationRow& row : kNations) {
-    CNation* pNation = NationOf(c, row.nID);
-    CPerson* pRuler = NewPerson(c, row.nRulerID, row.nID, row.nCapital, PERSON_JOB_RULER,
+    CNation* pNation = NationOf(c, N(row.nID));
+    CPerson* pRuler = NewPerson(c, row.nRulerID, N(row.nID), row.nCapital, PERSON_JOB_RULER,
                                 1500 + row.nID, true, row.pszRuler, nSeed++);
     pRuler->m_bHistorical = row.nRulerID < CAMPAIGN_FIRST_PERSON_ID;
     pRuler->m_nTitle = 10;
@@ -205,7 +209,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     auto* pReign = new CHistoryRecord();
     pReign->m_nID = static_cast<int32_t>(c.m_historyList.m_lstRecords.size()) + 1;
     pReign->m_nPersonID = row.nRulerID;
-    pReign->m_nNationID = row.nID;
+    pReign->m_nNationID = N(row.nID);
     pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
     c.m_historyList.AddTail(pReign);
     pRuler->m_listHistoryIDs.AddTail(pReign);
@@ -214,10 +218,10 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   // The Free Cities keep the imperial court. Its posts 5 to 9, above the rulers' own titles, are
   // open; Ruvelsee serves at the court, stands high in its favour and has a famous ruler, so he
   // may rise to a court title within the first years.
-  CNation* pCourt = NationOf(c, kSampleCourtNationID);
+  CNation* pCourt = NationOf(c, N(kSampleCourtNationID));
   for (int nPost = 5; nPost <= 9; ++nPost) pCourt->m_government.m_anPosts[nPost] = GOVERNMENT_POST_OPEN;
-  CNation* pCourtier = NationOf(c, kSampleCourtierNationID);
-  pCourtier->m_nMirrorNationID = kSampleCourtNationID;
+  CNation* pCourtier = NationOf(c, N(kSampleCourtierNationID));
+  pCourtier->m_nMirrorNationID = N(kSampleCourtNationID);
   pCourtier->m_nEmperorFavour = 90;
   pCourtier->GetRuler(false)->m_nPopularity = 2500;
 
@@ -230,7 +234,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   int32_t nGeneralID = 10100;
   for (const CastleRow& row : kCastles) {
     CCastle* pCastle = c.m_castleList.FindByID(row.nID);
-    CPerson* pGovernor = NewPerson(c, row.nGovernorID, row.nNation, row.nID, PERSON_JOB_GOVERNOR,
+    CPerson* pGovernor = NewPerson(c, row.nGovernorID, N(row.nNation), row.nID, PERSON_JOB_GOVERNOR,
                                    1505 + row.nID % 20, true, row.pszGovernor, nSeed++);
     pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
     // Some governors are bold enough to send their armies after the enemies at their gates,
@@ -239,7 +243,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pCastle->m_pGovernor = pGovernor;
     char szName[64];
     std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
-    CPerson* pGeneral = NewPerson(c, nGeneralID++, row.nNation, row.nID, PERSON_JOB_GENERAL,
+    CPerson* pGeneral = NewPerson(c, nGeneralID++, N(row.nNation), row.nID, PERSON_JOB_GENERAL,
                                   1515 + row.nID % 15, true, szName, nSeed++);
     pGeneral->m_nTroopType = 1 + row.nID % 4;
     pGeneral->m_nTroopCount = 150 + 10 * row.nID;
@@ -250,14 +254,14 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   int32_t nMinisterID = 10200;
   for (const NationRow& row : kNations) {
     if (row.nID == 22 || row.nID == 24) continue;
-    CNation* pNation = NationOf(c, row.nID);
+    CNation* pNation = NationOf(c, N(row.nID));
     char szName[64];
     std::snprintf(szName, sizeof szName, "Chancellor %s", row.pszName);
-    CPerson* pPrime = NewPerson(c, nMinisterID++, row.nID, row.nCapital,
+    CPerson* pPrime = NewPerson(c, nMinisterID++, N(row.nID), row.nCapital,
                                 PERSON_JOB_PRIME_MINISTER, 1510, true, szName, nSeed++);
     pNation->m_apKeyPosts[NATION_POST_PRIME_MINISTER] = pPrime;
     std::snprintf(szName, sizeof szName, "Marshal %s", row.pszName);
-    CPerson* pMarshal = NewPerson(c, nMinisterID++, row.nID, row.nCapital,
+    CPerson* pMarshal = NewPerson(c, nMinisterID++, N(row.nID), row.nCapital,
                                   PERSON_JOB_MILITARY_MINISTER, 1512, true, szName, nSeed++);
     pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER] = pMarshal;
   }
@@ -273,7 +277,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     CPerson* pRuler = c.m_personList.FindById(pRow->nRulerID);
     char szName[64];
     std::snprintf(szName, sizeof szName, "Queen %s", pRow->pszName);
-    CPerson* pWife = NewPerson(c, nFamilyID++, nNationID, pRow->nCapital,
+    CPerson* pWife = NewPerson(c, nFamilyID++, N(nNationID), pRow->nCapital,
                                PERSON_JOB_FAMILY_MEMBER, 1515 + nNationID, false, szName, nSeed++);
     pWife->m_nSpouseID = pRuler->m_nID;
     pRuler->m_nSpouseID = pWife->m_nID;
@@ -281,7 +285,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pRuler->m_dateMarried = pWife->m_dateMarried;
     for (int k = 0; k < 2; ++k) {
       std::snprintf(szName, sizeof szName, "%s %s", k ? "Gisela" : "Heinrich", pRow->pszName);
-      CPerson* pChild = NewPerson(c, nFamilyID++, nNationID, pRow->nCapital,
+      CPerson* pChild = NewPerson(c, nFamilyID++, N(nNationID), pRow->nCapital,
                                   PERSON_JOB_FAMILY_MEMBER, kSampleStartYear - 3 - 4 * k, k == 0,
                                   szName, nSeed++);
       pChild->m_nFatherID = pRuler->m_nID;
@@ -291,21 +295,21 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
 
   // The named persons of the scripted rules: a general (387) of the player's nation and the
   // special Brask persons 10020..10024 (four agents and a guest).
-  NewPerson(c, 387, 12, 13, PERSON_JOB_GENERAL, 1512, true, "Ingolf Ritter", nSeed++)
+  NewPerson(c, 387, N(12), 13, PERSON_JOB_GENERAL, 1512, true, "Ingolf Ritter", nSeed++)
       ->m_bHistorical = true;
   c.m_castleList.FindByID(13)->m_listReserveGenerals.AddTail(c.m_personList.FindById(387));
   const char* const kAgents[] = {"Kaspar Schatten", "Linus Nebel", "Magnus Dorn", "Nikolaus Falk"};
   for (int k = 0; k < 4; ++k) {
-    CPerson* pAgent = NewPerson(c, 10020 + k, 12, 12, PERSON_JOB_NINJA, 1520 + k, true,
+    CPerson* pAgent = NewPerson(c, 10020 + k, N(12), 12, PERSON_JOB_NINJA, 1520 + k, true,
                                 kAgents[k], nSeed++);
     pAgent->m_nSpecialUnitSkill = 70 + k;
     pAgent->m_dwSpecialAbilities |= 0x2000;  // fit for missions against castles
   }
-  CPerson* pGuest = NewPerson(c, 10024, 12, 12, PERSON_JOB_FREE, 1518, true, "Oswin Wanderer",
+  CPerson* pGuest = NewPerson(c, 10024, N(12), 12, PERSON_JOB_FREE, 1518, true, "Oswin Wanderer",
                               nSeed++);
   pGuest->m_dwStatusFlags = PERSON_STATUS_GUEST;
   // An agent of Hadria.
-  NewPerson(c, 10060, 9, 8, PERSON_JOB_NINJA, 1521, true, "Pankraz Schleicher", nSeed++)
+  NewPerson(c, 10060, N(9), 8, PERSON_JOB_NINJA, 1521, true, "Pankraz Schleicher", nSeed++)
       ->m_dwSpecialAbilities |= 0x2000;
 
   // Land armies: each led by a general of its castle with a second general under him.
@@ -330,7 +334,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pArmy->m_ptLocation = CPoint2i(row.nX, row.nY);
     pArmy->m_nMorale = 60 + row.nCastle;
     pArmy->m_nSupplies = 500 + 10 * row.nCastle;
-    pArmy->m_bComputerControlled = pCastle->GetNationID() != kSamplePlayerNationID;
+    pArmy->m_bComputerControlled = pCastle->GetNationID() != N(kSamplePlayerNationID);
     // The saved turn has just begun: no army has marched yet.
     pArmy->m_dMovePointsLeft = pArmy->m_dMovePointsPerTurn;
     for (int k = 0; k < 2; ++k) {
@@ -356,7 +360,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
                                   {10063, 9, 8, "Sixtus Kehle"},  {10064, 4, 5, "Tassilo Grimm"},
                                   {10065, 4, 5, "Urban Eck"},     {10066, 4, 5, "Veit Hagen"}};
   for (const AgentRow& row : kMoreAgents)
-    NewPerson(c, row.nID, row.nNation, row.nCastle, PERSON_JOB_NINJA, 1521, true, row.pszName,
+    NewPerson(c, row.nID, N(row.nNation), row.nCastle, PERSON_JOB_NINJA, 1521, true, row.pszName,
               nSeed++)
         ->m_dwSpecialAbilities |= 0x2000;
   // Hadria's agent is out on a mission against Brennburg.
@@ -390,38 +394,38 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   c.m_specialItemList.FindById(1)->GiveToPerson(c.m_personList.FindById(kSamplePlayerRulerID),
                                                 false);
   c.m_specialItemList.FindById(2)->PlaceInCastle(4);
-  c.m_specialItemList.FindById(3)->GiveToNation(9);
+  c.m_specialItemList.FindById(3)->GiveToNation(N(9));
 
   // Treaties: an alliance of Brennmark and Oskelund, a war of Brennmark and Hadria.
   auto* pAlliance = new CTreaty();
   pAlliance->m_nKind = 1;
-  pAlliance->m_nNationID1 = 12;
-  pAlliance->m_nNationID2 = 4;
+  pAlliance->m_nNationID1 = N(12);
+  pAlliance->m_nNationID2 = N(4);
   pAlliance->m_dateA = CDate(1540, 2, 1, 0, 0);
   c.m_treatyList.AddTail(pAlliance);
   auto* pWar = new CTreaty();
   pWar->m_nKind = 3;
-  pWar->m_nNationID1 = 9;
-  pWar->m_nNationID2 = 12;
+  pWar->m_nNationID1 = N(9);
+  pWar->m_nNationID2 = N(12);
   pWar->m_dateA = CDate(1541, 8, 1, 0, 0);
   c.m_treatyList.AddTail(pWar);
-  CNation* pPlayer = NationOf(c, 12);
-  CNation* pHadria = NationOf(c, 9);
-  CNation* pOskel = NationOf(c, 4);
-  pPlayer->m_setAtWar.Insert(9);
-  pHadria->m_setAtWar.Insert(12);
-  pPlayer->m_setMilitaryTreaties.Insert(4);
-  pOskel->m_setMilitaryTreaties.Insert(12);
+  CNation* pPlayer = NationOf(c, N(12));
+  CNation* pHadria = NationOf(c, N(9));
+  CNation* pOskel = NationOf(c, N(4));
+  pPlayer->m_setAtWar.Insert(N(9));
+  pHadria->m_setAtWar.Insert(N(12));
+  pPlayer->m_setMilitaryTreaties.Insert(N(4));
+  pOskel->m_setMilitaryTreaties.Insert(N(12));
 
   // Edrinsfeld, a small lordship next to Hadria, is Hadria's devoted ally: its lord bears no
   // title, holds Hadria's ruler dear and may give his land to Hadria.
-  CNation* pEdrin = NationOf(c, 22);
-  pEdrin->m_setMilitaryTreaties.Insert(9);
-  pHadria->m_setMilitaryTreaties.Insert(22);
+  CNation* pEdrin = NationOf(c, N(22));
+  pEdrin->m_setMilitaryTreaties.Insert(N(9));
+  pHadria->m_setMilitaryTreaties.Insert(N(22));
   auto* pFealty = new CTreaty();
   pFealty->m_nKind = 1;
-  pFealty->m_nNationID1 = 9;
-  pFealty->m_nNationID2 = 22;
+  pFealty->m_nNationID1 = N(9);
+  pFealty->m_nNationID2 = N(22);
   pFealty->m_dateA = CDate(1539, 4, 1, 0, 0);
   c.m_treatyList.AddTail(pFealty);
   pEdrin->m_nTreasury = 3000;
@@ -468,7 +472,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
       if (pA->m_setMilitaryTreaties.Contains(pB->m_nID)) nValue = 90;
       pA->m_mapFriendship.SetAt(static_cast<uint32_t>(pB->m_nID), nValue);
     }
-  pEdrin->m_mapFriendship.SetAt(9, 100);
+  pEdrin->m_mapFriendship.SetAt(static_cast<uint32_t>(N(9)), 100);
 
   // Animated map objects: two drifting clouds.
   for (int k = 0; k < 2; ++k) {
@@ -494,7 +498,6 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   return campaign;
 }
 
-namespace {
 // The smallest start-layout coordinate whose integer part after the new campaign's 0.7 scaling
 // is the map coordinate.
 int32_t StartLayoutCoordinate(int32_t nMap) {
@@ -502,15 +505,29 @@ int32_t StartLayoutCoordinate(int32_t nMap) {
   while (static_cast<int32_t>(n * 0.7) < nMap) ++n;
   return n;
 }
-}  // namespace
 
-std::unique_ptr<CCampaignData> BuildSampleStartCampaign() {
-  auto campaign = BuildSampleCampaign();
+// Every castle but the special one moved to its point in the start layout.
+std::unique_ptr<CCampaignData> InStartLayout(std::unique_ptr<CCampaignData> campaign) {
   for (CCastle* pCastle : campaign->m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle())
       pCastle->m_ptPosition = CPoint2i(StartLayoutCoordinate(pCastle->m_ptPosition.m_nX),
                                        StartLayoutCoordinate(pCastle->m_ptPosition.m_nY));
   return campaign;
+}
+}  // namespace
+
+std::unique_ptr<CCampaignData> BuildSampleCampaign() { return BuildCampaign({}); }
+
+std::unique_ptr<CCampaignData> BuildSampleStartCampaign() { return InStartLayout(BuildSampleCampaign()); }
+
+std::unique_ptr<CCampaignData> BuildSampleUlvoStartCampaign() {
+  // Varnholt and Oskelund keep their numbers; the player's clan comes first.
+  return InStartLayout(BuildCampaign({{kSamplePlayerNationID, kSampleUlvoPlayerClanID},
+                                      {10, 3},
+                                      {11, 5},
+                                      {22, 6},
+                                      {kSampleCourtNationID, 7},
+                                      {kSampleSecondNationID, 8}}));
 }
 
 std::unique_ptr<CCampaignData> BuildSampleEngagementCampaign() {

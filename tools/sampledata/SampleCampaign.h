@@ -33,6 +33,11 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign();
 // that each lands in the map cell of the saved sample's castle.
 std::unique_ptr<CCampaignData> BuildSampleStartCampaign();
 
+// The start campaign of the Ulvo variant: the same campaign with its nations numbered as Ulvo's
+// clans, 1 to 8, the numbers that variant's tournament gives a place; the player's clan is 1.
+constexpr int32_t kSampleUlvoPlayerClanID = 1;
+std::unique_ptr<CCampaignData> BuildSampleUlvoStartCampaign();
+
 // The sample campaign on the eve of a battle: the player's first land army and the first land
 // army of another nation, now at war with each other, stand side by side, and the player's army
 // carries a standing order of one short step, so that the first end of the turn brings the
