@@ -337,12 +337,22 @@ e2e_end_dialog_in() { E2E_END_DX=$(($1 - 1024)); E2E_END_DY=$(($2 - 768)); }
 e2e_end_dialog_up() {
   [ "$(e2e_pixel "$WIN" $((E2E_END_OK_X + E2E_END_DX)) $((E2E_END_OK_Y + E2E_END_DY)))" = "$E2E_END_OK" ]
 }
+# The beaten army may walk off the field while the dialog stands, and the battle end by itself:
+# once the dialog has gone there is nothing left to choose.
 e2e_leave_by_end_dialog() {
   local dx=$E2E_END_DX dy=$E2E_END_DY
+  local x=$((E2E_END_LEAVE_X + dx)) y=$((E2E_END_OPTIONS_Y + dy))
   e2e_part_settled end_dialog 300x60+$((360 + dx))+$((350 + dy)) 15 "the end dialog's options"
   e2e_shot end_dialog 500
-  e2e_click $((E2E_END_LEAVE_X + dx)) $((E2E_END_OPTIONS_Y + dy))
-  e2e_wait_pixel "$WIN" $((E2E_END_LEAVE_X + dx)) $((E2E_END_OPTIONS_Y + dy)) is "$E2E_END_CHOSEN" 15
+  e2e_end_dialog_up || return 0
+  e2e_click "$x" "$y"
+  local end=$((SECONDS + 15))
+  until [ "$(e2e_pixel "$WIN" "$x" "$y")" = "$E2E_END_CHOSEN" ]; do
+    e2e_end_dialog_up || return 0
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the end dialog's leave option at ($x, $y) is not chosen after 15 s"
+    e2e_alive
+    sleep 0.2
+  done
   e2e_click $((E2E_END_OK_X + dx)) $((E2E_END_OK_Y + dy))
 }
 e2e_battle_leave() {
