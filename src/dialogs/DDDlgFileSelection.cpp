@@ -90,6 +90,24 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
                               kRandom, kRandom, 480, 286, 1, true);
     m_pOKButton = button(215, kPickerOK, 560, 286, 1);
     m_pCancelButton = button(216, kPickerCancel, 640, 286, 1);
+    // The three stand 80 apart: buttons wider than that would lie on one another, and a click
+    // on the shared part would take one of them at random to the player's eye. The Cancel
+    // button keeps its place at the right; the others step left until a gap lies between.
+    constexpr int32_t kButtonGap = 10;
+    CDDCmdBtn* pRight = m_pCancelButton;
+    for (CDDCmdBtn* pLeft : {m_pOKButton, m_pRandomButton}) {
+      if (!pLeft) continue;
+      if (pRight && pLeft->m_nX + pLeft->m_nWidth + kButtonGap > pRight->m_nX)
+        pLeft->SetPosition(pRight->m_nX - kButtonGap - pLeft->m_nWidth, pLeft->m_nY, false);
+      pRight = pLeft;
+    }
+    // The Ozul build labels these pictures in its other dialogs: here too, or nothing would
+    // tell the two apart. The Irda pictures carry their words.
+    if (!GAME_IsIrda()) {
+      DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
+      DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,
+                         CPoint2i(0, 3));
+    }
   }
 
   ListFolder(pszFolder, pszExtension, bKeepExtension);

@@ -138,12 +138,44 @@ TEST_F(FileSelectionTest, TheRandomButtonCanChooseEveryEntry) {
 
   auto one = Picker(Folder("one", {"only.rpd"}));
   EXPECT_EQ(CPoint2i(one->GetSpriteState(4).nX, one->GetSpriteState(4).nY), CPoint2i(837, 390));
-  EXPECT_EQ(CaptionOf(*one, 0), u"<none>");
   Click(*one, Centre(*one, 2));
   EXPECT_STREQ(one->m_szName, "only");
   auto none = Picker(Folder("empty", {}));
   Click(*none, Centre(*none, 2));
   EXPECT_TRUE(none->m_bRandom);
   EXPECT_STREQ(none->m_szName, "");
+  EXPECT_FALSE(HasLoadError(NewLog()));
+}
+
+TEST_F(FileSelectionTest, ThePlainButtonsLieApartAndTellWhatTheyDo) {
+  // Ozul's pictures are 90 wide, wider than the 80 the buttons stand apart: Cancel keeps its
+  // place, OK and the random button step left with a gap between; both carry their words.
+  // Irda's are 70 wide: they keep their places, and its pictures carry their words.
+  for (EGameVariant v : {EGameVariant::Ozul, EGameVariant::Irda}) {
+    SetVariant(v);
+    WriteVariantPictures();
+    auto d = Picker(Folder(v == EGameVariant::Irda ? "plain-irda" : "plain-ozul", {"a.rpd"}));
+    const auto random = d->GetSpriteState(2), ok = d->GetSpriteState(0), cancel = d->GetSpriteState(1);
+    ASSERT_TRUE(random.bExists && ok.bExists && cancel.bExists);
+    EXPECT_EQ(CPoint2i(cancel.nX, cancel.nY), CPoint2i(840, 436));
+    EXPECT_LE(ok.nX + d->GetSprite(0)->m_nWidth, cancel.nX - 10);
+    EXPECT_LE(random.nX + d->GetSprite(2)->m_nWidth, ok.nX - 10);
+    if (v == EGameVariant::Irda) {
+      EXPECT_EQ(ok.nX, 760);
+      EXPECT_EQ(random.nX, 680);
+      EXPECT_EQ(CaptionOf(*d, 0), u"<none>");
+    } else {
+      EXPECT_EQ(CaptionOf(*d, 0), u"OK");
+      EXPECT_EQ(CaptionOf(*d, 1), u"Cancel");
+    }
+    // A click on OK's left part takes OK, on Cancel's right part Cancel.
+    Click(*d, CPoint2i(ok.nX + 3, ok.nY + 5));
+    EXPECT_TRUE(d->IsCloseRequested());
+    EXPECT_TRUE(d->m_bChosen) << static_cast<int>(v);
+    auto e = Picker(Folder(v == EGameVariant::Irda ? "plain-irda" : "plain-ozul", {"a.rpd"}));
+    Click(*e, CPoint2i(cancel.nX + d->GetSprite(1)->m_nWidth - 3, cancel.nY + 5));
+    EXPECT_TRUE(e->IsCloseRequested());
+    EXPECT_FALSE(e->m_bChosen);
+  }
   EXPECT_FALSE(HasLoadError(NewLog()));
 }

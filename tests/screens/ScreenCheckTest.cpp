@@ -1,7 +1,8 @@
 // The check of what a person sees, on small layouts made here: a plate with its text, a marker
 // over its panel and a dialog over another pass; a picture or text cut by the screen's edge or
-// standing past its dialog's frame, two texts on one another and a picture drawn over a text it
-// does not carry are each found.
+// standing past its dialog's frame, two texts on one another, a picture drawn over a text it
+// does not carry, two buttons on one another and a strip's picture showing past its window are
+// each found.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "campaigndlg/DDDlgSpriteStrip.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -241,6 +243,64 @@ TEST_F(ScreenCheckTest, WhatADialogShowsKeepsInsideItsFrame) {
   CDDDialog bare(CPoint2i(200, 200), 0, false);
   Sprite(bare, m_plate.get(), 1, 100, 400, 1);
   EXPECT_EQ(Kinds(m_check.CheckDialog(bare)), std::vector<EFinding>{});
+}
+
+TEST_F(ScreenCheckTest, TwoButtonsPaintingOnePixelAreFound) {
+  // 100 wide, 80 apart: OK and Cancel share 20 pixels of every row.
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  d.NewCmb1(m_plate.get(), 1, 560, 286, 1);
+  d.NewCmb1(m_plate.get(), 2, 800, 286, 1);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  d.NewCmb1(m_plate.get(), 3, 640, 286, 1);
+  const auto findings = m_check.CheckDialog(d);
+  ASSERT_EQ(Kinds(findings), std::vector<EFinding>{EFinding::ButtonsOverlap});
+  EXPECT_NE(findings[0].text.find("sprite 1"), std::string::npos) << findings[0].text;
+  EXPECT_NE(findings[0].text.find("sprite 3"), std::string::npos) << findings[0].text;
+  // Buttons whose shared part is clear in one of them, and a plain picture under a button (its
+  // plate), share no pixel a click is taken by.
+  CDDDialog e(CPoint2i(0, 0), 0, false);
+  e.NewCmb1(m_plate.get(), 1, 100, 100, 1);
+  e.NewCmb1(m_keyed.get(), 2, 160, 100, 1);  // only its clear left half over the first
+  Sprite(e, m_panel.get(), 3, 50, 50, 0);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(e)), std::vector<EFinding>{});
+}
+
+TEST_F(ScreenCheckTest, AStripsPicturesShowOnlyInsideItsWindow) {
+  // The window is (400, 250)-(800, 370): 90-wide pictures 95 apart from its left edge, the fifth
+  // reaching past its right edge at 870, one parked left of it at 305 and a hidden one further.
+  std::unique_ptr<CDDImageSet> portrait = Set(10, 90, 100, kPlate, false);
+  auto build = [&](CDDDlgSpriteStrip& d) {
+    for (int k = -1; k < 6; ++k) {
+      CDDSprite* p = Sprite(d, portrait.get(), 20 + k, 400 + 95 * k, 253, 1, u"Name", {3, 80});
+      if (k == 5) p->SetVisible(false);
+      d.m_listStripSprites.Add(p);
+    }
+  };
+  CDDDlgSpriteStrip bare(CPoint2i(0, 0), 76, CRect2i(400, 250, 800, 370), 1, 2, 3);
+  build(bare);
+  const auto findings = m_check.CheckDialog(bare);
+  ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::OutsideWindow, EFinding::OutsideWindow}));
+  EXPECT_NE(findings[0].text.find("sprite 19 shows at (305, 253)-(395, 353)"), std::string::npos)
+      << findings[0].text;
+  EXPECT_NE(findings[1].text.find("sprite 24 shows at (800, 253)-(870, 353)"), std::string::npos)
+      << findings[1].text;
+  // A layer drawn over the strip, clear in the window, covers what lies past it; the names
+  // passing under its edges with their pictures are no text it covers.
+  CDDDlgSpriteStrip covered(CPoint2i(0, 0), 76, CRect2i(400, 250, 800, 370), 1, 2, 3);
+  build(covered);
+  auto* pLayer = new CMyImage;
+  ASSERT_TRUE(pLayer->Create(400, 1000, 1000 * 3, IMGFMT_BGR24));
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 1000; ++x)
+      pLayer->SetPixel(x, y, x >= 400 && x < 800 && y >= 250 && y < 370 ? kKey : kPlate);
+  pLayer->SetPixel(0, 0, kKey);
+  CDDImageSet layerSet(11, 1, 1, 1000, 400, true, false, pLayer, nullptr);
+  Sprite(covered, &layerSet, 30, 0, 0, 2);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(covered)), std::vector<EFinding>{});
+  // Nothing past the window is checked in a dialog that is no strip.
+  CDDDialog plain(CPoint2i(0, 0), 0, false);
+  for (int k = -1; k < 5; ++k) Sprite(plain, portrait.get(), 20 + k, 400 + 95 * k, 253, 1);
+  EXPECT_EQ(Kinds(m_check.CheckDialog(plain)), std::vector<EFinding>{});
 }
 
 TEST_F(ScreenCheckTest, AFieldMarkerOverTheFixedPanelsIsFoundWhereTheViewShowsIt) {

@@ -157,8 +157,11 @@ bool WriteHelpPage(const std::string& dir, int nContext, int nPage, std::string*
   return true;
 }
 
-// The persons strip's upper layer: a gold frame around the strip, clear (the key colour)
-// everywhere else, so the panel, the portraits and the title show through.
+// The persons strip's upper layer: the panel it lies on (drawn as the default background is),
+// a gold frame around the strip and the strip's window clear (the key colour). The strip places
+// its portraits 95 apart from the window's left edge, five and more of them, past the window's
+// right edge: the layer covers what lies outside the window, and the portraits slide in and out
+// under its edges.
 bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
   const std::string rel = V("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
   CMyImage img;
@@ -167,9 +170,14 @@ bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
     return false;
   }
   CPaint paint(img);
-  paint.Fill(paint.Bounds(), palette::kKey);
-  paint.GoldFrame(CRect2i(318, 41, 770, 172), 4);
-  paint.Fill(CRect2i(322, 45, 766, 168), palette::kKey);
+  const std::string panel = V("images\\wrld\\dlg_bkgnd_default.bmp");
+  const PictureKind kind = KindOfPicture(panel, kDefaultPanelWidth, kDefaultPanelHeight);
+  DrawInterfaceCell(paint, panel, kind, paint.Bounds(), 0, 0, 1, SeedOfName("dlg_bkgnd_default"),
+                    IndexOfPicture(panel, kind, 1));
+  // The window is the strip's: (323, 46)-(765, 167) from the dialog's corner.
+  paint.GoldFrame(CRect2i(319, 42, 769, 171), 4);
+  paint.Fill(CRect2i(323, 46, 765, 167), palette::kKey);
+  DrawFrame(img, paint.Bounds(), 1, palette::kKey);  // the corner names the key colour
   if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
     if (error) *error = rel;
     return false;

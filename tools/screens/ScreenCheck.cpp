@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "campaigndlg/DDDlgSpriteStrip.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -103,6 +105,10 @@ const char* FindingName(EFinding kind) {
       return "text missing from the data";
     case EFinding::ColourKeyShown:
       return "colour key left visible";
+    case EFinding::ButtonsOverlap:
+      return "buttons overlap";
+    case EFinding::OutsideWindow:
+      return "picture outside the strip's window";
   }
   return "?";
 }
@@ -225,7 +231,8 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
 
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
                               int nCount, const SBox* pFrame, const SFieldView* pField,
-                              std::vector<SFinding>& out) {
+                              const SStripWindow* pStrip, std::vector<SFinding>& out) {
+  const bool bDialog = layerName != "screen";
   SLayer layer;
   for (int i = 0; i < nCount; ++i) {
     CRenderObj* pObj = ppObjects[i];
@@ -289,6 +296,65 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
         add(EFinding::OutsideFrame, t.name + " at " + BoxText(t.ink) + " past the frame " +
                                         BoxText(*pFrame));
   }
+  if (pStrip) {
+    auto inStrip = [&](const CDDSprite* pSprite) {
+      return std::find(pStrip->sprites.begin(), pStrip->sprites.end(), pSprite) != pStrip->sprites.end();
+    };
+    const SBox& w = pStrip->window;
+    for (const auto& p : layer.pictures) {
+      if (!inStrip(p.pSprite)) continue;
+      // The pixels it paints past the window that no picture drawn over it covers.
+      SBox shown;
+      bool any = false;
+      for (int32_t y = p.box.top; y < p.box.bottom; ++y)
+        for (int32_t x = p.box.left; x < p.box.right; ++x) {
+          if (x >= w.left && x < w.right && y >= w.top && y < w.bottom) continue;
+          if (p.pSprite->PtIsTransparent(x - p.pSprite->m_nX, y - p.pSprite->m_nY)) continue;
+          const bool covered = std::any_of(layer.pictures.begin(), layer.pictures.end(), [&](const auto& q) {
+            return q.order > p.order && !inStrip(q.pSprite) && x >= q.box.left && x < q.box.right &&
+                   y >= q.box.top && y < q.box.bottom &&
+                   !q.pSprite->PtIsTransparent(x - q.pSprite->m_nX, y - q.pSprite->m_nY);
+          });
+          if (covered) continue;
+          shown = any ? SBox{std::min(shown.left, x), std::min(shown.top, y), std::max(shown.right, x + 1),
+                             std::max(shown.bottom, y + 1)}
+                      : SBox{x, y, x + 1, y + 1};
+          any = true;
+        }
+      if (any)
+        add(EFinding::OutsideWindow,
+            SpriteName(*p.pSprite) + " shows at " + BoxText(shown) + " past the window " + BoxText(w));
+    }
+    // A name riding on a picture of the strip passes under the window's edges with it: what
+    // shows of it is what lies inside the window.
+    std::erase_if(layer.texts, [&](auto& t) {
+      if (!t.pCarrier || !inStrip(t.pCarrier)) return false;
+      t.ink = t.ink.Intersect(w);
+      return t.ink.Empty();
+    });
+  }
+  // Buttons of a kind, set in a row or a column of their dialog (OK beside Cancel), are told
+  // apart by where they lie: two of them painting one pixel share it. A small button set on a
+  // larger one is another matter.
+  for (size_t a = 0; a < layer.pictures.size(); ++a)
+    for (size_t b = a + 1; b < layer.pictures.size(); ++b) {
+      const auto& pa = layer.pictures[a];
+      const auto& pb = layer.pictures[b];
+      if (!bDialog || pa.bField || pb.bField || !dynamic_cast<const CDDCmdBtn*>(pa.pSprite) ||
+          !dynamic_cast<const CDDCmdBtn*>(pb.pSprite) ||
+          pa.pSprite->m_nWidth != pb.pSprite->m_nWidth || pa.pSprite->m_nHeight != pb.pSprite->m_nHeight)
+        continue;
+      const SBox both = pa.box.Intersect(pb.box);
+      if (both.Empty()) continue;
+      bool shared = false;
+      for (int32_t y = both.top; y < both.bottom && !shared; ++y)
+        for (int32_t x = both.left; x < both.right && !shared; ++x)
+          shared = !pa.pSprite->PtIsTransparent(x - pa.pSprite->m_nX, y - pa.pSprite->m_nY) &&
+                   !pb.pSprite->PtIsTransparent(x - pb.pSprite->m_nX, y - pb.pSprite->m_nY);
+      if (shared)
+        add(EFinding::ButtonsOverlap, SpriteName(*pa.pSprite) + " " + BoxText(pa.box) + " and " +
+                                          SpriteName(*pb.pSprite) + " " + BoxText(pb.box));
+    }
   // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
   // One that is partly off is cut; what shows of it is checked further.
   const SBox screen{0, 0, m_nWidth, m_nHeight};
@@ -346,8 +412,16 @@ void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
     // A full-screen dialog's background is the screen itself, checked as its edge.
     const bool bFramed = m_bFramed && p->m_pBackground && p->m_pBackground->m_bVisible && !p->m_bFullScreen &&
                          !box.Empty();
+    SStripWindow strip;
+    if (const auto* pStrip = dynamic_cast<const CDDDlgSpriteStrip*>(p)) {
+      const CRect2i& rc = pStrip->m_rectStrip;
+      strip.window = SBox{rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom};
+      strip.sprites.assign(pStrip->m_listStripSprites.m_lstSprites.begin(),
+                           pStrip->m_listStripSprites.m_lstSprites.end());
+    }
     CheckLayer(p == pDialog ? name : name + " (nested)", p->m_apRenderArray.data(),
-               p->GetRenderCount(), bFramed ? &box : nullptr, nullptr, out);
+               p->GetRenderCount(), bFramed ? &box : nullptr, nullptr,
+               strip.sprites.empty() ? nullptr : &strip, out);
     if (p->m_pBackground) {
       if (box.left < 0 || box.top < 0 || box.right > m_nWidth || box.bottom > m_nHeight)
         out.push_back({EFinding::Outside, name + ": " + FindingName(EFinding::Outside) +
@@ -396,7 +470,7 @@ std::vector<SFinding> CScreenCheck::CheckScene(CScene& scene) {
     const bool bField = pScroll && pScroll->GetZoom() == 1.0;
     if (bField) view = {-pScroll->GetView().m_nLeft, -pScroll->GetView().m_nTop};
     CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), nullptr,
-               bField ? &view : nullptr, out);
+               bField ? &view : nullptr, nullptr, out);
   }
   if (scene.m_pDialog) AddDialogChain(scene.m_pDialog, "dialog", out);
   return out;

@@ -7,7 +7,10 @@
 // the data set lacks, "#7174", or "#0" for a missing key) or that names a text key stands for a
 // text the data set lacks. A dialog drawn on a background picture (its frame) keeps what it shows
 // inside that picture: a button or a panel that stands past the frame hangs in the air over the
-// screen behind. The composed frame is checked for the colour key left visible.
+// screen behind. Two buttons of one layer never paint the same pixel: a player could not tell
+// which one a click takes. A strip of pictures that slides through a window of its dialog shows
+// them only inside that window: what lies past it must be covered by a picture drawn over the
+// strip. The composed frame is checked for the colour key left visible.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +45,9 @@ enum class EFinding {
   TextsOverlap,
   PictureCoversText,
   MissingText,
-  ColourKeyShown
+  ColourKeyShown,
+  ButtonsOverlap,
+  OutsideWindow
 };
 
 struct SFinding {
@@ -81,10 +86,16 @@ class CScreenCheck {
   struct SFieldView {
     int32_t dx = 0, dy = 0;
   };
+  // A strip's window (screen coordinates) and the pictures that slide through it.
+  struct SStripWindow {
+    SBox window;
+    std::vector<const CDDSprite*> sprites;
+  };
   // pFrame: the rectangle of the layer's frame picture that all it shows must keep inside (null:
   // the layer has no frame).
   void CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects, int nCount,
-                  const SBox* pFrame, const SFieldView* pField, std::vector<SFinding>& out);
+                  const SBox* pFrame, const SFieldView* pField, const SStripWindow* pStrip,
+                  std::vector<SFinding>& out);
   void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
 
   int32_t m_nWidth, m_nHeight;
