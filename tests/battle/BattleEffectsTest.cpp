@@ -403,8 +403,9 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
 // falls back to the plain default flags), and a battalion's banner is the cloth of its army's
 // colour: the general's own battalion flies the general's banner, the others the captain's.
 TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
-  for (const char* pszSetup : {sampledata::kSamplePlayerSetupFile, sampledata::kSampleFourArmySetupFile,
-                               sampledata::kSampleCastleSetupFile}) {
+  for (const char* pszSetup :
+       {sampledata::kSamplePlayerSetupFile, sampledata::kSampleFourArmySetupFile,
+        sampledata::kSampleCastleSetupFile}) {
     SCOPED_TRACE(pszSetup);
     CDDModeBattle3D* pMode = StartMode(pszSetup);
     ASSERT_NE(pMode, nullptr);
@@ -423,17 +424,23 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
       ASSERT_NE(name, names.end());
       const int nArmy = pBattalion->m_pDivision->m_nArmyID;
       const int nColour = pMode->m_BattleInfo.m_aArmyInfo[nArmy].m_nNationColor;
-      SCOPED_TRACE(testing::Message() << name->second << ", army " << nArmy << ", colour " << nColour);
-      EXPECT_EQ(name->second.rfind(pBattalion->m_nBattID == 0 ? "MeshTex_flagGeneral_" : "MeshTex_flagCaptain_", 0), 0u);
+      SCOPED_TRACE(testing::Message()
+                   << name->second << ", army " << nArmy << ", colour " << nColour);
+      EXPECT_EQ(
+          name->second.rfind(
+              pBattalion->m_nBattID == 0 ? "MeshTex_flagGeneral_" : "MeshTex_flagCaptain_", 0),
+          0u);
       CMyImage cloth;
-      ASSERT_TRUE(SUCCEEDED(cloth.Load(plat::ResolvePath((strTerrain + name->second).c_str()).c_str(), false)));
+      ASSERT_TRUE(SUCCEEDED(
+          cloth.Load(plat::ResolvePath((strTerrain + name->second).c_str()).c_str(), false)));
       EXPECT_EQ(cloth.m_nWidth, sampledata::kBannerTextureSize);
       EXPECT_EQ(cloth.m_nHeight, sampledata::kBannerTextureSize);
       // The middle of the cloth is the colour, a little shaded.
       const uint32_t want = sampledata::NationColour(nColour);
       const uint32_t got = cloth.GetPixelColor(cloth.m_nWidth / 2, cloth.m_nHeight / 2);
       for (int shift : {0, 8, 16})
-        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 24)
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                    static_cast<int>((want >> shift) & 0xFF), 24)
             << std::hex << got << " is not " << want;
     }
     DropMode();
