@@ -36,6 +36,7 @@
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "army/Army.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
 #include "units/PopupMsgDataSet.h"
 #include "units/FireObj.h"
@@ -399,6 +400,17 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
   }
 }
 
+// A banner cloth of the set: square at the banners' size, its middle the colour, a little shaded.
+void ExpectColourCloth(const CMyImage& cloth, uint32_t want) {
+  EXPECT_EQ(cloth.m_nWidth, sampledata::kBannerTextureSize);
+  EXPECT_EQ(cloth.m_nHeight, sampledata::kBannerTextureSize);
+  const uint32_t got = cloth.GetPixelColor(cloth.m_nWidth / 2, cloth.m_nHeight / 2);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
+                24)
+        << std::hex << got << " is not " << want;
+}
+
 // Every flag and banner the battle puts up is drawn with a texture the set holds (a missing one
 // falls back to the plain default flags), and a battalion's banner is the cloth of its army's
 // colour: the general's own battalion flies the general's banner, the others the captain's.
@@ -433,17 +445,24 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
       CMyImage cloth;
       ASSERT_TRUE(SUCCEEDED(
           cloth.Load(plat::ResolvePath((strTerrain + name->second).c_str()).c_str(), false)));
-      EXPECT_EQ(cloth.m_nWidth, sampledata::kBannerTextureSize);
-      EXPECT_EQ(cloth.m_nHeight, sampledata::kBannerTextureSize);
-      // The middle of the cloth is the colour, a little shaded.
       const uint32_t want = sampledata::NationColour(nColour);
-      const uint32_t got = cloth.GetPixelColor(cloth.m_nWidth / 2, cloth.m_nHeight / 2);
-      for (int shift : {0, 8, 16})
-        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
-                    static_cast<int>((want >> shift) & 0xFF), 24)
-            << std::hex << got << " is not " << want;
+      ExpectColourCloth(cloth, want);
     }
     DropMode();
+  }
+  // A network player may choose any colour, and Ulvo's generals fall back to their colour's
+  // default banner: the set holds each colour's.
+  for (int nColour = 0; nColour < sampledata::kBannerColourCount; ++nColour) {
+    const std::string strColour = CNation::GetColorName(nColour);
+    for (const std::string& path :
+         {"Brask/terrain/MeshTex_flagGeneral_Color_" + strColour + ".bmp",
+          "Brask/terrain/MeshTex_flagCaptain_Color_" + strColour + ".bmp",
+          "Ulvo/terrain/MeshTex_FlagBig1_" + strColour + "_default.bmp"}) {
+      SCOPED_TRACE(path);
+      CMyImage cloth;
+      ASSERT_TRUE(SUCCEEDED(cloth.Load((SharedSampleSetDir() + "/" + path).c_str(), false)));
+      ExpectColourCloth(cloth, sampledata::NationColour(nColour));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "battlefield/BattlefieldInfo.h"
 #include "battlefield/Terrain.h"
@@ -641,12 +642,18 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 // The cloth of a battalion banner in a nation colour: a general's and a captain's banner of every
 // colour a nation or a network player can fly, since a general with no banner of his own carries
 // his colour's. The flag meshes stretch the picture over their small cloth, so 64 pixels do.
+// Ulvo's generals without a banner of their own or of their ruler fly their colour's default one.
 bool WriteColourBanners(const std::string& dir, std::string* error) {
   constexpr int kBannerSize = kBannerTextureSize;
+  constexpr const char* kUlvoTerrain = "Ulvo/terrain/";
   for (int nColour = 0; nColour < kBannerColourCount; ++nColour) {
     const uint32_t colour = NationColour(nColour);
-    for (const char* kind : {"MeshTex_flagGeneral_Color_", "MeshTex_flagCaptain_Color_"}) {
-      const std::string name = std::string(kind) + CNation::GetColorName(nColour) + ".bmp";
+    const std::string strColour = CNation::GetColorName(nColour);
+    const std::pair<const char*, std::string> banners[] = {
+        {kTerrainFolder, "MeshTex_flagGeneral_Color_" + strColour + ".bmp"},
+        {kTerrainFolder, "MeshTex_flagCaptain_Color_" + strColour + ".bmp"},
+        {kUlvoTerrain, "MeshTex_FlagBig1_" + strColour + "_default.bmp"}};
+    for (const auto& [folder, name] : banners) {
       CMyImage img;
       if (!MakeCanvas(img, kBannerSize, kBannerSize)) return Fail("texture " + name, error);
       CPaint p(img);
@@ -657,7 +664,7 @@ bool WriteColourBanners(const std::string& dir, std::string* error) {
       for (int y = 0; y < kBannerSize; ++y)
         for (int x = 0; x < kBannerSize; ++x)
           if (!inner.Contains(CPoint2i(x, y))) p.Blend(x, y, ShadeColour(colour, 0.55), 1.0);
-      if (FAILED(img.Save(PrepareSamplePath(dir, kTerrainFolder + name).c_str())))
+      if (FAILED(img.Save(PrepareSamplePath(dir, folder + name).c_str())))
         return Fail("texture " + name, error);
     }
   }

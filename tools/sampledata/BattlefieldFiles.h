@@ -26,7 +26,8 @@ constexpr int kPathCell = 80;
 constexpr int kCastleNorthOfCentre = 2640;
 
 // The battalion banners of the nation colours ("MeshTex_flagGeneral_Color_<colour>.bmp" and
-// "MeshTex_flagCaptain_Color_<colour>.bmp" in "<dir>/Brask/terrain"): one per colour that has a
+// "MeshTex_flagCaptain_Color_<colour>.bmp" in "<dir>/Brask/terrain", Ulvo's
+// "MeshTex_FlagBig1_<colour>_default.bmp" in "<dir>/Ulvo/terrain"): one per colour that has a
 // name, square pictures of this size.
 constexpr int kBannerColourCount = 18;
 constexpr int kBannerTextureSize = 64;
