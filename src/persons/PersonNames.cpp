@@ -425,6 +425,7 @@ std::string ColourBannerName(bool bCaptain, const std::string& strColour) {
 const char* CPerson::GetBannerTextureName(bool bCaptain, int nColour) const {
   static std::string s_strName;
   const CNation* pNation = GetNation();
+  const bool bColourGiven = nColour != -1;
   if (nColour == -1) nColour = pNation ? pNation->m_nColourID : 0;
   if (nColour == -1) nColour = 0;
   const std::string C = CNation::GetColorName(nColour);
@@ -451,9 +452,12 @@ const char* CPerson::GetBannerTextureName(bool bCaptain, int nColour) const {
         E;
   else
     s_strName = strKind + F + "_" + P + E;
-  if (TerrainFileExists(s_strName) || !pNation) return s_strName.c_str();
+  if (TerrainFileExists(s_strName)) return s_strName.c_str();
+  // A person of no nation has no colour of his own: a colour the caller names (his army's) still
+  // gives him its banner, rather than the plain default flag.
+  if (!pNation && !bColourGiven) return s_strName.c_str();
 
-  const CPerson* pRuler = pNation->GetRuler(false);
+  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
   if (variant == EGameVariant::Ulvo && pRuler) {
     s_strName = "MeshTex_FlagBig1_" + C + "_" + pRuler->m_szFamilyName + "1" + E;
   } else if ((variant == EGameVariant::Pemra || variant == EGameVariant::Ozul) && pRuler &&

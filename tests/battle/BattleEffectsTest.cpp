@@ -23,14 +23,20 @@
 #include "battlefield/Terrain.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
+#include "engine2d/image/MyImage.h"
 #include "engine3d/Mesh.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "sampledata/Paint.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "army/Army.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
 #include "units/PopupMsgDataSet.h"
 #include "units/FireObj.h"
@@ -391,6 +397,72 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
       EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pLead->m_ptPosition.m_nY));
     }
     DropMode();
+  }
+}
+
+// A banner cloth of the set: square at the banners' size, its middle the colour, a little shaded.
+void ExpectColourCloth(const CMyImage& cloth, uint32_t want) {
+  EXPECT_EQ(cloth.m_nWidth, sampledata::kBannerTextureSize);
+  EXPECT_EQ(cloth.m_nHeight, sampledata::kBannerTextureSize);
+  const uint32_t got = cloth.GetPixelColor(cloth.m_nWidth / 2, cloth.m_nHeight / 2);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF),
+                24)
+        << std::hex << got << " is not " << want;
+}
+
+// Every flag and banner the battle puts up is drawn with a texture the set holds (a missing one
+// falls back to the plain default flags), and a battalion's banner is the cloth of its army's
+// colour: the general's own battalion flies the general's banner, the others the captain's.
+TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
+  for (const char* pszSetup :
+       {sampledata::kSamplePlayerSetupFile, sampledata::kSampleFourArmySetupFile,
+        sampledata::kSampleCastleSetupFile}) {
+    SCOPED_TRACE(pszSetup);
+    CDDModeBattle3D* pMode = StartMode(pszSetup);
+    ASSERT_NE(pMode, nullptr);
+    C3DScrollScene* pScene = pMode->GetScene3D();
+    const std::string strTerrain = std::string(FILE_GetVariantFolder()) + "Terrain\\";
+    std::map<int32_t, std::string> names;
+    for (const auto& [name, nKey] : pMode->m_mapMeshTextureIDs) {
+      names[nKey] = name;
+      EXPECT_FALSE(plat::FindFiles((strTerrain + name).c_str()).empty()) << name << " is missing";
+    }
+    ASSERT_FALSE(pMode->m_mapBannerInsts.empty());
+    for (const auto& [pBattalion, nInstID] : pMode->m_mapBannerInsts) {
+      const CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+      ASSERT_TRUE(pInst && pInst->m_pMesh && pInst->m_pMesh->GetMaterialCount() > 0);
+      const auto name = names.find(pInst->m_pMesh->GetMaterialTextureID(0));
+      ASSERT_NE(name, names.end());
+      const int nArmy = pBattalion->m_pDivision->m_nArmyID;
+      const int nColour = pMode->m_BattleInfo.m_aArmyInfo[nArmy].m_nNationColor;
+      SCOPED_TRACE(testing::Message()
+                   << name->second << ", army " << nArmy << ", colour " << nColour);
+      EXPECT_EQ(
+          name->second.rfind(
+              pBattalion->m_nBattID == 0 ? "MeshTex_flagGeneral_" : "MeshTex_flagCaptain_", 0),
+          0u);
+      CMyImage cloth;
+      ASSERT_TRUE(SUCCEEDED(
+          cloth.Load(plat::ResolvePath((strTerrain + name->second).c_str()).c_str(), false)));
+      const uint32_t want = sampledata::NationColour(nColour);
+      ExpectColourCloth(cloth, want);
+    }
+    DropMode();
+  }
+  // A network player may choose any colour, and Ulvo's generals fall back to their colour's
+  // default banner: the set holds each colour's.
+  for (int nColour = 0; nColour < sampledata::kBannerColourCount; ++nColour) {
+    const std::string strColour = CNation::GetColorName(nColour);
+    for (const std::string& path :
+         {"Brask/terrain/MeshTex_flagGeneral_Color_" + strColour + ".bmp",
+          "Brask/terrain/MeshTex_flagCaptain_Color_" + strColour + ".bmp",
+          "Ulvo/terrain/MeshTex_FlagBig1_" + strColour + "_default.bmp"}) {
+      SCOPED_TRACE(path);
+      CMyImage cloth;
+      ASSERT_TRUE(SUCCEEDED(cloth.Load((SharedSampleSetDir() + "/" + path).c_str(), false)));
+      ExpectColourCloth(cloth, sampledata::NationColour(nColour));
+    }
   }
 }
 

@@ -256,6 +256,13 @@ TEST(PersonNamesTest, BannerNamesFallBackToTheColour) {
     ScopedGameFlags flags(GAMEFLAG_BRASK);
     EXPECT_STREQ(pGeneral->GetBannerTextureName(true, -1), "MeshTex_flagCaptain_Color_Blue.bmp");
     EXPECT_STREQ(pGeneral->GetBannerTextureName(false, 0), "MeshTex_flagGeneral_Color_Red.bmp");
+    // A general of no nation keeps his own banner's name unless a colour is named for him.
+    CPerson stray;
+    std::snprintf(stray.m_szFamilyName, sizeof stray.m_szFamilyName, "Varn");
+    std::snprintf(stray.m_szPersonalName, sizeof stray.m_szPersonalName, "Osk");
+    ASSERT_EQ(stray.GetNation(), nullptr);
+    EXPECT_STREQ(stray.GetBannerTextureName(false, -1), "MeshTex_flagGeneral_Varn_Osk.bmp");
+    EXPECT_STREQ(stray.GetBannerTextureName(true, 3), "MeshTex_flagCaptain_Color_GreenCyan.bmp");
   }
   {
     ScopedGameFlags flags(GAMEFLAG_ULVO);

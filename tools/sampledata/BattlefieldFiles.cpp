@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "battlefield/BattlefieldInfo.h"
 #include "battlefield/Terrain.h"
@@ -14,6 +15,9 @@
 #include "engine3d/Mesh.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "sampledata/Paint.h"
+#include "sampledata/InterfaceArt.h"
 #include "sampledata/PieceMeshes.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
@@ -635,6 +639,38 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
   return true;
 }
 
+// The cloth of a battalion banner in a nation colour: a general's and a captain's banner of every
+// colour a nation or a network player can fly, since a general with no banner of his own carries
+// his colour's. The flag meshes stretch the picture over their small cloth, so 64 pixels do.
+// Ulvo's generals without a banner of their own or of their ruler fly their colour's default one.
+bool WriteColourBanners(const std::string& dir, std::string* error) {
+  constexpr int kBannerSize = kBannerTextureSize;
+  constexpr const char* kUlvoTerrain = "Ulvo/terrain/";
+  for (int nColour = 0; nColour < kBannerColourCount; ++nColour) {
+    const uint32_t colour = NationColour(nColour);
+    const std::string strColour = CNation::GetColorName(nColour);
+    const std::pair<const char*, std::string> banners[] = {
+        {kTerrainFolder, "MeshTex_flagGeneral_Color_" + strColour + ".bmp"},
+        {kTerrainFolder, "MeshTex_flagCaptain_Color_" + strColour + ".bmp"},
+        {kUlvoTerrain, "MeshTex_FlagBig1_" + strColour + "_default.bmp"}};
+    for (const auto& [folder, name] : banners) {
+      CMyImage img;
+      if (!MakeCanvas(img, kBannerSize, kBannerSize)) return Fail("texture " + name, error);
+      CPaint p(img);
+      p.Mottle(p.Bounds(), ShadeColour(colour, 0.9), ShadeColour(colour, 1.08), SeedOfName(name),
+               16.0f, 3);
+      // A darker hem round the cloth.
+      const CRect2i inner(3, 3, kBannerSize - 3, kBannerSize - 3);
+      for (int y = 0; y < kBannerSize; ++y)
+        for (int x = 0; x < kBannerSize; ++x)
+          if (!inner.Contains(CPoint2i(x, y))) p.Blend(x, y, ShadeColour(colour, 0.55), 1.0);
+      if (FAILED(img.Save(PrepareSamplePath(dir, folder + name).c_str())))
+        return Fail("texture " + name, error);
+    }
+  }
+  return true;
+}
+
 // What the battle screen draws beside the fields' own pieces: the waving army flags and banners
 // (five frames each, name_00 .. name_04), the camps, ladders and oil pots, the mesh of units drawn as meshes, and the
 // flag textures (the default ruler key's, the fallback pair and the four mottoes).
@@ -671,6 +707,7 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
                   {"MeshTex_Flag_Zan.bmp", MakeColorValue(90, 70, 50)}};
   for (const auto& t : textures)
     if (!WriteTexture(dir, t.name, t.colour)) return Fail(std::string("texture ") + t.name, error);
+  if (!WriteColourBanners(dir, error)) return false;
   // Ulvo's castles fly flags on their flag points: its waving castle flags and their fallback
   // texture.
   constexpr const char* kUlvoTerrain = "Ulvo/terrain/";

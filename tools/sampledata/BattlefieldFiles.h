@@ -25,6 +25,13 @@ constexpr int kPathCell = 80;
 // stands where that spot lies inside its south wall, behind the gate and the wall posts beside it.
 constexpr int kCastleNorthOfCentre = 2640;
 
+// The battalion banners of the nation colours ("MeshTex_flagGeneral_Color_<colour>.bmp" and
+// "MeshTex_flagCaptain_Color_<colour>.bmp" in "<dir>/Brask/terrain", Ulvo's
+// "MeshTex_FlagBig1_<colour>_default.bmp" in "<dir>/Ulvo/terrain"): one per colour that has a
+// name, square pictures of this size.
+constexpr int kBannerColourCount = 18;
+constexpr int kBannerTextureSize = 64;
+
 // Builds the description of a battlefield in memory: the path controller's nodes always, its
 // databases when asked (the files carry them; building them takes a while).
 bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases = true);

@@ -182,8 +182,10 @@ void CDDModeBattle3D::InitFlagMeshes() {
   // A banner over every battalion of a division with a general.
   for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
     if (!d->m_pGeneral) continue;
-    // A network battle shows each army in the colour its player chose; else the nation's.
-    const int nColour = IsMultiplayerBattle() && d->m_nArmyID >= 0 && d->m_nArmyID < 4
+    // A network battle shows each army in the colour its player chose; else the nation's, and a
+    // general of no nation (a battle fought without a campaign) his army's.
+    const bool bArmyColour = IsMultiplayerBattle() || !d->m_pGeneral->GetNation();
+    const int nColour = bArmyColour && d->m_nArmyID >= 0 && d->m_nArmyID < 4
                             ? m_BattleInfo.m_aArmyInfo[d->m_nArmyID].m_nNationColor
                             : -1;
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
