@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,46 @@ TEST_F(ConfirmTest, LabelsByStyleAndVariant) {
     ASSERT_NE(d->GetImageSet(0), nullptr);
     EXPECT_EQ(d->GetImageSet(0)->m_nCols, stamped ? 3 : 2) << VariantName(v);
     EXPECT_EQ(d->GetSpriteState(6).bExists, stamped) << VariantName(v);
+  }
+}
+
+// The sample's labels stand in the middle of their buttons: the columns that the word changes
+// leave as much of the button on its left as on its right (the word's own shape may tip it by a
+// pixel or two), in both label sets.
+TEST_F(ConfirmTest, TheLabelWordsStandInTheMiddleOfTheirButtons) {
+  BufferRenderer screen(1024, 768);
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    SetVariant(v);
+    WriteVariantPictures();
+    for (uint32_t style : {0x603u, 0x1803u}) {
+      std::unique_ptr<CDDDlgConfirm> d(Question(style));
+      for (int32_t id : {0, 1}) {
+        CDDSprite* pButton = d->GetSprite(id);
+        ASSERT_TRUE(pButton && pButton->m_pCaption);
+        const CRect2i rc(pButton->m_nX, pButton->m_nY, pButton->m_nX + pButton->m_nWidth,
+                         pButton->m_nY + pButton->m_nHeight);
+        screen.Compose(*d);
+        const std::vector<uint32_t> with = screen.Pixels(rc);
+        CTextBlock* pCaption = pButton->m_pCaption;  // a button draws its caption with itself
+        pButton->m_pCaption = nullptr;
+        screen.Compose(*d);
+        pButton->m_pCaption = pCaption;
+        const std::vector<uint32_t> without = screen.Pixels(rc);
+        ASSERT_EQ(with.size(), without.size());
+        int left = rc.m_nRight, right = rc.m_nLeft - 1;
+        for (size_t i = 0; i < with.size(); ++i) {
+          if (with[i] == without[i]) continue;
+          const int x = rc.m_nLeft + static_cast<int>(i % static_cast<size_t>(pButton->m_nWidth));
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+        const std::string what = std::string(VariantName(v)) + " style " + std::to_string(style) +
+                                 " button " + std::to_string(id);
+        ASSERT_LE(left, right) << what << ": no word on the button";
+        EXPECT_GE(left - rc.m_nLeft, 10) << what;
+        EXPECT_NEAR(left - rc.m_nLeft, rc.m_nRight - 1 - right, 2) << what;
+      }
+    }
   }
 }
 

@@ -34,12 +34,17 @@ class EscMenuTest : public DialogTest {
     return p && p->m_pCaption ? p->m_pCaption->m_nFontID : -2;
   }
   // The menu's question before the main menu, answered by key, and the frame that closes it.
+  // Opens the main-menu question and answers it with the key ('y', 'n') or with a click on its
+  // button ('Y' on Yes, 'N' on No).
   static void AnswerQuestion(CDDDlgEscMenu& d, const char* pszKey, char answer) {
     Click(d, Centre(d, ESCMENU_MAIN_MENU));
     auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(d.m_pChildDialog);
     ASSERT_NE(pQuestion, nullptr);
     EXPECT_EQ(pQuestion->m_nID, g_pLocalTextManager->FindByTag(pszKey));
-    Send(d, plat::WM_CHAR, static_cast<unsigned char>(answer), 0);
+    if (answer == 'Y' || answer == 'N')
+      Click(d, Centre(*pQuestion, answer == 'Y' ? 0 : 1));
+    else
+      Send(d, plat::WM_CHAR, static_cast<unsigned char>(answer), 0);
     Frames(d, 1);
   }
 };
@@ -149,7 +154,13 @@ TEST_F(EscMenuTest, NoToTheMainMenuLeavesTheMenuOpenYesLeavesAfterTheButtonsSlid
     EXPECT_TRUE(d->m_bOpening) << VariantName(c.v);
     EXPECT_FALSE(d->IsCloseRequested());
     EXPECT_EQ(d->GetSprite(ESCMENU_MAIN_MENU)->m_nX, x) << "the buttons stay in place";
-    AnswerQuestion(*d, c.pszKey, 'y');
+    AnswerQuestion(*d, c.pszKey, 'N');
+    EXPECT_EQ(d->m_pChildDialog, nullptr) << VariantName(c.v) << ": a click on No answers";
+    Frames(*d, 30);
+    EXPECT_FALSE(d->IsCloseRequested());
+    // Yes clicked: the roll-over buttons of the builds whose pictures have two cells answer too.
+    AnswerQuestion(*d, c.pszKey, 'Y');
+    EXPECT_EQ(d->m_pChildDialog, nullptr) << VariantName(c.v) << ": a click on Yes answers";
     EXPECT_FALSE(d->IsCloseRequested()) << "the buttons slide away first";
     Frames(*d, 60);
     EXPECT_TRUE(d->IsCloseRequested()) << VariantName(c.v);

@@ -150,7 +150,7 @@ forward_fast
 # and in some the armies come to stand apart: after two minutes the player gives it up as a
 # player would, with the army's Retreat order and Yes to its question, and the army leaving the
 # field ends the battle.
-RETREAT_YES_X=557
+RETREAT_YES_X=523   # the Yes button left of its centred word
 RETREAT_YES_Y=446
 retreat_fast() {
   e2e_click 1086 86

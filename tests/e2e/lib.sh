@@ -319,11 +319,12 @@ e2e_battle_runs() {
 # with "end" as the second argument, its first option (go on watching), its button, and then the
 # End button that the battle shows at the top right. Sets E2E_RC to the program's exit code.
 # Where the dialog of the 1024 x 768 window puts its options (boxes left of their texts) and its
-# OK button, and the colours of that button and of a chosen option's box:
+# OK button (a point left of its centred word), and the colours of that button and of a chosen
+# option's box:
 E2E_END_OPTIONS_Y=379
 E2E_END_WATCH_X=387
 E2E_END_LEAVE_X=512
-E2E_END_OK_X=453
+E2E_END_OK_X=417
 E2E_END_OK_Y=545
 E2E_END_OK=214,178,90
 E2E_END_CHOSEN=93,87,90     # the inside of the box of the option chosen (the first at first)
@@ -401,7 +402,7 @@ e2e_menu_exit() {
 }
 
 # The pause menu's buttons and the question's Yes, at rest, in the screenshot NAME: the dark gold
-# line inside the Main menu button and the corner of the Yes button, and the area around each
+# line inside the Main menu button and the Yes button left of its word, and the area around each
 # unchanged in three screenshots.
 E2E_BUTTON=112,80,30
 e2e_pause_menu_ready() {
@@ -409,7 +410,7 @@ e2e_pause_menu_ready() {
   e2e_part_settled "$1" 300x300+750+250 15 "the pause menu"
 }
 e2e_question_ready() {
-  e2e_wait_pixel "$WIN" 590 483 is "$E2E_YES_BUTTON" 20
+  e2e_wait_pixel "$WIN" 560 483 is "$E2E_YES_BUTTON" 20
   e2e_part_settled "$1" 300x120+440+430 15 "the question"
 }
 # The options dialog at rest in the screenshot NAME: the dark gold line inside its return button at
@@ -506,14 +507,14 @@ e2e_wait_window_size() {
 
 # The campaign map's dialogs stand in a gold frame from (213, 171); a pixel of its left edge,
 # brighter than any ground of the map, tells that one is up. Questions carry Yes and No below
-# their text (a corner of the Yes button where it stands).
+# their text (the Yes button left of its centred word where it stands).
 E2E_YES_BUTTON=214,176,88
 e2e_dialog_up() {
   local r g
   IFS=, read -r r g _ <<<"$(e2e_pixel "$WIN" 216 400)"
   [ "${r:-0}" -ge 240 ] && [ "${g:-0}" -ge 200 ]
 }
-e2e_is_question() { [ "$(e2e_pixel "$WIN" 590 483)" = "$E2E_YES_BUTTON" ]; }
+e2e_is_question() { [ "$(e2e_pixel "$WIN" 560 483)" = "$E2E_YES_BUTTON" ]; }
 # Turns the dialog over the map away as a player would: a question with N, anything else with a
 # click at (x, y) inside it. Returns once the inside of the frame has changed, or once the
 # function named third (if any) says so; fails after about 15 seconds.

@@ -21,7 +21,7 @@ e2e_shot menu 3000
 xdotool key ctrl+r
 # The picker's gold frame and its OK button at rest, then its first row (the sample replay) and OK.
 e2e_wait_pixel "$WIN" 204 300 is 250,218,131 10
-e2e_wait_pixel "$WIN" 664 430 is 214,176,88 10
+e2e_wait_pixel "$WIN" 630 430 is 214,176,88 10   # left of the centred word
 e2e_click 400 215
 sleep 0.3
 e2e_click 664 430

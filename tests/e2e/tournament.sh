@@ -4,8 +4,8 @@
 # with the clans' flags in their places; a click on one clan's flag makes it the player's (its
 # banner and Rest show), a click on another makes it the opponent (Attack shows), and Attack hands
 # the battle of the two capitals to the deployment screen. From there the pause menu's Main menu,
-# its question answered with the Y key, leads back to the main menu, whose Exit shows the farewell
-# screen, which a key ends with exit code 0.
+# its question answered with a click on Yes, leads back to the main menu, whose Exit shows the
+# farewell screen, which a key ends with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 E2E_WINDOW_NAME=Ulvo
@@ -81,7 +81,8 @@ e2e_part_settled deployment all 15 "the deployment screen"
 e2e_alive
 
 # Back: Esc opens the pause menu, whose Main menu panel (at (700, 290)) slides in; the question
-# in its gold frame follows a click on it, and Y answers it.
+# in its gold frame follows a click on it, and a click on its Yes button (90 x 20 at (543, 271),
+# the question at (213, 171)) answers it.
 PAUSE_PANEL=43,31,23
 xdotool key Escape
 e2e_wait_pixel "$WIN" 700 290 is "$PAUSE_PANEL"
@@ -89,7 +90,8 @@ e2e_part_settled pause 330x150+690+180 15 "the pause menu"
 e2e_click 900 290               # Main menu
 for _ in $(seq 1 100); do e2e_dialog_up && break; e2e_alive; sleep 0.2; done
 e2e_dialog_up || e2e_fail "no question after Main menu"
-xdotool key y
+e2e_part_settled question 220x30+535+266 15 "the question's buttons"
+e2e_click 588 281               # Yes
 ulvo_menu_ready 60
 e2e_alive
 

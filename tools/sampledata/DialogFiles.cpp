@@ -78,6 +78,7 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
 
 std::vector<DialogPicture> DialogPictures() {
   const int kPlainCells = (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) ? 3 : 2;
+  const int buttonWidth = GAME_IsIrda() ? kIrdaQuestionButtonWidth : kQuestionButtonWidth;
   std::vector<DialogPicture> out = {
       // Questions, text entry and the formation prompt. The Ulvo table lists no plain question
       // background (its questions take the second): asking it would log an unknown id.
@@ -88,8 +89,8 @@ std::vector<DialogPicture> DialogPictures() {
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set
       // their two buttons 75 pixels apart. They are the after-battle screen's OK button too, at
       // y 747: 20 high, they end on the screen.
-      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
-      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 20, ButtonCells(), 1, true, kDarkKey},
+      {FILE_GetFileName(215), buttonWidth, 20, ButtonCells(), 1, true, kDarkKey},
+      {FILE_GetFileName(216), buttonWidth, 20, ButtonCells(), 1, true, kDarkKey},
       // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
       // and down in the text entry, 65 across in the questions): it ends before them.
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},

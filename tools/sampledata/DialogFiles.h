@@ -20,6 +20,10 @@ constexpr int kQuestionPanelWidth = 600;
 constexpr int kQuestionPanelHeight = 340;
 constexpr int kDefaultPanelWidth = 811;
 constexpr int kDefaultPanelHeight = 340;
+// The cell width of the questions' ok and cancel buttons (files 215 and 216) outside Irda, whose
+// questions set their two buttons 75 pixels apart and so take narrower ones.
+constexpr int kQuestionButtonWidth = 90;
+constexpr int kIrdaQuestionButtonWidth = 70;
 
 // One picture: its game path (variant folder included), cell size and cells.
 struct DialogPicture {

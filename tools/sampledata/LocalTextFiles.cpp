@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/DialogFiles.h"
 #include "sampledata/PersonFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -2875,10 +2876,24 @@ Layout MakeLayout() {
   return layout;
 }
 
+// The labels that the questions copy onto their ok, yes, no and cancel buttons at the buttons'
+// left edge: as wide as the buttons' cells and centred, the word stands in the middle of its
+// button. (Irda's narrower buttons share the file: there it stands a little right of the middle.)
+bool IsButtonLabel(const std::string& tag) {
+  static const std::set<std::string> kLabels = {
+      "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES",  "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK",
+      "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO",   "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL",
+      "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_YES", "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK",
+      "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_NO",  "LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL"};
+  return kLabels.count(tag) != 0;
+}
+
 bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* error) {
   std::u16string text = u"\uFEFF";
+  const std::string labelFields = ";" + std::to_string(kQuestionButtonWidth) + ";30;Default;CENTRE";
   for (const Block& b : layout.blocks) {
-    text += plat::AnsiToWide("LUID_" + b.tag + ";400;30;Default\r\n");
+    text += plat::AnsiToWide("LUID_" + b.tag + (IsButtonLabel(b.tag) ? labelFields : ";400;30;Default") +
+                             "\r\n");
     text += plat::AnsiToWide(b.text + "\r\n");
   }
   const std::string path = FILE_GetFileName(kLocalTextFileId);

@@ -184,15 +184,18 @@ void CDDSprite::SetAlpha(float fAlpha) {
 bool CDDSprite::PtIsTransparent(int32_t x, int32_t y) const {
   LogMessage(LOG_TRACE, "CDDSprite::PtIsTransparent(%d, %d)\n", x, y);
   if (!m_pImageSet) return true;
+  // A cell outside the set has no rectangle: the point is then read from the picture's top-left
+  // cell. A roll-over button of a two-cell picture shows its third cell while it is pressed, and
+  // the release over it must still hit it.
   CRect2i rcCell;
-  if (m_nRow < 0 || m_nColumn < 0 || m_nRow >= m_pImageSet->m_nRows ||
-      m_nColumn >= m_pImageSet->m_nCols)
-    return true;  // a cell outside the set draws nothing
-  m_pImageSet->GetSrcRect(m_nRow, m_nColumn, &rcCell);
+  const bool bInSet = m_nRow >= 0 && m_nColumn >= 0 && m_nRow < m_pImageSet->m_nRows &&
+                      m_nColumn < m_pImageSet->m_nCols;
+  if (bInSet) m_pImageSet->GetSrcRect(m_nRow, m_nColumn, &rcCell);
   int32_t px = (m_dwFlags & RF_MIRRORED) ? rcCell.m_nRight - 1 - x : x + rcCell.m_nLeft;
   int32_t py = y + rcCell.m_nTop;
   if (const CImageShrinkData* pShrink = m_pImageSet->m_pShrinkData) {
-    if (static_cast<uint32_t>(m_nRow) >= pShrink->m_nRows ||
+    // The kept rectangles exist only for the set's own cells.
+    if (!bInSet || static_cast<uint32_t>(m_nRow) >= pShrink->m_nRows ||
         static_cast<uint32_t>(m_nColumn) >= pShrink->m_nCols)
       return true;
     const CRect2i& rcKept = pShrink->m_aaContentRects[m_nRow][m_nColumn];

@@ -146,9 +146,10 @@ TEST(DDSpriteTest, HitTestPixelsHiddenIgnoredAndChildren) {
 
   s.SetColumn(1);  // the second cell has the same pattern
   EXPECT_TRUE(s.HitTest({15, 11}, false, false, false));
-  s.SetColumn(2);  // outside the set: shows nothing
-  EXPECT_FALSE(s.HitTest({15, 11}, false, false, false));
-  EXPECT_TRUE(s.HitTest({15, 11}, true, false, false));
+  s.SetColumn(2);  // outside the set: the point is read from the first cell
+  EXPECT_TRUE(s.HitTest({15, 11}, false, false, false));
+  EXPECT_FALSE(s.HitTest({11, 11}, false, false, false));
+  EXPECT_TRUE(s.HitTest({11, 11}, true, false, false));
   s.SetColumn(0);
 
   s.m_bIgnoreHits = true;
@@ -345,7 +346,9 @@ TEST(DDCmdBtnTest, TwoColumnButtonGreysIntoThePressedCell) {
 }
 
 TEST(DDCmdBtnTest, RolloverButtonStatesAndCaptionPlacement) {
-  std::unique_ptr<CDDImageSet> set(MakeSet(1, 1, 2, 4, 4));  // no third column
+  // No third column; the top-left pixel of the first cell is clear.
+  std::unique_ptr<CDDImageSet> set(
+      MakeSet(1, 1, 2, 4, 4, [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFFFu; }));
   CDDRolloverCmdBtn b(1, 10, 10, 0, set.get(), true, CPoint2i(2, 1));
   auto* normal = new CTextBlock;
   auto* pressed = new CTextBlock;
@@ -366,8 +369,12 @@ TEST(DDCmdBtnTest, RolloverButtonStatesAndCaptionPlacement) {
   EXPECT_EQ(b.GetCaption(), pressed);
   EXPECT_EQ(pressed->m_nX, 6);
   EXPECT_EQ(pressed->m_nY, 6);
-  EXPECT_TRUE(b.PtIsTransparent(1, 1));  // column 2 of a two-column set shows nothing
-  EXPECT_FALSE(b.HitTest({11, 11}, false, false, false));
+  // Column 2 of a two-column set has no cell: the point is read from the top-left cell, so the
+  // release over the pressed button still hits it.
+  EXPECT_TRUE(b.PtIsTransparent(0, 0));
+  EXPECT_FALSE(b.PtIsTransparent(1, 1));
+  EXPECT_FALSE(b.HitTest({10, 10}, false, false, false));
+  EXPECT_TRUE(b.HitTest({11, 11}, false, false, false));
 
   static_cast<CDDCmdBtn&>(b).SetPressed(false);
   EXPECT_EQ(b.GetColumn(), 0);
