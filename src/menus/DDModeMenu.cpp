@@ -304,7 +304,8 @@ bool CDDModeMenu::HandleReplayPickerClosing(CDDDialog* pDialog) {
   if (!pPicker || !(pPicker->m_bRandom || pPicker->m_bChosen) || !pPicker->m_szName[0])
     return false;
   auto* pBattle = new CBattleInfo;
-  std::strncpy(pBattle->m_szReplayName, pPicker->m_szName, sizeof pBattle->m_szReplayName - 1);
+  static_assert(sizeof pBattle->m_szReplayName >= sizeof pPicker->m_szName);
+  std::memcpy(pBattle->m_szReplayName, pPicker->m_szName, sizeof pPicker->m_szName);
   pBattle->m_szReplayName[sizeof pBattle->m_szReplayName - 1] = 0;
   pBattle->m_bPlayReplay = true;
   pBattle->m_bLoopReplays = pPicker->m_bRandom;
