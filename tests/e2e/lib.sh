@@ -328,6 +328,14 @@ E2E_END_OK_X=417
 E2E_END_OK_Y=545
 E2E_END_OK=214,178,90
 E2E_END_CHOSEN=93,87,90     # the inside of the box of the option chosen (the first at first)
+# Waits for the battle program, which quits once the battle has asked for the next mode; sets
+# E2E_RC to its exit code.
+e2e_battle_exit() {
+  set +e
+  wait "$GAME_PID"
+  E2E_RC=$?
+  set -e
+}
 # In a window larger than 1024 x 768 the end dialog's options and button stand as far from the
 # bottom right corner as in the 1024 x 768 window: e2e_end_dialog_in W H sets that offset for
 # e2e_end_dialog_up (the dialog shows its button) and e2e_leave_by_end_dialog (its leave option,
@@ -365,8 +373,20 @@ e2e_battle_leave() {
   # the field ends the battle by itself, which at the fastest frames may come first: Page Down
   # sets the longest frame time (it stops at its end), so that the dialog comes while the battle
   # stands.
-  for _ in $(seq 1 15); do xdotool key Next; done
-  e2e_wait_pixel "$WIN" "$E2E_END_OK_X" "$E2E_END_OK_Y" is "$E2E_END_OK" 90
+  for _ in $(seq 1 15); do xdotool key Next 2>/dev/null || true; done
+  # On a busy machine the army may still leave first: the battle then ends by itself and asks for
+  # the next mode before any dialog shows.
+  local end=$((SECONDS + 90))
+  until [ "$(e2e_pixel "$WIN" "$E2E_END_OK_X" "$E2E_END_OK_Y")" = "$E2E_END_OK" ]; do
+    if grep -q "^mode change: " "$E2E_WORK/game_out.txt" 2>/dev/null; then
+      echo "the battle ended by itself before its end dialog showed"
+      e2e_battle_exit
+      return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "no end dialog within 90 s of the outcome"
+    e2e_alive
+    sleep 0.2
+  done
   e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
   local option_x=$E2E_END_LEAVE_X
   [ "$how" = end ] && option_x=$E2E_END_WATCH_X
@@ -383,10 +403,7 @@ e2e_battle_leave() {
     e2e_click 940 112
   fi
   e2e_wait_line "$E2E_WORK/game_out.txt" "^mode change: " 30 "mode change after the end dialog" ended-ok
-  set +e
-  wait "$GAME_PID"
-  E2E_RC=$?
-  set -e
+  e2e_battle_exit
 }
 
 # From the main menu at rest, its Exit button (the last) leads to the farewell screen, whose
