@@ -102,13 +102,15 @@ void CDDModeWrld::ExecuteEventAction(int nAction) {
   const int32_t nAmount = e.m_anInts[0];
   switch (nAction) {
     case 0:
-      // The castle's display name becomes the event's first text (castles off the map have none).
+      // The castle's display name becomes the event texts' first castle parameter, where the
+      // texts read it (castles off the map have none). The entry's castle, when it names one,
+      // still takes that parameter when the texts are filled.
       if (const CCastle* pCastle = c.m_castleList.FindByID(e.m_nSubjectID); pCastle && !pCastle->IsSpecialCastle()) {
         const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->m_strName));
         std::u16string s = pName && pName->HasText() ? std::u16string(pName->GetText()) : std::u16string();
         if (s.size() > 512) s.resize(512);
         if (!s.empty() && s.back() == u'\n') s.pop_back();
-        e.m_wstrFirstText = s.c_str();
+        c.m_eventRecord.m_textParams.m_aParams[0] = s.c_str();
       }
       break;
     case 1:

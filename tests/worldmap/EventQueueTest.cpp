@@ -4,10 +4,13 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/TextBlock.h"
 #include "nations/EventQueue.h"
 #include "nations/EventRecord.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "shell/NameLookup.h"
 #include "WorldMapTestSupport.h"
 
 namespace {
@@ -128,6 +131,24 @@ TEST_F(EventQueueTest, AGovernorRebelsByAnEventOnlyWhileHisIntegrityStaysWithin9
   EXPECT_NE(pGovernor->m_nNationID, nNation);
   EXPECT_TRUE(pGovernor->IsRuler());
   EXPECT_NE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION, 0u);
+}
+
+TEST_F(EventQueueTest, TheSubjectCastlesNameIsTheTextsFirstCastle) {
+  CCastle* pCastle = C().m_castleList.FindByID(13);
+  ASSERT_NE(pCastle, nullptr);
+  const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName()));
+  ASSERT_TRUE(pName && pName->HasText());
+  std::u16string strName(pName->GetText());
+  if (!strName.empty() && strName.back() == u'\n') strName.pop_back();
+  ASSERT_FALSE(strName.empty());
+  C().m_eventRecord.m_textParams.Clear();
+  Define(504, {0, -1});
+  Queue(504, EVENT_SUBJECT_CASTLE, 13);
+  W().TriggerNextEvent();
+  // The texts name it by their [C1] tag.
+  char16_t out[256];
+  C().m_eventRecord.m_textParams.Substitute(u"at [C1]", out, 256);
+  EXPECT_EQ(std::u16string(out), u"at " + strName);
 }
 
 }  // namespace
