@@ -470,10 +470,14 @@ void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {
   if (!IsKeyOf(pDialog, kMerchantItemQuestion) && !IsKeyOf(pDialog, kMerchantItemQuestionIrda))
     return;
   const bool bIrda = GAME_IsIrda();
+  const char* const pszMovesOn = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NO"
+                                       : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO";
   const char* pszKey = nullptr;
-  if (!pOffer->m_bYes) {
-    pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NO"
-                   : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO";
+  CSpecialItem* pItem = m_pCampaignData->m_specialItemList.FindById(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
+  if (!pOffer->m_bYes || !pItem) {
+    // An item gone since the offer is neither bought nor paid for, and the player is not told
+    // he bought it: the merchant moves on as after a No.
+    pszKey = pszMovesOn;
   } else if (PlayerMoney() < pDialog->m_anOwnerData[WRLD_DLG_VALUE2]) {
     pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD"
              : (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY)
@@ -482,13 +486,9 @@ void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {
   } else {
     pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_YES"
                    : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES";
-    // An item gone since the offer is neither bought nor paid for.
-    if (CSpecialItem* pItem =
-            m_pCampaignData->m_specialItemList.FindById(pDialog->m_anOwnerData[WRLD_DLG_VALUE1])) {
-      (void)PayFromPlayerMoney(pDialog->m_anOwnerData[WRLD_DLG_VALUE2]);
-      pItem->GiveToNation(m_pCampaignData->m_nPlayerNationID);
-      pItem->m_bClaimed = true;
-    }
+    (void)PayFromPlayerMoney(pDialog->m_anOwnerData[WRLD_DLG_VALUE2]);
+    pItem->GiveToNation(m_pCampaignData->m_nPlayerNationID);
+    pItem->m_bClaimed = true;
   }
   ShowEventAnswer(3724, pszKey, false);
 }

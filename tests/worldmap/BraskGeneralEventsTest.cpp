@@ -321,8 +321,10 @@ TEST_F(BraskGeneralEventsTest, TheMerchantSellsAnItemOnlyForTheMoneyAndAnItemGon
   offer(pItem->m_nID, 400, false);
   EXPECT_EQ(pPlayer->m_nTreasury, 500);
   EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO"));
-  offer(-77, 400, true);  // the item is gone
+  offer(-77, 400, true);  // the item is gone: nothing is paid, and nothing said bought
   EXPECT_EQ(pPlayer->m_nTreasury, 500);
+  EXPECT_FALSE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES"));
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO"));
   offer(pItem->m_nID, 400, true);
   EXPECT_EQ(pPlayer->m_nTreasury, 100);
   EXPECT_EQ(pItem->m_nNationID, kPlayer);
