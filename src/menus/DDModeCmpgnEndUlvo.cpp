@@ -394,8 +394,13 @@ void CDDModeCmpgnEndUlvo::AskHowToContinue() {
   const bool bTakenOver = pEndRuler && pEndRuler->m_nRemovalCause == CMPGNEND_CAUSE_NATION_TAKEN_OVER;
   if (pNation && !bTakenOver) {
     CPersonList family, heirs;
-    pNation->GetRulersFamily(family);
     const bool bEveryone = (g_dwGameFlags2 & 0x10) != 0;
+    // A ruler who fell has left his post, and his nation has no ruler whose family could be
+    // asked: his own family is then the one to choose from (his sons first of all).
+    if (pNation->GetRuler(false) || !pEndRuler)
+      pNation->GetRulersFamily(family);
+    else
+      pEndRuler->GetRelatives(family, bEveryone, false, true, false);
     for (CPerson* p : family.m_lstPersons)
       if (p && p->m_bAlive && p->IsAdult() && p->m_nNationID == pNation->m_nID && (bEveryone || p->m_bMale) &&
           p != pEndRuler)

@@ -377,6 +377,34 @@ TEST_F(CampaignEndTest, ASuccessorContinuesTheCampaignOnTheMap) {
   EXPECT_LT(pOld->GetPopularity(false), nOldPopularity);
 }
 
+TEST_F(CampaignEndTest, TheSonOfARulerFallenInBattleSucceedsHim) {
+  CCampaignData* c = Campaign();
+  CNation* pNation = c->m_nationList.GetNationByID(kPlayerNation);
+  CPerson* pRuler = c->m_personList.FindById(kRulerID);
+  ASSERT_EQ(pNation->GetRuler(false), pRuler);
+  // An unpopular son with no post: the office holders, who stand in for a missing family,
+  // would never name him.
+  CPerson* pSon = c->CreatePerson(30200);
+  pSon->m_nNationID = kPlayerNation;
+  pSon->m_bMale = 1;
+  pSon->m_nBirthYear = c->m_date.m_nYear - 30;
+  pSon->m_nFatherID = kRulerID;
+  pNation->GetCapital()->TransferPerson(pSon);
+  pRuler->m_bAlive = false;
+  pRuler->m_nRemovalCause = 9;
+  c->m_nFallenPlayerRulerID = kRulerID;
+  ASSERT_EQ(pNation->GetRuler(false), nullptr) << "the fallen ruler has left his post";
+  auto screen = Open(c);
+  Click(*screen, CMPGNEND_RETURN);
+  ASSERT_NE(dynamic_cast<CDDDlgSuccessorSel*>(screen->m_pCurrentDialog), nullptr);
+  ASSERT_EQ(screen->m_listCandidates.GetCount(), 1);
+  EXPECT_EQ(screen->m_listCandidates.m_lstPersons.front(), pSon);
+  EXPECT_TRUE(screen->m_bHasHeirs);
+  Answer(*screen, 1);
+  ASSERT_EQ(NextMode(*screen), MODE_WRLD);
+  EXPECT_EQ(pNation->GetRuler(false), pSon);
+}
+
 TEST_F(CampaignEndTest, EveryOtherAnswerLeadsToTheMainMenu) {
   struct Case {
     const char* what;
