@@ -38,10 +38,15 @@ bool CDDModeWrld::FormThreeClanAlliance() {
     CNation* x;
     CNation* y;
   } pairs[] = {{q, t}, {q, v}, {t, v}, {t, q}, {v, t}, {v, q}};
-  for (const auto& p : pairs) {
+  // The second three pairs are the first three the other way round.
+  constexpr size_t kFirstReversed = 3;
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const auto& p = pairs[i];
     if (p.x->IsAtWarWith(p.y)) (void)p.x->MakePeace(p.y, 1, nullptr, 1.0, 0.0);
     if (!p.x->IsMilitaryAlly(p.y)) (void)p.x->SignMilitaryTreaty(p.y, 15, 1.0, nullptr, 0.0, false);
-    p.x->AdjustFriendship(p.y, 70, 1024);
+    // Two nations share one friendship: each pair's rises by 70 once, on its first turn (the
+    // turn the other way round would add another 70 to the same value).
+    if (i < kFirstReversed) p.x->AdjustFriendship(p.y, 70, 1024);
   }
   return true;
 }

@@ -362,12 +362,21 @@ TEST_F(BraskGeneralEventsTest, TheThreeClanAllianceComesLateOnAHighRollToOthersC
 TEST_F(BraskGeneralEventsTest, YesToTheVelmarAllianceAlliesTheThreeAndQueuesTheWeddingsNews) {
   CNation* q = Nation(10);
   CNation* v = Nation(12);
+  CNation* t = Nation(11);
   q->m_setAtWar.Insert(12);
   v->m_setAtWar.Insert(10);
   const int nFriendship = q->GetFriendship(v);
+  // Two allies already, at peace and cool towards each other: the alliance only warms them,
+  // by 70 for the pair.
+  q->m_setMilitaryTreaties.Insert(11);
+  t->m_setMilitaryTreaties.Insert(10);
+  q->AdjustFriendship(t, 10 - q->GetFriendship(t), 0);
+  ASSERT_EQ(t->GetFriendship(q), 10);
   auto* pQuestion = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE", 10035,
                                            WRLD_EVENT_VELMAR);
   Answer(dynamic_cast<CDDDlgConfirm*>(pQuestion), true);
+  EXPECT_EQ(q->GetFriendship(t), 80);
+  EXPECT_EQ(t->GetFriendship(q), 80);
   EXPECT_FALSE(q->IsAtWarWith(v));
   EXPECT_TRUE(q->HasMilitaryTreatyWith(v));
   EXPECT_TRUE(v->HasMilitaryTreatyWith(Nation(11)));
