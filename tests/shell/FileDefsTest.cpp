@@ -484,17 +484,18 @@ TEST_F(FileDefsTest, DerivedShadowsExistExactlyWhereTheirBasesDo) {
 }
 
 // A caller may keep the names it was answered: a later answer of the same table, or of the
-// variant-folder helper, leaves an earlier one as it was.
+// variant-folder helper, leaves an earlier one saying what it said.
 TEST_F(FileDefsTest, AnswersKeptAcrossCallsStayTheirOwn) {
   SetVariant(EGameVariant::Brask);
   const auto first = FILE_GetFileName(2341);
+  const std::string firstSaid(first);
   const auto second = FILE_GetFileName(2341 + 1);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first, FILE_GetFileName(2341));
+  EXPECT_EQ(std::string(first), firstSaid);
+  EXPECT_NE(std::string(first), std::string(second));
   const auto folderA = FILE_AddVariantFolder("a.bmp");
   const auto folderB = FILE_AddVariantFolder("b.bmp");
-  EXPECT_NE(folderA, folderB);
-  EXPECT_EQ(folderA, FILE_AddVariantFolder("a.bmp"));
+  EXPECT_EQ(std::string(folderA), "Brask\\a.bmp");
+  EXPECT_EQ(std::string(folderB), "Brask\\b.bmp");
 }
 
 TEST_F(FileDefsTest, TwoVariantBitsMayChooseDifferently) {
