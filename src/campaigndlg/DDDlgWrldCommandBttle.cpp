@@ -15,11 +15,10 @@ CDDDlgWrldCommandBttle::CDDDlgWrldCommandBttle(CPoint2i ptPosition, CNation* /*p
                                                int32_t /*nDefendingGeneralID*/, uint32_t dwButtonFlags,
                                                bool bRollover)
     : CDDDlgConfirm(ptPosition,
-                    // The paths share one buffer: each is copied before the next is looked up.
-                    std::string(FILE_GetFileName(pCastle ? COMMAND_BATTLE_CASTLE_BACKGROUND
-                                                         : COMMAND_BATTLE_FIELD_BACKGROUND)).c_str(),
-                    std::string(FILE_GetFileName(kOkButtonFile)).c_str(),
-                    std::string(FILE_GetFileName(kCancelButtonFile)).c_str(), CPoint2i(65, 27),
+                    FILE_GetFileName(pCastle ? COMMAND_BATTLE_CASTLE_BACKGROUND
+                                             : COMMAND_BATTLE_FIELD_BACKGROUND).c_str(),
+                    FILE_GetFileName(kOkButtonFile).c_str(),
+                    FILE_GetFileName(kCancelButtonFile).c_str(), CPoint2i(65, 27),
                     CPoint2i(333, 298), CPoint2i(433, 298), nTextIndex, -1, -1, -1, -1, dwButtonFlags,
                     bRollover) {}
 

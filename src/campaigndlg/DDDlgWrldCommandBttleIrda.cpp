@@ -96,7 +96,8 @@ int CDDDlgWrldCommandBttleIrda::Init() {
 }
 
 void CDDDlgWrldCommandBttleIrda::AddArmyPanel(CWorldArmy* pArmy, CPoint2i pt) {
-  if (!pArmy) return;
+  // One panel for an army, in the first place it is listed.
+  if (!pArmy || !m_setArmiesShown.insert(pArmy->m_nID).second) return;
   const int32_t A = pArmy->m_nID;
   const bool bIrda = GAME_IsIrda();
   const int t = bIrda || (g_dwGameFlags & kPromptNarrowFlag) ? 140 : 145;

@@ -2,6 +2,9 @@
 // a side share one place (stacked in Irda), the player's first army is chosen to begin with.
 #pragma once
 
+#include <cstdint>
+#include <set>
+
 #include "campaigndlg/DDDlgWrldCommandBttle.h"
 
 // Ids inside the prompt (A an army's id, P its marshal's person id).
@@ -47,4 +50,7 @@ class CDDDlgWrldCommandBttleIrda : public CDDDlgWrldCommandBttle {
   void ShowChosen(int32_t nArmyID, int nFlagCell);
   void ChooseArmy(CWorldArmy* pArmy);
   CPoint2i m_ptPlayerSide;
+  // The armies with a panel: an army listed again would number a second panel's flag, portrait
+  // and texts with the ids of the first.
+  std::set<int32_t> m_setArmiesShown;
 };

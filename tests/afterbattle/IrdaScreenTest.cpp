@@ -368,11 +368,14 @@ TEST_F(IrdaAfbtTest, OkAfterACampaignBattleWritesEveryPersonOfTheSidesIntoThePer
   info->m_nResultFileID = 3733;
   CCampaignData* pCampaign = info->m_pCampaignData;
   CTestIrdaScreen& s = OpenIrda(std::move(info));
+  // Only Irda's own data folder is there, as where Irda alone is installed.
   TempWorkDir dir;
-  std::filesystem::create_directories(std::filesystem::path(dir.Path()) / "Ulvo" / "data" / "cmn");
+  std::filesystem::create_directories(std::filesystem::path(dir.Path()) / "data" / "cmn");
   const CPoint2i ok = Centre(s, 0);
   Click(s, ok.m_nX, ok.m_nY);
   ASSERT_TRUE(s.m_bModeChangeSignalled);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(dir.Path()) / "data" / "cmn" /
+                                               "cmn_data_MultiplayerBattle.per"));
   CPersonList read;
   {
     CFileStream fs;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CampaignDlgTestSupport.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
@@ -105,6 +106,39 @@ TEST_F(CommandBattleTest, OnlyFriendlyFlagsChooseAndOnlyAReleaseOverAPressedButt
   Type(*n, "n");
   EXPECT_TRUE(n->IsCloseRequested());
   EXPECT_FALSE(n->m_bYes);
+}
+
+
+// An army listed twice, on one side or on both, has one panel, in the first place it is listed:
+// a second panel would number its flag, portrait and texts with the first one's ids and put its
+// sprites over the first panel's (the sanitizer build's leak check watches those).
+TEST_F(CommandBattleTest, AnArmyListedTwiceHasOnePanel) {
+  UseVariant(EGameVariant::Irda);
+  CWorldArmy* pTwice = m_own.GetByIndex(1);
+  CWorldArmy* pEnemy = m_enemy.GetByIndex(1);
+  CWorldArmyList once, twice, enemy, enemyAndTwice;
+  once.Add(pTwice);
+  twice.Add(pTwice);
+  twice.Add(pTwice);
+  enemy.Add(pEnemy);
+  enemyAndTwice.Add(pEnemy);
+  enemyAndTwice.Add(pTwice);
+  const int32_t a = pTwice->m_nID;
+  const auto Place = [a](const CDDDialog& d) {
+    const CDDSprite* pFlag = d.GetSprite(a + COMMAND_BATTLE_FLAG);
+    const CTextBlock* pUnits = d.GetTextBlock(a + COMMAND_BATTLE_UNITS);
+    return pFlag && pUnits ? std::vector<int>{pFlag->m_nX, pFlag->m_nY, pUnits->m_nX, pUnits->m_nY}
+                           : std::vector<int>{};
+  };
+  auto single = Prompt(once, enemy, nullptr);
+  auto doubled = Prompt(twice, enemyAndTwice, nullptr);
+  ASSERT_FALSE(Place(*single).empty());
+  EXPECT_EQ(Place(*doubled), Place(*single));
+  EXPECT_EQ(doubled->m_nSelectedArmyID, a);
+  EXPECT_EQ(doubled->GetSprite(a + COMMAND_BATTLE_FLAG)->GetColumn(), 1) << "still the chosen one";
+  // The enemy keeps its own panel.
+  EXPECT_EQ(doubled->GetSprite(pEnemy->m_nID + COMMAND_BATTLE_FLAG)->GetPosition(),
+            single->GetSprite(pEnemy->m_nID + COMMAND_BATTLE_FLAG)->GetPosition());
 }
 
 }  // namespace

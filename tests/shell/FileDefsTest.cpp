@@ -411,7 +411,7 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
   g_pOptions = &options;
   g_nLogThreshold = 101;
   const std::set<int32_t> allowed =
-      Ids("0, 3726, 3733, 9086-9104, 9124-9142, 9317-9339, 9595-9642");
+      Ids("0, 3726, 9086-9104, 9124-9142, 9317-9339, 9595-9642");
   std::set<int32_t> different;
   size_t shared = 0;
   for (int32_t id = 0; id <= 10300; ++id) {
@@ -426,7 +426,7 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
   }
   EXPECT_GT(shared, 3500u);
   for (int32_t id : different) EXPECT_TRUE(allowed.count(id)) << id;
-  for (int32_t id : {0, 3726, 3733, 9086, 9142, 9321, 9339, 9595, 9642})
+  for (int32_t id : {0, 3726, 9086, 9142, 9321, 9339, 9595, 9642})
     EXPECT_TRUE(different.count(id)) << id;
 
   SetVariant(EGameVariant::Irda);
@@ -441,7 +441,9 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
       {3726, "data\\cmn\\cmn_data_DefaultFormationLists.fed"},
       // The multiplayer army record has an Irda path of its own.
       {3730, "data\\cmn\\cmn_saved_multisetup_player_profile.spp"},
-      {3733, "Ulvo\\data\\cmn\\cmn_data_MultiplayerBattle.per"},
+      // A network battle's persons stay in Irda's own data folder: never written into another
+      // variant's shipped set, and found where only Irda is installed.
+      {3733, "data\\cmn\\cmn_data_MultiplayerBattle.per"},
       {3839, "data\\cmn\\profile1\\wrld_data_slot1_saved_game.ste"},
       {9086, "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanCaptainGeneric.bmp"},
       {9321, "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JAPANCaptainGeneric.bmp"},
@@ -484,17 +486,18 @@ TEST_F(FileDefsTest, DerivedShadowsExistExactlyWhereTheirBasesDo) {
 }
 
 // A caller may keep the names it was answered: a later answer of the same table, or of the
-// variant-folder helper, leaves an earlier one as it was.
+// variant-folder helper, leaves an earlier one saying what it said.
 TEST_F(FileDefsTest, AnswersKeptAcrossCallsStayTheirOwn) {
   SetVariant(EGameVariant::Brask);
   const auto first = FILE_GetFileName(2341);
+  const std::string firstSaid(first);
   const auto second = FILE_GetFileName(2341 + 1);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first, FILE_GetFileName(2341));
+  EXPECT_EQ(std::string(first), firstSaid);
+  EXPECT_NE(std::string(first), std::string(second));
   const auto folderA = FILE_AddVariantFolder("a.bmp");
   const auto folderB = FILE_AddVariantFolder("b.bmp");
-  EXPECT_NE(folderA, folderB);
-  EXPECT_EQ(folderA, FILE_AddVariantFolder("a.bmp"));
+  EXPECT_EQ(std::string(folderA), "Brask\\a.bmp");
+  EXPECT_EQ(std::string(folderB), "Brask\\b.bmp");
 }
 
 TEST_F(FileDefsTest, TwoVariantBitsMayChooseDifferently) {
