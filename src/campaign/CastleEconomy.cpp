@@ -456,7 +456,9 @@ int CCastle::GetGarrisonSoldiers(int nKind) const {
 
 int32_t CCastle::GetDefenceStrength() const {
   if (IsEconomyVariant(EGameVariant::Brask) && !g_bBuildClassicWorldMap) {
-    double d = 0.0;
+    // The persons' troops, and the soldiers the castle holds in its pools besides: a garrison
+    // defends the walls whether or not a person leads it.
+    double d = GetGarrisonSoldiers(0);
     for (const CPerson* p : m_personList.m_lstPersons)
       if (p) d += p->GetTroopValue(p->m_nTroopType, -1);
     return TruncToInt(d);

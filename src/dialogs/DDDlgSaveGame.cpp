@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -336,12 +337,20 @@ int CDDDlgSaveGame::HandleDialogClosing(CDDDialog* pChild) {
 
 bool CDDDlgSaveGame::AutoSave(CCampaignData* pCampaign) {
   if (!pCampaign) return false;
-  CDDDlgSaveGameBrask dialog(pCampaign, true);
-  CNation* pNation = dialog.FindPlayerNation();
+  // The variant's own dialog: the slot then reads as the player's own saves of that variant
+  // (the ruler's name, the date keys and the mission number each keeps).
+  std::unique_ptr<CDDDlgSaveGame> pDialog;
+  if (GAME_GetVariant() == EGameVariant::Irda)
+    pDialog = std::make_unique<CDDDlgSaveGameIrda>(pCampaign);
+  else if (GAME_GetVariant() == EGameVariant::Ulvo)
+    pDialog = std::make_unique<CDDDlgSaveGameUlvo>(pCampaign, true);
+  else
+    pDialog = std::make_unique<CDDDlgSaveGameBrask>(pCampaign, true);
+  CNation* pNation = pDialog->FindPlayerNation();
   if (!pNation) return false;
-  dialog.SetSlotName(SAVEGAME_AUTO_SAVE_NAME);
+  pDialog->SetSlotName(SAVEGAME_AUTO_SAVE_NAME);
   CSavedGameSlotInfo info;
-  return dialog.WriteSaveSlotDescriptor(SAVEGAME_AUTO_SAVE_SLOT, &info, pNation);
+  return pDialog->WriteSaveSlotDescriptor(SAVEGAME_AUTO_SAVE_SLOT, &info, pNation);
 }
 
 // ---- Brask (also Pemra and Ozul) ----

@@ -469,17 +469,13 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
       CNationList cand;
       cand.Assign(near95);
       KeepTowards(cand, this, 6);
-      // From the back, passing over the friends and the recent peace partners; the last one
-      // left is taken whatever its values.
+      // From the back, passing over the friends and the recent peace partners. A nation whose
+      // neighbours are all friends or fresh partners in peace picks none: it does not turn on
+      // the last of them just because it is the last.
       auto scan = [&](CNationList& list) -> CNation* {
-        while (list.GetCount() > 1) {
-          const CNation* p = list.m_lstNations.back();
-          if (GetFriendship(p) > 75 || recentPeace.Contains(p->m_nID))
-            list.m_lstNations.pop_back();
-          else
-            break;
-        }
-        return list.IsEmpty() ? nullptr : list.m_lstNations.back();
+        for (auto it = list.m_lstNations.rbegin(); it != list.m_lstNations.rend(); ++it)
+          if (*it && GetFriendship(*it) <= 75 && !recentPeace.Contains((*it)->m_nID)) return *it;
+        return nullptr;
       };
       CNation* pTarget = nullptr;
       int nReasonHere = 32;

@@ -362,7 +362,11 @@ bool CWorldArmy::ConsiderEngagement(const CCastleList& castles, int nMaxCost, bo
   }
 
   if (!pCastle || nCastleCost > nMaxCost) return false;
-  if (nCastleCost >= 810 || !pCommander ||
+  // Only a commander's own recklessness (or no commander) sets out at once. A far castle is
+  // weighed as a near one: a march can end at the walls in the same move, and an army sent
+  // unweighed against a garrison many times its strength was beaten there the cycle it was
+  // raised in.
+  if (!pCommander ||
       (CNation::GetPersonalityValue(pCommander, 2) >= 90 && CNation::GetPersonalityValue(pCommander, 5) <= 75))
     return approach(*pCastle);
   int64_t own = GetStrength(true, true), hostile = 0;

@@ -39,7 +39,8 @@ bool CWorldArmy::ResolveSortie(int& nTroopsLeft, double& dRatioLeft, double& dBa
   CWorldArmyList around;
   for (CCastle* p : c.m_castleList.m_lstCastles) {
     if (!p || p->IsSpecialCastle()) continue;
-    const int64_t nChance = static_cast<int64_t>(p->m_adReligionShare[1] * 100.0);
+    // The castle's defence share (not its share of the second faith) weighs its chance.
+    const int64_t nChance = static_cast<int64_t>(p->GetDefenceShare() * 100.0);
     if (RandomInt(1, 10000, 0, __FILE__, __LINE__) >= nChance * nChance) continue;
     around.Clear(false);
     p->CollectArmiesInRange(kWarMask, p->GetPosition(), around, -1, kSortieReach);
@@ -50,7 +51,7 @@ bool CWorldArmy::ResolveSortie(int& nTroopsLeft, double& dRatioLeft, double& dBa
   }
   if (!pCastle) return false;
 
-  const double dDefence = pCastle->m_adReligionShare[1];
+  const double dDefence = pCastle->GetDefenceShare();
   const int nArmyStrength = around.GetTotalStrength(true, false);
   const int nCastleStrength =
       static_cast<int>(std::clamp(pCastle->m_resource.m_nPopulation * 1.5 * dFactor * dDefence, 0.0, 2.0e9));
@@ -72,6 +73,7 @@ bool CWorldArmy::ResolveSortie(int& nTroopsLeft, double& dRatioLeft, double& dBa
   nTroopsLeft = static_cast<int>(int64_t{nArmyLeft} * GetTroops(-1) / (int64_t{nA} + 1));
   dRatioLeft = static_cast<double>(nArmyLeft) / nA;
   const double dCastleLeft = static_cast<double>(std::clamp(nCastleSurvivors, 0, nC)) / nC;
-  if (dCastleLeft > 0.0) pCastle->AdjustReligionShare(1, -0.25 * dCastleLeft);
+  // The sally costs the castle some of its defence for the sieges to come.
+  if (dCastleLeft > 0.0) pCastle->AdjustShare(1, -0.25 * dCastleLeft);
   return true;
 }

@@ -620,6 +620,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
   // Every nation, the player's included, is played by the computer (the headless campaign).
   bool m_bAllNationsByComputer = false;
+  // Sets the switch and at once gives the player's nation of the campaign held to the computer
+  // (or back to the player): a campaign started or loaded under the switch is the computer's
+  // from the first moment, not only from its nation's first turn.
+  void SetAllNationsByComputer(bool bOn);
 
   // Computer turns and engagements
   // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp and

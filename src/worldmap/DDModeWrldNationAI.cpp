@@ -42,6 +42,12 @@ constexpr uint32_t kGameFlags2RulersMarry = 0x8;
 const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
 
+void CDDModeWrld::SetAllNationsByComputer(bool bOn) {
+  m_bAllNationsByComputer = bOn;
+  if (!m_pCampaignData) return;
+  if (CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID)) pPlayer->m_bAIControlled = bOn;
+}
+
 void CDDModeWrld::RunNationAI(CNation& nation) {
   if (!m_pCampaignData || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;

@@ -232,9 +232,12 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   CWorldArmy* a = Army(m_home, 101, 2000, 0, 18);
   CWorldArmy* ally = Army(m_second, 102, 1000, 1, 18);  // joins the strength around the castle
   a->GetCommander()->m_nLeadership = 60;
-  m_fortress->m_adReligionShare[0] = 0.0;
-  m_fortress->m_adReligionShare[1] = 1.0;
-  m_fortress->m_adReligionShare[2] = 0.0;
+  // The defence share alone weighs the sally; the faith shares do not.
+  for (double& w : m_fortress->m_adPolicyWeight) w = 0.0;
+  m_fortress->m_adPolicyWeight[1] = 1.0;
+  m_fortress->m_adReligionShare[0] = 0.5;
+  m_fortress->m_adReligionShare[1] = 0.0;
+  m_fortress->m_adReligionShare[2] = 0.5;
   m_fortress->m_resource.m_nPopulation = 4000;
   CPerson* governor = m_small.AddPerson(301, m_fortress, PERSON_JOB_GOVERNOR);
   governor->m_nLeadership = 80;
@@ -251,13 +254,17 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   const SExpected e = ExpectSortie(*a, around, 6000, CommanderFactor(*a), dCastleFactor);
   CheckSortie(*a, e);
   // The castle's defence share falls by a quarter of the share of its strength left.
-  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[1], 1.0 - 0.25 * e.dCastleLeft);
+  ASSERT_GT(e.dCastleLeft, 0.0);
+  EXPECT_DOUBLE_EQ(m_fortress->GetDefenceShare(), 1.0 - 0.25 * e.dCastleLeft);
+  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[1], 0.0);
+  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[0], 0.5);
 }
 
 TEST_F(CastleArmySupportTest, SortieWithoutLeaderAwayFromTheCapital) {
   CWorldArmy* a = Army(m_home, 101, 500, 0, 19);
   m_sortie->m_nCapitalID = 7;  // the sortie nation's capital is elsewhere: a quarter of the strength
-  m_fortress->m_adReligionShare[1] = 1.0;
+  for (double& w : m_fortress->m_adPolicyWeight) w = 0.0;
+  m_fortress->m_adPolicyWeight[1] = 1.0;
   m_fortress->m_resource.m_nPopulation = 1000;
   CWorldArmyList around;
   around.Add(a);
@@ -265,7 +272,8 @@ TEST_F(CastleArmySupportTest, SortieWithoutLeaderAwayFromTheCapital) {
 }
 
 TEST_F(CastleArmySupportTest, NoSortie) {
-  m_fortress->m_adReligionShare[1] = 1.0;
+  for (double& w : m_fortress->m_adPolicyWeight) w = 0.0;
+  m_fortress->m_adPolicyWeight[1] = 1.0;
   m_fortress->m_resource.m_nPopulation = 1000;
   CWorldArmy* a = Army(m_home, 101, 500, 0, 19);
   int nTroops = 123;
@@ -287,13 +295,14 @@ TEST_F(CastleArmySupportTest, NoSortie) {
   m_sortie->m_setAtWar.Insert(1);
   m_own->m_setAtWar.Insert(2);
   // No castle sallies: no defence share, or the army out of reach.
-  m_fortress->m_adReligionShare[1] = 0.0;
-  EXPECT_FALSE(Sortie());
+  m_fortress->m_adPolicyWeight[1] = 0.0;
   m_fortress->m_adReligionShare[1] = 1.0;
+  EXPECT_FALSE(Sortie());
+  m_fortress->m_adPolicyWeight[1] = 1.0;
   a->m_ptLocation = Cell(0, 60);
   EXPECT_FALSE(Sortie());
   EXPECT_EQ(nTroops, 123);
-  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[1], 1.0);
+  EXPECT_DOUBLE_EQ(m_fortress->GetDefenceShare(), 1.0);
   // No sortie nation at all.
   a->m_ptLocation = Cell(0, 19);
   m_small.m_campaign.m_nationList.m_lstNations.remove(m_sortie);

@@ -6,6 +6,7 @@
 #include "campaign/TroopLimits.h"
 #include "foundation/math/MathLib.h"
 #include "nations/WorldArmy.h"
+#include "shell/GameFlags.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 #include "support/Variants.h"
@@ -398,6 +399,29 @@ TEST_F(CastleEconomyTest, BestGeneralAndDefence) {
   EXPECT_GT(m_castle->GetDefenceStrength(), 600);
   pArmy->m_nCommanderID = -1;  // without commander an army adds nothing
   EXPECT_EQ(m_castle->GetDefenceStrength(), 600);
+}
+
+// Brask's second map counts the persons' troops and the garrison in the pools together, without
+// the supply ratio: an empty castle has no defence, a garrison without persons has its soldiers'.
+TEST_F(CastleEconomyTest, SecondMapDefenceCountsPersonsAndGarrison) {
+  SetVariantFlag(EGameVariant::Brask);
+  ScopedValue<bool> secondMap(g_bBuildClassicWorldMap, false);
+  m_castle->m_personList.Clear(false);
+  CCastleResource& r = m_castle->m_resource;
+  r.m_nSupplies = 0;
+  EXPECT_EQ(m_castle->GetDefenceStrength(), 0);
+  r.m_nHeavyInfantry = 100;
+  r.m_nArchers = 200;
+  EXPECT_EQ(m_castle->GetDefenceStrength(), 300);
+  CPerson* p = m_small.AddPerson(101, m_castle, PERSON_JOB_GENERAL);
+  p->m_nTroopType = 0;
+  p->m_nTroopCount = 50;
+  const double dPerson = p->GetTroopValue(0, -1);
+  ASSERT_GT(dPerson, 0.0);
+  EXPECT_EQ(m_castle->GetDefenceStrength(),
+            static_cast<int>(m_castle->GetGarrisonSoldiers(0) + dPerson));
+  r.m_nHeavyInfantry = r.m_nArchers = 0;
+  EXPECT_EQ(m_castle->GetDefenceStrength(), static_cast<int>(dPerson));
 }
 
 TEST_F(CastleEconomyTest, UnitTypesAndFactors) {

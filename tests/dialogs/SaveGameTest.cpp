@@ -321,4 +321,35 @@ TEST_F(SaveGameTest, TheAutomaticSaveWritesTheFifthSlotAsAutoSave) {
   EXPECT_FALSE(Visible(load, LOADGAME_LATEST + 1));
 }
 
+// The automatic save writes the slot as the variant's own save dialog writes it: the ruler's
+// name in full or short, the campaign date and the mission number as that variant keeps them.
+TEST_F(SaveGameTest, TheAutomaticSaveDescribesTheSlotAsTheVariantsOwnDialog) {
+  // The short name as the person keeps it once shown; the full one is looked up each time.
+  m_ruler.m_wstrDisplayName.Assign(u"Aldric");
+  std::u16string strBraskRuler, strUlvoRuler;
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda}) {
+    SCOPED_TRACE(VariantName(v));
+    auto d = Open(v);
+    CSavedGameSlotInfo own;
+    d->SetSlotName("by hand");
+    ASSERT_TRUE(d->WriteSaveSlotDescriptor(0, &own, &m_nation));
+    d.reset();
+    ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
+    CSavedGameSlotInfo hand, automatic;
+    bool bFound = false;
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(0, &hand, &bFound));
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &automatic, &bFound));
+    EXPECT_STREQ(automatic.m_strSlotName.GetString(), "AUTO-SAVE");
+    const std::u16string strRuler = automatic.m_wstrRulerName.GetString();
+    EXPECT_EQ(strRuler, std::u16string(hand.m_wstrRulerName.GetString()));
+    EXPECT_EQ(std::u16string(automatic.m_wstrCampaignDate.GetString()),
+              std::u16string(hand.m_wstrCampaignDate.GetString()));
+    EXPECT_EQ(automatic.m_nMissionNumber, hand.m_nMissionNumber);
+    if (v == EGameVariant::Brask) strBraskRuler = strRuler;
+    if (v == EGameVariant::Ulvo) strUlvoRuler = strRuler;
+  }
+  // Brask names the ruler in full, Ulvo short: the two dialogs do differ.
+  EXPECT_NE(strBraskRuler, strUlvoRuler);
+}
+
 }  // namespace

@@ -169,6 +169,33 @@ TEST(NationForeignPolicyTest, LeadingNationsWarOnThePlayerIsPutToHim) {
   }
 }
 
+// A nation at peace looking for a neighbour to expand against passes over its good friends and
+// its recent partners in peace; with no other neighbour it turns on nobody, whatever the draws.
+// A neighbour it merely tolerates is attacked under some of them.
+TEST(NationForeignPolicyTest, ExpansionSparesANeighbourhoodOfFriends) {
+  ScopedGameFlags flags(GAMEFLAG_PEMRA);
+  struct Case {
+    int nFriendship;
+    bool bRecentPeace, bWarUnderSomeDraw;
+  };
+  for (const Case& k : {Case{90, false, false}, Case{0, true, false}, Case{60, false, true}}) {
+    bool bWar = false;
+    for (uint32_t nSeed = 1; nSeed <= 200 && !bWar; ++nSeed) {
+      SeedRandomStream(0, nSeed);
+      AINationWorld w;
+      CNation* a = w.AddNation(1, 0, 1000);
+      CNation* other = w.AddNation(2, 50, 10);
+      w.InitFriendships();
+      AINationWorld::SetFriendship(a, other, k.nFriendship);
+      if (k.bRecentPeace) a->m_history.m_listPeace.AddTail(2);
+      int nReason = -1;
+      a->AI_SetForeignPolicy(true, &nReason);
+      bWar = a->IsAtWarWith(other);
+    }
+    EXPECT_EQ(bWar, k.bWarUnderSomeDraw) << k.nFriendship << " " << k.bRecentPeace;
+  }
+}
+
 // Brask: at war with a dominant leading nation the nation seeks peace with its other enemies,
 // three at most in one call.
 TEST(NationForeignPolicyTest, PeaceWithTheOtherEnemiesSpendsThreeActions) {

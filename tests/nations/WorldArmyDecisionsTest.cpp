@@ -189,6 +189,35 @@ TEST_F(WorldArmyDecisionsTest, FortifiesBeforeAStrongDefenceAndOnlyBreaksCampNex
   EXPECT_EQ(a->m_ptTarget, m_home->m_ptPosition);
 }
 
+// A castle far off is weighed as a near one: a small army does not set out against a castle
+// held by a garrison and an army many times its strength (it would reach the walls and be beaten
+// there in one move), while a strong one sets out against an undefended castle under every draw.
+TEST_F(WorldArmyDecisionsTest, AFarCastleIsWeighedBeforeTheArmySetsOut) {
+  War();
+  struct Case {
+    int nTroops, nGarrison, nDefenders;
+    bool bSetsOut;
+  };
+  int32_t nGeneral = 500;
+  for (const Case& k : {Case{800, 0, 0, true}, Case{50, 5000, 900, false}}) {
+    SCOPED_TRACE(k.nTroops);
+    m_enemy->m_resource.m_nHeavyInfantry = k.nGarrison;
+    if (k.nDefenders > 0) Army(m_enemy, nGeneral++, 30, k.nDefenders);  // stands on the castle
+    CWorldArmy* a = Army(m_home, nGeneral++, 4, k.nTroops);
+    ASSERT_GE(m_enemy->GetTravelCostTo(a->m_ptLocation), 810);
+    for (int seed = 1; seed <= 12; ++seed) {
+      for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
+      a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
+      a->m_nTargetCastleID = -1;
+      a->m_bFortified = false;
+      a->ConsiderEngagement(m_small.m_campaign.m_castleList, 5000 * 900, true, false);
+      // A draw of 5 or less of a hundred sends any army on; none of these seeds draws it.
+      EXPECT_EQ(a->m_nTargetCastleID == m_enemy->m_nID, k.bSetsOut) << seed;
+    }
+    a->Disband(0.0, false, 0, false);
+  }
+}
+
 // Before a garrison too strong for it, an army with no enemy army near takes a standing point
 // two cells from the castle; once it stands there it approaches the castle itself, into the reach
 // of an attack, instead of standing on until its supplies run out.

@@ -117,10 +117,8 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   }
   CCampaignData& c = *world.m_pCampaignData;
   world.GetMapLoader().LoadMapData();
-  world.m_bAllNationsByComputer = true;
+  world.SetAllNationsByComputer(true);
   world.m_bAutoPlay = true;
-  for (CNation* pNation : c.m_nationList.m_lstNations)
-    if (pNation) pNation->m_bAIControlled = true;
   c.m_nRandomSeed += static_cast<int32_t>(nSeedOffset);
   for (int n = 0; n < RANDOM_STREAM_COUNT; ++n)
     SeedRandomStream(n, static_cast<uint32_t>(c.m_nRandomSeed));
@@ -189,6 +187,56 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   course.nEngagements = world.m_nEngagementCount;
   course.nArmiesRaised = world.m_nArmiesRaised;
   return course;
+}
+
+// Under the switch the player's nation is the computer's from the moment the switch is set,
+// through its cycles and again at once after a save and a load.
+TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndALoad) {
+  GAME_SetBuildGameFlags();
+  const std::string strSave = m_dir.Path() + "/computer.ste";
+  int32_t nPlayer = -1;
+  {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
+    pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
+    pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
+    CDDModeWrld world(pInfo);
+    ASSERT_TRUE(world.InitCampaignData());
+    world.GetMapLoader().LoadMapData();
+    world.m_bAutoPlay = true;
+    nPlayer = world.m_pCampaignData->m_nPlayerNationID;
+    const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_FALSE(pPlayer->m_bAIControlled);
+    world.SetAllNationsByComputer(true);
+    EXPECT_TRUE(pPlayer->m_bAIControlled);
+    for (int nCycle = 1; nCycle <= 2; ++nCycle) {
+      world.RunCampaignCycle();
+      pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
+      ASSERT_NE(pPlayer, nullptr);
+      EXPECT_TRUE(pPlayer->m_bAIControlled) << "cycle " << nCycle;
+    }
+    EXPECT_TRUE(world.SaveCampaignToPath(strSave.c_str()));
+    world.Release();
+    delete world.m_pInterModeData;
+    world.m_pInterModeData = nullptr;
+  }
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_nCampaignID = -1;
+  CDDModeWrld world(pInfo);
+  world.LoadCampaignFromPath(strSave.c_str());
+  ASSERT_NE(world.m_pCampaignData, nullptr);
+  world.SetAllNationsByComputer(true);
+  const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
+  ASSERT_NE(pPlayer, nullptr);
+  EXPECT_TRUE(pPlayer->m_bAIControlled);
+  world.SetAllNationsByComputer(false);
+  EXPECT_FALSE(pPlayer->m_bAIControlled);
+  world.Release();
+  delete world.m_pInterModeData;
+  world.m_pInterModeData = nullptr;
 }
 
 // The course depends on every draw of the cycle, so it is judged over several seeds: in each the

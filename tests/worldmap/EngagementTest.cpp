@@ -787,8 +787,8 @@ TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
 }
 
 TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
-  // Castle 3 of nation 2 is all monastery: its monks sally whenever the draw lets them, but
-  // they are few against the army, which holds its ground.
+  // Castle 3 of nation 2 puts all its weight on defence: its monks sally whenever the draw lets
+  // them, but they are few against the army, which holds its ground.
   m_pCastle3->m_pCampaignData = &m_small.m_campaign;
   m_pCastle3->m_resource.m_nPopulation = 300;
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
@@ -813,7 +813,8 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
       m_pN2->m_setAtWar.Insert(1);
     }
     m_pMode->m_bAutoPlay = k.bAutoPlay;
-    m_pCastle3->m_adReligionShare[1] = 1.0;  // a sally lowers it
+    for (double& w : m_pCastle3->m_adPolicyWeight) w = 0.0;
+    m_pCastle3->m_adPolicyWeight[1] = 1.0;  // a sally lowers it
     delete m_pMode->m_pCurrentDialog;
     m_pMode->m_pCurrentDialog = nullptr;
     CWorldArmy* a = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));

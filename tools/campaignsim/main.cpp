@@ -140,10 +140,9 @@ int main(int argc, char** argv) {
   // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
   // them when it opens a campaign.
   world.GetMapLoader().LoadMapData();
-  // Every nation plays under the computer. The nations' own computer flags stay as the game
-  // keeps them (the player's nation's clear, after a start and after a load alike, and set again
-  // at each nation's turn): a campaign loaded from a save then goes on as the run that saved it.
-  world.m_bAllNationsByComputer = true;
+  // Every nation plays under the computer, the player's nation flagged so from the start and
+  // after a load alike: a campaign loaded from a save then goes on as the run that saved it.
+  world.SetAllNationsByComputer(true);
   world.m_bAutoPlay = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
