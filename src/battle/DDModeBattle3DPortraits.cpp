@@ -30,6 +30,8 @@
 #include "units/Unit.h"
 
 namespace {
+// Nation colours run from 0 to 18.
+constexpr int kLastNationColour = 18;
 // Health of an unhurt general's unit, as the bars count it.
 constexpr int kBarHealth = 500;
 
@@ -323,9 +325,9 @@ std::string CDDModeBattle3D::FindSmallFlagFile(const CPerson& general, int32_t n
   if (plat::FileExists((strOwn + ".mif").c_str())) return strOwn + ".mif";
   const CNation* pNation = general.GetNation();
   const int32_t nColour = pNation ? pNation->m_nColourID : nArmyColour;
-  const char* pszColour = CNation::GetColorName(nColour);
-  if (!pszColour || !*pszColour) return std::string();
-  return strFolder + "bttl_Flag_small_Color_" + pszColour + ".bmp";
+  // Nation colour 18 has no name: its flag is the one named with the empty word.
+  if (nColour < 0 || nColour > kLastNationColour) return std::string();
+  return strFolder + "bttl_Flag_small_Color_" + CNation::GetColorName(nColour) + ".bmp";
 }
 
 void CDDModeBattle3D::UpdatePortraitIcons() {

@@ -450,10 +450,23 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
     }
     DropMode();
   }
-  // A network player may choose any colour, and Ulvo's generals fall back to their colour's
-  // default banner: the set holds each colour's.
-  for (int nColour = 0; nColour < sampledata::kBannerColourCount; ++nColour) {
+  // A network player may choose any colour (0-18), and Ulvo's generals fall back to their
+  // colour's default banner: the set holds each colour's, colour 18's under the empty word, and
+  // the battle panel's flag background of each colour word.
+  for (int nColour = 0; nColour <= 18; ++nColour) {
     const std::string strColour = CNation::GetColorName(nColour);
+    {
+      const std::string path = std::string("Brask/images/cmn/nationflags/cmn_btn_NationFlagBkgnd") +
+                                FILE_GetColourWord(nColour) + "Mini.bmp";
+      SCOPED_TRACE(path);
+      CMyImage field;
+      ASSERT_TRUE(SUCCEEDED(field.Load((SharedSampleSetDir() + "/" + path).c_str(), false)));
+      const uint32_t got = field.GetPixelColor(field.m_nWidth / 4, field.m_nHeight / 2);
+      const uint32_t want = sampledata::NationColour(nColour);
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 48)
+            << std::hex << got << " is not " << want;
+    }
     for (const std::string& path :
          {"Brask/terrain/MeshTex_flagGeneral_Color_" + strColour + ".bmp",
           "Brask/terrain/MeshTex_flagCaptain_Color_" + strColour + ".bmp",

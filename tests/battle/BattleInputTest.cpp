@@ -1102,6 +1102,16 @@ TEST_F(BattleInputTest, TalkBubblesShowOneAtATimeAndCloseAfterTheirTime) {
   EXPECT_EQ(pNext->m_rect.m_nLeft, p->m_ptPopupRightA.m_nX);
   EXPECT_EQ(pNext->m_anOwnerData[0], 3500);
   EXPECT_TRUE(p->m_listPopupMsgs.IsEmpty());
+  {
+    // Its bubble stands left of the portrait, from its point up to the portrait's left edge,
+    // and holds the line of text that starts 100 into it.
+    const CSpriteState bubble = pNext->GetSpriteState(ARMYPOPUP_PICTURE);
+    const CDDSprite* pPicture = pNext->GetSprite(ARMYPOPUP_PICTURE);
+    ASSERT_TRUE(bubble.bExists && pPicture);
+    EXPECT_EQ(bubble.nX, p->m_ptPopupRightB.m_nX);
+    EXPECT_EQ(bubble.nX + pPicture->m_nWidth, pNext->m_rect.m_nLeft) << "it reaches the portrait";
+    EXPECT_LE(p->m_ptPopupRightC.m_nX + 580, pNext->m_rect.m_nLeft) << "the text fits in it";
+  }
   // A click on the field goes past the bubble to the battle.
   Click(p, Centre(p, 150 + FirstPanelDivision(p)));
   EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);

@@ -184,6 +184,11 @@ TEST_F(BattleViewTest, BraskGeneralCarriesHisOwnSmallFlagOrHisNationsColour) {
   const std::string strColour = strFolder + "bttl_Flag_small_Color_" + CNation::GetColorName(nColour) + ".bmp";
   EXPECT_EQ(CDDModeBattle3D::FindSmallFlagFile(g, nColour), strColour);
   EXPECT_EQ(CDDModeBattle3D::FindSmallFlagFile(g, -1), "") << "no nation, no colour: no flag";
+  // Colour 18 has no colour word: its flag is named with the empty one, and the set holds it.
+  const std::string strColour18 = CDDModeBattle3D::FindSmallFlagFile(g, 18);
+  EXPECT_EQ(strColour18, strFolder + "bttl_Flag_small_Color_.bmp");
+  EXPECT_TRUE(plat::FileExists(strColour18.c_str())) << strColour18;
+  EXPECT_EQ(CDDModeBattle3D::FindSmallFlagFile(g, 19), "");
   // The scene made the flag from that file, on its own image set, hidden with the portrait only.
   CDDSprite* pFlag = pScene->GetSprite(slot.d->m_nDivID + 22318);
   ASSERT_NE(pFlag, nullptr);

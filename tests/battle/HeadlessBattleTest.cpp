@@ -713,6 +713,32 @@ TEST_F(HeadlessBattleTest, TheQuickCastleBattlesHoldersStartInsideTheCastle) {
   EXPECT_GE(watch.GetPostsManned(), 1);
 }
 
+// The quick battle's player is led by his ruler, who brings the abilities a general can use in
+// battle: the ability menu has entries for him. The computer's generals have none.
+TEST_F(HeadlessBattleTest, TheQuickBattlesPlayerHasAGeneralWithBattleAbilities) {
+  const char* const kRecord = "quick12.tci";
+  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strTctcFile = kRecord;
+  battlesim::CHeadlessBattle battle;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  constexpr uint32_t kBattleAbilities = 0x183ff;
+  int nWithAbilities = 0;
+  for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies)
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      const uint32_t dw = d->m_pGeneral ? d->m_pGeneral->GetSpecialAbilityFlags() & kBattleAbilities : 0;
+      if (!army->m_Player.IsHuman()) {
+        EXPECT_EQ(dw, 0u) << "army " << army->m_nArmyID << " division " << d->m_nDivID;
+      } else if (dw != 0) {
+        ++nWithAbilities;
+        EXPECT_EQ(d->m_pGeneral->m_nAbilityCooldown, 0) << "ready to use them";
+      }
+    }
+  EXPECT_EQ(nWithAbilities, 1);
+}
+
 // With both armies on the computer's AI, quick battle 12 is fought to an end: before, the
 // holders stood outside the castle's far wall and the attackers at its closed gate, and no shot
 // fell in 10,000 frames.

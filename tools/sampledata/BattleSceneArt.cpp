@@ -226,8 +226,9 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
     }
   // The special skill's charge indicator: fourteen filling steps, ready and its flash.
   pictures.push_back({V("images\\bttl\\interface\\bttl_icon_sp_skill_indicator.bmp"), 12, 12, 16, 1, true});
-  // The generals' small flags of the nation colours (a general without his own takes his nation's).
-  for (int nColour = 0; nColour < 18; ++nColour) {
+  // The generals' small flags of the nation colours 0-18 (a general without his own takes his
+  // nation's; colour 18 has no name, so its flag is "bttl_Flag_small_Color_.bmp").
+  for (int nColour = 0; nColour < 19; ++nColour) {
     char rel[160];
     std::snprintf(rel, sizeof rel, "Images\\bttl\\Small Flags\\bttl_Flag_small_Color_%s.bmp",
                   CNation::GetColorName(nColour));

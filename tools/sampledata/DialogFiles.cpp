@@ -197,7 +197,7 @@ std::vector<DialogPicture> DialogPictures() {
   // The troop-type icons of the person status icons in the builds that show unit types there.
   if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra)
     out.push_back({V("images\\cmn\\cmn_unit_types.bmp"), 20, 20, 5, 4, true});
-  for (int c = 0; c < 18; ++c) {
+  for (int c = 0; c < 19; ++c) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                   FILE_GetColourWord(c));

@@ -354,7 +354,9 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows) {
       return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 10);
     }
     case PictureKind::FlagField:
-      for (int c = 17; c >= 0; --c)  // longest words first: "green_cyan" before "green"
+      // Colour 18's empty word first ("...bkgndmini" names no other colour), then the longest
+      // words: "green_cyan" before "green".
+      for (int c = 18; c >= 0; --c)
         if (Has(name, (std::string("bkgnd") + Lower(FILE_GetColourWord(c)) + "mini").c_str()))
           return c;
       return 0;

@@ -205,6 +205,9 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
                                 1500 + row.nID, true, row.pszRuler, nSeed++);
     pRuler->m_bHistorical = row.nRulerID < CAMPAIGN_FIRST_PERSON_ID;
     pRuler->m_nTitle = 10;
+    // The player's ruler leads the quick battle's army with three abilities a general can use
+    // in battle (fire, morale, lure out), so its ability menu has entries.
+    if (row.nID == kSamplePlayerNationID) pRuler->m_dwSpecialAbilities = kSampleRulerAbilities;
     pNation->m_apKeyPosts[NATION_POST_RULER] = pRuler;
     auto* pReign = new CHistoryRecord();
     pReign->m_nID = static_cast<int32_t>(c.m_historyList.m_lstRecords.size()) + 1;

@@ -18,6 +18,8 @@ namespace sampledata {
 constexpr int32_t kSampleCampaignID = 0;
 // The player's nation and its ruler; the quick battle's two nations are 12 and 9.
 constexpr int32_t kSamplePlayerNationID = 12;
+// The special abilities of that nation's ruler: fire, morale and lure out.
+constexpr uint32_t kSampleRulerAbilities = 0x2 | 0x10 | 0x100;
 // The nation that keeps the imperial court, and a nation whose ruler serves at it and is
 // promoted there in the first years of the campaign.
 constexpr int32_t kSampleCourtNationID = 24;
