@@ -248,6 +248,8 @@ void CCampaignData::ImprovePersonAttributes(CPerson* pPerson, int32_t /*nIgnored
                                             int32_t nChance) {
   if (!pPerson || RandomInt(1, 100, 0, __FILE__, __LINE__) > nChance) return;
   pPerson->m_reward.m_nMeritAdjustment += 300;
+  // The experience may carry him to his next level.
+  pPerson->CheckLevelUp();
   int32_t* aRatings[3] = {&pPerson->m_nCombatSkill, nullptr, &pPerson->m_nIntelligence};
   int32_t nLeadership = pPerson->m_nLeadership;
   aRatings[1] = &nLeadership;

@@ -219,8 +219,14 @@ TEST_F(DebriefTest, PersonsAreTrainedForTheMissionTheyFaceNext) {
   c->m_nMissionNumber = -1;
   p->m_tableSkills.m_nUnitSkill1 = 40;
   const int32_t nMerit = p->m_reward.m_nMeritAdjustment;
+  const int32_t nLevel = p->m_nLevel, nPoints = p->m_nLevelPoints;
+  ASSERT_LT(p->m_reward.GetMeritValue(true), 300 * nLevel);
   screen.TrainPersonsForMission(5);
   EXPECT_EQ(p->m_reward.m_nMeritAdjustment, nMerit + 600);
+  // The experience of the training brings his levels with it.
+  EXPECT_GT(p->m_nLevel, nLevel);
+  EXPECT_GT(p->m_nLevelPoints, nPoints);
+  EXPECT_TRUE(p->m_bLevelUpPending);
   EXPECT_EQ(p->m_tableSkills.m_nUnitSkill1, 30);
   // Later missions: a person of the player's nation away from the capital is trained only in the
   // listed missions; mission 9 is not one of them.
