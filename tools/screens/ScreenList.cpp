@@ -480,9 +480,6 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
 }
 
-// The campaign end of the sample start campaign on its score page, as the player's ruler leaves
-// it with a reign that counted a few of everything: the lettered variants' report after the film
-// with its score toggled on, Irda's one page after the first click.
 // The campaign of the first sample slot, as the load dialog reads it; null without one.
 CCampaignData* ReadFirstSavedCampaign() {
   CFileStream fs;
@@ -532,6 +529,10 @@ class CLobbyAlone : public CDDModeMultiSetup {
   static constexpr int32_t kColour = 4;
 };
 
+// The campaign end of the sample start campaign on its score page, as the player's ruler leaves
+// it after a reign that counted a few of everything and battles of his own: the lettered
+// variants' report after the film with its score toggled on, Irda's one page after the first
+// click.
 std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
   // The start campaign with the sample's player nation; a build without one (Irda keeps only
   // saved campaigns) ends the campaign of the first saved slot.
@@ -542,7 +543,12 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
     c = ReadFirstSavedCampaign();
   if (!c) return "the data set has no campaign to end";
   const CNation* pPlayer = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
-  if (const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr)
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (pRuler) {
+    pRuler->m_reward.m_nBattlesWon = 4;
+    pRuler->m_reward.m_nBattlesLost = 1;
+  }
+  if (pRuler)
     if (CHistoryRecord* pReign = pRuler->m_listHistoryIDs.FindLatest(c->m_nPlayerNationID)) {
       int32_t* f = pReign->m_anFigures;
       f[HISTORY_ASSASSINATIONS] = 1;
