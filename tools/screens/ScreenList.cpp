@@ -5,7 +5,9 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "afterbattle/records/AfbtInfo.h"
 #include "army/Army.h"
@@ -35,6 +37,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "menus/DDModeCmpgnEnd.h"
 #include "menus/DDModeCmpgnEndIrda.h"
@@ -536,9 +539,12 @@ class CLobbyAlone : public CDDModeMultiSetup {
 std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
   // The start campaign with the sample's player nation; a build without one (Irda keeps only
   // saved campaigns) ends the campaign of the first saved slot.
+  // Ulvo's start campaign numbers the player's clan otherwise: there it is the clan of the
+  // sample's player.
   CCampaignData* c = CCampaignDataList::ReadStartCampaign();
   if (c)
-    c->m_nPlayerNationID = sampledata::kSamplePlayerNationID;
+    c->m_nPlayerNationID =
+        v == EGameVariant::Ulvo ? sampledata::kSampleUlvoPlayerClanID : sampledata::kSamplePlayerNationID;
   else
     c = ReadFirstSavedCampaign();
   if (!c) return "the data set has no campaign to end";
@@ -579,6 +585,18 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
   }
   auto* pEnd = static_cast<CDDModeCmpgnEnd*>(mode.get());
   if (!pEnd->m_bReportBuilt) return "the campaign end builds no report";
+  // Every figure of the page stands there with its text: the ruler's description, the total
+  // score (not in Irda), the ruler's rows and the nation's.
+  const bool bIrda = v == EGameVariant::Irda;
+  std::vector<int32_t> figures = {bIrda ? 1074 : 1021};
+  if (!bIrda) figures.push_back(1083);
+  for (int32_t nRow : {0, 1, 2, 3, 4, 5, 6, 8, 10}) figures.push_back((bIrda ? 1107 : 1054) + nRow);
+  for (int32_t nRow = 0; nRow < 6; ++nRow) figures.push_back((bIrda ? 1128 : 1075) + nRow);
+  for (int32_t nID : figures) {
+    const CTextBlock* p = mode->m_pScene ? mode->m_pScene->GetTextBlock(nID) : nullptr;
+    if (!p || !p->HasText() || !p->GetText()[0])
+      return "the campaign end's score page shows no figure " + std::to_string(nID);
+  }
   return Settle(*mode) ? "" : "the campaign end's score never comes to rest";
 }
 
@@ -595,9 +613,10 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   result.shown = result.why.empty() && mode && mode->m_pScene;
   if (!result.shown) {
     if (result.why.empty()) result.why = "nothing to show";
-    // A screen that opens but goes on moving is a fault a person sees, not a screen this data
-    // set lacks.
-    if (result.why.find("never comes to rest") != std::string::npos)
+    // A screen that opens but goes on moving, or lacks a figure it must show, is a fault a
+    // person sees, not a screen this data set lacks.
+    if (result.why.find("never comes to rest") != std::string::npos ||
+        result.why.find("shows no figure") != std::string::npos)
       result.findings.push_back(result.name + ": " + result.why);
     return result;
   }
