@@ -227,6 +227,24 @@ TEST_F(VariantDeployTest, IrdaDescribesDefaultFormationsAndCallsCustomOnesNone) 
     EXPECT_EQ(m.GetFormationDescription(id), TextOfKey("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE")) << id;
 }
 
+// A battlefield may set its own formation for an army (a castle's siege takes 24 and up): the
+// screen shows its description as it shows an offered one's, never the missing text's mark.
+TEST_F(VariantDeployTest, EveryFormationTheScreenCanShowHasItsOwnDescription) {
+  auto check = [](CDDModeTctc& m, const char* pszVariant) {
+    int nSetByField = 0;
+    for (const CFormation* f : m.m_FormationSet.m_ArmyFormations.m_lstFormations) {
+      if (f->m_bCustom || f->m_nFormationID < 1) continue;
+      const std::u16string text = m.GetFormationDescription(f->m_nFormationID);
+      EXPECT_FALSE(text.empty() || text[0] == u'#') << pszVariant << " " << f->m_nFormationID;
+      nSetByField += f->m_nFormationID > 23;
+    }
+    EXPECT_GT(nSetByField, 0) << pszVariant << ": the sample holds formations a battlefield sets";
+  };
+  UseVariant(EGameVariant::Brask);
+  check(Start(SampleInfo(), false), "Brask");
+  check(Irda(), "Irda");
+}
+
 TEST_F(VariantDeployTest, IrdaSkipsALordWithoutWorldArmyAndKeepsTheOthers) {
   CCampaignData campaign(1);
   CTctcInfo* pInfo = SampleInfo();

@@ -254,7 +254,7 @@ void AddArmyFormations(CFormationSet& set) {
   char name[FORMATION_NAME_SIZE];
   // The formations offered to players and armies.
   const double spacings[3] = {1.0, 0.75, 1.25};
-  for (int id = 1; id <= 23; ++id) {
+  for (int id = 1; id <= kSampleOfferedArmyFormations; ++id) {
     const int shape = (id - 1) % 8;
     const double spacing = spacings[(id - 1) / 8];
     std::snprintf(name, sizeof name, "%s %d", kShapeNames[shape], id);

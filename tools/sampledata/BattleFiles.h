@@ -19,6 +19,7 @@ void BuildSampleUnitTypeTable(CUnitTypeData* pTable);
 void BuildSampleFormationSet(CFormationSet& set);
 
 // Ids the sample formation set holds, for the tests that read it back.
+constexpr int kSampleOfferedArmyFormations = 23;  // ids 1 to 23, offered to players and armies
 constexpr int kSamplePlanStageFirstID = 200;  // the stage formations of the plans start here
 constexpr int kSampleStagesPerPlan = 10;      // stage 1, then stages 2-4 for each of 3 kind bits
 

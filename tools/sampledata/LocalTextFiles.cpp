@@ -9,6 +9,8 @@
 #include "battlefield/PersonOrderTexts.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "command/ArmyFormation.h"
+#include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
 #include "platform/CodePage.h"
@@ -20,6 +22,7 @@
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
 #include "sampledata/ArmyInfoPanelFiles.h"
+#include "sampledata/BattleFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -43,18 +46,32 @@ std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
-// The deployment screen's descriptions of the offered army formations, after the listed keys.
+// The deployment screen's descriptions of every army formation it can show, after the listed
+// keys: the offered ones a player steps through and the ones a battlefield sets for its armies
+// (a castle's siege, a special field). The plans' stage formations are never shown.
 std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names;  // holds the keys' characters for the program's life
   static std::vector<std::string> texts;
-  for (int id = 1; id <= 23; ++id) {
-    names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
-    texts.push_back("Army formation " + std::to_string(id) + ": the divisions in their places.");
+  std::vector<int32_t> ids;
+  {
+    CFormationSet set;
+    BuildSampleFormationSet(set);
+    for (const CFormation* f : set.m_ArmyFormations.m_lstFormations)
+      if (f->m_nFormationID >= 1 && !f->m_bCustom) ids.push_back(f->m_nFormationID);
+  }
+  for (int32_t id : ids) {
+    const std::string n = std::to_string(id);
+    names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + n);
+    texts.push_back(id <= kSampleOfferedArmyFormations
+                        ? "Army formation " + n + ": the divisions in their places."
+                        : "Battle formation " + n + ": set by the battlefield.");
   }
   // The Irda and Ulvo screens' keys of the same descriptions.
-  for (int id = 1; id <= 23; ++id) {
-    names.push_back("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
-    texts.push_back("Formation " + std::to_string(id) + " of the clans.");
+  for (int32_t id : ids) {
+    const std::string n = std::to_string(id);
+    names.push_back("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + n);
+    texts.push_back(id <= kSampleOfferedArmyFormations ? "Formation " + n + " of the clans."
+                                                       : "Battle formation " + n + " of the clans.");
   }
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;

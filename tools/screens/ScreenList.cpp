@@ -321,8 +321,40 @@ std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, con
   return OpenPauseMenuOver(v, mode, OpenMap, nButton, pszWhat);
 }
 
+// The number prompt over the menu at rest, as Ctrl+L opens it.
+std::string OpenNumberPrompt(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  mode->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
+  Key(*mode, 'L');
+  mode->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+  if (!Settle(*mode)) return "the prompt never comes to rest";
+  return mode->m_pCurrentDialog ? "" : "this menu has no number prompt";
+}
+
+// The battle number a player types into the prompt for the quick battle.
+constexpr const char* kQuickBattleNumber = "12";
+
+// The deployment screen of the quick battle, as a player starts it: the number typed into the
+// menu's prompt and Enter. A menu whose prompt leads elsewhere (or that has none) hands the
+// deployment screen the battle of its unset number.
 std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
-  return OpenModeFromMenu(v, mode, MODE_TCTC, "deployment screen");
+  if (v == EGameVariant::Irda || v == EGameVariant::Ulvo) {
+    if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+    SeeEveryHelp();
+    mode->SignalModeChange(MODE_TCTC);
+    return FollowModeChange(mode, "deployment screen");
+  }
+  if (std::string why = OpenNumberPrompt(v, mode); !why.empty()) return why;
+  SeeEveryHelp();
+  for (const char* p = kQuickBattleNumber; *p; ++p)
+    mode->HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(*p), 0);
+  mode->HandleMessage(nullptr, plat::WM_CHAR, 13, 0);
+  // The prompt closes on the next frame and the menu asks for the deployment screen.
+  for (int i = 0; i < kMostFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the menu stops";
+  }
+  return FollowModeChange(mode, "deployment screen");
 }
 
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
@@ -666,15 +698,7 @@ const CScreenRun::SScreen kScreens[] = {
        if (!Settle(*m)) return std::string("the question never comes to rest");
        return pLoad->m_pChildDialog ? std::string() : std::string("no question opens");
      }},
-    {"number prompt",
-     [](EGameVariant v, ModePtr& m) {
-       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
-       m->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
-       Key(*m, 'L');
-       m->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
-       if (!Settle(*m)) return std::string("the prompt never comes to rest");
-       return m->m_pCurrentDialog ? std::string() : std::string("this menu has no number prompt");
-     }},
+    {"number prompt", OpenNumberPrompt},
     {"replay picker",
      [](EGameVariant v, ModePtr& m) {
        // The Irda menu's replay button opens it; the column menus' Ctrl+R (their button of that
@@ -786,8 +810,7 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
-    {"deployment",
-     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
+    {"deployment", OpenDeployment},
     {"after-battle", OpenAfterBattle},
     {"deployment pause menu",
      [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
