@@ -2344,7 +2344,11 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7179, "Fallen"},
     {7180, "Losses"},
     {7181, "Remaining"},
-    // The Ulvo after-battle screen: a general's rows, their numbers, and the nation's tallies.
+    // The Ulvo after-battle screen: a general's rows, their numbers, a side's panel and the
+    // nation's tallies.
+    {2675, "Fallen"},
+    {2676, "Lost"},
+    {2677, "Remaining"},
     {2846, "Merit"},
     {3773, "Losses"},
     {3774, "Flags taken"},

@@ -83,15 +83,24 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Where everything of the screen stands and whether it shows: the sprites of the scene and of
-// each dialog, and the dialogs' own places. Cells are left out: a title that glows or a caret
-// that blinks goes on changing at rest.
+// How far a sprite has faded in: not at all, part way or whole. A fade is a change of these;
+// a mark that pulses goes back and forth between two of them, as one that blinks does.
+int32_t FadeStep(const CDDSprite& sprite) {
+  if (!(sprite.m_dwFlags & RF_TRANSLUCENT)) return 2;
+  const float a = sprite.GetAlpha();
+  return a <= 0.02f ? 0 : a >= 0.98f ? 2 : 1;
+}
+
+// Where everything of the screen stands, whether it shows and how far it has faded in: the
+// sprites of the scene and of each dialog, and the dialogs' own places. Cells are left out: a
+// title that glows or a caret that blinks goes on changing at rest.
 void AddSprites(const CDDSpriteMap& map, std::vector<int32_t>& out) {
   for (const auto& [id, p] : map.m_mapSprites) {
     out.push_back(id);
     out.push_back(p->m_nX);
     out.push_back(p->m_nY);
     out.push_back((p->m_dwFlags & RF_HIDDEN) ? 1 : 0);
+    out.push_back(FadeStep(*p));
   }
 }
 
@@ -821,7 +830,15 @@ const CScreenRun::SScreen kScreens[] = {
     {"campaign load screen",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
     {"debriefing",
-     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_DEBRIEF, "debriefing"); }},
+     [](EGameVariant v, ModePtr& m) {
+       // The first mission's, as the Ulvo menu's prompt starts it for the number 1 (the other
+       // builds come to it from a story event after a mission).
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       SeeEveryHelp();
+       if (auto* pMenu = dynamic_cast<CDDModeMenu*>(m.get())) pMenu->m_nScenarioNumber = 1;
+       m->SignalModeChange(MODE_DEBRIEF);
+       return FollowModeChange(m, "debriefing");
+     }},
     {"campaign selection",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
     {"mission",
