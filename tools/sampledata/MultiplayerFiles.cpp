@@ -54,6 +54,11 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       {MultiV("Images\\multi\\multicreategame_bkgnd.jpg"), 1024, 768, 1, 1, false},
       {MultiV("Images\\multi\\multisetup_bkgnd.jpg"), 1024, 768, 1, 1, false},
       {MultiV("Images\\multi\\multiconnect_btn_HostJoin.bmp"), 110, 26, 2, 1, true},
+      // The connect and create-game screens' entry boxes, their rows 20 and 22 apart; the game's
+      // name (the player's name, "--" and more) wide.
+      {MultiV("Images\\multi\\multiconnect_btn_players_name_entry_box.bmp"), 110, 20, 2, 1, true},
+      {MultiV("Images\\multi\\multiconnect_btn_port_entry_box.bmp"), 110, 20, 2, 1, true},
+      {MultiV("Images\\multi\\multiconnect_btn_ip_entry_box.bmp"), 300, 20, 2, 1, true},
       // The create-game screen's battlefield arrows, the forward one at x 930.
       {MultiV("Images\\multi\\multicreategame_btn_uparrow.bmp"), 40, 26, 2, 1, true},
       {MultiV("Images\\multi\\multicreategame_btn_dnarrow.bmp"), 40, 26, 2, 1, true},
