@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/ModeFactory.h"
 #include "command/ArmyFormationList.h"
@@ -231,14 +232,21 @@ TEST_F(VariantDeployTest, IrdaDescribesDefaultFormationsAndCallsCustomOnesNone) 
 // screen shows its description as it shows an offered one's, never the missing text's mark.
 TEST_F(VariantDeployTest, EveryFormationTheScreenCanShowHasItsOwnDescription) {
   auto check = [](CDDModeTctc& m, const char* pszVariant) {
+    const CArmyFormationList& list = m.m_FormationSet.m_ArmyFormations;
+    std::set<int32_t> shown;
+    for (const CFormation* f : list.m_lstFormations)
+      if (f->IsAvailable(-1)) shown.insert(f->m_nFormationID);
     int nSetByField = 0;
-    for (const CFormation* f : m.m_FormationSet.m_ArmyFormations.m_lstFormations) {
-      if (f->m_bCustom || f->m_nFormationID < 1) continue;
-      const std::u16string text = m.GetFormationDescription(f->m_nFormationID);
-      EXPECT_FALSE(text.empty() || text[0] == u'#') << pszVariant << " " << f->m_nFormationID;
-      nSetByField += f->m_nFormationID > 23;
-    }
+    for (int t = 0; t <= 100; ++t)
+      for (int a = 0; a < 4; ++a) {
+        const int32_t id = CArmyFormationList::GetFixedFormationID(t, a);
+        if (id != -1 && list.FindByID(id) && shown.insert(id).second) ++nSetByField;
+      }
     EXPECT_GT(nSetByField, 0) << pszVariant << ": the sample holds formations a battlefield sets";
+    for (int32_t id : shown) {
+      const std::u16string text = m.GetFormationDescription(id);
+      EXPECT_FALSE(text.empty() || text[0] == u'#') << pszVariant << " " << id;
+    }
   };
   UseVariant(EGameVariant::Brask);
   check(Start(SampleInfo(), false), "Brask");

@@ -9,8 +9,6 @@
 #include "battlefield/PersonOrderTexts.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "command/ArmyFormation.h"
-#include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
 #include "platform/CodePage.h"
@@ -53,12 +51,8 @@ std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names;  // holds the keys' characters for the program's life
   static std::vector<std::string> texts;
   std::vector<int32_t> ids;
-  {
-    CFormationSet set;
-    BuildSampleFormationSet(set);
-    for (const CFormation* f : set.m_ArmyFormations.m_lstFormations)
-      if (f->m_nFormationID >= 1 && !f->m_bCustom) ids.push_back(f->m_nFormationID);
-  }
+  for (int32_t id = 1; id <= kSampleOfferedArmyFormations; ++id) ids.push_back(id);
+  for (int32_t id : SampleBattlefieldArmyFormationIDs()) ids.push_back(id);
   for (int32_t id : ids) {
     const std::string n = std::to_string(id);
     names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + n);
