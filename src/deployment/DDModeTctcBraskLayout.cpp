@@ -273,7 +273,8 @@ void CDDModeTctcBrask::InitSprites() {
   tooltip(pBehaviour, "LOCALTEXT_STD_TOOLTIP_TCTC_DIV_BEHAVIOUR_BUTTON");
   pScene->NewTextBlockLike(16, DLG_GetTextBlockByTag("LOCALTEXT_STD_TCTC_ARMY_FORMATION_UNIT_STANCE_LABEL"), CPoint2i(41, 163));
   if (m_nAttackTime != 0 && m_nAttackTime != 1 && m_nAttackTime != 3) m_nAttackTime = 3;
-  auto* pTime = pScene->NewRolloverCmb2(2158, TCTC_SPRITE_ATTACK_TIME, 814, 565, 1, false, kNoShift);
+  // Three rows lower than the layout's 565: there its top edge covered the foot of "Fog:".
+  auto* pTime = pScene->NewRolloverCmb2(2158, TCTC_SPRITE_ATTACK_TIME, 814, 568, 1, false, kNoShift);
   caption(pTime,
           m_nAttackTime == 0   ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_DAWN"
           : m_nAttackTime == 1 ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_MORNING"
@@ -283,8 +284,8 @@ void CDDModeTctcBrask::InitSprites() {
   tooltip(pTime, bMultiplayer ? "LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON_MULTIPLAY"
                  : m_bEnemyChoseAttackTime ? "LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON_DIMMED"
                                            : "LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON");
+  // The enemy's choice stays on the button, dimmed: beside "Attack" the player reads the hour.
   if (pTime && (bMultiplayer || m_bEnemyChoseAttackTime)) pTime->SetDisabled(true, 0.5f);
-  if (pTime && m_bEnemyChoseAttackTime) pTime->SetVisible(false);
   pScene->NewTextBlockLike(17, DLG_GetTextBlockByTag("LOCALTEXT_STD_TCTC_ATTACK_TIME_LABEL"), CPoint2i(632, 567));
   auto* pHelp = pScene->NewRolloverCmb2(4, TCTC_SPRITE_HELP, 834, 747, -1, false, kNoShift);
   caption(pHelp, "LOCALTEXT_Brask_BTTL_BUTTON_LABEL_HELP", 30, CPoint2i(2, 2));

@@ -82,17 +82,25 @@ HRESULT CDDModeMultiConnect::Init() {
   if (!m_szPlayerName[0]) ConnectCopy(m_szPlayerName, MULTI_ReadPlayerName().c_str(), 10);
   CDDStaticScene& s = *m_pStaticScene;
   const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  // The entry boxes have pictures of their own, as low as their rows lie apart (the buttons'
+  // plate stood over the next box).
+  const std::string strNameBox = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_players_name_entry_box.bmp");
+  const std::string strPortBox = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_port_entry_box.bmp");
   struct Row {
     int32_t nID, x, y;
     const char16_t* pszCaption;
+    const std::string& strCells;
   };
-  const Row kRows[] = {{MCONN_HOST_BOX, 378, 22, u""},     {MCONN_PORT_BOX, 378, 42, u""},
-                       {MCONN_NAME_BOX, 378, 62, u""},     {MCONN_JOIN, 560, 700, u"Join"},
-                       {MCONN_CREATE, 680, 700, u"Create game"}, {MCONN_SEARCH, 440, 700, u"Search"},
-                       {MCONN_BACK, 880, 700, u"Back"}};
+  const Row kRows[] = {{MCONN_HOST_BOX, 378, 22, u"", strNameBox},
+                       {MCONN_PORT_BOX, 378, 42, u"", strPortBox},
+                       {MCONN_NAME_BOX, 378, 62, u"", strNameBox},
+                       {MCONN_JOIN, 560, 700, u"Join", strButton},
+                       {MCONN_CREATE, 680, 700, u"Create game", strButton},
+                       {MCONN_SEARCH, 440, 700, u"Search", strButton},
+                       {MCONN_BACK, 880, 700, u"Back", strButton}};
   // Captions and typed texts lie on their buttons.
   for (const Row& r : kRows) {
-    const CDDCmdBtn* pButton = s.NewCmb3(strButton.c_str(), 20 + r.nID, r.nID, r.x, r.y, 5, true);
+    const CDDCmdBtn* pButton = s.NewCmb3(r.strCells.c_str(), 20 + r.nID, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
     if (r.pszCaption[0])
       if (CTextBlock* p = s.NewTextBlock(200 + r.nID, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))

@@ -91,10 +91,16 @@ HRESULT CDDModeMultiCreateGame::Init() {
   // wide as Create's stood past the screen's right edge at x 930.
   const std::string strBack = FILE_AddVariantFolder("Images\\multi\\multicreategame_btn_uparrow.bmp");
   const std::string strForward = FILE_AddVariantFolder("Images\\multi\\multicreategame_btn_dnarrow.bmp");
+  // The entry boxes too, as low as their rows lie apart (the buttons' plate stood over the next
+  // box).
+  const std::string strNameBox = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_ip_entry_box.bmp");
+  const std::string strPortBox = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_port_entry_box.bmp");
   for (const Row& r : kRows) {
-    const std::string& strCells = r.nID == MCREATE_MAPS_BACK      ? strBack
-                                  : r.nID == MCREATE_MAPS_FORWARD ? strForward
-                                                                  : strButton;
+    const std::string& strCells = r.nID == MCREATE_MAPS_BACK                               ? strBack
+                                  : r.nID == MCREATE_MAPS_FORWARD                          ? strForward
+                                  : r.nID == MCREATE_NAME_BOX                              ? strNameBox
+                                  : r.nID == MCREATE_PORT_BOX || r.nID == MCREATE_GOLD_BOX ? strPortBox
+                                                                                           : strButton;
     const CDDCmdBtn* pButton = s.NewCmb3(strCells.c_str(), 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
     if (r.pszCaption[0])

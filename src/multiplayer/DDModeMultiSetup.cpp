@@ -229,7 +229,8 @@ void CDDModeMultiSetup::BuildButtons() {
     int32_t nTooltipIndex;
   };
   const Row kRows[] = {{LOBBY_START_BUTTON, 786, 709, 1, 5778, nullptr, -1},
-                       {LOBBY_BACK_BUTTON, 883, 709, 2, 6634, nullptr, -1},
+                       // 17 right of the layout's 883: there it covered Start's last 13 pixels.
+                       {LOBBY_BACK_BUTTON, 900, 709, 2, 6634, nullptr, -1},
                        {LOBBY_PRESET_BUTTON, 337, 620, 20, -1, "LOCALTEXT_MULTISETUP_CREATE_PRESET_ARMY", -1},
                        {LOBBY_GENERALS_BUTTON, 45, 620, 21, -1, "LOCALTEXT_MULTISETUP_SHOW_AVAILABLE_GENERALS", -1},
                        {LOBBY_REFILL_BUTTON, 45, 643, 22, -1, "LOCALTEXT_MULTISETUP_REFILL_ARMY", 5897},

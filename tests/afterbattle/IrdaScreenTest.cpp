@@ -17,6 +17,7 @@
 #include "sampledata/DeploymentFiles.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/TextBlock.h"
 #include "menus/records/WorldInfo.h"
 #include "multiplayer/MultiArmyRecord.h"
 #include "sampledata/BattleSetupFile.h"
@@ -89,6 +90,20 @@ TEST_F(IrdaAfbtTest, TreePositionsCentreTheDivisionsAfterTheFirstUnderIt) {
   for (const auto& c : cases)
     for (size_t k = 0; k < c.xs.size(); ++k)
       EXPECT_EQ(screen.GetGeneralPanelPos(static_cast<int>(k) + 1, c.nCount), CPoint2i(c.xs[k], 225)) << c.nCount;
+}
+
+// The labels of the player's and the first enemy's panels beside their side buttons.
+TEST_F(IrdaAfbtTest, TheSidePanelsLabelTheirCounts) {
+  CTestIrdaScreen& s = OpenIrda(DivisionsRecord(1, 0, 23, 0, 2));
+  const struct {
+    int32_t nID;
+    const char16_t* pszWords;
+  } labels[] = {{3, u"Fallen"}, {4, u"Lost"}, {6, u"Merit"}, {23, u"Fallen"}, {24, u"Lost"}, {26, u"Merit"}};
+  for (const auto& l : labels) {
+    const CTextBlock* p = s.m_pScene->GetTextBlock(l.nID);
+    ASSERT_NE(p, nullptr) << l.nID;
+    EXPECT_EQ(std::u16string(p->GetText()), l.pszWords) << l.nID;
+  }
 }
 
 TEST_F(IrdaAfbtTest, ABattalionsIconRowsCountItsUnitsByTensAndOnes) {

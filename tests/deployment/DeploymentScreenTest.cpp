@@ -17,6 +17,9 @@
 #include "campaigndlg/DlgHelp.h"
 #include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
+#include "menus/DDModeMenu.h"
+#include "engine2d/scene/TextBlock.h"
+#include "dialogs/DialogParts.h"
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgUserInput.h"
@@ -255,6 +258,32 @@ TEST_F(DeployScreenTest, TheAttackTimeSetsTheHourAndTheReportShowsTheSeasonsChan
   EXPECT_EQ(m.m_eWeatherSetting, 5);
   EXPECT_NE(m.m_TctcInfo.m_nBattlefieldParam, 5);
   EXPECT_NE(TextOf(m, 33), u"100%");
+}
+
+// The menu's quick battle on a castle battlefield: the other nation's army chooses the hour.
+TEST_F(DeployScreenTest, TheHourTheEnemyChoseStandsOnTheDimmedAttackTimeButton) {
+  CTctcInfo* pInfo = nullptr;
+  {
+    CDDModeMenuBrask menu(nullptr);
+    menu.m_nScenarioNumber = 12;
+    std::string reason;
+    pInfo = menu.BuildQuickBattle(reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+  }
+  CDDModeTctcBrask& m = Start(pInfo, true);
+  ASSERT_TRUE(m.m_bEnemyChoseAttackTime);
+  auto* pTime = dynamic_cast<CDDCmdBtn*>(m.m_pScene->GetSprite(TCTC_SPRITE_ATTACK_TIME));
+  ASSERT_NE(pTime, nullptr);
+  EXPECT_TRUE(pTime->IsVisible());
+  EXPECT_TRUE(pTime->IsDisabled());
+  const char* pszKey = m.m_nAttackTime == 0   ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_DAWN"
+                       : m.m_nAttackTime == 1 ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_MORNING"
+                                              : "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_AFTER_NOON";
+  ASSERT_NE(pTime->GetCaption(), nullptr);
+  EXPECT_EQ(std::u16string(pTime->GetCaption()->GetText()), std::u16string(DLG_GetTextBlockByTag(pszKey)->GetText()));
+  const int nChosen = m.m_nAttackTime;
+  ClickAt(m, SpriteCentre(m, TCTC_SPRITE_ATTACK_TIME));
+  EXPECT_EQ(m.m_nAttackTime, nChosen) << "the enemy's choice stands";
 }
 
 TEST_F(DeployScreenTest, FogHandedOverIsReportedWhateverTheHour) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/ModeFactory.h"
 #include "command/ArmyFormationList.h"
@@ -225,6 +226,31 @@ TEST_F(VariantDeployTest, IrdaDescribesDefaultFormationsAndCallsCustomOnesNone) 
   EXPECT_EQ(m.GetFormationDescription(1), TextOfKey("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID1"));
   for (int32_t id : {0, -1, m.m_nMaxFormationID + 1, m.m_nMaxFormationID + 501})
     EXPECT_EQ(m.GetFormationDescription(id), TextOfKey("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE")) << id;
+}
+
+// A battlefield may set its own formation for an army (a castle's siege takes 24 and up): the
+// screen shows its description as it shows an offered one's, never the missing text's mark.
+TEST_F(VariantDeployTest, EveryFormationTheScreenCanShowHasItsOwnDescription) {
+  auto check = [](CDDModeTctc& m, const char* pszVariant) {
+    const CArmyFormationList& list = m.m_FormationSet.m_ArmyFormations;
+    std::set<int32_t> shown;
+    for (const CFormation* f : list.m_lstFormations)
+      if (f->IsAvailable(-1)) shown.insert(f->m_nFormationID);
+    int nSetByField = 0;
+    for (int t = 0; t <= 100; ++t)
+      for (int a = 0; a < 4; ++a) {
+        const int32_t id = CArmyFormationList::GetFixedFormationID(t, a);
+        if (id != -1 && list.FindByID(id) && shown.insert(id).second) ++nSetByField;
+      }
+    EXPECT_GT(nSetByField, 0) << pszVariant << ": the sample holds formations a battlefield sets";
+    for (int32_t id : shown) {
+      const std::u16string text = m.GetFormationDescription(id);
+      EXPECT_FALSE(text.empty() || text[0] == u'#') << pszVariant << " " << id;
+    }
+  };
+  UseVariant(EGameVariant::Brask);
+  check(Start(SampleInfo(), false), "Brask");
+  check(Irda(), "Irda");
 }
 
 TEST_F(VariantDeployTest, IrdaSkipsALordWithoutWorldArmyAndKeepsTheOthers) {

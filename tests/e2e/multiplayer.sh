@@ -122,7 +122,7 @@ click host 430 52         # the port box
 text host "$PORT"
 click host 720 713        # Create game: the create-game screen
 create_game
-pixel_is host 707 719 "$NOT_READY" 20 "no lobby after creating the game again"
+pixel_is host 699 724 "$NOT_READY" 20 "no lobby after creating the game again"
 slot_row host alone
 keys join m
 side join
@@ -136,7 +136,7 @@ search_and_join
 shot host host_lobby_again
 shot join join_lobby_again
 # One lobby: the joiner shows the lobby, and the host's second slot row shows him.
-pixel_is join 707 719 "$NOT_READY" 20 "no lobby after joining again"
+pixel_is join 699 724 "$NOT_READY" 20 "no lobby after joining again"
 end=$((SECONDS + 20))
 while :; do
   slot_row host joined

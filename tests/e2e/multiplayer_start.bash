@@ -101,7 +101,7 @@ AFTER_BATTLE=214,176,88    # the after-battle screen's OK button, at (990, 760)
 MENU=19,17,37              # the main menu's sky, at (20, 20)
 MENU_BUTTON=112,80,30      # the rested last menu button, at (332, 654)
 FAREWELL=43,42,40          # the farewell stone, at (20, 20)
-READY=40,170,60            # a lobby's ready light: the Ready button's (707, 719), a row's (760, y)
+READY=40,170,60            # a lobby's ready light, clear of its tick: the Ready button's (699, 724), a row's (753, y)
 NOT_READY=170,40,40        # and before Ready: only the lobby has the light
 CREATE_FIELD=106,128,63    # the create-game screen's battlefield picture, at (500, 250)
 SESSION_ROW=400x24+20+148  # the first session the connect screen lists
@@ -113,7 +113,7 @@ create_game() {
   pixel_is host 500 250 "$CREATE_FIELD" 30 "no create-game screen"
   on host e2e_part_settled create all 20 "the create-game screen"
   click host 800 713
-  pixel_is host 707 719 "$NOT_READY" 30 "no lobby after creating the game"
+  pixel_is host 699 724 "$NOT_READY" 30 "no lobby after creating the game"
   alive host
 }
 # The search lists the host's session once its wait is over; the session chosen, Join leads into
@@ -124,7 +124,7 @@ search_and_join() {
   on join e2e_part_changed sessions connect "$SESSION_ROW" 40
   click join 100 160      # the first session found
   click join 600 713      # Join
-  pixel_is join 707 719 "$NOT_READY" 30 "no lobby after joining"
+  pixel_is join 699 724 "$NOT_READY" 30 "no lobby after joining"
   alive join
 }
 
@@ -157,7 +157,7 @@ for s in host join; do
   click $s 380 630        # Preset army
   on $s e2e_part_changed preset_$s army_$s 640x280+60+320 15
   click $s 700 722        # Ready
-  pixel_is $s 707 719 "$READY" 15 "no ready light after Ready"
+  pixel_is $s 699 724 "$READY" 15 "no ready light after Ready"
 done
 end=$((SECONDS + 30))
 while :; do
@@ -166,8 +166,8 @@ while :; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "the host's lobby does not show the joiner"
   sleep 0.2
 done
-pixel_is host 760 93 "$READY" 30 "the host's row is not ready"
-pixel_is host 760 133 "$READY" 30 "the host's lobby does not show the joiner ready"
+pixel_is host 753 99 "$READY" 30 "the host's row is not ready"
+pixel_is host 753 139 "$READY" 30 "the host's lobby does not show the joiner ready"
 shot join join_lobby
 click host 830 722        # Start
 

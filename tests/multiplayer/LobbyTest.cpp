@@ -1268,10 +1268,10 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
   expectTextsOverButtons(*create.m_pScene, "create game", 5);
 }
 
-// The Start and Back buttons show the lobby's button picture, and the host leaves his lobby with a
-// click on Back, also where Back lies over the end of Start: the click goes back to the
-// create-game screen and starts nothing.
-TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
+// The Start and Back buttons show the lobby's button picture side by side, and the host leaves his
+// lobby with a click on Back's first pixels: the click goes back to the create-game screen and
+// starts nothing.
+TEST_F(LobbyScreenTest, TheHostsBackButtonBesideStartLeavesTheLobby) {
   LonelyHost lobby;
   lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
   ASSERT_EQ(lobby.Init(), 0);
@@ -1285,7 +1285,8 @@ TEST_F(LobbyScreenTest, TheHostsBackButtonLeavesTheLobbyWhereItCoversStart) {
     EXPECT_EQ(p->m_nWidth, pReady->m_nWidth);
     EXPECT_EQ(p->m_nHeight, pReady->m_nHeight);
   }
-  // A point of Back that Start's picture covers too.
+  EXPECT_GE(pBack->m_nX, pStart->m_nX + pStart->m_nWidth) << "Back covers no part of Start";
+  EXPECT_LE(pBack->m_nX + pBack->m_nWidth, 1024);
   const CPoint2i pt(pBack->m_nX + 10, pBack->m_nY + pBack->m_nHeight / 2);
   lobby.SpecificHandleMessage(nullptr, plat::WM_LBUTTONUP, 0, LParamAt(pt.m_nX, pt.m_nY));
   EXPECT_EQ(lobby.m_pCurrentDialog, nullptr) << "no pop-up of the start";

@@ -13,6 +13,7 @@
 #include "campaigndlg/DDDlgSpriteStrip.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/text/FontManager.h"
@@ -263,6 +264,12 @@ TEST_F(ScreenCheckTest, TwoButtonsPaintingOnePixelAreFound) {
   e.NewCmb1(m_keyed.get(), 2, 160, 100, 1);  // only its clear left half over the first
   Sprite(e, m_panel.get(), 3, 50, 50, 0);
   EXPECT_EQ(Kinds(m_check.CheckDialog(e)), std::vector<EFinding>{});
+  // The screen's own buttons likewise: Start and Back 97 apart.
+  CDDStaticScene scene;
+  scene.NewCmb1(m_plate.get(), 1, 786, 709, 5);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{});
+  scene.NewCmb1(m_plate.get(), 2, 883, 709, 5);
+  EXPECT_EQ(Kinds(m_check.CheckScene(scene)), std::vector<EFinding>{EFinding::ButtonsOverlap});
 }
 
 TEST_F(ScreenCheckTest, AStripsPicturesShowOnlyInsideItsWindow) {

@@ -254,7 +254,7 @@ void AddArmyFormations(CFormationSet& set) {
   char name[FORMATION_NAME_SIZE];
   // The formations offered to players and armies.
   const double spacings[3] = {1.0, 0.75, 1.25};
-  for (int id = 1; id <= 23; ++id) {
+  for (int id = 1; id <= kSampleOfferedArmyFormations; ++id) {
     const int shape = (id - 1) % 8;
     const double spacing = spacings[(id - 1) / 8];
     std::snprintf(name, sizeof name, "%s %d", kShapeNames[shape], id);
@@ -272,12 +272,7 @@ void AddArmyFormations(CFormationSet& set) {
     list.push_back(f);
   }
   // Battle-type, special and fixed formations.
-  std::vector<int32_t> reserved;
-  for (int id = 24; id <= 42; ++id) reserved.push_back(id);
-  for (int id : {46, 47}) reserved.push_back(id);
-  for (int id = 73; id <= 93; ++id) reserved.push_back(id);
-  for (int id : {184, 185}) reserved.push_back(id);
-  for (int32_t id : reserved) {
+  for (int32_t id : SampleBattlefieldArmyFormationIDs()) {
     std::snprintf(name, sizeof name, "Battle formation %d", id);
     CArmyFormation* f = MakeArmyFormation(id, name, id % 8, 1.0);
     f->m_dwOrderTypes = kAllStanceBits;
@@ -347,6 +342,15 @@ void BuildSampleFormationSet(CFormationSet& set) {
   AddBattFormations(set);
   AddDivFormations(set);
   AddArmyFormations(set);
+}
+
+std::vector<int32_t> SampleBattlefieldArmyFormationIDs() {
+  std::vector<int32_t> ids;
+  for (int id = 24; id <= 42; ++id) ids.push_back(id);
+  for (int id : {46, 47}) ids.push_back(id);
+  for (int id = 73; id <= 93; ++id) ids.push_back(id);
+  for (int id : {184, 185}) ids.push_back(id);
+  return ids;
 }
 
 bool WriteBattleFiles(const std::string& dir, std::string* error) {

@@ -2,7 +2,9 @@
 // file ".fed" of the Brask build.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CFormationSet;
 class CUnitTypeData;
@@ -17,8 +19,12 @@ bool WriteBattleFiles(const std::string& dir, std::string* error);
 void BuildSampleUnitTypeTable(CUnitTypeData* pTable);
 // The sample default formation set.
 void BuildSampleFormationSet(CFormationSet& set);
+// The ids of its battle-type, special and fixed army formations, which a battlefield sets for an
+// army (after the offered 1 to kSampleOfferedArmyFormations).
+std::vector<int32_t> SampleBattlefieldArmyFormationIDs();
 
 // Ids the sample formation set holds, for the tests that read it back.
+constexpr int kSampleOfferedArmyFormations = 23;  // ids 1 to 23, offered to players and armies
 constexpr int kSamplePlanStageFirstID = 200;  // the stage formations of the plans start here
 constexpr int kSampleStagesPerPlan = 10;      // stage 1, then stages 2-4 for each of 3 kind bits
 

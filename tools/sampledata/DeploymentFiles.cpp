@@ -16,6 +16,10 @@
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleImages.h"
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -148,6 +152,35 @@ bool WriteSampleFormationDatabase(const std::string& dir, std::string* error) {
 std::string SampleTctcRecordPath() { return FILE_AddVariantFolder(kSampleTctcRecordFile); }
 
 namespace {
+
+// A battlefield preview seen from above: meadows, two woods, a road across and, on a castle
+// field, the castle's walls in the middle; muted, so that the armies' markers stand out on it.
+bool WriteBattlefieldPreview(const std::string& dir, const std::string& rel, bool bCastle, std::string* error) {
+  constexpr int kSize = 560;
+  CMyImage img;
+  if (!MakeCanvas(img, kSize, kSize)) return DeployFail(rel, error);
+  CPaint p(img);
+  const CRect2i all(0, 0, kSize, kSize);
+  const uint32_t seed = SeedOfName(rel);
+  p.Mottle(all, MakeColorValue(70, 96, 52), MakeColorValue(112, 138, 78), seed, 120.0f);
+  for (int i = 0; i < 2; ++i) {
+    const double cx = 110 + 330 * i + (seed >> (3 + i)) % 40, cy = 140 + 260 * i;
+    for (int k = 0; k < 9; ++k)
+      p.Disc(cx + (k * 37 % 90) - 45, cy + (k * 53 % 70) - 35, 26, MakeColorValue(40, 66, 36), 0.8);
+  }
+  p.Line(0, kSize * 0.62, kSize, kSize * 0.38, 14, MakeColorValue(150, 128, 88));
+  if (bCastle) {
+    const CRect2i walls(190, 190, 370, 370);
+    p.Fill(walls, palette::kStoneDark);
+    p.Fill(CRect2i(204, 204, 356, 356), MakeColorValue(120, 112, 96));
+    for (int cx : {190, 370})
+      for (int cy : {190, 370}) p.Disc(cx, cy, 18, palette::kStoneLight);
+  }
+  p.GoldFrame(all, 4);
+  const std::string path = PrepareSamplePath(dir, rel);
+  return WriteJpeg(img, path) || DeployFail(path, error);
+}
+
 bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   {
     CPersonList persons;
@@ -169,11 +202,15 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
     if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
     info.Write(fs);
   }
+  // The previews of the sample's battlefields; one of a field without its own, open.
+  if (!WriteBattlefieldPreview(dir, DeployV("images\\tctc\\tctc_bttl_data_TerrainDataDefault.jpg"), false, error) ||
+      !WriteBattlefieldPreview(dir, DeployV((std::string("images\\tctc\\tctc_") + kOpenFieldName + ".jpg").c_str()),
+                               false, error) ||
+      !WriteBattlefieldPreview(dir, DeployV((std::string("images\\tctc\\tctc_") + kCastleFieldName + ".jpg").c_str()),
+                               true, error))
+    return false;
   std::vector<DialogPicture> pictures = {
       {FILE_GetFileName(280), 1024, 768, 1, 1, false},
-      {DeployV("images\\tctc\\tctc_bttl_data_TerrainDataDefault.jpg"), 560, 560, 1, 1, false},
-      {DeployV((std::string("images\\tctc\\tctc_") + kOpenFieldName + ".jpg").c_str()), 560, 560, 1, 1, false},
-      {DeployV((std::string("images\\tctc\\tctc_") + kCastleFieldName + ".jpg").c_str()), 560, 560, 1, 1, false},
       // The bottom row's buttons stand at y 747: 20 high, they end above the screen's edge.
       {FILE_GetFileName(282), 90, 20, 3, 1, true},
       {FILE_GetFileName(283), 90, 20, 3, 1, true},

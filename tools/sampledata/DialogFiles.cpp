@@ -185,7 +185,8 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
       // Cells as plain buttons have them; 24 high the Return button at y 742 ends on the screen.
       {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, kPlainCells, 1, true, kDarkKey},
-      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 28, kPlainCells, 1, false},
+      // 24 high: the mission screen's buttons of this picture stand 25 apart.
+      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 24, kPlainCells, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.

@@ -20,6 +20,7 @@
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
 #include "sampledata/ArmyInfoPanelFiles.h"
+#include "sampledata/BattleFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -43,18 +44,28 @@ std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
-// The deployment screen's descriptions of the offered army formations, after the listed keys.
+// The deployment screen's descriptions of every army formation it can show, after the listed
+// keys: the offered ones a player steps through and the ones a battlefield sets for its armies
+// (a castle's siege, a special field). The plans' stage formations are never shown.
 std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names;  // holds the keys' characters for the program's life
   static std::vector<std::string> texts;
-  for (int id = 1; id <= 23; ++id) {
-    names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
-    texts.push_back("Army formation " + std::to_string(id) + ": the divisions in their places.");
+  std::vector<int32_t> ids;
+  for (int32_t id = 1; id <= kSampleOfferedArmyFormations; ++id) ids.push_back(id);
+  for (int32_t id : SampleBattlefieldArmyFormationIDs()) ids.push_back(id);
+  for (int32_t id : ids) {
+    const std::string n = std::to_string(id);
+    names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + n);
+    texts.push_back(id <= kSampleOfferedArmyFormations
+                        ? "Army formation " + n + ": the divisions in their places."
+                        : "Battle formation " + n + ": set by the battlefield.");
   }
   // The Irda and Ulvo screens' keys of the same descriptions.
-  for (int id = 1; id <= 23; ++id) {
-    names.push_back("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
-    texts.push_back("Formation " + std::to_string(id) + " of the clans.");
+  for (int32_t id : ids) {
+    const std::string n = std::to_string(id);
+    names.push_back("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + n);
+    texts.push_back(id <= kSampleOfferedArmyFormations ? "Formation " + n + " of the clans."
+                                                       : "Battle formation " + n + " of the clans.");
   }
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;
@@ -2327,7 +2338,11 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7179, "Fallen"},
     {7180, "Losses"},
     {7181, "Remaining"},
-    // The Ulvo after-battle screen: a general's rows, their numbers, and the nation's tallies.
+    // The Ulvo after-battle screen: a general's rows, their numbers, a side's panel and the
+    // nation's tallies.
+    {2675, "Fallen"},
+    {2676, "Lost"},
+    {2677, "Remaining"},
     {2846, "Merit"},
     {3773, "Losses"},
     {3774, "Flags taken"},

@@ -48,15 +48,9 @@ bool WriteSheet(const std::string& dir, const std::string& relative, int cellW, 
 
 std::string V(const char* psz) { return FILE_AddVariantFolder(psz); }
 
-// The word a picture carries (null: none), centred in the cell at the largest size up to 11
-// pixels that fits it with a margin.
+// The word a picture carries (null: none).
 void Mark(CPaint& p, const CRect2i& rc, const char* pszMark) {
-  if (!pszMark) return;
-  TextStyle mark;
-  mark.face = Face::Sans;
-  mark.size = std::min(11, rc.m_nBottom - rc.m_nTop - 8);
-  while (mark.size > 6 && p.MeasureText(pszMark, mark) > rc.m_nRight - rc.m_nLeft - 6) --mark.size;
-  p.TextCentred(rc, pszMark, mark);
+  if (pszMark) p.Word(rc, pszMark);
 }
 
 // A button of three states: normal, lit, pressed.
@@ -113,7 +107,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       // (The OK button is the after-battle screen's too, at y 747: 20 high, it ends on the screen.)
       {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 20, 1, 3},
       {V("images\\wrld\\wrld_btn_cancel_small.BMP"), 90, 20, 1, 3},
-      {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
+      {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3, "Army"},
       // The marshal's mark on his row and the commander's on his name plate.
       {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},
       // A person's state: busy, idle, in an army.

@@ -565,6 +565,12 @@ int CPaint::Text(int x, int y, const std::string& text, const TextStyle& style) 
   return MeasureText(text, style);
 }
 
+void CPaint::Word(const CRect2i& rc, const std::string& word, TextStyle style) {
+  style.size = std::min(11, rc.m_nBottom - rc.m_nTop - 8);
+  while (style.size > 6 && MeasureText(word, style) > rc.m_nRight - rc.m_nLeft - 6) --style.size;
+  TextCentred(rc, word, style);
+}
+
 void CPaint::TextCentred(const CRect2i& rc, const std::string& text, const TextStyle& style) {
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   const int line = FaceLineHeight(style.face, style.size);

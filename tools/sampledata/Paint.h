@@ -133,6 +133,9 @@ class CPaint {
   // Centred in the rectangle.
   void TextCentred(const CRect2i& rc, const std::string& text, const TextStyle& style);
   int MeasureText(const std::string& text, const TextStyle& style) const;
+  // The word a button's picture carries, centred at the largest size up to 11 pixels that fits
+  // the cell with a margin, in the style's face and colour.
+  void Word(const CRect2i& rc, const std::string& word, TextStyle style = {});
 
  private:
   CMyImage& m_img;

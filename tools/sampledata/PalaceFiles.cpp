@@ -18,14 +18,13 @@ std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelativ
 std::vector<DialogPicture> PalacePictures() {
   std::vector<DialogPicture> out;
   // The frame: the whole screen, the tabs' three cells, the action panel under the map, the
-  // info pop-up and its row cell, the return and the advisor buttons.
+  // info pop-up and its row cell, the return button (the advisor's is the campaign map's).
   out.push_back({V("images\\wrld\\dlgPalace_bkgnd.bmp"), 1024, 768, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgPalace_actionpaneltab.BMP"), 130, 30, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_actionpanel.BMP"), 976, 300, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_info_popup.BMP"), 300, 120, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_info_popup_alpha.BMP"), 280, 18, 1, 1, true});
   out.push_back({V("images\\wrld\\palace_return_button.BMP"), 80, 22, 3, 1, true});
-  out.push_back({V("images\\cmn\\advisor_btn.bmp"), 60, 60, 3, 1, true});
   out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 200, 24, 2, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_icon_PanelBoxFull.bmp"), 120, 80, 1, 1, true});
   // The map: the overlays' mask, the view and overlay buttons, the markers and highlights.

@@ -229,30 +229,41 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel).c_str(), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
   // The buttons around the map, three columns each (normal, under the mouse, pressed): stone
-  // plates in a gold frame, lighter under the mouse and sunken when pressed.
-  auto plate = [](CPaint& p, const CRect2i& rc, int, int c) {
+  // plates in a gold frame, lighter under the mouse and sunken when pressed, each with the word
+  // of what it does (they have no caption of their own).
+  auto plate = [](CPaint& p, const CRect2i& rc, int c, const char* pszWord) {
     const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
     p.Stone(in, 0x5EED + static_cast<uint32_t>(c), 12);
     if (c == 1) p.Fill(CRect2i(in.m_nLeft + 3, in.m_nTop + 3, in.m_nRight - 3, in.m_nTop + 5), MakeColorValue(240, 220, 150));
     p.Bevel(in, 2, 0.45, c == 2);
     p.GoldFrame(in, 1);
+    TextStyle word;
+    word.colour = palette::kGoldLight;
+    word.shadow = true;
+    p.Word(in, pszWord, word);
   };
   struct Plate {
     std::string path;
     int w, h;
+    const char* pszWord;
   };
   const Plate plates[] = {
-      {FILE_GetFileName(2865), 90, 36},  // end of turn
-      {FILE_GetFileName(2867), 90, 36},  // palace
-      {FILE_GetFileName(10242), 90, 36},  // the capital
-      {FILE_GetFileName(2871), 24, 24}, {FILE_GetFileName(2872), 24, 24}, {FILE_GetFileName(2873), 24, 24},
-      {FILE_GetFileName(2874), 24, 24}, {FILE_GetFileName(2875), 24, 24},  // zooms
-      {FILE_GetFileName(2878), 40, 40},  // move confirmation
-      {FILE_AddVariantFolder("Images\\wrld\\wrld_btn_MiniMap_ShowNinja.bmp"), 28, 24},
-      {FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"), 60, 60},
+      {FILE_GetFileName(2865), 90, 36, "End turn"},
+      {FILE_GetFileName(2867), 90, 36, "Palace"},
+      {FILE_GetFileName(10242), 90, 36, "Capital"},
+      // The zooms: to the nearest, in, normal, out, to the farthest.
+      {FILE_GetFileName(2871), 24, 24, "++"}, {FILE_GetFileName(2872), 24, 24, "+"},
+      {FILE_GetFileName(2873), 24, 24, "="}, {FILE_GetFileName(2874), 24, 24, "-"},
+      {FILE_GetFileName(2875), 24, 24, "--"},
+      {FILE_GetFileName(2878), 40, 40, "Go"},  // move confirmation
+      {FILE_AddVariantFolder("Images\\wrld\\wrld_btn_MiniMap_ShowNinja.bmp"), 28, 24, "Spy"},
+      {FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"), 60, 60, "Advisor"},
   };
-  for (const Plate& b : plates)
-    if (!b.path.empty() && !WriteCells(dir, b.path, b.w, b.h, 1, 3, plate, error)) return false;
+  for (const Plate& b : plates) {
+    if (b.path.empty()) continue;
+    auto paint = [&plate, &b](CPaint& p, const CRect2i& rc, int, int c) { plate(p, rc, c, b.pszWord); };
+    if (!WriteCells(dir, b.path, b.w, b.h, 1, 3, paint, error)) return false;
+  }
   // Five clouds: puffs of white of different spreads.
   for (int k = 1; k <= 5; ++k) {
     char rel[64];

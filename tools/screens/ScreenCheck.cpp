@@ -232,7 +232,6 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
                               int nCount, const SBox* pFrame, const SFieldView* pField,
                               const SStripWindow* pStrip, std::vector<SFinding>& out) {
-  const bool bDialog = layerName != "screen";
   SLayer layer;
   for (int i = 0; i < nCount; ++i) {
     CRenderObj* pObj = ppObjects[i];
@@ -333,14 +332,14 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
       return t.ink.Empty();
     });
   }
-  // Buttons of a kind, set in a row or a column of their dialog (OK beside Cancel), are told
-  // apart by where they lie: two of them painting one pixel share it. A small button set on a
-  // larger one is another matter.
+  // Buttons of a kind, set in a row or a column of their screen or dialog (OK beside Cancel), are
+  // told apart by where they lie: two of them painting one pixel share it. A small button set on
+  // a larger one is another matter.
   for (size_t a = 0; a < layer.pictures.size(); ++a)
     for (size_t b = a + 1; b < layer.pictures.size(); ++b) {
       const auto& pa = layer.pictures[a];
       const auto& pb = layer.pictures[b];
-      if (!bDialog || pa.bField || pb.bField || !dynamic_cast<const CDDCmdBtn*>(pa.pSprite) ||
+      if (pa.bField || pb.bField || !dynamic_cast<const CDDCmdBtn*>(pa.pSprite) ||
           !dynamic_cast<const CDDCmdBtn*>(pb.pSprite) ||
           pa.pSprite->m_nWidth != pb.pSprite->m_nWidth || pa.pSprite->m_nHeight != pb.pSprite->m_nHeight)
         continue;

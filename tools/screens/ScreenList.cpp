@@ -86,15 +86,24 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Where everything of the screen stands and whether it shows: the sprites of the scene and of
-// each dialog, and the dialogs' own places. Cells are left out: a title that glows or a caret
-// that blinks goes on changing at rest.
+// How far a sprite has faded in: not at all, part way or whole. A fade is a change of these;
+// a mark that pulses goes back and forth between two of them, as one that blinks does.
+int32_t FadeStep(const CDDSprite& sprite) {
+  if (!(sprite.m_dwFlags & RF_TRANSLUCENT)) return 2;
+  const float a = sprite.GetAlpha();
+  return a <= 0.02f ? 0 : a >= 0.98f ? 2 : 1;
+}
+
+// Where everything of the screen stands, whether it shows and how far it has faded in: the
+// sprites of the scene and of each dialog, and the dialogs' own places. Cells are left out: a
+// title that glows or a caret that blinks goes on changing at rest.
 void AddSprites(const CDDSpriteMap& map, std::vector<int32_t>& out) {
   for (const auto& [id, p] : map.m_mapSprites) {
     out.push_back(id);
     out.push_back(p->m_nX);
     out.push_back(p->m_nY);
     out.push_back((p->m_dwFlags & RF_HIDDEN) ? 1 : 0);
+    out.push_back(FadeStep(*p));
   }
 }
 
@@ -324,8 +333,40 @@ std::string OpenMapPauseMenu(EGameVariant v, ModePtr& mode, int32_t nButton, con
   return OpenPauseMenuOver(v, mode, OpenMap, nButton, pszWhat);
 }
 
+// The number prompt over the menu at rest, as Ctrl+L opens it.
+std::string OpenNumberPrompt(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  mode->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
+  Key(*mode, 'L');
+  mode->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+  if (!Settle(*mode)) return "the prompt never comes to rest";
+  return mode->m_pCurrentDialog ? "" : "this menu has no number prompt";
+}
+
+// The battle number a player types into the prompt for the quick battle.
+constexpr const char* kQuickBattleNumber = "12";
+
+// The deployment screen of the quick battle, as a player starts it: the number typed into the
+// menu's prompt and Enter. A menu whose prompt leads elsewhere (or that has none) hands the
+// deployment screen the battle of its unset number.
 std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
-  return OpenModeFromMenu(v, mode, MODE_TCTC, "deployment screen");
+  if (v == EGameVariant::Irda || v == EGameVariant::Ulvo) {
+    if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+    SeeEveryHelp();
+    mode->SignalModeChange(MODE_TCTC);
+    return FollowModeChange(mode, "deployment screen");
+  }
+  if (std::string why = OpenNumberPrompt(v, mode); !why.empty()) return why;
+  SeeEveryHelp();
+  for (const char* p = kQuickBattleNumber; *p; ++p)
+    mode->HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(*p), 0);
+  mode->HandleMessage(nullptr, plat::WM_CHAR, 13, 0);
+  // The prompt closes on the next frame and the menu asks for the deployment screen.
+  for (int i = 0; i < kMostFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the menu stops";
+  }
+  return FollowModeChange(mode, "deployment screen");
 }
 
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
@@ -691,15 +732,7 @@ const CScreenRun::SScreen kScreens[] = {
        if (!Settle(*m)) return std::string("the question never comes to rest");
        return pLoad->m_pChildDialog ? std::string() : std::string("no question opens");
      }},
-    {"number prompt",
-     [](EGameVariant v, ModePtr& m) {
-       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
-       m->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
-       Key(*m, 'L');
-       m->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
-       if (!Settle(*m)) return std::string("the prompt never comes to rest");
-       return m->m_pCurrentDialog ? std::string() : std::string("this menu has no number prompt");
-     }},
+    {"number prompt", OpenNumberPrompt},
     {"replay picker",
      [](EGameVariant v, ModePtr& m) {
        // The Irda menu's replay button opens it; the column menus' Ctrl+R (their button of that
@@ -811,8 +844,7 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
-    {"deployment",
-     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_TCTC, "deployment screen"); }},
+    {"deployment", OpenDeployment},
     {"after-battle", OpenAfterBattle},
     {"deployment pause menu",
      [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
@@ -823,7 +855,15 @@ const CScreenRun::SScreen kScreens[] = {
     {"campaign load screen",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
     {"debriefing",
-     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_DEBRIEF, "debriefing"); }},
+     [](EGameVariant v, ModePtr& m) {
+       // The first mission's, as the Ulvo menu's prompt starts it for the number 1 (the other
+       // builds come to it from a story event after a mission).
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       SeeEveryHelp();
+       if (auto* pMenu = dynamic_cast<CDDModeMenu*>(m.get())) pMenu->m_nScenarioNumber = 1;
+       m->SignalModeChange(MODE_DEBRIEF);
+       return FollowModeChange(m, "debriefing");
+     }},
     {"campaign selection",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
     {"mission",
