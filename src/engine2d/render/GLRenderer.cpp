@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "engine2d/render/TextureLevelMemo.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/Scene.h"
@@ -118,15 +120,91 @@ void StoreCompressedLevelsDecoded(bool bAlpha, int nFirst, int nLast) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
 }
 
+// What CTextureLevelMemo knows the levels by: the size and kind, then the picture's rows as the
+// upload reads them (its row length and alignment), tightly packed.
+std::string LevelMemoSource(const uint8_t* pPixels, int w, int h, bool bAlpha) {
+  GLint rowLength = 0, alignment = 4;
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  const size_t bytes = bAlpha ? 4 : 3;
+  const size_t row = static_cast<size_t>(w) * bytes;
+  size_t stride = static_cast<size_t>(rowLength > 0 ? rowLength : w) * bytes;
+  if (alignment > 1) stride = (stride + alignment - 1) / alignment * alignment;
+  const int32_t header[3] = {w, h, bAlpha ? 1 : 0};
+  std::string source(reinterpret_cast<const char*>(header), sizeof header);
+  source.reserve(sizeof header + row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    source.append(reinterpret_cast<const char*>(pPixels + stride * static_cast<size_t>(y)), row);
+  return source;
+}
+
+// Every level of the bound texture as RGBA texels with its internal format; empty when a level
+// is still compressed (its texels would be compressed again on the way back).
+std::vector<CTextureLevelMemo::Level> ReadLevels() {
+  std::vector<CTextureLevelMemo::Level> levels;
+  GLint packAlignment = 4, packRowLength = 0;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  for (int nLevel = 0; nLevel < 32; ++nLevel) {
+    GLint w = 0, h = 0, format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) break;
+    if (IsLevelCompressed(nLevel)) {
+      levels.clear();
+      break;
+    }
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    CTextureLevelMemo::Level& level = levels.emplace_back();
+    level.nWidth = w;
+    level.nHeight = h;
+    level.nInternalFormat = format;
+    level.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glGetTexImage(GL_TEXTURE_2D, nLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
+  return levels;
+}
+
+// Stores remembered levels into the bound texture.
+void UploadLevels(const std::vector<CTextureLevelMemo::Level>& levels) {
+  GLint unpackAlignment = 4, unpackRowLength = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRowLength);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  for (size_t n = 0; n < levels.size(); ++n) {
+    const CTextureLevelMemo::Level& level = levels[n];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(n), level.nInternalFormat, level.nWidth,
+                 level.nHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
+}
+
 // Mipmaps of the bound texture from tightly packed BGR or BGRA pixels: compressed when asked
 // (stored decoded with bDecode), and again uncompressed when the driver did not compress them.
 void BuildMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bCompress, bool bDecode) {
   const GLenum format = bAlpha ? GL_BGRA_EXT : GL_BGR_EXT;
   if (bCompress) {
+    // Levels stored decoded are plain texels, which the memo can give back as they were.
+    const bool bMemo = bDecode && CTextureLevelMemo::IsEnabled();
+    std::string source;
+    if (bMemo) {
+      source = LevelMemoSource(pPixels, w, h, bAlpha);
+      if (const std::vector<CTextureLevelMemo::Level>* pLevels = CTextureLevelMemo::Find(source)) {
+        UploadLevels(*pLevels);
+        return;
+      }
+    }
     gluBuild2DMipmaps(GL_TEXTURE_2D, InternalFormat(bAlpha, true), w, h, format, GL_UNSIGNED_BYTE,
                       pPixels);
     if (IsLevelCompressed(0)) {
       if (bDecode) StoreCompressedLevelsDecoded(bAlpha, 0, 1000);
+      if (bMemo) CTextureLevelMemo::Remember(source, ReadLevels());
       return;
     }
     ClearGLErrors();  // a driver without S3TC refused the format

@@ -13,6 +13,7 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine2d/render/TextureLevelMemo.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -644,6 +645,54 @@ TEST_F(GLRendererTest, CompressedTexturesAreKeptDecodedWhereTheProcessorRasteris
       EXPECT_EQ(LevelPixels(level), compressed) << "level " << level;
     }
   }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A texture made again from the same pixels takes the levels remembered from the first: the same
+// sizes, storage and texels as levels built anew; other pixels are never given those levels.
+TEST_F(GLRendererTest, RememberedLevelsAreTheLevelsBuiltAnew) {
+  Start();
+  if (!plat::IsS3TCSupported() || !m_r->m_bStoreCompressedDecoded)
+    GTEST_SKIP() << "levels are remembered only where compressed levels are kept decoded";
+  CMyImage pic, other;
+  MakePicture(pic, 16, 8);
+  MakePicture(other, 16, 8);
+  other.SetPixel(5, 3, MakeColorValue(0, 0, 0));
+  CTextureLevelMemo::SetEnabled(false);
+  CTextureLevelMemo::SetEnabled(true);
+  m_r->CreateTexture(&pic, 1);
+  EXPECT_EQ(CTextureLevelMemo::GetCount(), 1u);
+  m_r->CreateTexture(&pic, 2);
+  EXPECT_EQ(CTextureLevelMemo::GetCount(), 1u) << "the same pixels are remembered once";
+  m_r->CreateTexture(&other, 3);
+  EXPECT_EQ(CTextureLevelMemo::GetCount(), 2u);
+  CTextureLevelMemo::SetEnabled(false);
+  m_r->CreateTexture(&pic, 4);
+  m_r->CreateTexture(&other, 5);
+  CTextureLevelMemo::SetEnabled(true);
+  // Each level of a texture: its size, storage and texels.
+  const auto levels = [this](int key) {
+    BindName(KeyName(m_r, key));
+    std::vector<std::string> out;
+    for (int level = 0; LevelParameter(GL_TEXTURE_WIDTH, level) > 0; ++level) {
+      const std::vector<uint8_t> px = LevelPixels(level);
+      out.push_back(std::to_string(LevelParameter(GL_TEXTURE_WIDTH, level)) + "x" +
+                    std::to_string(LevelParameter(GL_TEXTURE_HEIGHT, level)) + " format " +
+                    std::to_string(LevelParameter(GL_TEXTURE_INTERNAL_FORMAT, level)) +
+                    " compressed " + std::to_string(LevelParameter(GL_TEXTURE_COMPRESSED, level)) +
+                    " " + std::string(px.begin(), px.end()));
+    }
+    return out;
+  };
+  const std::vector<std::string> first = levels(1);
+  EXPECT_EQ(first.size(), 5u) << "16 x 8 down to 1 x 1";
+  EXPECT_EQ(levels(2), levels(4));
+  EXPECT_EQ(levels(1), levels(4));
+  EXPECT_EQ(levels(3), levels(5));
+  BindName(KeyName(m_r, 2));
+  const std::vector<uint8_t> same = LevelPixels(0);
+  BindName(KeyName(m_r, 3));
+  EXPECT_NE(LevelPixels(0), same) << "other pixels, other levels";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
