@@ -55,12 +55,12 @@ done
 # their clans are chosen: the stone of the sample banner, and of the buttons' faces right of their
 # labels.
 BANNER=63,57,61
-BUTTON_STONE=61,56,60
+BUTTON_STONE=61,55,60
 e2e_click 350 257               # Varnholt: the player's clan
 e2e_wait_pixel "$WIN" 20 100 is "$BANNER"
-e2e_wait_pixel "$WIN" 727 758 is "$BUTTON_STONE"
+e2e_wait_pixel "$WIN" 727 754 is "$BUTTON_STONE"
 e2e_click 750 257               # Oskelund: the opponent
-e2e_wait_pixel "$WIN" 617 758 is "$BUTTON_STONE"
+e2e_wait_pixel "$WIN" 617 754 is "$BUTTON_STONE"
 e2e_part_settled chosen all 15 "the chosen clans"
 e2e_alive
 # Its label stands on the button: light letters on the dark stone of its 60 x 22 face.
@@ -68,13 +68,13 @@ light=$(convert "$E2E_WORK/chosen.bmp" -crop 60x22+565+737 +repage -colorspace G
   awk -F'[()]' 'NR > 1 { split($2, v, ","); if (v[1] + 0 >= 150) n++ } END { print n + 0 }')
 [ "$light" -ge 40 ] || e2e_fail "the Attack button has no label ($light light pixels)"
 
-# The deployment screen: the gold frame of its battlefield map from (23, 188) and the dark field
-# inside it, and its Deploy button at the top right.
-MAP_FRAME=250,220,132
-MAP_INSIDE=53,33,9
+# The deployment screen: the gold frame of its battlefield map from (23, 188) and the field's
+# meadow inside it, and its Deploy button at the top right.
+MAP_FRAME=255,236,169
+MAP_INSIDE=90,119,65
 DEPLOY=52,47,53
 e2e_click 595 748               # Attack
-e2e_wait_pixel "$WIN" 26 192 is "$MAP_FRAME" 60
+e2e_wait_pixel "$WIN" 23 188 is "$MAP_FRAME" 60
 e2e_wait_pixel "$WIN" 30 400 is "$MAP_INSIDE"
 e2e_wait_pixel "$WIN" 870 172 is "$DEPLOY"
 e2e_part_settled deployment all 15 "the deployment screen"
