@@ -679,15 +679,20 @@ static void WriteQuickBattleRecord(const std::string& strFile, int nScenario) {
   pRecord->Write(fs);
 }
 
+// Quick battle 12's record written into the folder, and the options that load it from there.
+static battlesim::SOptions QuickCastleBattleOptions(const std::string& strDir) {
+  WriteQuickBattleRecord(strDir + "/quick12.tci", 12);
+  battlesim::SOptions options;
+  options.strDataDir = strDir;
+  options.strTctcFile = "quick12.tci";
+  return options;
+}
+
 // The main menu's quick battle 12 is a castle battle on the sample castle. The deployment places
 // a castle battle's holders 0.26 of the field's depth from its north edge: inside the castle's
 // walls, behind its gate, while the attackers start outside them.
 TEST_F(HeadlessBattleTest, TheQuickCastleBattlesHoldersStartInsideTheCastle) {
-  const char* const kRecord = "quick12.tci";
-  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strTctcFile = kRecord;
+  const battlesim::SOptions options = QuickCastleBattleOptions(m_dir.Path());
   battlesim::CHeadlessBattle battle;
   std::string error;
   ASSERT_TRUE(battle.Load(options, &error)) << error;
@@ -716,11 +721,7 @@ TEST_F(HeadlessBattleTest, TheQuickCastleBattlesHoldersStartInsideTheCastle) {
 // The quick battle's player is led by his ruler, who brings the abilities a general can use in
 // battle: the ability menu has entries for him. The computer's generals have none.
 TEST_F(HeadlessBattleTest, TheQuickBattlesPlayerHasAGeneralWithBattleAbilities) {
-  const char* const kRecord = "quick12.tci";
-  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strTctcFile = kRecord;
+  const battlesim::SOptions options = QuickCastleBattleOptions(m_dir.Path());
   battlesim::CHeadlessBattle battle;
   std::string error;
   ASSERT_TRUE(battle.Load(options, &error)) << error;
@@ -743,13 +744,10 @@ TEST_F(HeadlessBattleTest, TheQuickBattlesPlayerHasAGeneralWithBattleAbilities) 
 // holders stood outside the castle's far wall and the attackers at its closed gate, and no shot
 // fell in 10,000 frames.
 TEST_F(HeadlessBattleTest, TheQuickCastleBattleEndsWithBothArmiesOnTheComputer) {
-  const char* const kRecord = "quick12.tci";
-  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
+  const battlesim::SOptions record = QuickCastleBattleOptions(m_dir.Path());
   for (int seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    battlesim::SOptions options;
-    options.strDataDir = m_dir.Path();
-    options.strTctcFile = kRecord;
+    battlesim::SOptions options = record;
     options.nSeed = seed;
     options.bAllComputer = true;
     battlesim::CHeadlessBattle battle;

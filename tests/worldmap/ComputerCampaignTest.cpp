@@ -88,18 +88,23 @@ struct Course {
   std::set<std::string> broken;
 };
 
+// The hand-over record that enters the sample campaign as a new campaign from the start list.
+CWorldInfo* NewSampleCampaignEntry() {
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
+  pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
+  pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
+      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
+  return pInfo;
+}
+
 // The sample campaign entered as the headless campaign enters it (a new campaign from the start
 // list, whose castles the entry moves from the start layout onto the map), every random stream
 // seeded from the campaign's seed plus the offset, and played for the given cycles; the play
 // stops early once castles were taken, a war ended in peace and a treaty was signed when
 // bUntilSeen.
 Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true) {
-  auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
-  pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
-  pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
-      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
-  CDDModeWrld world(pInfo);
+  CDDModeWrld world(NewSampleCampaignEntry());
   // As the shell does for a mode it ran, the hand-over record goes with the screen, whatever
   // the test's end.
   struct HandOver {
@@ -196,12 +201,7 @@ TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndAL
   const std::string strSave = m_dir.Path() + "/computer.ste";
   int32_t nPlayer = -1;
   {
-    auto* pInfo = new CWorldInfo;
-    pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
-    pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
-    pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
-        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
-    CDDModeWrld world(pInfo);
+    CDDModeWrld world(NewSampleCampaignEntry());
     ASSERT_TRUE(world.InitCampaignData());
     world.GetMapLoader().LoadMapData();
     world.m_bAutoPlay = true;
