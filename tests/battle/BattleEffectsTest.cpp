@@ -4,6 +4,7 @@
 // billboard ids back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <string>
@@ -214,6 +215,51 @@ TEST_F(BattleEffectsTest, WeatherPopupsCloseThePreviousOne) {
   }
   EXPECT_EQ(msgs(), (std::vector<int>{55, 56, 59, 60, 55, 56, 57}));
   EXPECT_EQ(pMode->m_nWeatherPopupID, 57);
+}
+
+// The weather indicator beside the mini-map, from the sample set's pictures: its plate shows the
+// sky the battle has (rain, snow, and the plain sky by the visibility when little falls), and the
+// day dial over it is turned by the battle's hour.
+TEST_F(BattleEffectsTest, TheWeatherIndicatorShowsTheSkyAndTheHour) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  CDDSprite* pIcon = pScene->GetSprite(23121);
+  CDDSprite* pDial = pScene->GetSprite(23122);
+  ASSERT_NE(pIcon, nullptr);
+  ASSERT_NE(pDial, nullptr);
+  ASSERT_NE(pIcon->m_pImageSet, nullptr);
+  EXPECT_EQ(pIcon->m_pImageSet->m_nCols, 5);
+  // The dial turns about the plate's middle: both lie on one centre.
+  EXPECT_EQ(pDial->GetRotationCentre(),
+            CPoint2i(141 + pIcon->m_pImageSet->m_nCellWidth / 2, 133 + pIcon->m_pImageSet->m_nCellHeight / 2));
+  CWeatherParams& w = pMode->m_pBattlefield->m_Weather;
+  const struct {
+    int nType;
+    float fDraw, fVisibility;
+    int nColumn;
+  } cases[] = {{2, 0.8f, 1.0f, 3}, {1, 0.8f, 1.0f, 2}, {1, 0.2f, 1.0f, 0},
+               {1, 0.2f, 0.3f, 1}, {2, 0.2f, 0.5f, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.nType << " draw " << c.fDraw << " sight " << c.fVisibility);
+    w.m_nPrecipitationType = c.nType;
+    w.m_Current.m_fPrecipDraw = c.fDraw;
+    w.m_Current.m_fVisibility = c.fVisibility;
+    w.m_Current.m_dwLightColour = 0xFFFFFF;  // daylight: the night caps the visibility
+    w.m_nVisibilityFrame = -1;
+    ++g_nBattleFrameCounter;
+    pMode->UpdateWeatherIndicator();
+    EXPECT_EQ(pIcon->GetColumn(), c.nColumn);
+  }
+  for (int nHour : {0, 6, 12, 18}) {
+    pMode->m_pBattlefield->m_DateA.m_nHour = nHour;
+    pMode->UpdateWeatherIndicator();
+    // Turned back by 15 degrees an hour from the sun at the top at noon (angles modulo 360).
+    const int nWant = (360 - (nHour * 15 + 180) % 360) % 360;
+    EXPECT_EQ((static_cast<int>(std::lround(pDial->GetRotation())) % 360 + 360) % 360, nWant)
+        << "hour " << nHour;
+  }
 }
 
 // Dust made by the mode takes an id from its pool and a billboard; once the dust has faded the
@@ -455,9 +501,9 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
   // the battle panel's flag background of each colour word.
   for (int nColour = 0; nColour <= 18; ++nColour) {
     const std::string strColour = CNation::GetColorName(nColour);
-    {
+    for (const char* pszSize : {"Mini", ""}) {
       const std::string path = std::string("Brask/images/cmn/nationflags/cmn_btn_NationFlagBkgnd") +
-                                FILE_GetColourWord(nColour) + "Mini.bmp";
+                                FILE_GetColourWord(nColour) + pszSize + ".bmp";
       SCOPED_TRACE(path);
       CMyImage field;
       ASSERT_TRUE(SUCCEEDED(field.Load((SharedSampleSetDir() + "/" + path).c_str(), false)));

@@ -130,6 +130,89 @@ bool Missiles(const std::string& dir, const std::string& rel, uint32_t colour, i
   return Save(dir, rel, img, error);
 }
 
+// The weather indicator's plates, one per sky the battle can show: clear (a sun), poor sight
+// (bands of mist), rain (a cloud over drops), snow (a cloud over flakes), overcast (two clouds).
+// Each is a round slate plate whose middle shows the sky; the day dial's sun and moon go round on
+// the band outside it.
+constexpr int kWeatherCell = 40;
+
+// A disc without a soft edge, for shapes on a colour key: a blended rim would mix in the key.
+void HardDisc(CMyImage& img, double cx, double cy, double r, uint32_t colour) {
+  for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+    for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x)
+      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r) FillRect(img, CRect2i(x, y, x + 1, y + 1), colour);
+}
+
+// A cloud of the size `r` (about half its width) centred at (cx, cy).
+void Cloud(CPaint& p, double cx, double cy, double r, uint32_t colour) {
+  p.Disc(cx - 0.8 * r, cy + 0.25 * r, 0.6 * r, colour);
+  p.Disc(cx + 0.1 * r, cy - 0.2 * r, 0.8 * r, colour);
+  p.Disc(cx + 0.8 * r, cy + 0.25 * r, 0.55 * r, colour);
+  p.Fill(CRect2i(static_cast<int>(cx - 0.8 * r), static_cast<int>(cy + 0.25 * r),
+                 static_cast<int>(cx + 0.8 * r + 1), static_cast<int>(cy + 0.8 * r)), colour);
+}
+
+bool WeatherIcons(const std::string& dir, const std::string& rel, std::string* error) {
+  CMyImage img;
+  const int n = kWeatherCell;
+  if (!MakeCanvas(img, n * 5, n)) return false;
+  CPaint p(img);
+  p.Fill(p.Bounds(), kKey);
+  const uint32_t cloud = MakeColorValue(225, 228, 236), dark = MakeColorValue(130, 134, 148);
+  const uint32_t skies[5] = {MakeColorValue(90, 150, 220), MakeColorValue(150, 156, 164),
+                             MakeColorValue(80, 96, 120), MakeColorValue(120, 136, 160),
+                             MakeColorValue(110, 120, 136)};
+  for (int c = 0; c < 5; ++c) {
+    const double cx = c * n + n / 2.0, cy = n / 2.0;
+    HardDisc(img, cx, cy, n / 2.0 - 1, kGoldDark);
+    p.Disc(cx, cy, n / 2.0 - 2.5, kStoneDark);
+    p.Disc(cx, cy, 9.5, skies[c]);
+    switch (c) {
+      case 0:  // clear
+        for (int k = 0; k < 8; ++k) {
+          const double a = k * 3.14159265 / 4;
+          p.Line(cx + 5 * std::cos(a), cy + 5 * std::sin(a), cx + 8 * std::cos(a),
+                 cy + 8 * std::sin(a), 1.4, kGoldLight);
+        }
+        p.Disc(cx, cy, 4, MakeColorValue(255, 214, 80));
+        break;
+      case 1:  // poor sight
+        for (int k = -1; k <= 1; ++k) p.Line(cx - 7, cy + 4 * k, cx + 7, cy + 4 * k, 2, cloud);
+        break;
+      case 2:  // rain
+        Cloud(p, cx, cy - 3, 5, dark);
+        for (int k = -1; k <= 1; ++k)
+          p.Line(cx + 3.5 * k + 1, cy + 3, cx + 3.5 * k - 1, cy + 8, 1.2, MakeColorValue(170, 215, 255));
+        break;
+      case 3:  // snow
+        Cloud(p, cx, cy - 3, 5, cloud);
+        for (int k = -1; k <= 1; ++k) p.Disc(cx + 4 * k, cy + 5 + (k == 0 ? 2 : 0), 1.3, kParchmentLight);
+        break;
+      default:  // overcast
+        Cloud(p, cx - 2, cy - 2, 4.5, dark);
+        Cloud(p, cx + 2, cy + 2, 4.5, cloud);
+        break;
+    }
+  }
+  return Save(dir, rel, img, error);
+}
+
+// The day dial: a sun at its top and a moon at its foot on a keyed ground, turned by the battle's
+// hour about its middle so that the sun stands up at noon; 30 high it lies 5 pixels below the
+// plates' top, so both share one middle.
+bool DayDial(const std::string& dir, const std::string& rel, std::string* error) {
+  CMyImage img;
+  const int w = kWeatherCell, h = kWeatherCell - 10;
+  if (!MakeCanvas(img, w, h)) return false;
+  CPaint p(img);
+  p.Fill(p.Bounds(), kKey);
+  // On the plates' band, 13 from the middle: between the sky (9.5) and the rim (17.5).
+  HardDisc(img, w / 2.0, h / 2.0 - 12.5, 2.5, MakeColorValue(255, 200, 60));
+  HardDisc(img, w / 2.0, h / 2.0 + 12.5, 2.5, MakeColorValue(235, 235, 245));
+  HardDisc(img, w / 2.0 + 1.2, h / 2.0 + 11.8, 2.0, kKey);
+  return Save(dir, rel, img, error);
+}
+
 }  // namespace
 
 bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
@@ -145,7 +228,9 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
             Ring(dir, FILE_GetFileName(9783).c_str(), MakeColorValue(255, 240, 120), error) &&
             Ring(dir, FILE_GetFileName(9784).c_str(), MakeColorValue(120, 220, 255), error) &&
             Missiles(dir, FILE_GetFileName(9731).c_str(), MakeColorValue(90, 60, 30), 3, error) &&
-            Missiles(dir, FILE_GetFileName(9732).c_str(), MakeColorValue(40, 40, 40), 3, error);
+            Missiles(dir, FILE_GetFileName(9732).c_str(), MakeColorValue(40, 40, 40), 3, error) &&
+            WeatherIcons(dir, V("Images\\bttl\\interface\\weather_indicator_bkgnd.BMP"), error) &&
+            DayDial(dir, V("Images\\bttl\\interface\\weather_indicator_main.BMP"), error);
   // Weather and effects: soft blobs.
   const struct {
     int32_t nFirst, nLast, cols, rows, size;

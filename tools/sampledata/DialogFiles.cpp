@@ -203,6 +203,10 @@ std::vector<DialogPicture> DialogPictures() {
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                   FILE_GetColourWord(c));
     out.push_back({V(rel), 24, 19, 2, 1, false});
+    // The large one lies under the battle's 40 x 30 flag of the army, 4 pixels round it.
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%s.bmp",
+                  FILE_GetColourWord(c));
+    out.push_back({V(rel), 48, 38, 2, 1, false});
   }
   for (int n = 1; n <= 7; ++n) {
     char rel[64];

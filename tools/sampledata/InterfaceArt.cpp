@@ -354,11 +354,13 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows) {
       return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 10);
     }
     case PictureKind::FlagField:
-      // Colour 18's empty word first ("...bkgndmini" names no other colour), then the longest
-      // words: "green_cyan" before "green".
-      for (int c = 18; c >= 0; --c)
-        if (Has(name, (std::string("bkgnd") + Lower(FILE_GetColourWord(c)) + "mini").c_str()))
-          return c;
+      // The small ("...mini") and the large background ("...<word>.bmp"): colour 18's empty word
+      // first ("...bkgndmini" names no other colour), then the longest words: "green_cyan"
+      // before "green".
+      for (int c = 18; c >= 0; --c) {
+        const std::string word = std::string("bkgnd") + Lower(FILE_GetColourWord(c));
+        if (Has(name, (word + "mini").c_str()) || Has(name, (word + ".bmp").c_str())) return c;
+      }
       return 0;
     default:
       return 0;
