@@ -18,6 +18,7 @@
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/Paint.h"
 #include "shell/ModeIds.h"
 #include "support/ShownTexts.h"
 
@@ -344,6 +345,36 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
     for (const std::u16string& text : texts)
       EXPECT_NE(text[0], u'#') << "battle kind " << nKind << ", the general's information: " << Narrow(text);
     screen.CloseDialog();
+    m_pScreen.reset();
+  }
+}
+
+// The player's and the enemy's side buttons carry their nations' banners for the flags the
+// sample campaign's nations fly (a missing banner leaves the side without its button), and each
+// banner shows the nation's flag in its colour, not a bare plate.
+TEST_F(AfterBattleTest, BothSidesShowTheirNationsBanners) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  for (const int32_t nFlag : {2, 12, 24}) {
+    std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+    info->m_nBattleKind = AFBT_BATTLE_QUICK;
+    for (CNation* pNation : info->m_pCampaignData->m_nationList.m_lstNations) pNation->m_nFlagID = nFlag;
+    CTestAfbtScreen& screen = OpenScreen(std::move(info));
+    for (const int nSide : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << "flag " << nFlag << ", side " << nSide);
+      CDDCmdBtn* pButton = screen.m_apSideButtons[nSide];
+      ASSERT_NE(pButton, nullptr);
+      ASSERT_NE(pButton->m_pImageSet, nullptr);
+      const CMyImage* pImage = pButton->m_pImageSet->m_pImage;
+      ASSERT_NE(pImage, nullptr);
+      // The flag's field near its upper right corner, inside the gold frame: every pattern
+      // leaves it in the nation's colour (the flag number's colour in the sample set).
+      const uint32_t got = pImage->GetPixelColor(pButton->m_pImageSet->m_nCellWidth * 17 / 20,
+                                                 pButton->m_pImageSet->m_nCellHeight / 5);
+      const uint32_t want = sampledata::NationColour(nFlag % 18);
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 48)
+            << std::hex << got << " is not " << want;
+    }
     m_pScreen.reset();
   }
 }

@@ -66,14 +66,20 @@ std::vector<DialogPicture> AfterBattlePictures() {
   out.push_back({V("images\\cmn\\general_info_lvlUpArrow.bmp"), 20, 24, 8, 1, true});
   out.push_back({V("Images\\bttl\\interface\\bttl_icon_Ifc_general_capture.bmp"), 20, 20, 6, 1, true});
   out.push_back({V("images\\cmn\\avi_bkgrnd.bmp"), 1024, 768, 1, 1, false});
-  // The side buttons' banners: normal, roll-over and pressed cells.
-  for (int n = -1; n < kSampleFlagCount; ++n) {
+  // The side buttons' banners: normal, roll-over and pressed cells; the sides show the banners
+  // of the campaign's nations too.
+  const auto banners = [&out](int n, bool bBrask) {
     char rel[128];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\pemra_cmn_btn_NationBanner%.3d.bmp", n);
     out.push_back({V(rel), 80, 80, 3, 1, false});
+    if (!bBrask) return;
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\brask_cmn_btn_NationBanner%.3d.bmp", n);
     out.push_back({V(rel), 80, 80, 3, 1, false});
-  }
+  };
+  for (int n = -1; n < kSampleFlagCount; ++n) banners(n, true);
+  // The tournament's flags give the Brask banners from kSampleFlagCount on.
+  for (int n : kSampleNationFlags)
+    if (n >= kSampleFlagCount) banners(n, false);
   return out;
 }
 

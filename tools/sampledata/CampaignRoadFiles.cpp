@@ -20,9 +20,6 @@ namespace {
 
 std::string RoadV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
-// The flag numbers of the sample campaign's nations (each nation flies the flag of its id).
-const int kNationFlags[] = {2, 4, 9, 10, 11, 12, 22, 24};
-
 // The nation choice's background: the landscape of the screens with the campaign map drawn into
 // the band (15, 15) .. (1007, 390) where the castle flags stand, its sea and land read from the
 // campaign map's summer terrain (black cells are sea).
@@ -74,7 +71,7 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
       {RoadV("images\\menu\\Menu_ChampaginPopupVarek.BMP"), 325, 660, 1, 1, false},
       {RoadV("images\\menu\\Menu_ChampaginPopupDorrim.BMP"), 325, 660, 1, 1, false},
   };
-  for (int n : kNationFlags) {
+  for (int n : kSampleNationFlags) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dBig.bmp", n);
     pictures.push_back({RoadV(rel), 64, 48, 1, 1, false});

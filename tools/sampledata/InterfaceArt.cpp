@@ -350,8 +350,11 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows) {
     case PictureKind::Gauge:
       return rows;
     case PictureKind::Flag: {
-      const size_t at = name.find("nationflag");
-      return at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 10);
+      for (const char* pszWord : {"nationflag", "nationbanner"}) {
+        const size_t at = name.find(pszWord);
+        if (at != std::string::npos) return std::atoi(name.c_str() + at + std::strlen(pszWord));
+      }
+      return 0;
     }
     case PictureKind::FlagField:
       // The small ("...mini") and the large background ("...<word>.bmp"): colour 18's empty word
@@ -373,7 +376,8 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "game_title_bkgnd") || Has(name, "title_text")) return PictureKind::TitleGlow;
   if (Has(name, "game_title")) return PictureKind::Title;
   if (Has(name, "nationflagbkgnd")) return PictureKind::FlagField;
-  if (Has(name, "nationflag")) return PictureKind::Flag;
+  // The banners are the nations' flags too, in the buttons' states.
+  if (Has(name, "nationflag") || Has(name, "nationbanner")) return PictureKind::Flag;
   if (Has(name, "portrait")) return PictureKind::Portrait;
   if (Has(name, "checkbox")) return PictureKind::CheckBox;
   // The options dialog's label plates and headings and the load dialog's slot elements only
