@@ -52,9 +52,9 @@ for row in 200 450; do
 done
 
 # The player's banner at (5, 83), the Rest button at (675, 735) and Attack at (565, 735) show once
-# their clans are chosen: the stone of the sample banner, and of the buttons' faces right of their
-# labels.
-BANNER=63,57,61
+# their clans are chosen: the yellow field of Varnholt's banner (the sample banners are the clans'
+# flags), and the stone of the buttons' faces right of their labels.
+BANNER=241,212,43
 BUTTON_STONE=61,55,60
 e2e_click 350 257               # Varnholt: the player's clan
 e2e_wait_pixel "$WIN" 20 100 is "$BANNER"
