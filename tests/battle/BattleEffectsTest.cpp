@@ -262,6 +262,20 @@ TEST_F(BattleEffectsTest, TheWeatherIndicatorShowsTheSkyAndTheHour) {
   }
 }
 
+// The field's mini-map fills the window its frame leaves, where the armies' marks are placed
+// (120 x 120 from (40, 40)): a larger picture would run over the frame and away from the marks.
+TEST_F(BattleEffectsTest, TheMiniMapFillsItsWindow) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  const CDDSprite* pMap = pMode->GetScene3D()->GetSprite(302);
+  ASSERT_NE(pMap, nullptr);
+  ASSERT_NE(pMap->m_pImageSet, nullptr);
+  EXPECT_EQ(pMap->m_nX, 40);
+  EXPECT_EQ(pMap->m_nY, 40);
+  EXPECT_EQ(pMap->m_pImageSet->m_nCellWidth, 120);
+  EXPECT_EQ(pMap->m_pImageSet->m_nCellHeight, 120);
+}
+
 // Dust made by the mode takes an id from its pool and a billboard; once the dust has faded the
 // billboard goes and the id comes back, also in Irda with the fog switch off.
 TEST_F(BattleEffectsTest, FinishedEffectsGiveTheirIdsBack) {

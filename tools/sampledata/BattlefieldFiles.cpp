@@ -538,9 +538,10 @@ bool WriteMesh(const std::string& dir, const std::string& name, float base, floa
 }
 
 // The battle screen's mini-map of a field: the field seen from above, greener low and browner
-// high, the water boxes blue.
+// high, the water boxes blue; as large as the screen's mini-map window (120 x 120 from (40, 40)),
+// where the armies' marks are placed.
 bool WriteMiniMap(const std::string& dir, CBattlefieldInfo& info, const std::string& name) {
-  constexpr int kSize = 160;
+  constexpr int kSize = 120;
   CMyImage image;
   if (!image.Create(kSize, kSize, kSize * 3, IMGFMT_BGR24)) return false;
   for (int y = 0; y < kSize; ++y)
