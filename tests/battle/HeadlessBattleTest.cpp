@@ -900,7 +900,7 @@ TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibi
     EXPECT_TRUE(battle.Load(options, &error)) << error;
     EXPECT_NE(battle.m_Info.m_pCampaignData, nullptr);
     EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nHour, nHour);
-    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 7);
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 6);  // July: the calendar counts from 0
     return battle.m_pBattlefield->m_Weather.GetVisibility();
   };
   const int nClearDay = visibility(0, 10), nSnowDay = visibility(2, 10);
