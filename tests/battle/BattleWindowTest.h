@@ -71,6 +71,10 @@ class BattleWindowTest : public WorkDirTest {
       CFileStream fs;
       EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
     }
+    return StartMode(pInfo);
+  }
+  // The same from a set-up record made by the test; the mode takes it.
+  static CDDModeBattle3D* StartMode(CBattleInfo* pInfo) {
     auto* pRecord = new CDDInterModeData;
     pRecord->SetData(pInfo);
     EXPECT_EQ(GAME_InitMode(MODE_BTTL3D, pRecord), S_OK);

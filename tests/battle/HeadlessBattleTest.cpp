@@ -903,8 +903,10 @@ TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibi
     EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 6);  // July: the calendar counts from 0
     battle.RunFrame();
     const int v = battle.m_pBattlefield->m_Weather.GetVisibility();
-    for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies)
-      if (army) EXPECT_EQ(army->GetVisibility(), v / 100.0) << "army " << army->m_nArmyID;
+    for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+      if (!army) continue;
+      EXPECT_EQ(army->GetVisibility(), v / 100.0) << "army " << army->m_nArmyID;
+    }
     return v;
   };
   const int nClearDay = visibility(0, 10), nSnowDay = visibility(2, 10);
