@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the sample battles (open field, castle, four armies, the deployed quick battle) with the dravolen-battle of two builds
+# Runs the sample battles (open field, castle, four armies, the deployed quick battle, the open
+# field by day in a campaign's spring rain) with the dravolen-battle of two builds
 # (the optimised and the sanitizer build) and compares their digests line by line. Any difference is
 # a determinism fault (an uninitialised value, floating-point contraction, an order of
 # evaluation...): the check fails and names the first frame and field that differ. Then every battle
@@ -66,10 +67,12 @@ start_run() {
   ) &
 }
 
-# The open-field battle, the castle battle, the four-army battle and the sample quick battle as
-# the deployment screen sets it up from its hand-over record. The deployment writes the formation
+# The open-field battle, the castle battle, the four-army battle, the sample quick battle as
+# the deployment screen sets it up from its hand-over record, and the open field on a spring
+# morning of a campaign, when it rains (the sample records' battles are fought at night, when the
+# dark hides what the weather does). The deployment writes the formation
 # files it chose into the data folder, so each of its runs has a copy of its own.
-BATTLES=(open castle four tctc)
+BATTLES=(open castle four tctc rain)
 for SIDE in a b; do cp -r "$WORK/data" "$WORK/data-tctc-$SIDE"; done
 for BATTLE in "${BATTLES[@]}"; do
   for SIDE in a b; do
@@ -78,6 +81,7 @@ for BATTLE in "${BATTLES[@]}"; do
       open) ARGS=() ;;
       castle) ARGS=(--castle) ;;
       four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
+      rain) ARGS=(--date 1560-5-15-10 --weather rain) ;;
       tctc)
         ARGS=(--tctc 'Brask\data\cmn\cmn_data_SampleTacticInfo.tci')
         DATA=$WORK/data-tctc-$SIDE

@@ -290,8 +290,8 @@ bool CArmy::Action() {
   // CalculatePosAndEngLvl
   (void)CalculatePosition();  // it stores m_ptPosition
   CalculateEngagementLevel();
-  // The weather's visibility joins here with the weather objects; until then the battle is clear.
-  m_dVisibility = 1.0;
+  // How far the army sees this frame: rain, snow, fog and the night narrow its view.
+  m_dVisibility = m_pBattlefield ? m_pBattlefield->m_Weather.GetVisibility() / 100.0 : 1.0;
   // AIMain: on the frame whose counter mod 16 is the army id.
   if (g_nBattleFrameCounter % 4 == m_nArmyID && g_nBattleFrameCounter % 16 == m_nArmyID) {
     ++m_nAITickCount;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,9 +364,20 @@ class BattleInputTest : public BattleWindowTest {
  protected:
   BattleInputTest() : BattleWindowTest(99) {}
 
-  // The battle started and its loading screen gone, the pointer in the middle of the field.
-  CDDModeBattle3D* Start(const char* pszSetup = sampledata::kSamplePlayerSetupFile) {
-    CDDModeBattle3D* pMode = StartMode(pszSetup);
+  // The battle started and its loading screen gone, the pointer in the middle of the field; with
+  // a replay name the battle records itself under it.
+  CDDModeBattle3D* Start(const char* pszSetup = sampledata::kSamplePlayerSetupFile,
+                         const char* pszRecord = nullptr) {
+    auto* pInfo = new CBattleInfo;
+    {
+      CFileStream fs;
+      EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
+    }
+    if (pszRecord) {
+      pInfo->m_bRecordReplay = true;
+      std::strncpy(pInfo->m_szReplayName, pszRecord, sizeof pInfo->m_szReplayName - 1);
+    }
+    CDDModeBattle3D* pMode = StartMode(pInfo);
     if (!pMode) return nullptr;
     for (int i = 0; i < 200 && pMode->m_pCurrentDialog; ++i) {
       plat::StepTestClock(20);
@@ -773,11 +787,20 @@ TEST_F(BattleInputTest, KeysEdgesViewButtonsMiniMapAndBookmarksMoveTheView) {
   EXPECT_TRUE(p->IsViewPointNearArmy(CPoint2i(R.m_nLeft - 1, R.m_nTop), false));
 }
 
-// The same input at the same frames gives the same battle.
+// The same input at the same frames gives the same battle, and the headless tool playing the
+// replay the battle recorded computes it too: the orders the mouse and the keys gave reach the
+// battle as the tool's orders do. Without the input the battle differs.
 TEST_F(BattleInputTest, ScriptedInputGivesEqualDigests) {
-  const auto run = [&](bool bInput) {
-    CDDModeBattle3D* p = Start();
-    if (!p) return std::string();
+  using Digests = std::map<int, std::string>;
+  const auto run = [&](bool bInput, const char* pszRecord) {
+    Digests out;
+    CDDModeBattle3D* p = Start(sampledata::kSamplePlayerSetupFile, pszRecord);
+    if (!p) return out;
+    const auto digest = [&] {
+      CBattleDigest d(g_nBattleFrameCounter);
+      d.AddBattle(*p->m_pBattlefield);
+      return d.GetText();
+    };
     RunTo(p, 20);
     if (bInput) {
       Click(p, Centre(p, 150 + FirstPanelDivision(p)));
@@ -785,19 +808,38 @@ TEST_F(BattleInputTest, ScriptedInputGivesEqualDigests) {
       Click(p, CPoint2i(512, 200));
       EXPECT_EQ(p->m_listDispatchedOrders.GetCount(), 1);
     }
-    RunTo(p, 300);
-    CBattleDigest d(g_nBattleFrameCounter);
-    d.AddBattle(*p->m_pBattlefield);
-    std::string text = d.GetText();
+    for (int f = 100; f <= 300; f += 100) {
+      if (bInput && f == 200) {
+        // The division, still chosen, regroups where it stands (the G key).
+        RunTo(p, 150);
+        p->HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>('g'), 0);
+      }
+      RunTo(p, f);
+      EXPECT_EQ(g_nBattleFrameCounter, f);
+      out[f] = digest();
+    }
+    // Leaving the battle writes its replay.
+    if (pszRecord) p->SignalModeChange(MODE_MENU);
     DropMode();
-    return text;
+    return out;
   };
-  const std::string a = run(true);
-  const std::string b = run(true);
-  const std::string c = run(false);
-  ASSERT_FALSE(a.empty());
-  EXPECT_EQ(a, b);
-  EXPECT_NE(a, c) << "the order changed the battle";
+  const Digests a = run(true, "Input");
+  const Digests b = run(true, nullptr);
+  const Digests c = run(false, nullptr);
+  ASSERT_EQ(a.size(), 3u);
+  ExpectSameDigests(a, b);
+  EXPECT_NE(a.at(300), c.at(300)) << "the order changed the battle";
+  const std::string strReplay =
+      std::filesystem::relative(CDDModeBattle3D::GetReplayPath("Input"), m_dir.Path()).string();
+  {
+    CReplayBttlData replay;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(strReplay.c_str(), "rb") && replay.Read(fs));
+    EXPECT_EQ(replay.m_RecordedOrders.GetCount(), 2) << "the charge and the regroup";
+  }
+  Digests tool = ToolReplayDigests(strReplay, 300);
+  tool.erase(0);  // the mode's first frames pass under its loading screen
+  ExpectSameDigests(a, tool);
 }
 
 // ---- keyboard commands ----

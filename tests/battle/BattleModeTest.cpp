@@ -3,6 +3,8 @@
 // headless tool computes with the same record and seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
 #include "battlesim/HeadlessBattle.h"
+#include "campaign/CampaignData.h"
 #include "engine2d/render/GLRenderer.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/DebugDump.h"
@@ -36,32 +39,55 @@ constexpr int kModeFrames = 2000;
 
 using Digests = std::map<int, std::string>;
 
+// A battle of a sample set-up record, run for up to nFrames frames; with a date it is a
+// campaign's battle on that day from that hour (months from 1), fought in the weather kind given
+// (-1: the record's).
+struct SBattle {
+  const char* pszSetup;
+  int nWeather = -1;
+  int anDate[4] = {0, 0, 0, 0};
+  int nFrames = kModeFrames;
+};
+
 class BattleModeTest : public BattleWindowTest {
  protected:
   BattleModeTest() : BattleWindowTest(kModeSeed) {}
 
-  // The tool's digests at frames 0, 100, ... until its battle is over.
-  Digests RunTool(const char* pszSetup) {
+  // The tool's digests at frames 0, 100, ... until its battle is over or its frames are run.
+  Digests RunTool(const SBattle& b) {
     battlesim::CHeadlessBattle battle;
     battlesim::SOptions options;
     options.strDataDir = m_dir.Path();
-    options.strSetupFile = pszSetup;
+    options.strSetupFile = b.pszSetup;
     options.nSeed = kModeSeed;
+    options.nWeather = b.nWeather;
+    std::copy(std::begin(b.anDate), std::end(b.anDate), options.anDate);
     std::string error;
     EXPECT_TRUE(battle.Load(options, &error)) << error;
     Digests out;
     out[0] = battle.GetDigest();
-    for (int f = 1; f <= kModeFrames && !battle.IsOver(); ++f) {
+    for (int f = 1; f <= b.nFrames && !battle.IsOver(); ++f) {
       battle.RunFrame();
       if (f % 100 == 0) out[f] = battle.GetDigest();
     }
     return out;
   }
 
-  // The mode made by the factory from the record, stepped 20 ms at a time on the platform clock
-  // until frame 2000 or its end; its digests at frames 0, 100, ...
-  Digests RunMode(const char* pszSetup) {
-    CDDModeBattle3D* pMode = StartMode(pszSetup);
+  // The mode made by the factory from the record, as a campaign hands it a dated battle (a
+  // campaign record and the day in the set-up), stepped 20 ms at a time on the platform clock
+  // until its last frame or its end; its digests at frames 0, 100, ...
+  Digests RunMode(const SBattle& b) {
+    auto* pInfo = new CBattleInfo;
+    {
+      CFileStream fs;
+      EXPECT_TRUE(fs.Open(b.pszSetup, "rb") && pInfo->Read(fs));
+    }
+    if (b.nWeather >= 0) pInfo->m_nWeather = b.nWeather;
+    if (b.anDate[0] > 0) {
+      pInfo->m_pCampaignData = new CCampaignData(0);  // the mode deletes it with itself
+      pInfo->m_Date = CDate(b.anDate[0], b.anDate[1] - 1, b.anDate[2], b.anDate[3], 0);
+    }
+    CDDModeBattle3D* pMode = StartMode(pInfo);
     Digests out;
     if (!pMode) return out;
     auto digest = [&] {
@@ -71,7 +97,7 @@ class BattleModeTest : public BattleWindowTest {
     };
     out[0] = digest();
     int nLast = 0;
-    for (int nPass = 0; nPass < 4 * kModeFrames && g_nBattleFrameCounter < kModeFrames; ++nPass) {
+    for (int nPass = 0; nPass < 4 * b.nFrames && g_nBattleFrameCounter < b.nFrames; ++nPass) {
       plat::StepTestClock(20);
       EXPECT_GE(pMode->Action(), 0);
       if (pMode->m_bModeChangeSignalled) break;
@@ -81,17 +107,10 @@ class BattleModeTest : public BattleWindowTest {
     }
     return out;
   }
-};
 
-TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {
-  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile,
-                               sampledata::kSampleFourArmySetupFile}) {
-    SCOPED_TRACE(pszSetup);
-    const Digests tool = RunTool(pszSetup);
-    const Digests mode = RunMode(pszSetup);
-    DropMode();
+  // Both run until their battle is over; every frame both reached is the same battle.
+  static void ExpectEqual(const Digests& tool, const Digests& mode) {
     ASSERT_GE(tool.size(), 2u);
-    // Both run until their battle is over; every frame both reached is the same battle.
     int nCompared = 0;
     for (const auto& [nFrame, text] : tool) {
       auto it = mode.find(nFrame);
@@ -101,6 +120,37 @@ TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {
     }
     EXPECT_GE(nCompared, std::min(tool.size(), mode.size()));
     EXPECT_GE(mode.size(), tool.size() - 1) << "the mode stopped early";
+  }
+};
+
+TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {
+  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile,
+                               sampledata::kSampleFourArmySetupFile}) {
+    SCOPED_TRACE(pszSetup);
+    const Digests tool = RunTool({pszSetup});
+    const Digests mode = RunMode({pszSetup});
+    DropMode();
+    ExpectEqual(tool, mode);
+  }
+}
+
+// A campaign's battle by day in the rain of a spring morning: the shower, the light of the hour
+// and the sight it leaves the armies make the same battle in the mode and in the tool, on the
+// open field and at the castle.
+TEST_F(BattleModeTest, ComputesTheToolsBattleInTheRainByDay) {
+  constexpr int kRain = 3;
+  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile}) {
+    SCOPED_TRACE(pszSetup);
+    // The shower is under way by frame 600: 1000 frames of it are enough.
+    const SBattle rain{pszSetup, kRain, {1560, 5, 15, 10}, 1000};
+    const Digests tool = RunTool(rain);
+    const Digests mode = RunMode(rain);
+    DropMode();
+    // It rains, in daylight.
+    ASSERT_TRUE(tool.count(600));
+    EXPECT_NE(tool.at(600).find("weather.state=precip=0x1.99999ap-1 "), std::string::npos);
+    EXPECT_NE(tool.at(0).find("battle.clock=1560-4-15 10:0\n"), std::string::npos);
+    ExpectEqual(tool, mode);
   }
 }
 

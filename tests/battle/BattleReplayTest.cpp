@@ -84,26 +84,7 @@ class BattleReplayTest : public BattleWindowTest {
     return out;
   }
   static std::string ReplayFile(const char* pszName) { return CDDModeBattle3D::GetReplayPath(pszName); }
-  // The headless tool's digests of the replay file (a path in the data folder), every 100 frames
-  // to kReplayFrames; empty when the tool cannot load it.
-  ReplayDigests HeadlessDigests(const std::string& strReplay) {
-    battlesim::CHeadlessBattle tool;
-    battlesim::SOptions options;
-    options.strDataDir = m_dir.Path();
-    options.strReplayFile = strReplay;
-    std::string error;
-    if (!tool.Load(options, &error)) {
-      ADD_FAILURE() << error;
-      return {};
-    }
-    ReplayDigests headless;
-    headless[0] = tool.GetDigest();
-    for (int f = 1; f <= kReplayFrames; ++f) {
-      tool.RunFrame();
-      if (f % 100 == 0) headless[f] = tool.GetDigest();
-    }
-    return headless;
-  }
+  ReplayDigests HeadlessDigests(const std::string& strReplay) { return ToolReplayDigests(strReplay, kReplayFrames); }
   // The next mode the battle asked for (0: none).
   static int NextMode() {
     return g_pCurrentMode && g_pCurrentMode->m_pInterModeData ? g_pCurrentMode->m_pInterModeData->m_nNextMode : 0;

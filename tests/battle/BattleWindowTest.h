@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/ModeFactory.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
+#include "battlesim/HeadlessBattle.h"
 #include "engine2d/render/GLRenderer.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/DebugDump.h"
@@ -71,12 +75,55 @@ class BattleWindowTest : public WorkDirTest {
       CFileStream fs;
       EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
     }
+    return StartMode(pInfo);
+  }
+  // The same from a set-up record made by the test; the mode takes it.
+  static CDDModeBattle3D* StartMode(CBattleInfo* pInfo) {
     auto* pRecord = new CDDInterModeData;
     pRecord->SetData(pInfo);
     EXPECT_EQ(GAME_InitMode(MODE_BTTL3D, pRecord), S_OK);
     auto* pMode = dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode);
     if (!pMode) ADD_FAILURE() << "mode 4 is not the battle";
     return pMode;
+  }
+
+  // The headless tool's digests of a replay file (a path in the work folder) at frames 0, 100,
+  // ... up to nFrames; empty (a failure) when the tool cannot load it.
+  std::map<int, std::string> ToolReplayDigests(const std::string& strReplay, int nFrames) {
+    battlesim::CHeadlessBattle tool;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strReplayFile = strReplay;
+    std::string error;
+    if (!tool.Load(options, &error)) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    std::map<int, std::string> out;
+    out[0] = tool.GetDigest();
+    for (int f = 1; f <= nFrames; ++f) {
+      tool.RunFrame();
+      if (f % 100 == 0) out[f] = tool.GetDigest();
+    }
+    return out;
+  }
+
+  // The same frames with the same digests; a difference is named by its frame and first line
+  // (a whole digest is too long to print).
+  static void ExpectSameDigests(const std::map<int, std::string>& want, const std::map<int, std::string>& got) {
+    ASSERT_EQ(want.size(), got.size());
+    for (const auto& [nFrame, text] : want) {
+      auto it = got.find(nFrame);
+      ASSERT_NE(it, got.end()) << "frame " << nFrame;
+      if (it->second == text) continue;
+      size_t nAt = 0;
+      while (nAt < text.size() && nAt < it->second.size() && text[nAt] == it->second[nAt]) ++nAt;
+      const size_t nLine = text.rfind('\n', nAt) == std::string::npos ? 0 : text.rfind('\n', nAt) + 1;
+      ADD_FAILURE() << "frame " << nFrame << " differs first at\n  "
+                    << text.substr(nLine, text.find('\n', nLine) - nLine) << "\nagainst\n  "
+                    << it->second.substr(nLine, it->second.find('\n', nLine) - nLine);
+      return;
+    }
   }
 
   CGLRenderer* m_pRenderer = nullptr;

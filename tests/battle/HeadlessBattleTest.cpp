@@ -464,7 +464,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // castle, north of the keep, so that they come to the posts only by the orders looked for.
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 660);
   std::string error;
-  ASSERT_TRUE(battle.Build(6, &error)) << error;
+  ASSERT_TRUE(battle.Build(18, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);
@@ -885,7 +885,7 @@ TEST_F(HeadlessBattleTest, TheWatchSeesTheAttackersReachTheWalls) {
 
 // A dated battle is a campaign's battle on that day: its clock starts at the hour given (not at 1
 // o'clock at night), and by day snow lowers the visibility that the missiles' hits follow, where
-// the night's cap would leave every weather alike.
+// the night's cap would leave every weather alike. Every army sees as far as the weather lets it.
 TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibility) {
   auto visibility = [&](int nWeather, int nHour) {
     battlesim::CHeadlessBattle battle;
@@ -900,10 +900,17 @@ TEST_F(HeadlessBattleTest, ADatedBattleIsFoughtByDayAndItsWeatherLowersTheVisibi
     EXPECT_TRUE(battle.Load(options, &error)) << error;
     EXPECT_NE(battle.m_Info.m_pCampaignData, nullptr);
     EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nHour, nHour);
-    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 7);
-    return battle.m_pBattlefield->m_Weather.GetVisibility();
+    EXPECT_EQ(battle.m_pBattlefield->m_DateA.m_nMonth, 6);  // July: the calendar counts from 0
+    battle.RunFrame();
+    const int v = battle.m_pBattlefield->m_Weather.GetVisibility();
+    for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+      if (!army) continue;
+      EXPECT_EQ(army->GetVisibility(), v / 100.0) << "army " << army->m_nArmyID;
+    }
+    return v;
   };
   const int nClearDay = visibility(0, 10), nSnowDay = visibility(2, 10);
   EXPECT_LT(nSnowDay, nClearDay);
+  EXPECT_LT(nSnowDay, 80);
   EXPECT_GT(nClearDay, visibility(0, 1));
 }

@@ -2,12 +2,13 @@
 // battle set-up record of the data folder (the working folder). Before the road to the battle
 // exists it lets the battle screen run in the real window.
 //   dravolen-battlewindow [-win] [--setup FILE] [--seed S] [--dump FILE] [--frame-ms N]
-//                         [--log-level L]
+//                         [--log-level L] [--record NAME]
 // FILE defaults to the sample battle in which army 0 is the player's. --seed fixes the battle's
 // seed (else the calendar time seeds it, as in the game); --dump names the debug dump the battle
 // writes its digest into every 100 frames; --frame-ms sets the game speed of the options for this
 // run (milliseconds per battle frame, 0: as fast as the frames are drawn); --log-level writes the
-// log lines of that level and above into the game's log file (result.txt).
+// log lines of that level and above into the game's log file (result.txt); --record records the
+// battle as the replay NAME, written when the battle leaves for another mode.
 // The battle's end leaves for another mode: the program prints "mode change: N" and quits there,
 // since the modes after the battle need the campaign.
 #include <cstdio>
@@ -63,6 +64,7 @@ CDDMode* CreateMode(int nModeId, const char*, CDDInterModeData* pRecord) {
 
 int main(int argc, char** argv) {
   const char* pszSetup = sampledata::kSamplePlayerSetupFile;
+  const char* pszRecord = nullptr;
   // The game sees every argument but the set-up's.
   std::vector<char*> gameArgs;
   for (int i = 0; i < argc; ++i) {
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
       g_nLogThreshold = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
       continue;
     }
+    if (i > 0 && std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+      pszRecord = argv[++i];
+      continue;
+    }
     if (i > 0 && std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
       SetDumpEnabled(true);
       SetDumpFileName(argv[++i]);
@@ -97,6 +103,10 @@ int main(int argc, char** argv) {
       delete pInfo;
       return 1;
     }
+  }
+  if (pszRecord) {
+    pInfo->m_bRecordReplay = true;
+    std::strncpy(pInfo->m_szReplayName, pszRecord, sizeof pInfo->m_szReplayName - 1);
   }
   auto* pRecord = new CDDInterModeData;
   pRecord->SetData(pInfo);

@@ -4,7 +4,9 @@
 # log shows the charge dispatched for that division; the battle's digests equal the headless
 # battle's (which has no player input) until the order's frame and differ after it; a picture of
 # the view, centred on the division by the portrait click, changes as the division charges; and
-# the battle still reaches its end dialog, whose leave option asks for mode 7.
+# the battle still reaches its end dialog, whose leave option asks for mode 7. The battle records
+# itself as a replay: the headless battle playing it, the charge on its frame, is the window's
+# battle all along.
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
@@ -19,7 +21,7 @@ FIELD_X=512
 FIELD_Y=180
 
 e2e_setup 1024x768x24
-e2e_start_battle 900 20 --log-level 50
+e2e_start_battle 900 20 --log-level 50 --record Input
 LOG="$E2E_WORK/result.txt"
 e2e_battle_runs || e2e_fail "the battle does not run"
 
@@ -76,4 +78,18 @@ awk -v f="$AFTER" '/^frame=/ {split($1, a, "="); if (a[2] >= f && a[2] < f + 100
 if cmp -s "$E2E_WORK/w_after.txt" "$E2E_WORK/t_after.txt"; then
   e2e_fail "the charge changed nothing in the battle"
 fi
-echo "battleinput: ok (charge at frame $ORDER_FRAME, $MOVED pixels of its area changed, the battle differs from then on, end dialog closed, mode 7 asked for)"
+# The headless battle of the recorded replay: the window's battle up to the outcome (the headless
+# battle stops there; the window's goes on until its dialog closes).
+REPLAY=$(cd "$E2E_WORK" && find . -iname Input.rpd | head -1)
+[ -n "$REPLAY" ] || e2e_fail "the battle wrote no replay"
+LAST=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
+"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --replay "${REPLAY#./}" --frames "$LAST" --every 100 \
+  >"$E2E_WORK/replay_all.txt"
+END=$(sed -E -n 's/^outcome frame=([0-9]+) over=1 .*/\1/p' "$E2E_WORK/replay_all.txt")
+[ -n "$END" ] || e2e_fail "the replayed battle has no outcome by the window's last frame"
+awk -v end="$END" '/^frame=/ {split($1, f, "="); if (f[2] < end) print}' "$DUMP" >"$E2E_WORK/w_all.txt"
+grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/replay_all.txt" |
+  awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' >"$E2E_WORK/r_all.txt"
+cmp -s "$E2E_WORK/w_all.txt" "$E2E_WORK/r_all.txt" ||
+  e2e_fail "the replayed battle differs from the window's: $(diff "$E2E_WORK/w_all.txt" "$E2E_WORK/r_all.txt" | head -3)"
+echo "battleinput: ok (charge at frame $ORDER_FRAME, $MOVED pixels of its area changed, the battle differs from then on, end dialog closed, mode 7 asked for, the replay's $(grep -c . "$E2E_WORK/w_all.txt") digest values to the outcome at frame $END equal)"

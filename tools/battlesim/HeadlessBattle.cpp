@@ -68,7 +68,8 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
       m_pCampaign = std::make_unique<CCampaignData>(kDatedCampaignID);
       m_Info.m_pCampaignData = m_pCampaign.get();
     }
-    m_Info.m_Date = CDate(options.anDate[0], options.anDate[1], options.anDate[2], options.anDate[3], 0);
+    // The option counts the months from 1, the calendar from 0.
+    m_Info.m_Date = CDate(options.anDate[0], options.anDate[1] - 1, options.anDate[2], options.anDate[3], 0);
   }
   if (options.bAllComputer)
     for (CArmyInfo& army : m_Info.m_aArmyInfo) army.m_Player.m_nControlType = 1;

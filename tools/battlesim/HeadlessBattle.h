@@ -31,7 +31,7 @@ struct SOptions {
   int64_t nSeed = -1;
   // Below 0: the record's weather kind.
   int nWeather = -1;
-  // Year, month, day and hour: the battle is a campaign's battle on that date (a campaign
+  // Year, month (1..12), day and hour: the battle is a campaign's battle on that date (a campaign
   // record of its own is made for it). A year of 0: the record's date and campaign.
   int anDate[4] = {0, 0, 0, 0};
   // A deployment hand-over record (relative to the data folder) to build the set-up from
