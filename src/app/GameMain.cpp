@@ -19,6 +19,7 @@
 #include "foundation/math/MathLib.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/SoundDevice.h"
 #include "shell/CursorStyles.h"
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
@@ -72,6 +73,13 @@ void DeleteRenderer() {
   g_pRenderer = nullptr;
 }
 
+// The sound of a program about to end: its output is silenced and left for the process's end to
+// close, instead of waiting for the driver to play out its last buffers.
+void FreeSoundAtExit() {
+  plat::SoundDevice::SetEndingWithProcess(true);
+  GAME_FreeSound();
+}
+
 // The shutdown once the game has started: the shell's objects, the renderer when one is still
 // there, the sound object, the network manager, the screen modes. It runs once, whichever way the
 // loop ends: when the object goes out of scope unless it was run before.
@@ -86,7 +94,7 @@ class CShutdown {
     m_bDone = true;
     GAME_Release();
     DeleteRenderer();
-    GAME_FreeSound();
+    FreeSoundAtExit();
     GAME_FreeDirectPlay();
     FreeScreenModes();
   }
@@ -99,7 +107,7 @@ class CShutdown {
 // renderer is released first but deleted last.
 int StopStartup() {
   if (g_pRenderer) g_pRenderer->Release();
-  GAME_FreeSound();
+  FreeSoundAtExit();
   GAME_FreeDirectPlay();
   delete g_pRenderer;
   g_pRenderer = nullptr;
