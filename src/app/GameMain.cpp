@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -18,6 +19,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "platform/Clock.h"
+#include "platform/FilmLibraries.h"
 #include "platform/Messages.h"
 #include "platform/SoundDevice.h"
 #include "shell/CursorStyles.h"
@@ -359,6 +361,11 @@ void (*s_pfnGameFlagsHook)() = nullptr;
 void GAME_SetGameFlagsHookForTests(void (*pfnHook)()) { s_pfnGameFlagsHook = pfnHook; }
 
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirstMode) {
+  // The game opens with the logo film: the film libraries (about a hundred shared libraries)
+  // load beside the making of the window rather than after it. A test program that names its
+  // first mode shows no logo.
+  std::jthread films;
+  if (!pFirstModeData) films = std::jthread([] { (void)plat::LoadFilmLibraries(); });
   GAME_SetBuildGameFlags();
   if (s_pfnGameFlagsHook) s_pfnGameFlagsHook();
   CInputParams inputParams;
