@@ -108,10 +108,11 @@ void BM_NearbyVertexTableBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NearbyVertexTableBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The bytes of a data file, read whole into a buffer kept between reads.
+// The bytes of a cache file as the loader finds it (the player's copy first), read whole into a
+// buffer kept between reads.
 size_t ReadBytes(int32_t id, std::vector<char>& buffer) {
   CFileStream fs;
-  if (!FILE_Open(fs, id, "rb")) return 0;
+  if (!FILE_OpenPlayerCopyFirst(fs, id)) return 0;
   buffer.resize(fs.GetSize());
   if (!buffer.empty() && !fs.Read(buffer.data(), buffer.size())) return 0;
   return buffer.size();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -18,7 +19,9 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "platform/Clock.h"
+#include "platform/FilmLibraries.h"
 #include "platform/Messages.h"
+#include "platform/SoundDevice.h"
 #include "shell/CursorStyles.h"
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
@@ -72,6 +75,13 @@ void DeleteRenderer() {
   g_pRenderer = nullptr;
 }
 
+// The sound of a program about to end: its output is silenced and left for the process's end to
+// close, instead of waiting for the driver to play out its last buffers.
+void FreeSoundAtExit() {
+  plat::SoundDevice::SetEndingWithProcess(true);
+  GAME_FreeSound();
+}
+
 // The shutdown once the game has started: the shell's objects, the renderer when one is still
 // there, the sound object, the network manager, the screen modes. It runs once, whichever way the
 // loop ends: when the object goes out of scope unless it was run before.
@@ -86,7 +96,7 @@ class CShutdown {
     m_bDone = true;
     GAME_Release();
     DeleteRenderer();
-    GAME_FreeSound();
+    FreeSoundAtExit();
     GAME_FreeDirectPlay();
     FreeScreenModes();
   }
@@ -99,7 +109,7 @@ class CShutdown {
 // renderer is released first but deleted last.
 int StopStartup() {
   if (g_pRenderer) g_pRenderer->Release();
-  GAME_FreeSound();
+  FreeSoundAtExit();
   GAME_FreeDirectPlay();
   delete g_pRenderer;
   g_pRenderer = nullptr;
@@ -351,6 +361,11 @@ void (*s_pfnGameFlagsHook)() = nullptr;
 void GAME_SetGameFlagsHookForTests(void (*pfnHook)()) { s_pfnGameFlagsHook = pfnHook; }
 
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirstMode) {
+  // The game opens with the logo film: the film libraries (about a hundred shared libraries)
+  // load beside the making of the window rather than after it. A test program that names its
+  // first mode shows no logo.
+  std::jthread films;
+  if (!pFirstModeData) films = std::jthread([] { (void)plat::LoadFilmLibraries(); });
   GAME_SetBuildGameFlags();
   if (s_pfnGameFlagsHook) s_pfnGameFlagsHook();
   CInputParams inputParams;

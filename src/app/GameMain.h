@@ -19,7 +19,8 @@ extern uint32_t g_dwLastActionTime;
 // The text-definitions map attached to the text manager.
 extern CStrToIntMap* g_pTextDefsMap;
 
-// The program: start-up, the loop, shutdown. Returns the exit code. A test program may name the
+// The program: start-up, the loop, shutdown. Returns the exit code; the process is to end after
+// it (the sound output is left for the process's end to close). A test program may name the
 // first mode and hand it its record (taken over) instead of the command line's choice.
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData = nullptr,
               int nFirstMode = 0);

@@ -1,6 +1,7 @@
-// The film decoding libraries, loaded when the first film is opened rather than with the program:
-// they pull in about a hundred shared libraries, which most runs never need. The film player
-// calls them through this table.
+// The film decoding libraries, loaded on first use rather than with the program: they pull in
+// about a hundred shared libraries, which the tools and tests that show no film never need (the
+// game loads them on a thread of its own as it starts). The film player calls them through this
+// table.
 #pragma once
 
 extern "C" {

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> g_bAutomaticOutput{true};
 std::atomic<bool> g_bCreateFailure{false};
+std::atomic<bool> g_bEndingWithProcess{false};
 
 constexpr size_t kDefaultBufferLimit = 4096;
 
@@ -327,11 +328,16 @@ DWORD SoundBuffer::GetFlags() const { return m->flags; }
 SoundDevice::SoundDevice() : m_core(std::make_shared<Core>()) {}
 
 SoundDevice::~SoundDevice() {
-  if (m_core->output != 0) {
+  if (m_core->output == 0) return;
+  if (g_bEndingWithProcess.load()) {
+    // Pausing takes the device's lock: once it returns, the callback has left the mixer and
+    // a paused device never calls it again, so the mixer may go with the device.
+    SDL_PauseAudioDevice(m_core->output, 1);
+  } else {
     SDL_CloseAudioDevice(m_core->output);  // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_core->output = 0;
   }
+  m_core->output = 0;
 }
 
 HRESULT SoundDevice::Create(SoundDevice** ppDevice) {
@@ -436,5 +442,7 @@ void SoundDevice::SetBufferLimit(size_t n) { m_core->bufferLimit = n; }
 void SoundDevice::SetAutomaticOutput(bool on) { g_bAutomaticOutput.store(on); }
 
 void SoundDevice::SetCreateFailure(bool fail) { g_bCreateFailure.store(fail); }
+
+void SoundDevice::SetEndingWithProcess(bool on) { g_bEndingWithProcess.store(on); }
 
 }  // namespace plat

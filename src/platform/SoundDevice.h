@@ -181,6 +181,10 @@ class SoundDevice {
   static void SetAutomaticOutput(bool on);
   // While set, Create fails with DSERR_GENERIC (a machine whose sound cannot start).
   static void SetCreateFailure(bool fail);
+  // While set, a device released silences its output at once and leaves it open for the
+  // process's end to take. Closing an output waits for the driver to play out up to three of its
+  // buffers (about 0.14 s), which a program that is about to end need not wait for.
+  static void SetEndingWithProcess(bool on);
 
   struct Core;
 

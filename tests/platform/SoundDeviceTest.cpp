@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/SoundDevice.h"
@@ -17,6 +19,29 @@ WaveFormat Pcm(WORD channels, DWORD rate, WORD bits) {
   WORD align = static_cast<WORD>(channels * bits / 8);
   return WaveFormat{WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, {}};
 }
+
+// Sets SDL_AUDIODRIVER for the devices a test creates and gives back the value it had.
+class ScopedAudioDriver {
+ public:
+  explicit ScopedAudioDriver(const char* pszDriver) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    m_bHad = old != nullptr;
+    if (old) m_strOld = old;
+    setenv("SDL_AUDIODRIVER", pszDriver, 1);
+  }
+  ~ScopedAudioDriver() {
+    if (m_bHad)
+      setenv("SDL_AUDIODRIVER", m_strOld.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+  ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+  ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+ private:
+  bool m_bHad = false;
+  std::string m_strOld;
+};
 
 // A device whose output is mixed by the test, frame by frame.
 class SoundDeviceTest : public ::testing::Test {
@@ -398,22 +423,55 @@ TEST_F(SoundDeviceTest, PrimaryFormatNeedsThePriorityLevel) {
 
 TEST(SoundDeviceStartTest, FallsBackToTheDummyDriverAndCanBeMadeToFail) {
   // A machine whose audio driver does not work still gets a device: a silent one.
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SoundDevice* d = nullptr;
-  ASSERT_EQ(SoundDevice::Create(&d), DS_OK);
-  std::unique_ptr<SoundDevice> device(d);
-  EXPECT_STREQ(device->GetOutputDriver(), "dummy");
-  if (old)
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
-  device.reset();
+  {
+    ScopedAudioDriver driver("no-such-driver");
+    ASSERT_EQ(SoundDevice::Create(&d), DS_OK);
+    std::unique_ptr<SoundDevice> device(d);
+    EXPECT_STREQ(device->GetOutputDriver(), "dummy");
+  }
 
   SoundDevice::SetCreateFailure(true);
-  d = reinterpret_cast<SoundDevice*>(&saved);
+  int notADevice = 0;
+  d = reinterpret_cast<SoundDevice*>(&notADevice);
   EXPECT_EQ(SoundDevice::Create(&d), DSERR_GENERIC);
   EXPECT_EQ(d, nullptr);
   SoundDevice::SetCreateFailure(false);
+}
+
+TEST(SoundDeviceStartTest, AnOutputLeftToTheProcessEndMixesNoMore) {
+  // Buffers outlive their device; an output that went on mixing after the release would move
+  // them on (and read a mixer that is gone once they are freed).
+  using namespace std::chrono_literals;
+  ScopedAudioDriver driver("dummy");
+  SoundDevice* d = nullptr;
+  ASSERT_EQ(SoundDevice::Create(&d), DS_OK);
+  std::unique_ptr<SoundDevice> device(d);
+  ASSERT_STREQ(device->GetOutputDriver(), "dummy");
+  const WaveFormat format = Pcm(1, 22050, 16);
+  SoundBufferDesc desc;
+  desc.dwFlags = 0;
+  desc.dwBufferBytes = 4 * 22050 * format.nBlockAlign;  // 4 s: no wrap while the test looks
+  desc.lpwfxFormat = &format;
+  SoundBuffer* b = nullptr;
+  ASSERT_EQ(device->CreateSoundBuffer(&desc, &b), DS_OK);
+  std::unique_ptr<SoundBuffer> buffer(b);
+  ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  auto position = [&] {
+    DWORD play = 0, write = 0;
+    EXPECT_EQ(buffer->GetCurrentPosition(&play, &write), DS_OK);
+    return play;
+  };
+  for (auto end = std::chrono::steady_clock::now() + 10s;
+       position() == 0 && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(2ms);
+  ASSERT_NE(position(), 0u) << "the driver's thread never mixed the buffer";
+
+  SoundDevice::SetEndingWithProcess(true);
+  device.reset();
+  SoundDevice::SetEndingWithProcess(false);
+  const DWORD released = position();
+  // Four of the output's 46 ms periods: a device still mixing moves the buffer in each.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(position(), released);
 }

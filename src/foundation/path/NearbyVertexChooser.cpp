@@ -27,10 +27,27 @@ CNearbyVertexChooser::CNearbyVertexChooser(CPathMapInformation& map, int nCandid
       m_nRows(map.HasGrid() ? map.GetRows() : 0) {
   const size_t cells = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
   m_aOpen.assign(cells, 0);
+  m_aCode.assign(cells, 0);
+  m_aInBounds.assign(cells, 0);
   for (int y = 0; y < m_nRows; ++y)
-    for (int x = 0; x < m_nColumns; ++x)
-      m_aOpen[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x)] =
-          map.IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+    for (int x = 0; x < m_nColumns; ++x) {
+      const size_t c =
+          static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x);
+      const CPoint2i cell(x, y);
+      m_aOpen[c] = map.IsCellPassable(cell) ? 1 : 0;
+      m_aCode[c] = map.GetCellCode(cell);
+      m_aInBounds[c] = map.m_Bounds.Contains(cell) ? 1 : 0;
+    }
+  // The steps a search may take from each cell, one bit per direction.
+  m_aSteps.assign(cells, 0);
+  for (int y = 0; y < m_nRows; ++y)
+    for (int x = 0; x < m_nColumns; ++x) {
+      uint8_t mask = 0;
+      for (int d = 0; d < 8; ++d)
+        if (CanStepFrom(x, y, d)) mask = static_cast<uint8_t>(mask | (1u << d));
+      m_aSteps[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(x)] =
+          mask;
+    }
   for (const auto& [id, pos] : map.m_Graph.m_mapPositions) {
     SVertex v{id, pos, -1, false};
     const CPoint2i cell = map.PointToCell(pos);
@@ -82,7 +99,7 @@ void CNearbyVertexChooser::BuildBuckets() {
     m_aBucketVertices[next[bucketOf[i]]++] = static_cast<uint32_t>(i);
 }
 
-bool CNearbyVertexChooser::CanStep(int x, int y, int d) const {
+bool CNearbyVertexChooser::CanStepFrom(int x, int y, int d) const {
   if (!IsOpen(x + kDx[d], y + kDy[d])) return false;
   if ((d & 1) == 0) return true;
   // A diagonal step needs one of the two straight cells beside it free, as the path finder does.
@@ -115,17 +132,23 @@ void CNearbyVertexChooser::Flood() {
   // The dearest step between two cells a search may enter: no code above the largest one
   // present, so the ring need be no longer than that step.
   int dearestCode = 0;
-  for (int y = 0; y < m_nRows; ++y)
-    for (int x = 0; x < m_nColumns; ++x)
-      if (IsOpen(x, y)) dearestCode = std::max<int>(dearestCode, m_map.GetCellCode(CPoint2i(x, y)));
+  for (size_t c = 0; c < cells; ++c)
+    if (m_aOpen[c]) dearestCode = std::max<int>(dearestCode, m_aCode[c]);
   const int64_t largest = std::max(steps[dearestCode][0], steps[dearestCode][1]);
-  auto stepCost = [&](const CPoint2i& to, const CPoint2i& from) -> int64_t {
-    if (m_map.m_Bounds.Contains(to) && m_map.m_Bounds.Contains(from)) {
-      const int halved = (m_map.GetCellCode(to) + m_map.GetCellCode(from)) / 2;
-      return steps[halved][to.m_nX != from.m_nX && to.m_nY != from.m_nY];
-    }
-    return static_cast<int64_t>(std::floor(std::max(m_map.GetMoveCost(to, from), 0.0) * kScale));
+  // The step from cell `from` in direction d to cell `to`.
+  auto stepCost = [&](size_t to, size_t from, int d) -> int64_t {
+    if (m_aInBounds[to] && m_aInBounds[from])
+      return steps[(m_aCode[to] + m_aCode[from]) / 2][d & 1];
+    const CPoint2i toCell(static_cast<int>(to % static_cast<size_t>(m_nColumns)),
+                          static_cast<int>(to / static_cast<size_t>(m_nColumns)));
+    const CPoint2i fromCell(static_cast<int>(from % static_cast<size_t>(m_nColumns)),
+                            static_cast<int>(from / static_cast<size_t>(m_nColumns)));
+    return static_cast<int64_t>(
+        std::floor(std::max(m_map.GetMoveCost(toCell, fromCell), 0.0) * kScale));
   };
+  // Index offsets of the eight neighbours.
+  ptrdiff_t offset[8];
+  for (int d = 0; d < 8; ++d) offset[d] = static_cast<ptrdiff_t>(kDy[d]) * m_nColumns + kDx[d];
   // A step off the bounds (GetMoveCost) is held to the dearest step as well, which can only lower
   // a bound; so no entry lies further ahead than the ring is long.
   size_t ring = 1;
@@ -156,14 +179,12 @@ void CNearbyVertexChooser::Flood() {
       m_aFloodVertex[cell * k + m_aFloodCount[cell]] = e.vertex;
       m_aFloodCost[cell * k + m_aFloodCount[cell]] = static_cast<double>(key) / kScale;
       ++m_aFloodCount[cell];
-      const int x = e.cell % m_nColumns, y = e.cell / m_nColumns;
+      const uint8_t mask = m_aSteps[cell];
       for (int d = 0; d < 8; ++d) {
-        if (!CanStep(x, y, d)) continue;
-        const CPoint2i to(x + kDx[d], y + kDy[d]);
-        const size_t n = static_cast<size_t>(to.m_nY) * static_cast<size_t>(m_nColumns) +
-                         static_cast<size_t>(to.m_nX);
+        if (!(mask & (1u << d))) continue;
+        const size_t n = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + offset[d]);
         if (m_aFloodCount[n] == k || holds(n, e.vertex)) continue;
-        const int64_t next = key + std::min(stepCost(to, CPoint2i(x, y)), largest);
+        const int64_t next = key + std::min(stepCost(n, cell, d), largest);
         buckets[static_cast<size_t>(next) & (ring - 1)].push_back(
             {static_cast<int32_t>(n), e.vertex});
         ++pending;
@@ -188,8 +209,9 @@ double CNearbyVertexChooser::LowerBound(int nCell, const CPoint2i& cell, size_t 
   if (v.cell < 0) return kNone;  // the path finder refuses an impassable end
   if (v.cell == nCell) return 0.0;
   double bound = kNone;
+  const uint8_t mask = m_aSteps[static_cast<size_t>(nCell)];
   for (int d = 0; d < 8; ++d) {
-    if (!CanStep(cell.m_nX, cell.m_nY, d)) continue;
+    if (!(mask & (1u << d))) continue;
     const int n = (cell.m_nY + kDy[d]) * m_nColumns + cell.m_nX + kDx[d];
     bound = std::min(bound, FloodCost(n, nVertex));
   }

@@ -51,8 +51,9 @@ class CNearbyVertexChooser {
   // The flood's cost of the vertex at a cell: its own when the cell holds it, the cell's
   // dearest when the cell is full, else none.
   double FloodCost(int nCell, size_t nVertex) const;
-  // Whether a step from the cell in direction d (0 N, clockwise) may be taken.
-  bool CanStep(int x, int y, int d) const;
+  // Whether a step from the cell in direction d (0 N, clockwise) may be taken; m_aSteps holds
+  // the answers.
+  bool CanStepFrom(int x, int y, int d) const;
   bool IsOpen(int x, int y) const {
     return x >= 0 && y >= 0 && x < m_nColumns && y < m_nRows &&
            m_aOpen[static_cast<size_t>(y) * static_cast<size_t>(m_nColumns) +
@@ -65,6 +66,9 @@ class CNearbyVertexChooser {
   int m_nColumns = 0;
   int m_nRows = 0;
   std::vector<uint8_t> m_aOpen;     // per cell (row-major): a search may enter it
+  std::vector<uint8_t> m_aCode;     // per cell: its code
+  std::vector<uint8_t> m_aInBounds;  // per cell: inside the map's bounds
+  std::vector<uint8_t> m_aSteps;    // per cell: bit d set when a step in direction d may be taken
   std::vector<SVertex> m_aVertices;  // in id order
   // Square buckets of the radius's side: the vertices of bucket b are m_aBucketVertices
   // [m_aBucketStart[b], m_aBucketStart[b + 1]).
