@@ -91,6 +91,14 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
       {"title", [](CPerson& p, int v) { p.m_nTitle = v; },
        [](CPersonList& l) { l.SortByTitleAscending(); },
        [](CPersonList& l) { l.SortByTitleDescending(); }},
+      {"id", [](CPerson& p, int v) { p.m_nID = v; }, [](CPersonList& l) { l.SortByIdAscending(); },
+       [](CPersonList& l) { l.SortByIdDescending(); }},
+      {"cavalry",
+       [](CPerson& p, int v) {
+         p.m_nTroopType = 2;
+         p.m_nTroopCount = v;
+       },
+       nullptr, [](CPersonList& l) { l.SortByCavalryTroopsDescending(); }},
   };
   for (int nType = 0; nType <= 4; ++nType) {
     // The unit-skill pairs, keyed by their unit type.
@@ -123,16 +131,18 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
     row.set(*d, 30);
     CPersonList list;
     for (CPerson* p : {a, static_cast<CPerson*>(nullptr), b, d}) list.m_lstPersons.push_back(p);
+    // Compared by person: a row may key on the ids themselves.
+    const auto order = [&list] { return std::vector<CPerson*>(list.m_lstPersons.begin(), list.m_lstPersons.end()); };
     if (row.ascending) {
       row.ascending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1, 3}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{b, a, d}));
       row.ascending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1, 3}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{b, a, d}));
     }
     if (row.descending) {
       list.m_lstPersons = {a, nullptr, b, d};
       row.descending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 3, 2}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{a, d, b}));
     }
   }
 }
