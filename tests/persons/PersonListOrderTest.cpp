@@ -20,6 +20,14 @@ std::vector<int32_t> Ids(const CPersonList& list) {
   return v;
 }
 
+// The skills a person's troop value is weighed by, alike for every person of a test.
+void SameSkills(CPerson& p) {
+  p.m_nLeadership = 50;
+  p.m_nCombatSkill = 50;
+  CTable& t = p.m_tableSkills;
+  t.m_nUnitSkill0 = t.m_nUnitSkill1 = t.m_nUnitSkill2 = t.m_nUnitSkill3 = t.m_nUnitSkill6 = 50;
+}
+
 using Sort = std::function<void(CPersonList&)>;
 using Set = std::function<void(CPerson&, int)>;
 
@@ -93,6 +101,14 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
        [](CPersonList& l) { l.SortByTitleDescending(); }},
       {"id", [](CPerson& p, int v) { p.m_nID = v; }, [](CPersonList& l) { l.SortByIdAscending(); },
        [](CPersonList& l) { l.SortByIdDescending(); }},
+      // The troop value weighs the count by the person's skills, the same for all three.
+      {"troop value of a type",
+       [](CPerson& p, int v) {
+         SameSkills(p);
+         p.m_nTroopType = 1;
+         p.m_nTroopCount = v;
+       },
+       nullptr, [](CPersonList& l) { l.SortByTroopValueDescending(1); }},
       {"cavalry",
        [](CPerson& p, int v) {
          p.m_nTroopType = 2;
