@@ -1,6 +1,7 @@
 // The quick battle of the main menu: two capitals of the start campaign raise an army each and
 // fight on the battlefield of the scenario number.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "battlefield/Battlefield.h"
@@ -13,6 +14,7 @@
 #include "menus/DDModeMission.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "platform/Clock.h"
 #include "persons/Territory.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -77,6 +79,8 @@ CTctcInfo* CDDModeMenu::BuildQuickBattle(std::string& strReason) {
   } else if (v == EGameVariant::Brask) {
     if (nScenario < 1 || nScenario > 60) nScenario = 59;
     bCastle = (nScenario >= 1 && nScenario <= 15) || (nScenario >= 33 && nScenario <= 54);
+    // The library generator (the battle's sound variations) differs from one battle to the next.
+    std::srand(static_cast<unsigned>(plat::GetLocalSeconds()));
   }
   m_nScenarioNumber = nScenario;
   const int32_t nFirstID = v == EGameVariant::Brask ? 12 : v == EGameVariant::Pemra ? 2 : -1;

@@ -26,6 +26,7 @@
 #include "persons/Person.h"
 #include "nations/WorldArmy.h"
 #include "persons/Territory.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -147,8 +148,11 @@ TEST_F(QuickBattleTest, TheScenarioNumberIsCheckedPerVariant) {
       {EGameVariant::Pemra, 120, 120, 0}, {EGameVariant::Pemra, 0, 1, 1},
       {EGameVariant::Pemra, 40, 1, 1},   {EGameVariant::Pemra, 30, 30, 1},
   };
+  constexpr int kSeconds = 37;
+  plat::SetTestLocalSeconds(kSeconds);
   for (const Case& k : cases) {
     SetVariant(k.v);
+    std::srand(1);
     if (k.v == EGameVariant::Pemra) {
       // Pemra reads its own folder: give it the Brask start list.
       fs::create_directories(plat::ResolvePath("Pemra/data/wrld"));
@@ -168,6 +172,10 @@ TEST_F(QuickBattleTest, TheScenarioNumberIsCheckedPerVariant) {
       ASSERT_NE(r.pInfo, nullptr) << k.nTyped << ": " << reason;
       EXPECT_EQ(r.pInfo->m_bCastleBattle, k.nCastle) << k.nTyped;
       const bool bPemra = k.v == EGameVariant::Pemra;
+      // Brask seeds the library generator with the local seconds.
+      const int nNext = std::rand();
+      std::srand(kSeconds);
+      EXPECT_EQ(nNext == std::rand(), !bPemra) << k.nTyped;
       EXPECT_EQ(r.pInfo->m_nNationIDs[0], bPemra ? 2 : 12) << k.nTyped;
       EXPECT_EQ(r.pInfo->m_nNationIDs[1], bPemra ? 1 : 9) << k.nTyped;
       EXPECT_EQ(r.pInfo->m_PlayerSet.m_aPlayers[bPemra ? 1 : 0].m_nControlType, 0) << k.nTyped;
@@ -179,6 +187,7 @@ TEST_F(QuickBattleTest, TheScenarioNumberIsCheckedPerVariant) {
       }
     }
   }
+  plat::SetTestLocalSeconds(-1);
 }
 
 // With the second campaign map the number is a territory: its owner defends it, on its castle's
