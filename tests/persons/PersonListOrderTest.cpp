@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "campaign/Castle.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "nations/Job.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -101,6 +104,10 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
        [](CPersonList& l) { l.SortByTitleDescending(); }},
       {"id", [](CPerson& p, int v) { p.m_nID = v; }, [](CPersonList& l) { l.SortByIdAscending(); },
        [](CPersonList& l) { l.SortByIdDescending(); }},
+      // Whole names from the person-name map below, alike for their first thirty letters.
+      {"display name",
+       [](CPerson& p, int v) { std::snprintf(p.m_szFullName, sizeof p.m_szFullName, "name%d", v); },
+       [](CPersonList& l) { l.SortByDisplayName(false); }, [](CPersonList& l) { l.SortByDisplayName(true); }},
       // The troop value weighs the count by the person's skills, the same for all three.
       {"troop value of a type",
        [](CPerson& p, int v) {
@@ -135,6 +142,15 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
                    [](CPersonList& l) { l.SortByArcherSkillDescending(false); }};
     const_cast<std::vector<KeyRow>&>(rows).push_back({"unit skill", set, asc[nType], desc[nType]});
   }
+
+  CLocalTextManager texts(4);
+  CStrToIntMap personNames;
+  texts.SetPersonNameMap(&personNames);
+  texts.GetTextBlock(1)->SetText(u"Wolfram of the Long Valley, the Elder");
+  texts.GetTextBlock(2)->SetText(u"Wolfram of the Long Valley, the Younger");
+  personNames.SetAt("name20", 1);
+  personNames.SetAt("name30", 2);
+  ScopedValue<CLocalTextManager*> textsInUse(g_pLocalTextManager, &texts);
 
   for (const KeyRow& row : rows) {
     SCOPED_TRACE(row.name);
