@@ -1,5 +1,7 @@
 // The quick battle of the main menu: two capitals of the start campaign raise an army each and
 // fight on the battlefield of the scenario number.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "battlefield/Battlefield.h"
@@ -9,11 +11,15 @@
 #include "campaign/Castle.h"
 #include "deployment/BattleSides.h"
 #include "menus/DDModeMenu.h"
+#include "menus/DDModeMission.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "platform/Clock.h"
+#include "persons/Territory.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/TextKeys.h"
+#include "world2/Wrld2Stages.h"
 
 namespace {
 
@@ -34,6 +40,17 @@ int32_t ValidatePemraScenario(int32_t n) {
   return n;
 }
 
+// The territory of the scenario number on the second campaign map, in the campaign's list: its
+// castle and owner as the map starts them, the player's own where he starts with it.
+CTerritory* NewQuickBattleTerritory(CCampaignData& c, int32_t nScenario) {
+  CTerritory* t = c.CreateTerritory(nScenario);
+  t->AssignBraskCastle();
+  t->AssignBraskNation();
+  const std::vector<int32_t>& owned = Wrld2StartOwnedTerritories();
+  if (std::find(owned.begin(), owned.end(), nScenario) != owned.end()) t->m_nNationID = c.m_nPlayerNationID;
+  return t;
+}
+
 }  // namespace
 
 CTctcInfo* CDDModeMenu::BuildQuickBattle(std::string& strReason) {
@@ -45,28 +62,43 @@ CTctcInfo* CDDModeMenu::BuildQuickBattle(std::string& strReason) {
   }
   CCampaignData& campaign = *pCampaign;
   campaign.m_nPlayerNationID = QuickBattlePlayerNation(v);
+  if (v == EGameVariant::Brask) CDDModeMission::ReadCampaignFormationSet(campaign);
   // Everybody goes home first; the capitals raise the armies anew.
   campaign.m_worldArmyList.DisbandAll();
   const int32_t nMission = campaign.m_nMissionNumber;
   bool bCastle = false;
   int32_t nScenario = m_nScenarioNumber;
-  if (v == EGameVariant::Pemra) {
+  const bool bSecondMap = v == EGameVariant::Brask && !g_bBuildClassicWorldMap;
+  CTerritory* pTerritory = nullptr;
+  if (bSecondMap) {
+    if (nScenario < 1 || nScenario > 33) nScenario = 1;
+    pTerritory = NewQuickBattleTerritory(campaign, nScenario);
+  } else if (v == EGameVariant::Pemra) {
     nScenario = ValidatePemraScenario(nScenario);
     bCastle = nScenario >= 1 && nScenario <= 30;
   } else if (v == EGameVariant::Brask) {
     if (nScenario < 1 || nScenario > 60) nScenario = 59;
     bCastle = (nScenario >= 1 && nScenario <= 15) || (nScenario >= 33 && nScenario <= 54);
+    // The library generator (the battle's sound variations) differs from one battle to the next.
+    std::srand(static_cast<unsigned>(plat::GetLocalSeconds()));
   }
   m_nScenarioNumber = nScenario;
   const int32_t nFirstID = v == EGameVariant::Brask ? 12 : v == EGameVariant::Pemra ? 2 : -1;
   CNation* pFirst = campaign.m_nationList.GetNationByID(nFirstID);
-  CNation* pSecond = campaign.m_nationList.GetNationByID(9);
+  CNation* pSecond = pTerritory ? pTerritory->GetOwnerNation() : campaign.m_nationList.GetNationByID(9);
   if (!pFirst || !pSecond) {
     strReason = "the quick battle's nations are missing";
     return nullptr;
   }
   auto pInfo = std::make_unique<CTctcInfo>();
-  pInfo->m_strTerrainDataName.AssignText(GAME_GetTerrainDataName(nScenario));
+  if (pTerritory) {
+    // No nation record keeps a chance of fighting off the territory's own field: a territory
+    // with a castle is fought at its castle.
+    if (pTerritory->m_nCastleID != -1) bCastle = true;
+    pInfo->m_strTerrainDataName.AssignText(pTerritory->GetTerrainDataName(0).c_str());
+  } else {
+    pInfo->m_strTerrainDataName.AssignText(GAME_GetTerrainDataName(nScenario));
+  }
   // The battlefield is read for its values only: the deployment screen loads its own by name.
   int nEntryDirection = -1;
   {
@@ -113,6 +145,10 @@ CTctcInfo* CDDModeMenu::BuildQuickBattle(std::string& strReason) {
   pInfo->m_nEngagementValue = -1;
   CBattleSides::SetDirections(*pInfo, nEntryDirection);
   sides.FillRecord(*pInfo, campaign, nMission);
+  if (pTerritory) {
+    pInfo->m_nCastleID = pTerritory->m_nCastleID;
+    pInfo->m_nTrailingIDs[2] = pTerritory->m_nID;
+  }
   (void)pCampaign.release();  // the record refers to it; the deployment screen takes it over
   return pInfo.release();
 }

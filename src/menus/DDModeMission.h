@@ -43,6 +43,10 @@ class CDDModeMission : public CDDMode {
   void HandleEscMenuClosing(CDDDialog* pMenu) override;
   void Release() override;
 
+  // The campaign's formation set, read from the default formation lists (an empty set, logged,
+  // when they cannot be read).
+  static void ReadCampaignFormationSet(CCampaignData& c);
+
   // The id of the campaign the campaign map starts: the chosen one (1 when none) in the
   // classic-map variants, 0 in Irda and Ulvo.
   virtual int32_t GetStartCampaignId() const;
@@ -86,8 +90,6 @@ class CDDModeMission : public CDDMode {
 
  private:
   [[nodiscard]] bool BuildWorldMapData();
-  // The campaign's formation set, read from the default formation lists.
-  static void ReadCampaignFormationSet(CCampaignData& c);
   void RefuseModeChange(const char* pszReason);
 };
 

@@ -355,7 +355,11 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
     UpdateInfluenceMap();
     if (const CCastle* pCapital = pNew->GetCapital()) PlaceAlertOnMiniMap(pCapital);
   }
-  if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNewNation(pNew, pFormer));
+  // A nation that broke away from a neutral one is not announced; the notice comes before what
+  // else waits.
+  const bool bFromNeutral = pFormer && pFormer->m_nColourID == NATION_COLOUR_WHITE;
+  if (!m_bAutoPlay && !m_bAllNationsByComputer && !bFromNeutral)
+    m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(pNew, pFormer));
   return pNew;
 }
 

@@ -164,7 +164,7 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->m_date.m_nYear, 1542);
   EXPECT_EQ(c->m_nPlayerNationID, 12);
-  for (int32_t id : {2, 4, 9, 10, 11, 12, 22, 24}) {
+  for (int32_t id : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 22, 24}) {
     const CNation* pNation = Nation(*c, id);
     ASSERT_NE(pNation, nullptr) << id;
     const CPerson* pRuler = pNation->GetRuler(false);
@@ -179,7 +179,7 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
       bReign |= p->m_nPersonID == pRuler->m_nID && p->m_nNationID == id;
     EXPECT_TRUE(bReign) << id;
     // Friendship towards every other nation.
-    EXPECT_EQ(pNation->m_mapFriendship.m_mapValues.size(), 7u) << id;
+    EXPECT_EQ(pNation->m_mapFriendship.m_mapValues.size(), 12u) << id;
   }
   EXPECT_TRUE(Nation(*c, 24)->IsSpecialNation());
   ASSERT_NE(c->m_castleList.FindByID(38), nullptr);

@@ -88,21 +88,12 @@ class DebriefTest : public ShellTest {
     ShellTest::TearDown();
   }
 
-  // Campaign 0 of the start list, its two playing nations renumbered to the mission's sides (the
-  // sample has none of the mission campaign's nations), with the speakers of mission 2 in it.
-  static CCampaignData* Campaign(int32_t nMission, int32_t nLastMission, int32_t nFirst, int32_t nSecond) {
+  // Campaign 0 of the start list, with the speakers of mission 2 in it. The sample has every
+  // nation the missions' sides name.
+  static CCampaignData* Campaign(int32_t nMission, int32_t nLastMission) {
     CCampaignData* c = CCampaignDataList::ReadStartCampaign();
     EXPECT_NE(c, nullptr);
     if (!c) return nullptr;
-    for (auto [from, to] : {std::pair{12, nFirst}, std::pair{9, nSecond}}) {
-      if (to < 0) continue;
-      CNation* n = c->m_nationList.GetNationByID(from);
-      EXPECT_NE(n, nullptr);
-      if (!n) continue;
-      for (CPerson* p : c->m_personList.m_lstPersons)
-        if (p && p->m_nNationID == from) p->m_nNationID = to;
-      n->m_nID = to;
-    }
     for (int32_t id : kMissionTwoSpeakers) c->CreatePerson(id)->m_nNationID = DEBRIEF_PLAYER_NATION;
     c->m_nMissionStep = nMission;
     c->m_nMissionNumber = nLastMission;
@@ -249,7 +240,7 @@ TEST_F(DebriefTest, PersonsAreTrainedForTheMissionTheyFaceNext) {
 }
 
 TEST_F(DebriefTest, TheConversationFollowsTheMapAndItsLastDialogStartsTheBattle) {
-  std::unique_ptr<TestDebrief> screen = Open(Campaign(2, -1, DEBRIEF_PLAYER_NATION, 3));
+  std::unique_ptr<TestDebrief> screen = Open(Campaign(2, -1));
   EXPECT_EQ(screen->m_nModeId, MODE_DEBRIEF);
   std::vector<std::string> keys = Keys(*screen);
   ASSERT_EQ(keys.size(), 13u);
@@ -314,7 +305,7 @@ TEST_F(DebriefTest, ADeadOrUnknownSpeakerLeavesOnlyTheDefaultLine) {
       {"a number outside the campaign", nullptr, 31},
   };
   for (const Case& k : cases) {
-    CCampaignData* c = Campaign(k.nMission, -1, DEBRIEF_PLAYER_NATION, 3);
+    CCampaignData* c = Campaign(k.nMission, -1);
     if (k.change) k.change(*c);
     std::unique_ptr<TestDebrief> screen = Open(c);
     EXPECT_EQ(Keys(*screen), std::vector<std::string>{kDefaultLine}) << k.what;
@@ -326,7 +317,7 @@ TEST_F(DebriefTest, ADeadOrUnknownSpeakerLeavesOnlyTheDefaultLine) {
 
 TEST_F(DebriefTest, TheMissionFollowsTheLastOneAndTheDebriefIdKeepsTheRandomStream) {
   // After mission 3 won with the first answer comes mission 8 (the mission campaign's order).
-  CCampaignData* c = Campaign(3, 3, DEBRIEF_PLAYER_NATION, 3);
+  CCampaignData* c = Campaign(3, 3);
   c->m_bMissionWon = 1;
   c->m_nMissionBranch = 1;
   SetVariant(EGameVariant::Ulvo);
@@ -362,7 +353,7 @@ TEST_F(DebriefTest, TheMissionFollowsTheLastOneAndTheDebriefIdKeepsTheRandomStre
 }
 
 TEST_F(DebriefTest, EscDuringTheFadeStartsTheBattleAtOnce) {
-  std::unique_ptr<TestDebrief> screen = Open(Campaign(1, -1, DEBRIEF_PLAYER_NATION, 7));
+  std::unique_ptr<TestDebrief> screen = Open(Campaign(1, -1));
   Frame(*screen);
   screen->HandleMessage(nullptr, plat::WM_KEYDOWN, 27, 0);
   ASSERT_EQ(NextMode(*screen), MODE_TCTC);
@@ -383,12 +374,16 @@ TEST_F(DebriefTest, ABattleThatCannotBeSetUpKeepsTheScreenAndTheSavedRecord) {
   }
   struct Case {
     const char* what;
-    int32_t nFirst, nSecond;  // the sample's nations 12 and 9 renumbered (-1 kept)
+    int32_t nGone;  // the nation given a number no mission names
   };
   // Mission 1 needs nations 1 and 7.
-  const Case cases[] = {{"no player's nation", -1, 7}, {"no enemy nation", DEBRIEF_PLAYER_NATION, -1}};
+  const Case cases[] = {{"no player's nation", DEBRIEF_PLAYER_NATION}, {"no enemy nation", 7}};
   for (const Case& k : cases) {
-    std::unique_ptr<TestDebrief> screen = Open(Campaign(1, -1, k.nFirst, k.nSecond));
+    CCampaignData* c = Campaign(1, -1);
+    CNation* pGone = c->m_nationList.GetNationByID(k.nGone);
+    ASSERT_NE(pGone, nullptr) << k.what;
+    pGone->m_nID = 91;
+    std::unique_ptr<TestDebrief> screen = Open(c);
     NewLog();
     screen->HandleMessage(nullptr, plat::WM_KEYDOWN, 27, 0);
     EXPECT_FALSE(screen->m_bModeChangeSignalled) << k.what;
@@ -400,6 +395,35 @@ TEST_F(DebriefTest, ABattleThatCannotBeSetUpKeepsTheScreenAndTheSavedRecord) {
   }
 }
 
+// The sample's start campaign, as the main menu and the event screen hand it over, sets up the
+// battle of every mission, and of the number outside the campaign that follows a mission won in
+// a variant without missions.
+TEST_F(DebriefTest, TheSampleCampaignSetsUpTheBattleOfEveryMission) {
+  struct Case {
+    int32_t nMission, nLastMission;
+  };
+  std::vector<Case> cases;
+  for (int32_t m = 1; m <= 30; ++m) cases.push_back({m, -1});
+  // Outside Ulvo a mission won is followed by no mission: both sides are the player's nation.
+  cases.push_back({7, 6});
+  for (const Case& k : cases) {
+    const std::string what = "mission " + std::to_string(k.nMission) + " after " + std::to_string(k.nLastMission);
+    std::unique_ptr<TestDebrief> screen = Open(Campaign(k.nMission, k.nLastMission));
+    NewLog();
+    screen->HandleMessage(nullptr, plat::WM_KEYDOWN, 27, 0);
+    const std::string log = NewLog();
+    EXPECT_EQ(log.find("cannot be set up"), std::string::npos) << what << ": " << log;
+    ASSERT_EQ(NextMode(*screen), MODE_TCTC) << what;
+    auto* t = dynamic_cast<CTctcInfo*>(screen->m_pInterModeData->m_pData);
+    ASSERT_NE(t, nullptr) << what;
+    const int32_t m = k.nLastMission == -1 ? k.nMission : -1;
+    ASSERT_EQ(t->m_nNumArmies, 2) << what;
+    EXPECT_EQ(t->m_nNationIDs[0], screen->GetSideNationID(m, true)) << what;
+    EXPECT_EQ(t->m_nNationIDs[1], screen->GetSideNationID(m, false)) << what;
+    EXPECT_EQ(t->m_pCampaignData->m_worldArmyList.m_lstArmies.size(), 2u) << what;
+  }
+}
+
 TEST_F(DebriefTest, TheModeFactoryMakesTheDebriefingWhereTheVariantHasOne) {
   struct Case {
     EGameVariant v;
@@ -408,7 +432,7 @@ TEST_F(DebriefTest, TheModeFactoryMakesTheDebriefingWhereTheVariantHasOne) {
   for (const Case& k : {Case{EGameVariant::Brask, true}, Case{EGameVariant::Ulvo, true},
                         Case{EGameVariant::Pemra, true}, Case{EGameVariant::Irda, false}}) {
     auto* pInfo = new CDebriefInfo;
-    pInfo->m_pCampaignData = Campaign(1, -1, DEBRIEF_PLAYER_NATION, 7);
+    pInfo->m_pCampaignData = Campaign(1, -1);
     SetVariant(k.v);
     auto* pRecord = new CDDInterModeData;
     CCampaignData* c = pInfo->m_pCampaignData;

@@ -16,6 +16,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "deployment/BattleSides.h"
@@ -24,8 +25,11 @@
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "nations/WorldArmy.h"
+#include "persons/Territory.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
@@ -139,14 +143,16 @@ TEST_F(QuickBattleTest, TheScenarioNumberIsCheckedPerVariant) {
       {EGameVariant::Brask, 0, 59, 0},    {EGameVariant::Brask, 61, 59, 0},
       {EGameVariant::Brask, 40, 40, 1},   {EGameVariant::Brask, 20, 20, 0},
       {EGameVariant::Brask, 15, 15, 1},   {EGameVariant::Brask, 33, 33, 1},
-      // Pemra's player nation 1 is not in the Brask sample campaign: the numbers are checked
-      // before the set-up stops.
-      {EGameVariant::Pemra, 85, 85, -1},  {EGameVariant::Pemra, 89, 1, -1},
-      {EGameVariant::Pemra, 120, 120, -1}, {EGameVariant::Pemra, 0, 1, -1},
-      {EGameVariant::Pemra, 40, 1, -1},
+      // Pemra's player nation 1 attacks from side B the first nation, 2.
+      {EGameVariant::Pemra, 85, 85, 0},  {EGameVariant::Pemra, 89, 1, 1},
+      {EGameVariant::Pemra, 120, 120, 0}, {EGameVariant::Pemra, 0, 1, 1},
+      {EGameVariant::Pemra, 40, 1, 1},   {EGameVariant::Pemra, 30, 30, 1},
   };
+  constexpr int kSeconds = 37;
+  plat::SetTestLocalSeconds(kSeconds);
   for (const Case& k : cases) {
     SetVariant(k.v);
+    std::srand(1);
     if (k.v == EGameVariant::Pemra) {
       // Pemra reads its own folder: give it the Brask start list.
       fs::create_directories(plat::ResolvePath("Pemra/data/wrld"));
@@ -165,7 +171,63 @@ TEST_F(QuickBattleTest, TheScenarioNumberIsCheckedPerVariant) {
     } else {
       ASSERT_NE(r.pInfo, nullptr) << k.nTyped << ": " << reason;
       EXPECT_EQ(r.pInfo->m_bCastleBattle, k.nCastle) << k.nTyped;
+      const bool bPemra = k.v == EGameVariant::Pemra;
+      // Brask seeds the library generator with the local seconds.
+      const int nNext = std::rand();
+      std::srand(kSeconds);
+      EXPECT_EQ(nNext == std::rand(), !bPemra) << k.nTyped;
+      EXPECT_EQ(r.pInfo->m_nNationIDs[0], bPemra ? 2 : 12) << k.nTyped;
+      EXPECT_EQ(r.pInfo->m_nNationIDs[1], bPemra ? 1 : 9) << k.nTyped;
+      EXPECT_EQ(r.pInfo->m_PlayerSet.m_aPlayers[bPemra ? 1 : 0].m_nControlType, 0) << k.nTyped;
+      // Only Brask reads its default formation lists into the campaign.
+      const CCampaignData& c = *r.pInfo->m_pCampaignData;
+      EXPECT_EQ(c.m_pFormationSet != nullptr, !bPemra) << k.nTyped;
+      if (c.m_pFormationSet) {
+        EXPECT_FALSE(c.m_pFormationSet->m_ArmyFormations.m_lstFormations.empty()) << k.nTyped;
+      }
     }
+  }
+  plat::SetTestLocalSeconds(-1);
+}
+
+// With the second campaign map the number is a territory: its owner defends it, on its castle's
+// field when it has a castle, and the record names the castle and the territory.
+TEST_F(QuickBattleTest, OnTheSecondMapTheNumberIsATerritoryAndItsOwnerTheEnemy) {
+  ScopedValue<bool> secondMap(g_bBuildClassicWorldMap, false);
+  struct Case {
+    int32_t nTyped, nUsed;
+    int32_t nEnemy;     // -1: no owner, the set-up stops
+    int32_t nCastleID;  // the territory's castle (the sample lacks castle 10)
+  };
+  const Case cases[] = {{0, 1, 7, 12}, {34, 1, 7, 12}, {3, 3, 1, 9}, {4, 4, 9, 10}, {33, 33, -1, -1}};
+  for (const Case& k : cases) {
+    TestMenu menu;
+    menu.m_nScenarioNumber = k.nTyped;
+    std::string reason;
+    OwnedRecord r(std::unique_ptr<CTctcInfo>(menu.BuildQuickBattle(reason)));
+    EXPECT_EQ(menu.m_nScenarioNumber, k.nUsed) << k.nTyped;
+    if (k.nEnemy == -1) {
+      EXPECT_EQ(r.pInfo, nullptr) << k.nTyped;
+      EXPECT_EQ(reason, "the quick battle's nations are missing") << k.nTyped;
+      continue;
+    }
+    ASSERT_NE(r.pInfo, nullptr) << k.nTyped << ": " << reason;
+    const CTctcInfo& t = *r.pInfo;
+    EXPECT_EQ(t.m_nNationIDs[0], 12) << k.nTyped;
+    EXPECT_EQ(t.m_nNationIDs[1], k.nEnemy) << k.nTyped;
+    EXPECT_EQ(t.m_bCastleBattle, 1) << k.nTyped;
+    EXPECT_EQ(t.m_nCastleID, k.nCastleID) << k.nTyped;
+    EXPECT_EQ(t.m_nTrailingIDs[2], k.nUsed) << k.nTyped;
+    EXPECT_EQ(std::string(t.m_strTerrainDataName.GetString()),
+              "bttl_data_TerrainData_Brask_C" + std::to_string(k.nUsed))
+        << k.nTyped;
+    // The territory joined the campaign's list, pointing back to it.
+    const CTerritory* pTerritory = nullptr;
+    for (const CTerritory* p : t.m_pCampaignData->m_territoryList.m_lstTerritories)
+      if (p->m_nID == k.nUsed && p->m_nNationID == k.nEnemy) pTerritory = p;
+    ASSERT_NE(pTerritory, nullptr) << k.nTyped;
+    EXPECT_EQ(pTerritory->m_pCampaignData, t.m_pCampaignData);
+    EXPECT_EQ(pTerritory->m_nCastleID, k.nCastleID);
   }
 }
 

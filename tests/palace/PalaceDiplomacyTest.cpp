@@ -139,10 +139,11 @@ class PalaceDiplomacyTest : public PalaceSampleTest {
 
 TEST_F(PalaceDiplomacyTest, TheStripPagesBySixAndTheOwnFlagIsDimmedOnlyOnTheMessengerPage) {
   {
-    // Seven nations (the special one left out): one forward page to index 6, then nothing more.
+    // Twelve nations (the special one left out).
     CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MESSENGER);
-    ASSERT_EQ(p.m_lstNationFlags.size(), 7u);
-    for (int32_t nID : {12, 9, 2, 4, 10, 11, 22}) EXPECT_NE(p.GetSprite(PALACE_BASE_NATION_FLAG + nID), nullptr);
+    ASSERT_EQ(p.m_lstNationFlags.size(), 12u);
+    for (int32_t nID : {12, 9, 2, 4, 10, 11, 22, 1, 3, 6, 7, 8})
+      EXPECT_NE(p.GetSprite(PALACE_BASE_NATION_FLAG + nID), nullptr) << nID;
     EXPECT_EQ(p.GetSprite(PALACE_BASE_NATION_FLAG + 24), nullptr);
     const CDDSprite* pOwn = p.GetSprite(PALACE_BASE_NATION_FLAG + sampledata::kSamplePlayerNationID);
     EXPECT_TRUE(pOwn->m_dwFlags & RF_TRANSLUCENT);
@@ -156,20 +157,22 @@ TEST_F(PalaceDiplomacyTest, TheStripPagesBySixAndTheOwnFlagIsDimmedOnlyOnTheMess
   {
     for (int32_t nID = 40; nID < 42; ++nID) AddNation(nID, 10);
     CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MESSENGER);
-    ASSERT_EQ(p.m_lstNationFlags.size(), 9u);
+    ASSERT_EQ(p.m_lstNationFlags.size(), 14u);
     const int32_t xFirst = p.m_lstNationFlags[0]->m_nX;
-    Click(p, kStripForward);
-    EXPECT_TRUE(p.m_bStripScrolling);
-    EXPECT_EQ(p.m_nStripTargetIndex, 6);
-    for (int i = 0; i < 40 && p.m_bStripScrolling; ++i) p.SpecificAction();
-    EXPECT_EQ(p.m_nStripFirstIndex, 6);
-    EXPECT_EQ(p.m_lstNationFlags[0]->m_nX, xFirst - 6 * p.NationStripStep());
-    // The second page shows the flags 6 to 8 only; a further step does nothing.
-    EXPECT_FALSE(p.m_lstNationFlags[5]->IsVisible());
-    EXPECT_TRUE(p.m_lstNationFlags[6]->IsVisible());
+    for (int32_t nPage : {6, 12}) {
+      Click(p, kStripForward);
+      EXPECT_TRUE(p.m_bStripScrolling) << nPage;
+      EXPECT_EQ(p.m_nStripTargetIndex, nPage);
+      for (int i = 0; i < 40 && p.m_bStripScrolling; ++i) p.SpecificAction();
+      EXPECT_EQ(p.m_nStripFirstIndex, nPage);
+      EXPECT_EQ(p.m_lstNationFlags[0]->m_nX, xFirst - nPage * p.NationStripStep());
+    }
+    // The last page shows the flags 12 and 13 only; a further step does nothing.
+    EXPECT_FALSE(p.m_lstNationFlags[11]->IsVisible());
+    EXPECT_TRUE(p.m_lstNationFlags[12]->IsVisible());
     Click(p, kStripForward);
     EXPECT_FALSE(p.m_bStripScrolling);
-    EXPECT_EQ(p.m_nStripFirstIndex, 6);
+    EXPECT_EQ(p.m_nStripFirstIndex, 12);
 
     // On the foreign-nation page the own flag is drawn whole.
     p.HideCurrentPage(true, true);
@@ -491,20 +494,29 @@ TEST_F(PalaceDiplomacyTest, CovertAnswersRunTheMissionOnceAndRespectTheirChecks)
 
   // Spying on Sankt Veit: the confirmation, then the job that ran.
   const int nJobs = pAgent->GetMissionCount();
+  const int32_t nAgentID = pAgent->m_nID;
+  const int nCampaignJobs = Campaign().m_jobList.GetCount();
   p.OpenCastleActions(Castle(9), pAgent);
   Choose(p, 1);
   auto* pConfirm = dynamic_cast<CDDDlgConfirmWithPortrait*>(p.GetChildDialog());
   ASSERT_NE(pConfirm, nullptr);
   EXPECT_EQ(pConfirm->m_nID, 6836);
   Confirm(p, true);
-  ASSERT_EQ(pAgent->GetMissionCount(), nJobs + 1);
-  const CJob* pJob = pAgent->GetLatestMissionRecord();
+  ASSERT_EQ(Campaign().m_jobList.GetCount(), nCampaignJobs + 1);
+  const CJob* pJob = Campaign().m_jobList.m_lstJobs.back();
+  EXPECT_EQ(pJob->m_nAgentID, nAgentID);
   EXPECT_EQ(pJob->m_dwMissionType, 1u);
   EXPECT_EQ(pJob->m_nTargetID, 9);
   ASSERT_NE(p.GetChildDialog(), nullptr);  // the result pop-up
   p.SetChildDialog(nullptr);
+  // An agent the mission killed may have left the campaign with his record.
+  pAgent = Campaign().m_personList.FindById(nAgentID);
+  if (pAgent) {
+    EXPECT_EQ(pAgent->GetMissionCount(), nJobs + 1);
+    EXPECT_EQ(pAgent->GetLatestMissionRecord(), pJob);
+  }
   // A second spy mission on a castle already spied out: notice 5628 and no job.
-  if (Castle(9)->IsSpiedOnByNation(Player()) && pAgent->m_bAlive) {
+  if (Castle(9)->IsSpiedOnByNation(Player()) && pAgent && pAgent->m_bAlive) {
     pAgent->m_nBusyTurns = 0;
     p.OpenCastleActions(Castle(9), pAgent);
     Choose(p, 1);

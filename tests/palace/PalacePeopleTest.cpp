@@ -468,7 +468,7 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   EXPECT_EQ(p.m_qPendingDialogs.GetFirst()->m_nID, 5371);
   // The map announces the new nation once the palace has closed.
   ASSERT_FALSE(m_pMode->m_pendingDialogs.m_lstDialogs.empty());
-  auto* pAnnounced = dynamic_cast<CDlgNewNation*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
+  auto* pAnnounced = dynamic_cast<CDlgNewNation*>(m_pMode->m_pendingDialogs.m_lstDialogs.front());
   ASSERT_NE(pAnnounced, nullptr);
 }
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "campaign/Castle.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "nations/Job.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -18,6 +21,14 @@ std::vector<int32_t> Ids(const CPersonList& list) {
   std::vector<int32_t> v;
   for (const CPerson* p : list.m_lstPersons) v.push_back(p ? p->m_nID : 0);
   return v;
+}
+
+// The skills a person's troop value is weighed by, alike for every person of a test.
+void SameSkills(CPerson& p) {
+  p.m_nLeadership = 50;
+  p.m_nCombatSkill = 50;
+  CTable& t = p.m_tableSkills;
+  t.m_nUnitSkill0 = t.m_nUnitSkill1 = t.m_nUnitSkill2 = t.m_nUnitSkill3 = t.m_nUnitSkill6 = 50;
 }
 
 using Sort = std::function<void(CPersonList&)>;
@@ -91,6 +102,26 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
       {"title", [](CPerson& p, int v) { p.m_nTitle = v; },
        [](CPersonList& l) { l.SortByTitleAscending(); },
        [](CPersonList& l) { l.SortByTitleDescending(); }},
+      {"id", [](CPerson& p, int v) { p.m_nID = v; }, [](CPersonList& l) { l.SortByIdAscending(); },
+       [](CPersonList& l) { l.SortByIdDescending(); }},
+      // Whole names from the person-name map below, alike for their first thirty letters.
+      {"display name",
+       [](CPerson& p, int v) { std::snprintf(p.m_szFullName, sizeof p.m_szFullName, "name%d", v); },
+       [](CPersonList& l) { l.SortByDisplayName(false); }, [](CPersonList& l) { l.SortByDisplayName(true); }},
+      // The troop value weighs the count by the person's skills, the same for all three.
+      {"troop value of a type",
+       [](CPerson& p, int v) {
+         SameSkills(p);
+         p.m_nTroopType = 1;
+         p.m_nTroopCount = v;
+       },
+       nullptr, [](CPersonList& l) { l.SortByTroopValueDescending(1); }},
+      {"cavalry",
+       [](CPerson& p, int v) {
+         p.m_nTroopType = 2;
+         p.m_nTroopCount = v;
+       },
+       nullptr, [](CPersonList& l) { l.SortByCavalryTroopsDescending(); }},
   };
   for (int nType = 0; nType <= 4; ++nType) {
     // The unit-skill pairs, keyed by their unit type.
@@ -112,6 +143,15 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
     const_cast<std::vector<KeyRow>&>(rows).push_back({"unit skill", set, asc[nType], desc[nType]});
   }
 
+  CLocalTextManager texts(4);
+  CStrToIntMap personNames;
+  texts.SetPersonNameMap(&personNames);
+  texts.GetTextBlock(1)->SetText(u"Wolfram of the Long Valley, the Elder");
+  texts.GetTextBlock(2)->SetText(u"Wolfram of the Long Valley, the Younger");
+  personNames.SetAt("name20", 1);
+  personNames.SetAt("name30", 2);
+  ScopedValue<CLocalTextManager*> textsInUse(g_pLocalTextManager, &texts);
+
   for (const KeyRow& row : rows) {
     SCOPED_TRACE(row.name);
     SmallCampaign c;
@@ -123,16 +163,18 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
     row.set(*d, 30);
     CPersonList list;
     for (CPerson* p : {a, static_cast<CPerson*>(nullptr), b, d}) list.m_lstPersons.push_back(p);
+    // Compared by person: a row may key on the ids themselves.
+    const auto order = [&list] { return std::vector<CPerson*>(list.m_lstPersons.begin(), list.m_lstPersons.end()); };
     if (row.ascending) {
       row.ascending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1, 3}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{b, a, d}));
       row.ascending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1, 3}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{b, a, d}));
     }
     if (row.descending) {
       list.m_lstPersons = {a, nullptr, b, d};
       row.descending(list);
-      EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 3, 2}));
+      EXPECT_EQ(order(), (std::vector<CPerson*>{a, d, b}));
     }
   }
 }

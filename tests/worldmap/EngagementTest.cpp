@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -784,6 +785,57 @@ TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
     const int32_t nDefender = m_pMode->m_lastEngagement.defenderIDs.front();
     EXPECT_EQ(std::find(fieldIDs.begin(), fieldIDs.end(), nDefender) == fieldIDs.end(), k.bSally);
   }
+}
+
+// A besieged castle with full stores and two generals raises two sortie armies; the defenders
+// are cut to the strongest of them all, and every sortie army left out goes back into the castle.
+TEST_F(EngagementTest, ACastleThatRaisesTwoSortiesFightsWithTheStrongestDefenderOnly) {
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  CCastleResource& r = m_pCastle3->m_resource;
+  r.m_nSuppliesCapacity = r.m_nSupplies = 60000;
+  r.m_nHeavyInfantryCapacity = r.m_nHeavyInfantry = 7500;
+  r.m_nLightInfantryCapacity = r.m_nLightInfantry = 6000;
+  r.m_nArchersCapacity = r.m_nArchers = 6000;
+  r.m_nRiflemenCapacity = r.m_nRiflemen = 4500;
+  r.m_nCavalryCapacity = r.m_nCavalry = 3000;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  m_pMode->m_bAutoPlay = true;
+  int32_t nGeneral = 170;
+  std::vector<CPerson*> reserve;
+  // A sortie army takes up to 24 generals: the second needs more.
+  for (int n = 0; n < 30; ++n) {
+    CPerson* g = m_small.AddPerson(nGeneral++, m_pCastle3);
+    g->m_nTitle = 20;
+    m_pCastle3->m_listReserveGenerals.AddTail(g);
+    reserve.push_back(g);
+  }
+  // A field army of the castle's nation far stronger than any sortie stands at the gate.
+  CWorldArmy* pField = Army(m_pCastle3, nGeneral++, 60000, m_pCastle3->m_ptPosition + CPoint2i(10, 0), 90);
+  CWorldArmy* a = Army(c1, nGeneral++, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
+  {
+    // The castle can raise two sortie armies.
+    CWorldArmyList sorties;
+    ASSERT_EQ(m_pMode->RaiseSortieArmies(m_pCastle3, sorties), 2);
+    for (CWorldArmy* p : sorties.m_lstArmies) p->Disband(0.0, false, 9, false);
+  }
+  // What the castle holds with both sent home.
+  const int nCastleTroops = m_pCastle3->GetResourceAmount(-2);
+  std::set<int32_t> before;
+  for (const CWorldArmy* p : m_small.m_campaign.m_worldArmyList.m_lstArmies) before.insert(p->m_nID);
+  m_pMode->m_lastEngagement = {};
+  ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, m_pCastle3));
+  const CDDModeWrld::SEngagementRecord& rec = m_pMode->m_lastEngagement;
+  ASSERT_TRUE(rec.bFought);
+  EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{pField->m_nID});
+  // Both sortie armies were raised and both went back: no army is left of them, their generals
+  // wait in the castle again and its soldiers are home.
+  for (const CWorldArmy* p : m_small.m_campaign.m_worldArmyList.m_lstArmies)
+    EXPECT_TRUE(before.count(p->m_nID)) << "army " << p->m_nID << " stayed out";
+  for (const CPerson* g : reserve) {
+    EXPECT_EQ(g->m_nWorldArmyID, -1) << g->m_nID;
+    EXPECT_TRUE(m_pCastle3->m_listReserveGenerals.Contains(g)) << g->m_nID;
+  }
+  EXPECT_EQ(m_pCastle3->GetResourceAmount(-2), nCastleTroops);
 }
 
 TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {

@@ -3,6 +3,7 @@
 // the closing of the map's dialogs changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -292,6 +293,36 @@ TEST_F(ScriptedEventsTest, AGovernorFoundsANewNationAndItsNoticeClearsTheAlert) 
   EXPECT_TRUE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
   Close(notices[0]);
   EXPECT_FALSE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
+}
+
+// The notice of a new nation goes before what already waits; a nation that broke away from a
+// neutral nation (left without a colour of its own) is not announced.
+TEST_F(ScriptedEventsTest, TheNewNationNoticeComesFirstUnlessItsFormerNationIsNeutral) {
+  for (const auto& [bNeutral, nCastle] : {std::pair{false, 13}, std::pair{true, 9}}) {
+    ClearPending();
+    // Every colour was freed this month: none can be given, and every nation turns neutral.
+    if (bNeutral)
+      for (int32_t nColour = 0; nColour < NATION_COLOUR_COUNT; ++nColour)
+        C().m_mapFreedNationColors.SetAt(static_cast<uint32_t>(nColour), static_cast<uint32_t>(C().GetMonthCount()));
+    auto* pWaiting = new CDDDialog(CPoint2i(0, 0), 9999, false);
+    W().m_pendingDialogs.AddTail(pWaiting);
+    CPerson* pRebel = Castle(nCastle)->m_pGovernor;
+    ASSERT_NE(pRebel, nullptr);
+    const CNation* pFormer = Nation(pRebel->m_nNationID);
+    ASSERT_NE(W().CreateNewNationWithRuler(pRebel, SRebellionRecord{}), nullptr) << bNeutral;
+    EXPECT_EQ(pFormer->m_nColourID == NATION_COLOUR_WHITE, bNeutral);
+    if (bNeutral) {
+      EXPECT_EQ(Pending<CDlgNewNation>(), nullptr);
+      EXPECT_EQ(W().m_pendingDialogs.GetFirst(), pWaiting);
+    } else {
+      auto* pNotice = dynamic_cast<CDlgNewNation*>(W().m_pendingDialogs.GetFirst());
+      ASSERT_NE(pNotice, nullptr);
+      EXPECT_EQ(pNotice->m_pFormerNation, pFormer);
+      const auto& queued = W().m_pendingDialogs.m_lstDialogs;
+      EXPECT_NE(std::find(queued.begin(), queued.end(), pWaiting), queued.end());
+    }
+  }
+  ClearPending();
 }
 
 TEST_F(ScriptedEventsTest, AGovernorBringsHisCityToThePlayerAtWarWithHisRuler) {

@@ -115,7 +115,7 @@ TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
     EXPECT_EQ(pSprite->GetColumn(), CDDModeWrld::GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
     EXPECT_NE(pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_CITY_DOT), nullptr);
   }
-  EXPECT_EQ(nCastles, 15);
+  EXPECT_EQ(nCastles, 20);
   for (const CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
     EXPECT_NE(pScene->GetSprite(pArmy->m_nID + 192), nullptr) << pArmy->m_nID;
   const CTextBlock* pDate = pScene->GetTextBlock(WRLD_TEXT_DATE);

@@ -164,6 +164,115 @@ CCastle* NewCastle(CCampaignData& c, const CastleRow& row, CNation* pOwner) {
   return p;
 }
 
+CNation* NewNation(CCampaignData& c, const NationRow& row, int32_t nID) {
+  CNation* pNation = c.CreateNation(nID);
+  pNation->m_strName = row.pszName;
+  pNation->m_strPeopleName = row.pszPeople;
+  pNation->m_strAdjective = row.pszName;
+  pNation->m_nColourID = row.nColour;
+  pNation->m_nPreferredColour = row.nColour;
+  pNation->m_nFlagID = nID;
+  pNation->m_nCapitalID = row.nCapital;
+  pNation->m_nTreasury = 20000 + 1000 * row.nID;
+  pNation->m_bAIControlled = row.nID != kSamplePlayerNationID;
+  // A court post held by the nation's own person is not open: its government names it.
+  pNation->m_government.SetNation(pNation);
+  return pNation;
+}
+
+// The nation's ruler in its capital, with the record of his reign.
+CPerson* NewRuler(CCampaignData& c, CNation& nation, const NationRow& row, int nSeed) {
+  CPerson* pRuler = NewPerson(c, row.nRulerID, nation.m_nID, row.nCapital, PERSON_JOB_RULER,
+                              1500 + row.nID, true, row.pszRuler, nSeed);
+  pRuler->m_bHistorical = row.nRulerID < CAMPAIGN_FIRST_PERSON_ID;
+  nation.m_apKeyPosts[NATION_POST_RULER] = pRuler;
+  auto* pReign = new CHistoryRecord();
+  pReign->m_nID = static_cast<int32_t>(c.m_historyList.m_lstRecords.size()) + 1;
+  pReign->m_nPersonID = row.nRulerID;
+  pReign->m_nNationID = nation.m_nID;
+  pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
+  c.m_historyList.AddTail(pReign);
+  pRuler->m_listHistoryIDs.AddTail(pReign);
+  return pRuler;
+}
+
+// The castle's governor and a general in reserve there.
+void NewGovernorAndReserve(CCampaignData& c, CCastle& castle, const CastleRow& row, int32_t nNationID,
+                           int32_t nGeneralID, int& nSeed) {
+  CPerson* pGovernor = NewPerson(c, row.nGovernorID, nNationID, row.nID, PERSON_JOB_GOVERNOR,
+                                 1505 + row.nID % 20, true, row.pszGovernor, nSeed++);
+  pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
+  // Some governors are bold enough to send their armies after the enemies at their gates,
+  // others keep them home.
+  pGovernor->m_nBoldness = 30 + (row.nID * 17) % 50;
+  castle.m_pGovernor = pGovernor;
+  char szName[64];
+  std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
+  CPerson* pGeneral = NewPerson(c, nGeneralID, nNationID, row.nID, PERSON_JOB_GENERAL,
+                                1515 + row.nID % 15, true, szName, nSeed++);
+  pGeneral->m_nTroopType = 1 + row.nID % 4;
+  pGeneral->m_nTroopCount = 150 + 10 * row.nID;
+  castle.m_listReserveGenerals.AddTail(pGeneral);
+}
+
+// The stores and garrison of a small lordship, and the reserve general's few soldiers.
+void MakeSmallLordship(CCastle& castle) {
+  CCastleResource& r = castle.m_resource;
+  r.m_nGold = 2000;
+  r.m_nSupplies = 800;
+  r.m_nPopulation = 3000;
+  r.m_nArchers = 40;
+  r.m_nRiflemen = 20;
+  r.m_nCavalry = 10;
+  r.m_nHeavyInfantry = 60;
+  r.m_nArchersGoal = r.m_nArchersCapacity = 40;
+  r.m_nRiflemenGoal = r.m_nRiflemenCapacity = 20;
+  r.m_nCavalryGoal = r.m_nCavalryCapacity = 10;
+  r.m_nHeavyInfantryGoal = r.m_nHeavyInfantryCapacity = 60;
+  r.m_nLightInfantryCapacity = 40;
+  for (CPerson* pReserve : castle.m_listReserveGenerals.m_lstPersons) pReserve->m_nTroopCount = 80;
+}
+
+// A lord without a title and a peaceable man: he never turns on his neighbours.
+void MakePeaceableLord(CPerson& lord) {
+  lord.m_nTitle = 47;
+  lord.m_nBoldness = 1;
+  lord.m_nAmbition = 1;
+  lord.m_nCharisma = 99;
+}
+
+// The lordships along the southern coast, far from the other nations: the nations the scripted
+// battles of the debriefing raise their armies in (1 is the player's, 3, 6, 7 and 8 the enemies),
+// each with a capital, a lord, a governor and a reserve general. They come after every other
+// nation, castle and person, so that those keep their order and their figures.
+void AddSouthernLordships(CCampaignData& c, int& nSeed) {
+  struct LordshipRow {
+    NationRow nation;
+    CastleRow castle;
+  };
+  const LordshipRow kLordships[] = {
+      {{1, "Ostmark", "Ostmarkers", 0, 32, 10500, "Anselm Ost"},
+       {32, 1, "Ostwacht", 1500, 5200, 1, 10505, "Bodo Ost"}},
+      {{3, "Sundgau", "Sundgauers", 4, 33, 10501, "Clemens Sund"},
+       {33, 3, "Sundheim", 4300, 5300, 1, 10506, "Detlef Sund"}},
+      {{6, "Marlen", "Marlener", 8, 34, 10502, "Egino Marl"},
+       {34, 6, "Marlburg", 6300, 5400, 1, 10507, "Florian Marl"}},
+      {{7, "Kesselland", "Kesseller", 12, 35, 10503, "Gebhard Kessel"},
+       {35, 7, "Kesselhof", 9300, 5300, 8, 10508, "Hagen Kessel"}},
+      {{8, "Dornau", "Dornauer", 13, 36, 10504, "Irmin Dorn"},
+       {36, 8, "Dornburg", 12600, 5200, 8, 10509, "Jobst Dorn"}},
+  };
+  int32_t nGeneralID = 10510;
+  for (const LordshipRow& row : kLordships) {
+    CNation* pNation = NewNation(c, row.nation, row.nation.nID);
+    pNation->m_nTreasury = 3000;
+    CCastle* pCastle = NewCastle(c, row.castle, pNation);
+    MakePeaceableLord(*NewRuler(c, *pNation, row.nation, nSeed++));
+    NewGovernorAndReserve(c, *pCastle, row.castle, row.nation.nID, nGeneralID++, nSeed);
+    MakeSmallLordship(*pCastle);
+  }
+}
+
 // The campaign with its nations numbered by the map (a nation the map leaves out keeps its id).
 std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& nationIDs) {
   const auto N = [&nationIDs](int32_t nID) {
@@ -182,40 +291,16 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
 
   // Nations and their rulers.
   int nSeed = 1;
-  for (const NationRow& row : kNations) {
-    CNation* pNation = c.CreateNation(N(row.nID));
-    pNation->m_strName = row.pszName;
-    pNation->m_strPeopleName = row.pszPeople;
-    pNation->m_strAdjective = row.pszName;
-    pNation->m_nColourID = row.nColour;
-    pNation->m_nPreferredColour = row.nColour;
-    pNation->m_nFlagID = N(row.nID);
-    pNation->m_nCapitalID = row.nCapital;
-    pNation->m_nTreasury = 20000 + 1000 * row.nID;
-    pNation->m_bAIControlled = row.nID != kSamplePlayerNationID;
-    // A court post held by the nation's own person is not open: its government names it.
-    pNation->m_government.SetNation(pNation);
-  }
+  for (const NationRow& row : kNations) NewNation(c, row, N(row.nID));
   for (const CastleRow& row : kCastles)
     NewCastle(c, row, NationOf(c, N(row.nNation)));
 
   for (const NationRow& row : kNations) {
-    CNation* pNation = NationOf(c, N(row.nID));
-    CPerson* pRuler = NewPerson(c, row.nRulerID, N(row.nID), row.nCapital, PERSON_JOB_RULER,
-                                1500 + row.nID, true, row.pszRuler, nSeed++);
-    pRuler->m_bHistorical = row.nRulerID < CAMPAIGN_FIRST_PERSON_ID;
+    CPerson* pRuler = NewRuler(c, *NationOf(c, N(row.nID)), row, nSeed++);
     pRuler->m_nTitle = 10;
     // The player's ruler leads the quick battle's army with three abilities a general can use
     // in battle (fire, morale, lure out), so its ability menu has entries.
     if (row.nID == kSamplePlayerNationID) pRuler->m_dwSpecialAbilities = kSampleRulerAbilities;
-    pNation->m_apKeyPosts[NATION_POST_RULER] = pRuler;
-    auto* pReign = new CHistoryRecord();
-    pReign->m_nID = static_cast<int32_t>(c.m_historyList.m_lstRecords.size()) + 1;
-    pReign->m_nPersonID = row.nRulerID;
-    pReign->m_nNationID = N(row.nID);
-    pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
-    c.m_historyList.AddTail(pReign);
-    pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
   // The Free Cities keep the imperial court. Its posts 5 to 9, above the rulers' own titles, are
@@ -235,23 +320,9 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
 
   // Governors, one per castle, and a general in reserve in every castle.
   int32_t nGeneralID = 10100;
-  for (const CastleRow& row : kCastles) {
-    CCastle* pCastle = c.m_castleList.FindByID(row.nID);
-    CPerson* pGovernor = NewPerson(c, row.nGovernorID, N(row.nNation), row.nID, PERSON_JOB_GOVERNOR,
-                                   1505 + row.nID % 20, true, row.pszGovernor, nSeed++);
-    pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
-    // Some governors are bold enough to send their armies after the enemies at their gates,
-    // others keep them home.
-    pGovernor->m_nBoldness = 30 + (row.nID * 17) % 50;
-    pCastle->m_pGovernor = pGovernor;
-    char szName[64];
-    std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
-    CPerson* pGeneral = NewPerson(c, nGeneralID++, N(row.nNation), row.nID, PERSON_JOB_GENERAL,
-                                  1515 + row.nID % 15, true, szName, nSeed++);
-    pGeneral->m_nTroopType = 1 + row.nID % 4;
-    pGeneral->m_nTroopCount = 150 + 10 * row.nID;
-    pCastle->m_listReserveGenerals.AddTail(pGeneral);
-  }
+  for (const CastleRow& row : kCastles)
+    NewGovernorAndReserve(c, *c.m_castleList.FindByID(row.nID), row, N(row.nNation), nGeneralID++,
+                          nSeed);
 
   // Ministers of the playing nations.
   int32_t nMinisterID = 10200;
@@ -433,26 +504,9 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
   c.m_treatyList.AddTail(pFealty);
   pEdrin->m_nTreasury = 3000;
   CCastle* pEdrinCastle = c.m_castleList.FindByID(22);
-  CCastleResource& edrinStores = pEdrinCastle->m_resource;
-  edrinStores.m_nGold = 2000;
-  edrinStores.m_nSupplies = 800;
-  edrinStores.m_nPopulation = 3000;
-  edrinStores.m_nArchers = 40;
-  edrinStores.m_nRiflemen = 20;
-  edrinStores.m_nCavalry = 10;
-  edrinStores.m_nHeavyInfantry = 60;
-  edrinStores.m_nArchersGoal = edrinStores.m_nArchersCapacity = 40;
-  edrinStores.m_nRiflemenGoal = edrinStores.m_nRiflemenCapacity = 20;
-  edrinStores.m_nCavalryGoal = edrinStores.m_nCavalryCapacity = 10;
-  edrinStores.m_nHeavyInfantryGoal = edrinStores.m_nHeavyInfantryCapacity = 60;
-  edrinStores.m_nLightInfantryCapacity = 40;
-  for (CPerson* pReserve : pEdrinCastle->m_listReserveGenerals.m_lstPersons) pReserve->m_nTroopCount = 80;
+  MakeSmallLordship(*pEdrinCastle);
   CPerson* pEdrinLord = c.m_personList.FindById(10032);
-  pEdrinLord->m_nTitle = 47;
-  // A peaceable man: he never turns on his only neighbour.
-  pEdrinLord->m_nBoldness = 1;
-  pEdrinLord->m_nAmbition = 1;
-  pEdrinLord->m_nCharisma = 99;
+  MakePeaceableLord(*pEdrinLord);
   pEdrinLord->m_memory.m_listFavouredIDs.AddTail(284);
   // Grauhafen, Tamsk's second town, is a fishing port with a small garrison.
   CCastleResource& grauStores = c.m_castleList.FindByID(29)->m_resource;
@@ -465,6 +519,8 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
   CPerson* pTamsRuler = c.m_personList.FindById(10030);
   pTamsRuler->m_nBoldness = 85;
   pTamsRuler->m_nPoliticalSkill = 30;
+
+  if (nationIDs.empty()) AddSouthernLordships(c, nSeed);
 
   // Friendship of every nation towards every other.
   for (CNation* pA : c.m_nationList.m_lstNations)

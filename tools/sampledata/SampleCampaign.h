@@ -1,5 +1,7 @@
-// The sample Brask campaign: eight nations (six playing ones, a small one and the special
-// nation 24 with its castle 38), sixteen castles with owners, governors, troops and persons,
+// The sample Brask campaign: thirteen nations (six playing ones, a small one, the special
+// nation 24 with its castle 38, and five small lordships along the southern coast, nations 1, 3,
+// 6, 7 and 8, whose capitals the debriefing's battles raise their armies in), twenty-one castles
+// with owners, governors, troops and persons,
 // rulers with their families and reign records, ministers, generals in the field and in reserve,
 // agents, land armies, territories, special items, treaties and friendship between every pair
 // of nations. It is built in memory through the campaign's own objects, consistent as the repair
