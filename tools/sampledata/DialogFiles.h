@@ -46,7 +46,7 @@ std::vector<DialogPicture> DialogPictures();
 // Flag numbers the sample set has flags for (full size and "Mini").
 constexpr int kSampleFlagCount = 10;
 // The flag numbers of the sample campaign's nations (each nation flies the flag of its id).
-inline constexpr int kSampleNationFlags[] = {2, 4, 9, 10, 11, 12, 22, 24};
+inline constexpr int kSampleNationFlags[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 22, 24};
 
 // Writes them for the running variant under `dir` (tests of the other variants' layouts).
 bool WriteDialogPictures(const std::string& dir, std::string* error);
