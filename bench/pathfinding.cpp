@@ -186,7 +186,7 @@ class FlatAStar {
                       seq++, first});
     int taken = 0;
     while (!m_open.empty()) {
-      std::pop_heap(m_open.begin(), m_open.end(), Later);
+      std::pop_heap(m_open.begin(), m_open.end(), Later());
       const Entry e = m_open.back();
       m_open.pop_back();
       const int x = e.cell % grid.stride - 1, y = e.cell / grid.stride - 1;
@@ -222,7 +222,7 @@ class FlatAStar {
         Reach(ni, ng, e.cell);
         const int nx = ni % grid.stride - 1, ny = ni / grid.stride - 1;
         m_open.push_back({ng + Octile(nx, ny, goal.m_nX, goal.m_nY), seq++, ni});
-        std::push_heap(m_open.begin(), m_open.end(), Later);
+        std::push_heap(m_open.begin(), m_open.end(), Later());
       }
     }
     return false;
@@ -234,9 +234,12 @@ class FlatAStar {
     uint32_t seq;
     int cell;
   };
-  static bool Later(const Entry& a, const Entry& b) {
-    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
-  }
+  // A function object, not a function pointer: the heap's comparisons are inlined.
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+    }
+  };
   void Reach(int cell, double g, int prev) {
     m_stamp[static_cast<size_t>(cell)] = m_nStamp;
     m_g[static_cast<size_t>(cell)] = g;
