@@ -110,7 +110,7 @@ CPathNode*& CPathFinder::NodeSlot(const CPoint2i& cell) {
   return m_mapOutsideNodes[{cell.m_nX, cell.m_nY}];
 }
 
-CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
+inline CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
   const size_t chunk = m_nNodeCount / kNodeChunk;
   if (chunk == m_aNodeChunks.size()) m_aNodeChunks.push_back(std::make_unique<CPathNode[]>(kNodeChunk));
   CPathNode* node = &m_aNodeChunks[chunk][m_nNodeCount % kNodeChunk];
@@ -362,7 +362,7 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   }
 }
 
-void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
+inline void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
                                double g, CPathNode*& slot) {
   CPathNode* node = slot;
   if (node) {
