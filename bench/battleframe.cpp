@@ -7,11 +7,12 @@
 // draws the same drawn frame with each pass finished and counted apart (milliseconds and pixels per
 // frame of the terrain, opaque objects, sky, blended objects, billboards and overlay), so a cut is
 // chosen on evidence; finishing every pass costs time of its own, so its sum exceeds the plain
-// frame. The peer, timed in the same turns as the drawn and bare frames, is the least any renderer
-// pays for such a frame: the whole view filled once by one textured, mipmapped, fogged quad in a
-// single draw, and the same read-back. "drawn_over_peer" and "bare_over_peer" hold against the
-// machine's load where the milliseconds do not, as does each frame's processor time over all
-// threads ("_cpu_").
+// frame. Beside them, in the same turns (each iteration starting with the next of the three),
+// stands a yardstick, not a rival (no other renderer draws this game's battles): the least any
+// renderer pays for such a frame, the whole view filled once by one textured, mipmapped, fogged
+// quad in a single draw, and the same read-back. "drawn_over_bare", "drawn_x_yardstick" and
+// "bare_x_yardstick" are the medians of the iterations' own ratios; each frame's processor time
+// over all threads is marked "_cpu_".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "BattleModeBench.h"
-#include "PlainFramePeer.h"
+#include "PlainFrameYardstick.h"
 #include "battle/DDModeBattle3D.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
@@ -77,40 +78,52 @@ void BM_BattleFrame(benchmark::State& state) {
   std::vector<double> drawnCpu, bareCpu;
   const auto draw = [&](bool bUnits) {
     for (CBillboard* b : shown) b->m_bVisible = bUnits;
-    const double c0 = benchpeer::ProcessCpuMs();
+    const double c0 = benchyardstick::ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     pScene->PrepareForRendering();
     renderer.Render(pScene);
     (void)renderer.ReadFrame(&frame);  // waits for the frame to be finished
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    (bUnits ? drawnCpu : bareCpu).push_back(benchpeer::ProcessCpuMs() - c0);
+    (bUnits ? drawnCpu : bareCpu).push_back(benchyardstick::ProcessCpuMs() - c0);
     return ms;
   };
-  const benchpeer::CPlainFramePeer peer;
-  const auto drawPeer = [&] {
+  const benchyardstick::CPlainFrameYardstick yardstick;
+  const auto drawYardstick = [&] {
     const auto t0 = std::chrono::steady_clock::now();
-    peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
+    yardstick.Draw(renderer.m_nWidth, renderer.m_nHeight);
     (void)renderer.ReadFrame(&frame);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   (void)draw(true);  // records the display lists
   (void)draw(false);
-  (void)drawPeer();
+  (void)drawYardstick();
   drawnCpu.clear();
   bareCpu.clear();
-  std::vector<double> drawn, bare, plain;
+  std::vector<double> drawn, bare, plain, drawnOverBare, drawnOverPlain, bareOverPlain;
+  int first = 0;
   for (auto _ : state) {
-    drawn.push_back(draw(true));
-    bare.push_back(draw(false));
-    plain.push_back(drawPeer());
+    double d = 0, b = 0, p = 0;
+    for (int k = 0; k < 3; ++k) {
+      switch ((first + k) % 3) {
+        case 0: d = draw(true); break;
+        case 1: b = draw(false); break;
+        default: p = drawYardstick(); break;
+      }
+    }
+    first = (first + 1) % 3;
+    drawn.push_back(d);
+    bare.push_back(b);
+    plain.push_back(p);
+    drawnOverBare.push_back(d / std::max(b, 1e-9));
+    drawnOverPlain.push_back(d / std::max(p, 1e-9));
+    bareOverPlain.push_back(b / std::max(p, 1e-9));
   }
   Report(state, "drawn", drawn);
   Report(state, "bare", bare);
-  Report(state, "peer", plain);
-  const double peerMedian = std::max(Percentile(plain, 0.5), 1e-9);
-  state.counters["drawn_over_bare"] = Percentile(drawn, 0.5) / std::max(Percentile(bare, 0.5), 1e-9);
-  state.counters["drawn_over_peer"] = Percentile(drawn, 0.5) / peerMedian;
-  state.counters["bare_over_peer"] = Percentile(bare, 0.5) / peerMedian;
+  Report(state, "yardstick", plain);
+  state.counters["drawn_over_bare"] = Percentile(drawnOverBare, 0.5);
+  state.counters["drawn_x_yardstick"] = Percentile(drawnOverPlain, 0.5);
+  state.counters["bare_x_yardstick"] = Percentile(bareOverPlain, 0.5);
   // The processor time of a frame over all the program's threads (the rasteriser's among them):
   // what the frame costs whatever else the machine runs. A frame whose figure is inside the
   // budget fits it even on one free core.
@@ -153,7 +166,7 @@ void BM_BattleFramePasses(benchmark::State& state) {
   state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
 }
 
-// Each iteration is one drawn, one bare and one peer frame, in turn.
+// Each iteration is one drawn, one bare and one yardstick frame, in turn.
 BENCHMARK(BM_BattleFrame)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);

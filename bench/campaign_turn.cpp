@@ -1,16 +1,20 @@
 // Campaign cycles of the sample campaign with every nation under the computer (the nations'
 // computer players, the castles' and the calendar's steps of the headless campaign screen, on the
-// sample map with its path maps and highways loaded, as dravolen-campaign plays it), timed in
-// turns with its fair peer: loading the same campaign from its campaign list file, the other
-// whole-campaign pass the screen makes. Counters: the median, 99th percentile and maximum
-// processor time of one cycle ("cycle_median_us", "cycle_p99_us", "cycle_max_us"), the median
-// load ("load_median_us") and "vs_load", the cycle's median over the load's. The campaign is
-// loaded afresh (untimed) every 48 cycles so that every run plays the same four years.
+// sample map with its path maps and highways loaded, as dravolen-campaign plays it), timed by the
+// wall clock: the time a player waits after ending a turn, before the screen animates the
+// armies' moves. No other program plays this game's campaign, so there is no peer. The figures
+// are the cycle's own, the median, 99th percentile and maximum ("cycle_median_us",
+// "cycle_p99_us", "cycle_max_us"), and the median as display periods of 16.7 ms
+// ("cycle_periods", the frames the screen would stand still if it waited for the cycle). Beside
+// them, in turns with the first alternating, stands a yardstick, not a rival: loading the same
+// campaign from its campaign list file, the other pass over the whole campaign the screen makes
+// ("load_median_us", "x_load_yardstick": the median of the turns' ratios, cycle over load). The
+// campaign is loaded afresh (untimed) every 48 cycles so that every run plays the same four years.
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,10 +33,13 @@
 
 namespace {
 
-double ThreadMicroseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+constexpr double kDisplayPeriodUs = 1e6 / 60.0;
+
+template <class Work>
+double WallMicroseconds(Work&& work) {
+  const auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The scratch folder, removed when the program ends (at namespace scope so that it outlives the
@@ -95,33 +102,48 @@ void BM_CampaignCycle(benchmark::State& state) {
     state.SkipWithError("the sample campaign could not be written");
     return;
   }
-  Screen play, peer;
+  Screen play, yardstick;
   if (!play.Load()) {
     state.SkipWithError("the sample campaign could not be loaded");
     return;
   }
-  std::vector<double> cycles, loads;
+  std::vector<double> cycles, loads, ratios;
   int nCycle = 0;
+  bool cycleFirst = true;
   for (auto _ : state) {
     if (++nCycle % 48 == 0 && !play.Load()) {
       state.SkipWithError("the sample campaign could not be loaded again");
       return;
     }
-    double t0 = ThreadMicroseconds();
-    play.world.RunCampaignCycle();
-    const double t = ThreadMicroseconds() - t0;
-    cycles.push_back(t);
-    t0 = ThreadMicroseconds();
-    peer.world.LoadCampaignFromPath(CampaignFile().c_str());
-    loads.push_back(ThreadMicroseconds() - t0);
-    state.SetIterationTime(t * 1e-6);
+    auto cycle = [&] { return WallMicroseconds([&] { play.world.RunCampaignCycle(); }); };
+    auto load = [&] {
+      return WallMicroseconds([&] { yardstick.world.LoadCampaignFromPath(CampaignFile().c_str()); });
+    };
+    double c = 0, l = 0;
+    if (cycleFirst) {
+      c = cycle();
+      l = load();
+    } else {
+      l = load();
+      c = cycle();
+    }
+    cycleFirst = !cycleFirst;
+    cycles.push_back(c);
+    loads.push_back(l);
+    ratios.push_back(c / l);
+    state.SetIterationTime(c * 1e-6);
   }
-  const double load = Percentile(loads, 0.5);
-  state.counters["cycle_median_us"] = Percentile(cycles, 0.5);
+  if (!yardstick.world.m_pCampaignData) {
+    state.SkipWithError("the yardstick's campaign was not loaded");
+    return;
+  }
+  const double median = Percentile(cycles, 0.5);
+  state.counters["cycle_median_us"] = median;
   state.counters["cycle_p99_us"] = Percentile(cycles, 0.99);
   state.counters["cycle_max_us"] = cycles.empty() ? 0 : *std::max_element(cycles.begin(), cycles.end());
-  state.counters["load_median_us"] = load;
-  state.counters["vs_load"] = load > 0 ? Percentile(cycles, 0.5) / load : 0;
+  state.counters["cycle_periods"] = median / kDisplayPeriodUs;
+  state.counters["load_median_us"] = Percentile(loads, 0.5);
+  state.counters["x_load_yardstick"] = Percentile(ratios, 0.5);
 }
 BENCHMARK(BM_CampaignCycle)->UseManualTime()->Iterations(480)->Unit(benchmark::kMicrosecond);
 

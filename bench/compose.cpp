@@ -1,10 +1,14 @@
 // Composing whole 2D frames in the 1024 x 768 image buffer: a menu-like static
 // scene (full-screen background, 60 sprites, 20 text blocks) and a scrolling
 // scene (zoomed field with 100 field sprites and 10 fixed ones), and the text
-// blocks alone. Counters: "x_memcpy" is a frame's median time over the median of
-// memcpys of one frame's bytes timed in the same loop; "budget_share" is the
-// frame's time as a share of the 34 ms frame budget. BM_TextBlocks sets the text
-// block path against drawing the same glyphs one DrawGlyph call at a time.
+// blocks alone. Each frame is timed by the wall clock in turns with a memcpy of
+// one frame's bytes, the first of the two alternating: "x_memcpy" is the median
+// of the iterations' own ratios. The memcpy is a yardstick, not a rival: no frame
+// can be composed in less than it takes to write the frame's bytes once.
+// "period_share" is the frame's median as a share of the 16.7 ms display period
+// at which frames are drawn. BM_TextBlocks sets the text block path against
+// drawing the same glyphs one DrawGlyph call at a time, in the same turns and
+// checked to give the same pixels.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,7 +35,7 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr double kFrameBudgetNanos = 34e6;
+constexpr double kDisplayPeriodNanos = 1e9 / 60.0;
 constexpr int kFontID = 3;
 
 class BenchRenderer : public CHeadlessRenderer {
@@ -121,12 +125,11 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Frames against memcpys of one frame's bytes, timed in the same loop with the order
-// alternating: x_memcpy is the frame's median over the memcpy's median.
+// Frames against memcpys of one frame's bytes, in turns with the first alternating.
 void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
   const size_t bytes = static_cast<size_t>(kWidth) * 3 * kHeight;
   std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
-  std::vector<double> frames, copies;
+  std::vector<double> frames, copies, ratios;
   auto timed = [](auto&& work) {
     const auto t0 = std::chrono::steady_clock::now();
     work();
@@ -140,20 +143,24 @@ void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
   };
   bool frameFirst = true;
   for (auto _ : state) {
+    double f = 0, m = 0;
     if (frameFirst) {
-      frames.push_back(timed(frame));
-      copies.push_back(timed(copy));
+      f = timed(frame);
+      m = timed(copy);
     } else {
-      copies.push_back(timed(copy));
-      frames.push_back(timed(frame));
+      m = timed(copy);
+      f = timed(frame);
     }
+    frames.push_back(f);
+    copies.push_back(m);
+    ratios.push_back(f / m);
     frameFirst = !frameFirst;
   }
-  const double f = Median(frames), m = Median(copies);
-  state.counters["x_memcpy"] = m > 0 ? f / m : 0;
-  state.counters["budget_share"] = f / kFrameBudgetNanos;
+  const double f = Median(frames);
+  state.counters["x_memcpy"] = Median(ratios);
+  state.counters["period_share"] = f / kDisplayPeriodNanos;
   state.counters["frame_ms"] = f / 1e6;
-  state.counters["memcpy_ms"] = m / 1e6;
+  state.counters["memcpy_ms"] = Median(copies) / 1e6;
 }
 
 void BM_ComposeStaticMenu(benchmark::State& state) {
@@ -211,13 +218,37 @@ void BM_TextBlocks(benchmark::State& state) {
       for (const char16_t* p = kText; *p; ++p) x += r.DrawGlyph(pFont, x, t->m_nY, *p, 1.0f);
     }
   };
+  // Both ways onto the same cleared frame must give the same pixels.
+  CMyImage& buffer = *r.m_pImageBuffer;
+  const size_t frameBytes = static_cast<size_t>(buffer.m_nPitch) * static_cast<size_t>(buffer.m_nHeight);
+  std::memset(buffer.m_pPixels, 0x40, frameBytes);
+  blockPath();
+  const std::vector<uint8_t> byBlocks(buffer.m_pPixels, buffer.m_pPixels + frameBytes);
+  std::memset(buffer.m_pPixels, 0x40, frameBytes);
+  glyphPath();
+  if (std::memcmp(byBlocks.data(), buffer.m_pPixels, frameBytes) != 0) {
+    state.SkipWithError("the text blocks differ from the glyphs drawn one at a time");
+    return;
+  }
+  std::vector<double> ratios;
+  bool blocksFirst = true;
   for (auto _ : state) {
-    ours.push_back(timed(blockPath));
-    single.push_back(timed(glyphPath));
+    double b = 0, g = 0;
+    if (blocksFirst) {
+      b = timed(blockPath);
+      g = timed(glyphPath);
+    } else {
+      g = timed(glyphPath);
+      b = timed(blockPath);
+    }
+    ours.push_back(b);
+    single.push_back(g);
+    ratios.push_back(b / g);
+    blocksFirst = !blocksFirst;
   }
   const double glyphs = 20.0 * std::char_traits<char16_t>::length(kText);
   state.counters["ns_per_glyph"] = Median(ours) / glyphs;
-  state.counters["x_glyph_calls"] = Median(single) > 0 ? Median(ours) / Median(single) : 0;
+  state.counters["x_glyph_calls"] = Median(ratios);
 }
 BENCHMARK(BM_TextBlocks)->Unit(benchmark::kMicrosecond);
 

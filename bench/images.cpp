@@ -1,5 +1,6 @@
-// Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
-// the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
+// Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, in turns with a plain
+// memcpy of the target's bytes (the first alternating): the counter "x_memcpy" is the median of
+// the turns' ratios, the draw's time over memcpy's, a yardstick rather than a rival.
 // BM_VersusSdl draws the same surfaces with SDL_BlitSurface, SDL's software blitter being the
 // peer a 2D game on SDL would use: each iteration times one draw of each, in turns (the first
 // alternating), each into a target of its own, and "x_sdl" is the median of the iterations'
@@ -27,19 +28,9 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// Nanoseconds of one memcpy of n bytes: the fastest of a few runs.
-double MemcpyNanos(size_t n) {
-  std::vector<uint8_t> from(n, 1), to(n, 0);
-  double best = 1e300;
-  for (int run = 0; run < 30; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), n);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
-  }
-  return best;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The source format each style is drawn from: the alpha styles need a picture with alpha.
@@ -64,19 +55,35 @@ void BM_Draw(benchmark::State& state) {
   const int destPitch = kWidth * CMyImage::GetBytesPerPixel(destFormat);
   std::vector<uint8_t> dest(static_cast<size_t>(destPitch) * kHeight, 0x40);
   const float opacity = 0.5f;
-  const double memcpyNanos = MemcpyNanos(dest.size());
-
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
+  std::vector<uint8_t> copyFrom(dest.size(), 1), copyTo(dest.size(), 0);
+  auto timed = [](auto&& work) {
     const auto t0 = std::chrono::steady_clock::now();
-    const HRESULT hr =
-        img.Draw(dest.data(), destFormat, destPitch, 0, 0, kWidth, kHeight, style, &opacity);
-    benchmark::DoNotOptimize(dest.data());
+    work();
     benchmark::ClobberMemory();
-    total +=
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  };
+  HRESULT hr = S_OK;
+  auto draw = [&] {
+    hr = img.Draw(dest.data(), destFormat, destPitch, 0, 0, kWidth, kHeight, style, &opacity);
+    benchmark::DoNotOptimize(dest.data());
+  };
+  auto copy = [&] {
+    std::memcpy(copyTo.data(), copyFrom.data(), copyTo.size());
+    benchmark::DoNotOptimize(copyTo.data());
+  };
+  std::vector<double> ratios;
+  bool drawFirst = true;  // the order alternates, so neither side always finds warm caches
+  for (auto _ : state) {
+    double d = 0, m = 0;
+    if (drawFirst) {
+      d = timed(draw);
+      m = timed(copy);
+    } else {
+      m = timed(copy);
+      d = timed(draw);
+    }
+    drawFirst = !drawFirst;
+    ratios.push_back(d / m);
     if (FAILED(hr)) {
       state.SkipWithError("draw refused");
       break;
@@ -84,7 +91,7 @@ void BM_Draw(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(dest.size()));
-  if (n > 0) state.counters["x_memcpy"] = (total / static_cast<double>(n)) / memcpyNanos;
+  state.counters["x_memcpy"] = Median(ratios);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -202,11 +209,6 @@ int LargestChannelDifference(const std::vector<uint8_t>& a, const std::vector<ui
   for (size_t i = 0; i < a.size(); ++i)
     if (bytes != 4 || i % 4 != 3) largest = std::max(largest, std::abs(a[i] - b[i]));
   return largest;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // range(0): the case; range(1): 0 for one full frame, 1 for 192 sprites of 64 x 64 on a grid.

@@ -1,11 +1,12 @@
 // Path finding on a campaign-sized map: the grid search corner to corner and between 1,000 random
-// pairs, the cost flood, and the shortest-path query on a 1,000-vertex graph. The grid search and
-// the flood are each timed in turns with a fair peer in the same run: a binary-heap A* and a
-// Dijkstra over a flat copy of the grid, with their arrays kept between queries, reporting
-// "vs_flat_astar" and "vs_flat_dijkstra" (our time over the peer's). The corner-to-corner
-// search is also shown beside a plain breadth-first flood ("vs_bfs").
+// pairs, the cost flood, and the shortest-path query on a 1,000-vertex graph. Each is timed by
+// the wall clock in turns with a peer a programmer would write instead, the order of the two
+// alternating, and its ratio ("vs_flat_astar", "vs_flat_dijkstra", "vs_plain": our time over the
+// peer's) is the median of the turns' own ratios. The grid search's peer is a binary-heap A* over a
+// flat copy of the grid with the same steps, costs and estimate; the flood's a binary-heap Dijkstra
+// over the same copy. Each turn checks that the two gave the same answer (the same route, the same
+// cells reached, or the same number of graph vertices) and counts the turns where they did not.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,51 +57,32 @@ CPathMapInformation& CampaignMap() {
 const CPoint2i kCornerFrom(1, 1);
 const CPoint2i kCornerTo(342, 202);
 
-// Cells reached by a plain breadth-first flood over the 8 neighbours.
-int BreadthFirstFlood(const CPathMapInformation& map, const CPoint2i& start) {
-  const int cols = map.GetColumns();
-  const int rows = map.GetRows();
-  std::vector<uint8_t> seen(static_cast<size_t>(cols * rows), 0);
-  std::deque<int> queue;
-  seen[static_cast<size_t>(start.m_nY * cols + start.m_nX)] = 1;
-  queue.push_back(start.m_nY * cols + start.m_nX);
-  int reached = 0;
-  while (!queue.empty()) {
-    const int i = queue.front();
-    queue.pop_front();
-    ++reached;
-    const CPoint2i cell(i % cols, i / cols);
-    for (int d = 0; d < 8; ++d) {
-      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
-      if (!map.IsCellInGrid(nb) || !map.IsCellPassable(nb)) continue;
-      const int ni = nb.m_nY * cols + nb.m_nX;
-      if (seen[static_cast<size_t>(ni)]) continue;
-      seen[static_cast<size_t>(ni)] = 1;
-      queue.push_back(ni);
-    }
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs ours and the peer's once each, in the order `oursFirst` gives, and answers their wall
+// times in seconds.
+template <class Ours, class Peer>
+std::pair<double, double> InTurns(bool oursFirst, Ours&& ours, Peer&& peer) {
+  auto timed = [](auto&& work) {
+    const auto t0 = Clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  double o = 0, p = 0;
+  if (oursFirst) {
+    o = timed(ours);
+    p = timed(peer);
+  } else {
+    p = timed(peer);
+    o = timed(ours);
   }
-  return reached;
-}
-
-// Seconds of one flood: the median of 21 runs, taken once.
-double FloodSeconds() {
-  static const double seconds = [] {
-    std::vector<double> runs;
-    for (int i = 0; i < 21; ++i) {
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(BreadthFirstFlood(CampaignMap(), kCornerFrom));
-      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-  }();
-  return seconds;
-}
-
-void ReportAgainstFlood(benchmark::State& state, Clock::time_point started) {
-  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
-                          static_cast<double>(state.iterations());
-  state.counters["vs_bfs"] = perQuery / FloodSeconds();
+  return {o, p};
 }
 
 // 1,000 pairs of passable cell centres.
@@ -120,14 +102,6 @@ const std::vector<std::pair<CPoint2i, CPoint2i>>& RandomPairs() {
   }();
   return pairs;
 }
-
-void BM_BreadthFirstFlood(benchmark::State& state) {
-  const CPathMapInformation& map = CampaignMap();
-  int reached = 0;
-  for (auto _ : state) reached = BreadthFirstFlood(map, kCornerFrom);
-  state.counters["cells"] = reached;
-}
-BENCHMARK(BM_BreadthFirstFlood)->Unit(benchmark::kMicrosecond);
 
 // The map as a plain implementation would hold it for its own searches: the codes row after row
 // with a blocked border of one cell (no bounds tests), the passable cells as bytes, and the step
@@ -181,19 +155,24 @@ inline int Octile(int ax, int ay, int bx, int by) {
 // A binary-heap A* over the flat grid with the grid search's rules: eight neighbours, a diagonal
 // step only beside a free straight neighbour, the map's step costs, the same integer estimate, a
 // closed cell opened again when a cheaper route reaches it, the newest entry first among equal f.
-// Its arrays stay allocated between queries and are reset by a query stamp, not refilled. Answers
-// the route's cell count (0 when the goal is not reached within the budget).
+// Its arrays stay allocated between queries and are reset by a query stamp, not refilled. Like
+// the grid search it answers the route as the centres of the cells after the start and then the
+// exact destination (empty when the goal is not reached within the budget of cells taken).
 class FlatAStar {
  public:
-  int Find(const FlatGrid& grid, const CPoint2i& from, const CPoint2i& to, int budget) {
+  bool Find(const FlatGrid& grid, const CPoint2i& from, const CPoint2i& to, int budget,
+            std::vector<CPoint2i>& route) {
+    route.clear();
     const size_t cells = grid.code.size();
     if (m_g.size() != cells) {
       m_g.assign(cells, 0.0);
       m_prev.assign(cells, -1);
       m_stamp.assign(cells, 0);
+      m_taken.assign(cells, 0);
     }
     if (++m_nStamp == 0) {
       std::fill(m_stamp.begin(), m_stamp.end(), 0);
+      std::fill(m_taken.begin(), m_taken.end(), 0);
       m_nStamp = 1;
     }
     const CPathMapInformation& map = CampaignMap();
@@ -207,18 +186,24 @@ class FlatAStar {
                       seq++, first});
     int taken = 0;
     while (!m_open.empty()) {
-      std::pop_heap(m_open.begin(), m_open.end(), Later);
+      std::pop_heap(m_open.begin(), m_open.end(), Later());
       const Entry e = m_open.back();
       m_open.pop_back();
       const int x = e.cell % grid.stride - 1, y = e.cell / grid.stride - 1;
       const double g = m_g[static_cast<size_t>(e.cell)];
       if (e.f != g + Octile(x, y, goal.m_nX, goal.m_nY)) continue;
       if (e.cell == target) {
-        int count = 0;
-        for (int i = e.cell; i >= 0 && i != first; i = m_prev[static_cast<size_t>(i)]) ++count;
-        return count + 1;
+        route.push_back(to);
+        for (int i = m_prev[static_cast<size_t>(e.cell)]; i >= 0 && i != first;
+             i = m_prev[static_cast<size_t>(i)])
+          route.push_back(map.CellCentre(CPoint2i(i % grid.stride - 1, i / grid.stride - 1)));
+        std::reverse(route.begin(), route.end());
+        return true;
       }
-      if (++taken > budget) return 0;
+      if (m_taken[static_cast<size_t>(e.cell)] != m_nStamp) {
+        m_taken[static_cast<size_t>(e.cell)] = m_nStamp;
+        if (++taken > budget) return false;
+      }
       const uint8_t* open = grid.open.data() + e.cell;
       const bool n = open[grid.offset[0]], e2 = open[grid.offset[2]], s2 = open[grid.offset[4]],
                  w = open[grid.offset[6]];
@@ -237,10 +222,10 @@ class FlatAStar {
         Reach(ni, ng, e.cell);
         const int nx = ni % grid.stride - 1, ny = ni / grid.stride - 1;
         m_open.push_back({ng + Octile(nx, ny, goal.m_nX, goal.m_nY), seq++, ni});
-        std::push_heap(m_open.begin(), m_open.end(), Later);
+        std::push_heap(m_open.begin(), m_open.end(), Later());
       }
     }
-    return 0;
+    return false;
   }
 
  private:
@@ -249,9 +234,12 @@ class FlatAStar {
     uint32_t seq;
     int cell;
   };
-  static bool Later(const Entry& a, const Entry& b) {
-    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
-  }
+  // A function object, not a function pointer: the heap's comparisons are inlined.
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+    }
+  };
   void Reach(int cell, double g, int prev) {
     m_stamp[static_cast<size_t>(cell)] = m_nStamp;
     m_g[static_cast<size_t>(cell)] = g;
@@ -259,86 +247,101 @@ class FlatAStar {
   }
   std::vector<double> m_g;
   std::vector<int32_t> m_prev;
-  std::vector<uint32_t> m_stamp;
+  std::vector<uint32_t> m_stamp, m_taken;
   uint32_t m_nStamp = 0;
   std::vector<Entry> m_open;
 };
 
-void BM_GridFlatAStar(benchmark::State& state) {
-  const FlatGrid& grid = CampaignFlatGrid();
-  const auto& pairs = RandomPairs();
-  FlatAStar search;
-  size_t next = 0;
-  for (auto _ : state) {
-    const auto& [from, to] = pairs[next];
-    next = (next + 1) % pairs.size();
-    benchmark::DoNotOptimize(search.Find(grid, from, to, static_cast<int>(state.range(0))));
+// Whether a route as the grid search answers it (the centres of the cells after the start's,
+// then the exact destination) goes from the start's cell to the destination's by steps the
+// search may take: to one of the eight neighbours, passable, a diagonal one only beside a free
+// straight neighbour. Answers its cost by the map's step costs (negative when it is no route).
+template <class Points>
+double RouteCost(const CPathMapInformation& map, const CPoint2i& from, const Points& route) {
+  CPoint2i at = map.PointToCell(from);
+  double cost = 0;
+  for (const CPoint2i& point : route) {
+    const CPoint2i next = map.PointToCell(point);
+    const int dx = next.m_nX - at.m_nX, dy = next.m_nY - at.m_nY;
+    if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0) || !map.IsCellPassable(next))
+      return -1;
+    if (dx != 0 && dy != 0 && !map.IsCellPassable(CPoint2i(at.m_nX + dx, at.m_nY)) &&
+        !map.IsCellPassable(CPoint2i(at.m_nX, at.m_nY + dy)))
+      return -1;
+    cost += map.GetMoveCost(next, at);
+    at = next;
   }
-}
-BENCHMARK(BM_GridFlatAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
-
-// The turns are timed in the thread's processor time: both searches run on this thread alone,
-// and other work on a busy machine disturbs it far less than the wall clock.
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  return route.empty() ? -1 : cost;
 }
 
-void BM_GridCornerToCorner(benchmark::State& state) {
-  CPathMapInformation& map = CampaignMap();
-  CPathFinder finder(500);
-  FloodSeconds();
-  int used = 0;
-  const auto started = Clock::now();
-  for (auto _ : state) {
-    CPt2iList route;
-    if (!finder.FindPath(map.CellCentre(kCornerFrom), map.CellCentre(kCornerTo), false, &route,
-                         &map, 345 * 205, &used))
-      state.SkipWithError("no route corner to corner");
-  }
-  ReportAgainstFlood(state, started);
-  state.counters["nodes"] = used;
-}
-BENCHMARK(BM_GridCornerToCorner)->Unit(benchmark::kMicrosecond);
-
-// One iteration is one query of the grid search and the same query of the flat A*, timed in
-// turns; the pairs are taken in turn. range(0) is the node budget. The benchmark's time is the
-// grid search's processor time; "vs_flat_astar" is its time divided by the flat A*'s over the
-// same queries. The two count their budgets alike (cells taken from the open set), but the
-// grid search reorders an improved open cell differently, so a tight budget may end the two
-// apart ("mismatched"): the full budget is the like-for-like figure.
-void BM_GridRandomPairs(benchmark::State& state) {
+// The grid search and the flat A* over the given queries, one query of each per iteration in
+// turns (the pairs taken in order, the first of the two alternating); range(0) is the node budget.
+// "vs_flat_astar" is the median of the queries' ratios, "ours_us" and "flat_us" the medians of
+// their times; the benchmark's time is ours. Every route found is checked to be one (from the
+// start's cell to the destination by steps the rules allow); at the full budget both must find
+// every route. The two count their budgets alike (cells taken from the open set), but where the
+// estimate overshoots a step's cost (roads, diagonals) which of several close routes is taken
+// depends on the open list's order: the grid search keeps an improved open cell where it stands
+// and hands a closed cell's saving on to the cells it produced, the flat A* queues an improved
+// cell again. So "differ" counts the queries whose routes were not the same points, and
+// "cost_over_flat" is the median of our route's cost over the flat A*'s where both found one.
+void GridVersusFlat(benchmark::State& state, const std::vector<std::pair<CPoint2i, CPoint2i>>& queries) {
   CPathMapInformation& map = CampaignMap();
   const FlatGrid& grid = CampaignFlatGrid();
-  const auto& pairs = RandomPairs();
   CPathFinder finder(500);
   FlatAStar peer;
   const int budget = static_cast<int>(state.range(0));
+  const bool fullBudget = budget >= map.GetColumns() * map.GetRows();
   size_t next = 0;
-  int64_t found = 0, mismatched = 0;
-  double ours = 0, flat = 0;
+  int64_t found = 0, differ = 0;
+  std::vector<double> ours, flat, ratios, costs;
   CPt2iList route;
+  std::vector<CPoint2i> flatRoute;
+  bool oursFirst = true;
   for (auto _ : state) {
-    const auto& [from, to] = pairs[next];
-    next = (next + 1) % pairs.size();
+    const auto& [from, to] = queries[next];
+    next = (next + 1) % queries.size();
     route.RemoveAll();
-    double t0 = ThreadSeconds();
-    const bool ok = finder.FindPath(from, to, false, &route, &map, budget, nullptr);
-    const double t = ThreadSeconds() - t0;
-    ours += t;
-    t0 = ThreadSeconds();
-    const int cells = peer.Find(grid, from, to, budget);
-    flat += ThreadSeconds() - t0;
-    state.SetIterationTime(t);
+    bool ok = false, flatOk = false;
+    const auto [o, p] = InTurns(
+        oursFirst, [&] { ok = finder.FindPath(from, to, false, &route, &map, budget, nullptr); },
+        [&] { flatOk = peer.Find(grid, from, to, budget, flatRoute); });
+    oursFirst = !oursFirst;
+    state.SetIterationTime(o);
+    ours.push_back(o * 1e6);
+    flat.push_back(p * 1e6);
+    ratios.push_back(o / p);
     found += ok ? 1 : 0;
-    mismatched += ok != (cells > 0) ? 1 : 0;
+    const double cost = ok ? RouteCost(map, from, route.m_lstPoints) : 0;
+    const double flatCost = flatOk ? RouteCost(map, from, flatRoute) : 0;
+    if (cost < 0 || flatCost < 0 || route.m_lstPoints.empty() == ok ||
+        (fullBudget && !(ok && flatOk))) {
+      state.SkipWithError(cost < 0 || flatCost < 0 ? "a search answered a route that is none"
+                                                   : "a search found no route in the whole grid");
+      return;
+    }
+    if (ok && flatOk) costs.push_back(cost / flatCost);
+    const bool same = ok == flatOk && route.m_lstPoints.size() == flatRoute.size() &&
+                      std::equal(route.m_lstPoints.begin(), route.m_lstPoints.end(), flatRoute.begin());
+    differ += same ? 0 : 1;
   }
-  state.counters["vs_flat_astar"] = ours / flat;
+  state.counters["vs_flat_astar"] = Median(ratios);
+  state.counters["ours_us"] = Median(ours);
+  state.counters["flat_us"] = Median(flat);
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-  // Queries that one search answered and the other did not (the budgets count alike).
-  state.counters["mismatched"] = static_cast<double>(mismatched);
+  state.counters["differ"] = static_cast<double>(differ);
+  state.counters["cost_over_flat"] = Median(costs);
 }
+
+void BM_GridCornerToCorner(benchmark::State& state) {
+  const CPathMapInformation& map = CampaignMap();
+  GridVersusFlat(state, {{map.CellCentre(kCornerFrom), map.CellCentre(kCornerTo)}});
+}
+BENCHMARK(BM_GridCornerToCorner)->Arg(345 * 205)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The campaign map searches its legs with a budget of 1,000 cells; the whole grid is the budget
+// at which every pair is reached.
+void BM_GridRandomPairs(benchmark::State& state) { GridVersusFlat(state, RandomPairs()); }
 BENCHMARK(BM_GridRandomPairs)
     ->Arg(1000)
     ->Arg(345 * 205)
@@ -397,6 +400,9 @@ class FlatDijkstra {
     benchmark::DoNotOptimize(m_prev.data());
     return reached;
   }
+  // Of the last flood, by flat index.
+  bool Done(int i) const { return m_stamp[static_cast<size_t>(i)] == m_nStamp; }
+  double Cost(int i) const { return m_cost[static_cast<size_t>(i)]; }
 
  private:
   std::vector<double> m_cost;
@@ -406,18 +412,12 @@ class FlatDijkstra {
   std::vector<std::pair<double, int>> m_open;
 };
 
-void BM_FlatDijkstra(benchmark::State& state) {
-  const FlatGrid& grid = CampaignFlatGrid();
-  FlatDijkstra peer;
-  int reached = 0;
-  for (auto _ : state) reached = peer.Flood(grid, kFloodCentre);
-  state.counters["cells"] = reached;
-}
-BENCHMARK(BM_FlatDijkstra)->Unit(benchmark::kMillisecond);
-
-// The campaign's move-cost flood from the map's centre and the flat Dijkstra from the same cell,
-// timed in turns (processor time); the benchmark's time is the flood's, "vs_flat_dijkstra" is
-// its time divided by the flat Dijkstra's.
+// The campaign's move-cost flood from the map's centre (its table of packed costs and
+// predecessors, as the campaign keeps it) and the flat Dijkstra from the same cell, in turns
+// with the first alternating; "vs_flat_dijkstra" is the median of the floods' ratios, the
+// benchmark's time ours. "differ" counts the floods whose tables did not hold the cells the peer
+// reached, each at the peer's cost with its fraction cut off (the packing's). The two may keep
+// different predecessors where two routes cost alike, so those are not compared.
 void BM_CostFlood(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   const FlatGrid& grid = CampaignFlatGrid();
@@ -425,22 +425,31 @@ void BM_CostFlood(benchmark::State& state) {
   FlatDijkstra peer;
   size_t entries = 0;
   int reached = 0;
-  double ours = 0, flat = 0;
+  int64_t differ = 0;
+  std::vector<double> ratios;
+  bool oursFirst = true;
   for (auto _ : state) {
     CUIntMap table;
-    double t0 = ThreadSeconds();
-    finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr);
-    const double t = ThreadSeconds() - t0;
-    ours += t;
-    t0 = ThreadSeconds();
-    reached = peer.Flood(grid, kFloodCentre);
-    flat += ThreadSeconds() - t0;
-    state.SetIterationTime(t);
+    const auto [o, p] = InTurns(
+        oursFirst, [&] { finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr); },
+        [&] { reached = peer.Flood(grid, kFloodCentre); });
+    oursFirst = !oursFirst;
+    state.SetIterationTime(o);
+    ratios.push_back(o / p);
     entries = table.m_mapValues.size();
+    bool same = entries == static_cast<size_t>(reached);
+    for (const auto& [index, value] : table.m_mapValues) {
+      const CPoint2i cell(static_cast<int>(index) % grid.cols, static_cast<int>(index) / grid.cols);
+      const int flat = grid.Index(cell);
+      same = same && peer.Done(flat) &&
+             static_cast<uint32_t>(peer.Cost(flat)) == (value & PATHFINDER_MAX_COST);
+    }
+    differ += same ? 0 : 1;
   }
-  state.counters["vs_flat_dijkstra"] = ours / flat;
+  state.counters["vs_flat_dijkstra"] = Median(ratios);
   state.counters["cells"] = static_cast<double>(entries);
   state.counters["flat_cells"] = reached;
+  state.counters["differ"] = static_cast<double>(differ);
 }
 BENCHMARK(BM_CostFlood)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -475,7 +484,8 @@ CGraph& LatticeGraph() {
 }
 
 // The lattice graph as plain arrays (ids 1..1000 at indices 0..999), and a binary-heap Dijkstra
-// over them that stops when the goal is taken and answers the path's vertex count.
+// over them that stops when the goal is taken and answers the path's length (infinite when the
+// goal is not reached); `vertices` gets the path's vertex count.
 struct PlainGraph {
   std::vector<std::vector<std::pair<int, double>>> edges;
 };
@@ -493,7 +503,7 @@ const PlainGraph& LatticeArrays() {
   return plain;
 }
 
-int PlainDijkstra(const PlainGraph& g, int from, int to) {
+double PlainDijkstra(const PlainGraph& g, int from, int to, int& vertices) {
   const size_t n = g.edges.size();
   std::vector<double> dist(n, std::numeric_limits<double>::infinity());
   std::vector<int> pred(n, -1);
@@ -517,12 +527,12 @@ int PlainDijkstra(const PlainGraph& g, int from, int to) {
       }
     }
   }
-  int count = 0;
-  for (int v = to; v >= 0 && count <= static_cast<int>(n); v = pred[static_cast<size_t>(v)]) {
-    ++count;
+  vertices = 0;
+  for (int v = to; v >= 0 && vertices <= static_cast<int>(n); v = pred[static_cast<size_t>(v)]) {
+    ++vertices;
     if (v == from) break;
   }
-  return count;
+  return dist[static_cast<size_t>(to)];
 }
 
 const std::vector<std::pair<int, int>>& GraphPairs() {
@@ -536,57 +546,51 @@ const std::vector<std::pair<int, int>>& GraphPairs() {
   return pairs;
 }
 
-// Seconds of one plain Dijkstra query over the 1,000 pairs: the median of 7 rounds, taken once.
-double PlainDijkstraSeconds() {
-  static const double seconds = [] {
-    const PlainGraph& g = LatticeArrays();
-    std::vector<double> runs;
-    for (int round = 0; round < 7; ++round) {
-      const auto t0 = Clock::now();
-      for (const auto& [a, b] : GraphPairs()) benchmark::DoNotOptimize(PlainDijkstra(g, a - 1, b - 1));
-      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() /
-                     static_cast<double>(GraphPairs().size()));
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-  }();
-  return seconds;
-}
-
-void BM_GraphPlainDijkstra(benchmark::State& state) {
-  const PlainGraph& g = LatticeArrays();
-  const auto& pairs = GraphPairs();
-  size_t next = 0;
-  for (auto _ : state) {
-    const auto& [a, b] = pairs[next];
-    next = (next + 1) % pairs.size();
-    benchmark::DoNotOptimize(PlainDijkstra(g, a - 1, b - 1));
-  }
-}
-BENCHMARK(BM_GraphPlainDijkstra)->Unit(benchmark::kMicrosecond);
-
-// "vs_plain" is one query divided by the plain Dijkstra's median query in the same run.
+// The graph's query and the plain Dijkstra, one pair of each per iteration in turns (the first
+// alternating); "vs_plain" is the median of the queries' ratios. The distance-ordered search must
+// find a path as short as the plain Dijkstra's ("differ" counts those that did not); the
+// best-first search trades length for speed, and "length_over_shortest" is the median of its
+// paths' lengths over the shortest.
 void BM_GraphShortestPath(benchmark::State& state) {
   const CGraph& graph = LatticeGraph();
+  const PlainGraph& plain = LatticeArrays();
   const auto& pairs = GraphPairs();
-  PlainDijkstraSeconds();
+  const bool shortest = state.range(0) == GRAPH_PATH_DIJKSTRA;
   size_t next = 0;
-  const auto started = Clock::now();
+  int64_t differ = 0;
+  std::vector<double> ratios, lengths;
+  bool oursFirst = true;
   for (auto _ : state) {
     const auto& [a, b] = pairs[next];
     next = (next + 1) % pairs.size();
     CIntList path;
-    if (!graph.GetPath(a, b, path, static_cast<int>(state.range(0))))
+    bool ok = false;
+    double best = 0;
+    int vertices = 0;
+    const auto [o, p] = InTurns(
+        oursFirst, [&] { ok = graph.GetPath(a, b, path, static_cast<int>(state.range(0))); },
+        [&] { best = PlainDijkstra(plain, a - 1, b - 1, vertices); });
+    oursFirst = !oursFirst;
+    state.SetIterationTime(o);
+    ratios.push_back(o / p);
+    if (!ok) {
       state.SkipWithError("no path");
-    benchmark::DoNotOptimize(path.GetCount());
+      return;
+    }
+    const double length = a == b ? 0.0 : graph.GetPathLength(path);
+    if (shortest) differ += std::abs(length - best) > 1e-9 * std::max(1.0, best) ? 1 : 0;
+    if (best > 0) lengths.push_back(length / best);
   }
-  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
-                          static_cast<double>(state.iterations());
-  state.counters["vs_plain"] = perQuery / PlainDijkstraSeconds();
+  state.counters["vs_plain"] = Median(ratios);
+  if (shortest)
+    state.counters["differ"] = static_cast<double>(differ);
+  else
+    state.counters["length_over_shortest"] = Median(lengths);
 }
 BENCHMARK(BM_GraphShortestPath)
     ->Arg(GRAPH_PATH_DIJKSTRA)
     ->Arg(GRAPH_PATH_BESTFIRST)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

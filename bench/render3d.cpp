@@ -10,9 +10,10 @@
 // rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card). The
 // renderer's switches are the ones the battle copies from a player's options when it starts: the
 // defaults of a fresh options record, with anisotropic filtering off. The "anisotropic" frames turn
-// that option on, as a player's options file may. The plain frames are timed in turn with the plain
-// peer of PlainFramePeer.h ("over_peer": the frame's median over the peer's) and report their
-// processor time over all threads ("cpu_median_ms"), figures that hold against the machine's load.
+// that option on, as a player's options file may. The plain frames are timed in turns with the
+// yardstick frame of PlainFrameYardstick.h, one full-screen textured quad and the same read-back,
+// the first of the two alternating ("x_yardstick": the median of the turns' ratios), and report
+// their processor time over all threads ("cpu_median_ms").
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@
 #include "shell/DDMode.h"
 #include "shell/OptionsInfo.h"
 #include "view3d/FieldView.h"
-#include "PlainFramePeer.h"
+#include "PlainFrameYardstick.h"
 
 namespace {
 
@@ -100,23 +101,29 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses,
   SRenderPassStats passes;
   passes.pfnOpaquePassOf = &OpaquePassOf;
   if (bPasses) renderer.m_pPassStats = &passes;
-  std::vector<double> frameMs, cpuMs, peerMs;
-  const benchpeer::CPlainFramePeer peer;
+  std::vector<double> frameMs, cpuMs, yardstickMs, ratios;
+  const benchyardstick::CPlainFrameYardstick yardstick;
+  const auto drawYardstick = [&] {
+    const auto p0 = std::chrono::steady_clock::now();
+    yardstick.Draw(renderer.m_nWidth, renderer.m_nHeight);
+    renderer.ReadFrame(&frame);
+    yardstickMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count());
+  };
+  bool frameFirst = true;
   for (auto _ : state) {
-    const double c0 = benchpeer::ProcessCpuMs();
+    if (!bPasses && !frameFirst) drawYardstick();
+    const double c0 = benchyardstick::ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     view.scene->PrepareForRendering();
     renderer.Render(view.scene.get());
     renderer.ReadFrame(&frame);  // waits for the frame to be finished
     const auto t1 = std::chrono::steady_clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    cpuMs.push_back(benchpeer::ProcessCpuMs() - c0);
+    cpuMs.push_back(benchyardstick::ProcessCpuMs() - c0);
     if (bPasses) continue;
-    // The peer in turn with the frame.
-    const auto p0 = std::chrono::steady_clock::now();
-    peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
-    renderer.ReadFrame(&frame);
-    peerMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count());
+    if (frameFirst) drawYardstick();
+    frameFirst = !frameFirst;
+    ratios.push_back(frameMs.back() / std::max(yardstickMs.back(), 1e-9));
   }
   renderer.m_pPassStats = nullptr;
   double totalMs = 0;
@@ -128,10 +135,11 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses,
   state.counters["budget_share"] = median / kFrameBudgetMs;
   std::sort(cpuMs.begin(), cpuMs.end());
   state.counters["cpu_median_ms"] = cpuMs.empty() ? 0 : cpuMs[cpuMs.size() / 2];
-  if (!peerMs.empty()) {
-    std::sort(peerMs.begin(), peerMs.end());
-    state.counters["peer_median_ms"] = peerMs[peerMs.size() / 2];
-    state.counters["over_peer"] = median / std::max(peerMs[peerMs.size() / 2], 1e-9);
+  if (!yardstickMs.empty()) {
+    std::sort(yardstickMs.begin(), yardstickMs.end());
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["yardstick_median_ms"] = yardstickMs[yardstickMs.size() / 2];
+    state.counters["x_yardstick"] = ratios[ratios.size() / 2];
   }
   if (bPasses && passes.nFrames > 0) {
     static const char* const kNames[RENDER_PASS_COUNT] = {"terrain",   "objects",    "sky",

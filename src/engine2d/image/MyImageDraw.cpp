@@ -333,8 +333,19 @@ bool HasWideMoves() {
 }
 
 // n bytes from s to d, the areas apart: 32 at a time, the last 32 overlapping the ones before.
+// Longer ones store the middle at whole 32-byte lines of the destination: a 24-bit span starts
+// anywhere, and stores split across two cache lines cost twice.
 WIDE_MOVES_CODE inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n) {
-  if (n >= 32) {
+  if (n > 64) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(d) & 31);
+    for (; i + 32 < n; i += 32)
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+  } else if (n >= 32) {
     size_t i = 0;
     for (; i + 32 < n; i += 32)
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
@@ -904,6 +915,14 @@ WIDE_MOVES_CODE void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
     CopyBytesWide(pDstRow, pSrcRow, rowBytes);
+}
+
+// n bytes from s to d, the areas apart, 64 KB at a time. The library's copy moves such pieces
+// with a string instruction that some processors run at a fraction of their speed when the two
+// areas are not aligned alike (a picture's rows into the frame).
+WIDE_MOVES_CODE void CopyAreaWide(uint8_t* d, const uint8_t* s, size_t n) {
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0; at < n; at += kPiece) CopyBytesWide(d + at, s + at, std::min(kPiece, n - at));
 }
 
 // The drawn spans of every row of a block of whole rows (KeyOp's SpanRow, wide).
@@ -1617,6 +1636,9 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
       const size_t total = rowBytes * j.nHeight;
       const uintptr_t d = reinterpret_cast<uintptr_t>(j.pDst), s = reinterpret_cast<uintptr_t>(j.pSrc);
       if (d + total <= s || s + total <= d) {
+#if defined(DRAVOLEN_WIDE_MOVES)
+        if (HasWideMoves()) return CopyAreaWide(j.pDst, j.pSrc, total);
+#endif
         constexpr size_t kPiece = 64 * 1024;
         for (size_t at = 0; at < total; at += kPiece)
           std::memcpy(j.pDst + at, j.pSrc + at, std::min(kPiece, total - at));

@@ -110,13 +110,17 @@ CPathNode*& CPathFinder::NodeSlot(const CPoint2i& cell) {
   return m_mapOutsideNodes[{cell.m_nX, cell.m_nY}];
 }
 
-CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
+inline CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
   const size_t chunk = m_nNodeCount / kNodeChunk;
   if (chunk == m_aNodeChunks.size()) m_aNodeChunks.push_back(std::make_unique<CPathNode[]>(kNodeChunk));
   CPathNode* node = &m_aNodeChunks[chunk][m_nNodeCount % kNodeChunk];
   ++m_nNodeCount;
-  *node = CPathNode();
+  // Every field but the children's slots, which are read only as far as m_nChildren.
+  node->m_dF = node->m_dH = node->m_dG = 0.0;
   node->m_Cell = cell;
+  node->m_pParent = nullptr;
+  node->m_nChildren = 0;
+  node->m_bClosed = false;
   return node;
 }
 
@@ -141,7 +145,7 @@ void CPathFinder::PrepareMapReading() {
                       : CRect2i(0, 0, 0, 0);
 }
 
-uint8_t CPathFinder::DirectCode(const CPoint2i& cell) const {
+inline uint8_t CPathFinder::DirectCode(const CPoint2i& cell) const {
   return m_pMap->m_ppCodes[static_cast<size_t>(cell.m_nX) * static_cast<size_t>(m_pMap->GetRows()) +
                            static_cast<size_t>(cell.m_nY)];
 }
@@ -153,7 +157,7 @@ bool CPathFinder::IsStepPassable(const CPoint2i& cell) const {
   return code != PATHMAP_CODE_BLOCKED_A && code != PATHMAP_CODE_BLOCKED_B;
 }
 
-double CPathFinder::MoveCost(const CPoint2i& to, const CPoint2i& from) const {
+inline double CPathFinder::MoveCost(const CPoint2i& to, const CPoint2i& from) const {
   if (!IsInsideDirectRect(to) || !IsInsideDirectRect(from)) return m_pMap->GetMoveCost(to, from);
   const int halved = (static_cast<int>(DirectCode(to)) + DirectCode(from)) / 2;
   return to.m_nX != from.m_nX && to.m_nY != from.m_nY ? m_aDiagonalCost[halved]
@@ -171,7 +175,6 @@ void CPathFinder::FreeNodes() {
   m_mapOutsideNodes.clear();
   m_nNodeCount = 0;
   m_Open.Clear();
-  m_pClosed = nullptr;
   m_Stack.clear();
 }
 
@@ -295,8 +298,6 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
     CPathNode* node = m_Open.PopFront();
     if (!node) break;
     node->m_bClosed = true;
-    node->m_pNext = m_pClosed;
-    m_pClosed = node;
     if (node->m_Cell == goal) {
       found = node;
       break;
@@ -361,7 +362,7 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   }
 }
 
-void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
+inline void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
                                double g, CPathNode*& slot) {
   CPathNode* node = slot;
   if (node) {
@@ -387,8 +388,8 @@ void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const C
 
 void CPathFinder::PropagateCost(CPathNode* pNode) {
   auto relaxChildren = [this](CPathNode* parent) {
-    for (CPathNode* child : parent->m_apChildren) {
-      if (!child) break;
+    for (uint8_t i = 0; i < parent->m_nChildren; ++i) {
+      CPathNode* child = parent->m_apChildren[i];
       const double g = parent->m_dG + MoveCost(child->m_Cell, parent->m_Cell);
       if (g < child->m_dG) {
         child->m_dG = g;

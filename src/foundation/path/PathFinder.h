@@ -32,18 +32,19 @@ constexpr int PATHFINDER_COST_BITS = 14;
 constexpr int PATHFINDER_DB_FALLBACK = 1;  // the database had no answer
 constexpr int PATHFINDER_DB_CLAMPED = 2;   // an end was moved into the database area
 
-// One cell reached by FindPath.
-struct CPathNode {
+// One cell reached by FindPath. What every search step reads comes first and a node takes two
+// whole cache lines, so that those fields share one line.
+struct alignas(64) CPathNode {
   double m_dF = 0.0;  // m_dG + m_dH
   double m_dH = 0.0;  // estimate to the goal (an integer value)
   double m_dG = 0.0;  // cost from the start
   CPoint2i m_Cell;
   CPathNode* m_pParent = nullptr;
-  // Every node produced when this node was expanded, in production order; free slots null.
-  CPathNode* m_apChildren[8] = {};
-  CPathNode* m_pNext = nullptr;  // link in the closed list
-  uint8_t m_nChildren = 0;       // slots of m_apChildren in use
+  uint8_t m_nChildren = 0;
   bool m_bClosed = false;
+  // Every node produced when this node was expanded, in production order: the first
+  // m_nChildren slots (the others are not read).
+  CPathNode* m_apChildren[8];
 };
 
 class CPathFinder {
@@ -134,7 +135,6 @@ class CPathFinder {
   std::vector<CPoint2i> m_aRouteCells;  // FindPathCost's cells, goal first
   CRect2i m_DirectRect;
   COpenList m_Open;
-  CPathNode* m_pClosed = nullptr;  // first node of the closed list
   std::vector<CPathNode*> m_Stack;
   // The nodes of the running search, and each cell's node: by index inside the grid, in an
   // ordered map outside it (a search takes its ends into the grid and never steps out of it, so

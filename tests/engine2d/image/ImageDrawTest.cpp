@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -214,6 +215,33 @@ TEST_F(ImageDrawTest, ThirtyTwoBitRowsCopiedIntoTwentyFourBitsLeaveTheirNeighbou
               << w << " wide " << wide;
         EXPECT_EQ(t.Pixel(w + 1, y), 0xABABABu) << w << " wide " << wide;
       }
+    }
+  }
+  SetImageWideMoves(true);
+}
+
+// A picture whose rows follow each other without padding, copied whole into a frame of the same
+// width, moves as one area in pieces of 64 KB: every byte lands at every alignment of the
+// destination, and the bytes before and after the frame stay as they were.
+TEST_F(ImageDrawTest, WholeAreaCopiesMoveEveryByteAndNoMore) {
+  constexpr int kW = 301, kH = 77;  // 69,531 bytes: a second, shorter piece
+  CMyImage img;
+  ASSERT_TRUE(img.Create(kH, kW, kW * 3, IMGFMT_BGR24));
+  const size_t n = static_cast<size_t>(kW) * 3 * kH;
+  for (size_t i = 0; i < n; ++i) img.m_pPixels[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  for (bool wide : {true, false}) {
+    SetImageWideMoves(wide);
+    for (size_t offset : {0, 1, 5, 17, 31}) {
+      std::vector<uint8_t> frame(n + 64, 0xAB);
+      ASSERT_EQ(img.Draw(frame.data() + offset, IMGFMT_BGR24, kW * 3, 0, 0, kW, kH,
+                         DRAWSTYLE_COPY, nullptr),
+                S_OK);
+      EXPECT_TRUE(std::all_of(frame.begin(), frame.begin() + static_cast<ptrdiff_t>(offset),
+                              [](uint8_t v) { return v == 0xAB; }));
+      EXPECT_EQ(std::memcmp(frame.data() + offset, img.m_pPixels, n), 0)
+          << "offset " << offset << " wide " << wide;
+      EXPECT_TRUE(std::all_of(frame.begin() + static_cast<ptrdiff_t>(offset + n), frame.end(),
+                              [](uint8_t v) { return v == 0xAB; }));
     }
   }
   SetImageWideMoves(true);

@@ -1,6 +1,7 @@
-// The peer of the 3D frame benchmarks, timed in turns with the frames it stands beside: the least
-// any renderer pays for a frame of the view, the whole view filled once by one textured,
-// mipmapped, fogged quad in a single draw. And the processor time of the whole program (all its
+// The yardstick of the 3D frame benchmarks, timed in turns with the frames it stands beside: the
+// least any renderer pays for a frame of the view, the whole view filled once by one textured,
+// mipmapped, fogged quad in a single draw. It is not a rival that draws the same battle (no other
+// renderer draws this game's battles): it gives the scale of what the machine's GL costs. And the processor time of the whole program (all its
 // threads, the rasteriser's among them), which holds against the machine's load where wall-clock
 // milliseconds do not.
 #pragma once
@@ -10,7 +11,7 @@
 #include <ctime>
 #include <vector>
 
-namespace benchpeer {
+namespace benchyardstick {
 
 inline double ProcessCpuMs() {
   timespec t{};
@@ -18,12 +19,12 @@ inline double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// The peer frame: a 256 x 256 mipmapped texture repeated 16 times across a quad that covers the
+// The yardstick frame: a 256 x 256 mipmapped texture repeated 16 times across a quad that covers the
 // view, trilinear, with linear fog and the depth test on, one draw. GL state and the texture
 // binding the renderer keeps are put back after each frame.
-class CPlainFramePeer {
+class CPlainFrameYardstick {
  public:
-  CPlainFramePeer() {
+  CPlainFrameYardstick() {
     std::vector<unsigned char> texels(256 * 256 * 3);
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
     GLint nOld = 0;
@@ -34,9 +35,9 @@ class CPlainFramePeer {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nOld));
   }
-  ~CPlainFramePeer() { glDeleteTextures(1, &m_nTexture); }
-  CPlainFramePeer(const CPlainFramePeer&) = delete;
-  CPlainFramePeer& operator=(const CPlainFramePeer&) = delete;
+  ~CPlainFrameYardstick() { glDeleteTextures(1, &m_nTexture); }
+  CPlainFrameYardstick(const CPlainFrameYardstick&) = delete;
+  CPlainFrameYardstick& operator=(const CPlainFrameYardstick&) = delete;
 
   void Draw(int nWidth, int nHeight) const {
     GLint nOld = 0;
@@ -85,4 +86,4 @@ class CPlainFramePeer {
   GLuint m_nTexture = 0;
 };
 
-}  // namespace benchpeer
+}  // namespace benchyardstick
