@@ -533,9 +533,9 @@ TEST_F(UnitMeleeTest, EngagingUnitsMarchOnWhileTheirBattalionIsFar) {
   }
 }
 
-// Marching on while its battalion is far, an engaging unit gathers the speed an engaging unit
-// walks at, whatever speed it had when the order came; and at each waypoint of its path it
-// takes the next one.
+// Marching on while its battalion is far, an engaging unit gathers the speed of a moving unit,
+// whatever speed it had when the order came; and at each waypoint of its path it takes the next
+// one.
 TEST_F(UnitMeleeTest, AMarchingEngagingUnitKeepsPaceAndTakesItsWaypointsInTurn) {
   BattleForces forces;
   CDivision* d = forces.AddDivision(1, 0);
@@ -552,7 +552,7 @@ TEST_F(UnitMeleeTest, AMarchingEngagingUnitKeepsPaceAndTakesItsWaypointsInTurn) 
   u->m_Action.SetType(1);
   u->m_Action.SetTargetPoint(here + CPoint2i(0, -600), __LINE__, __FILE__);
   for (int i = 0; i < 3; ++i) u->BHVR_Engage();
-  EXPECT_DOUBLE_EQ(u->m_dSpeed, 0.75 * 4.0);
+  EXPECT_DOUBLE_EQ(u->m_dSpeed, 0.825 * 4.0);
   EXPECT_EQ(u->m_Action.m_nAnimFirst, 3);  // the walk
   EXPECT_EQ(u->m_Action.m_nAnimLast, 9);
 
