@@ -110,8 +110,13 @@ bool CArmy::MoveToFormation(int nFormationID, const CPoint2i& ptCentre, COrienta
 }
 
 bool CArmy::IsFormationReady(int nMaxWait) {
+  // Only a division still on the field can be re-forming: one that has left it or is gone no
+  // longer counts its cooldown down, and would hold the whole army back for the rest of the
+  // battle.
   for (const CDivision* d : m_listDivisions.m_lstDivisions)
-    if (d->m_nFormationCooldown > 0) return false;
+    if (d->m_nFormationCooldown > 0 && !d->m_bWithdrawn && d->m_bInTheField &&
+        d->m_bHasActiveUnits)
+      return false;
   int n = 0, k = 0;
   for (const CDivision* d : m_listDivisions.m_lstDivisions) {
     if (!FormationsIsSlot(d) || (d->m_dwOrderFlags & DIV_FLAG_CHARGING) || d->m_bOrderedByArmy ||

@@ -23,7 +23,9 @@ void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
       __builtin_prefetch(&a->m_pArmy);
     }
     CUnit* u = units[i];
-    if (!u->m_bPresent) continue;
+    // A unit that has fallen or has left the field presses no division and shields none: filed,
+    // it would go on standing in the lists of whoever it died or fled beside.
+    if (!u->m_bPresent || !u->m_bAlive || u->m_bLost || !u->m_bOnField) continue;
     AddUnit(u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex);
   }
 }

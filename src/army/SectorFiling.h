@@ -28,7 +28,8 @@ class CSectorFiling {
   void AddUnit(CUnit* pUnit, const CPoint2i& pt, const CArmy* pArmy, int nArmyIndex) {
     m_aNext.push_back({pUnit, pt, pArmy, nArmyIndex});
   }
-  // Adds every present unit of the list at the centre of its placed footprint, with its owner.
+  // Adds every unit of the list that stands alive on the field at the centre of its placed
+  // footprint, with its owner.
   void AddPresentUnits(const std::vector<CUnit*>& units);
   // Builds the grid over the units added, unless they equal the units indexed last; call it
   // after the last AddUnit and before File.

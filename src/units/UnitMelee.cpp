@@ -142,11 +142,21 @@ void CUnit::BHVR_Engage() {
   AdjustMorale(0);
   if (IsDivisionMoving() || m_nUnitType > 9) return;
   // Far from its order's target the battalion only marches: its units take up no fight, but they
-  // walk on to their own point. Standing still there would hold the unit for good, since the
-  // battalion stays far until it moves, and its division would wait for it.
+  // walk on to their own point as a moving unit does, at its pace and with its walk, so that
+  // the division's battalions march together. Standing still there would hold the unit for
+  // good, since the battalion stays far until it moves, and its division would wait for it;
+  // left at the speed it had when the order came, it crept on far behind the missile units of
+  // its division. And a unit whose path has waypoints takes the next at each one it reaches, or
+  // it would stand at the first for good.
   if (m_pBattalion && m_pBattalion->m_bFarFromTarget) {
-    if (!IsRangedType() && !MeleeAtPointAndFacing(*this))
-      MoveTo(0, 0, 0, m_Action.GetTargetPoint(), 0);
+    if (IsRangedType()) return;
+    UpdateSpeed(0.825);
+    if (MeleeAtPointAndFacing(*this))
+      (void)TakeNextOrder();
+    else
+      MoveTo(static_cast<uint8_t>(m_aAnimRanges[UNIT_ANIM_WALK * 2]),
+             static_cast<uint8_t>(m_aAnimRanges[UNIT_ANIM_WALK * 2 + 1]), 0,
+             m_Action.GetTargetPoint(), 0);
     return;
   }
   if (IsRangedType()) {

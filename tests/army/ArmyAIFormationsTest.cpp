@@ -147,6 +147,17 @@ TEST_F(ArmyAIFormationsTest, ReadinessGate) {
   late->m_nFormationCooldown = 3;
   EXPECT_FALSE(A().IsFormationReady(0));
   EXPECT_EQ(A().m_nFormationWaitTicks, 0);
+  // A division that is gone, has left the field or has no fighting battalion left counts its
+  // cooldown down no more: it does not hold the army back, and the call counts.
+  for (int gone = 0; gone < 3; ++gone) {
+    late->m_bWithdrawn = gone == 0;
+    late->m_bInTheField = gone != 1;
+    late->m_bHasActiveUnits = gone != 2;
+    A().m_nFormationWaitTicks = 0;
+    EXPECT_TRUE(A().IsFormationReady(0)) << "gone case " << gone;
+  }
+  late->m_bWithdrawn = false;
+  late->m_bInTheField = late->m_bHasActiveUnits = true;
   late->m_nFormationCooldown = 0;
 
   // The first call that counts divisions answers true (the countdown starts at 0) and arms

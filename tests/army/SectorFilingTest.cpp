@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "army/SectorFiling.h"
+#include "units/Unit.h"
 #include "units/UnitList.h"
 
 namespace {
@@ -122,6 +124,31 @@ TEST_F(SectorFilingTest, DegenerateSpreads) {
   Place({CPoint2i(INT32_MIN, INT32_MIN), CPoint2i(INT32_MAX - 1, INT32_MAX - 1), CPoint2i(0, 0)});
   ExpectAsWalk({CRect2i(INT32_MIN, INT32_MIN, 1, 1), CRect2i(0, 0, INT32_MAX, INT32_MAX)},
                "points at the 32-bit extremes");
+}
+
+TEST(SectorFilingUnits, OnlyUnitsAliveOnTheFieldAreFiled) {
+  // Five units of army 0 at one point; only the one alive on the field may stand in the lists of
+  // army 1: a fallen or fled unit pressing a division would keep it re-forming for good.
+  std::vector<std::unique_ptr<CUnit>> units;
+  for (int i = 0; i < 5; ++i) {
+    units.push_back(std::make_unique<CUnit>());
+    units.back()->m_ptPosition = CPoint2i(100, 100);
+    units.back()->m_nArmyIndex = 0;
+  }
+  units[1]->m_bAlive = false;
+  units[2]->m_bLost = true;
+  units[3]->m_bOnField = false;
+  units[4]->m_bPresent = false;
+  std::vector<CUnit*> all;
+  for (const auto& u : units) all.push_back(u.get());
+  CSectorFiling filing;
+  filing.AddPresentUnits(all);
+  filing.Index();
+  const CRect2i rect(0, 0, 200, 200);
+  CUnitList lists[2];
+  filing.File(&rect, 1, lists, kFilingArmy);
+  EXPECT_EQ(lists[0].m_lstUnits, std::vector<CUnit*>{units[0].get()});
+  EXPECT_TRUE(lists[1].m_lstUnits.empty());
 }
 
 }  // namespace

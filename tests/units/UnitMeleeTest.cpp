@@ -532,3 +532,42 @@ TEST_F(UnitMeleeTest, EngagingUnitsMarchOnWhileTheirBattalionIsFar) {
     EXPECT_EQ(u->m_Action.m_pTarget, nullptr);
   }
 }
+
+// Marching on while its battalion is far, an engaging unit gathers the speed of a moving unit,
+// whatever speed it had when the order came; and at each waypoint of its path it takes the next
+// one.
+TEST_F(UnitMeleeTest, AMarchingEngagingUnitKeepsPaceAndTakesItsWaypointsInTurn) {
+  BattleForces forces;
+  CDivision* d = forces.AddDivision(1, 0);
+  CBattalion* b = forces.AddBattalion(d, 0, 0, 3);
+  BattleForces::SetOrder(d, ORDER_ATTACK);
+  b->m_bFarFromTarget = true;
+  CUnit* u = BattleForces::Units(b)[1];
+  u->m_nUnitType = 4;
+  u->m_dBaseSpeed = 4.0;
+  u->m_dSpeed = 1.0;
+  u->m_aAnimRanges[UNIT_ANIM_WALK * 2] = 3;
+  u->m_aAnimRanges[UNIT_ANIM_WALK * 2 + 1] = 9;
+  const CPoint2i here = u->m_ptPosition;
+  u->m_Action.SetType(1);
+  u->m_Action.SetTargetPoint(here + CPoint2i(0, -600), __LINE__, __FILE__);
+  for (int i = 0; i < 3; ++i) u->BHVR_Engage();
+  EXPECT_DOUBLE_EQ(u->m_dSpeed, 0.825 * 4.0);
+  EXPECT_EQ(u->m_Action.m_nAnimFirst, 3);  // the walk
+  EXPECT_EQ(u->m_Action.m_nAnimLast, 9);
+
+  // Standing on the first waypoint of its path, facing on: the unit takes the next waypoint
+  // and walks to it.
+  const CPoint2i next = here + CPoint2i(0, -400);
+  u->m_Action.SetTargetPoint(here, __LINE__, __FILE__);
+  u->m_hDesiredHeading = u->m_hHeading;
+  u->m_OrderList.AddTail(new COrder(__LINE__, __FILE__, 1, next, -1, u->m_hHeading, ORDER_NEW, -1));
+  u->m_Order.Set(__LINE__, __FILE__, 1, next, -1, u->m_hHeading, ORDER_NEW, -1, -1);
+  u->BHVR_Engage();
+  EXPECT_TRUE(u->m_OrderList.IsEmpty());
+  EXPECT_EQ(u->m_Action.GetTargetPoint(), next);
+  EXPECT_EQ(u->m_Action.GetType(), 1);
+  u->BHVR_Engage();
+  EXPECT_TRUE(u->m_Action.m_bMoving);
+  EXPECT_EQ(u->m_Action.m_ptWaypoint, next);
+}
