@@ -2,7 +2,9 @@
 // wing as the assault target (kept for the battle), send divisions that already besiege a post
 // back at it, guard the rear or the own flag, storm the posts near them, the assault target and
 // the lesser posts in turn, and send the rest at the enemy.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "army/Army.h"
 #include "army/ArmyAITypes.h"
@@ -100,6 +102,22 @@ static void AssaultTakeNearPosts(CArmy& army, CCandidates& cand, const CTerrainL
     onTaken(t);
     cand.m_list.Remove(D);
   }
+}
+
+// The square the castle's walls, towers and gates span; empty on a field without a castle.
+static CRect2i AssaultCastleSquare(const CBattlefield* pField) {
+  CRect2i rc(0, 0, 0, 0);
+  if (!pField) return rc;
+  bool bAny = false;
+  for (const CTerrain* o : pField->m_Terrain.m_lstObjects) {
+    if (!(o->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE))) continue;
+    const CPoint2i& p = o->m_ptPosition;
+    rc = bAny ? CRect2i(std::min(rc.GetLeft(), p.m_nX), std::min(rc.GetTop(), p.m_nY),
+                        std::max(rc.GetRight(), p.m_nX), std::max(rc.GetBottom(), p.m_nY))
+              : CRect2i(p.m_nX, p.m_nY, p.m_nX, p.m_nY);
+    bAny = true;
+  }
+  return rc;
 }
 
 static void AssaultAttackMainTarget(CArmy& army, CDivision* c, int nHold) {
@@ -245,6 +263,14 @@ void CArmy::ExecuteStanceUlvoPemraMode4() {
     CDivList E;
     GetEnemyDivisions(&E, true, true, true);
     const CPoint2i F = GetOwnFlagPos(CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+    // A garrison behind its own walls does not threaten the flag, however near the flag stands:
+    // sending the besiegers at it would only pull them off the walls they are to storm. It
+    // counts once it comes out.
+    const CRect2i castle = AssaultCastleSquare(m_pBattlefield);
+    const std::vector<CDivision*> enemies(E.m_lstDivisions.begin(), E.m_lstDivisions.end());
+    for (CDivision* e : enemies)
+      if (e->m_pArmy && e->m_pArmy->m_bIsCastleDefender && castle.Contains(e->GetPosition()))
+        E.Remove(e);
     while (CDivision* N = E.FindNearest(F, COrientation(), true, true, 2500, -1, 360)) {
       const int q = GetPointDistance(N->GetPosition(), F);
       const double S = AssaultStrengthOf(N);

@@ -19,10 +19,13 @@
 
 namespace {
 // The effect objects that act on the map, each variant its own: fires, falling burning objects,
-// waves running along the water object's wave path, and the wind's sway of the trees.
+// waves running along the water object's wave path, and the wind's sway of the trees. Brask
+// lights fires (burning terrain, boiling oil) like the others, so it steps them too: without the
+// fire step a fire there never burns what it stands on and never goes out.
 void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
   switch (GAME_GetVariant()) {
     case EGameVariant::Brask:
+      battlefield.ProcessFires();
       battlefield.ProcessWaterWaves();
       break;
     case EGameVariant::Ulvo:

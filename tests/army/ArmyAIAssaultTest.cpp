@@ -104,4 +104,28 @@ TEST_F(ArmyAIAssaultTest, VariantsChooseTheirExecutorRules) {
   EXPECT_EQ(d2->m_Order.GetType(), -1);
 }
 
+TEST_F(ArmyAIAssaultTest, GarrisonBehindItsWallsIsNoThreatToTheFlag) {
+  // The attackers' flag 2080 before the gate; a holding division inside the walls stands 2300
+  // from it, one that came out 1000. Only the one outside draws a defender off the siege.
+  ScopedGameFlags ulvo{GAMEFLAG_ULVO};
+  Defender().m_bIsCastleDefender = true;
+  Attacker().m_nTemperament = 3;
+  Attacker().CreateArmyFlag(0, 0, CPoint2i(4000, 4600));
+  CDivision* d1 = AddDivision(0, 1, {4000, 4000});
+  CDivision* holder = AddDivision(1, 1, {4000, 2300});
+  struct {
+    CPoint2i holder;
+    bool bDefended;
+  } cases[] = {{{4000, 2300}, false}, {{4000, 3600}, true}};
+  for (const auto& c : cases) {
+    holder->m_ptPosition = c.holder;
+    d1->m_pTargetDivision = nullptr;
+    d1->m_pSiegeTarget = nullptr;
+    d1->m_dwOrderFlags = 0;
+    Attacker().ExecuteStanceUlvoPemraMode4();
+    EXPECT_EQ(d1->m_pTargetDivision == holder, c.bDefended) << c.holder.m_nY;
+    EXPECT_EQ(d1->m_pSiegeTarget == nullptr, c.bDefended) << c.holder.m_nY;
+  }
+}
+
 }  // namespace

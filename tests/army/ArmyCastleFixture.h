@@ -63,6 +63,15 @@ class ArmyCastleTest : public WorkDirTest {
     Defender().m_bSideA = true;
     Defender().m_bEngaged = true;
   }
+  void TearDown() override {
+    // The armies do not own the flags they raise.
+    for (auto& a : m_armies)
+      if (a)
+        for (CTerrain*& f : a->m_apFlags) {
+          delete f;
+          f = nullptr;
+        }
+  }
   CArmy& Defender() { return *m_armies[1]; }
   // The castle's post at the point, given the second siege value (1: manned first, 0: after) and
   // none of the others: no post here is too strong to storm or worth holding once fallen.

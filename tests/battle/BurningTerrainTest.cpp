@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
@@ -143,6 +144,18 @@ TEST_F(BurningTerrainTest, FiresThatGoOutGiveTheirIdsBack) {
   // The pool never takes an id twice, nor one of another range.
   m_bf->ReturnFireIDs();
   EXPECT_EQ(m_bf->m_aFreeFireIDs.size(), static_cast<size_t>(BATTLEFIELD_FIRE_POOL - 1));
+}
+
+// The battle's frame steps the fires in Brask too: a fire over a ruin, with nothing left under
+// it that burns, goes out on its next step and its id goes back to the pool.
+TEST_F(BurningTerrainTest, ABraskFireGoesOutOnceNothingUnderItBurns) {
+  m_bf->FillFireIDs();
+  AddBurnable(TERRAIN_TOWER, {{1500, 1500}}, 0, 0);
+  m_bf->ProcessBurningTerrain();
+  ASSERT_EQ(Fires(), 1);
+  for (int i = 0; i < 3; ++i) BATTLE_ProcessFrame(*m_bf);
+  EXPECT_EQ(Fires(), 0);
+  EXPECT_EQ(m_bf->m_aFreeFireIDs.size(), static_cast<size_t>(BATTLEFIELD_FIRE_POOL));
 }
 
 }  // namespace
