@@ -2903,12 +2903,27 @@ bool IsButtonLabel(const std::string& tag) {
   return kLabels.count(tag) != 0;
 }
 
+// The palace's nation-figure captions, whose figure follows a gap after the caption's block: a
+// block as wide as the longest caption keeps each figure in its own column.
+constexpr int kFigureCaptionWidth = 70;
+
+bool IsFigureCaption(const std::string& tag) {
+  static const std::set<std::string> kCaptions = {
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_TITLE_LABEL",  "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_GENS_LABEL",
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_CITIES_LABEL", "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_UNITS_LABEL",
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_SUPPLY_LABEL", "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_ARMY_LABEL"};
+  return kCaptions.count(tag) != 0;
+}
+
 bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* error) {
   std::u16string text = u"\uFEFF";
   const std::string labelFields = ";" + std::to_string(kQuestionButtonWidth) + ";30;Default;CENTRE";
+  const std::string captionFields = ";" + std::to_string(kFigureCaptionWidth) + ";30;Default";
   for (const Block& b : layout.blocks) {
-    text += plat::AnsiToWide("LUID_" + b.tag + (IsButtonLabel(b.tag) ? labelFields : ";400;30;Default") +
-                             "\r\n");
+    const std::string fields = IsButtonLabel(b.tag)     ? labelFields
+                               : IsFigureCaption(b.tag) ? captionFields
+                                                        : std::string(";400;30;Default");
+    text += plat::AnsiToWide("LUID_" + b.tag + fields + "\r\n");
     text += plat::AnsiToWide(b.text + "\r\n");
   }
   const std::string path = FILE_GetFileName(kLocalTextFileId);
