@@ -284,6 +284,10 @@ TEST_F(PalaceTest, EachNationFigureStandsInItsCaptionsColumn) {
       EXPECT_LT(pFigure->m_nX, pCaption->m_nX + 330) << r[1] << " stands in the next column";
       EXPECT_LT(pFigure->m_nX, 1024) << r[1];
     }
+    // The lower row stands above the lists' frame (its top at y 388).
+    const CTextBlock* pLower = p.GetTextBlock(rows[1][0]);
+    ASSERT_NE(pLower, nullptr);
+    EXPECT_LE(pLower->m_nY + 14, 388);
     m_pPalace.reset();
   }
 }

@@ -15,7 +15,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // in the top folders, beside the "data" folder that every variant reads.
   // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
   // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
-  // debriefing or mission of the sample set. Only the personnel information of Irda and Ulvo
+  // debriefing or mission of the sample set (Irda has no debriefing at all). Only the personnel information of Irda and Ulvo
   // opens the heads-cut table.
   struct SCase {
     EGameVariant variant;
@@ -29,8 +29,9 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
        {}},
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment pause menu",
-        "Irda deployment options", "Irda debriefing", "Irda mission", "Irda palace covert page",
-        "Irda palace treaty page", "Irda palace visit page", "Irda palace tech page"},
+        "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
+        "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace visit page",
+        "Irda palace tech page"},
        {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();

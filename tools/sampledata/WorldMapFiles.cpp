@@ -17,6 +17,7 @@
 #include "sampledata/MapPanelFiles.h"
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -237,7 +238,8 @@ bool WriteVariantCampaignMapFiles(const std::string& dir, uint32_t variantBits, 
   if (!WriteCampaignScreenFiles(dir, variantBits, false, error)) return false;
   const uint32_t flags = g_dwGameFlags;
   g_dwGameFlags = (flags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
-  bool ok = WritePalacePictures(dir, error);
+  // The start campaign too: a new campaign and the first mission's debriefing begin from it.
+  bool ok = WritePalacePictures(dir, error) && WriteStartCampaignOfRunningVariant(dir, error);
   for (const DialogPicture& pic : MapPanelPictures())
     if (ok) ok = WritePicture(dir, pic, error);
   g_dwGameFlags = flags;
@@ -288,6 +290,12 @@ bool CopySampleBattlefield(const std::string& dir, const char* from, const std::
   };
   for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
     if (!copyFile(std::string("Brask/terrain/") + from + e, variant + "terrain/" + to + e)) return false;
+  // The Brask deployment screen's preview of the field, once the deployment's writer has drawn
+  // it: a field without one of its own shows the default field's.
+  const std::string preview = std::string("Brask/images/tctc/tctc_") + from + ".jpg";
+  if (variant == "Brask/" && std::filesystem::exists(PrepareSamplePath(dir, preview)) &&
+      !copyFile(preview, variant + "images/tctc/tctc_" + to + ".jpg"))
+    return false;
   return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
                   variant + "Images/bttl/mapdata/" + to + "Minimap.bmp");
 }

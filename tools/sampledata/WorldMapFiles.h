@@ -29,7 +29,8 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error);
 // The campaign screen's files again in the root folders, where Irda reads them.
 bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error);
 // The campaign map of the variant of the game-flags bits (Pemra or Ozul) in its own folder:
-// the map files and caches as above (no battlefields), the map's panels and the palace.
+// the map files and caches as above (no battlefields), the map's panels, the palace and the
+// variant's start campaign.
 bool WriteVariantCampaignMapFiles(const std::string& dir, uint32_t variantBits, std::string* error);
 // The campaign maps of Pemra and Ozul.
 bool WriteOtherVariantsCampaignMapFiles(const std::string& dir, std::string* error);
