@@ -383,8 +383,20 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
   if (!Settle(*mode)) return "the palace never comes to rest";
   if (nTab == PALACE_TAB_MAIN) return "";
   const CDDSprite* pTab = pPalace->GetSprite(nTab);
-  if (!pTab || !pTab->IsVisible()) return "this palace has no such page";
-  ClickMode(*mode, pTab);
+  if (pTab && pTab->IsVisible()) {
+    ClickMode(*mode, pTab);
+    return Settle(*mode) ? "" : "the palace page never comes to rest";
+  }
+  // A page without a tab button (Pemra's technology tree) is reached by Tab from page to page:
+  // once round the ring without it, the palace has no such page.
+  constexpr int kMostPages = 16;
+  for (int i = 0; i < kMostPages && pPalace->GetDispatchPage() != nTab; ++i) {
+    Key(*mode, plat::VK_TAB);
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the palace stops";
+    if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
+  }
+  if (pPalace->GetDispatchPage() != nTab) return "this palace has no such page";
   return Settle(*mode) ? "" : "the palace page never comes to rest";
 }
 
