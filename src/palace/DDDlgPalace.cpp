@@ -212,11 +212,9 @@ void CDDDlgPalace::InitFrameSprites() {
   NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_actionpanel.BMP").c_str(), 205746,
              PALACE_SPRITE_ACTION_PANEL, 1, 1, 24, 385, 0, true);
 
-  // The info pop-up starts invisible: it fades in over a castle of the map. Faded out it lies
-  // under the pages, as a fade-out leaves it: at its shown layer, see-through, it took the clicks
-  // meant for what stands under it (the technology tree's buttons).
+  // The info pop-up starts invisible: it fades in over a castle of the map.
   if (CDDSprite* pPopup = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_info_popup.BMP").c_str(),
-                                     205747, PALACE_SPRITE_INFO_POPUP, 1, 1, 30, 209, kPopupHiddenLayer,
+                                     205747, PALACE_SPRITE_INFO_POPUP, 1, 1, 30, 209, kPopupLayer,
                                      true)) {
     pPopup->SetTranslucent(true, false);
     pPopup->SetAlpha(0.0f);
