@@ -114,7 +114,9 @@ HRESULT CDDModeDebriefUlvo::Init() {
   fadedIn(GetMissionNameImageEnglish(m), DEBRIEF_MISSION_NAME_ENGLISH, {0, 178}, 3);
   if (CDDSprite* pSymbol = fadedIn("debrief_bkgnd_symbol.bmp", DEBRIEF_NAME_SYMBOL, {0, 5}, 2)) {
     const int32_t nSymbolWidth = pSymbol->m_pImageSet ? pSymbol->m_pImageSet->m_nCellWidth : pSymbol->m_nWidth;
-    pSymbol->SetPosition((pName ? pName->m_nWidth : 0) / 2 - nSymbolWidth / 2, 5, false);
+    // Centred behind the name; a mission without a name picture keeps the seal whole at the
+    // name's left edge rather than half past the screen's.
+    pSymbol->SetPosition(pName ? pName->m_nWidth / 2 - nSymbolWidth / 2 : 0, 5, false);
   }
   ShowConversation(m);
   if (g_pRenderer) g_pRenderer->PopCursor();

@@ -136,8 +136,9 @@ bool CDDDlgPalace::ShowGovernorPage() {
   const CDDSprite* pUpper = GetSprite(kUpperBox);
   for (int32_t nID = 3091509; nID <= 3091524; ++nID)
     if (CTextBlock* p = GetTextBlock(nID)) {
-      const bool bUnderBox = pUpper && p->m_nX >= pUpper->m_nX && p->m_nX < pUpper->m_nX + pUpper->m_nWidth &&
-                             p->m_nY >= pUpper->m_nY && p->m_nY < pUpper->m_nY + pUpper->m_nHeight;
+      const bool bUnderBox = pUpper && pUpper->IsVisible() && p->m_nX >= pUpper->m_nX &&
+                             p->m_nX < pUpper->m_nX + pUpper->m_nWidth && p->m_nY >= pUpper->m_nY &&
+                             p->m_nY < pUpper->m_nY + pUpper->m_nHeight;
       palace_text::SetHidden(p, bUnderBox);
     }
   m_bShowInfoPopup = false;
@@ -332,10 +333,13 @@ void CDDDlgPalace::DragGovernorCandidate(const CPoint2i& pt) {
 }
 
 void CDDDlgPalace::ShowGovernorPanels(bool bShow) {
+  // Where the page shows the city list (Ozul), a person is dragged from the person list onto it:
+  // the candidates' boxes would stand over the list, its headers and rows, and stay hidden.
+  const bool bBoxes = bShow && IsUlvoOrIrda();
   for (int32_t nID : {kUpperBox, kLowerBox, kCandidateUp, kCandidateDown, kCandidateHeader, kCandidateHeader + 1,
                       kCandidateHeader + 2})
-    if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
-  for (int32_t k = 0; k < 3; ++k) palace_text::SetHidden(GetTextBlock(2541494 + k), !(bShow && GetSprite(kCandidateHeader + k)));
+    if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bBoxes);
+  for (int32_t k = 0; k < 3; ++k) palace_text::SetHidden(GetTextBlock(2541494 + k), !(bBoxes && GetSprite(kCandidateHeader + k)));
   if (GetSprite(kUpperBox)) UpdateGovernorCandidateRows();
   if (!bShow)
     if (CCampaignData* pCampaign = Campaign())

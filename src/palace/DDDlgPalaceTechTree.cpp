@@ -165,6 +165,9 @@ void CDDDlgPalace::ShowTechTree(bool bShow) {
     if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
   UpdateTechTreeButtons(m_pPlayerNation ? m_pPlayerNation->m_dwVariantBits : kTechNoBranch);
   for (int32_t nID : {kTechLabel, kTechPoints}) SetHidden(GetTextBlock(nID), !bShow);
+  // The castles' info pop-up, see-through where no fade has moved it under the pages, stands
+  // over the tree's left buttons and would take their clicks: it stays out while the tree shows.
+  if (CDDSprite* pPopup = GetSprite(PALACE_SPRITE_INFO_POPUP)) pPopup->SetVisible(!bShow);
 }
 
 void CDDDlgPalace::UpdateTechPoints() {

@@ -271,6 +271,9 @@ TEST_F(DeployScreenTest, TheHourTheEnemyChoseStandsOnTheDimmedAttackTimeButton) 
     ASSERT_NE(pInfo, nullptr) << reason;
   }
   CDDModeTctcBrask& m = Start(pInfo, true);
+  // The castle field's own preview, not the default open field's.
+  EXPECT_EQ(m.GetBattlefieldPreviewImage(),
+            std::string("Brask\\images\\tctc\\tctc_") + m.m_TctcInfo.m_strTerrainDataName.GetString() + ".jpg");
   ASSERT_TRUE(m.m_bEnemyChoseAttackTime);
   auto* pTime = dynamic_cast<CDDCmdBtn*>(m.m_pScene->GetSprite(TCTC_SPRITE_ATTACK_TIME));
   ASSERT_NE(pTime, nullptr);

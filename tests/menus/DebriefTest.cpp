@@ -19,6 +19,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgWithContinuedText.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
@@ -27,6 +28,7 @@
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/WinMessages.h"
@@ -312,7 +314,17 @@ TEST_F(DebriefTest, ADeadOrUnknownSpeakerLeavesOnlyTheDefaultLine) {
     CDDDlgWithContinuedText* d = NextDialog(*screen);
     ASSERT_NE(d, nullptr) << k.what;
     EXPECT_STREQ(d->m_szExtraImage, "") << k.what;
+    // The seal stands whole on the screen, with or without the mission's name behind it.
+    const CDDSprite* pSeal = screen->m_pScene->GetSprite(DEBRIEF_NAME_SYMBOL);
+    ASSERT_NE(pSeal, nullptr) << k.what;
+    EXPECT_GE(pSeal->m_nX, 0) << k.what;
   }
+  // The default line reads words of its own, not the key's made readable.
+  const CTextBlock* pLine = m_pTexts->GetTextBlockByTag(kDefaultLine);
+  ASSERT_NE(pLine, nullptr);
+  const std::string line = plat::WideToAnsi(pLine->GetText());
+  EXPECT_FALSE(line.empty());
+  EXPECT_NE(line, sampledata::RenderTextKey(kDefaultLine));
 }
 
 TEST_F(DebriefTest, TheMissionFollowsTheLastOneAndTheDebriefIdKeepsTheRandomStream) {

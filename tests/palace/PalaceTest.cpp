@@ -19,6 +19,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
 #include "nations/IntSet.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -233,6 +234,61 @@ TEST_F(PalaceTest, EveryVariantOpensEveryPageItsRingReachesAndCloses) {
     }
     Key(p, plat::VK_ESCAPE);
     EXPECT_TRUE(p.IsCloseRequested());
+  }
+}
+
+TEST_F(PalaceTest, TheGovernorCandidatesBoxesShowOnlyWhereTheCityListDoesNot) {
+  // Ozul drops a person of its person list on the city list: the boxes, built there too, would
+  // stand over the list's headers and rows. Ulvo and Irda show the boxes in the list's place.
+  constexpr int32_t kUpperBox = 9166798, kCitySetTab = 7808618;
+  const struct {
+    EGameVariant v;
+    bool bBoxes;
+  } cases[] = {{EGameVariant::Ozul, false}, {EGameVariant::Ulvo, true}, {EGameVariant::Irda, true}};
+  (void)World();  // the map of the build's own variant; each palace is built in the case's
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.v));
+    SetVariant(c.v);
+    CDDDlgPalace& p = Palace();
+    (void)p.EnterPage(PALACE_TAB_GOVERNOR);
+    ASSERT_EQ(p.GetDispatchPage(), PALACE_TAB_GOVERNOR);
+    Frame(p, 16);
+    const CDDSprite* pBox = p.GetSprite(kUpperBox);
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->IsVisible(), c.bBoxes);
+    const CDDSprite* pCities = p.GetSprite(kCitySetTab);
+    EXPECT_EQ(pCities && pCities->IsVisible(), !c.bBoxes);
+    for (const CPerson* q : p.m_lstGovernorCandidates.m_lstPersons) {
+      const CDDSprite* pRow = p.GetSprite(9166805 + q->m_nID);
+      EXPECT_TRUE(!pRow || !pRow->IsVisible() || c.bBoxes) << "candidate " << q->m_nID;
+    }
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalaceTest, EachNationFigureStandsInItsCaptionsColumn) {
+  // Three columns 330 apart; Pemra puts each figure a gap after its caption's block, the others
+  // 180 right of the caption's start. Caption and figure text ids of the six rows.
+  const int32_t rows[6][2] = {{3091523, 3091524}, {3091513, 3091520}, {3091512, 3091519},
+                              {3091514, 3091521}, {3091511, 3091518}, {3091515, 3091522}};
+  (void)World();
+  for (EGameVariant v : {EGameVariant::Pemra, EGameVariant::Brask}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariant(v);
+    CDDDlgPalace& p = Palace();
+    for (const auto& r : rows) {
+      const CTextBlock* pCaption = p.GetTextBlock(r[0]);
+      const CTextBlock* pFigure = p.GetTextBlock(r[1]);
+      ASSERT_TRUE(pCaption && pFigure) << r[0];
+      EXPECT_GT(pFigure->m_nX, pCaption->m_nX) << r[1];
+      EXPECT_LT(pFigure->m_nX, pCaption->m_nX + 330) << r[1] << " stands in the next column";
+      EXPECT_LT(pFigure->m_nX, 1024) << r[1];
+    }
+    // The lower row stands above the lists' frame (its top at y 388).
+    const CTextBlock* pLower = p.GetTextBlock(rows[1][0]);
+    ASSERT_NE(pLower, nullptr);
+    EXPECT_LE(pLower->m_nY + 14, 388);
+    m_pPalace.reset();
   }
 }
 

@@ -13,9 +13,10 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // A variant and the screens it does not have: the build's table names no picture for the
   // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
   // in the top folders, beside the "data" folder that every variant reads.
-  // The palaces of both have no covert, treaty, visit nor technology page. Brask has no campaign
-  // load screen (its menu's load dialog stands for it). The Irda menu leads to no deployment,
-  // debriefing or mission of the sample set. Only the personnel information of Irda and Ulvo
+  // The palaces of both have no covert, treaty nor technology page (Irda reaches its visit page,
+  // which has no button, by Tab; Brask has none). Brask has no campaign load screen (its menu's
+  // load dialog stands for it). The Irda menu leads to no deployment or mission of the sample
+  // set, and Irda has no debriefing at all. Only the personnel information of Irda and Ulvo
   // opens the heads-cut table.
   struct SCase {
     EGameVariant variant;
@@ -29,8 +30,8 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
        {}},
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment pause menu",
-        "Irda deployment options", "Irda debriefing", "Irda mission", "Irda palace covert page",
-        "Irda palace treaty page", "Irda palace visit page", "Irda palace tech page"},
+        "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
+        "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace tech page"},
        {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();

@@ -184,8 +184,13 @@ bool WriteDebriefFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error) &&
-                  WriteIrdaCampaignEndPictures(dir, error);
+  bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error) &&
+            WriteIrdaCampaignEndPictures(dir, error);
+  // The other variants whose missions start with a debriefing (Irda and Ozul have none).
+  for (const uint32_t bits : {GAMEFLAG_ULVO, GAMEFLAG_PEMRA}) {
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | bits;
+    ok = ok && WriteDebriefPictures(dir, error);
+  }
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

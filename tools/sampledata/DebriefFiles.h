@@ -10,7 +10,8 @@ namespace sampledata {
 bool WriteDebriefPictures(const std::string& dir, std::string* error);
 // The campaign end's backgrounds and portrait cover, for the running variant's folder.
 bool WriteCampaignEndPictures(const std::string& dir, std::string* error);
-// Writes both for the Brask build (the program's variant).
+// Writes both for the Brask build (the program's variant), and the debriefing's pictures for
+// Ulvo and Pemra.
 bool WriteDebriefFiles(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

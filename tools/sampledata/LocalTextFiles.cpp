@@ -32,15 +32,19 @@ namespace {
 
 // The keys of the special orders' pop-up texts, every one the battle can ask for, after the
 // listed ones.
+// The debriefing's one default line (a mission without a conversation of its own) is one of them,
+// and has words of its own rather than the key's.
 std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names;  // holds the keys' characters for the program's life
+  static const std::string kDebriefDefault = "LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_SUCCESS_3";
   for (int order : kSpecialOrderFlags)
     for (int kind = 0; kind < SPECIAL_ORDER_TEXT_KINDS; ++kind)
       for (int variant = 0; variant < SPECIAL_ORDER_TEXT_VARIANTS; ++variant) {
         std::string key = BATTLE_GetSpecialOrderTextKey(order, kind, variant);
         if (!key.empty()) names.push_back(std::move(key));
       }
-  for (const std::string& name : names) keys.push_back({name.c_str()});
+  for (const std::string& name : names)
+    keys.push_back({name.c_str(), name == kDebriefDefault ? "Our riders have cut off the enemy's messengers." : nullptr});
   return keys;
 }
 
@@ -2903,12 +2907,31 @@ bool IsButtonLabel(const std::string& tag) {
   return kLabels.count(tag) != 0;
 }
 
+// The palace's nation-figure captions, whose figure follows a gap after the caption's block and
+// whose second row starts below the first one's block: a block as wide as the longest caption
+// (the title's figure, the nation's name, takes its width too) and a line high keeps each figure
+// in its own column and both rows above the lists.
+constexpr int kFigureCaptionWidth = 90;
+constexpr int kFigureCaptionHeight = 16;
+
+bool IsFigureCaption(const std::string& tag) {
+  static const std::set<std::string> kCaptions = {
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_TITLE_LABEL",  "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_GENS_LABEL",
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_CITIES_LABEL", "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_UNITS_LABEL",
+      "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_SUPPLY_LABEL", "LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_ARMY_LABEL"};
+  return kCaptions.count(tag) != 0;
+}
+
 bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* error) {
   std::u16string text = u"\uFEFF";
   const std::string labelFields = ";" + std::to_string(kQuestionButtonWidth) + ";30;Default;CENTRE";
+  const std::string captionFields =
+      ";" + std::to_string(kFigureCaptionWidth) + ";" + std::to_string(kFigureCaptionHeight) + ";Default";
   for (const Block& b : layout.blocks) {
-    text += plat::AnsiToWide("LUID_" + b.tag + (IsButtonLabel(b.tag) ? labelFields : ";400;30;Default") +
-                             "\r\n");
+    const std::string fields = IsButtonLabel(b.tag)     ? labelFields
+                               : IsFigureCaption(b.tag) ? captionFields
+                                                        : std::string(";400;30;Default");
+    text += plat::AnsiToWide("LUID_" + b.tag + fields + "\r\n");
     text += plat::AnsiToWide(b.text + "\r\n");
   }
   const std::string path = FILE_GetFileName(kLocalTextFileId);

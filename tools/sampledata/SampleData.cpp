@@ -96,6 +96,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteScriptedEventFiles,
       WriteDebriefFiles,
       WriteUlvoFiles,
+      WriteOtherVariantsCampaignMapFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -14,7 +14,10 @@
 #include "foundation/math/Date.h"
 #include "platform/FileSystem.h"
 #include "sampledata/MapLookFiles.h"
+#include "sampledata/MapPanelFiles.h"
+#include "sampledata/PalaceFiles.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -113,12 +116,19 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
     const std::string relative = o.name ? FILE_AddVariantFolder(o.name) : FILE_GetFileName(o.id);
     if (!SaveBitmap(*o.image, dir, relative.c_str())) return Fail(dir + "/" + relative, error);
   }
-  // The map music of the variant.
-  const char* const kMusic[] = {"Brask\\sound\\cmn\\music\\wrld2_bkgnd_track1.wav",
-                                "Brask\\sound\\cmn\\music\\wrld_bkgnd_track5.wav",
-                                "Brask\\sound\\cmn\\music\\bttl_bkgnd_track4.wav"};
+  // The map music: Pemra and Ozul loop three battle pieces of their own folder; for the other
+  // variants the Brask pieces are written (Irda's and Ulvo's lie outside the variant folders).
+  const bool bBattleMusic =
+      GAME_GetVariant() == EGameVariant::Pemra || GAME_GetVariant() == EGameVariant::Ozul;
+  const std::vector<std::string> kMusic =
+      bBattleMusic ? std::vector<std::string>{FILE_AddVariantFolder("sound\\cmn\\music\\bttl_bkgnd_track4.wav"),
+                                              FILE_AddVariantFolder("sound\\cmn\\music\\bttl_bkgnd_track7.wav"),
+                                              FILE_AddVariantFolder("sound\\cmn\\music\\bttl_bkgnd_track8.wav")}
+                   : std::vector<std::string>{"Brask\\sound\\cmn\\music\\wrld2_bkgnd_track1.wav",
+                                              "Brask\\sound\\cmn\\music\\wrld_bkgnd_track5.wav",
+                                              "Brask\\sound\\cmn\\music\\bttl_bkgnd_track4.wav"};
   double frequency = 196.0;
-  for (const char* music : kMusic) {
+  for (const std::string& music : kMusic) {
     ToneSpec tone;
     tone.frequency = frequency;
     tone.milliseconds = 1500;
@@ -183,10 +193,10 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   return ok || Fail("highway caches", error);
 }
 
-// The campaign screen's files under the build's own variant folder, or (bRoot) in the root
-// folders where Irda, which has no variant folder, reads them; the engagement battlefields only
-// once, with the variant's files.
-bool WriteCampaignScreenFiles(const std::string& dir, bool bRoot, std::string* error) {
+// The campaign screen's files of a variant (its folder word chosen by its game-flags bits, none
+// for Irda's root folders), with the engagement battlefields when asked.
+bool WriteCampaignScreenFiles(const std::string& dir, uint32_t variantBits, bool bBattlefields,
+                              std::string* error) {
   struct QuietLog {
     uint32_t old = g_nLogThreshold;
     QuietLog() { g_nLogThreshold = 101; }
@@ -196,20 +206,53 @@ bool WriteCampaignScreenFiles(const std::string& dir, bool bRoot, std::string* e
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  if (bRoot) g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
   const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
-                  (bRoot || WriteEngagementBattlefields(dir, error)) && WriteWorldScreenPictures(dir, error) &&
-                  WriteMapLookPictures(dir, error);
+                  (!bBattlefields || WriteEngagementBattlefields(dir, error)) &&
+                  WriteWorldScreenPictures(dir, error) && WriteMapLookPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;
 }
 
+uint32_t BuildVariantBits() {
+  const uint32_t flags = g_dwGameFlags;
+  g_dwGameFlags = 0;
+  GAME_SetBuildGameFlags();
+  const uint32_t bits = g_dwGameFlags & GAMEFLAG_ANY_VARIANT;
+  g_dwGameFlags = flags;
+  return bits;
+}
+
 }  // namespace
 
-bool WriteWorldMapFiles(const std::string& dir, std::string* error) { return WriteCampaignScreenFiles(dir, false, error); }
+bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
+  return WriteCampaignScreenFiles(dir, BuildVariantBits(), true, error);
+}
 
-bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error) { return WriteCampaignScreenFiles(dir, true, error); }
+bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error) {
+  return WriteCampaignScreenFiles(dir, 0, false, error);
+}
+
+bool WriteVariantCampaignMapFiles(const std::string& dir, uint32_t variantBits, std::string* error) {
+  if (!WriteCampaignScreenFiles(dir, variantBits, false, error)) return false;
+  const uint32_t flags = g_dwGameFlags;
+  g_dwGameFlags = (flags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
+  // The start campaign too: a new campaign and the first mission's debriefing begin from it.
+  bool ok = WritePalacePictures(dir, error) && WriteStartCampaignOfRunningVariant(dir, error);
+  for (const DialogPicture& pic : MapPanelPictures())
+    if (ok) ok = WritePicture(dir, pic, error);
+  g_dwGameFlags = flags;
+  return ok;
+}
+
+bool WriteOtherVariantsCampaignMapFiles(const std::string& dir, std::string* error) {
+  // Ulvo has no campaign map: its campaign goes from mission to mission, and its file table
+  // names none of the map's files.
+  for (const uint32_t bits : {GAMEFLAG_PEMRA, GAMEFLAG_OZUL})
+    if (!WriteVariantCampaignMapFiles(dir, bits, error)) return false;
+  return true;
+}
 
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
   // Every name the Brask tables give: field draws 1..15 and castle ids 0..38 (all others give
@@ -247,6 +290,12 @@ bool CopySampleBattlefield(const std::string& dir, const char* from, const std::
   };
   for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
     if (!copyFile(std::string("Brask/terrain/") + from + e, variant + "terrain/" + to + e)) return false;
+  // The Brask deployment screen's preview of the field, once the deployment's writer has drawn
+  // it: a field without one of its own shows the default field's.
+  const std::string preview = std::string("Brask/images/tctc/tctc_") + from + ".jpg";
+  if (variant == "Brask/" && std::filesystem::exists(PrepareSamplePath(dir, preview)) &&
+      !copyFile(preview, variant + "images/tctc/tctc_" + to + ".jpg"))
+    return false;
   return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
                   variant + "Images/bttl/mapdata/" + to + "Minimap.bmp");
 }

@@ -11,6 +11,7 @@
 // can give for an engagement is written as a copy of the sample open field or castle field.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sampledata {
@@ -27,6 +28,12 @@ constexpr int kSampleTerritoryCells[3][2] = {{55, 45}, {101, 58}, {150, 70}};
 bool WriteWorldMapFiles(const std::string& dir, std::string* error);
 // The campaign screen's files again in the root folders, where Irda reads them.
 bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error);
+// The campaign map of the variant of the game-flags bits (Pemra or Ozul) in its own folder:
+// the map files and caches as above (no battlefields), the map's panels, the palace and the
+// variant's start campaign.
+bool WriteVariantCampaignMapFiles(const std::string& dir, uint32_t variantBits, std::string* error);
+// The campaign maps of Pemra and Ozul.
+bool WriteOtherVariantsCampaignMapFiles(const std::string& dir, std::string* error);
 // The pictures and the music alone (no caches, no battlefields), named for the
 // running variant.
 bool WriteWorldMapPictures(const std::string& dir, std::string* error);

@@ -296,7 +296,10 @@ void SeeEveryHelp() {
 
 // The campaign map of the first sample slot's saved campaign, entered as the load dialog enters
 // it, with nothing over the map.
-std::string OpenMap(EGameVariant, ModePtr& mode) {
+std::string OpenMap(EGameVariant v, ModePtr& mode) {
+  // Ulvo's campaign goes from mission to mission: its load dialog and its battles lead to the
+  // mission screen, and its file table names none of the map's files.
+  if (v == EGameVariant::Ulvo) return "no screen of this variant leads to it";
   SeeEveryHelp();
   auto* pInfo = new CWorldInfo;
   pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
@@ -380,8 +383,20 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
   if (!Settle(*mode)) return "the palace never comes to rest";
   if (nTab == PALACE_TAB_MAIN) return "";
   const CDDSprite* pTab = pPalace->GetSprite(nTab);
-  if (!pTab || !pTab->IsVisible()) return "this palace has no such page";
-  ClickMode(*mode, pTab);
+  if (pTab && pTab->IsVisible()) {
+    ClickMode(*mode, pTab);
+    return Settle(*mode) ? "" : "the palace page never comes to rest";
+  }
+  // A page without a tab button (Pemra's technology tree) is reached by Tab from page to page:
+  // once round the ring without it, the palace has no such page.
+  constexpr int kMostPages = 16;
+  for (int i = 0; i < kMostPages && pPalace->GetDispatchPage() != nTab; ++i) {
+    Key(*mode, plat::VK_TAB);
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the palace stops";
+    if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
+  }
+  if (pPalace->GetDispatchPage() != nTab) return "this palace has no such page";
   return Settle(*mode) ? "" : "the palace page never comes to rest";
 }
 
@@ -523,6 +538,20 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   if (FAILED(hr)) return "the after-battle screen does not start";
   return Settle(*mode) ? "" : "the after-battle screen never comes to rest";
 }
+
+// The debriefing of the mission of the number, as the Ulvo menu's prompt starts it (the other
+// builds come to it from a story event after a mission); Irda and Ozul have none.
+std::string OpenDebriefing(EGameVariant v, ModePtr& mode, int32_t nMission) {
+  if (v == EGameVariant::Irda || v == EGameVariant::Ozul) return "this variant has no debriefing";
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  SeeEveryHelp();
+  if (auto* pMenu = dynamic_cast<CDDModeMenu*>(mode.get())) pMenu->m_nScenarioNumber = nMission;
+  mode->SignalModeChange(MODE_DEBRIEF);
+  return FollowModeChange(mode, "debriefing");
+}
+
+// A mission number past the campaign's thirty: no name picture, the default line.
+constexpr int32_t kUnnamedMission = 31;
 
 // The campaign of the first sample slot, as the load dialog reads it; null without one.
 CCampaignData* ReadFirstSavedCampaign() {
@@ -854,16 +883,9 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"campaign load screen",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
-    {"debriefing",
-     [](EGameVariant v, ModePtr& m) {
-       // The first mission's, as the Ulvo menu's prompt starts it for the number 1 (the other
-       // builds come to it from a story event after a mission).
-       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
-       SeeEveryHelp();
-       if (auto* pMenu = dynamic_cast<CDDModeMenu*>(m.get())) pMenu->m_nScenarioNumber = 1;
-       m->SignalModeChange(MODE_DEBRIEF);
-       return FollowModeChange(m, "debriefing");
-     }},
+    {"debriefing", [](EGameVariant v, ModePtr& m) { return OpenDebriefing(v, m, 1); }},
+    {"debriefing of an unnamed mission",
+     [](EGameVariant v, ModePtr& m) { return OpenDebriefing(v, m, kUnnamedMission); }},
     {"campaign selection",
      [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); }},
     {"mission",
