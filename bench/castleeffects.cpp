@@ -14,16 +14,13 @@
 #include "battle/DDModeBattle3D.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/OptionsInfo.h"
+#include "Turns.h"
 
 namespace {
 
 constexpr int kRain = 3;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 void SetEffects(COptionsInfo& o, bool bOn) {
   o.m_bFireEffects = o.m_bDustEffects = o.m_bPrecipitationEffects = o.m_bFog = bOn;

@@ -30,6 +30,7 @@
 #include "engine2d/text/FontManager.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
+#include "Turns.h"
 
 namespace {
 
@@ -120,22 +121,13 @@ void AddSets(CDDScene& scene) {
       new CDDImageSet(3, 1, 1, 200, 40, false, false, Picture(200, 40, IMGFMT_BGR24, 3), nullptr));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
 
 // Frames against memcpys of one frame's bytes, in turns with the first alternating.
 void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
   const size_t bytes = static_cast<size_t>(kWidth) * 3 * kHeight;
   std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
   std::vector<double> frames, copies, ratios;
-  auto timed = [](auto&& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  };
   auto frame = [&] { r.RenderScene(&scene); };
   auto copy = [&] {
     std::memcpy(to.data(), from.data(), bytes);
@@ -143,18 +135,10 @@ void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
   };
   bool frameFirst = true;
   for (auto _ : state) {
-    double f = 0, m = 0;
-    if (frameFirst) {
-      f = timed(frame);
-      m = timed(copy);
-    } else {
-      m = timed(copy);
-      f = timed(frame);
-    }
-    frames.push_back(f);
-    copies.push_back(m);
+    const auto [f, m] = bench::InTurns(frameFirst, frame, copy);
+    frames.push_back(f * 1e9);
+    copies.push_back(m * 1e9);
     ratios.push_back(f / m);
-    frameFirst = !frameFirst;
   }
   const double f = Median(frames);
   state.counters["x_memcpy"] = Median(ratios);
@@ -203,12 +187,6 @@ void BM_TextBlocks(benchmark::State& state) {
   scene.PrepareForRendering();
   CGameFont* pFont = FindOrLoadFont(g_FontManager, kFontID);
   std::vector<double> ours, single;
-  auto timed = [](auto&& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  };
   auto blockPath = [&] {
     for (CTextBlock* t : blocks) r.RenderTextBlock(t);
   };
@@ -233,18 +211,10 @@ void BM_TextBlocks(benchmark::State& state) {
   std::vector<double> ratios;
   bool blocksFirst = true;
   for (auto _ : state) {
-    double b = 0, g = 0;
-    if (blocksFirst) {
-      b = timed(blockPath);
-      g = timed(glyphPath);
-    } else {
-      g = timed(glyphPath);
-      b = timed(blockPath);
-    }
-    ours.push_back(b);
-    single.push_back(g);
+    const auto [b, g] = bench::InTurns(blocksFirst, blockPath, glyphPath);
+    ours.push_back(b * 1e9);
+    single.push_back(g * 1e9);
     ratios.push_back(b / g);
-    blocksFirst = !blocksFirst;
   }
   const double glyphs = 20.0 * std::char_traits<char16_t>::length(kText);
   state.counters["ns_per_glyph"] = Median(ours) / glyphs;

@@ -22,16 +22,14 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "Turns.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
 
 // The source format each style is drawn from: the alpha styles need a picture with alpha.
 int SourceFormatFor(int style, int destFormat) {
@@ -56,12 +54,6 @@ void BM_Draw(benchmark::State& state) {
   std::vector<uint8_t> dest(static_cast<size_t>(destPitch) * kHeight, 0x40);
   const float opacity = 0.5f;
   std::vector<uint8_t> copyFrom(dest.size(), 1), copyTo(dest.size(), 0);
-  auto timed = [](auto&& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  };
   HRESULT hr = S_OK;
   auto draw = [&] {
     hr = img.Draw(dest.data(), destFormat, destPitch, 0, 0, kWidth, kHeight, style, &opacity);
@@ -72,17 +64,9 @@ void BM_Draw(benchmark::State& state) {
     benchmark::DoNotOptimize(copyTo.data());
   };
   std::vector<double> ratios;
-  bool drawFirst = true;  // the order alternates, so neither side always finds warm caches
+  bool drawFirst = true;
   for (auto _ : state) {
-    double d = 0, m = 0;
-    if (drawFirst) {
-      d = timed(draw);
-      m = timed(copy);
-    } else {
-      m = timed(copy);
-      d = timed(draw);
-    }
-    drawFirst = !drawFirst;
+    const auto [d, m] = bench::InTurns(drawFirst, draw, copy);
     ratios.push_back(d / m);
     if (FAILED(hr)) {
       state.SkipWithError("draw refused");
@@ -257,27 +241,12 @@ void BM_VersusSdl(benchmark::State& state) {
     return;
   }
   std::vector<double> ourTimes, sdlTimes, ratios;
-  auto timed = [](auto&& draw) {
-    const auto t0 = std::chrono::steady_clock::now();
-    draw();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-        .count();
-  };
-  bool oursFirst = true;  // the order alternates, so neither side always finds warm caches
+  bool oursFirst = true;
   for (auto _ : state) {
-    double o = 0, t = 0;
-    if (oursFirst) {
-      o = timed(ours);
-      t = timed(theirs);
-    } else {
-      t = timed(theirs);
-      o = timed(ours);
-    }
-    ourTimes.push_back(o);
-    sdlTimes.push_back(t);
+    const auto [o, t] = bench::InTurns(oursFirst, ours, theirs);
+    ourTimes.push_back(o * 1e6);
+    sdlTimes.push_back(t * 1e6);
     ratios.push_back(t > 0 ? o / t : 0);
-    oursFirst = !oursFirst;
   }
   SDL_FreeSurface(destSurf);
   state.counters["ours_us"] = Median(ourTimes);

@@ -28,17 +28,14 @@
 #include "sampledata/WorldScreenFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "Turns.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
 
 constexpr int kViewWidth = 1024, kViewHeight = 577;  // the map's view above the interface bar
 constexpr double kPeriodSeconds = 1.0 / 60.0;

@@ -24,6 +24,7 @@
 #include "foundation/path/Graph.h"
 #include "foundation/path/PathFinder.h"
 #include "foundation/path/PathMapInformation.h"
+#include "Turns.h"
 
 namespace {
 
@@ -57,33 +58,7 @@ CPathMapInformation& CampaignMap() {
 const CPoint2i kCornerFrom(1, 1);
 const CPoint2i kCornerTo(342, 202);
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Runs ours and the peer's once each, in the order `oursFirst` gives, and answers their wall
-// times in seconds.
-template <class Ours, class Peer>
-std::pair<double, double> InTurns(bool oursFirst, Ours&& ours, Peer&& peer) {
-  auto timed = [](auto&& work) {
-    const auto t0 = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-  };
-  double o = 0, p = 0;
-  if (oursFirst) {
-    o = timed(ours);
-    p = timed(peer);
-  } else {
-    p = timed(peer);
-    o = timed(ours);
-  }
-  return {o, p};
-}
+using bench::Median;
 
 // 1,000 pairs of passable cell centres.
 const std::vector<std::pair<CPoint2i, CPoint2i>>& RandomPairs() {
@@ -303,10 +278,9 @@ void GridVersusFlat(benchmark::State& state, const std::vector<std::pair<CPoint2
     next = (next + 1) % queries.size();
     route.RemoveAll();
     bool ok = false, flatOk = false;
-    const auto [o, p] = InTurns(
+    const auto [o, p] = bench::InTurns(
         oursFirst, [&] { ok = finder.FindPath(from, to, false, &route, &map, budget, nullptr); },
         [&] { flatOk = peer.Find(grid, from, to, budget, flatRoute); });
-    oursFirst = !oursFirst;
     state.SetIterationTime(o);
     ours.push_back(o * 1e6);
     flat.push_back(p * 1e6);
@@ -430,10 +404,9 @@ void BM_CostFlood(benchmark::State& state) {
   bool oursFirst = true;
   for (auto _ : state) {
     CUIntMap table;
-    const auto [o, p] = InTurns(
+    const auto [o, p] = bench::InTurns(
         oursFirst, [&] { finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr); },
         [&] { reached = peer.Flood(grid, kFloodCentre); });
-    oursFirst = !oursFirst;
     state.SetIterationTime(o);
     ratios.push_back(o / p);
     entries = table.m_mapValues.size();
@@ -567,10 +540,9 @@ void BM_GraphShortestPath(benchmark::State& state) {
     bool ok = false;
     double best = 0;
     int vertices = 0;
-    const auto [o, p] = InTurns(
+    const auto [o, p] = bench::InTurns(
         oursFirst, [&] { ok = graph.GetPath(a, b, path, static_cast<int>(state.range(0))); },
         [&] { best = PlainDijkstra(plain, a - 1, b - 1, vertices); });
-    oursFirst = !oursFirst;
     state.SetIterationTime(o);
     ratios.push_back(o / p);
     if (!ok) {

@@ -21,6 +21,7 @@
 #include "foundation/containers/IntList.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "Turns.h"
 
 namespace {
 
@@ -133,11 +134,7 @@ double SecondsOf(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
 
 // Each iteration: a changed frame presented by the renderer, by glDrawPixels and by the
 // texture upload, each on a frame changed anew and timed apart, the first of the three taking

@@ -22,6 +22,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/WrldMapLoader.h"
+#include "Turns.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ void TableBySearchingEach(CWrldMapLoader& loader, CPathMapInformation& map,
   }
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
 
 // The whole land table as the loader builds it (progress lines, the result picture and the
 // cache file included) against the yardstick, which only computes the entries: the two take
