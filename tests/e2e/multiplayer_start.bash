@@ -103,7 +103,7 @@ MENU_BUTTON=112,80,30      # the rested last menu button, at (332, 654)
 FAREWELL=43,42,40          # the farewell stone, at (20, 20)
 READY=40,170,60            # a lobby's ready light, clear of its tick: the Ready button's (699, 724), a row's (753, y)
 NOT_READY=170,40,40        # and before Ready: only the lobby has the light
-CREATE_FIELD=106,128,63    # the create-game screen's battlefield picture, at (500, 250)
+CREATE_FIELD=99,124,61     # the create-game screen's battlefield pictures: the fourth, at (500, 250)
 SESSION_ROW=400x24+20+148  # the first session the connect screen lists
 
 # The host creates the game on the create-game screen; the other searches on the connect screen,
