@@ -29,6 +29,7 @@
 #include "sampledata/SampleData.h"
 #include "shell/GameFlags.h"
 #include "units/FiringTable.h"
+#include "TemporarySampleSet.h"
 
 namespace {
 
@@ -44,28 +45,10 @@ double ThreadCpuMs() {
 }
 
 // The sample data set, written once per run into a temporary folder that becomes the working
-// folder (the game reads its data from there). The path lives at namespace scope so that it
-// outlives the exit handler that removes the folder.
-std::string g_strBenchDataDir;
-
+// folder (the game reads its data from there), under the build's own game flags.
 const std::string& DataDir() {
-  static const bool bWritten = [] {
-    GAME_SetBuildGameFlags();
-    // One folder per process, so two benchmark runs side by side do not remove each other's set.
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("dravolen-bench-battle-" + std::to_string(getpid()));
-    std::filesystem::remove_all(path);
-    std::string error;
-    if (!sampledata::WriteSampleData(path.string(), &error)) return false;
-    g_strBenchDataDir = path.string();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_strBenchDataDir, ec);
-    });
-    return true;
-  }();
-  static const std::string kNone;
-  return bWritten ? g_strBenchDataDir : kNone;
+  static const std::string& dir = (GAME_SetBuildGameFlags(), bench::TemporarySampleSet("battle"));
+  return dir;
 }
 
 // Four computer armies, two against two, with all 12 general slots of the formation filled.

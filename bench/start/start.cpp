@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "sampledata/SampleData.h"
+#include "../TemporarySampleSet.h"
 
 extern char** environ;
 
@@ -31,29 +31,8 @@ double NowMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Kept at namespace scope for the exit handler that removes the folder.
-std::string g_strSetDir;
-
 // The sample set, written on first use and removed at the end of the run; "" when it failed.
-const std::string& SampleSet() {
-  static const bool bWritten = [] {
-    g_strSetDir = (std::filesystem::temp_directory_path() /
-                   ("dravolen-bench-start-" + std::to_string(getpid())))
-                      .string();
-    std::string error;
-    if (!sampledata::WriteSampleData(g_strSetDir, &error)) {
-      std::fprintf(stderr, "sample data: %s\n", error.c_str());
-      return false;
-    }
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_strSetDir, ec);
-    });
-    return true;
-  }();
-  static const std::string kNone;
-  return bWritten ? g_strSetDir : kNone;
-}
+const std::string& SampleSet() { return bench::TemporarySampleSet("start"); }
 
 struct SRun {
   double dFrameMs = 0;  // from the start of the process
