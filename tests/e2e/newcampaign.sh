@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start_game 240
 
-PANEL=43,31,24       # inside the first campaign panel
-PANEL3=54,40,29      # inside the third, at the same height
+PANEL=213,162,117    # the first campaign panel's picture, its sky at dawn
+PANEL3=186,212,235   # the third's, its sky by day, at the same height
 MAP_LAND=90,120,60   # the nation choice's campaign map
 HELP=202,181,134     # the campaign map's first help page
 

@@ -201,6 +201,42 @@ TEST_F(CampaignRoadTest, PanelsSlideDownOneAfterAnotherAndRestSideBySide) {
   EXPECT_EQ(NextMode(*menu), -1);
 }
 
+// The layout gives the panels no text: a player tells the campaigns apart by their pictures, so
+// each panel's picture carries its title, and its lit and pressed cells show the state.
+TEST_F(CampaignRoadTest, EachPanelsPictureCarriesItsTitleAndShowsWhenLitOrPressed) {
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  std::vector<uint64_t> titleHashes;
+  for (int i = 0; i < CMENU_PANEL_COUNT; ++i) {
+    const CDDSprite* panel = menu->m_pScene->GetSprite(CMENU_FIRST_PANEL + i);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_pImageSet, nullptr);
+    const CMyImage& img = *panel->m_pImageSet->m_pImage;
+    const int w = panel->m_nWidth, h = panel->m_nHeight;
+    ASSERT_EQ(img.m_nWidth, 3 * w) << i;
+    // The band under the top of the frame: light letters on the dark leather.
+    int letters = 0;
+    uint64_t hash = 0;
+    for (int y = h / 20; y < h / 4; ++y)
+      for (int x = w / 10; x < w - w / 10; ++x) {
+        const uint32_t c = img.GetPixelColor(x, y);
+        if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170) ++letters;
+        hash = hash * 1099511628211ull + c;
+      }
+    EXPECT_GT(letters, 300) << "panel " << i << " has no title";
+    titleHashes.push_back(hash);
+    // The lit and the pressed cell are not the plain one.
+    for (int column = 1; column < 3; ++column) {
+      int differing = 0;
+      for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4)
+          differing += img.GetPixelColor(x, y) != img.GetPixelColor(column * w + x, y);
+      EXPECT_GT(differing, w * h / 32) << "panel " << i << " column " << column;
+    }
+  }
+  EXPECT_NE(titleHashes[0], titleHashes[1]);
+  EXPECT_NE(titleHashes[1], titleHashes[2]);
+}
+
 TEST_F(CampaignRoadTest, ReleaseOverPanelJChoosesCampaignJOnceThePanelsHaveLeft) {
   for (int j = 1; j <= 3; ++j) {
     std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);

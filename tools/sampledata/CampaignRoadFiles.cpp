@@ -54,15 +54,63 @@ bool WriteNationChoiceBackground(const std::string& dir, std::string* error) {
   return true;
 }
 
+// The campaign selection's three panels, each a framed picture of its campaign under its title:
+// the layout gives them no text of their own, so what a player reads on a panel is in its
+// picture. Cells: plain, under the mouse (lit), pressed (shaded).
+bool WriteCampaignPanels(const std::string& dir, std::string* error) {
+  static const char* const kTitles[3] = {"The Rise\nof the Houses", "The Years\nof War", "The Last\nCrown"};
+  static const char* const kOrdinals[3] = {"First campaign", "Second campaign", "Third campaign"};
+  constexpr int kWidth = 320, kHeight = 580;
+  for (int i = 0; i < 3; ++i) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\menu\\Menu_CampaignPopuppanel%d.bmp", i + 1);
+    const std::string path = PrepareSamplePath(dir, RoadV(rel));
+    CMyImage canvas;
+    if (!MakeCanvas(canvas, kWidth * 3, kHeight)) {
+      if (error) *error = path;
+      return false;
+    }
+    CPaint paint(canvas);
+    const uint32_t seed = SeedOfName(std::string("Menu_CampaignPopuppanel") + char('1' + i));
+    for (int column = 0; column < 3; ++column) {
+      const int left = column * kWidth;
+      const CRect2i cell(left, 0, left + kWidth, kHeight);
+      DrawInterfaceCell(paint, path, PictureKind::Panel, cell, column, 0, 3, seed, 0);
+      TextStyle title;
+      title.face = Face::SerifBold;
+      title.size = 30;
+      title.colour = palette::kGoldLight;
+      title.shadow = true;
+      paint.TextCentred(CRect2i(left + 20, 30, left + kWidth - 20, 120), kTitles[i], title);
+      const CRect2i view(left + 30, 140, left + kWidth - 30, 440);
+      PaintLandscape(paint, view, seed, i);
+      paint.GoldFrame(view, 4);
+      TextStyle ordinal;
+      ordinal.face = Face::Serif;
+      ordinal.size = 20;
+      ordinal.colour = palette::kParchmentLight;
+      paint.TextCentred(CRect2i(left + 20, 460, left + kWidth - 20, 500), kOrdinals[i], ordinal);
+      if (column == 0) continue;
+      const uint32_t veil = column == 1 ? palette::kGoldLight : palette::kShadow;
+      const double weight = column == 1 ? 0.14 : 0.3;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = left; x < left + kWidth; ++x) paint.Blend(x, y, veil, weight);
+    }
+    if (FAILED(canvas.Save(path.c_str()))) {
+      if (error) *error = path;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
-  // Three panels side by side with 10 pixels between them fit the screen's width; they end above
-  // the description pop-up. Their cells: plain, under the mouse, pressed.
+  // Three panels 320 x 580 side by side with 10 pixels between them fit the screen's width; they
+  // end above the description pop-up.
+  if (!WriteCampaignPanels(dir, error)) return false;
   std::vector<DialogPicture> pictures = {
-      {RoadV("images\\menu\\Menu_CampaignPopuppanel1.bmp"), 320, 580, 3, 1, false},
-      {RoadV("images\\menu\\Menu_CampaignPopuppanel2.bmp"), 320, 580, 3, 1, false},
-      {RoadV("images\\menu\\Menu_CampaignPopuppanel3.bmp"), 320, 580, 3, 1, false},
       // Ends left of the Return button at 880.
       {RoadV("images\\menu\\Menu_DescriptionPopup.BMP"), 820, 140, 1, 1, true},
       // Irda's panels, one cell each and side by side without a gap: they carry their OK buttons
