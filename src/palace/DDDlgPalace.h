@@ -340,6 +340,12 @@ class CDDDlgPalace : public CDDDialog {
   CDDSprite* ListPanelSpriteAt(const CPoint2i& pt);
   // The base of the city rows the current set and sub-set show.
   int32_t CityRowBase() const;
+  // A castle's five row buttons (one per set and sub-set) and the text blocks of every set's
+  // columns, made once; answers the row of the current set and sub-set.
+  CDDSprite* CreateCityRow(CCastle* pCastle);
+  // Writes and places the columns of one set (1 .. 3; sets 2 and 3 by the current sub-set) of the
+  // castle's row at the row's y, or hides them.
+  void FillCityColumns(int32_t nSet, bool bShow, CCastle* pCastle, int32_t y);
 
   // ---- Main page and transfers (DDDlgPalaceMainPage.cpp) ----
   void InitPlayersInfoImagesAndSprites();

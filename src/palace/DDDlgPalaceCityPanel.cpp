@@ -1,7 +1,9 @@
 // The city list's panel: its set and sub-set tabs, the count, the column headers that sort the
 // list, the two arrows and the OK button that carries out the page's action for the selected
 // persons and the selected city.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -11,6 +13,8 @@
 #include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "palace/DDDlgPalace.h"
+#include "persons/Person.h"
+#include "shell/NameLookup.h"
 #include "palace/DDDlgPalaceText.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -303,4 +307,150 @@ void CDDDlgPalace::ShowCityOkButton(bool bShow) {
   const int32_t nTab = GetActiveModeTab();
   const bool bPage = nTab == PALACE_TAB_MAIN || nTab == PALACE_TAB_GOVERNOR;
   pOk->SetVisible(bShow && bPage && !m_lstSelectedCastleIDs.IsEmpty() && !m_lstSelectedPersonIDs.IsEmpty());
+}
+
+namespace {
+
+// The text blocks of a castle's row: base + castle id. The first set's header names the city, but
+// the set lists no block for it; the name stands there from a base of its own.
+constexpr int32_t kCityNameSet1 = 120708;
+constexpr int32_t kGovernorPortrait = 969086;
+constexpr int32_t kGovernorName = 121209;
+constexpr int32_t kCastlePersons = 122211;
+constexpr int32_t kCastleFacilities = 123213;
+// Sets 2 and 3: per sub-set the name block, then one block per value header.
+struct CityValueColumns {
+  int32_t nSet, nSubSet;
+  int32_t nName;
+  int32_t nNameHeader;
+  int32_t anValue[5];
+  int32_t anHeader[5];
+  int32_t anKind[5];
+  int32_t nValues;
+  bool bStock;
+};
+constexpr CityValueColumns kValueColumns[] = {
+    {2, 1, 123715, 7808635, {124216, 124717, 125218, 125719, 126220}, {7808636, 7808637, 7808638, 7808639, 7808640},
+     {0, 1, 3, 2, 4}, 5, false},
+    {2, 2, 126722, 7808642, {127223, 127724, 128225, 128726, 129227}, {7808643, 7808644, 7808645, 7808646, 7808647},
+     {0, 1, 3, 2, 4}, 5, true},
+    {3, 1, 129730, 7808650, {130231}, {7808651}, {5}, 1, false},
+    {3, 2, 130733, 7808653, {131234}, {7808654}, {5}, 1, true},
+};
+constexpr int32_t kSetRowBases[3][2] = {{kRowBaseSet1, kRowBaseSet1},
+                                        {kRowBaseSet2Sub1, kRowBaseSet2Sub2},
+                                        {kRowBaseSet3Sub1, kRowBaseSet3Sub2}};
+
+std::u16string CityNumber(int32_t n) { return palace_text::Format("%d", n); }
+
+std::u16string CityPair(int32_t a, int32_t b) {
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%d/%d", a, b);
+  return palace_text::Widen(sz);
+}
+
+}  // namespace
+
+CDDSprite* CDDDlgPalace::CreateCityRow(CCastle* pCastle) {
+  if (!pCastle) return nullptr;
+  CDDImageSet* pCells = GetImageSet(22);
+  if (!pCells)
+    pCells = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(), 22, 1, 3, true);
+  const int32_t nCastle = pCastle->m_nID;
+  for (int32_t nBase : {kRowBaseSet1, kRowBaseSet2Sub1, kRowBaseSet2Sub2, kRowBaseSet3Sub1, kRowBaseSet3Sub2}) {
+    if (GetSprite(nBase + nCastle)) continue;
+    CDDSprite* pRow = NewRolloverCmb1(pCells, nBase + nCastle, 0, 0, 1205, false, CPoint2i(0, 0));
+    if (!pRow) continue;
+    pRow->SetVisible(false);
+    if (nBase == kRowBaseSet1)
+      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_PALACE_CITY_MENUITEM"))
+        SetSpriteTooltip(pRow, pTip, 2, 744);
+  }
+  auto text = [&](int32_t nID, int32_t nFont) {
+    if (GetTextBlock(nID)) return;
+    if (CTextBlock* p = NewTextBlock(nID, nFont, u"", CPoint2i(0, 0))) {
+      p->m_nZ = PALACE_LIST_TEXT_LAYER;
+      SetCityTextHidden(p, true);
+    }
+  };
+  text(kCityNameSet1 + nCastle, 0);
+  text(kGovernorName + nCastle, 0);
+  text(kCastlePersons + nCastle, 28);
+  text(kCastleFacilities + nCastle, 28);
+  CPerson* pGovernor = pCastle->GetGovernor(false);
+  if (pGovernor && !GetSprite(kGovernorPortrait + nCastle))
+    if (CDDSprite* pTiny = NewSprite2(GetImageSet(LoadTinyPortrait(pGovernor)), kGovernorPortrait + nCastle, 0, 0, 32667)) {
+      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))
+        SetSpriteTooltip(pTiny, pTip, 2, 744);
+      pTiny->SetVisible(false);
+    }
+  for (const CityValueColumns& c : kValueColumns) {
+    text(c.nName + nCastle, 0);
+    for (int32_t k = 0; k < c.nValues; ++k) text(c.anValue[k] + nCastle, 28);
+  }
+  return GetSprite(CityRowBase() + nCastle);
+}
+
+void CDDDlgPalace::FillCityColumns(int32_t nSet, bool bShow, CCastle* pCastle, int32_t y) {
+  if (!pCastle || nSet < 1 || nSet > 3) return;
+  const int32_t nCastle = pCastle->m_nID;
+  // The rows of the set that the list does not show now stay hidden.
+  const int32_t nSub = nSet == 1 ? 1 : m_nCitySubSet;
+  for (int32_t s = 0; s < 2; ++s)
+    if (!bShow || s + 1 != nSub || nSet != m_nCitySet)
+      if (CDDSprite* pRow = GetSprite(kSetRowBases[nSet - 1][s] + nCastle))
+        if (pRow != GetSprite(CityRowBase() + nCastle)) pRow->SetVisible(false);
+  // Another nation's castle shows its name and governor only.
+  const bool bOwn = m_pPlayerNation && pCastle->m_pNation == m_pPlayerNation;
+  const CTextBlock* pNameText = TextOfIndex(GAME_GetCityDisplayName(pCastle->GetName()));
+  const std::u16string strName = pNameText ? std::u16string(pNameText->GetText()) : std::u16string();
+  // The name starts inside the row's plate, which begins right of its header.
+  auto NameIndent = [&](int32_t nHeader, int32_t nID) {
+    const CDDSprite* pHeader = GetSprite(nHeader);
+    const CDDSprite* pRow = GetSprite(CityRowBase() + nID);
+    return pHeader && pRow ? std::max(0, pRow->m_nX + 4 - (pHeader->m_nX + 3)) : 0;
+  };
+  auto put = [&](int32_t nID, int32_t nHeader, const std::u16string& str, int32_t nIndent, bool bVisible) {
+    CTextBlock* p = GetTextBlock(nID);
+    if (!p) return;
+    const CDDSprite* pHeader = GetSprite(nHeader);
+    if (bVisible && pHeader) {
+      p->SetText(str.c_str());
+      p->m_nX = pHeader->m_nX + 3 + nIndent;
+      p->m_nY = y + 3;
+      GAME_FitTextToWidth(p, pHeader->m_nWidth - 6 - nIndent, -1, 1);
+    }
+    SetCityTextHidden(p, !(bVisible && pHeader));
+  };
+  if (nSet == 1) {
+    CPerson* pGovernor = pCastle->GetGovernor(false);
+    CDDSprite* pTiny = GetSprite(kGovernorPortrait + nCastle);
+    const CDDSprite* pGovernorHeader = GetSprite(7808631);
+    if (pTiny) {
+      if (bShow && pGovernorHeader) pTiny->SetPosition(pGovernorHeader->m_nX + 2, y + 1, false);
+      pTiny->SetVisible(bShow && pGovernor && pGovernorHeader);
+    }
+    put(kCityNameSet1 + nCastle, 7808630, strName, NameIndent(7808630, nCastle), bShow);
+    put(kGovernorName + nCastle, 7808631, pGovernor ? std::u16string(pGovernor->GetDisplayName()) : std::u16string(), pTiny ? 20 : 0, bShow);
+    const int32_t nPersons = static_cast<int32_t>(pCastle->m_personList.m_lstPersons.size());
+    put(kCastlePersons + nCastle, 7808632, bOwn ? CityNumber(nPersons) : u"?", 0, bShow);
+    put(kCastleFacilities + nCastle, 7808633,
+        bOwn ? CityPair(pCastle->CountBuiltFacilities(-1, 1), pCastle->GetSizeClass()) : u"?", 0, bShow);
+    return;
+  }
+  for (const CityValueColumns& c : kValueColumns) {
+    if (c.nSet != nSet) continue;
+    const bool bVisible = bShow && c.nSubSet == m_nCitySubSet;
+    put(c.nName + nCastle, c.nNameHeader, strName, NameIndent(c.nNameHeader, nCastle), bVisible);
+    for (int32_t k = 0; k < c.nValues; ++k) {
+      const int32_t nKind = c.anKind[k];
+      std::u16string str = u"?";
+      if (bOwn && c.bStock)
+        str = CityPair(pCastle->GetResourceAmount(nKind), pCastle->GetResourceCapacity(nKind, true));
+      else if (bOwn)
+        str = CityNumber(pCastle->GetBaseProduction(nKind) + pCastle->GetProduction(nKind) +
+                         pCastle->GetFacilityBonus(nKind));
+      put(c.anValue[k] + nCastle, c.anHeader[k], str, 0, bVisible);
+    }
+  }
 }

@@ -2,7 +2,9 @@
 // positions, the person and city lists (gathering, sorting, rows), the nation summary, hiding
 // and rebuilding the active page, and the page switchers.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -17,6 +19,7 @@
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 
 namespace {
 
@@ -377,12 +380,48 @@ void CDDDlgPalace::BuildCityList(int32_t nSortKey) {
     const int32_t nID = m_eMapViewMode == 3 ? m_nFocusCastleID : m_nSelectedCastleID;
     if (CCastle* pCastle = pCampaign->m_castleList.FindByID(nID)) m_listCities.m_lstCastles.push_back(pCastle);
   }
-  // By name; the other sort keys come with the city list's columns.
-  const bool bDescending = m_abCitySortDirection[0];
-  m_listCities.m_lstCastles.sort([bDescending](const CCastle* a, const CCastle* b) {
-    return bDescending ? a->m_nID > b->m_nID : a->m_nID < b->m_nID;
-  });
   m_nCitySortKey = nSortKey >= 1 && nSortKey <= 17 ? nSortKey : 0;
+  // A key's direction flag true gives its first order: names Z to A, figures largest first.
+  const bool bFirstOrder = m_abCitySortDirection[m_nCitySortKey];
+  const int32_t nKey = m_nCitySortKey;
+  auto nameOf = [](const CCastle* c) {
+    const CTextBlock* p = TextOfIndex(GAME_GetCityDisplayName(c->GetName()));
+    return p ? std::u16string(p->GetText()) : std::u16string();
+  };
+  auto governorOf = [](const CCastle* c) {
+    CPerson* p = c->GetGovernor(false);
+    return p ? std::u16string(p->GetDisplayName()) : std::u16string();
+  };
+  // The value of a figure key; the kinds run heavy infantry, light infantry, archers, cavalry,
+  // riflemen as the headers do.
+  auto figureOf = [nKey](const CCastle* c) -> int64_t {
+    static const int32_t kKinds[5] = {0, 1, 3, 2, 4};
+    auto production = [c](int32_t nKind) {
+      return int64_t{c->GetBaseProduction(nKind)} + c->GetProduction(nKind) + c->GetFacilityBonus(nKind);
+    };
+    switch (nKey) {
+      case 2: return c->m_dwFlags;
+      case 3: return static_cast<int64_t>(c->m_personList.m_lstPersons.size());
+      case 4: return c->GetTotalTroops(false);
+      case 5: return c->CountBuiltFacilities(-1, 1);
+      case 6: return production(5);
+      case 12: return c->GetResourceAmount(5);
+      default:
+        if (nKey >= 7 && nKey <= 11) return production(kKinds[nKey - 7]);
+        if (nKey >= 13 && nKey <= 17) return c->GetResourceAmount(kKinds[nKey - 13]);
+        return 0;
+    }
+  };
+  // Equal keys keep the castles' id order.
+  m_listCities.m_lstCastles.sort([](const CCastle* a, const CCastle* b) { return a->m_nID < b->m_nID; });
+  m_listCities.m_lstCastles.sort([&](const CCastle* a, const CCastle* b) {
+    if (nKey == 0 || nKey == 1) {
+      const std::u16string x = nKey == 0 ? nameOf(a) : governorOf(a), y = nKey == 0 ? nameOf(b) : governorOf(b);
+      return bFirstOrder ? y < x : x < y;
+    }
+    const int64_t x = figureOf(a), y = figureOf(b);
+    return bFirstOrder ? y < x : x < y;
+  });
 }
 
 void CDDDlgPalace::FillCityListRows(bool bShow) {
@@ -397,12 +436,16 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
     const int32_t nID = pCastle->m_nID + CityRowBase();
     CDDSprite* pRow = GetSprite(nID);
+    if (!pRow) pRow = CreateCityRow(pCastle);
     if (!pRow) pRow = NewSprite2(pRowSet, nID, kCityRowsX, kCityRowsY, 1205);
     if (!pRow) continue;
     pRow->SetColumn(m_lstSelectedCastleIDs.Contains(pCastle->m_nID) ? 2 : 0);
     const int32_t nVisibleRow = i - nFirst;
     pRow->SetPosition(kCityRowsX, yFirst + nVisibleRow * std::max(1, pRow->m_nHeight), false);
-    pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS);
+    const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS;
+    pRow->SetVisible(bVisible);
+    for (int32_t nSet = 1; nSet <= 3; ++nSet)
+      FillCityColumns(nSet, bVisible && nSet == m_nCitySet, pCastle, pRow->m_nY);
     ++i;
   }
   ShowCityOkButton(bShow);

@@ -26,11 +26,13 @@
 #include "nations/WrldInfluenceMap.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
+#include "palace/DDDlgPalaceText.h"
 #include "platform/FileSystem.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WorldMapTestSupport.h"
@@ -330,6 +332,57 @@ TEST_F(PalaceTest, TheCityListScrollsToItsLastRowsWhateverThePersonList) {
   EXPECT_TRUE(p.ClampListRows());
   // Ten rows show: the last first row is 30 - 10, so the last cities can be reached.
   EXPECT_EQ(p.m_nFirstCityRow, 20);
+}
+
+// A player reads each city's row: its name, governor, persons and facilities; the Economy tab
+// shows what it produces, the list in the order of the header clicked.
+TEST_F(PalaceTest, TheCityRowsShowEachCitysFiguresAndSortByTheirHeaders) {
+  constexpr int32_t kName = 120708, kGovernor = 121209, kPersons = 122211, kHeavyInfantry = 124216;
+  CDDDlgPalace& p = Palace();
+  p.HideCurrentPage(true, true);
+  (void)p.EnterPage(PALACE_TAB_GOVERNOR);
+  Frame(p, 16);
+  std::vector<const CCastle*> rows(p.m_listCities.m_lstCastles.begin(), p.m_listCities.m_lstCastles.end());
+  ASSERT_GE(rows.size(), 2u);
+  auto text = [&](int32_t nID) -> std::u16string {
+    const CTextBlock* b = p.GetTextBlock(nID);
+    return b && !(b->m_dwFlags & RF_HIDDEN) ? std::u16string(b->GetText()) : u"(hidden)";
+  };
+  auto nameOf = [](const CCastle* c) {
+    return std::u16string(CDDDlgPalace::TextOfIndex(GAME_GetCityDisplayName(c->GetName()))->GetText());
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CCastle* c = rows[i];
+    EXPECT_EQ(text(kName + c->m_nID), nameOf(c));
+    if (i > 0) {
+      EXPECT_LT(nameOf(rows[i - 1]), nameOf(c)) << "A to Z";
+    }
+    CPerson* pGovernor = c->GetGovernor(false);
+    ASSERT_NE(pGovernor, nullptr);
+    // The name as far as the column holds it.
+    std::u16string shown = text(kGovernor + c->m_nID);
+    if (!shown.empty() && shown.back() == u'.') shown.pop_back();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(std::u16string(pGovernor->GetDisplayName()).rfind(shown, 0), 0u) << "governor of " << c->m_nID;
+    EXPECT_EQ(text(kPersons + c->m_nID), palace_text::Format("%d", static_cast<int32_t>(c->m_personList.m_lstPersons.size())));
+    EXPECT_EQ(text(kHeavyInfantry + c->m_nID), u"(hidden)");
+  }
+  // The Economy tab: names again and the production of heavy infantry; the first set hidden.
+  const CPoint2i economy = Centre(p, 7808619);
+  Down(p, economy);
+  Up(p, economy);
+  for (const CCastle* c : rows) {
+    EXPECT_EQ(text(kName + c->m_nID), u"(hidden)");
+    EXPECT_EQ(text(123715 + c->m_nID), nameOf(c));
+    EXPECT_EQ(text(kHeavyInfantry + c->m_nID),
+              palace_text::Format("%d", c->GetBaseProduction(0) + c->GetProduction(0) + c->GetFacilityBonus(0)));
+  }
+  // Sorted by persons, most first; equal counts keep the castles' order.
+  p.BuildCityList(3);
+  std::vector<const CCastle*> sorted(p.m_listCities.m_lstCastles.begin(), p.m_listCities.m_lstCastles.end());
+  ASSERT_EQ(sorted.size(), rows.size());
+  for (size_t i = 1; i < sorted.size(); ++i)
+    EXPECT_GE(sorted[i - 1]->m_personList.m_lstPersons.size(), sorted[i]->m_personList.m_lstPersons.size());
 }
 
 TEST_F(PalaceTest, ClickingATabEntersItsPageAndTheActiveTabAgainReEntersIt) {
