@@ -81,8 +81,10 @@ void CDDDlgPalace::InitNationStrip() {
     CDDImageSet* pSet = GetImageSet(nSetID);
     if (!pSet) pSet = NewImageSet(FILE_AddVariantFolder(szPath).c_str(), nSetID, 1, 3, true);
     const int32_t xHere = nIndex < kStripFlags ? x : xSeventh;
+    // Over the page's panel, as the castle and army rows are: at the panel's own depth the
+    // strip showed no flag at all.
     CDDRolloverCmdBtn* pFlag =
-        NewRolloverCmb1(pSet, PALACE_BASE_NATION_FLAG + pNation->m_nID, xHere, y, 1, true, CPoint2i(0, 0));
+        NewRolloverCmb1(pSet, PALACE_BASE_NATION_FLAG + pNation->m_nID, xHere, y, 1205, true, CPoint2i(0, 0));
     if (!pFlag) continue;
     pFlag->SetVisible(false);
     if (nIndex < kStripFlags) {

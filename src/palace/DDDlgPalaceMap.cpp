@@ -119,6 +119,11 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
         // One caption for both states, owned by the button.
         pBtn->m_pNormalCaption = pCaption;
         pBtn->m_pPressedCaption = pCaption;
+        // Drawn from the start: the first view is shown pressed by its column alone, and a
+        // button that never went through a press or a roll-over showed no word.
+        pBtn->m_pCaption = pCaption;
+        pCaption->m_nX = 3;
+        pCaption->m_nY = 0;
         pBtn->SetCaptionOffset(CPoint2i(3, 0));
       }
       x = bx + pBtn->m_nWidth;

@@ -385,6 +385,37 @@ TEST_F(PalaceTest, TheCityRowsShowEachCitysFiguresAndSortByTheirHeaders) {
     EXPECT_GE(sorted[i - 1]->m_personList.m_lstPersons.size(), sorted[i]->m_personList.m_lstPersons.size());
 }
 
+// What the opening page shows: the map views' words (the first view shown pressed from the
+// start), the flags of the messenger page's strip over its panel, and the return button's word.
+TEST_F(PalaceTest, TheOpeningPageShowsTheViewsWordsTheFlagStripAndTheReturnButtonsWord) {
+  CDDDlgPalace& p = Palace();
+  const CDDSprite* pNation = p.GetSprite(PALACE_BTN_VIEW_NATION);
+  ASSERT_NE(pNation, nullptr);
+  EXPECT_EQ(pNation->GetColumn(), 2);
+  ASSERT_NE(pNation->GetCaption(), nullptr) << "the pressed first view has no word";
+  EXPECT_FALSE(std::u16string(pNation->GetCaption()->GetText()).empty());
+  const CDDSprite* pPanel = p.GetSprite(9816863);
+  ASSERT_TRUE(pPanel && pPanel->IsVisible());
+  int shown = 0;
+  for (const CDDSprite* pFlag : p.m_lstNationFlags)
+    if (pFlag && pFlag->IsVisible()) {
+      ++shown;
+      EXPECT_GT(pFlag->m_nZ, pPanel->m_nZ) << "flag " << pFlag->m_nID << " lies under the panel";
+    }
+  EXPECT_GE(shown, 6);
+  // The button has no caption: its picture's middle row carries light letters.
+  const CDDSprite* pReturn = p.GetSprite(PALACE_SPRITE_RETURN);
+  ASSERT_TRUE(pReturn && pReturn->m_pImageSet && pReturn->m_pImageSet->m_pImage);
+  const CMyImage& img = *pReturn->m_pImageSet->m_pImage;
+  int light = 0;
+  for (int y = pReturn->m_nHeight / 4; y < pReturn->m_nHeight * 3 / 4; ++y)
+    for (int x = pReturn->m_nWidth / 5; x < pReturn->m_nWidth * 4 / 5; ++x) {
+      const uint32_t c = img.GetPixelColor(x, y);
+      light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
+    }
+  EXPECT_GT(light, 20) << "the return button carries no word";
+}
+
 TEST_F(PalaceTest, ClickingATabEntersItsPageAndTheActiveTabAgainReEntersIt) {
   CDDDlgPalace& p = Palace();
   const CPoint2i main = Centre(p, PALACE_TAB_MAIN);
