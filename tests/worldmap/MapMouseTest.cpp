@@ -857,8 +857,8 @@ class ArmyPanelTest : public MapMouseTest {
     const CDDSprite* p = Scene().GetSprite(nID);
     EXPECT_NE(p, nullptr) << nID;
     if (p)
-      for (int y = 0; y < p->m_nHeight; ++y)
-        for (int x = 0; x < p->m_nWidth; ++x)
+      for (int y = 0; y < p->m_nHeight; y += 3)
+        for (int x = 0; x < p->m_nWidth; x += 3)
           if (w.GetSpriteAtPointBelowOverlay(CPoint2i(p->m_nX + x, p->m_nY + y)) == p)
             return CPoint2i(p->m_nX + x, p->m_nY + y);
     ADD_FAILURE() << nID << " is covered everywhere";
