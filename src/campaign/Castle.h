@@ -205,6 +205,9 @@ class CCastle : public CTerritory {
     int nSlot = 0;
   };
   int GetSizeClass() const;
+  // Where block nBlock stands in the city management panel, from the panel's top left; false
+  // (the point untouched) for a block the castle does not have.
+  bool GetBuildingBlockPosition(CPoint2i& pt, int nBlock) const;
   int GetFirstFreeSlot() const;
   CTerritory* StartBlock(const SBlockOrder& order);
   void UpdateBlocksProgress();

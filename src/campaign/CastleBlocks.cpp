@@ -79,6 +79,14 @@ int CCastle::GetSizeClass() const {
   return 0;
 }
 
+bool CCastle::GetBuildingBlockPosition(CPoint2i& pt, int nBlock) const {
+  if (nBlock < 0 || nBlock >= GetSizeClass()) return false;
+  // Two rows of five 40-pixel blocks, 4 pixels apart, left of the facility labels.
+  constexpr int kLeft = 33, kTop = 225, kPitch = 44, kPerRow = 5;
+  pt = CPoint2i(kLeft + (nBlock % kPerRow) * kPitch, kTop + (nBlock / kPerRow) * kPitch);
+  return true;
+}
+
 int CCastle::GetFirstFreeSlot() const {
   const int nSlots = GetSizeClass();
   for (int i = 0; i < nSlots; ++i) {

@@ -1332,6 +1332,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int AssignTroopsToGeneral(CPerson* pGeneral, int nWanted);
   // A general returns all his soldiers but one to the selected castle's garrison.
   void ReturnTroopsToGarrison(CPerson* pGeneral);
+  // Every person of the castle in no world army gets the wanted soldiers (so with 1 a general
+  // chosen for an army never formed keeps one and the garrison has the rest back).
+  void GiveTroopsToFreeGenerals(CCastle* pCastle, int nWanted);
   // Why the person may not join an army formed in the castle: the bits below, 0 when he may.
   static constexpr uint32_t kJoinGuest = 0x2;
   static constexpr uint32_t kJoinNotActive = 0x4;     // not a living adult, or on a task

@@ -810,7 +810,7 @@ double CDDModeWrld::CastleFactor(const CCastle* pCastle) {
 }
 
 bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
-  LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - start\n");
+  LogMessage(LOG_TRACE, "CDDModeWrld::HandleCastleEngagement - start\n");
   if (!pArmy || !pCastle || !m_pCampaignData) return false;
   CCampaignData& c = *m_pCampaignData;
   CPoint2i ptArmy;

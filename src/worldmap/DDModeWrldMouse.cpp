@@ -380,10 +380,24 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
         if (m_pSelectedCastle) SelectCastle(m_pSelectedCastle->m_nID);
       }
       break;
-    case WRLD_SPRITE_BTN_RAISE_CITY: OpenCityManagementPanel(); break;
-    case WRLD_SPRITE_BTN_LOWER_CITY: CloseCityManagementPanel(); break;
+    case WRLD_SPRITE_BTN_RAISE_CITY:
+    case WRLD_SPRITE_BTN_LOWER_CITY:
+    case WRLD_SPRITE_BTN_LOWER_ARMY:
+      // Leaving the army panel gives back what generals chosen for an army never formed hold.
+      if (IsArmyListActive()) GiveTroopsToFreeGenerals(m_pSelectedCastle, 1);
+      if (nArmed == WRLD_SPRITE_BTN_RAISE_CITY) {
+        OpenCityManagementPanel();
+      } else if (nArmed == WRLD_SPRITE_BTN_LOWER_CITY) {
+        CloseCityManagementPanel();
+        // The army management button is offered again exactly for a castle under manual control.
+        if (m_pSelectedCastle)
+          if (CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_BTN_RAISE_ARMY))
+            p->SetVisible((m_pSelectedCastle->m_dwFlags & 0x7u) == 0);
+      } else {
+        CloseArmyPanelToCastleInfo();
+      }
+      break;
     case WRLD_SPRITE_BTN_RAISE_ARMY: OpenArmyPanel(); break;
-    case WRLD_SPRITE_BTN_LOWER_ARMY: CloseArmyPanelToCastleInfo(); break;
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
     case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
     case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;

@@ -3,6 +3,7 @@
 // with him), the troops and supplies knobs, and the marshal whose title limits the generals.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -81,6 +82,14 @@ int CDDModeWrld::AssignTroopsToGeneral(CPerson* pGeneral, int nWanted) {
 
 void CDDModeWrld::ReturnTroopsToGarrison(CPerson* pGeneral) {
   if (pGeneral) AssignTroopsToGeneral(pGeneral, 1);
+}
+
+void CDDModeWrld::GiveTroopsToFreeGenerals(CCastle* pCastle, int nWanted) {
+  if (!pCastle) return;
+  // A copy: the castle's list is not changed here, but the refreshes run for every person.
+  const std::vector<CPerson*> persons(pCastle->m_personList.m_lstPersons.begin(), pCastle->m_personList.m_lstPersons.end());
+  for (CPerson* pPerson : persons)
+    if (pPerson && !pPerson->FindWorldArmy()) AssignTroopsToGeneral(pPerson, nWanted);
 }
 
 void CDDModeWrld::ShowArmyPanelMessage(const char* pszKey) {

@@ -304,10 +304,9 @@ void CDDModeWrld::UpdateBuildingBlocks() {
       if (p) p->SetVisible(false);
       continue;
     }
-    if (!p && pSet) {
-      p = pScene->NewFixedChildSprite1(pPanel, kSetBuildingBlock, nID, 33 + (i % 5) * (pSet->m_nCellWidth + 4),
-                                       225 + (i / 5) * (pSet->m_nCellHeight + 4), 2);
-    }
+    CPoint2i pt;
+    if (!p && pSet && pCastle->GetBuildingBlockPosition(pt, i))
+      p = pScene->NewFixedChildSprite1(pPanel, kSetBuildingBlock, nID, pt.m_nX, pt.m_nY, 2);
     if (!p) continue;
     bool bBuilt = false;
     for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories) bBuilt = bBuilt || IsBlockTerritory(t, i);

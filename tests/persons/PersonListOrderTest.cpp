@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "nations/Job.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "persons/SpecialItem.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
@@ -122,6 +124,21 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
          p.m_nTroopCount = v;
        },
        nullptr, [](CPersonList& l) { l.SortByCavalryTroopsDescending(); }},
+      // The palace title's grants: of each pair of titles the first grants more of its column
+      // and no more of the others, so that a pair keyed on another column (or on the title code)
+      // gives another order.
+      {"divisions by title", [](CPerson& p, int v) { p.m_nTitle = v == 30 ? 27 : 23; },
+       [](CPersonList& l) { l.SortByMaxDivisionsAscending(); },
+       [](CPersonList& l) { l.SortByMaxDivisionsDescending(); }},
+      {"political bonus by title", [](CPerson& p, int v) { p.m_nTitle = v == 30 ? 23 : 22; },
+       [](CPersonList& l) { l.SortByPoliticalSkillBonusAscending(); },
+       [](CPersonList& l) { l.SortByPoliticalSkillBonusDescending(); }},
+      {"leadership bonus by title", [](CPerson& p, int v) { p.m_nTitle = v == 30 ? 9 : 6; },
+       [](CPersonList& l) { l.SortByLeadershipBonusAscending(); },
+       [](CPersonList& l) { l.SortByLeadershipBonusDescending(); }},
+      {"popularity bonus by title", [](CPerson& p, int v) { p.m_nTitle = v == 30 ? 29 : 30; },
+       [](CPersonList& l) { l.SortByPopularityBonusAscending(); },
+       [](CPersonList& l) { l.SortByPopularityBonusDescending(); }},
   };
   for (int nType = 0; nType <= 4; ++nType) {
     // The unit-skill pairs, keyed by their unit type.
@@ -177,6 +194,137 @@ TEST(PersonListOrderTest, EveryKeyPairInBothDirections) {
       EXPECT_EQ(order(), (std::vector<CPerson*>{a, d, b}));
     }
   }
+}
+
+// The title pairs above read the palace titles' grants: the titles they use differ as they say.
+TEST(PersonListOrderTest, TheTitlePairsUseTitlesThatDifferInTheirOwnColumnOnly) {
+  CPerson hi, lo;
+  const auto grants = [](const CPerson& p) {
+    return std::vector<int>{p.GetMaxDivisionsByTitle(), p.GetPoliticalSkillBonusByTitle(),
+                            p.GetLeadershipBonusByTitle(), p.GetPopularityBonusByTitle()};
+  };
+  const int pairs[4][2] = {{27, 23}, {23, 22}, {9, 6}, {29, 30}};
+  for (int nColumn = 0; nColumn < 4; ++nColumn) {
+    SCOPED_TRACE(nColumn);
+    hi.m_nTitle = pairs[nColumn][0];
+    lo.m_nTitle = pairs[nColumn][1];
+    const std::vector<int> h = grants(hi), l = grants(lo);
+    for (int i = 0; i < 4; ++i) {
+      if (i == nColumn) EXPECT_GT(h[i], l[i]);
+      else EXPECT_LE(h[i], l[i]) << i;
+    }
+  }
+}
+
+// Orderings with rules of their own, each on persons p0..p4 of one campaign: the person values a
+// row sets, the list it is given and the order it must leave.
+TEST(PersonListOrderTest, OrderingsWithRulesOfTheirOwn) {
+  struct Row {
+    const char* name;
+    std::function<void(std::vector<CPerson*>&, SmallCampaign&)> setup;
+    Sort sort;
+    std::vector<int> input, expected;
+  };
+  // Special items owned through the campaign's item list.
+  std::vector<std::unique_ptr<CSpecialItem>> items;
+  const auto give = [&items](SmallCampaign& c, int32_t nOwner, int nCount) {
+    for (int i = 0; i < nCount; ++i) {
+      items.push_back(std::make_unique<CSpecialItem>());
+      items.back()->m_nOwnerID = nOwner;
+      c.m_campaign.m_specialItemList.m_lstItems.push_back(items.back().get());
+    }
+  };
+  // Job ranks: p1 a governor, the others generals; p2 and p4 have a stat above 90.
+  const auto ranks = [](std::vector<CPerson*>& p, SmallCampaign&) {
+    p[1]->m_dwJobFlag = PERSON_JOB_GOVERNOR;
+    p[2]->m_nCombatSkill = 95;
+    p[4]->m_nCombatSkill = 95;
+  };
+  // Ability bit 0x4 for p0 and p2; another bit for p3, which does not count.
+  const auto abilities = [](std::vector<CPerson*>& p, SmallCampaign&) {
+    p[0]->m_dwSpecialAbilities = 0x4;
+    p[2]->m_dwSpecialAbilities = 0x4 | 0x1;
+    p[3]->m_dwSpecialAbilities = 0x8;
+  };
+  // Counted special skills (bits 3, 7, 8, 26, 29, 30): p0 two, p1 three (bit 0 does not count),
+  // p2 one, p3 none.
+  const auto skills = [](std::vector<CPerson*>& p, SmallCampaign&) {
+    p[0]->m_dwSpecialSkills = (1u << 3) | (1u << 7);
+    p[1]->m_dwSpecialSkills = (1u << 26) | (1u << 29) | (1u << 30) | 1u;
+    p[2]->m_dwSpecialSkills = 1u << 8;
+  };
+  const auto itemCounts = [&give](std::vector<CPerson*>& p, SmallCampaign& c) {
+    give(c, p[0]->m_nID, 2);
+    give(c, p[2]->m_nID, 2);
+    give(c, p[3]->m_nID, 1);
+  };
+  const std::vector<Row> rows = {
+      // Within a rank the persons with a stat above 90 come first (reversed), the others after
+      // them in their order; ascending the other way round.
+      {"job rank descending", ranks, [](CPersonList& l) { l.SortByJobRankDescending(); }, {0, 1, 2, 3, 4},
+       {1, 4, 2, 0, 3}},
+      {"job rank ascending", ranks, [](CPersonList& l) { l.SortByJobRankAscending(); }, {0, 1, 2, 3, 4},
+       {3, 0, 2, 4, 1}},
+      // The persons without the property keep their order in front; those with it follow
+      // reversed.
+      {"ability without first", abilities, [](CPersonList& l) { l.SortByAbilityWithoutFirst(0x4); },
+       {0, 1, 2, 3}, {1, 3, 2, 0}},
+      {"ability with first", abilities, [](CPersonList& l) { l.SortByAbilityWithFirst(0x4); }, {0, 1, 2, 3},
+       {0, 2, 3, 1}},
+      {"special skills any first", skills, [](CPersonList& l) { l.SortBySpecialSkillsAnyFirst(); },
+       {0, 1, 2, 3}, {2, 1, 0, 3}},
+      {"special skills two last", skills, [](CPersonList& l) { l.SortBySpecialSkillsTwoLast(); },
+       {0, 1, 2, 3}, {3, 2, 1, 0}},
+      {"special skills three or more first", skills,
+       [](CPersonList& l) { l.SortBySpecialSkillsThreeOrMoreFirst(); }, {0, 1, 2, 3}, {1, 0, 2, 3}},
+      // Highest count first and stable; lowest first with equal counts reversed.
+      {"special items descending", itemCounts, [](CPersonList& l) { l.SortBySpecialItemCount(true); },
+       {0, 1, 2, 3}, {0, 2, 3, 1}},
+      {"special items ascending", itemCounts, [](CPersonList& l) { l.SortBySpecialItemCount(false); },
+       {0, 1, 2, 3}, {1, 3, 2, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SmallCampaign c;
+    std::vector<CPerson*> p;
+    for (int32_t i = 0; i < 5; ++i) p.push_back(c.AddPerson(i + 1, nullptr));
+    row.setup(p, c);
+    CPersonList list;
+    for (int i : row.input) list.m_lstPersons.push_back(p[i]);
+    row.sort(list);
+    std::vector<CPerson*> expected;
+    for (int i : row.expected) expected.push_back(p[i]);
+    EXPECT_EQ(std::vector<CPerson*>(list.m_lstPersons.begin(), list.m_lstPersons.end()), expected);
+    c.m_campaign.m_specialItemList.m_lstItems.clear();
+  }
+}
+
+// The own-type troop value cuts the new person's value to a whole number and compares it with the
+// others' whole values, so two persons of one whole number stay in the order they were inserted.
+TEST(PersonListOrderTest, TheOwnTroopValueComparesTheNewPersonsWholeValue) {
+  SmallCampaign c;
+  CPerson* low = c.AddPerson(1, nullptr);
+  CPerson* high = c.AddPerson(2, nullptr);
+  CPerson* big = c.AddPerson(3, nullptr);
+  for (CPerson* p : {low, high, big}) {
+    SameSkills(*p);
+    p->m_nTroopType = 1;
+    p->m_nTroopCount = 1;
+  }
+  high->m_nLeadership = 60;
+  big->m_nTroopCount = 40;
+  const double vLow = low->GetTroopValue(1, 1), vHigh = high->GetTroopValue(1, 1);
+  // The fixture: two values of one whole number, the third far above.
+  ASSERT_LT(vLow, vHigh);
+  ASSERT_EQ(static_cast<int64_t>(vLow), static_cast<int64_t>(vHigh));
+  ASSERT_GT(big->GetTroopValue(1, 40), vHigh + 1.0);
+  CPersonList list;
+  list.m_lstPersons = {low, high, big};
+  list.SortByTroopValueOwnType(true);
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 1, 2}));  // compared unrounded: 3, 2, 1
+  list.m_lstPersons = {big, low, high};
+  list.SortByTroopValueOwnType(false);
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1, 3}));  // compared unrounded: 1, 2, 3
 }
 
 TEST(PersonListOrderTest, InsertionKeepsOrderAndNullRemovesNullEntries) {

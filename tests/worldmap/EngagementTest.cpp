@@ -30,6 +30,7 @@
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
+#include "support/ScopedGlobals.h"
 #include "WrldMapFixture.h"
 
 namespace {
@@ -386,7 +387,14 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   // Farther than 45: nothing happens.
   CWorldArmy* far = Army(c1, 101, 900, m_pCastle3->m_ptPosition + CPoint2i(-46, 0));
-  EXPECT_FALSE(m_pMode->HandleCastleEngagement(far, m_pCastle3));
+  {
+    // The start is a call trace, below the details; the far army's end is always told.
+    ScopedLogFile log(LOG_TRACE + 1);
+    EXPECT_FALSE(m_pMode->HandleCastleEngagement(far, m_pCastle3));
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("HandleCastleEngagement - start"), std::string::npos) << text;
+    EXPECT_NE(text.find("HandleCastleEngagement - end4"), std::string::npos) << text;
+  }
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);
   // An undefended castle that raises nobody falls at once, without siege counts.
   CWorldArmy* near = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-45, 0));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -486,6 +487,50 @@ TEST_F(IrdaGeneralEventsTest, ADaughterMarriedIntoAnUnfriendlyNationSendsOneOfIt
   W().CheckItemVisitorsIrda(33);
   EXPECT_EQ(given(), 1);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER"));
+}
+
+// Of two daughters who may send a gift, the one who sends it is drawn, not the first listed.
+TEST_F(IrdaGeneralEventsTest, TheDaughterWhoSendsTheGiftIsDrawnAmongThoseWhoMay) {
+  CNation* pNations[2] = {Nation(9), Nation(kIrdaLeague)};
+  std::map<int32_t, int> fromNation;  // castle of the given item -> its nation's index
+  std::vector<CSpecialItem*> items(C().m_specialItemList.m_lstItems.begin(), C().m_specialItemList.m_lstItems.end());
+  ASSERT_GE(items.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    CNation* pHers = pNations[i];
+    ASSERT_NE(pHers, nullptr);
+    ASSERT_NE(pHers->GetCapital(), nullptr);
+    fromNation[pHers->GetCapital()->m_nID] = i;
+    Peace(pHers, Player());
+    pHers->AdjustFriendship(Player(), 20 - pHers->GetFriendship(Player()), 0);
+    CPerson* pDaughter = C().CreatePerson(9001 + i);
+    pDaughter->m_nFatherID = Ruler()->m_nID;
+    pDaughter->m_bMale = 0;
+    pDaughter->m_nBirthYear = C().m_date.m_nYear - 20;
+    pDaughter->m_nNationID = pHers->m_nID;
+    pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+    pHers->GetCapital()->AddPerson(pDaughter);
+  }
+  int nFrom[2] = {0, 0};
+  for (uint32_t nSeed = 1; nSeed <= 16; ++nSeed) {
+    // Every item lies free in one of the two capitals, alternately.
+    for (size_t k = 0; k < items.size(); ++k) {
+      items[k]->m_nOwnerID = -1;
+      items[k]->m_nNationID = -1;
+      items[k]->m_bClaimed = false;
+      items[k]->m_nCastleID = pNations[k % 2]->GetCapital()->m_nID;
+    }
+    std::vector<int32_t> castles;
+    for (const CSpecialItem* p : items) castles.push_back(p->m_nCastleID);
+    SeedRandomStream(0, nSeed);
+    W().CheckItemVisitorsIrda(33);
+    for (size_t k = 0; k < items.size(); ++k)
+      if (items[k]->m_nNationID == kIrdaPlayer) ++nFrom[fromNation[castles[k]]];
+    W().CloseDialog();
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+  EXPECT_EQ(nFrom[0] + nFrom[1], 16);
+  EXPECT_GT(nFrom[0], 0);
+  EXPECT_GT(nFrom[1], 0);
 }
 
 }  // namespace

@@ -65,6 +65,18 @@ class MapAnswersTest : public SampleCampaignMapTest {
   }
 };
 
+// The join question raises the alert (on the joining nation's capital) in every variant but Irda.
+TEST_F(MapAnswersTest, TheJoinQuestionRaisesTheAlertOutsideIrdaOnly) {
+  for (const EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariantFlag(v);
+    W().m_dwAlertFlags = 0;
+    ASSERT_NE(AskToJoin(), nullptr);
+    EXPECT_EQ((W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE) != 0, v != EGameVariant::Irda);
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+}
+
 TEST_F(MapAnswersTest, YesToAJoiningNationTakesItsCastlesAndEndsIt) {
   CCastle* pCastle = Nation(kJoiningNation)->GetCapital();
   ASSERT_NE(pCastle, nullptr);

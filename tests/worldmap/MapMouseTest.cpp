@@ -589,6 +589,43 @@ TEST_F(MapMouseTest, CityPanelBlocksAndIcons) {
   EXPECT_TRUE(w.m_pCurrentDialog != nullptr || w.m_pendingDialogs.GetFirst() != nullptr);
 }
 
+TEST_F(MapMouseTest, TheBlocksStandWhereTheCastlePlacesThemInsideThePanel) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(13);
+  const CCastle* pCastle = w.m_pSelectedCastle;
+  const int nBlocks = pCastle->GetSizeClass();
+  ASSERT_GT(nBlocks, 5);  // two rows
+  Char('c');
+  for (int i = 0; i < 40 && w.m_bPanelTransition; ++i) w.StepMapLook();
+  const CDDSprite* pPanel = Scene().GetSprite(WRLD_SPRITE_CITY_PANEL);
+  ASSERT_NE(pPanel, nullptr);
+  std::vector<CRect2i> placed;
+  for (int i = 0; i < nBlocks; ++i) {
+    SCOPED_TRACE(i);
+    CPoint2i pt;
+    ASSERT_TRUE(pCastle->GetBuildingBlockPosition(pt, i));
+    const CDDSprite* p = Scene().GetSprite(1794605 + i);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsVisible());
+    EXPECT_EQ(p->m_nX - pPanel->m_nX, pt.m_nX);
+    EXPECT_EQ(p->m_nY - pPanel->m_nY, pt.m_nY);
+    const CRect2i r(p->m_nX, p->m_nY, p->m_nX + p->m_nWidth, p->m_nY + p->m_nHeight);
+    EXPECT_GE(r.m_nLeft, pPanel->m_nX);
+    EXPECT_LE(r.m_nRight, pPanel->m_nX + pPanel->m_nWidth);
+    EXPECT_LE(r.m_nBottom, pPanel->m_nY + pPanel->m_nHeight);
+    for (const CRect2i& q : placed)
+      EXPECT_FALSE(r.m_nLeft < q.m_nRight && q.m_nLeft < r.m_nRight && r.m_nTop < q.m_nBottom && q.m_nTop < r.m_nBottom);
+    placed.push_back(r);
+  }
+  // A block past the castle's size has no place.
+  CPoint2i untouched(-7, -7);
+  EXPECT_FALSE(pCastle->GetBuildingBlockPosition(untouched, nBlocks));
+  EXPECT_FALSE(pCastle->GetBuildingBlockPosition(untouched, -1));
+  EXPECT_EQ(untouched.m_nX, -7);
+  const CDDSprite* pPast = Scene().GetSprite(1794605 + nBlocks);
+  EXPECT_TRUE(pPast == nullptr || !pPast->IsVisible());
+}
+
 TEST_F(MapMouseTest, InitialFacilitiesFollowTheSizeClass) {
   CDDModeWrld& w = Begin();
   CCastle* pSmall = Campaign().m_castleList.FindByID(22);
@@ -814,6 +851,18 @@ class ArmyPanelTest : public MapMouseTest {
           p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0 && w.GetArmyJoinBlockers(*p, *w.m_pSelectedCastle) == 0)
         out.push_back(p);
     return out;
+  }
+  // A point of the sprite where it is the one a press meets.
+  CPoint2i PointOnUncovered(CDDModeWrld& w, int32_t nID) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    EXPECT_NE(p, nullptr) << nID;
+    if (p)
+      for (int y = 0; y < p->m_nHeight; y += 3)
+        for (int x = 0; x < p->m_nWidth; x += 3)
+          if (w.GetSpriteAtPointBelowOverlay(CPoint2i(p->m_nX + x, p->m_nY + y)) == p)
+            return CPoint2i(p->m_nX + x, p->m_nY + y);
+    ADD_FAILURE() << nID << " is covered everywhere";
+    return {};
   }
   // A dialog was opened (then closed and dropped).
   bool Refused(CDDModeWrld& w) {
@@ -1319,6 +1368,75 @@ TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
   EXPECT_EQ(Column(104320 + pGeneral->m_nID), 0);
   EXPECT_FALSE(Scene().GetSprite(904346)->IsVisible());
   EXPECT_TRUE(w.m_bArmyPanelOpen);
+}
+
+// Leaving the raised panel by a button: a general chosen for an army never formed, and any castle
+// person in no army holding more than one soldier, keep one and the garrison has the rest.
+TEST_F(ArmyPanelTest, LeavingThePanelGivesBackTheSoldiersOfGeneralsChosenForNoArmy) {
+  CDDModeWrld& w = Raised();
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  CPerson* pGeneral = free[0];
+  CPerson* pHolder = free[1];
+  pHolder->m_nTroopType = pGeneral->m_nTroopType;
+  pGeneral->SetTroopCount(1);
+  pHolder->SetTroopCount(7);
+  int32_t* pPool = w.m_pSelectedCastle->GetUnitTypePool(pGeneral->m_nTroopType);
+  ASSERT_NE(pPool, nullptr);
+  *pPool = 20;
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_GT(pGeneral->m_nTroopCount, 1);
+  // A general of an army keeps his soldiers.
+  CPerson* pServing = nullptr;
+  for (CPerson* p : w.m_pSelectedCastle->m_personList.m_lstPersons)
+    if (p->FindWorldArmy() && p->m_nTroopCount > 1) pServing = p;
+  const int nServing = pServing ? pServing->m_nTroopCount : 0;
+  // The unit-type box's troops track covers the middle of the button: pressed where it shows.
+  Click(PointOnUncovered(w, WRLD_SPRITE_BTN_LOWER_ARMY));
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(pHolder->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, 26);
+  if (pServing) EXPECT_EQ(pServing->m_nTroopCount, nServing);
+}
+
+TEST_F(ArmyPanelTest, RaisingTheCityPanelOverTheArmyPanelGivesBackTheChosenGeneralsSoldiers) {
+  CDDModeWrld& w = Raised();
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* pGeneral = free[0];
+  pGeneral->SetTroopCount(1);
+  int32_t* pPool = w.m_pSelectedCastle->GetUnitTypePool(pGeneral->m_nTroopType);
+  ASSERT_NE(pPool, nullptr);
+  *pPool = 20;
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_GT(pGeneral->m_nTroopCount, 1);
+  Click(PointOn(WRLD_SPRITE_BTN_RAISE_CITY));
+  EXPECT_TRUE(w.m_bCityPanelOpenPending);
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, 20);
+}
+
+TEST_F(ArmyPanelTest, TheLowerCityButtonOffersTheArmyButtonExactlyUnderManualControl) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  for (const bool bManual : {true, false}) {
+    SCOPED_TRACE(bManual);
+    w.OnPolicyButton(bManual ? 94125 : 94123);
+    Char('c');
+    for (int i = 0; i < 40 && (w.m_bPanelTransition || !Scene().GetSprite(WRLD_SPRITE_BTN_LOWER_CITY)->IsVisible()); ++i)
+      w.StepMapLook();
+    ASSERT_TRUE(w.m_bCityPanelOpen);
+    ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_LOWER_CITY)->IsVisible());
+    // Left showing the other way by what ran before.
+    Scene().GetSprite(94129)->SetVisible(!bManual);
+    Click(PointOn(WRLD_SPRITE_BTN_LOWER_CITY));
+    EXPECT_FALSE(w.m_bCityPanelOpen);
+    EXPECT_EQ(Scene().GetSprite(94129)->IsVisible(), bManual);
+    for (int i = 0; i < 40 && w.m_bPanelTransition; ++i) w.StepMapLook();
+  }
 }
 
 TEST_F(ArmyPanelTest, TheUnitTypeBoxShowsTheChosenGeneralAndItsButtonsChangeHisType) {
