@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -77,7 +78,12 @@ CDDDlgPopularityReward::~CDDDlgPopularityReward() { m_listPersons.Clear(false); 
 CDDSprite* CDDDlgPopularityReward::AddPortrait(CPerson* pPerson, CPoint2i pt, int32_t z,
                                                const char* pszLine) {
   const int32_t nID = pPerson->m_nID + 1;
-  CDDImageSet* pSet = NewImageSet(pPerson->GetPortraitFileName(), nID, 1, 1, false);
+  // The chart's cells are 85 wide: the small portrait fits them where the large one (the
+  // person's own portrait) covered its neighbours.
+  const char* pszOwn = pPerson->GetPortraitFileName();
+  const std::string strSmall = pszOwn ? DLG_PortraitOfSize(pszOwn, "%sSmall.bmp") : std::string();
+  CDDImageSet* pSet = strSmall.empty() ? nullptr : NewImageSet(strSmall.c_str(), nID, 1, 1, false);
+  if (!pSet) pSet = NewImageSet(pszOwn, nID, 1, 1, false);
   CDDSprite* pPortrait = NewSprite2WithText(pSet, nID, pPerson->GetShortDisplayName(), 30, pt.m_nX,
                                             pt.m_nY, z, CPoint2i(-1, -1), true);
   if (!pPortrait) return nullptr;
@@ -93,8 +99,12 @@ CDDSprite* CDDDlgPopularityReward::AddPortrait(CPerson* pPerson, CPoint2i pt, in
   const CCastle* pCastle = pPerson->GetBaseCastle();
   const CTextBlock* pCity =
       pCastle ? DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName())) : nullptr;
-  if (CTextBlock* pName = NewTextBlock(nID, 0, pCity ? pCity->GetText() : u"", pt + CPoint2i(0, 90)))
+  // Under the portrait, clear of the name it carries.
+  const int32_t nBelow = std::max(90, pPortrait->m_nHeight + 2);
+  if (CTextBlock* pName = NewTextBlock(nID, 0, pCity ? pCity->GetText() : u"", pt + CPoint2i(0, nBelow))) {
     pName->m_nZ = z;
+    GAME_FitTextToWidth(pName, std::max(pPortrait->m_nWidth, 40), -1, 1);
+  }
   return pPortrait;
 }
 
@@ -154,7 +164,8 @@ int CDDDlgPopularityReward::Init() {
     const int32_t nCol = nCell % 3;
     const char* pszLine = nCol != 0 ? kRewardLine : nRow == 0 ? kRewardLongLine : nullptr;
     const bool bShown = nGrid < POPREWARD_GRID_PAGE;
-    if (CDDSprite* p = AddPortrait(pPerson, CPoint2i(280 + 85 * nCol, 50 + 110 * nRow),
+    // Rows 124 apart: a portrait of the cell's width and the castle name under it take 122.
+    if (CDDSprite* p = AddPortrait(pPerson, CPoint2i(280 + 85 * nCol, 50 + 124 * nRow),
                                    bShown ? kRewardShownZ : kRewardHiddenZ, pszLine);
         p && !bShown)
       SetGridPersonVisible(pPerson, false);

@@ -17,6 +17,7 @@
 #include "campaigndlg/DlgComingOfAge.h"
 #include "campaigndlg/DlgTacticAbilityFailure.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/text/TextFitting.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -213,6 +214,32 @@ TEST_F(PopularityRewardTest, TwelveRewardsShowTenIconsAndTheGridPagesItsSevenPer
   EXPECT_EQ(d->m_nPage, 1);
   Click(*d, Centre(*d, POPREWARD_OK));
   EXPECT_TRUE(d->IsCloseRequested());
+}
+
+// Every portrait of the chart's first page, and the castle name under it, keeps clear of the
+// others: the large portraits stood over their neighbours and the names over the next row.
+TEST_F(PopularityRewardTest, ThePortraitsAndCastleNamesOfAPageLieApart) {
+  auto d = Open();
+  struct Box {
+    CRect2i rc;
+    int32_t nID;
+  };
+  std::vector<Box> boxes;
+  for (const CPerson* p : d->m_listPersons.m_lstPersons) {
+    const CDDSprite* pPortrait = d->GetSprite(p->m_nID + 1);
+    if (!pPortrait || !pPortrait->IsVisible()) continue;
+    boxes.push_back({pPortrait->GetBounds(), pPortrait->m_nID});
+    CTextBlock* pName = d->GetTextBlock(p->m_nID + 1);
+    ASSERT_NE(pName, nullptr);
+    const CSize2i size = GAME_GetTextSize(pName, -1, false);
+    if (size.m_nCX > 0)
+      boxes.push_back({CRect2i(pName->m_nX, pName->m_nY, pName->m_nX + size.m_nCX, pName->m_nY + size.m_nCY),
+                       -pPortrait->m_nID});
+  }
+  ASSERT_GE(boxes.size(), 8u);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].rc.Intersects(boxes[j].rc)) << boxes[i].nID << " and " << boxes[j].nID << " overlap";
 }
 
 TEST_F(PopularityRewardTest, EachDropPaysOneRewardAndRefusedDropsKeepTheIcon) {

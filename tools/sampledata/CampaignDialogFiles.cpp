@@ -243,7 +243,7 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\dlgPalace_btn_prevarrow.bmp"), 20, 24, 2, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_btn_nextarrow.bmp"), 20, 24, 2, 1, true});
   out.push_back({"images\\wrld\\wrld_icon_civilReward.bmp", 40, 40, 2, 1, true});
-  out.push_back({V("images\\cmn\\cmn_btn_OkSmall.bmp"), 70, 28, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_OkSmall.bmp"), 70, 28, 2, 1, true, MakeColorValue(255, 0, 255), "OK"});
   out.push_back({V("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"), 650, 350, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp"), 12, 12, 1, 5, true});
   out.push_back({V("images\\cmn\\cmn_icon_miniChild.bmp"), 14, 14, 1, 1, true});

@@ -50,7 +50,8 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
   const std::string key = pic.path + '|' + std::to_string(pic.cellWidth) + 'x' +
                           std::to_string(pic.cellHeight) + '|' + std::to_string(pic.columns) + 'x' +
                           std::to_string(pic.rows) + '|' + (pic.keyed ? '1' : '0') + '|' +
-                          std::to_string(pic.keyColour) + '|' + std::to_string(g_dwGameFlags);
+                          std::to_string(pic.keyColour) + '|' + (pic.word ? pic.word : "") + '|' +
+                          std::to_string(g_dwGameFlags);
   if (CPictureMemo::IsEnabled() && CPictureMemo::CopyTo(key, PrepareSamplePath(dir, pic.path)))
     return true;
   CMyImage img;
@@ -65,6 +66,12 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
                        (r + 1) * pic.cellHeight);
       DrawInterfaceCell(paint, pic.path, kind, rc, c, r, pic.columns, seed, index);
+      if (pic.word) {
+        TextStyle word;
+        word.colour = palette::kGoldLight;
+        word.shadow = true;
+        paint.Word(rc, pic.word, word);
+      }
       if (pic.keyed) DrawFrame(img, rc, 1, pic.keyColour);
     }
   const std::string path = PrepareSamplePath(dir, pic.path);

@@ -36,6 +36,9 @@ struct DialogPicture {
   // The key colour of a keyed picture: a picture that some dialogs show without its key gets a
   // dark one, which then reads as an outline.
   uint32_t keyColour = MakeColorValue(255, 0, 255);
+  // The word a button's picture carries on each cell, for buttons that have no caption of their
+  // own (null: none).
+  const char* word = nullptr;
 };
 // Draws the picture's cells in the interface style (InterfaceArt.h: the kind of picture comes
 // from its name; button columns are the states) and writes it, as BMP or (".jpg") JPEG.

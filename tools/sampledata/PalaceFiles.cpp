@@ -4,11 +4,6 @@
 
 #include <cstdio>
 
-#include "engine2d/image/MyImage.h"
-#include "sampledata/InterfaceArt.h"
-#include "sampledata/Paint.h"
-#include "sampledata/SampleData.h"
-#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -17,34 +12,6 @@ namespace sampledata {
 namespace {
 
 std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
-
-// The palace's return button has no caption of its own: its picture carries the word, on each
-// of its three cells (normal, under the mouse, pressed), keyed round the plate.
-bool WriteReturnButton(const std::string& dir, std::string* error) {
-  const std::string rel = V("images\\wrld\\palace_return_button.BMP");
-  constexpr int kW = 80, kH = 22;
-  CMyImage img;
-  if (!MakeCanvas(img, kW * 3, kH)) {
-    if (error) *error = rel;
-    return false;
-  }
-  CPaint paint(img);
-  for (int c = 0; c < 3; ++c) {
-    const CRect2i rc(c * kW, 0, (c + 1) * kW, kH);
-    DrawInterfaceCell(paint, rel, PictureKind::Button, rc, c, 0, 3, SeedOfName("palace_return_button"), 0);
-    TextStyle word;
-    word.colour = palette::kGoldLight;
-    word.shadow = true;
-    paint.Word(rc, "Return", word);
-    DrawFrame(img, rc, 1, palette::kKey);
-  }
-  const std::string path = PrepareSamplePath(dir, rel);
-  if (FAILED(img.Save(path.c_str()))) {
-    if (error) *error = path;
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -57,6 +24,8 @@ std::vector<DialogPicture> PalacePictures() {
   out.push_back({V("images\\wrld\\dlgPalace_actionpanel.BMP"), 976, 300, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_info_popup.BMP"), 300, 120, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_info_popup_alpha.BMP"), 280, 18, 1, 1, true});
+  // The return button has no caption: its picture carries the word.
+  out.push_back({V("images\\wrld\\palace_return_button.BMP"), 80, 22, 3, 1, true, MakeColorValue(255, 0, 255), "Return"});
   out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 200, 24, 2, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_icon_PanelBoxFull.bmp"), 120, 80, 1, 1, true});
   // The map: the overlays' mask, the view and overlay buttons, the markers and highlights.
@@ -104,7 +73,7 @@ std::vector<DialogPicture> PalacePictures() {
 bool WritePalacePictures(const std::string& dir, std::string* error) {
   for (const DialogPicture& pic : PalacePictures())
     if (!WritePicture(dir, pic, error)) return false;
-  return WriteReturnButton(dir, error);
+  return true;
 }
 
 bool WritePalaceFiles(const std::string& dir, std::string* error) {
