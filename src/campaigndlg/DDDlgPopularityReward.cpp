@@ -164,8 +164,7 @@ int CDDDlgPopularityReward::Init() {
     const int32_t nCol = nCell % 3;
     const char* pszLine = nCol != 0 ? kRewardLine : nRow == 0 ? kRewardLongLine : nullptr;
     const bool bShown = nGrid < POPREWARD_GRID_PAGE;
-    // Rows 124 apart: a portrait of the cell's width and the castle name under it take 122.
-    if (CDDSprite* p = AddPortrait(pPerson, CPoint2i(280 + 85 * nCol, 50 + 124 * nRow),
+    if (CDDSprite* p = AddPortrait(pPerson, CPoint2i(280 + 85 * nCol, 50 + 110 * nRow),
                                    bShown ? kRewardShownZ : kRewardHiddenZ, pszLine);
         p && !bShown)
       SetGridPersonVisible(pPerson, false);

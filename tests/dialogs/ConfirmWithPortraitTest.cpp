@@ -179,6 +179,6 @@ TEST_F(ConfirmWithPortraitTest, StampLabelsAndTheOtherLayouts) {
   EXPECT_EQ(t.GetTextBlockState(9).nY, t.GetTextBlockState(7).nY + 20);
   EXPECT_EQ(t.GetTextBlockState(10).nX, t.GetTextBlockState(9).nX + 70);
   EXPECT_TRUE(t.GetTextBlockState(10).bExists);
-  EXPECT_EQ(t.GetSprite(12)->m_nWidth, 80) << "the small portrait";
+  EXPECT_EQ(t.GetSprite(12)->m_nWidth, 64) << "the small portrait";
   EXPECT_EQ(CaptionOf(t, 0), u"Yes");
 }

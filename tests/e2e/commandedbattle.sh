@@ -62,7 +62,7 @@ cmp -s "$E2E_WORK/turn_player.bmp" "$E2E_WORK/turn_computer.bmp" && e2e_fail "th
 # civil-reward offer has an OK button (a corner of it where it stands).
 MARSHAL_COAT=36,64,168
 OK_BUTTON=61,55,60
-is_command() { e2e_is_question && [ "$(e2e_pixel "$WIN" 790 320)" = "$MARSHAL_COAT" ]; }
+is_command() { e2e_is_question && [ "$(e2e_pixel "$WIN" 777 311)" = "$MARSHAL_COAT" ]; }
 is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
 # Turns the dialog over the map away (see e2e_dismiss); the reward offer coming in its place
 # counts as its going.

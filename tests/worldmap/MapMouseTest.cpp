@@ -1398,7 +1398,9 @@ TEST_F(ArmyPanelTest, LeavingThePanelGivesBackTheSoldiersOfGeneralsChosenForNoAr
   EXPECT_EQ(pGeneral->m_nTroopCount, 1);
   EXPECT_EQ(pHolder->m_nTroopCount, 1);
   EXPECT_EQ(*pPool, 26);
-  if (pServing) EXPECT_EQ(pServing->m_nTroopCount, nServing);
+  if (pServing) {
+    EXPECT_EQ(pServing->m_nTroopCount, nServing);
+  }
 }
 
 TEST_F(ArmyPanelTest, RaisingTheCityPanelOverTheArmyPanelGivesBackTheChosenGeneralsSoldiers) {

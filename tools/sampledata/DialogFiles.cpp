@@ -158,7 +158,7 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"),
        GAME_GetVariant() == EGameVariant::Ulvo || GAME_IsIrda() ? 72 : 100, GAME_IsIrda() ? 88 : 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), kSmallPortraitWidth, kSmallPortraitHeight, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
       // and set it 32 pixels down into slot panels that the next panel overlaps from 80 down.
       // The Irda campaign load screen sets the ruler's cell right of the slot's flag, 32 pixels

@@ -26,6 +26,11 @@ constexpr int kQuestionButtonWidth = 90;
 constexpr int kIrdaQuestionButtonWidth = 70;
 
 // One picture: its game path (variant folder included), cell size and cells.
+// The small portrait: the engagement prompt stands it 77 above the army's flag and 200 right of
+// the other side's panel, the civil rewards chart in cells 85 wide with the castle name 90 below.
+constexpr int kSmallPortraitWidth = 64;
+constexpr int kSmallPortraitHeight = 76;
+
 struct DialogPicture {
   std::string path;
   int cellWidth;

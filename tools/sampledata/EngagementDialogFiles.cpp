@@ -20,10 +20,11 @@ bool WriteEngagementDialogPictures(const std::string& dir, std::string* error) {
                                "images\\wrld\\dlgBattleReport_BattleResults_Info_Lose_Left_Panel.BMP"})
     if (!WritePicture(dir, {FILE_AddVariantFolder(pszPanel), 570, 200, 1, 1, true}, error)) return false;
   // The prompt's castle form (a file of the lettered tables), of the field form's size, and the
-  // box behind both sides' panels at (33, 63).
+  // box behind both sides' panels at (33, 63): wide to 33 from the form's right edge and down past
+  // the strength row (149 + 98).
   const std::string strCastle = FILE_GetFileName(3458);
   if (!strCastle.empty() && !WritePicture(dir, {strCastle, 600, 400, 1, 1, false}, error)) return false;
-  return WritePicture(dir, {FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_Panel_Army_Info_box.BMP"), 540, 130,
+  return WritePicture(dir, {FILE_AddVariantFolder("images\\wrld\\dlgEngageArmy_Panel_Army_Info_box.BMP"), 534, 214,
                             1, 1, false},
                       error);
 }

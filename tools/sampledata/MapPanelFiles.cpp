@@ -58,8 +58,7 @@ std::vector<DialogPicture> MapPanelPictures() {
   out.push_back({V("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"), 600, 380, 1, 1, false});
   for (DialogPicture& pic : EventPictures()) out.push_back(std::move(pic));
   out.push_back({V("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), 320, 220, 1, 1, true});
-  // The death and capture reports: the stamp and the info box at (271, 148).
-  out.push_back({V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true});
+  // The death and capture reports: the info box at (271, 148) (the stamp is the dialogs' one).
   out.push_back({V("images\\cmn\\dying_info_box.BMP"), 320, 150, 1, 1, false});
   // The city panel's cell plate: three cells, the value written on it.
   out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 64, 18, 3, 1, true});

@@ -121,7 +121,7 @@ bool WritePortraitFolders(const std::string& dir, std::string* error) {
       const std::string base =
           "Brask\\images\\cmn\\portraits\\" + folder + "\\cmn_portrait" + std::to_string(n);
       if (!WritePicture(dir, {base + ".bmp", 100, 128, 1, 1, false}, error) ||
-          !WritePicture(dir, {base + "Small.bmp", 80, 100, 1, 1, false}, error))
+          !WritePicture(dir, {base + "Small.bmp", kSmallPortraitWidth, kSmallPortraitHeight, 1, 1, false}, error))
         return false;
     }
   return true;
