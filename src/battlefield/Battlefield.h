@@ -295,6 +295,10 @@ class CBattlefield {
   // id is used up. Returns the last shot made (null for none) and sets the shooters of the last
   // tower examined.
   const CProjectile* LaunchTowerShots(int* pnLastTowerShots);
+  // Whether a unit of the tower's army about it is of its garrison: a castle wall or wall tower
+  // standing between the two (one that the unit does not itself stand on) cuts it off, so that
+  // the defenders behind a castle's wall do not shoot through a tower out before it.
+  bool IsInTowerGarrison(const CTerrain& tower, const CUnit& unit) const;
   // The volley kind: a lone shooter (the only unit of its battalion on the field) gives 2 for
   // arrows and 5 for bullets; otherwise nDraw (1 to 20) picks one of four by fifths.
   static int GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDraw);

@@ -19,8 +19,10 @@ constexpr int kArrowKind = 1;
 constexpr int kBulletKind = 2;
 constexpr int kBowType = 6;
 constexpr int kGunType = 9;
-// The list of the battlefield's shooting objects (the towers).
+// The list of the battlefield's shooting objects (the towers), and that of its castle walls and
+// wall towers.
 constexpr int kTowerList = 10;
+constexpr int kCastleStructureList = 8;
 // A tower shoots with at most this many bows and as many guns of its garrison.
 constexpr int kMaxTowerShooters = 10;
 // Arrows and bullets from a tower: damage and launch speed.
@@ -34,6 +36,31 @@ constexpr int kTowerAimLength = 100;
 constexpr int kTowerSpread = 7;
 constexpr int kLoneArrowVolley = 2;
 constexpr int kLoneBulletVolley = 5;
+
+// Whether the segment from a to b touches the rectangle (edges included): the segment is clipped
+// against the rectangle's four sides in turn.
+bool SegmentMeetsRect(const CPoint2i& a, const CPoint2i& b, const CRect2i& rc) {
+  const double dx = b.m_nX - a.m_nX, dy = b.m_nY - a.m_nY;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {static_cast<double>(a.m_nX - rc.GetLeft()),
+                       static_cast<double>(rc.GetRight() - a.m_nX),
+                       static_cast<double>(a.m_nY - rc.GetTop()),
+                       static_cast<double>(rc.GetBottom() - a.m_nY)};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;  // parallel to this side and outside it
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 }  // namespace
 
 int CBattlefield::GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDraw) {
@@ -125,6 +152,20 @@ CBattleVolley CBattlefield::LaunchNewShots() {
   return volley;
 }
 
+bool CBattlefield::IsInTowerGarrison(const CTerrain& tower, const CUnit& unit) const {
+  const CPoint2i from = unit.GetPosition(false);
+  for (const CTerrain* s : m_aTerrainByKind[kCastleStructureList].m_lstObjects) {
+    if (s == &tower) continue;
+    bool bStandsOnIt = false, bBetween = false;
+    for (const CRect2i& rc : s->BlockedRects(-1, 1)) {
+      bStandsOnIt = bStandsOnIt || rc.ContainsInclusive(from);
+      bBetween = bBetween || SegmentMeetsRect(from, tower.m_ptPosition, rc);
+    }
+    if (bBetween && !bStandsOnIt) return false;
+  }
+  return true;
+}
+
 const CProjectile* CBattlefield::LaunchTowerShots(int* pnLastTowerShots) {
   const CProjectile* pLast = nullptr;
   for (CTerrain* t : m_aTerrainByKind[kTowerList].m_lstObjects) {
@@ -134,6 +175,8 @@ const CProjectile* CBattlefield::LaunchTowerShots(int* pnLastTowerShots) {
     int nBows = 0, nGuns = 0;
     for (const CUnit* u : t->m_lstFriendlyUnits.m_lstUnits) {
       if (!u->m_bAlive || !u->m_bOnField) continue;
+      if (u->m_nUnitType != kBowType && u->m_nUnitType != kGunType) continue;
+      if (!IsInTowerGarrison(*t, *u)) continue;
       if (u->m_nUnitType == kBowType) ++nBows;
       if (u->m_nUnitType == kGunType) ++nGuns;
     }

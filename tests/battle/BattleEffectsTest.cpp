@@ -55,7 +55,8 @@ constexpr int kEffectsFrames = 150;
 // Digests are compared every this many frames: a multiple of every pace tried.
 constexpr int kEffectsEvery = 75;
 // Where the castle battle's attackers start in the pace test: 740 south of the watchtower
-// before the gate, whose garrison shoots at them within the test's frames.
+// before the gate, whose garrison (the holders in the gateway) shoots at them within the
+// test's frames.
 const CPoint2i kBeforeTheWatchtower(4000, 3700);
 // Weather kinds of the set-up record.
 constexpr int kWeatherFog = 1;
@@ -158,7 +159,7 @@ TEST_F(BattleEffectsTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
     ASSERT_EQ(tool.size(), 2u);
     if (field.ptAttackers != CPoint2i(-1, -1)) {
       ASSERT_GT(m_nFirstTowerShot, 0) << "the watchtower shoots";
-      ASSERT_LT(m_nFirstTowerShot, kEffectsEvery) << "before the first compared frame";
+      ASSERT_LT(m_nFirstTowerShot, kEffectsFrames) << "before the last compared frame";
     }
     int nFaded = 0;
     for (int combo = 0; combo < 16; ++combo) {

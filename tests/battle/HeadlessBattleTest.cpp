@@ -209,25 +209,71 @@ TEST_F(HeadlessBattleTest, AHalvedArmyKeepsItsLordsDivisionAndEverySecondOther) 
   EXPECT_EQ(numbers[1][1], numbers[0][1]);
 }
 
-// The watchtower before the castle's gate, with the holders behind the gate about it, shoots at
-// the attackers once they come near: its shots are the holders' army's and fly from it.
-TEST_F(HeadlessBattleTest, TheWatchtowerBeforeTheGateShootsAtTheAttackersNearIt) {
+// The watchtower out before the castle's south wall shoots for the holders' bows and guns about
+// it, but not for those behind the wall: the wall cuts them off from the tower, the wall a unit
+// stands on does not. Without a garrison it does not shoot, though enemies and friends stand
+// about it; with one, its shots are the holders' army's and fly from it.
+TEST_F(HeadlessBattleTest, AWatchtowerShootsForItsGarrisonNotForTheDefendersBehindTheWall) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
-  const CBattlefield& bf = *battle.m_pBattlefield;
-  const CProjectile* pShot = nullptr;
-  for (int f = 1; f <= 2000 && !pShot && !battle.IsOver(); ++f) {
-    battle.RunFrame();
-    for (const auto& p : bf.m_Projectiles.m_lstProjectiles)
-      if (p->m_pOwnerObject) pShot = p.get();
+  CBattlefield& bf = *battle.m_pBattlefield;
+  CTerrain* tower = nullptr;  // the tower farthest south: the one before the wall
+  for (CTerrain* t : bf.m_Terrain.m_lstObjects)
+    if ((t->m_dwType & TERRAIN_TOWER) && (!tower || t->m_ptPosition.m_nY > tower->m_ptPosition.m_nY))
+      tower = t;
+  ASSERT_NE(tower, nullptr);
+  ASSERT_EQ(tower->m_nArmyID, 1);
+  std::vector<CUnit*> guns;
+  CUnit* pAttacker = nullptr;
+  for (CUnit* u : bf.m_Units.m_lstUnits) {
+    if (u->m_nArmyID == 1 && u->m_nUnitType == 9 && guns.size() < 3) guns.push_back(u);
+    if (u->m_nArmyID == 0 && !pAttacker) pAttacker = u;
   }
-  ASSERT_NE(pShot, nullptr) << "no tower shot";
-  const CTerrain* tower = pShot->m_pOwnerObject;
-  EXPECT_TRUE(tower->m_dwType & TERRAIN_TOWER);
-  EXPECT_EQ(tower->m_nArmyID, 1);
+  ASSERT_EQ(guns.size(), 3u);
+  ASSERT_NE(pAttacker, nullptr);
+  const CPoint2i at = tower->m_ptPosition;
+  pAttacker->SetPosition(at + CPoint2i(0, 400), true);
+  pAttacker->m_fVisibility = 1.0f;  // seen: a tower takes no target it cannot see
+  pAttacker->m_dAltitude = bf.GetAltitudeAt(pAttacker->m_ptPosition, true, true, nullptr, 1);
+
+  // Where a gun unit stands, 0x10 on the wall walk: the south wall runs 560 north of the tower.
+  const struct {
+    const char* pszWhere;
+    CPoint2i offset;
+    uint32_t dwWallTop;
+    bool bGarrison;
+  } cases[] = {
+      {"behind the wall", {50, -540}, 0, false},
+      {"behind the wall, off to the east", {400, -600}, 0, false},
+      {"on the wall walk", {0, -440}, 0x10, true},
+      {"before the tower", {0, 200}, 0, true},
+      {"beside the tower", {-300, 0}, 0, true},
+  };
+  for (const auto& c : cases) {
+    guns[0]->m_dwStateFlags = (guns[0]->m_dwStateFlags & ~0x10u) | c.dwWallTop;
+    guns[0]->SetPosition(at + c.offset, true);
+    EXPECT_EQ(bf.IsInTowerGarrison(*tower, *guns[0]), c.bGarrison) << c.pszWhere;
+  }
+  guns[0]->m_dwStateFlags &= ~0x10u;
+
+  auto shoots = [&](CPoint2i offset) {
+    for (CUnit* u : guns) u->SetPosition(at + offset, true);
+    for (int f = 1; f <= 100; ++f) {
+      g_nBattleFrameCounter = f;
+      tower->UpdateTower();
+      int nShooters = 0;
+      if (const CProjectile* p = bf.LaunchTowerShots(&nShooters)) return p;
+    }
+    return static_cast<const CProjectile*>(nullptr);
+  };
+  EXPECT_EQ(shoots(CPoint2i(0, -540)), nullptr) << "the guns behind the wall are no garrison";
+  EXPECT_GT(tower->m_nFriendlyUnits, 0);
   EXPECT_GT(tower->m_nHostileUnits, 0);
-  EXPECT_TRUE(pShot->m_bLaunched);
+  const CProjectile* pShot = shoots(CPoint2i(0, 200));
+  ASSERT_NE(pShot, nullptr) << "no shot from the garrisoned tower";
+  EXPECT_EQ(pShot->m_pOwnerObject, tower);
   EXPECT_EQ(pShot->m_pShooter, nullptr);
+  EXPECT_TRUE(pShot->m_bLaunched);
 }
 
 // The castle field's tower has its row of the firing table built, but no row that no unit throws
