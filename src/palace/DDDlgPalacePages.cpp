@@ -273,7 +273,9 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
       }
       break;
     case PALACE_TAB_GOVERNOR:
-      if (bBrask || v == EGameVariant::Ozul) addNation(nPlayerID, bBrask, true);
+      // Pemra's page appoints from the person list as Ozul's does: without it nobody could be
+      // dragged onto a city.
+      if (bBrask || v == EGameVariant::Ozul || v == EGameVariant::Pemra) addNation(nPlayerID, bBrask, true);
       break;
     case PALACE_TAB_MESSENGER:
       if (bBrask) addNation(nPlayerID, true, true);
@@ -402,7 +404,12 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     pRow->SetColumn(m_lstSelectedCastleIDs.Contains(pCastle->m_nID) ? 2 : 0);
     const int32_t nVisibleRow = i - nFirst;
     pRow->SetPosition(kCityRowsX, yFirst + nVisibleRow * std::max(1, pRow->m_nHeight), false);
-    pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS);
+    const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS;
+    pRow->SetVisible(bVisible);
+    // The other groups' rows of the castle go out of view with their texts.
+    for (int32_t nBase : {1539, 2040, 2541, 3043, 3544})
+      if (nBase + pCastle->m_nID != nID) Show(GetSprite(nBase + pCastle->m_nID), false);
+    FillCityColumns(pCastle, bVisible, pRow->m_nY - m_rect.m_nTop + 3);
     ++i;
   }
   ShowCityOkButton(bShow);

@@ -381,7 +381,8 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
   CDDDlgPalace* pPalace = pMap->GetOpenPalace();
   if (!pPalace) return "the palace does not open";
   if (!Settle(*mode)) return "the palace never comes to rest";
-  if (nTab == PALACE_TAB_MAIN) return "";
+  // The palace opens on its messenger page: every other page, the main one too, is chosen.
+  if (nTab == PALACE_TAB_MESSENGER) return "";
   const CDDSprite* pTab = pPalace->GetSprite(nTab);
   if (pTab && pTab->IsVisible()) {
     ClickMode(*mode, pTab);
