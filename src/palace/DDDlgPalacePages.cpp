@@ -274,11 +274,16 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
       break;
     case PALACE_TAB_GOVERNOR:
       // Pemra's page appoints from the person list as Ozul's does: without it nobody could be
-      // dragged onto a city.
+      // dragged onto a city. Ulvo and Irda appoint from their candidates' list; the person list
+      // beside it shows the persons as every other page does.
       if (bBrask || v == EGameVariant::Ozul || v == EGameVariant::Pemra) addNation(nPlayerID, bBrask, true);
+      else addByViewMode(false);
       break;
     case PALACE_TAB_MESSENGER:
-      if (bBrask) addNation(nPlayerID, true, true);
+      // Every variant's messenger is picked from this list (Ulvo and Irda open the palace on this
+      // page): an empty list would leave no one to send.
+      if (!IsUlvoOrIrda()) addNation(nPlayerID, true, true);
+      else addByViewMode(false);
       break;
     case PALACE_TAB_FOREIGN:
       addByViewMode(true);

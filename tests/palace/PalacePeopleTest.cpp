@@ -226,11 +226,18 @@ TEST_F(PalacePeopleTest, EveryVariantBuildsThePersonRowsItShows) {
   EXPECT_FALSE(name.bHidden);
 }
 
-TEST_F(PalacePeopleTest, PemraAppointsGovernorsFromThePersonList) {
-  // The governor page's person list is where a Pemra player drags a governor from.
-  for (EGameVariant v : {EGameVariant::Pemra, EGameVariant::Ozul}) {
-    SCOPED_TRACE(static_cast<int>(v));
-    CDDDlgPalace& p = Palace(v, PALACE_TAB_GOVERNOR);
+TEST_F(PalacePeopleTest, ThePagesThatPickAPersonListTheNationsPersons) {
+  // A governor is dragged from the governor page's list, a messenger from the messenger page's
+  // (the page the palace opens on): neither list may stand empty while the nation has persons.
+  const struct {
+    EGameVariant v;
+    int32_t nTab;
+  } cases[] = {{EGameVariant::Pemra, PALACE_TAB_GOVERNOR}, {EGameVariant::Ozul, PALACE_TAB_GOVERNOR},
+               {EGameVariant::Irda, PALACE_TAB_GOVERNOR},  {EGameVariant::Pemra, PALACE_TAB_MESSENGER},
+               {EGameVariant::Ozul, PALACE_TAB_MESSENGER}, {EGameVariant::Irda, PALACE_TAB_MESSENGER}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.v)) + " " + std::to_string(c.nTab));
+    CDDDlgPalace& p = Palace(c.v, c.nTab);
     ASSERT_GT(p.m_lstPersons.GetCount(), 0);
     for (const CPerson* q : p.m_lstPersons.m_lstPersons) EXPECT_EQ(q->m_nNationID, Player()->m_nID);
     m_pPalace.reset();
