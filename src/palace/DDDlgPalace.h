@@ -340,12 +340,12 @@ class CDDDlgPalace : public CDDDialog {
   CDDSprite* ListPanelSpriteAt(const CPoint2i& pt);
   // The base of the city rows the current set and sub-set show.
   int32_t CityRowBase() const;
-  // A castle's five row buttons (one per set and sub-set) and the text blocks of every set's
-  // columns, made once; answers the row of the current set and sub-set.
-  CDDSprite* CreateCityRow(CCastle* pCastle);
-  // Writes and places the columns of one set (1 .. 3; sets 2 and 3 by the current sub-set) of the
-  // castle's row at the row's y, or hides them.
-  void FillCityColumns(int32_t nSet, bool bShow, CCastle* pCastle, int32_t y);
+  // The castle's column texts of the current set and sub-set, at the row's y, made on first use;
+  // the other groups' texts of the castle hide.
+  void FillCityColumns(CCastle* pCastle, bool bShow, int32_t y);
+  // What a column of the set and sub-set shows for the castle (0 the city's name, then the
+  // group's headers left to right); "?" in the value columns of another nation's castle.
+  std::u16string CityColumnText(CCastle* pCastle, int32_t nSet, int32_t nSubSet, int32_t nColumn);
 
   // ---- Main page and transfers (DDDlgPalaceMainPage.cpp) ----
   void InitPlayersInfoImagesAndSprites();

@@ -12,6 +12,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
+#include "persons/Person.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
 #include "shell/NameLookup.h"
@@ -19,6 +20,7 @@
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 
 namespace {
 
@@ -76,6 +78,53 @@ constexpr CellSet kCellSets[] = {
     {203195, "images\\cmn\\cmn_btn_159.BMP"}, {203196, "images\\cmn\\cmn_btn_195.bmp"},
 };
 
+// The columns of one group of the city list: the text base of each column (+ castle id) and the
+// header that gives its x. The first set carries its city name in a block of its own; its status
+// and troop figures have no header to stand under and are not shown.
+struct CityColumns {
+  int32_t nSet;
+  int32_t nSubSet;
+  int32_t nRowBase;
+  int32_t nCount;
+  int32_t anText[6];
+  int32_t anHeader[6];
+};
+constexpr int32_t kCityNameSet1 = 3591525;
+constexpr int32_t kGovernorPortrait = 969086;
+constexpr CityColumns kCityColumns[] = {
+    {1, 1, kRowBaseSet1, 4, {kCityNameSet1, 121209, 122211, 123213}, {7808630, 7808631, 7808632, 7808633}},
+    {2, 1, kRowBaseSet2Sub1, 6, {123715, 124216, 124717, 125218, 125719, 126220}, {7808635, 7808636, 7808637, 7808638, 7808639, 7808640}},
+    {2, 2, kRowBaseSet2Sub2, 6, {126722, 127223, 127724, 128225, 128726, 129227}, {7808642, 7808643, 7808644, 7808645, 7808646, 7808647}},
+    {3, 1, kRowBaseSet3Sub1, 2, {129730, 130231}, {7808650, 7808651}},
+    {3, 2, kRowBaseSet3Sub2, 2, {130733, 131234}, {7808653, 7808654}},
+};
+// The resource kinds of the troop columns, left to right: heavy and light infantry, archers,
+// cavalry, riflemen.
+constexpr int kTroopKinds[5] = {0, 1, 3, 2, 4};
+constexpr int kFoodKind = 5;
+// Room the governor's tiny portrait takes before his name.
+constexpr int32_t kGovernorNameIndent = 30;
+
+const CityColumns* CityGroup(int32_t nSet, int32_t nSubSet) {
+  for (const CityColumns& c : kCityColumns)
+    if (c.nSet == nSet && (c.nSet == 1 || c.nSubSet == nSubSet)) return &c;
+  return nullptr;
+}
+
+// The governor the city list names: the nation's ruler for its capital.
+CPerson* CityGovernor(const CCastle& castle) {
+  if (castle.IsCapital() && castle.m_pNation) return castle.m_pNation->GetRuler(false);
+  return castle.GetGovernor(false);
+}
+
+std::u16string CityNumber(int32_t n) { return palace_text::Format("%d", n); }
+
+std::u16string CityPair(const char* pszFormat, int32_t a, int32_t b) {
+  char sz[32];
+  std::snprintf(sz, sizeof sz, pszFormat, a, b);
+  return palace_text::Widen(sz);
+}
+
 bool IsCityButtonPressed(const CDDSprite* p) { return p && p->GetColumn() == 2; }
 
 void SetCityTextHidden(CRenderObj* p, bool bHidden) { palace_text::SetHidden(p, bHidden); }
@@ -117,6 +166,75 @@ int32_t CDDDlgPalace::CityRowBase() const {
   if (m_nCitySet == 1) return kRowBaseSet1;
   if (m_nCitySet == 2) return m_nCitySubSet == 1 ? kRowBaseSet2Sub1 : kRowBaseSet2Sub2;
   return m_nCitySubSet == 1 ? kRowBaseSet3Sub1 : kRowBaseSet3Sub2;
+}
+
+std::u16string CDDDlgPalace::CityColumnText(CCastle* pCastle, int32_t nSet, int32_t nSubSet, int32_t nColumn) {
+  if (!pCastle) return u"";
+  if (nColumn == 0) {
+    const CTextBlock* pName = TextOfIndex(GAME_GetCityDisplayName(pCastle->GetName()));
+    return pName ? std::u16string(pName->GetText()) : palace_text::Widen(pCastle->GetName().GetString());
+  }
+  if (nSet == 1 && nColumn == 1) {
+    CPerson* pGovernor = CityGovernor(*pCastle);
+    return pGovernor && pGovernor->GetDisplayName() ? std::u16string(pGovernor->GetDisplayName()) : u"";
+  }
+  if (!m_pPlayerNation || pCastle->GetNationID() != m_pPlayerNation->m_nID) return u"?";
+  if (nSet == 1) {
+    if (nColumn == 2) return CityNumber(pCastle->m_personList.GetCount());
+    return CityPair("%d / %d", pCastle->CountBuiltFacilities(-1, 100), pCastle->GetSizeClass());
+  }
+  const int nKind = nSet == 2 ? kTroopKinds[(nColumn - 1) % 5] : kFoodKind;
+  if (nSubSet == 1)
+    return CityNumber(pCastle->GetBaseProduction(nKind) + pCastle->GetProduction(nKind) + pCastle->GetFacilityBonus(nKind));
+  return CityPair("%d/%d", pCastle->GetResourceAmount(nKind), pCastle->GetResourceCapacity(nKind, true));
+}
+
+void CDDDlgPalace::FillCityColumns(CCastle* pCastle, bool bShow, int32_t y) {
+  if (!pCastle) return;
+  const int32_t nCastle = pCastle->m_nID;
+  const CityColumns* pShown = CityGroup(m_nCitySet, m_nCitySubSet);
+  for (const CityColumns& c : kCityColumns) {
+    const bool bGroup = bShow && &c == pShown;
+    for (int32_t k = 0; k < c.nCount; ++k) {
+      const CDDSprite* pHeader = GetSprite(c.anHeader[k]);
+      CTextBlock* p = GetTextBlock(c.anText[k] + nCastle);
+      if (!p && bGroup) {
+        // The name starts inside its row's plate, which begins right of the first header.
+        const CDDSprite* pLeft = k == 0 ? GetSprite(c.nRowBase + nCastle) : pHeader;
+        const int32_t x = (pLeft ? pLeft->m_nX - m_rect.m_nLeft : 0) + 3 +
+                          (c.nSet == 1 && k == 1 ? kGovernorNameIndent : 0);
+        const bool bWords = k == 0 || (c.nSet == 1 && k == 1);
+        p = NewTextBlock(c.anText[k] + nCastle, bWords ? 0 : 28, u"", CPoint2i(x, y));
+        if (p) p->m_nZ = PALACE_LIST_TEXT_LAYER;
+      }
+      if (!p) continue;
+      if (bGroup) {
+        p->SetText(CityColumnText(pCastle, c.nSet, c.nSubSet, k).c_str());
+        p->m_nY = y;
+        // Names are cut to their header; a figure is never cut.
+        const int32_t nWidth = pHeader ? pHeader->m_nWidth - 3 : 0;
+        if (nWidth > 0 && (k == 0 || (c.nSet == 1 && k == 1)))
+          GAME_FitTextToWidth(p, c.nSet == 1 && k == 1 ? nWidth - kGovernorNameIndent : nWidth, -1, 1);
+      }
+      SetCityTextHidden(p, !bGroup);
+    }
+  }
+  // The governor's tiny portrait before his name in the first set.
+  CDDSprite* pRow = GetSprite(kRowBaseSet1 + nCastle);
+  CDDSprite* pPortrait = GetSprite(kGovernorPortrait + nCastle);
+  const bool bPortrait = bShow && m_nCitySet == 1 && pRow;
+  CPerson* pGovernor = CityGovernor(*pCastle);
+  if (!pPortrait && bPortrait && pGovernor) {
+    const CDDSprite* pHeader = GetSprite(7808631);
+    const int32_t x = pHeader ? pHeader->m_nX - pRow->m_nX + 3 : 0;
+    pPortrait = NewSprite2(pRow, GetImageSet(LoadTinyPortrait(pGovernor)), kGovernorPortrait + nCastle, x, 1, 1);
+    if (pPortrait) {
+      TagSprite(pPortrait->m_nID, pGovernor->m_nID);
+      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))
+        SetSpriteTooltip(pPortrait, pTip, 2, 744);
+    }
+  }
+  if (pPortrait) pPortrait->SetVisible(bPortrait && pGovernor);
 }
 
 void CDDDlgPalace::InitTransferImagesAndSprites() {
@@ -309,148 +427,3 @@ void CDDDlgPalace::ShowCityOkButton(bool bShow) {
   pOk->SetVisible(bShow && bPage && !m_lstSelectedCastleIDs.IsEmpty() && !m_lstSelectedPersonIDs.IsEmpty());
 }
 
-namespace {
-
-// The text blocks of a castle's row: base + castle id. The first set's header names the city, but
-// the set lists no block for it; the name stands there from a base of its own.
-constexpr int32_t kCityNameSet1 = 120708;
-constexpr int32_t kGovernorPortrait = 969086;
-constexpr int32_t kGovernorName = 121209;
-constexpr int32_t kCastlePersons = 122211;
-constexpr int32_t kCastleFacilities = 123213;
-// Sets 2 and 3: per sub-set the name block, then one block per value header.
-struct CityValueColumns {
-  int32_t nSet, nSubSet;
-  int32_t nName;
-  int32_t nNameHeader;
-  int32_t anValue[5];
-  int32_t anHeader[5];
-  int32_t anKind[5];
-  int32_t nValues;
-  bool bStock;
-};
-constexpr CityValueColumns kValueColumns[] = {
-    {2, 1, 123715, 7808635, {124216, 124717, 125218, 125719, 126220}, {7808636, 7808637, 7808638, 7808639, 7808640},
-     {0, 1, 3, 2, 4}, 5, false},
-    {2, 2, 126722, 7808642, {127223, 127724, 128225, 128726, 129227}, {7808643, 7808644, 7808645, 7808646, 7808647},
-     {0, 1, 3, 2, 4}, 5, true},
-    {3, 1, 129730, 7808650, {130231}, {7808651}, {5}, 1, false},
-    {3, 2, 130733, 7808653, {131234}, {7808654}, {5}, 1, true},
-};
-constexpr int32_t kSetRowBases[3][2] = {{kRowBaseSet1, kRowBaseSet1},
-                                        {kRowBaseSet2Sub1, kRowBaseSet2Sub2},
-                                        {kRowBaseSet3Sub1, kRowBaseSet3Sub2}};
-
-std::u16string CityNumber(int32_t n) { return palace_text::Format("%d", n); }
-
-std::u16string CityPair(int32_t a, int32_t b) {
-  char sz[32];
-  std::snprintf(sz, sizeof sz, "%d/%d", a, b);
-  return palace_text::Widen(sz);
-}
-
-}  // namespace
-
-CDDSprite* CDDDlgPalace::CreateCityRow(CCastle* pCastle) {
-  if (!pCastle) return nullptr;
-  CDDImageSet* pCells = GetImageSet(22);
-  if (!pCells)
-    pCells = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP").c_str(), 22, 1, 3, true);
-  const int32_t nCastle = pCastle->m_nID;
-  for (int32_t nBase : {kRowBaseSet1, kRowBaseSet2Sub1, kRowBaseSet2Sub2, kRowBaseSet3Sub1, kRowBaseSet3Sub2}) {
-    if (GetSprite(nBase + nCastle)) continue;
-    CDDSprite* pRow = NewRolloverCmb1(pCells, nBase + nCastle, 0, 0, 1205, false, CPoint2i(0, 0));
-    if (!pRow) continue;
-    pRow->SetVisible(false);
-    if (nBase == kRowBaseSet1)
-      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_PALACE_CITY_MENUITEM"))
-        SetSpriteTooltip(pRow, pTip, 2, 744);
-  }
-  auto text = [&](int32_t nID, int32_t nFont) {
-    if (GetTextBlock(nID)) return;
-    if (CTextBlock* p = NewTextBlock(nID, nFont, u"", CPoint2i(0, 0))) {
-      p->m_nZ = PALACE_LIST_TEXT_LAYER;
-      SetCityTextHidden(p, true);
-    }
-  };
-  text(kCityNameSet1 + nCastle, 0);
-  text(kGovernorName + nCastle, 0);
-  text(kCastlePersons + nCastle, 28);
-  text(kCastleFacilities + nCastle, 28);
-  CPerson* pGovernor = pCastle->GetGovernor(false);
-  if (pGovernor && !GetSprite(kGovernorPortrait + nCastle))
-    if (CDDSprite* pTiny = NewSprite2(GetImageSet(LoadTinyPortrait(pGovernor)), kGovernorPortrait + nCastle, 0, 0, 32667)) {
-      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))
-        SetSpriteTooltip(pTiny, pTip, 2, 744);
-      pTiny->SetVisible(false);
-    }
-  for (const CityValueColumns& c : kValueColumns) {
-    text(c.nName + nCastle, 0);
-    for (int32_t k = 0; k < c.nValues; ++k) text(c.anValue[k] + nCastle, 28);
-  }
-  return GetSprite(CityRowBase() + nCastle);
-}
-
-void CDDDlgPalace::FillCityColumns(int32_t nSet, bool bShow, CCastle* pCastle, int32_t y) {
-  if (!pCastle || nSet < 1 || nSet > 3) return;
-  const int32_t nCastle = pCastle->m_nID;
-  // The rows of the set that the list does not show now stay hidden.
-  const int32_t nSub = nSet == 1 ? 1 : m_nCitySubSet;
-  for (int32_t s = 0; s < 2; ++s)
-    if (!bShow || s + 1 != nSub || nSet != m_nCitySet)
-      if (CDDSprite* pRow = GetSprite(kSetRowBases[nSet - 1][s] + nCastle))
-        if (pRow != GetSprite(CityRowBase() + nCastle)) pRow->SetVisible(false);
-  // Another nation's castle shows its name and governor only.
-  const bool bOwn = m_pPlayerNation && pCastle->m_pNation == m_pPlayerNation;
-  const CTextBlock* pNameText = TextOfIndex(GAME_GetCityDisplayName(pCastle->GetName()));
-  const std::u16string strName = pNameText ? std::u16string(pNameText->GetText()) : std::u16string();
-  // The name starts inside the row's plate, which begins right of its header.
-  auto NameIndent = [&](int32_t nHeader, int32_t nID) {
-    const CDDSprite* pHeader = GetSprite(nHeader);
-    const CDDSprite* pRow = GetSprite(CityRowBase() + nID);
-    return pHeader && pRow ? std::max(0, pRow->m_nX + 4 - (pHeader->m_nX + 3)) : 0;
-  };
-  auto put = [&](int32_t nID, int32_t nHeader, const std::u16string& str, int32_t nIndent, bool bVisible) {
-    CTextBlock* p = GetTextBlock(nID);
-    if (!p) return;
-    const CDDSprite* pHeader = GetSprite(nHeader);
-    if (bVisible && pHeader) {
-      p->SetText(str.c_str());
-      p->m_nX = pHeader->m_nX + 3 + nIndent;
-      p->m_nY = y + 3;
-      GAME_FitTextToWidth(p, pHeader->m_nWidth - 6 - nIndent, -1, 1);
-    }
-    SetCityTextHidden(p, !(bVisible && pHeader));
-  };
-  if (nSet == 1) {
-    CPerson* pGovernor = pCastle->GetGovernor(false);
-    CDDSprite* pTiny = GetSprite(kGovernorPortrait + nCastle);
-    const CDDSprite* pGovernorHeader = GetSprite(7808631);
-    if (pTiny) {
-      if (bShow && pGovernorHeader) pTiny->SetPosition(pGovernorHeader->m_nX + 2, y + 1, false);
-      pTiny->SetVisible(bShow && pGovernor && pGovernorHeader);
-    }
-    put(kCityNameSet1 + nCastle, 7808630, strName, NameIndent(7808630, nCastle), bShow);
-    put(kGovernorName + nCastle, 7808631, pGovernor ? std::u16string(pGovernor->GetDisplayName()) : std::u16string(), pTiny ? 20 : 0, bShow);
-    const int32_t nPersons = static_cast<int32_t>(pCastle->m_personList.m_lstPersons.size());
-    put(kCastlePersons + nCastle, 7808632, bOwn ? CityNumber(nPersons) : u"?", 0, bShow);
-    put(kCastleFacilities + nCastle, 7808633,
-        bOwn ? CityPair(pCastle->CountBuiltFacilities(-1, 1), pCastle->GetSizeClass()) : u"?", 0, bShow);
-    return;
-  }
-  for (const CityValueColumns& c : kValueColumns) {
-    if (c.nSet != nSet) continue;
-    const bool bVisible = bShow && c.nSubSet == m_nCitySubSet;
-    put(c.nName + nCastle, c.nNameHeader, strName, NameIndent(c.nNameHeader, nCastle), bVisible);
-    for (int32_t k = 0; k < c.nValues; ++k) {
-      const int32_t nKind = c.anKind[k];
-      std::u16string str = u"?";
-      if (bOwn && c.bStock)
-        str = CityPair(pCastle->GetResourceAmount(nKind), pCastle->GetResourceCapacity(nKind, true));
-      else if (bOwn)
-        str = CityNumber(pCastle->GetBaseProduction(nKind) + pCastle->GetProduction(nKind) +
-                         pCastle->GetFacilityBonus(nKind));
-      put(c.anValue[k] + nCastle, c.anHeader[k], str, 0, bVisible);
-    }
-  }
-}

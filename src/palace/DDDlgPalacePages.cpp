@@ -276,10 +276,17 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
       }
       break;
     case PALACE_TAB_GOVERNOR:
-      if (bBrask || v == EGameVariant::Ozul) addNation(nPlayerID, bBrask, true);
+      // Pemra's page appoints from the person list as Ozul's does: without it nobody could be
+      // dragged onto a city. Ulvo and Irda appoint from their candidates' list; the person list
+      // beside it shows the persons as every other page does.
+      if (bBrask || v == EGameVariant::Ozul || v == EGameVariant::Pemra) addNation(nPlayerID, bBrask, true);
+      else addByViewMode(false);
       break;
     case PALACE_TAB_MESSENGER:
-      if (bBrask) addNation(nPlayerID, true, true);
+      // Every variant's messenger is picked from this list (Ulvo and Irda open the palace on this
+      // page): an empty list would leave no one to send.
+      if (!IsUlvoOrIrda()) addNation(nPlayerID, true, true);
+      else addByViewMode(false);
       break;
     case PALACE_TAB_FOREIGN:
       addByViewMode(true);
@@ -436,7 +443,6 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
     const int32_t nID = pCastle->m_nID + CityRowBase();
     CDDSprite* pRow = GetSprite(nID);
-    if (!pRow) pRow = CreateCityRow(pCastle);
     if (!pRow) pRow = NewSprite2(pRowSet, nID, kCityRowsX, kCityRowsY, 1205);
     if (!pRow) continue;
     pRow->SetColumn(m_lstSelectedCastleIDs.Contains(pCastle->m_nID) ? 2 : 0);
@@ -444,8 +450,10 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     pRow->SetPosition(kCityRowsX, yFirst + nVisibleRow * std::max(1, pRow->m_nHeight), false);
     const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS;
     pRow->SetVisible(bVisible);
-    for (int32_t nSet = 1; nSet <= 3; ++nSet)
-      FillCityColumns(nSet, bVisible && nSet == m_nCitySet, pCastle, pRow->m_nY);
+    // The other groups' rows of the castle go out of view with their texts.
+    for (int32_t nBase : {1539, 2040, 2541, 3043, 3544})
+      if (nBase + pCastle->m_nID != nID) Show(GetSprite(nBase + pCastle->m_nID), false);
+    FillCityColumns(pCastle, bVisible, pRow->m_nY - m_rect.m_nTop + 3);
     ++i;
   }
   ShowCityOkButton(bShow);

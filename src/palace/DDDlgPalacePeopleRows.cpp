@@ -127,11 +127,6 @@ std::u16string Number(int32_t n) { return palace_text::Format("%d", n); }
 
 std::u16string TextOf(const CTextBlock* p) { return p ? std::u16string(p->GetText()) : std::u16string(); }
 
-bool HasRows() {
-  const EGameVariant v = GAME_GetVariant();
-  return v == EGameVariant::Brask || v == EGameVariant::Ozul;
-}
-
 int32_t ClampSet(int32_t nSet) { return nSet >= 1 && nSet <= 4 ? nSet : 5; }
 
 // The ruler of the base castle's nation, or one of his close relatives.
@@ -239,8 +234,10 @@ void CDDDlgPalace::ShowPersonListPanel(bool bShow) {
   }
 }
 
+// Every variant that shows the person list builds its rows: without them the list is a stack of
+// blank plates under a count of persons.
 CDDSprite* CDDDlgPalace::CreatePersonRow(CPerson* pPerson) {
-  if (!pPerson || !HasRows()) return nullptr;
+  if (!pPerson) return nullptr;
   CDDImageSet* pCells = GetImageSet(20);
   if (!pCells) pCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp").c_str(), 20, 1, 3, true);
   for (int32_t nSet = 1; nSet <= 5; ++nSet) {

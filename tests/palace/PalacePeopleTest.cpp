@@ -201,24 +201,83 @@ TEST_F(PalacePeopleTest, TheArmyPanelShowsNothingWithTwoArmiesSelected) {
   EXPECT_TRUE(p.GetTextBlockState(10651).bHidden);
 }
 
-TEST_F(PalacePeopleTest, PersonRowsExistOnlyInBraskAndOzul) {
-  for (EGameVariant v : {EGameVariant::Pemra, EGameVariant::Irda, EGameVariant::Ulvo}) {
+TEST_F(PalacePeopleTest, EveryVariantBuildsThePersonRowsItShows) {
+  // Pemra, Irda and Ulvo show the person list too: their rows carry the person's columns, not a
+  // blank plate under a count of persons.
+  for (EGameVariant v : {EGameVariant::Pemra, EGameVariant::Irda, EGameVariant::Ulvo, EGameVariant::Ozul}) {
     SCOPED_TRACE(static_cast<int>(v));
     CDDDlgPalace& p = Palace(v, PALACE_TAB_MAIN);
-    CPerson* pPerson = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
-    EXPECT_EQ(p.CreatePersonRow(pPerson), nullptr);
-    EXPECT_FALSE(p.GetSpriteState(54049 + sampledata::kSamplePlayerRulerID).bExists);
+    CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
+    p.m_nColumnSet = 3;
+    CDDSprite* pRow = p.CreatePersonRow(pRuler);
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(pRow->m_nID, 104050 + pRuler->m_nID);
+    for (int32_t nBase : {4048, 54049, 104050, 154051, 204052})
+      EXPECT_TRUE(p.GetSpriteState(nBase + pRuler->m_nID).bExists) << nBase;
+    EXPECT_EQ(p.CreatePersonRow(nullptr), nullptr);
     m_pPalace.reset();
   }
-  CDDDlgPalace& p = Palace(EGameVariant::Ozul, PALACE_TAB_MAIN);
-  CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
-  p.m_nColumnSet = 3;
-  CDDSprite* pRow = p.CreatePersonRow(pRuler);
-  ASSERT_NE(pRow, nullptr);
-  EXPECT_EQ(pRow->m_nID, 104050 + pRuler->m_nID);
-  for (int32_t nBase : {4048, 54049, 104050, 154051, 204052})
-    EXPECT_TRUE(p.GetSpriteState(nBase + pRuler->m_nID).bExists) << nBase;
-  EXPECT_EQ(p.CreatePersonRow(nullptr), nullptr);
+  // Pemra's main page lists the nation's persons by name in its first column set.
+  CDDDlgPalace& p = Palace(EGameVariant::Pemra, PALACE_TAB_MAIN);
+  ASSERT_GT(p.m_lstPersons.GetCount(), 0);
+  const CPerson* pFirst = p.m_lstPersons.m_lstPersons.front();
+  const CTextBlockState name = p.GetTextBlockState(131737 + pFirst->m_nID);
+  EXPECT_TRUE(name.bExists);
+  EXPECT_FALSE(name.bHidden);
+}
+
+TEST_F(PalacePeopleTest, ThePagesThatPickAPersonListTheNationsPersons) {
+  // A governor is dragged from the governor page's list, a messenger from the messenger page's
+  // (the page the palace opens on): neither list may stand empty while the nation has persons.
+  const struct {
+    EGameVariant v;
+    int32_t nTab;
+  } cases[] = {{EGameVariant::Pemra, PALACE_TAB_GOVERNOR}, {EGameVariant::Ozul, PALACE_TAB_GOVERNOR},
+               {EGameVariant::Irda, PALACE_TAB_GOVERNOR},  {EGameVariant::Pemra, PALACE_TAB_MESSENGER},
+               {EGameVariant::Ozul, PALACE_TAB_MESSENGER}, {EGameVariant::Irda, PALACE_TAB_MESSENGER}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.v)) + " " + std::to_string(c.nTab));
+    CDDDlgPalace& p = Palace(c.v, c.nTab);
+    ASSERT_GT(p.m_lstPersons.GetCount(), 0);
+    for (const CPerson* q : p.m_lstPersons.m_lstPersons) EXPECT_EQ(q->m_nNationID, Player()->m_nID);
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalacePeopleTest, CityRowsShowTheColumnsOfTheirSet) {
+  CDDDlgPalace& p = Palace(EGameVariant::Pemra, PALACE_TAB_MAIN);
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  const int32_t id = pCapital->m_nID;
+  auto text = [&](int32_t nID) {
+    const CTextBlock* b = p.GetTextBlock(nID);
+    return b && !(b->m_dwFlags & RF_HIDDEN) ? std::u16string(b->GetText()) : std::u16string(u"<hidden>");
+  };
+  // Set 1: the city, its governor (the ruler for the capital), its persons, its facilities.
+  const std::u16string city = p.CityColumnText(pCapital, 1, 1, 0);
+  EXPECT_FALSE(city.empty());
+  EXPECT_EQ(text(3591525 + id), city);
+  EXPECT_EQ(text(121209 + id).substr(0, 3), std::u16string(Player()->GetRuler(false)->GetDisplayName()).substr(0, 3));
+  EXPECT_EQ(text(122211 + id), palace_u16(std::to_string(pCapital->m_personList.GetCount())));
+  EXPECT_TRUE(p.GetSpriteState(969086 + id).bVisible);
+  EXPECT_EQ(text(124216 + id), u"<hidden>");
+  // Set 2, sub-set 2: the stocks as amount/capacity; the first set's texts go out of view.
+  p.m_nCitySet = 2;
+  p.m_nCitySubSet = 2;
+  p.ShowCityList(true);
+  EXPECT_EQ(text(126722 + id), city);
+  EXPECT_EQ(text(127223 + id), palace_u16(std::to_string(pCapital->GetResourceAmount(0)) + "/" +
+                                          std::to_string(pCapital->GetResourceCapacity(0, true))));
+  EXPECT_EQ(text(3591525 + id), u"<hidden>");
+  EXPECT_FALSE(p.GetSpriteState(969086 + id).bVisible);
+  // A castle of another nation shows its name and governor, "?" for its figures.
+  CCastle* pForeign = ForeignCastle();
+  ASSERT_NE(pForeign, nullptr);
+  EXPECT_FALSE(p.CityColumnText(pForeign, 1, 1, 0).empty());
+  EXPECT_EQ(p.CityColumnText(pForeign, 1, 1, 2), u"?");
+  EXPECT_EQ(p.CityColumnText(pForeign, 3, 2, 1), u"?");
+  p.ShowCityList(false);
+  EXPECT_EQ(text(126722 + id), u"<hidden>");
 }
 
 TEST_F(PalacePeopleTest, TheColumnsOfTheFiveSets) {

@@ -246,3 +246,22 @@ TEST_F(PalaceTechTreeTest, ThePageHidesWithATabAndShowsAgainOnARefresh) {
 }
 
 }  // namespace
+
+TEST_F(PalaceTechTreeTest, EveryAbilityButtonShowsItsPictureInsideThePageFrame) {
+  CDDDlgPalace& p = Tree(kNoBranch, 0);
+  const CDDSprite* pPage = p.GetSprite(kBackground);
+  ASSERT_NE(pPage, nullptr);
+  // The page's gold frame runs this far inside its picture's edge.
+  constexpr int32_t kFrameBand = 6;
+  for (int32_t k = 0; k < 18; ++k) {
+    SCOPED_TRACE(k);
+    const CDDSprite* b = Button(p, k);
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(b->m_nWidth, 20);
+    EXPECT_GT(b->m_nHeight, 20);
+    EXPECT_GE(b->m_nX, pPage->m_nX + kFrameBand);
+    EXPECT_GE(b->m_nY, pPage->m_nY + kFrameBand);
+    EXPECT_LE(b->m_nX + b->m_nWidth, pPage->m_nX + pPage->m_nWidth - kFrameBand);
+    EXPECT_LE(b->m_nY + b->m_nHeight, pPage->m_nY + pPage->m_nHeight - kFrameBand);
+  }
+}

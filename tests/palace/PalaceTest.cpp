@@ -334,10 +334,10 @@ TEST_F(PalaceTest, TheCityListScrollsToItsLastRowsWhateverThePersonList) {
   EXPECT_EQ(p.m_nFirstCityRow, 20);
 }
 
-// A player reads each city's row: its name, governor, persons and facilities; the Economy tab
+// A player reads each city's row: its name and persons; the Economy tab
 // shows what it produces, the list in the order of the header clicked.
 TEST_F(PalaceTest, TheCityRowsShowEachCitysFiguresAndSortByTheirHeaders) {
-  constexpr int32_t kName = 120708, kGovernor = 121209, kPersons = 122211, kHeavyInfantry = 124216;
+  constexpr int32_t kName = 3591525, kPersons = 122211, kHeavyInfantry = 124216;
   CDDDlgPalace& p = Palace();
   p.HideCurrentPage(true, true);
   (void)p.EnterPage(PALACE_TAB_GOVERNOR);
@@ -357,13 +357,6 @@ TEST_F(PalaceTest, TheCityRowsShowEachCitysFiguresAndSortByTheirHeaders) {
     if (i > 0) {
       EXPECT_LT(nameOf(rows[i - 1]), nameOf(c)) << "A to Z";
     }
-    CPerson* pGovernor = c->GetGovernor(false);
-    ASSERT_NE(pGovernor, nullptr);
-    // The name as far as the column holds it.
-    std::u16string shown = text(kGovernor + c->m_nID);
-    if (!shown.empty() && shown.back() == u'.') shown.pop_back();
-    EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(std::u16string(pGovernor->GetDisplayName()).rfind(shown, 0), 0u) << "governor of " << c->m_nID;
     EXPECT_EQ(text(kPersons + c->m_nID), palace_text::Format("%d", static_cast<int32_t>(c->m_personList.m_lstPersons.size())));
     EXPECT_EQ(text(kHeavyInfantry + c->m_nID), u"(hidden)");
   }

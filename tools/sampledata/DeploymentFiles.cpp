@@ -252,7 +252,7 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
 }  // namespace
 
 namespace {
-// What the Ulvo and Irda screens read beyond the Brask screen's files: the default formation
+// What the Ulvo, Irda, Pemra and Ozul screens read beyond the Brask screen's files: the default formation
 // set of their own table, the sample generals' portraits in their folder and their own pictures.
 bool WriteVariantDeploymentExtras(const std::string& dir, std::string* error) {
   {
@@ -275,8 +275,12 @@ bool WriteVariantDeploymentExtras(const std::string& dir, std::string* error) {
       if (ec) return DeployFail(to, error);
     }
   std::vector<DialogPicture> pictures;
-  for (const char* portrait : kPortraits) pictures.push_back({DeployV(portrait), 80, 100, 1, 1, false});
-  const bool bUlvo = GAME_GetVariant() == EGameVariant::Ulvo;
+  // Pemra and Ozul lay the portraits' bars and troop icon out on Brask's 100 x 128 portraits.
+  const EGameVariant v = GAME_GetVariant();
+  const bool bBraskPortraits = v == EGameVariant::Pemra || v == EGameVariant::Ozul;
+  for (const char* portrait : kPortraits)
+    pictures.push_back({DeployV(portrait), bBraskPortraits ? 100 : 80, bBraskPortraits ? 128 : 100, 1, 1, false});
+  const bool bUlvo = v == EGameVariant::Ulvo;
   if (bUlvo) {
     pictures.push_back({DeployV("images\\cmn\\general_info_btn_next.bmp"), 28, 28, 3, 1, true});
     pictures.push_back({DeployV("images\\cmn\\general_info_btn_prev.bmp"), 28, 28, 3, 1, true});
@@ -301,8 +305,8 @@ bool WriteVariantDeploymentFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;
   bool ok = true;
-  // Ulvo, then Irda (no variant bit).
-  for (uint32_t bit : {GAMEFLAG_ULVO, 0u}) {
+  // Ulvo, Irda (no variant bit), then Pemra and Ozul, whose screen is Brask's in their folders.
+  for (uint32_t bit : {GAMEFLAG_ULVO, 0u, GAMEFLAG_PEMRA, GAMEFLAG_OZUL}) {
     g_dwGameFlags = 0;
     g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/DialogFiles.h"
@@ -72,6 +73,16 @@ bool WriteMenuBattleFiles(const std::string& dir, std::string* error) {
     if (ok && !CopySampleBattlefield(dir, kCastleFieldName, name, error)) ok = false;
   for (const std::string& name : fields)
     if (ok && !CopySampleBattlefield(dir, kOpenFieldName, name, error)) ok = false;
+  // Pemra and Ozul fight under their own battlefield names (castles C1-C30, fields F1-F14), in
+  // their quick battles and in their campaign maps' engagements alike.
+  for (const char* pszVariant : {"Pemra/", "Ozul/"}) {
+    for (int n = 1; ok && n <= 30; ++n)
+      ok = CopySampleBattlefield(dir, kCastleFieldName, "bttl_data_TerrainData_Pemra_C" + std::to_string(n), error,
+                                 pszVariant);
+    for (int n = 1; ok && n <= 14; ++n)
+      ok = CopySampleBattlefield(dir, kOpenFieldName, "bttl_data_TerrainData_Pemra_F" + std::to_string(n), error,
+                                 pszVariant);
+  }
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -4,6 +4,13 @@
 
 #include <cstdio>
 
+#include "engine2d/image/MyImage.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
+#include "sampledata/LocalTextFiles.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -58,13 +65,9 @@ std::vector<DialogPicture> PalacePictures() {
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dTiny.bmp", n);
     out.push_back({V(rel), 16, 12, 3, 1, false});
   }
-  // The technology tree: the page over the map and the panel, and its 18 ability buttons.
+  // The technology tree: the page over the map and the panel (its ability buttons are drawn by
+  // WriteTechTreeButtons).
   out.push_back({V("images\\wrld\\dlgPalace_bkgnd_Tech_Tree.bmp"), 976, 684, 1, 1, false});
-  for (int n = 1; n <= 18; ++n) {
-    char rel[96];
-    std::snprintf(rel, sizeof rel, "images\\wrld\\dlgPalace_btn_tech_tree_upgrade_%d.jpg", n);
-    out.push_back({V(rel), 120, 90, 3, 1, false});
-  }
   AppendPalacePeoplePictures(out);
   AppendPalaceDiplomacyPictures(out);
   return out;
@@ -73,6 +76,60 @@ std::vector<DialogPicture> PalacePictures() {
 bool WritePalacePictures(const std::string& dir, std::string* error) {
   for (const DialogPicture& pic : PalacePictures())
     if (!WritePicture(dir, pic, error)) return false;
+  return WriteTechTreeButtons(dir, error);
+}
+
+const char* TechTreeAbilityName(int n) {
+  for (const NumberedText& t : kNumberedTexts)
+    if (t.index == kTechTreeTipIndex + n) return t.text;
+  return nullptr;
+}
+
+bool WriteTechTreeButtons(const std::string& dir, std::string* error) {
+  for (int n = 1; n <= kTechTreeButtons; ++n) {
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\wrld\\dlgPalace_btn_tech_tree_upgrade_%d.jpg", n);
+    const std::string path = PrepareSamplePath(dir, V(rel));
+    const char* pszName = TechTreeAbilityName(n);
+    CMyImage img;
+    if (!pszName || !MakeCanvas(img, 3 * kTechTreeButtonWidth, kTechTreeButtonHeight)) {
+      if (error) *error = "cannot draw " + path;
+      return false;
+    }
+    CPaint paint(img);
+    // Each branch in its own hue; the cells are normal, lit and pressed.
+    const uint32_t hues[3] = {MakeColorValue(70, 96, 60), MakeColorValue(92, 64, 48), MakeColorValue(56, 70, 104)};
+    const uint32_t hue = hues[(n - 1) / 6];
+    for (int c = 0; c < 3; ++c) {
+      const CRect2i rc(c * kTechTreeButtonWidth, 0, (c + 1) * kTechTreeButtonWidth, kTechTreeButtonHeight);
+      const double light = c == 1 ? 1.35 : c == 2 ? 0.75 : 1.0;
+      paint.Mottle(rc, ShadeColour(hue, 0.6 * light), ShadeColour(hue, 1.1 * light), SeedOfName(rel), 18.0f);
+      paint.Bevel(rc, 3, 0.5, c == 2);
+      paint.GoldFrame(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1), 2);
+      // A seal with the ability's number over its name, in up to two lines.
+      const double cx = rc.m_nLeft + kTechTreeButtonWidth / 2.0, cy = 24.0;
+      paint.Disc(cx, cy, 14.0, palette::kGoldDark);
+      paint.Disc(cx, cy, 12.0, c == 2 ? palette::kGold : palette::kGoldLight);
+      TextStyle number;
+      number.face = Face::SerifBold;
+      number.size = 13;
+      paint.TextCentred(CRect2i(rc.m_nLeft, 12, rc.m_nRight, 37), std::to_string(n), number);
+      std::string words = pszName;
+      TextStyle style;
+      style.face = Face::SansBold;
+      style.size = 11;
+      style.colour = palette::kParchmentLight;
+      style.shadow = true;
+      const int room = kTechTreeButtonWidth - 10;
+      if (paint.MeasureText(words, style) > room)
+        if (size_t cut = words.rfind(' ', words.size() / 2 + 4); cut != std::string::npos) words[cut] = '\n';
+      paint.TextCentred(CRect2i(rc.m_nLeft + 4, 40, rc.m_nRight - 4, kTechTreeButtonHeight - 6), words, style);
+    }
+    if (!WriteJpeg(img, path)) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+  }
   return true;
 }
 

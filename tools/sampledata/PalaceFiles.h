@@ -15,6 +15,17 @@ namespace sampledata {
 constexpr int kPalaceMaskWidth = 680;
 constexpr int kPalaceMaskHeight = 309;
 
+// The technology tree's ability buttons: 18 pictures of three cells (normal, lit, pressed), each
+// cell small enough that the page's rightmost column stands inside the page's frame; each shows
+// the ability's number and the name its tooltip text (7727 + n) gives.
+constexpr int kTechTreeButtons = 18;
+constexpr int kTechTreeButtonWidth = 100;
+constexpr int kTechTreeButtonHeight = 80;
+constexpr int kTechTreeTipIndex = 7727;
+// The name of ability button n (1 to 18) from the sample's texts; null for another n.
+const char* TechTreeAbilityName(int n);
+bool WriteTechTreeButtons(const std::string& dir, std::string* error);
+
 // The pictures behind the running variant's folder.
 std::vector<DialogPicture> PalacePictures();
 // Writes them for the running variant under `dir` (tests of the other variants' layouts).

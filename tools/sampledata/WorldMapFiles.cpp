@@ -290,10 +290,12 @@ bool CopySampleBattlefield(const std::string& dir, const char* from, const std::
   };
   for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
     if (!copyFile(std::string("Brask/terrain/") + from + e, variant + "terrain/" + to + e)) return false;
-  // The Brask deployment screen's preview of the field, once the deployment's writer has drawn
-  // it: a field without one of its own shows the default field's.
+  // The Brask deployment screen's preview of the field (Pemra and Ozul show that screen too),
+  // once the deployment's writer has drawn it: a field without one of its own shows the default
+  // field's.
   const std::string preview = std::string("Brask/images/tctc/tctc_") + from + ".jpg";
-  if (variant == "Brask/" && std::filesystem::exists(PrepareSamplePath(dir, preview)) &&
+  const bool bBraskScreen = variant == "Brask/" || variant == "Pemra/" || variant == "Ozul/";
+  if (bBraskScreen && std::filesystem::exists(PrepareSamplePath(dir, preview)) &&
       !copyFile(preview, variant + "images/tctc/tctc_" + to + ".jpg"))
     return false;
   return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",

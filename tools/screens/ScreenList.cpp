@@ -14,8 +14,10 @@
 #include "battlefield/BattleResults.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
@@ -80,6 +82,20 @@ constexpr int kMostFrames = 900;
 constexpr size_t kBlinkLayouts = 4;
 // The battle's loading message in the text table.
 constexpr int kLoadingTextIndex = 5627;
+// Marks a screen that could not be shown for a fault, not for what the data set lacks.
+constexpr const char* kFaultMark = "(a fault) ";
+// The campaign load screen's background picture.
+constexpr int32_t kCampaignLoadBackground = 222;
+// The palace's lists: the counts of persons and cities, the person rows' names of the five column
+// sets and the city rows' names of the first city set (+ person or castle id).
+constexpr int32_t kPalacePersonCount = 1083;
+constexpr int32_t kPalaceCityCount = 1090;
+constexpr int32_t kPalacePersonNames[5] = {131737, 681749, 1131759, 1481767, 1831775};
+constexpr int32_t kPalaceCityNames = 3591525;
+// The technology tree's page, its ability buttons and the width of the page's frame.
+constexpr int32_t kPalaceTechPage = 9816872;
+constexpr int32_t kPalaceTechButtons = 18;
+constexpr int32_t kPalacePageBand = 6;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -232,6 +248,9 @@ struct CScreenRun::SScreen {
   // False where the dialog's background is no frame but one of its pictures (the speaker's
   // portrait, his bubble beside it).
   bool framed = true;
+  // What the screen at rest must show beyond what every screen is checked for; one line per
+  // fault.
+  std::function<std::vector<std::string>(const CDDMode&)> checkShown = {};
 };
 
 namespace {
@@ -349,10 +368,54 @@ std::string OpenNumberPrompt(EGameVariant v, ModePtr& mode) {
 // The battle number a player types into the prompt for the quick battle.
 constexpr const char* kQuickBattleNumber = "12";
 
+// The deployment screen of a battle the player commands on the campaign map of the first saved
+// slot: his first army meets the first army of another nation there, and the map hands the
+// engagement to the deployment screen as it does once the player chose to command it.
+std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  CCampaignData* c = pMap->m_pCampaignData;
+  if (!c) return "the campaign map holds no campaign";
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pOther = nullptr;
+  for (CWorldArmy* p : c->m_worldArmyList.m_lstArmies) {
+    if (!p || (p->m_nType != 0 && p->m_nType != 1)) continue;
+    if (p->GetNationID() == c->m_nPlayerNationID) {
+      if (!pOwn) pOwn = p;
+    } else if (!pOther) {
+      pOther = p;
+    }
+  }
+  if (!pOwn || !pOther) return "the saved campaign has no two armies to meet";
+  CWorldArmyList attackers, defenders;
+  attackers.m_lstArmies.push_back(pOwn);
+  defenders.m_lstArmies.push_back(pOther);
+  pMap->HandleEngagement(attackers, defenders, pOwn, false, false, -1, 0, pOwn->m_nID, 1.0);
+  attackers.m_lstArmies.clear();
+  defenders.m_lstArmies.clear();
+  return FollowModeChange(mode, "deployment screen");
+}
+
+std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode);
+
+// The deployment screen as a player of the variant reaches it: Brask and Pemra by the quick
+// battle of the menu's prompt; Ozul's menu has none (its prompt finds none of the battle's
+// nations), so an Ozul player deploys for a battle of his campaign. These roads exist in every
+// data set: a screen they do not reach, or one that turns its battle down (no battlefield to
+// deploy on), is a fault.
+std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
+  if (v == EGameVariant::Brask || v == EGameVariant::Pemra || v == EGameVariant::Ozul) {
+    std::string why = v == EGameVariant::Ozul ? OpenCampaignDeployment(v, mode) : OpenQuickBattleDeployment(v, mode);
+    if (why.empty() && (!mode || !mode->m_pScene)) why = "the deployment screen turns its battle down";
+    return why.empty() ? why : std::string(kFaultMark) + why;
+  }
+  return OpenQuickBattleDeployment(v, mode);
+}
+
 // The deployment screen of the quick battle, as a player starts it: the number typed into the
 // menu's prompt and Enter. A menu whose prompt leads elsewhere (or that has none) hands the
 // deployment screen the battle of its unset number.
-std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
+std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode) {
   if (v == EGameVariant::Irda || v == EGameVariant::Ulvo) {
     if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
     SeeEveryHelp();
@@ -381,7 +444,8 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
   CDDDlgPalace* pPalace = pMap->GetOpenPalace();
   if (!pPalace) return "the palace does not open";
   if (!Settle(*mode)) return "the palace never comes to rest";
-  if (nTab == PALACE_TAB_MAIN) return "";
+  // The palace opens on its messenger page: every other page, the main one too, is chosen.
+  if (nTab == PALACE_TAB_MESSENGER) return "";
   const CDDSprite* pTab = pPalace->GetSprite(nTab);
   if (pTab && pTab->IsVisible()) {
     ClickMode(*mode, pTab);
@@ -398,6 +462,60 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
   }
   if (pPalace->GetDispatchPage() != nTab) return "this palace has no such page";
   return Settle(*mode) ? "" : "the palace page never comes to rest";
+}
+
+// The person list and the city list of a palace page as the player reads them: a count of
+// none while the nation has persons or castles, or rows that name nobody, lost what the page is
+// for; the technology tree's ability buttons stand inside its page's frame.
+std::vector<std::string> CheckPalaceLists(const CDDMode& mode) {
+  std::vector<std::string> out;
+  const auto* pMap = dynamic_cast<const CDDModeWrld*>(&mode);
+  const CDDDlgPalace* p = pMap ? pMap->GetOpenPalace() : nullptr;
+  const CCampaignData* c = pMap ? pMap->m_pCampaignData : nullptr;
+  if (!p || !c) return out;
+  auto shown = [&](int32_t nID) -> const CTextBlock* {
+    const CTextBlock* b = p->GetTextBlock(nID);
+    return b && !(b->m_dwFlags & RF_HIDDEN) ? b : nullptr;
+  };
+  auto zero = [](const CTextBlock* b) { return b && std::u16string(b->GetText()) == u"0"; };
+  int nPersons = 0, nCastles = 0;
+  for (const CPerson* q : c->m_personList.m_lstPersons)
+    if (q && q->m_bAlive && q->m_nNationID == c->m_nPlayerNationID && q->GetBaseCastle()) ++nPersons;
+  for (const CCastle* k : c->m_castleList.m_lstCastles)
+    if (k && !k->IsSpecialCastle() && k->GetNationID() == c->m_nPlayerNationID) ++nCastles;
+  if (zero(shown(kPalacePersonCount)) && nPersons > 0)
+    out.push_back("the person list counts 0 persons, the nation has " + std::to_string(nPersons));
+  if (zero(shown(kPalaceCityCount)) && nCastles > 0)
+    out.push_back("the city list counts 0 cities, the nation has " + std::to_string(nCastles));
+  // The first shown person and city rows carry a name.
+  if (shown(kPalacePersonCount) && !p->m_lstPersons.m_lstPersons.empty()) {
+    const CPerson* q = p->m_lstPersons.m_lstPersons.front();
+    const int32_t nSet = p->m_nColumnSet >= 1 && p->m_nColumnSet <= 5 ? p->m_nColumnSet : 1;
+    const CDDSprite* pRow = p->GetSprite(CDDDlgPalace::PersonRowID(q->m_nID, nSet));
+    const CTextBlock* pName = shown(kPalacePersonNames[nSet - 1] + q->m_nID);
+    if (pRow && pRow->IsVisible() && (!pName || !pName->GetText()[0]))
+      out.push_back("the person list's rows name nobody");
+  }
+  if (shown(kPalaceCityCount) && p->m_nCitySet == 1 && !p->m_listCities.m_lstCastles.empty()) {
+    const CCastle* k = p->m_listCities.m_lstCastles.front();
+    const CTextBlock* pName = shown(kPalaceCityNames + k->m_nID);
+    if (!pName || !pName->GetText()[0]) out.push_back("the city list's rows name no city");
+  }
+  const CDDSprite* pPage = p->GetSprite(kPalaceTechPage);
+  if (pPage && pPage->IsVisible())
+    for (int32_t k = 0; k < kPalaceTechButtons; ++k) {
+      const CDDSprite* b = p->GetSprite(PALACE_TECH_BUTTON + k);
+      if (!b || !b->IsVisible()) {
+        out.push_back("ability button " + std::to_string(k + 1) + " is not shown");
+        continue;
+      }
+      const bool bInside = b->m_nX >= pPage->m_nX + kPalacePageBand && b->m_nY >= pPage->m_nY + kPalacePageBand &&
+                           b->m_nX + b->m_nWidth <= pPage->m_nX + pPage->m_nWidth - kPalacePageBand &&
+                           b->m_nY + b->m_nHeight <= pPage->m_nY + pPage->m_nHeight - kPalacePageBand;
+      if (!bInside)
+        out.push_back("ability button " + std::to_string(k + 1) + " stands on or past its page's frame");
+    }
+  return out;
 }
 
 // The map at rest, then its button of the panel pressed, as the player raises the panel of the
@@ -686,7 +804,8 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
     // A screen that opens but goes on moving, or lacks a figure it must show, is a fault a
     // person sees, not a screen this data set lacks.
     if (result.why.find("never comes to rest") != std::string::npos ||
-        result.why.find("shows no figure") != std::string::npos)
+        result.why.find("shows no figure") != std::string::npos ||
+        result.why.find(kFaultMark) != std::string::npos)
       result.findings.push_back(result.name + ": " + result.why);
     return result;
   }
@@ -707,6 +826,8 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
+  if (screen.checkShown)
+    for (const std::string& f : screen.checkShown(*mode)) result.findings.push_back(result.name + ": " + f);
   return result;
 }
 
@@ -882,7 +1003,13 @@ const CScreenRun::SScreen kScreens[] = {
        return OpenPauseMenuOver(v, m, OpenDeployment, ESCMENU_OPTIONS, "options dialog");
      }},
     {"campaign load screen",
-     [](EGameVariant v, ModePtr& m) { return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen"); }},
+     [](EGameVariant v, ModePtr& m) {
+       // Only Irda's file table names the screen's background (222), slots (141) and back
+       // button (245); the lettered variants load saved games in their menus' load dialog.
+       if (FILE_GetFileName(kCampaignLoadBackground).empty())
+         return std::string("this variant has no campaign load screen: its file table names none of its pictures");
+       return OpenModeFromMenu(v, m, MODE_CLOAD, "campaign load screen");
+     }},
     {"debriefing", [](EGameVariant v, ModePtr& m) { return OpenDebriefing(v, m, 1); }},
     {"debriefing of an unnamed mission",
      [](EGameVariant v, ModePtr& m) { return OpenDebriefing(v, m, kUnnamedMission); }},
@@ -925,20 +1052,20 @@ const CScreenRun::SScreen kScreens[] = {
     {"map options",
      [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_OPTIONS, "options dialog"); },
      kMapDrawers},
-    {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers},
+    {"palace main page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MAIN); }, kMapDrawers, true, CheckPalaceLists},
     {"palace marriage page",
-     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MARRIAGE); }, kMapDrawers},
-    {"palace covert page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_COVERT); }, kMapDrawers},
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MARRIAGE); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace covert page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_COVERT); }, kMapDrawers, true, CheckPalaceLists},
     {"palace governor page",
-     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_GOVERNOR); }, kMapDrawers},
-    {"palace items page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_ITEMS); }, kMapDrawers},
-    {"palace treaty page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TREATY); }, kMapDrawers},
-    {"palace visit page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_VISIT); }, kMapDrawers},
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_GOVERNOR); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace items page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_ITEMS); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace treaty page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TREATY); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace visit page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_VISIT); }, kMapDrawers, true, CheckPalaceLists},
     {"palace messenger page",
-     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MESSENGER); }, kMapDrawers},
-    {"palace ranking page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_RANKING); }, kMapDrawers},
-    {"palace tech page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TECH); }, kMapDrawers},
-    {"palace foreign page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_FOREIGN); }, kMapDrawers},
+     [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_MESSENGER); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace ranking page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_RANKING); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace tech page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_TECH); }, kMapDrawers, true, CheckPalaceLists},
+    {"palace foreign page", [](EGameVariant v, ModePtr& m) { return OpenPalacePage(v, m, PALACE_TAB_FOREIGN); }, kMapDrawers, true, CheckPalaceLists},
     {"campaign end score", OpenCampaignEndScore},
     {"persons list",
      [](EGameVariant v, ModePtr& m) {
