@@ -20,4 +20,6 @@ game=$(pgrep -P "$GAME_PID" | head -1)
 [ -n "$game" ] || e2e_fail "no game process under $GAME_PID"
 rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status")
 hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
-printf 'campaign map at rest: rss_mb=%d peak_mb=%d (limit 200 MB at rest)\n' $((rss / 1024)) $((hwm / 1024))
+# /proc gives KiB: the figures in MiB and in decimal MB, the limit being 200 MB (190.7 MiB).
+printf 'campaign map at rest: rss_mib=%d rss_mb=%d peak_mib=%d peak_mb=%d (limit 200 MB at rest)\n' \
+  $((rss / 1024)) $((rss * 1024 / 1000000)) $((hwm / 1024)) $((hwm * 1024 / 1000000))

@@ -18,10 +18,11 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
+#include "menus/DDModeStartScreens.h"
 #include "platform/Clock.h"
-#include "platform/FilmLibraries.h"
 #include "platform/Messages.h"
 #include "platform/SoundDevice.h"
+#include "shell/AviPlayer.h"
 #include "shell/CursorStyles.h"
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
@@ -234,7 +235,6 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
   LogMessage(LOG_TRACE, "::GAME_Init\n");
   InitSinCosTables();
   GAME_RegisterEscMenu();
-  GAME_ReadLocalTexts();
   g_pCurrentMode = nullptr;
   delete g_pOptions;
   g_pOptions = new COptionsInfo;
@@ -361,22 +361,32 @@ void (*s_pfnGameFlagsHook)() = nullptr;
 void GAME_SetGameFlagsHookForTests(void (*pfnHook)()) { s_pfnGameFlagsHook = pfnHook; }
 
 int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirstMode) {
-  // The game opens with the logo film: the film libraries (about a hundred shared libraries)
-  // load beside the making of the window rather than after it. A test program that names its
-  // first mode shows no logo.
-  std::jthread films;
-  if (!pFirstModeData) films = std::jthread([] { (void)plat::LoadFilmLibraries(); });
   GAME_SetBuildGameFlags();
   if (s_pfnGameFlagsHook) s_pfnGameFlagsHook();
+  // The game opens with the logo film: the film libraries (about a hundred shared libraries)
+  // load and the film opens (its first picture and its sound track decoded) beside the making of
+  // the window rather than after it. A test program that names its first mode shows no logo. A
+  // film not taken by the first mode is let go of once that mode has started, or on the way out.
+  struct SForgetFilmAhead {
+    ~SForgetFilmAhead() { CAviPlayer::ForgetOpenedAhead(); }
+  } forgetFilmAhead;
+  if (!pFirstModeData) CAviPlayer::OpenAhead(FILE_GetFileName(CDDModeLogo::kMovieFileId));
   CInputParams inputParams;
   CDDInterModeData* pInterModeData = nullptr;
   const int nGivenFirstMode = nFirstMode;
   (void)OpenLogFile("result.txt");  // without a log the game runs on; nowhere to report it
   (void)inputParams.Read(kInputParamsFileId);  // a missing file leaves the defaults
   GAME_LoadFonts();
+  // The local texts are read beside the making of the window: nothing reads them before the
+  // first mode starts. Every way out of the start-up waits for them.
+  std::jthread texts(GAME_ReadLocalTexts);
+  auto stop = [&texts] {
+    if (texts.joinable()) texts.join();
+    return StopStartup();
+  };
 
   GAME_CreateRenderer(GAME_IsIrda() ? true : g_bBuildOpenGL, argc, argv, GAME_GetWindowTitle());
-  if (!g_pRenderer) return StopStartup();
+  if (!g_pRenderer) return stop();
   if (!GAME_IsIrda()) GAME_InitScreenModesAndCursors();
   const plat::HWND hwndMain = g_pRenderer->m_hWnd;
   const plat::HACCEL hAccel = g_pRenderer->m_hAccel;
@@ -386,14 +396,15 @@ int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirs
     if (i > 1) strCmdLine += ' ';
     strCmdLine += argv[i];
   }
-  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode))
-    return StopStartup();
+  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode)) return stop();
   if (pFirstModeData) {
     delete pInterModeData;
     pInterModeData = pFirstModeData;
     nFirstMode = nGivenFirstMode;
   }
+  texts.join();
   if (GAME_Init(pInterModeData, nFirstMode) < 0) return StopStartup();
+  CAviPlayer::ForgetOpenedAhead();
   if (!GAME_IsIrda() && g_pOptions) {
     g_nCurrentScreenMode = g_pOptions->m_nScreenModeIndex;
     if (g_nCurrentScreenMode < 0 || g_nCurrentScreenMode >= g_nScreenModeCount)

@@ -46,7 +46,7 @@ void GAME_InitScreenModesAndCursors();
 // The localised texts with the name tables they look names up in, and the font names: a new
 // text manager over the running variant's text file.
 void GAME_ReadLocalTexts();
-// Start-up after the window exists; the first mode's Init result.
+// Start-up after the window exists and the local texts are read; the first mode's Init result.
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode);
 HRESULT GAME_InitDirectSound(plat::HWND hwnd);
 // One frame step (paced to steps more than 34 ms apart outside the 3D battle and Irda);

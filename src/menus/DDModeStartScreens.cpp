@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kLogoMovieId = 3;
 constexpr int kCreditsBackgroundId = 221;
 constexpr int kDualBackgroundId = 223;
 constexpr int kDMenuBackgroundId = 247;
@@ -50,7 +49,7 @@ CDDModeLogo::CDDModeLogo(CDDInterModeDataObj* pData) {
 }
 
 HRESULT CDDModeLogo::Init() {
-  PlayVideo(kLogoMovieId, true);
+  PlayVideo(kMovieFileId, true);
   return 0;
 }
 

@@ -11,6 +11,7 @@ class CDDStaticScene;
 // Mode 1: plays the intro film (skippable by a click), then the main menu.
 class CDDModeLogo : public CDDMode {
  public:
+  static constexpr int kMovieFileId = 3;  // the film's data-file id
   explicit CDDModeLogo(CDDInterModeDataObj* pData);
   HRESULT Init() override;
   HRESULT SpecificAction() override { return 0; }

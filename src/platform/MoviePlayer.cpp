@@ -128,6 +128,8 @@ struct MoviePlayer::Decoder {
 
 MoviePlayer::MoviePlayer() = default;
 MoviePlayer::~MoviePlayer() = default;
+MoviePlayer::MoviePlayer(MoviePlayer&&) noexcept = default;
+MoviePlayer& MoviePlayer::operator=(MoviePlayer&&) noexcept = default;
 
 void MoviePlayer::Fail(const std::string& what) {
   m_error = what + ": " + m_path;

@@ -24,6 +24,9 @@ class MoviePlayer {
   ~MoviePlayer();
   MoviePlayer(const MoviePlayer&) = delete;
   MoviePlayer& operator=(const MoviePlayer&) = delete;
+  // A movie opened in one player goes on in another as it stood (one opened on another thread).
+  MoviePlayer(MoviePlayer&&) noexcept;
+  MoviePlayer& operator=(MoviePlayer&&) noexcept;
 
   // Opens the movie at a game path (through ResolvePath) and decodes its first picture, so that a
   // file that cannot be shown fails here. Any movie open before is closed first. Answers S_OK,

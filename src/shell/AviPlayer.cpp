@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
@@ -9,6 +11,54 @@
 #include "platform/SoundDevice.h"
 #include "shell/FileDefs.h"
 #include "shell/SoundX.h"
+
+namespace {
+
+// The movie OpenAhead opens, and its thread; only the main thread reads it, after the join.
+struct SOpenedAhead {
+  std::string strPath;
+  std::unique_ptr<plat::MoviePlayer> pMovie;
+  HRESULT hr = E_FAIL;
+  std::thread thread;
+};
+
+SOpenedAhead& OpenedAhead() {
+  static SOpenedAhead ahead;
+  return ahead;
+}
+
+// The movie opened ahead for the path, moved into the player once its thread is done; false
+// when none was opened for it or its open failed (the caller then opens the file itself).
+bool TakeOpenedAhead(const char* pszPath, plat::MoviePlayer& movie) {
+  SOpenedAhead& ahead = OpenedAhead();
+  if (!ahead.pMovie || !pszPath || ahead.strPath != pszPath) return false;
+  if (ahead.thread.joinable()) ahead.thread.join();
+  const bool bOpened = ahead.hr == S_OK;
+  if (bOpened) movie = std::move(*ahead.pMovie);
+  ahead.pMovie.reset();
+  ahead.strPath.clear();
+  return bOpened;
+}
+
+}  // namespace
+
+void CAviPlayer::OpenAhead(const std::string& strPath) {
+  ForgetOpenedAhead();
+  SOpenedAhead& ahead = OpenedAhead();
+  ahead.strPath = strPath;
+  ahead.pMovie = std::make_unique<plat::MoviePlayer>();
+  ahead.hr = E_FAIL;
+  plat::MoviePlayer* pMovie = ahead.pMovie.get();
+  HRESULT* pResult = &ahead.hr;
+  ahead.thread = std::thread([pMovie, pResult, strPath] { *pResult = pMovie->Open(strPath.c_str()); });
+}
+
+void CAviPlayer::ForgetOpenedAhead() {
+  SOpenedAhead& ahead = OpenedAhead();
+  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.pMovie.reset();
+  ahead.strPath.clear();
+}
 
 CAviPlayer::~CAviPlayer() { Stop(); }
 
@@ -23,7 +73,7 @@ bool CAviPlayer::Play(int32_t nFileId) {
 
 bool CAviPlayer::PlayFile(const char* pszPath) {
   Stop();
-  if (m_Movie.Open(pszPath) != S_OK) {
+  if (!TakeOpenedAhead(pszPath, m_Movie) && m_Movie.Open(pszPath) != S_OK) {
     LogMessage(LOG_ERROR, "CAviPlayer::Play: cannot open movie \"%s\": %s\n",
                pszPath ? pszPath : "", m_Movie.GetError().c_str());
     return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/MoviePlayer.h"
 
@@ -28,6 +29,13 @@ class CAviPlayer {
   bool Play(int32_t nFileId);
   // Same for a path; Play(id) goes through here.
   bool PlayFile(const char* pszPath);
+  // Opens the movie at the path on a thread of its own (the film libraries load there first),
+  // for the next PlayFile of that path to take over as it stands instead of opening the file
+  // itself: the game's first film opens while its window is being made. Its clock starts when it
+  // is played, as any movie's. A movie no one took is let go of by the next OpenAhead or by
+  // ForgetOpenedAhead, which waits for the thread. Both are for the main thread.
+  static void OpenAhead(const std::string& strPath);
+  static void ForgetOpenedAhead();
   // Ends the movie and shows the mouse cursor again; a second call does nothing.
   void Stop();
   // True once the movie's clock has reached its length (and whenever nothing plays).

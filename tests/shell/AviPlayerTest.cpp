@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -189,6 +190,49 @@ TEST_F(AviPlayerSoundTest, TheSoundTrackIsMixedWhileTheFilmPlaysAndStopsWithIt) 
   ASSERT_EQ(player.DrawFrame(&buffer), S_OK);
   player.Stop();
   EXPECT_EQ(Peak(Mix()), 0) << "the sound stops with the film";
+}
+
+TEST_F(AviPlayerSoundTest, AFilmOpenedAheadPlaysFromItsStartWithItsSoundWhenPlayed) {
+  m_movie.toneFrequency = 440.0;
+  WriteIntroMovie();
+  CAviPlayer::OpenAhead(FILE_GetFileName(kIntroMovieId));
+  plat::StepTestClock(700);  // the window is being made
+  CAviPlayer player;
+  ASSERT_TRUE(player.Play(kIntroMovieId));
+  EXPECT_EQ(player.m_nLength, 3000);
+  EXPECT_EQ(player.m_nWidth, 160);
+  Mix();  // the fade-in
+  EXPECT_GT(Peak(Mix()), 15000) << "its sound track came along";
+  // Its clock starts at the play, not at the open: the first picture first, the last near 3 s on.
+  CMyImage buffer;
+  ASSERT_TRUE(buffer.Create(768, 1024, 1024 * 3, IMGFMT_BGR24));
+  const int left = (1024 - 160) / 2, midY = (768 - 120) / 2 + 60;
+  const int barW = sampledata::BarMovieBarWidth(m_movie);
+  for (int frame : {0, 29}) {
+    if (frame) plat::StepTestClock(2950);
+    ASSERT_EQ(player.DrawFrame(&buffer), S_OK) << "frame " << frame;
+    const int barX = left + sampledata::BarMovieBarLeft(m_movie, frame) + barW / 2;
+    EXPECT_TRUE(Near(At(buffer, barX, midY), sampledata::kBarMovieBar)) << "frame " << frame;
+    EXPECT_FALSE(player.IsFinished()) << "frame " << frame;
+  }
+  player.Stop();
+
+  // A film opened ahead is not played in place of another: the other opens itself, and the
+  // one not taken is let go of.
+  CAviPlayer::OpenAhead(FILE_GetFileName(kIntroMovieId));
+  sampledata::BarMovie large = m_movie;
+  large.width = 320;
+  large.height = 240;
+  ASSERT_TRUE(sampledata::WriteBarMovieAvi("other.avi", large));
+  CAviPlayer other;
+  ASSERT_TRUE(other.PlayFile("other.avi"));
+  EXPECT_EQ(other.m_nWidth, 320);
+  other.Stop();
+  CAviPlayer::ForgetOpenedAhead();
+  // Forgotten, it is not taken either: the file is gone and the play fails.
+  const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId).c_str());
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_FALSE(player.Play(kIntroMovieId));
 }
 
 TEST_F(AviPlayerSoundTest, SilentFilmsAndSwitchedOffMusicStaySilent) {

@@ -177,7 +177,9 @@ class CRenderer : public CSceneRenderer {
   // The block's text broken into lines of the block's width in its font, into the buffer of
   // nCapacity + 1 characters.
   void WrapTextBlockText(CTextBlock* pBlock, char16_t* pBuffer, int nCapacity);
-  // Draws a text block glyph by glyph; 1 (nothing drawn) when its font cannot be had.
+  // Draws a text block glyph by glyph (into the image buffer from the layout the block keeps
+  // while its text, font, width and alignment stay); 1 (nothing drawn) when its font cannot be
+  // had.
   HRESULT RenderTextBlock(CTextBlock* pBlock);
   HRESULT RenderLine(CRenderLine* pLine);
   HRESULT RenderRect(CRenderRect* pRect);

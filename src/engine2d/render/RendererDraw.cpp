@@ -23,6 +23,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
+#include "engine2d/text/TextLayout.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -53,10 +54,10 @@ int Clamp64(int64_t v) {
 }
 
 // Clips an unscaled block at (x, y) to 0 <= x <= W, 0 <= y <= H. An inverted
-// source has nothing to draw.
+// source has nothing to draw. A block that reaches past both sides loses both.
 bool ClipBlitTo(int& x, int& y, CRect2i& rc, bool bMirrored, int64_t W, int64_t H) {
-  const int64_t w = int64_t{rc.m_nRight} - rc.m_nLeft;
-  const int64_t h = int64_t{rc.m_nBottom} - rc.m_nTop;
+  int64_t w = int64_t{rc.m_nRight} - rc.m_nLeft;
+  int64_t h = int64_t{rc.m_nBottom} - rc.m_nTop;
   if (w < 0 || h < 0) return false;
   if (x < 0) {
     if (x < -w) return false;
@@ -66,7 +67,9 @@ bool ClipBlitTo(int& x, int& y, CRect2i& rc, bool bMirrored, int64_t W, int64_t 
     else
       rc.m_nLeft += cut;
     x = 0;
-  } else if (x + w > W) {
+    w -= cut;
+  }
+  if (x + w > W) {
     if (x > W) return false;
     const int cut = static_cast<int>(x + w - W);
     if (bMirrored)
@@ -76,9 +79,12 @@ bool ClipBlitTo(int& x, int& y, CRect2i& rc, bool bMirrored, int64_t W, int64_t 
   }
   if (y < 0) {
     if (y < -h) return false;
-    rc.m_nTop += -y;
+    const int cut = -y;
+    rc.m_nTop += cut;
     y = 0;
-  } else if (y + h > H) {
+    h -= cut;
+  }
+  if (y + h > H) {
     if (y > H) return false;
     rc.m_nBottom -= static_cast<int>(y + h - H);
   }
@@ -287,27 +293,84 @@ void CRenderer::WrapTextBlockText(CTextBlock* pBlock, char16_t* pBuffer, int nCa
   pBuffer[i] = 0;
 }
 
+namespace {
+
+// Walks the glyphs of the block's wrapped text as they are placed: each line from the box's left,
+// centred in the box or against its right side. glyph(x, y, ch) answers the advance.
+template <class Glyph>
+void PlaceGlyphs(const CTextBlock& block, CGameFont& font, const char16_t* pszWrapped, Glyph glyph) {
+  int y = block.m_nY;
+  const int nLineHeight = font.GetLineHeight();
+  const int nAlignment = block.m_nAlignment;
+  if (nAlignment == TEXTALIGN_LEFT) {
+    int x = block.m_nX;
+    for (const char16_t* p = pszWrapped; *p; ++p) {
+      if (*p == u'\n') {
+        x = block.m_nX;
+        y += nLineHeight;
+      } else {
+        x += glyph(x, y, *p);
+      }
+    }
+  } else if (nAlignment == TEXTALIGN_CENTRE || nAlignment == TEXTALIGN_RIGHT) {
+    std::u16string line;
+    const size_t m = std::char_traits<char16_t>::length(pszWrapped);
+    for (size_t i = 0; i <= m; ++i) {
+      if (i < m && pszWrapped[i] != u'\n') {
+        line += pszWrapped[i];
+        continue;
+      }
+      const int nLineWidth = font.GetTextSize(line.c_str(), TEXTSIZE_WIDEST).m_nCX;
+      int x = nAlignment == TEXTALIGN_CENTRE ? block.m_nX + (block.m_nWidth - nLineWidth) / 2
+                                             : block.m_nX + block.m_nWidth - nLineWidth;
+      for (char16_t ch : line)
+        if (ch != u'\r' && ch != u'\n') x += glyph(x, y, ch);
+      y += nLineHeight;
+      line.clear();
+    }
+  }
+}
+
+}  // namespace
+
 HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
   if (!pBlock) return E_INVALIDARG;
   CGameFont* pFont = FindOrLoadFont(g_FontManager, pBlock->m_nFontID);
   if (!pFont) return 1;
-  const int n = pBlock->GetTextLength();
-  std::vector<char16_t> buffer(static_cast<size_t>(2 * n + 2), u'\0');
-  WrapTextBlockText(pBlock, buffer.data(), 2 * n + 1);
-  const char16_t* pszWrapped = buffer.data();
-
-  int y = pBlock->m_nY;
-  const int nLineHeight = pFont->GetLineHeight();
   // A text keeps its alpha while it is opaque (a button enabled again keeps the alpha of its
   // disabled look): like any object it is drawn with it only while it is translucent.
   const float fAlpha = ObjectAlpha(pBlock);
-  const int nAlignment = pBlock->m_nAlignment;
+  auto wrapped = [&] {
+    const int n = pBlock->GetTextLength();
+    std::vector<char16_t> buffer(static_cast<size_t>(2 * n + 2), u'\0');
+    WrapTextBlockText(pBlock, buffer.data(), 2 * n + 1);
+    return buffer;
+  };
 
-  // Into the image buffer the glyphs are placed as DrawGlyph places them, and then drawn with one
-  // set-up of the font picture.
+  if (!DrawsGlyphsInImageBuffer()) {
+    const std::vector<char16_t> buffer = wrapped();
+    PlaceGlyphs(*pBlock, *pFont, buffer.data(),
+                [&](int gx, int gy, char16_t ch) { return DrawGlyph(pFont, gx, gy, ch, fAlpha); });
+    return S_OK;
+  }
+
+  // Into the image buffer the glyphs are placed as DrawGlyph places them and drawn with one
+  // set-up of the font picture, from the layout the block keeps while it does not change.
+  if (!pBlock->m_pLayout) pBlock->m_pLayout = std::make_unique<CTextLayout>();
+  CTextLayout& layout = *pBlock->m_pLayout;
+  if (!layout.IsFor(*pBlock, *pFont)) {
+    layout.Start(*pBlock, *pFont);
+    const std::vector<char16_t> buffer = wrapped();
+    PlaceGlyphs(*pBlock, *pFont, buffer.data(), [&](int gx, int gy, char16_t ch) -> int {
+      const CRect2i rc = pFont->GetGlyphRect(ch);
+      layout.AddGlyph(gx - pBlock->m_nX, gy - pBlock->m_nY, rc);
+      return std::abs(rc.m_nRight - rc.m_nLeft);
+    });
+    layout.Finish(*pFont);
+  }
+
   CMyImage* pImage = pFont->GetImage();
   CMyImage* pBuffer = m_pImageBuffer;
-  const bool bBatch = DrawsGlyphsInImageBuffer();
   int nStyle = DRAWSTYLE_COLORKEY;
   float fDrawAlpha = 1.0f;
   if (pImage && CMyImage::GetBPPForImageFormat(pImage->m_nFormat) == 32) {
@@ -315,9 +378,7 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
     fDrawAlpha = fAlpha;
   }
   std::vector<CImageCell> cells;
-  auto glyph = [&](int gx, int gy, char16_t ch) -> int {
-    if (!bBatch) return DrawGlyph(pFont, gx, gy, ch, fAlpha);
-    CRect2i rc = pFont->GetGlyphRect(ch);
+  auto cell = [&](int gx, int gy, CRect2i& rc) {
     if (ClipBlit(gx, gy, rc, false) && rc.m_nRight > rc.m_nLeft && rc.m_nBottom > rc.m_nTop &&
         pImage && pBuffer && pBuffer->m_pPixels) {
       int bx = gx, by = gy;
@@ -326,42 +387,36 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
         cells.push_back({bx, by, rcBuffer.m_nLeft, rcBuffer.m_nTop,
                          rcBuffer.m_nRight - rcBuffer.m_nLeft, rcBuffer.m_nBottom - rcBuffer.m_nTop});
     }
-    return std::abs(rc.m_nRight - rc.m_nLeft);
   };
-
-  if (nAlignment == TEXTALIGN_LEFT) {
-    int x = pBlock->m_nX;
-    for (const char16_t* p = pszWrapped; *p; ++p) {
-      if (*p == u'\n') {
-        x = pBlock->m_nX;
-        y += nLineHeight;
-      } else {
-        x += glyph(x, y, *p);
-      }
+  const int64_t nScreenRight = std::max(0, m_rcScreen.right);
+  if (int64_t{pBlock->m_nX} + layout.GetLeft() >= 0 &&
+      int64_t{pBlock->m_nX} + layout.GetRight() <= nScreenRight) {
+    // No glyph is cut at the sides, so each advances by its whole width as laid out.
+    if (CMyImage* pPicture = layout.GetPicture()) {
+      int x = pBlock->m_nX + layout.GetPictureOffset().m_nX;
+      int y = pBlock->m_nY + layout.GetPictureOffset().m_nY;
+      CRect2i rc(0, 0, pPicture->m_nWidth, pPicture->m_nHeight);
+      if (pImage && ClipBlit(x, y, rc, false))
+        (void)BltIBuf(x, y, pPicture, &rc, DRAWSTYLE_COLORKEY, 1.0f);
+      return S_OK;
     }
-  } else if (nAlignment == TEXTALIGN_CENTRE || nAlignment == TEXTALIGN_RIGHT) {
-    // Each line is placed by itself: centred in the box, or against its right
-    // side.
-    std::u16string line;
-    const size_t m = std::char_traits<char16_t>::length(pszWrapped);
-    for (size_t i = 0; i <= m; ++i) {
-      if (i < m && pszWrapped[i] != u'\n') {
-        line += pszWrapped[i];
-        continue;
-      }
-      const int nLineWidth = pFont->GetTextSize(line.c_str(), TEXTSIZE_WIDEST).m_nCX;
-      int x = nAlignment == TEXTALIGN_CENTRE ? pBlock->m_nX + (pBlock->m_nWidth - nLineWidth) / 2
-                                             : pBlock->m_nX + pBlock->m_nWidth - nLineWidth;
-      for (char16_t ch : line)
-        if (ch != u'\r' && ch != u'\n') x += glyph(x, y, ch);
-      y += nLineHeight;
-      line.clear();
+    for (const CTextLayout::SGlyph& g : layout.GetGlyphs()) {
+      CRect2i rc = g.rcSource;
+      cell(pBlock->m_nX + g.nX, pBlock->m_nY + g.nY, rc);
     }
+  } else {
+    // A glyph cut at a side advances by what is left of it: placed afresh.
+    const std::vector<char16_t> buffer = wrapped();
+    PlaceGlyphs(*pBlock, *pFont, buffer.data(), [&](int gx, int gy, char16_t ch) -> int {
+      CRect2i rc = pFont->GetGlyphRect(ch);
+      cell(gx, gy, rc);
+      return std::abs(rc.m_nRight - rc.m_nLeft);
+    });
   }
   if (!cells.empty()) {
-    const HRESULT hr =
-        pImage->DrawCells(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch, cells.data(),
-                          static_cast<int>(cells.size()), nStyle, &fDrawAlpha);
+    const HRESULT hr = pImage->DrawCells(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
+                                         cells.data(), static_cast<int>(cells.size()), nStyle,
+                                         &fDrawAlpha);
     if (FAILED(hr)) {
       LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n",
                  GetErrorString(hr));

@@ -4,6 +4,7 @@
 
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
 
@@ -145,11 +146,7 @@ void CDDSprite::SetCaption(CTextBlock* pCaption) {
 
 void CDDSprite::SetTooltipSprite(CDDSprite* pTooltip) {
   if (pTooltip == m_pTooltip) return;
-  if (m_pTooltip) {
-    delete m_pTooltip->m_pImageSet;
-    m_pTooltip->m_pImageSet = nullptr;
-    delete m_pTooltip;
-  }
+  DeleteTooltipBar(m_pTooltip);
   m_pTooltip = pTooltip;
 }
 

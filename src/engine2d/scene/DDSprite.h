@@ -43,7 +43,7 @@ class CDDSprite : public CRenderObj {
             CDDSprite* pParent);
   CDDSprite(const CDDSprite&) = delete;
   CDDSprite& operator=(const CDDSprite&) = delete;
-  // Deletes the caption and the tooltip (with the tooltip's image set). The sprite also leaves
+  // Deletes the caption and the tooltip (letting go of its picture). The sprite also leaves
   // its parent's child list and its children forget it, so that owners may delete the sprites of
   // a tree in any order without leaving a dangling link behind.
   ~CDDSprite() override;
@@ -79,7 +79,8 @@ class CDDSprite : public CRenderObj {
   // buttons keep their captions in their own two members and refuse this call.
   void SetCaption(CTextBlock* pCaption);
   CTextBlock* GetCaption() const { return m_pCaption; }
-  // Deletes the current tooltip (its image set first) and keeps the new one.
+  // Deletes the current tooltip (through DeleteTooltipBar, which lets go of its picture) and
+  // keeps the new one.
   void SetTooltipSprite(CDDSprite* pTooltip);
   CDDSprite* GetTooltipSprite() const { return m_pTooltip; }
   void SetTooltipEnabled(bool bEnabled) { m_bTooltipEnabled = bEnabled; }
@@ -115,7 +116,7 @@ class CDDSprite : public CRenderObj {
   int32_t m_nColumn = 0;
   int32_t m_nRow = 0;
   CTextBlock* m_pCaption = nullptr;  // drawn at its own position plus the sprite's; owned
-  CDDSprite* m_pTooltip = nullptr;   // owned together with its image set
+  CDDSprite* m_pTooltip = nullptr;   // owned; its picture as DeleteTooltipBar says
   bool m_bTooltipEnabled = true;
   CDDSprite* m_pParent = nullptr;
   bool m_bVisibilityChangeable = true;  // SetVisible may change this sprite's RF_HIDDEN

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
@@ -89,11 +91,32 @@ CDDBkgnd* LoadBackground(const char* pszPath) {
   return new CDDBkgnd(pImage);
 }
 
-CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uint32_t dwFill) {
+namespace {
+
+// The bars of one fill are alike pixel for pixel, and a screen gives a bar to every sprite with a
+// tooltip (the campaign map over a hundred of 83 KB each): bars of one fill share one picture,
+// made for the first and freed with the last.
+struct SSharedBar {
+  uint32_t dwFill = 0;
+  CDDImageSet* pSet = nullptr;
+  int nUsers = 0;
+};
+
+std::mutex& SharedBarsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<SSharedBar>& SharedBars() {
+  static std::vector<SSharedBar> bars;
+  return bars;
+}
+
+CDDImageSet* MakeBarPicture(uint32_t dwFill) {
   auto* pImage = new CMyImage;
   // Without memory the picture stays empty: the pixel writes below and drawing skip it.
   // A new picture is all zero, the border's colour: only the inside is filled, its first row
-  // pixel by pixel and the others as copies of it (every sprite with a tooltip makes one bar).
+  // pixel by pixel and the others as copies of it.
   if (pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32) &&
       dwFill != 0) {
     for (int px = 1; px < kTooltipWidth - 1; ++px) pImage->SetPixel(px, 1, dwFill);
@@ -101,9 +124,24 @@ CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uin
     for (int py = 2; py < kTooltipHeight - 1; ++py)
       std::memcpy(pImage->m_pPixels + nPitch * py, pImage->m_pPixels + nPitch, nPitch);
   }
-  auto* pSet =
-      new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage, nullptr);
-  auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);
+  return new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage, nullptr);
+}
+
+CDDImageSet* AcquireBarPicture(uint32_t dwFill) {
+  std::lock_guard<std::mutex> lock(SharedBarsLock());
+  for (SSharedBar& bar : SharedBars()) {
+    if (bar.dwFill != dwFill) continue;
+    ++bar.nUsers;
+    return bar.pSet;
+  }
+  SharedBars().push_back({dwFill, MakeBarPicture(dwFill), 1});
+  return SharedBars().back().pSet;
+}
+
+}  // namespace
+
+CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uint32_t dwFill) {
+  auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, AcquireBarPicture(dwFill));
   pTooltip->SetVisible(false);
   auto* pCaption = new CTextBlock;
   if (pTemplate) pCaption->CopyFrom(*pTemplate);
@@ -111,4 +149,23 @@ CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uin
   pCaption->m_nY = 5;
   pTooltip->SetCaption(pCaption);
   return pTooltip;
+}
+
+void DeleteTooltipBar(CDDSprite* pTooltip) {
+  if (!pTooltip) return;
+  CDDImageSet* pSet = pTooltip->m_pImageSet;
+  pTooltip->m_pImageSet = nullptr;
+  delete pTooltip;
+  if (!pSet) return;
+  {
+    std::lock_guard<std::mutex> lock(SharedBarsLock());
+    std::vector<SSharedBar>& bars = SharedBars();
+    for (auto it = bars.begin(); it != bars.end(); ++it) {
+      if (it->pSet != pSet) continue;
+      if (--it->nUsers > 0) return;
+      bars.erase(it);
+      break;
+    }
+  }
+  delete pSet;
 }

@@ -31,5 +31,9 @@ CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log, co
 CDDBkgnd* LoadBackground(const char* pszPath);
 
 // A hidden 970 x 22 tooltip bar at (x, y) above everything else: a border of colour 0 around
-// `dwFill`, and a copy of the template at (5, 5) as its caption.
+// `dwFill`, and a copy of the template at (5, 5) as its caption. Bars of one fill share one
+// picture, which lives while a bar shows it: delete a bar through DeleteTooltipBar.
 CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uint32_t dwFill);
+// Deletes the tooltip sprite and lets go of its picture: a shared bar picture is freed with its
+// last bar, any other image set with its sprite. Null does nothing.
+void DeleteTooltipBar(CDDSprite* pTooltip);

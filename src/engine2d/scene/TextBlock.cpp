@@ -1,5 +1,6 @@
 #include "engine2d/scene/TextBlock.h"
 
+#include "engine2d/text/TextLayout.h"
 #include "foundation/containers/OwnedObjectList.h"
 #include "foundation/strings/MyString.h"
 #include "platform/CodePage.h"
@@ -19,6 +20,8 @@ std::unique_ptr<char16_t[]> CopyWide(const char16_t* psz) {
 }  // namespace
 
 CTextBlock::CTextBlock() { m_dwFlags = RF_TEXTBLOCK; }
+
+CTextBlock::~CTextBlock() = default;
 
 void CTextBlock::SetText(const char16_t* pszText) {
   // Copy before freeing: the argument may be our own text.

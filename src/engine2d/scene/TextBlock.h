@@ -10,13 +10,15 @@
 
 #include "engine2d/scene/RenderObj.h"
 
+class CTextLayout;
+
 class CTextBlock : public CRenderObj {
  public:
   // No text, no tag, font id -1, alignment 0, the fresh render values and RF_TEXTBLOCK.
   CTextBlock();
   CTextBlock(const CTextBlock&) = delete;
   CTextBlock& operator=(const CTextBlock&) = delete;
-  ~CTextBlock() override = default;
+  ~CTextBlock() override;
 
   // Replaces the text by a copy; the argument may be the block's own text. Null leaves no text.
   void SetText(const char16_t* pszText);
@@ -37,6 +39,9 @@ class CTextBlock : public CRenderObj {
   int32_t m_nAlignment = 0;               // 0 left, 1 centred, 2 right within the box width
   std::unique_ptr<char16_t[]> m_pszText;  // UTF-16, line feeds separate lines; null = no text
   std::unique_ptr<char16_t[]> m_pszTag;   // tag in the localised-text file; null = none
+  // The glyphs as the renderer last laid them out; it checks them against the block before each
+  // draw and lays them out again when the text, font, width or alignment changed. Not copied.
+  std::unique_ptr<CTextLayout> m_pLayout;
 };
 
 // Text-block alignments.

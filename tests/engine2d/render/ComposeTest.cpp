@@ -148,6 +148,20 @@ TEST(ComposeClipTest, UnscaledBlitsAreCutToTheScreen) {
   CRect2i inverted(5, 0, 2, 4);
   int x = 0, y = 0;
   EXPECT_FALSE(r.ClipBlit(x, y, inverted, false));
+  // A source wider and higher than the screen, starting before it, loses both of its sides.
+  const struct {
+    bool mirrored;
+    CRect2i after;
+  } wide[] = {{false, {3, 3, 19, 15}}, {true, {1, 3, 17, 15}}};
+  for (const auto& c : wide) {
+    x = -3;
+    y = -3;
+    CRect2i rc(0, 0, 20, 18);
+    EXPECT_TRUE(r.ClipBlit(x, y, rc, c.mirrored));
+    EXPECT_TRUE(rc.SameSides(c.after)) << c.mirrored << " " << rc.ToString();
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+  }
 }
 
 TEST(ComposeClipTest, ScaledBlitsLoseTheShareOfTheSourceTheyLoseOnTheScreen) {
@@ -426,6 +440,59 @@ TEST_F(ComposeTextTest, GlyphsAtTheEdgesAndMissingFonts) {
   CTextBlock* p = Block(u"A", 0, 0, 0, 0);
   p->m_nFontID = 99;
   EXPECT_EQ(r.RenderTextBlock(p), 1) << "a font that cannot be had draws nothing";
+  delete p;
+}
+
+// The same renderer drawing each glyph by itself, as it does where glyphs do not go into the
+// image buffer: what a text block draws without a layout kept between frames.
+class GlyphByGlyphRenderer : public ComposeRenderer {
+ public:
+  using ComposeRenderer::ComposeRenderer;
+  bool DrawsGlyphsInImageBuffer() const override { return false; }
+};
+
+TEST_F(ComposeTextTest, AKeptLayoutDrawsWhatTheGlyphsDrawnOneByOneDrawAfterEachChange) {
+  // A second font with the glyphs of 'A' and 'B' swapped over.
+  m_dir.WriteAll("font8.luf", "65 3 0 3 3 0 0\n66 0 0 2 3 0 0\n32 6 0 1 3 0 0\n");
+  g_FontManager.SetFontFiles(8, "font.bmp", "font8.luf");
+  CTextBlock* p = Block(u"AB A\nBA", 1, 1, 0, TEXTALIGN_LEFT);
+  const struct {
+    const char* what;
+    void (*change)(CTextBlock*);
+  } steps[] = {
+      {"first frame", [](CTextBlock*) {}},
+      {"the same again", [](CTextBlock*) {}},
+      {"a letter written into the text", [](CTextBlock* b) { b->m_pszText[0] = u'B'; }},
+      {"moved past the left edge", [](CTextBlock* b) { b->m_nX = -2; b->m_nY = 4; }},
+      {"new text wrapped and centred",
+       [](CTextBlock* b) {
+         b->SetText(u"A B A B");
+         b->m_nX = 1;
+         b->m_nY = 0;
+         b->m_nWidth = 7;
+         b->m_nAlignment = TEXTALIGN_CENTRE;
+       }},
+      {"aligned right", [](CTextBlock* b) { b->m_nAlignment = TEXTALIGN_RIGHT; }},
+      {"narrower", [](CTextBlock* b) { b->m_nWidth = 4; }},
+      {"past the right and bottom edges", [](CTextBlock* b) { b->m_nX = 12; b->m_nY = 3; }},
+      {"another font", [](CTextBlock* b) { b->m_nFontID = 8; }},
+  };
+  for (const auto& step : steps) {
+    step.change(p);
+    ComposeRenderer kept(16, 8);
+    GlyphByGlyphRenderer single(16, 8);
+    ASSERT_EQ(kept.RenderTextBlock(p), S_OK) << step.what;
+    ASSERT_EQ(single.RenderTextBlock(p), S_OK) << step.what;
+    EXPECT_EQ(Grid(kept.m_pImageBuffer), Grid(single.m_pImageBuffer)) << step.what;
+    EXPECT_NE(Grid(kept.m_pImageBuffer), Grid(ComposeRenderer(16, 8).m_pImageBuffer)) << step.what;
+  }
+  // A font picture drawn without its key goes glyph cell by glyph cell, from the layout too.
+  FindOrLoadFont(g_FontManager, 8)->GetImage()->m_bUsesColorKey = false;
+  ComposeRenderer kept(16, 8);
+  GlyphByGlyphRenderer single(16, 8);
+  ASSERT_EQ(kept.RenderTextBlock(p), S_OK);
+  ASSERT_EQ(single.RenderTextBlock(p), S_OK);
+  EXPECT_EQ(Grid(kept.m_pImageBuffer), Grid(single.m_pImageBuffer));
   delete p;
 }
 

@@ -7,6 +7,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Polygon.h"
@@ -204,8 +205,7 @@ TEST_F(SceneTest, RenderListHoldsTheVisibleObjectsInDepthOrder) {
   // The tooltip is not the scene's: its owner (here the test) deletes it.
   CDDSprite* tip = scene.m_pTooltipSprite;
   scene.m_pTooltipSprite = nullptr;
-  delete tip->m_pImageSet;
-  delete tip;
+  DeleteTooltipBar(tip);
 }
 
 TEST_F(SceneTest, HitTestPicksTheSpriteDrawnOnTop) {
@@ -406,6 +406,48 @@ TEST_F(SceneTest, TooltipSpriteIsAHiddenBarWithACopiedCaption) {
   EXPECT_EQ(tip->GetCaption()->m_nX, 5);
   EXPECT_EQ(tip->GetCaption()->m_nY, 5);
   EXPECT_EQ(scene.GetSprite(-1), nullptr);
+}
+
+TEST_F(SceneTest, TooltipBarsOfOneFillShareOnePictureWhileAnyOfThemIsLeft) {
+  CTextBlock tmpl;
+  CDDImageSet* set = AddSet(1, 10, 10);
+  CDDSprite* a = scene.NewSprite2(set, 1, 0, 0, 0);
+  CDDSprite* b = scene.NewSprite2(set, 2, 20, 0, 0);
+  scene.SetSpriteTooltip(a, &tmpl, 30, 700);
+  scene.SetSpriteTooltip(b, &tmpl, 60, 710);
+  CDDDialog d(CPoint2i(0, 0), 3, false);
+  CDDSprite* c = d.NewSprite2(set, 3, 0, 0, 0);
+  d.SetSpriteTooltip(c, &tmpl, 2, 744);
+  CDDSprite* tipA = a->GetTooltipSprite();
+  CDDSprite* tipB = b->GetTooltipSprite();
+  CDDSprite* tipC = c->GetTooltipSprite();
+  ASSERT_TRUE(tipA && tipB && tipC);
+  EXPECT_EQ(tipA->m_pImageSet, tipB->m_pImageSet) << "one picture for the scene's black bars";
+  EXPECT_NE(tipA->m_pImageSet, tipC->m_pImageSet) << "the dialog's grey bar has its own";
+  // Each bar stands where its owner put it, with its own caption.
+  EXPECT_EQ(tipA->GetPosition(), CPoint2i(30, 700));
+  EXPECT_EQ(tipB->GetPosition(), CPoint2i(60, 710));
+  EXPECT_NE(tipA->GetCaption(), tipB->GetCaption());
+
+  // The picture outlives the bars let go before the last: a new tooltip and a deleted owner.
+  scene.SetSpriteTooltip(a, &tmpl, 0, 0);
+  EXPECT_EQ(scene.DeleteSprite(a->m_nID, true), nullptr);
+  const CMyImage* pShared = tipB->m_pImageSet->m_pImage;
+  ASSERT_NE(pShared, nullptr);
+  EXPECT_EQ(pShared->m_nWidth, 970);
+  EXPECT_EQ(pShared->m_nHeight, 22);
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 970; x += 13) ASSERT_EQ(pShared->GetPixel(x, y), 0u) << x << "," << y;
+  // A grey bar made after the first keeps its border and fill.
+  CDDSprite* e = d.NewSprite2(set, 4, 0, 0, 0);
+  d.SetSpriteTooltip(e, &tmpl, 2, 744);
+  EXPECT_EQ(e->GetTooltipSprite()->m_pImageSet, tipC->m_pImageSet);
+  d.SetSpriteTooltip(c, &tmpl, 2, 744);
+  const CMyImage* pGrey = e->GetTooltipSprite()->m_pImageSet->m_pImage;
+  EXPECT_EQ(pGrey->GetPixelColor(0, 0), 0u);
+  EXPECT_EQ(pGrey->GetPixelColor(969, 21), 0u);
+  EXPECT_EQ(pGrey->GetPixelColor(5, 5), 0x646464u);
+  EXPECT_EQ(pGrey->GetPixelColor(968, 20), 0x646464u);
 }
 
 TEST_F(SceneTest, BackgroundOfAStaticScene) {
