@@ -1,14 +1,22 @@
 // Simulation frames of a battle without a window (the battle's own frame function): the sample
-// two-army battle, the sample four-army set-up record (four computer armies, two against two, of
-// 2,560 units: the largest sample battle, run as dravolen-battle runs it), and four armies built
-// here with all 12 general slots filled. Each benchmark iteration is one simulation frame. The
+// two-army battle (1,280 units), the sample four-army set-up record (four computer armies, two
+// against two, of 2,560 units, run as dravolen-battle runs it), and four armies built here with
+// all 12 general slots filled (3,232 units). Each benchmark iteration is one simulation frame. The
 // counters give the frames per second of the wall clock (what a player waits for), the
-// per-frame median, 99th percentile and maximum in wall milliseconds beside the 16.7 ms display
-// period the battle steps and draws in (a step and a frame's drawing share it), and the number
-// of units on the field. The cpu_ counters give the same figures in the thread's processor
-// time, which other work on a busy machine disturbs less than the wall clock; they are not
-// what the player sees.
+// per-frame median, 95th and 99th percentile and maximum in wall milliseconds beside the 16.7 ms
+// display period the battle steps and draws in (a step and a frame's drawing share it; the
+// `_share` counters are the figure over the period), the median's cost per unit on the field
+// (`us_per_unit`), and the number of units. The cpu_ counters give the same figures in the
+// thread's processor time, which other work on a busy machine disturbs less than the wall clock;
+// they are not what the player sees.
+//
+// BM_FourVersusTwoArmies sets four armies against two with the same units: two armies of 12
+// divisions, and four armies of 6 where each side's 12 divisions are shared between two allies
+// standing side by side. Each battle runs in a child process of its own (the battle's state is
+// the process's), the two step one frame each in turns, the first alternating, and
+// `four_x_two` is the median of the per-frame ratios.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -30,6 +38,7 @@
 #include "shell/GameFlags.h"
 #include "units/FiringTable.h"
 #include "TemporarySampleSet.h"
+#include "Turns.h"
 
 namespace {
 
@@ -133,8 +142,14 @@ void RunFrames(benchmark::State& state, EBattle which) {
   state.counters["frames_per_s"] =
       wallMs > 0 ? 1000.0 * static_cast<double>(ms.size()) / wallMs : 0.0;
   state.counters["median_ms"] = at(0.5);
+  state.counters["p95_ms"] = at(0.95);
   state.counters["p99_ms"] = at(0.99);
   state.counters["max_ms"] = ms.back();
+  state.counters["median_share"] = at(0.5) / kDisplayPeriodMs;
+  state.counters["p95_share"] = at(0.95) / kDisplayPeriodMs;
+  state.counters["p99_share"] = at(0.99) / kDisplayPeriodMs;
+  state.counters["us_per_unit"] =
+      1000.0 * at(0.5) / std::max<double>(1.0, state.counters["units"]);
   state.counters["cpu_median_ms"] = cpuAt(0.5);
   state.counters["cpu_p99_ms"] = cpuAt(0.99);
   state.counters["cpu_max_ms"] = cpu.back();
@@ -147,6 +162,172 @@ void BM_FourArmyBattleFrame(benchmark::State& state) {
 }
 void BM_FilledSlotsBattleFrame(benchmark::State& state) {
   RunFrames(state, EBattle::kFilledSlots);
+}
+
+// The same units in two armies or in four: two armies of all 12 general slots, or four armies,
+// two a side standing side by side as in the four-army record, each of slots 0-3, 7 and 8. Each
+// side holds 808 units either way (a foot division of 80 units in slot 10 of the two armies stands
+// as the second lord's division of 80 in the four); the formations give every slot's kind alike.
+void SameUnitsSetup(CBattleInfo& info, bool bFour) {
+  if (bFour)
+    sampledata::BuildSampleFourArmySetup(info);
+  else
+    sampledata::BuildSampleBattleSetup(info);
+  static const int kHalf[] = {0, 1, 2, 3, 7, 8};
+  for (int a = 0; a < (bFour ? 4 : 2); ++a) {
+    CArmyInfo& army = info.m_aArmyInfo[a];
+    army.m_listGenerals.RemoveAll();
+    for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) army.SetGeneralID(s, -1);
+    auto fill = [&](int s) {
+      army.SetGeneralID(s, 1000 * (a + 1) + s);
+      army.m_listGenerals.AddTail(1000 * (a + 1) + s);
+      army.SetDivInitBehaviour(s, 128);
+    };
+    if (bFour) {
+      for (int s : kHalf) fill(s);
+    } else {
+      for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) fill(s);
+    }
+  }
+}
+
+// One battle stepped by a child process on request: a byte 'f' runs a frame and answers its
+// wall milliseconds; 'q' answers the hash of the digests of every 500th frame and ends.
+class CBattleChild {
+ public:
+  bool Start(bool bFour, std::string* pError) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+      *pError = "no pipe";
+      return false;
+    }
+    m_pid = fork();
+    if (m_pid < 0) {
+      *pError = "no fork";
+      return false;
+    }
+    if (m_pid == 0) {
+      close(toChild[1]);
+      close(fromChild[0]);
+      // _exit: the parent's exit handlers (the sample set's removal) are the parent's alone.
+      _exit(Serve(bFour, toChild[0], fromChild[1]));
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    m_nTo = toChild[1];
+    m_nFrom = fromChild[0];
+    uint8_t ready = 0;
+    if (!Receive(&ready, 1) || ready != 1 || !Receive(&m_nUnits, sizeof m_nUnits)) {
+      *pError = "the battle was not built";
+      return false;
+    }
+    return true;
+  }
+  // The units on the field when the battle was built.
+  uint64_t Units() const { return m_nUnits; }
+  // The wall milliseconds of one frame; negative when the child failed.
+  double Frame() {
+    double ms = -1;
+    return Send('f') && Receive(&ms, sizeof ms) ? ms : -1;
+  }
+  uint64_t Finish() {
+    uint64_t hash = 0;
+    if (!Send('q') || !Receive(&hash, sizeof hash)) hash = 0;
+    Stop();
+    return hash;
+  }
+  ~CBattleChild() { Stop(); }
+
+ private:
+  static int Serve(bool bFour, int nIn, int nOut) {
+    std::filesystem::current_path(DataDir());
+    battlesim::CHeadlessBattle battle;
+    SameUnitsSetup(battle.m_Info, bFour);
+    std::string error;
+    const uint8_t built =
+        battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error) ? 1 : 0;
+    if (write(nOut, &built, 1) != 1 || !built) return 1;
+    const uint64_t units = battle.m_pBattlefield->m_Units.m_lstUnits.size();
+    if (write(nOut, &units, sizeof units) != sizeof units) return 1;
+    uint64_t hash = 1469598103934665603ull;
+    for (int n = 1;; ++n) {
+      char c = 0;
+      if (read(nIn, &c, 1) != 1) return 1;
+      if (c == 'q') return write(nOut, &hash, sizeof hash) == sizeof hash ? 0 : 1;
+      const auto t0 = Clock::now();
+      battle.RunFrame();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      if (n % 500 == 0)
+        for (const char d : battle.GetDigest())
+          hash = (hash ^ static_cast<uint8_t>(d)) * 1099511628211ull;
+      if (write(nOut, &ms, sizeof ms) != sizeof ms) return 1;
+    }
+  }
+  bool Send(char c) { return m_nTo >= 0 && write(m_nTo, &c, 1) == 1; }
+  bool Receive(void* p, size_t n) {
+    auto* b = static_cast<char*>(p);
+    while (n > 0) {
+      const ssize_t r = m_nFrom >= 0 ? read(m_nFrom, b, n) : -1;
+      if (r <= 0) return false;
+      b += r;
+      n -= static_cast<size_t>(r);
+    }
+    return true;
+  }
+  void Stop() {
+    for (int* fd : {&m_nTo, &m_nFrom})
+      if (*fd >= 0) close(*fd), *fd = -1;
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0), m_pid = -1;
+  }
+  pid_t m_pid = -1;
+  uint64_t m_nUnits = 0;
+  int m_nTo = -1, m_nFrom = -1;
+};
+
+void BM_FourVersusTwoArmies(benchmark::State& state) {
+  if (DataDir().empty()) {
+    state.SkipWithError("the sample data set could not be written");
+    return;
+  }
+  CBattleChild two, four;
+  std::string error;
+  if (!two.Start(false, &error) || !four.Start(true, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  if (two.Units() != four.Units()) {
+    state.SkipWithError("the two battles hold different numbers of units");
+    return;
+  }
+  state.counters["units"] = static_cast<double>(two.Units());
+  std::vector<double> twoMs, fourMs, ratios;
+  bool bTwoFirst = true;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    if (bTwoFirst) {
+      a = two.Frame();
+      b = four.Frame();
+    } else {
+      b = four.Frame();
+      a = two.Frame();
+    }
+    bTwoFirst = !bTwoFirst;
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a battle's process failed");
+      return;
+    }
+    twoMs.push_back(a);
+    fourMs.push_back(b);
+    if (a > 0) ratios.push_back(b / a);
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "digests=%016llx,%016llx",
+                static_cast<unsigned long long>(two.Finish()),
+                static_cast<unsigned long long>(four.Finish()));
+  state.SetLabel(label);
+  state.counters["two_median_ms"] = bench::Median(twoMs);
+  state.counters["four_median_ms"] = bench::Median(fourMs);
+  state.counters["four_x_two"] = bench::Median(ratios);
 }
 
 // Building the units' firing table for the launch values of the filled-slots battle, which the
@@ -184,5 +365,6 @@ BENCHMARK(BM_BuildFiringTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourArmyBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilledSlotsBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourVersusTwoArmies)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
@@ -459,6 +460,14 @@ CUnit* CBattlefield::PeekUnitAtPoint(const CPoint2i& pt) const {
   return cell ? cell->FindUnitAtPoint(pt, true) : nullptr;
 }
 
+namespace {
+// A unit of an army is a friend of the armies its army counts as friends (relation 1); a unit
+// without one is a friend of the army whose index it has.
+bool IsFriendOfArmy(const CUnit& u, int nArmyIndex) {
+  return u.m_pArmy ? u.m_pArmy->GetRelation(nArmyIndex) == 1 : u.m_nArmyIndex == nArmyIndex;
+}
+}  // namespace
+
 void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
                                   int nArmyIndex) const {
   std::vector<CUnit*> found;
@@ -470,11 +479,7 @@ void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnit
     return;
   }
   std::vector<CUnit*> friendly, hostile;
-  for (CUnit* u : found) {
-    const bool bFriendly =
-        u->m_pArmy ? u->m_pArmy->GetRelation(nArmyIndex) == 1 : u->m_nArmyIndex == nArmyIndex;
-    (bFriendly ? friendly : hostile).push_back(u);
-  }
+  for (CUnit* u : found) (IsFriendOfArmy(*u, nArmyIndex) ? friendly : hostile).push_back(u);
   AddFirstOfEachUnit(friendly, pFriendly);
   AddFirstOfEachUnit(hostile, pHostile);
 }
@@ -1116,12 +1121,17 @@ void CBattlefield::GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUn
 
 float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2,
                                            int* pH1, int* pH2) const {
-  CUnitList f, h;
-  GetUnitsInRect(rc, &f, &h, nArmyIndex);
+  // The units GetUnitsInRect finds, each once; only their sums are wanted, and a sum does not
+  // depend on the order of its terms, so the units are told apart by address and no list is
+  // made. An army's sector survey asks it for each of its 72 sectors.
+  static thread_local std::vector<CUnit*> found;
+  found.clear();
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.AppendUnitsInRect(rc, 0xF, &found); });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   // Summed in 64 bits and handed out clamped: however strong the units, the sums do not wrap.
   int64_t F = 0, H = 0;
-  for (const CUnit* u : f.m_lstUnits) F += u->m_nStrength;
-  for (const CUnit* u : h.m_lstUnits) H += u->m_nStrength;
+  for (const CUnit* u : found) (IsFriendOfArmy(*u, nArmyIndex) ? F : H) += u->m_nStrength;
   for (int* p : {pF1, pF2})
     if (p) *p = static_cast<int>(std::clamp<int64_t>(F, INT32_MIN, INT32_MAX));
   for (int* p : {pH1, pH2})

@@ -106,11 +106,12 @@ CUnit* CUnit::ChooseMissileTarget(CUnitList* pCandidates) {
     if (!u || u->m_fVisibility <= 0.0f || !u->m_bAlive || !u->m_bOnField) continue;
     if (!MissileTargetHasRoom(u)) continue;
     const CPoint2i q = u->PredictPosition(GetFlightFrames(u->m_ptPosition));
-    // The range first: a unit no nearer than the best so far is passed over without the costly
-    // line of sight.
+    // The range first, then the firing solution (a table lookup), then the costly line of sight:
+    // most candidates within the range are beyond the missile's reach, and neither test changes
+    // anything, so the cheaper decides first.
     if (!IsWithinMissileRange(q, nBest)) continue;
-    if (!CanTarget(u, 1)) continue;
     if (!CanShootAt(q, nBest, u)) continue;
+    if (!CanTarget(u, 1)) continue;
     pResult = u;
     nBest = MissileRoundedDistance(m_ptPosition, u->m_ptPosition);
   }

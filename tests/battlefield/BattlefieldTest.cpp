@@ -189,17 +189,30 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
     CUnit* u = NewUnit(i % 4, CPoint2i(std::rand() % kFieldSize, std::rand() % kFieldSize));
     u->m_pBattlefield = bf.get();
     u->m_bPresent = (i % 13) != 0;
+    u->m_nStrength = 1 + i * 7;
     u->SetPosition(u->m_ptPosition, true);
   }
+  // The strength sums must count a unit listed in several cells once.
+  int nSpanning = 0;
+  for (auto& u : m_units) nSpanning += u->m_bPresent && CellsOf(*bf, u->m_rcUnit) > 1;
+  ASSERT_GT(nSpanning, 0);
   const CRect2i areas[] = {CRect2i(2700, 2700, 3000, 3000), CRect2i(0, 0, 8000, 8000),
                            CRect2i(3839, 5100, 3841, 5119), CRect2i(4000, 4000, 4000, 4000),
-                           CRect2i(7900, 7900, 9000, 9000)};
+                           CRect2i(7900, 7900, 9000, 9000), CRect2i(1000, 2000, 5000, 2600)};
   for (const CRect2i& area : areas) {
     CUnitList friends, foes;
     bf->GetUnitsInRect(area, &friends, &foes, 2);
     std::set<CUnit*> want, got;
-    for (auto& u : m_units)
-      if (u->m_bPresent && u->m_rcUnit.Intersects(area)) want.insert(u.get());
+    int nWantFriendly = 0, nWantHostile = 0;
+    for (auto& u : m_units) {
+      if (!u->m_bPresent || !u->m_rcUnit.Intersects(area)) continue;
+      want.insert(u.get());
+      (u->m_nArmyIndex == 2 ? nWantFriendly : nWantHostile) += u->m_nStrength;
+    }
+    int nFriendly = -1, nHostile = -1;
+    (void)bf->GetStrengthRatioInRect(2, area, &nFriendly, nullptr, &nHostile, nullptr);
+    EXPECT_EQ(nFriendly, nWantFriendly) << area.ToString();
+    EXPECT_EQ(nHostile, nWantHostile) << area.ToString();
     for (CUnit* u : friends.m_lstUnits) {
       EXPECT_EQ(u->m_nArmyIndex, 2);
       EXPECT_TRUE(got.insert(u).second);
