@@ -3,6 +3,7 @@
 // hands to the next screen, the version label and the repair of the formation database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "dialogs/DDDlgOptions.h"
 #include "dialogs/DDDlgUserInput.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
@@ -180,6 +182,34 @@ class MenuTest : public ShellTest {
 };
 
 const EGameVariant kMenuVariants[] = {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda};
+
+// Two pictures a player sees over the menu: the opaque title animation beside the banner shows
+// the menu's own sky (it stood there as a brown bar), and the pause menu's panel carries a title
+// (it was an empty leather panel).
+TEST_F(MenuTest, TheTitleAnimationShowsTheSkyAndThePauseMenusPanelItsTitle) {
+  CMyImage sky, title, popup;
+  ASSERT_TRUE(SUCCEEDED(sky.Load(plat::ResolvePath("Brask\\images\\menu\\Menu_Bkgnd.bmp").c_str(), false)));
+  ASSERT_TRUE(SUCCEEDED(title.Load(plat::ResolvePath("Brask\\Images\\menu\\Menu_game_title_bkgnd.JPG").c_str(), false)));
+  ASSERT_TRUE(SUCCEEDED(popup.Load(plat::ResolvePath("Brask\\images\\options\\options_PopUp.bmp").c_str(), false)));
+  // Far from the light of the last frame, the first frame's pixels are the sky's at (x, 60 + y),
+  // within the JPEG's rounding.
+  int far = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t a = title.GetPixelColor(60 + x, y), b = sky.GetPixelColor(60 + x, 60 + y);
+      int d = 0;
+      for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      far = std::max(far, d);
+    }
+  EXPECT_LT(far, 40) << "the title animation does not show the sky behind it";
+  int light = 0;
+  for (int y = 35; y < 117; ++y)
+    for (int x = 20; x < 205; ++x) {
+      const uint32_t c = popup.GetPixelColor(x, y);
+      light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
+    }
+  EXPECT_GT(light, 300) << "the pause menu's panel has no title";
+}
 
 TEST_F(MenuTest, ColumnsSlideUpOneButtonAfterAnotherAndRestWhereTheLayoutSays) {
   struct Case {

@@ -66,7 +66,29 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
                        (r + 1) * pic.cellHeight);
       DrawInterfaceCell(paint, pic.path, kind, rc, c, r, pic.columns, seed, index);
-      if (pic.word) {
+      if (pic.word && kind == PictureKind::Panel) {
+        // A panel with nothing on it of its own: the word as its title over a painted scene, in
+        // its left half (the dialogs that open beside it cover the right half).
+        TextStyle title;
+        title.face = Face::SerifBold;
+        title.size = 40;
+        title.colour = palette::kGoldLight;
+        title.shadow = true;
+        const int w = rc.m_nRight - rc.m_nLeft, h = rc.m_nBottom - rc.m_nTop;
+        const int right = rc.m_nLeft + w / 2 - 5;
+        paint.TextCentred(CRect2i(rc.m_nLeft + 20, rc.m_nTop + h / 20, right, rc.m_nTop + h / 6), pic.word, title);
+        const CRect2i view(rc.m_nLeft + 20, rc.m_nTop + h / 5, right, rc.m_nBottom - h / 8);
+        // Painted apart and copied in: the sun's halo would spread past the scene's frame.
+        CMyImage scene;
+        const int vw = view.m_nRight - view.m_nLeft, vh = view.m_nBottom - view.m_nTop;
+        if (MakeCanvas(scene, vw, vh)) {
+          CPaint scenePaint(scene);
+          PaintLandscape(scenePaint, CRect2i(0, 0, vw, vh), seed, 1);
+          for (int y = 0; y < vh; ++y)
+            for (int x = 0; x < vw; ++x) (void)img.SetPixel(view.m_nLeft + x, view.m_nTop + y, scene.GetPixelColor(x, y));
+        }
+        paint.GoldFrame(view, 4);
+      } else if (pic.word) {
         TextStyle word;
         word.colour = palette::kGoldLight;
         word.shadow = true;
@@ -177,7 +199,8 @@ std::vector<DialogPicture> DialogPictures() {
       // The options dialog: pop-up, page panels, label plates and tabs, check boxes, sliders,
       // the resolution arrows and display and its buttons (the notice of a locked setting shows on
       // the question background above).
-      {V("images\\options\\options_PopUp.bmp"), 420, 700, 1, 1, true},
+      // The pause menu's pop-up beside its buttons: the title of the menu's banner over a scene.
+      {V("images\\options\\options_PopUp.bmp"), 420, 700, 1, 1, true, MakeColorValue(255, 0, 255), "Velmar"},
       {V("images\\options\\options_options_bkgnd.bmp"), 720, 160, 1, 1, false},
       {V("images\\options\\options_btn_MenuItem.bmp"), 180, 28, 2, 1, true},
       {V("images\\options\\options_btn_default.bmp"), 140, 40, 3, 1, false},

@@ -42,7 +42,7 @@ struct DialogPicture {
   // dark one, which then reads as an outline.
   uint32_t keyColour = MakeColorValue(255, 0, 255);
   // The word a button's picture carries on each cell, for buttons that have no caption of their
-  // own (null: none).
+  // own; on a panel, its title over a painted scene (null: none).
   const char* word = nullptr;
 };
 // Draws the picture's cells in the interface style (InterfaceArt.h: the kind of picture comes

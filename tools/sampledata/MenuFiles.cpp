@@ -1,6 +1,7 @@
 #include "sampledata/MenuFiles.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/DeploymentFiles.h"
 #include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -80,6 +82,31 @@ const char* SampleSlotName(int nSlot) {
   }
 }
 
+namespace {
+
+// The animation at (0, 60) beside the title: an opaque picture, so each of its 26 frames is the
+// sky of the menu's background where it stands, with a light that passes along it frame by frame.
+bool WriteTitleBackground(const std::string& dir, const CMyImage& background, std::string* error) {
+  constexpr int kW = 120, kH = 40, kFrames = 26, kTop = 60;
+  const std::string path = PrepareSamplePath(dir, MenuV("Images\\menu\\Menu_game_title_bkgnd.JPG"));
+  CMyImage img;
+  if (!MakeCanvas(img, kW * kFrames, kH)) return MenuFail(path, error);
+  CPaint paint(img);
+  for (int f = 0; f < kFrames; ++f) {
+    const double cx = kW * (f + 0.5) / kFrames;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        (void)img.SetPixel(f * kW + x, y, background.GetPixelColor(x, kTop + y));
+        const double dx = (x - cx) / 18.0, dy = (y - kH / 2.0) / 12.0;
+        const double glow = 0.35 * std::exp(-(dx * dx + dy * dy));
+        if (glow > 0.01) paint.Blend(f * kW + x, y, palette::kGoldLight, glow);
+      }
+  }
+  return WriteJpeg(img, path) || MenuFail(path, error);
+}
+
+}  // namespace
+
 bool WriteMenuPictures(const std::string& dir, std::string* error) {
   CMyImage background;
   const std::string bkgnd = PrepareSamplePath(dir, MenuV("images\\menu\\Menu_Bkgnd.bmp"));
@@ -89,7 +116,6 @@ bool WriteMenuPictures(const std::string& dir, std::string* error) {
   if (FAILED(background.Save(bkgnd.c_str()))) return MenuFail(bkgnd, error);
   const DialogPicture kPictures[] = {
       {MenuV("Images\\menu\\Menu_button.bmp"), 300, 48, 3, 1, true},
-      {MenuV("Images\\menu\\Menu_game_title_bkgnd.JPG"), 120, 40, 26, 1, false},
       {MenuV("Images\\menu\\Menu_game_title.bmp"), 700, 80, 1, 1, true},
       {MenuV("Images\\menu\\menu_game_title_text1.BMP"), 40, 60, 20, 1, true},
       {MenuV("Images\\menu\\menu_game_title_text2.BMP"), 40, 60, 20, 1, true},
@@ -100,7 +126,7 @@ bool WriteMenuPictures(const std::string& dir, std::string* error) {
   };
   for (const DialogPicture& pic : kPictures)
     if (!WritePicture(dir, pic, error)) return false;
-  return true;
+  return WriteTitleBackground(dir, background, error);
 }
 
 namespace {
