@@ -116,7 +116,7 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   // Every index of the range resolves; those nobody named show their number.
   for (int32_t i = 0; i < sampledata::kLocalTextBlocks; ++i)
     EXPECT_GT(manager.GetTextBlock(i)->GetTextLength(), 0) << i;
-  for (int32_t i : {0, 5729, 7531, 7532, 7537, 8123, 8230, 8317})
+  for (int32_t i : {0, 5729, 8230, 8317})
     EXPECT_EQ(std::u16string(manager.GetTextBlock(i)->GetText()), Wide("#" + std::to_string(i)));
   // What the battle's talk bubbles say: words, never a block's number.
   for (int32_t nPopup = 0; nPopup <= 78; ++nPopup) {

@@ -2283,6 +2283,7 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7536, "Free"},
     {7537, "Retainer"},
     {7981, "Common"},
+    {8123, "Guest"},
     {8258, "Persons:"},
     {7054, "Cities"},
     {7055, "Economy"},
