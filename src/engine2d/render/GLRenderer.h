@@ -9,6 +9,7 @@
 // tables forget their names.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "engine2d/render/Renderer.h"
 #include "engine3d/Quaternion.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/UIntMap.h"
 #include "platform/Window.h"
 
@@ -124,6 +126,12 @@ class CGLRenderer : public CRenderer {
   // A sprite's cell as a textured quad of the owner's (null: the scene's) image-set texture; a
   // non-zero angle (degrees) turns a sprite without caption about the pivot.
   HRESULT RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle, const CPoint2i* pPivot);
+  // A scene sprite whose quad is drawn again later in the same frame (same texture, cell, place
+  // and turn, and texels either opaque or clear) is drawn only that last time: the picture is the
+  // same. Off only to compare pictures.
+  bool m_bSkipRedrawnSprites = true;
+  // The scene sprites the last 3D frame's overlay left out that way.
+  int m_nOverlaySpritesSkipped = 0;
   // In a 3D frame: the background as one textured quad, the dialog's objects, its child; a
   // full-screen nested dialog alone. In a 2D frame: composed in the image buffer as always.
   HRESULT RenderDialog(CDDDialog* pDialog);
@@ -196,6 +204,30 @@ class CGLRenderer : public CRenderer {
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
   void BindOverlayTexture(uint32_t nName);
+  // A sprite's quad as the overlay draws it: its turn as asked (angle and pivot), its texture,
+  // cell and corners (about the pivot when turned), and whether its texels are all either opaque
+  // or clear.
+  struct SSpriteQuad {
+    float fAngle = 0;
+    CPoint2i ptPivot;
+    bool bPivot = false;
+    uint32_t nName = 0;
+    bool bTwoLevelAlpha = false;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    float left = 0, right = 0, lower = 0, upper = 0;
+    bool bTurned = false;
+    float px = 0, py = 0;
+    // What makes two quads draw the same pixels.
+    std::array<float, 12> Key() const {
+      return {static_cast<float>(nName), uLeft, uRight, vTop, vBottom, left, right, lower, upper,
+              bTurned ? fAngle : 0.0f, bTurned ? px : 0.0f, bTurned ? py : 0.0f};
+    }
+  };
+  // Fills in the quad from its turn; false when the sprite shows nothing (hidden, no picture or
+  // no texture).
+  bool MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQuad* pQuad);
+  std::vector<SSpriteQuad> m_aOverlayQuads;
+  std::map<std::array<float, 12>, int> m_OverlayQuadLast;
   // ---- billboards, drawn in batches ----
   struct CBillboardTexParams {
     int32_t nMag = 0, nMin = 0, nWrap = 0;
