@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/Window.h"
 
 struct CFaceGroup;
+struct CBillboardTexRect;
 class CMeshInst;
 
 // The passes of a 3D frame, in the order they are drawn (the opaque pass holds terrain, objects
@@ -193,6 +195,11 @@ class CGLRenderer : public CRenderer {
   // rasteriser can reject hidden fragments by depth before it textures them, which is most of the
   // sky box and of the far terrain. Off only to compare pictures.
   bool m_bOpaqueWritesSkipBlending = true;
+  // Billboards are drawn in batches of one look, reordered where they cannot share a pixel (see
+  // OrderBillboardsInBatches): the picture is the same. Off only to compare pictures.
+  bool m_bBillboardBatchesByOverlap = true;
+  // The draws the billboards of the last 3D frame took.
+  int m_nBillboardBatches = 0;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
@@ -242,6 +249,30 @@ class CGLRenderer : public CRenderer {
   // A run of billboards facing the camera heading: Begin, Add for each in drawing order, End.
   void BeginBillboards(COrientation cameraHeading);
   void AddBillboard(const CBillboard* pBillboard);
+  // The four corners of a billboard's quad (texture coordinates, normal, position), turned to
+  // the camera heading of the run.
+  void BillboardCorners(const CBillboard* pBillboard, const CRect2i* pCell, const CBillboardTexRect* pTex,
+                        float (&out)[4][8]);
+  // The depth-sorted billboards in batches of one look (texture, filtering, material) into
+  // m_aBillboardOrder, such that billboards that may share a pixel keep their order; false (and
+  // the order left as it is) when a billboard's texture is missing.
+  bool OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount);
+  struct SBillboardLook {
+    uint32_t nName = 0;
+    CBillboardTexParams params;
+    float afLook[21] = {};
+    bool operator<(const SBillboardLook& o) const {
+      if (nName != o.nName) return nName < o.nName;
+      if (params.nMag != o.params.nMag) return params.nMag < o.params.nMag;
+      if (params.nMin != o.params.nMin) return params.nMin < o.params.nMin;
+      if (params.nWrap != o.params.nWrap) return params.nWrap < o.params.nWrap;
+      return std::memcmp(afLook, o.afLook, sizeof afLook) < 0;
+    }
+  };
+  std::map<SBillboardLook, int> m_LookIds;
+  std::map<int, int> m_LookLastBatch;
+  std::vector<int> m_aBatchLook, m_aBatchCellLast, m_aBillboardBatch, m_aBatchStart;
+  std::vector<CBillboard*> m_aBillboardOrder;
   void FlushBillboards();
   void EndBillboards();
   std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
