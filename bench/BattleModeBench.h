@@ -64,12 +64,7 @@ class CBattleModeBench {
   }
 
   ~CBattleModeBench() {
-    if (g_pCurrentMode) {
-      delete g_pCurrentMode->m_pInterModeData;
-      g_pCurrentMode->m_pInterModeData = nullptr;
-      delete g_pCurrentMode;
-      g_pCurrentMode = nullptr;
-    }
+    DropMode();
     if (g_pRenderer == &m_renderer) g_pRenderer = nullptr;
     if (g_pOptions == &m_options) g_pOptions = m_pOldOptions;
     m_renderer.Release();
@@ -92,10 +87,25 @@ class CBattleModeBench {
       return nullptr;
     }
     if (nWeather != -1) pInfo->m_nWeather = nWeather;
+    return StartBattle(pInfo);
+  }
+
+  // The battle mode of a set-up the caller made (the mode takes it), in place of the one before.
+  CDDModeBattle3D* StartBattle(CBattleInfo* pInfo) {
+    DropMode();
     auto* pRecord = new CDDInterModeData;
     pRecord->SetData(pInfo);
     if (GAME_InitMode(MODE_BTTL3D, pRecord) != S_OK) return nullptr;
     return dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode);
+  }
+
+  // The current mode deleted as the shell deletes it.
+  static void DropMode() {
+    if (!g_pCurrentMode) return;
+    delete g_pCurrentMode->m_pInterModeData;
+    g_pCurrentMode->m_pInterModeData = nullptr;
+    delete g_pCurrentMode;
+    g_pCurrentMode = nullptr;
   }
 
   CGLRenderer m_renderer;

@@ -1,41 +1,62 @@
-// The drawn battle frame: the largest sample battle (four armies) built by the battle mode with its
-// scene, at its starting camera, drawn by the OpenGL renderer and finished through the frame
-// read-back, beside the bare terrain frame of the same view (every billboard switched off). Frames
-// are timed one by one, in turns between the two; each run reports the median, the 99th percentile
-// and the maximum in milliseconds and their shares of the 16.7 ms display period the battle draws
-// every frame in, and the drawn frame's median as a ratio of the bare one. BM_BattleFramePasses
-// draws the same drawn frame with each pass finished and counted apart (milliseconds and pixels per
-// frame of the terrain, opaque objects, sky, blended objects, billboards and overlay), so a cut is
-// chosen on evidence; finishing every pass costs time of its own, so its sum exceeds the plain
-// frame. Beside them, in the same turns (each iteration starting with the next of the three),
-// stands a yardstick, not a rival (no other renderer draws this game's battles): the least any
-// renderer pays for such a frame, the whole view filled once by one textured, mipmapped, fogged
-// quad in a single draw, and the same read-back. "drawn_over_bare", "drawn_x_yardstick" and
-// "bare_x_yardstick" are the medians of the iterations' own ratios; each frame's processor time
-// over all threads is marked "_cpu_".
+// The drawn battle: the four-army sample battle recorded as a replay by the battle mode (its AI
+// fights it, the mode records it as a player's battle is recorded), then that replay played back by
+// a second battle mode and drawn frame after frame, as the game draws it: the mode's step, then its
+// frame (terrain, sky, every unit's figure, effects, the interface over them) presented, and the
+// wait until the rasteriser has finished it. Only the frame is timed, never the step (the step has a
+// benchmark of its own in bench/battle). BM_BattleReplayFrame reports the median, 95th and 99th
+// percentile and maximum in milliseconds of the replay's frames and the shares of the 16.7 ms
+// display period the battle draws every frame in. Beside each frame, in turns with the first
+// alternating, stands a yardstick, not a rival (no other renderer draws this game's battles): the
+// least any renderer pays for such a frame, the whole view filled once by one textured, mipmapped,
+// fogged quad in a single draw, presented and finished the same way; "x_yardstick" is the median of
+// the frames' own ratios. Processor time over all threads is marked "_cpu_".
+//
+// That the figures are drawn is checked, not assumed: at a few frames of the replay the frame is
+// read back, drawn again with every unit's figure hidden and read back again, and the pixels that
+// differ are counted ("figure_pixels_min", the least over those frames); the run fails if a frame
+// shows no figure. "figures_drawn" is the median count of unit figures that passed the view's cull.
+// With DRAVOLEN_BENCH_FRAMES=DIR set, the frames read back at those frames are written into DIR
+// (frame_NNNN.bmp), so that two builds' pictures can be compared.
+//
+// BM_BattleFramePasses draws the battle's opening frame with each pass finished and counted apart
+// (milliseconds and pixels per frame of the terrain, opaque objects, sky, blended objects,
+// billboards and overlay), so a cut is chosen on evidence; finishing every pass costs time of its
+// own, so its sum exceeds the plain frame.
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BattleModeBench.h"
 #include "PlainFrameYardstick.h"
+#include "Turns.h"
+#include "app/GameMain.h"
+#include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
+#include "battlefield/Battlefield.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScrollScene.h"
-#include "battle/BattleSceneParts.h"
-#include "battle/BattleSceneParts.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/MeshInst.h"
-#include "engine3d/MeshInst.h"
 #include "sampledata/BattleSetupFile.h"
+#include "shell/OptionsInfo.h"
+#include "units/Unit.h"
 
 namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;  // the 60 Hz display period
+constexpr int kReplayFrames = 2000;
+constexpr const char* kReplayName = "BenchFourArmies";
+// The replay frames at which the figures are checked in the picture (and the frames written out).
+constexpr int kCheckFrames[] = {1, 400, 1000, 1600, kReplayFrames};
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;
@@ -45,12 +66,14 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 void Report(benchmark::State& state, const char* pszName, const std::vector<double>& ms) {
-  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+  const double median = Percentile(ms, 0.5), p95 = Percentile(ms, 0.95), p99 = Percentile(ms, 0.99);
   const double max = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
   state.counters[std::string(pszName) + "_median_ms"] = median;
+  state.counters[std::string(pszName) + "_p95_ms"] = p95;
   state.counters[std::string(pszName) + "_p99_ms"] = p99;
   state.counters[std::string(pszName) + "_max_ms"] = max;
   state.counters[std::string(pszName) + "_budget_share"] = median / kFrameBudgetMs;
+  state.counters[std::string(pszName) + "_p95_budget_share"] = p95 / kFrameBudgetMs;
 }
 
 // The four-army battle started in the bench's window; null (the benchmark skipped) when it cannot.
@@ -65,71 +88,161 @@ C3DScrollScene* StartFourArmyScene(benchmark::State& state, benchbattle::CBattle
   return pScene;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+// The battle as the game's loop runs it: a step on every pass (the game speed 0: as fast as the
+// frames are drawn), no first-battle help over the field.
+void SetPlayerOptions() {
+  if (!g_pOptions) return;
+  g_pOptions->m_nGameSpeed = 0;
+  g_pOptions->m_abHelpShown[BATTLE_HELP_SHOWN_INDEX] = true;
+}
+
+// Records the four-army battle over the replay's frames as the replay kReplayName; false when
+// the battle or the file fails.
+bool RecordFourArmyReplay(benchbattle::CBattleModeBench& bench) {
+  CDDModeBattle3D::SetSeedForTests(1);
+  auto* pInfo = new CBattleInfo;
+  CFileStream fs;
+  if (!fs.Open(sampledata::kSampleFourArmySetupFile, "rb") || !pInfo->Read(fs)) {
+    delete pInfo;
+    return false;
+  }
+  fs.Close();
+  pInfo->m_bRecordReplay = true;
+  std::strncpy(pInfo->m_szReplayName, kReplayName, sizeof pInfo->m_szReplayName - 1);
+  CDDModeBattle3D* pMode = bench.StartBattle(pInfo);
+  if (!pMode || !pMode->m_pBattlefield) return false;
+  for (int f = 0; f < kReplayFrames; ++f) (void)pMode->Action();
+  const bool bWritten = pMode->WriteReplay();
+  bench.DropMode();
+  return bWritten;
+}
+
+// The unit figures of the battle: each unit's billboard.
+std::vector<CBillboard*> UnitFigures(CDDModeBattle3D& mode, C3DScrollScene& scene) {
+  std::vector<CBillboard*> figures;
+  for (CUnit* u : mode.m_pBattlefield->m_Units.m_lstUnits)
+    if (CBillboard* b = scene.GetBillboard(CDDModeBattle3D::GetUnitIndex(*u))) figures.push_back(b);
+  return figures;
+}
+
+int CountDifferentPixels(const CMyImage& a, const CMyImage& b) {
+  if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight) return -1;
+  int n = 0;
+  for (int y = 0; y < a.m_nHeight; ++y) {
+    const uint8_t* pa = a.m_pPixels + static_cast<size_t>(y) * a.m_nPitch;
+    const uint8_t* pb = b.m_pPixels + static_cast<size_t>(y) * b.m_nPitch;
+    for (int x = 0; x < a.m_nWidth; ++x)
+      if (std::memcmp(pa + 3 * x, pb + 3 * x, 3) != 0) ++n;
+  }
+  return n;
+}
+
+void BM_BattleReplayFrame(benchmark::State& state) {
   benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
-  C3DScrollScene* pScene = StartFourArmyScene(state, bench);
-  if (!pScene) return;
+  if (bench.Error()) {
+    state.SkipWithError(bench.Error());
+    return;
+  }
+  SetPlayerOptions();
+  if (!RecordFourArmyReplay(bench)) {
+    state.SkipWithError("the four-army battle was not recorded");
+    return;
+  }
+  auto* pInfo = new CBattleInfo;
+  std::strncpy(pInfo->m_szReplayName, kReplayName, sizeof pInfo->m_szReplayName - 1);
+  pInfo->m_bPlayReplay = true;
+  CDDModeBattle3D* pMode = bench.StartBattle(pInfo);
+  C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
+  if (!pScene || !pMode->m_pBattlefield || !pMode->IsReplayPlayback()) {
+    state.SkipWithError("the replay does not play");
+    return;
+  }
   CGLRenderer& renderer = bench.m_renderer;
-  // The billboards the battle shows at its start; the bare frame switches them off.
-  std::vector<CBillboard*> shown;
-  for (const auto& [id, b] : pScene->m_Billboards.m_map)
-    if (b->m_bVisible) shown.push_back(b);
-  CMyImage frame;
-  std::vector<double> drawnCpu, bareCpu;
-  const auto draw = [&](bool bUnits) {
-    for (CBillboard* b : shown) b->m_bVisible = bUnits;
-    const double c0 = benchyardstick::ProcessCpuMs();
-    const auto t0 = std::chrono::steady_clock::now();
-    pScene->PrepareForRendering();
-    renderer.Render(pScene);
-    (void)renderer.ReadFrame(&frame);  // waits for the frame to be finished
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    (bUnits ? drawnCpu : bareCpu).push_back(benchyardstick::ProcessCpuMs() - c0);
-    return ms;
+  const char* pszFramesDir = std::getenv("DRAVOLEN_BENCH_FRAMES");
+  // The frame as the game's loop draws it (prepared, drawn, presented), and then finished: what
+  // a player waits for before the picture is on the screen.
+  const auto drawFrame = [&] {
+    (void)GAME_DrawScene();
+    glFinish();
   };
   const benchyardstick::CPlainFrameYardstick yardstick;
   const auto drawYardstick = [&] {
-    const auto t0 = std::chrono::steady_clock::now();
     yardstick.Draw(renderer.m_nWidth, renderer.m_nHeight);
-    (void)renderer.ReadFrame(&frame);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    (void)renderer.Present();
+    glFinish();
   };
-  (void)draw(true);  // records the display lists
-  (void)draw(false);
-  (void)drawYardstick();
-  drawnCpu.clear();
-  bareCpu.clear();
-  std::vector<double> drawn, bare, plain, drawnOverBare, drawnOverPlain, bareOverPlain;
-  int first = 0;
+  drawFrame();  // records the display lists
+  drawYardstick();
+  std::vector<double> frameMs, frameCpuMs, yardstickMs, ratios, figuresDrawn;
+  int nFigurePixelsMin = -1;
+  bool bFirstIsFrame = true;
+  int nFrame = 0;
+  CMyImage shown, bare;
   for (auto _ : state) {
-    double d = 0, b = 0, p = 0;
-    for (int k = 0; k < 3; ++k) {
-      switch ((first + k) % 3) {
-        case 0: d = draw(true); break;
-        case 1: b = draw(false); break;
-        default: p = drawYardstick(); break;
-      }
+    (void)pMode->Action();  // the step, untimed
+    ++nFrame;
+    double dFrame = 0, dYardstick = 0, dCpu = 0;
+    const auto timedFrame = [&] {
+      const double c0 = benchyardstick::ProcessCpuMs();
+      dFrame = bench::TimedSeconds(drawFrame) * 1e3;
+      dCpu = benchyardstick::ProcessCpuMs() - c0;
+    };
+    const auto timedYardstick = [&] { dYardstick = bench::TimedSeconds(drawYardstick) * 1e3; };
+    if (bFirstIsFrame) {
+      timedFrame();
+      timedYardstick();
+    } else {
+      timedYardstick();
+      timedFrame();
     }
-    first = (first + 1) % 3;
-    drawn.push_back(d);
-    bare.push_back(b);
-    plain.push_back(p);
-    drawnOverBare.push_back(d / std::max(b, 1e-9));
-    drawnOverPlain.push_back(d / std::max(p, 1e-9));
-    bareOverPlain.push_back(b / std::max(p, 1e-9));
+    bFirstIsFrame = !bFirstIsFrame;
+    frameMs.push_back(dFrame);
+    frameCpuMs.push_back(dCpu);
+    yardstickMs.push_back(dYardstick);
+    ratios.push_back(dFrame / std::max(dYardstick, 1e-9));
+    state.SetIterationTime(dFrame / 1e3);
+    const std::vector<CBillboard*> figures = UnitFigures(*pMode, *pScene);
+    const std::unordered_set<const CBillboard*> figureSet(figures.begin(), figures.end());
+    int nDrawn = 0;
+    CBillboard* const* apDrawn = pScene->GetBillboardRenderArray();
+    for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) nDrawn += figureSet.count(apDrawn[i]) ? 1 : 0;
+    figuresDrawn.push_back(nDrawn);
+    if (std::find(std::begin(kCheckFrames), std::end(kCheckFrames), nFrame) == std::end(kCheckFrames)) continue;
+    // The figures' own pixels: the same frame again (the scene unchanged) with every figure
+    // hidden, then shown as they were.
+    state.PauseTiming();
+    drawFrame();
+    (void)renderer.ReadFrame(&shown);
+    std::vector<bool> visible;
+    for (CBillboard* b : figures) {
+      visible.push_back(b->m_bVisible);
+      b->m_bVisible = false;
+    }
+    drawFrame();
+    (void)renderer.ReadFrame(&bare);
+    for (size_t i = 0; i < figures.size(); ++i) figures[i]->m_bVisible = visible[i];
+    const int nPixels = CountDifferentPixels(shown, bare);
+    nFigurePixelsMin = nFigurePixelsMin < 0 ? nPixels : std::min(nFigurePixelsMin, nPixels);
+    if (pszFramesDir) {
+      char szName[32];
+      std::snprintf(szName, sizeof szName, "/frame_%04d.bmp", nFrame);
+      (void)shown.Save((std::string(pszFramesDir) + szName).c_str());
+    }
+    state.ResumeTiming();
+    if (nPixels <= 0 || nDrawn == 0) {
+      state.SkipWithError("a checked frame shows no unit figure");
+      return;
+    }
   }
-  Report(state, "drawn", drawn);
-  Report(state, "bare", bare);
-  Report(state, "yardstick", plain);
-  state.counters["drawn_over_bare"] = Percentile(drawnOverBare, 0.5);
-  state.counters["drawn_x_yardstick"] = Percentile(drawnOverPlain, 0.5);
-  state.counters["bare_x_yardstick"] = Percentile(bareOverPlain, 0.5);
+  Report(state, "frame", frameMs);
+  Report(state, "yardstick", yardstickMs);
+  state.counters["x_yardstick"] = Percentile(ratios, 0.5);
   // The processor time of a frame over all the program's threads (the rasteriser's among them):
-  // what the frame costs whatever else the machine runs. A frame whose figure is inside the
-  // budget fits it even on one free core.
-  state.counters["drawn_cpu_median_ms"] = Percentile(drawnCpu, 0.5);
-  state.counters["bare_cpu_median_ms"] = Percentile(bareCpu, 0.5);
-  state.counters["billboards_shown"] = static_cast<double>(shown.size());
+  // what the frame costs whatever else the machine runs.
+  state.counters["frame_cpu_median_ms"] = Percentile(frameCpuMs, 0.5);
+  state.counters["figures_drawn"] = Percentile(figuresDrawn, 0.5);
+  state.counters["figure_pixels_min"] = nFigurePixelsMin;
+  state.counters["replay_frames"] = nFrame;
 }
 
 // The battle scene's ids tell the opaque pass's instances apart.
@@ -166,8 +279,8 @@ void BM_BattleFramePasses(benchmark::State& state) {
   state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
 }
 
-// Each iteration is one drawn, one bare and one yardstick frame, in turn.
-BENCHMARK(BM_BattleFrame)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each iteration is one frame of the replay (its step untimed) and one yardstick frame, in turns.
+BENCHMARK(BM_BattleReplayFrame)->Iterations(kReplayFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -1282,6 +1282,7 @@ void CGLRenderer::BeginBillboards(COrientation cameraHeading) {
 void CGLRenderer::FlushBillboards() {
   if (m_aBillboardVertices.empty()) return;
   // Texture coordinates, normal and position per corner, four corners per billboard.
+  ++m_nBillboardBatches;
   glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_aBillboardVertices.data());
   glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_aBillboardVertices.size() / 8));
   m_aBillboardVertices.clear();
@@ -1351,6 +1352,14 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
     m_bBillboardLook = true;
   }
 
+  float corners[4][8];
+  BillboardCorners(pBillboard, pCell, pTex, corners);
+  for (const auto& c : corners) m_aBillboardVertices.insert(m_aBillboardVertices.end(), c, c + 8);
+}
+
+void CGLRenderer::BillboardCorners(const CBillboard* pBillboard, const CRect2i* pCell,
+                                   const CBillboardTexRect* pTex, float (&out)[4][8]) {
+  const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
   // The turn: rotations about x, then y, then z of the orientation's angles, y less the heading.
   const CQuaternion& q = pBillboard->m_qOrientation;
   if (!m_bBillboardTurn || q.x != m_qBillboardTurn.x || q.y != m_qBillboardTurn.y ||
@@ -1403,12 +1412,141 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
                                {r, t, ur, pTex->m_fBottom},
                                {l, t, ul, pTex->m_fBottom},
                                {l, b, ul, pTex->m_fTop}};
-  for (const auto& c : corners) {
+  for (int k = 0; k < 4; ++k) {
+    const float(&c)[4] = corners[k];
     const float x = c[0] * sx, y = c[1] * sy;
-    m_aBillboardVertices.insert(m_aBillboardVertices.end(),
-                                {c[2], c[3], n[0], n[1], n[2], p.x + m[0][0] * x + m[0][1] * y,
-                                 p.y + m[1][0] * x + m[1][1] * y, p.z + m[2][0] * x + m[2][1] * y});
+    const float v[8] = {c[2], c[3], n[0], n[1], n[2], p.x + m[0][0] * x + m[0][1] * y,
+                        p.y + m[1][0] * x + m[1][1] * y, p.z + m[2][0] * x + m[2][1] * y};
+    std::memcpy(out[k], v, sizeof v);
   }
+}
+
+// ---- billboards in batches of one look ----
+//
+// The billboards come depth-sorted, and neighbours in that order often differ in texture (each
+// cell of a figure's sheet is a texture of its own), which would end a batch at almost every
+// billboard. Billboards whose pixels cannot meet may be drawn in any order, and those that may
+// meet are kept in their order: each billboard joins the last batch of its look unless a
+// billboard before it that may cover one of its pixels (a shared cell of an 8-pixel screen grid)
+// lies in that batch's stead or after it, and then starts a new batch. Batches are drawn in the
+// order they were started, each billboard in its own order within them, so every pixel sees the
+// same fragments in the same order as before and the picture is the same.
+
+namespace {
+constexpr int kBatchGridCell = 8;  // pixels
+}  // namespace
+
+bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount) {
+  m_aBillboardOrder.clear();
+  if (nCount <= 1) return false;
+  GLfloat proj[16], model[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, proj);
+  glGetFloatv(GL_MODELVIEW_MATRIX, model);
+  float mvp[16];  // column after column, as GL keeps them
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += proj[k * 4 + r] * model[c * 4 + k];
+      mvp[c * 4 + r] = sum;
+    }
+  const int gw = (m_nWidth + kBatchGridCell - 1) / kBatchGridCell;
+  const int gh = (m_nHeight + kBatchGridCell - 1) / kBatchGridCell;
+  if (gw <= 0 || gh <= 0) return false;
+  m_aBatchCellLast.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), -1);
+  m_aBatchLook.clear();
+  m_LookLastBatch.clear();
+  m_aBillboardBatch.assign(static_cast<size_t>(nCount), -1);
+  m_LookIds.clear();
+  for (int32_t i = 0; i < nCount; ++i) {
+    const CBillboard* pBillboard = apBillboards[i];
+    if (!pBillboard || !pBillboard->m_pAtlas) continue;  // draws nothing
+    const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
+    const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
+    const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(pBillboard->m_nRow, pBillboard->m_nColumn);
+    if (!pCell || !pTex) continue;
+    // The look: what AddBillboard binds and sets. A key without a texture is drawn with the
+    // texture bound before it, which depends on the order: then the order stays as it is.
+    SBillboardLook look;
+    const CMaterial& mat = pBillboard->m_Material;
+    if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), look.nName)) return false;
+    look.params = {mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
+    look.afLook[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
+    std::memcpy(look.afLook + 1, mat.m_Specular.Data(), 4 * sizeof(float));
+    std::memcpy(look.afLook + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
+    std::memcpy(look.afLook + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
+    std::memcpy(look.afLook + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
+    std::memcpy(look.afLook + 17, mat.m_Color.Data(), 4 * sizeof(float));
+    const int nLook = m_LookIds.emplace(look, static_cast<int>(m_LookIds.size())).first->second;
+    // The screen cells the quad may touch: its corners projected, a pixel more all round; a
+    // corner at or behind the eye may reach anywhere.
+    float corners[4][8];
+    BillboardCorners(pBillboard, pCell, pTex, corners);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool bAnywhere = false;
+    for (const auto& v : corners) {
+      const float x = v[5], y = v[6], z = v[7];
+      const float cx = mvp[0] * x + mvp[4] * y + mvp[8] * z + mvp[12];
+      const float cy = mvp[1] * x + mvp[5] * y + mvp[9] * z + mvp[13];
+      const float cw = mvp[3] * x + mvp[7] * y + mvp[11] * z + mvp[15];
+      if (!(cw > 1e-3f)) {
+        bAnywhere = true;
+        break;
+      }
+      const float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(m_nWidth);
+      const float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(m_nHeight);
+      x0 = std::min(x0, sx);
+      x1 = std::max(x1, sx);
+      y0 = std::min(y0, sy);
+      y1 = std::max(y1, sy);
+    }
+    int cx0 = 0, cy0 = 0, cx1 = gw - 1, cy1 = gh - 1;
+    if (!bAnywhere) {
+      if (!(x1 >= -1.0f && y1 >= -1.0f && x0 <= static_cast<float>(m_nWidth) + 1.0f &&
+            y0 <= static_cast<float>(m_nHeight) + 1.0f)) {
+        cx1 = -1;  // wholly off the screen: no pixel
+      } else {
+        const auto cellOf = [](float f, int nMax) {
+          return std::clamp(static_cast<int>(std::floor(f / kBatchGridCell)), 0, nMax);
+        };
+        cx0 = cellOf(x0 - 1.0f, gw - 1);
+        cx1 = cellOf(x1 + 1.0f, gw - 1);
+        cy0 = cellOf(y0 - 1.0f, gh - 1);
+        cy1 = cellOf(y1 + 1.0f, gh - 1);
+      }
+    }
+    int nBound = 0;
+    for (int cy = cy0; cy <= cy1 && cx0 <= cx1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx) {
+        const int nLast = m_aBatchCellLast[static_cast<size_t>(cy) * gw + cx];
+        if (nLast >= 0) nBound = std::max(nBound, nLast + (m_aBatchLook[static_cast<size_t>(nLast)] != nLook ? 1 : 0));
+      }
+    auto it = m_LookLastBatch.find(nLook);
+    int nBatch = 0;
+    if (it != m_LookLastBatch.end() && it->second >= nBound) {
+      nBatch = it->second;
+    } else {
+      nBatch = static_cast<int>(m_aBatchLook.size());
+      m_aBatchLook.push_back(nLook);
+      m_LookLastBatch[nLook] = nBatch;
+    }
+    m_aBillboardBatch[static_cast<size_t>(i)] = nBatch;
+    for (int cy = cy0; cy <= cy1 && cx0 <= cx1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx) {
+        int& nLast = m_aBatchCellLast[static_cast<size_t>(cy) * gw + cx];
+        nLast = std::max(nLast, nBatch);
+      }
+  }
+  // Batch after batch, each billboard in its own order within its batch.
+  m_aBatchStart.assign(m_aBatchLook.size() + 1, 0);
+  for (int nBatch : m_aBillboardBatch)
+    if (nBatch >= 0) ++m_aBatchStart[static_cast<size_t>(nBatch) + 1];
+  for (size_t b = 1; b < m_aBatchStart.size(); ++b) m_aBatchStart[b] += m_aBatchStart[b - 1];
+  m_aBillboardOrder.assign(static_cast<size_t>(m_aBatchStart.back()), nullptr);
+  for (int32_t i = 0; i < nCount; ++i) {
+    const int nBatch = m_aBillboardBatch[static_cast<size_t>(i)];
+    if (nBatch >= 0) m_aBillboardOrder[static_cast<size_t>(m_aBatchStart[static_cast<size_t>(nBatch)]++)] = apBillboards[i];
+  }
+  return true;
 }
 
 void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
@@ -1531,8 +1669,14 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   const COrientation heading =
       pScene->m_nType == SCENE_TYPE_3D_SCROLL ? pScene->GetCameraHeading() : COrientation();
   CBillboard* const* apBillboards = pScene->GetBillboardRenderArray();
+  const int32_t nBillboards = pScene->GetBillboardRenderCount();
   BeginBillboards(heading);
-  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) AddBillboard(apBillboards[i]);
+  m_nBillboardBatches = 0;
+  if (m_bBillboardBatchesByOverlap && OrderBillboardsInBatches(apBillboards, nBillboards)) {
+    for (CBillboard* pBillboard : m_aBillboardOrder) AddBillboard(pBillboard);
+  } else {
+    for (int32_t i = 0; i < nBillboards; ++i) AddBillboard(apBillboards[i]);
+  }
   EndBillboards();
   EndPassMeasure(RENDER_PASS_BILLBOARDS);
   glDepthMask(GL_TRUE);

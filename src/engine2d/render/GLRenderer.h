@@ -9,17 +9,21 @@
 // tables forget their names.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine2d/render/Renderer.h"
 #include "engine3d/Quaternion.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/UIntMap.h"
 #include "platform/Window.h"
 
 struct CFaceGroup;
+struct CBillboardTexRect;
 class CMeshInst;
 
 // The passes of a 3D frame, in the order they are drawn (the opaque pass holds terrain, objects
@@ -124,6 +128,12 @@ class CGLRenderer : public CRenderer {
   // A sprite's cell as a textured quad of the owner's (null: the scene's) image-set texture; a
   // non-zero angle (degrees) turns a sprite without caption about the pivot.
   HRESULT RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle, const CPoint2i* pPivot);
+  // A scene sprite whose quad is drawn again later in the same frame (same texture, cell, place
+  // and turn, and texels either opaque or clear) is drawn only that last time: the picture is the
+  // same. Off only to compare pictures.
+  bool m_bSkipRedrawnSprites = true;
+  // The scene sprites the last 3D frame's overlay left out that way.
+  int m_nOverlaySpritesSkipped = 0;
   // In a 3D frame: the background as one textured quad, the dialog's objects, its child; a
   // full-screen nested dialog alone. In a 2D frame: composed in the image buffer as always.
   HRESULT RenderDialog(CDDDialog* pDialog);
@@ -185,6 +195,11 @@ class CGLRenderer : public CRenderer {
   // rasteriser can reject hidden fragments by depth before it textures them, which is most of the
   // sky box and of the far terrain. Off only to compare pictures.
   bool m_bOpaqueWritesSkipBlending = true;
+  // Billboards are drawn in batches of one look, reordered where they cannot share a pixel (see
+  // OrderBillboardsInBatches): the picture is the same. Off only to compare pictures.
+  bool m_bBillboardBatchesByOverlap = true;
+  // The draws the billboards of the last 3D frame took.
+  int m_nBillboardBatches = 0;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
@@ -196,6 +211,30 @@ class CGLRenderer : public CRenderer {
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
   void BindOverlayTexture(uint32_t nName);
+  // A sprite's quad as the overlay draws it: its turn as asked (angle and pivot), its texture,
+  // cell and corners (about the pivot when turned), and whether its texels are all either opaque
+  // or clear.
+  struct SSpriteQuad {
+    float fAngle = 0;
+    CPoint2i ptPivot;
+    bool bPivot = false;
+    uint32_t nName = 0;
+    bool bTwoLevelAlpha = false;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    float left = 0, right = 0, lower = 0, upper = 0;
+    bool bTurned = false;
+    float px = 0, py = 0;
+    // What makes two quads draw the same pixels.
+    std::array<float, 12> Key() const {
+      return {static_cast<float>(nName), uLeft, uRight, vTop, vBottom, left, right, lower, upper,
+              bTurned ? fAngle : 0.0f, bTurned ? px : 0.0f, bTurned ? py : 0.0f};
+    }
+  };
+  // Fills in the quad from its turn; false when the sprite shows nothing (hidden, no picture or
+  // no texture).
+  bool MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQuad* pQuad);
+  std::vector<SSpriteQuad> m_aOverlayQuads;
+  std::map<std::array<float, 12>, int> m_OverlayQuadLast;
   // ---- billboards, drawn in batches ----
   struct CBillboardTexParams {
     int32_t nMag = 0, nMin = 0, nWrap = 0;
@@ -210,6 +249,30 @@ class CGLRenderer : public CRenderer {
   // A run of billboards facing the camera heading: Begin, Add for each in drawing order, End.
   void BeginBillboards(COrientation cameraHeading);
   void AddBillboard(const CBillboard* pBillboard);
+  // The four corners of a billboard's quad (texture coordinates, normal, position), turned to
+  // the camera heading of the run.
+  void BillboardCorners(const CBillboard* pBillboard, const CRect2i* pCell, const CBillboardTexRect* pTex,
+                        float (&out)[4][8]);
+  // The depth-sorted billboards in batches of one look (texture, filtering, material) into
+  // m_aBillboardOrder, such that billboards that may share a pixel keep their order; false (and
+  // the order left as it is) when a billboard's texture is missing.
+  bool OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount);
+  struct SBillboardLook {
+    uint32_t nName = 0;
+    CBillboardTexParams params;
+    float afLook[21] = {};
+    bool operator<(const SBillboardLook& o) const {
+      if (nName != o.nName) return nName < o.nName;
+      if (params.nMag != o.params.nMag) return params.nMag < o.params.nMag;
+      if (params.nMin != o.params.nMin) return params.nMin < o.params.nMin;
+      if (params.nWrap != o.params.nWrap) return params.nWrap < o.params.nWrap;
+      return std::memcmp(afLook, o.afLook, sizeof afLook) < 0;
+    }
+  };
+  std::map<SBillboardLook, int> m_LookIds;
+  std::map<int, int> m_LookLastBatch;
+  std::vector<int> m_aBatchLook, m_aBatchCellLast, m_aBillboardBatch, m_aBatchStart;
+  std::vector<CBillboard*> m_aBillboardOrder;
   void FlushBillboards();
   void EndBillboards();
   std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;

@@ -108,24 +108,51 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
     const CRect2i& rc = pScroll->m_rcMiniMap;
     ptPivot = CPoint2i((rc.m_nLeft + rc.m_nRight) >> 1, (rc.m_nTop + rc.m_nBottom) >> 1);
   }
-  for (int i = 0; i < pScene->GetRenderCount(); ++i) {
+  // The sprites' quads first: a quad drawn again later, the same picture cell at the same place
+  // in the same turn, hides every pixel it drew before (where its texels are opaque they replace
+  // the pixel, where they are clear they leave it), so only its last drawing is sent. The
+  // mini-map has a dot for each unit, and units that stand close share their dot's place.
+  const int nObjects = pScene->GetRenderCount();
+  m_aOverlayQuads.assign(static_cast<size_t>(nObjects), SSpriteQuad());
+  m_OverlayQuadLast.clear();
+  m_nOverlaySpritesSkipped = 0;
+  for (int i = 0; i < nObjects; ++i) {
+    CRenderObj* pObj = pScene->GetRenderObj(i);
+    if (!pObj || (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY))) continue;
+    auto* pSprite = static_cast<CDDSprite*>(pObj);
+    SSpriteQuad& q = m_aOverlayQuads[static_cast<size_t>(i)];
+    const uint32_t kMiniMap = RF_FIXED | RF_ROTATES_WITH_VIEW;
+    if ((pSprite->m_dwFlags & kMiniMap) == kMiniMap) {
+      if (pScroll) {
+        q.fAngle = fHeading;
+        q.ptPivot = ptPivot;
+        q.bPivot = true;
+      }
+    } else {
+      q.fAngle = pSprite->GetRotation();
+      q.ptPivot = pSprite->GetRotationCentre();
+      q.bPivot = true;
+    }
+    if (!m_bSkipRedrawnSprites || !MakeSpriteQuad(pSprite, nullptr, &q) || !q.bTwoLevelAlpha || pSprite->GetCaption())
+      continue;
+    m_OverlayQuadLast[q.Key()] = i;
+  }
+  for (int i = 0; i < nObjects; ++i) {
     CRenderObj* pObj = pScene->GetRenderObj(i);
     if (!pObj) continue;
     if (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY)) {
       RenderObject(pObj, nullptr);
       continue;
     }
-    auto* pSprite = static_cast<CDDSprite*>(pObj);
-    const uint32_t kMiniMap = RF_FIXED | RF_ROTATES_WITH_VIEW;
-    if ((pSprite->m_dwFlags & kMiniMap) == kMiniMap) {
-      if (pScroll)
-        RenderSprite(pSprite, nullptr, fHeading, &ptPivot);
-      else
-        RenderSprite(pSprite, nullptr, 0.0f, nullptr);
-    } else {
-      const CPoint2i ptCentre = pSprite->GetRotationCentre();
-      RenderSprite(pSprite, nullptr, pSprite->GetRotation(), &ptCentre);
+    const SSpriteQuad& q = m_aOverlayQuads[static_cast<size_t>(i)];
+    if (q.nName != 0) {
+      auto it = m_OverlayQuadLast.find(q.Key());
+      if (it != m_OverlayQuadLast.end() && it->second > i) {
+        ++m_nOverlaySpritesSkipped;
+        continue;
+      }
     }
+    RenderSprite(static_cast<CDDSprite*>(pObj), nullptr, q.fAngle, q.bPivot ? &q.ptPivot : nullptr);
   }
   glDisable(GL_BLEND);
 
@@ -191,39 +218,62 @@ void CGLRenderer::BindOverlayTexture(uint32_t nName) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 }
 
-HRESULT CGLRenderer::RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle,
-                                  const CPoint2i* pPivot) {
-  if (!pSprite) return E_INVALIDARG;
-  if (pSprite->m_dwFlags & RF_HIDDEN) return S_OK;
+bool CGLRenderer::MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQuad* pQuad) {
+  if (pSprite->m_dwFlags & RF_HIDDEN) return false;
   CDDImageSet* pSet = pSprite->m_pImageSet;
   if (!pSet || !pSet->m_pImage || pSet->m_pImage->m_nWidth <= 0 || pSet->m_pImage->m_nHeight <= 0)
-    return S_OK;
+    return false;
   uint32_t nName = 0;
   CUIntMap* pMap = GetImageSetTextureMap(pOwner, true);
   if (!pMap->Find(static_cast<uint32_t>(pSet->m_nID), nName))
     nName = CreateImageSetTexture(pSet, pOwner, false);
-  if (nName == 0) return S_OK;
-  BindOverlayTexture(nName);
-
+  if (nName == 0) return false;
+  SSpriteQuad& q = *pQuad;
+  q.nName = nName;
+  // A picture of fewer than 32 bits becomes a texture whose texels are opaque or, where keyed,
+  // clear (its own size is a power of two, so no level is scaled).
+  q.bTwoLevelAlpha = CMyImage::GetBPPForImageFormat(pSet->m_pImage->m_nFormat) != 32;
   const float uStep = static_cast<float>(pSet->m_nCellWidth) / pSet->m_pImage->m_nWidth;
   const float vStep = static_cast<float>(pSet->m_nCellHeight) / pSet->m_pImage->m_nHeight;
-  const float uLeft = static_cast<float>(pSprite->m_nColumn) * uStep, uRight = uLeft + uStep;
-  const float vTop = static_cast<float>(pSprite->m_nRow) * vStep, vBottom = vTop + vStep;
+  q.uLeft = static_cast<float>(pSprite->m_nColumn) * uStep;
+  q.uRight = q.uLeft + uStep;
+  q.vTop = static_cast<float>(pSprite->m_nRow) * vStep;
+  q.vBottom = q.vTop + vStep;
   const float H = static_cast<float>(m_nHeight);
-  float left = static_cast<float>(pSprite->m_nX);
-  float right = left + static_cast<float>(pSprite->m_nWidth);
-  float lower = H - static_cast<float>(pSprite->m_nY) - static_cast<float>(pSprite->m_nHeight);
-  float upper = H - static_cast<float>(pSprite->m_nY);
+  q.left = static_cast<float>(pSprite->m_nX);
+  q.right = q.left + static_cast<float>(pSprite->m_nWidth);
+  q.lower = H - static_cast<float>(pSprite->m_nY) - static_cast<float>(pSprite->m_nHeight);
+  q.upper = H - static_cast<float>(pSprite->m_nY);
+  q.bTurned = q.fAngle != 0.0f && !pSprite->GetCaption() && q.bPivot;
+  if (q.bTurned) {
+    q.px = static_cast<float>(q.ptPivot.m_nX);
+    q.py = H - static_cast<float>(q.ptPivot.m_nY);
+    q.left -= q.px;
+    q.right -= q.px;
+    q.lower -= q.py;
+    q.upper -= q.py;
+  }
+  return true;
+}
+
+HRESULT CGLRenderer::RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle,
+                                  const CPoint2i* pPivot) {
+  if (!pSprite) return E_INVALIDARG;
+  SSpriteQuad q;
+  q.fAngle = fAngle;
+  if (pPivot) {
+    q.ptPivot = *pPivot;
+    q.bPivot = true;
+  }
+  if (!MakeSpriteQuad(pSprite, pOwner, &q)) return S_OK;
+  BindOverlayTexture(q.nName);
+  const float uLeft = q.uLeft, uRight = q.uRight, vTop = q.vTop, vBottom = q.vBottom;
+  const float left = q.left, right = q.right, lower = q.lower, upper = q.upper;
   CTextBlock* pCaption = pSprite->GetCaption();
-  const bool bTurned = fAngle != 0.0f && !pCaption && pPivot;
+  const bool bTurned = q.bTurned;
   if (bTurned) {
-    const float px = static_cast<float>(pPivot->m_nX), py = H - static_cast<float>(pPivot->m_nY);
-    left -= px;
-    right -= px;
-    lower -= py;
-    upper -= py;
     glPushMatrix();
-    glTranslatef(px, py, 0);
+    glTranslatef(q.px, q.py, 0);
     glRotatef(fAngle, 0, 0, 1);
   }
   glColor4f(1, 1, 1, 1);

@@ -1,0 +1,116 @@
+// The drawn battle frame of the four-army battle, read back from the real renderer: the ways the
+// renderer saves work (sprites drawn again later left out, figures drawn in batches of one look)
+// draw the frame that drawing everything one by one in its order draws, and the things they
+// touch are in that frame, so one lost would show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "BattleWindowTest.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
+#include "sampledata/BattleSetupFile.h"
+#include "units/Unit.h"
+
+namespace {
+
+// Pixels whose colours differ by more than the tolerance in a channel.
+int CountDifferentPixels(const CMyImage& a, const CMyImage& b, int nTolerance = 0) {
+  int n = 0;
+  for (int y = 0; y < a.m_nHeight; ++y)
+    for (int x = 0; x < a.m_nWidth; ++x) {
+      const uint8_t* pa = a.m_pPixels + static_cast<size_t>(y) * a.m_nPitch + 3 * x;
+      const uint8_t* pb = b.m_pPixels + static_cast<size_t>(y) * b.m_nPitch + 3 * x;
+      bool bDiffers = false;
+      for (int c = 0; c < 3; ++c) bDiffers = bDiffers || std::abs(pa[c] - pb[c]) > nTolerance;
+      n += bDiffers ? 1 : 0;
+    }
+  return n;
+}
+
+class BattleFrameDrawingTest : public BattleWindowTest {
+ protected:
+  BattleFrameDrawingTest() : BattleWindowTest(1) {}
+
+  // The four-army battle past its loading screen, a step in, so that its units and their
+  // mini-map dots stand where the battle put them.
+  CDDModeBattle3D* StartFourArmies() {
+    CDDModeBattle3D* pMode = StartMode(sampledata::kSampleFourArmySetupFile);
+    if (!pMode) return nullptr;
+    for (int f = 0; f < 20 && pMode->m_pCurrentDialog; ++f) {
+      plat::SetTestClock(1000 + 100 * (f + 1));
+      pMode->Action();
+    }
+    EXPECT_EQ(pMode->m_pCurrentDialog, nullptr) << "the loading screen is still up";
+    pMode->ProcessFrame();
+    return pMode;
+  }
+
+  void Draw(CDDModeBattle3D& mode, CMyImage* pFrame) {
+    mode.PrepareScene();
+    mode.DrawScene();
+    ASSERT_TRUE(m_pRenderer->ReadFrame(pFrame));
+  }
+};
+
+TEST_F(BattleFrameDrawingTest, MiniMapDotsDrawnAgainLaterAreLeftOutAndTheFrameStaysTheSame) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  CMyImage skipping, each, noDots;
+  m_pRenderer->m_bSkipRedrawnSprites = true;
+  Draw(*pMode, &skipping);
+  // Units standing close share their dot's place: many dots are drawn again.
+  EXPECT_GT(m_pRenderer->m_nOverlaySpritesSkipped, 100);
+  m_pRenderer->m_bSkipRedrawnSprites = false;
+  Draw(*pMode, &each);
+  EXPECT_EQ(m_pRenderer->m_nOverlaySpritesSkipped, 0);
+  EXPECT_EQ(CountDifferentPixels(skipping, each), 0);
+
+  // The dots are in the frame, so a dot lost would show.
+  std::vector<CDDSprite*> dots;
+  for (CUnit* u : pMode->m_pBattlefield->m_Units.m_lstUnits)
+    if (u->m_pMiniMapDot && !(u->m_pMiniMapDot->m_dwFlags & RF_HIDDEN)) dots.push_back(u->m_pMiniMapDot);
+  ASSERT_GT(dots.size(), 1000u);
+  for (CDDSprite* p : dots) p->SetVisible(false);
+  Draw(*pMode, &noDots);
+  for (CDDSprite* p : dots) p->SetVisible(true);
+  EXPECT_GT(CountDifferentPixels(each, noDots), 300);
+}
+
+TEST_F(BattleFrameDrawingTest, FiguresDrawnInBatchesOfOneLookGiveTheFrameDrawnInDepthOrder) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  // Some steps on, the figures walk: their sheets' cells, each a texture, differ man to man.
+  for (int f = 0; f < 30; ++f) pMode->ProcessFrame();
+  CMyImage batched, inOrder, noFigures;
+  m_pRenderer->m_bBillboardBatchesByOverlap = true;
+  Draw(*pMode, &batched);
+  const int nBatched = m_pRenderer->m_nBillboardBatches;
+  m_pRenderer->m_bBillboardBatchesByOverlap = false;
+  Draw(*pMode, &inOrder);
+  const int nInOrder = m_pRenderer->m_nBillboardBatches;
+  EXPECT_LT(nBatched * 3, nInOrder * 2) << nBatched << " batches against " << nInOrder;
+  // The same fragments meet each pixel in the same order; the rasteriser may round a colour
+  // level differently at a pixel or two where a batch ends elsewhere.
+  EXPECT_EQ(CountDifferentPixels(batched, inOrder, 1), 0);
+  EXPECT_LE(CountDifferentPixels(batched, inOrder), 50);
+
+  // The figures are in the frame, so a figure lost would show.
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  std::vector<CBillboard*> shown;
+  for (CUnit* u : pMode->m_pBattlefield->m_Units.m_lstUnits)
+    if (CBillboard* b = pScene->GetBillboard(CDDModeBattle3D::GetUnitIndex(*u)); b && b->m_bVisible) {
+      b->m_bVisible = false;
+      shown.push_back(b);
+    }
+  ASSERT_GT(shown.size(), 1000u);
+  Draw(*pMode, &noFigures);
+  for (CBillboard* b : shown) b->m_bVisible = true;
+  EXPECT_GT(CountDifferentPixels(inOrder, noFigures), 5000);
+}
+
+}  // namespace
