@@ -215,6 +215,9 @@ int CDlgHelp::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wPara
     } else if (m_bIsInPlace) {
       m_bCloseRequested = true;
     }
+  } else if (nMessage == plat::WM_KEYDOWN && wParam == plat::VK_ESCAPE && m_bIsInPlace) {
+    // Esc leaves the help as a click beside its buttons does: a player reaches for it first.
+    m_bCloseRequested = true;
   }
   return CDDDialog::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }

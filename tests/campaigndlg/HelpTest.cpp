@@ -116,6 +116,8 @@ TEST_F(HelpTest, SlidingInIgnoresClicksAndPlaysTheArrivalSoundOnce) {
   EXPECT_EQ(d.GetSpriteState(HELP_PREV_BUTTON).nX, -600 - 11);
   Click(d, {500, 400});
   EXPECT_FALSE(d.IsCloseRequested()) << "a click before the page has arrived";
+  Send(d, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_FALSE(d.IsCloseRequested()) << "Esc before the page has arrived";
   EXPECT_EQ(m_pSound->FindSound(HELP_ARRIVAL_SOUND), nullptr);
 
   Frame(d, 599);
@@ -130,8 +132,8 @@ TEST_F(HelpTest, SlidingInIgnoresClicksAndPlaysTheArrivalSoundOnce) {
   EXPECT_TRUE(d.m_bIsInPlace);
   EXPECT_EQ(m_pSound->FindSound(HELP_ARRIVAL_SOUND), nullptr) << "played once only";
   EXPECT_FALSE(HasLoadError(NewLog())) << "the sound and the pages are in the sample set";
-  Click(d, {500, 400});
-  EXPECT_TRUE(d.IsCloseRequested());
+  Send(d, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_TRUE(d.IsCloseRequested()) << "Esc leaves the help in place";
 }
 
 TEST_F(HelpTest, TheBattleContextCentresItsPagesOnALargerScreen) {

@@ -111,6 +111,37 @@ std::string HelpBody(int nContext, int nPage) {
     case HELP_CONTEXT_CITY:
       return "The city's buildings stand on its blocks: point at one\n"
              "to see what it is. C closes the city.";
+    case HELP_CONTEXT_PALACE:
+      return "The palace is your nation's court. The tabs at the bottom lead\n"
+             "to its pages: Nation, Messengers, Governors, Items, Marriage,\n"
+             "Titles and Foreign. The map above shows the castles; its buttons\n"
+             "choose what it shows. Tab steps through the pages, Esc leaves.";
+    case HELP_CONTEXT_PALACE_TRANSFER:
+      return "Select persons in the list and a city on the right, then OK\n"
+             "sends them there. The tabs over each list choose its columns;\n"
+             "a click on a header sorts the list by it.";
+    case HELP_CONTEXT_PALACE_DIPLOMACY:
+      return "Choose a messenger in the person list and a nation's flag,\n"
+             "if you wish one of its castles or armies, then an action.\n"
+             "OK sends him on his way.";
+    case HELP_CONTEXT_PALACE_GOVERNOR:
+      return "Drag a person onto a city, or select a person and a city and\n"
+             "press OK, to make him its governor. A move costs gold.";
+    case HELP_CONTEXT_PALACE_SPECIAL_ITEM:
+      return "Your nation's special items. Give one to a person of the list;\n"
+             "point at an item to read what it does.";
+    case HELP_CONTEXT_PALACE_MARRIAGE:
+      return "Choose a person of your house and a partner from another\n"
+             "nation to arrange a marriage: it binds the two houses.";
+    case HELP_CONTEXT_PALACE_TECH_TREE:
+      return "Each branch's abilities are gained one after another.\n"
+             "Point at a button to read what it gives.";
+    case HELP_CONTEXT_PALACE_FOREIGN_INFO:
+      return "Choose a nation's flag to see its castles on the map,\n"
+             "its figures and its persons.";
+    case HELP_CONTEXT_PALACE_RANKING:
+      return "Court titles raise a person's standing, the divisions he may\n"
+             "lead and his skills. The person list's Court tab shows them.";
     default:
       return "F1 or the help button shows this page again.";
   }
