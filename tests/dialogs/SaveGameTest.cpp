@@ -37,7 +37,6 @@ class SaveGameTest : public DialogTest {
       for (const std::string& p : {descriptor, campaign}) {
         const std::string path = plat::ResolvePath(p.c_str());
         std::filesystem::remove_all(path, ec);
-        std::filesystem::remove_all(path + ".tmp", ec);
       }
     }
     m_nation.m_pCampaignData = &m_campaign;
@@ -241,18 +240,24 @@ TEST_F(SaveGameTest, ATypedNameGoesIntoTheDescriptorOnly) {
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) {
-  // Either file blocked: a folder stands where its temporary file would be written.
+  // Either file blocked once the dialog shows the slot: a folder with a file in it stands where
+  // the file goes, so that file cannot be put in place. The other file keeps its old bytes, even
+  // when it was put in place first.
   for (bool bBlockDescriptor : {false, true}) {
+    SCOPED_TRACE(bBlockDescriptor ? "descriptor blocked" : "campaign blocked");
     std::string error;
     ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
-    const std::string descriptor = Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str());
-    const std::string campaign = Bytes(SAVEDSLOT_GetCampaignPath(3).c_str());
-    const std::string blocked = plat::ResolvePath((bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
-                                                                   : SAVEDSLOT_GetCampaignPath(3)).c_str()) +
-                                ".tmp";
-    std::filesystem::create_directory(blocked);
     auto d = Open(EGameVariant::Brask);
     Settle(*d);
+    const std::string strDescriptor = SAVEDSLOT_GetDescriptorPath(3);
+    const std::string strCampaign = SAVEDSLOT_GetCampaignPath(3);
+    const std::string& strKept = bBlockDescriptor ? strCampaign : strDescriptor;
+    const std::string kept = Bytes(strKept.c_str());
+    ASSERT_FALSE(kept.empty());
+    const std::string blocked =
+        plat::ResolvePath((bBlockDescriptor ? strDescriptor : strCampaign).c_str());
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directories(blocked + "/inside");
     SaveAs(*d, 3, "New name", true);
     EXPECT_EQ(d->m_nFailedSlot, 3);
     auto* pMessage = dynamic_cast<CDDDlgConfirm*>(d->m_pChildDialog);
@@ -260,8 +265,8 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
     const CTextBlock* pText = pMessage->GetTextBlock(CONFIRM_MESSAGE_ID);
     ASSERT_NE(pText, nullptr);
     EXPECT_NE(std::u16string(pText->GetText()).find(u"slot 4"), std::u16string::npos);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str()), descriptor);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(3).c_str()), campaign);
+    EXPECT_EQ(Bytes(strKept.c_str()), kept);
+    EXPECT_TRUE(std::filesystem::exists(blocked + "/inside"));
     // The message closes with its button and leaves the slot shown as it was.
     Answer(*d, 'y');
     EXPECT_EQ(d->m_pChildDialog, nullptr);
@@ -281,7 +286,7 @@ TEST_F(SaveGameTest, WithoutTheNationOfThePlayerNothingIsSavedAndThePlayerIsTold
   auto* pMessage = dynamic_cast<CDDDlgConfirm*>(d->m_pChildDialog);
   ASSERT_NE(pMessage, nullptr);
   EXPECT_NE(pMessage->GetTextBlock(CONFIRM_MESSAGE_ID), nullptr);
-  EXPECT_FALSE(CDDDlgSaveGame::AutoSave(&m_campaign));
+  EXPECT_FALSE(CAMPAIGN_AutoSave(&m_campaign));
   EXPECT_FALSE(plat::FileExists(std::string(SAVEDSLOT_GetDescriptorPath(4)).c_str()));
 }
 
@@ -308,7 +313,7 @@ TEST_F(SaveGameTest, TheAutomaticSaveWritesTheFifthSlotAsAutoSave) {
   std::string error;
   ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
   const std::string other = Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str());
-  ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
+  ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
   CSavedGameSlotInfo info;
   bool bFound = false;
   ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &info, &bFound));
@@ -334,7 +339,7 @@ TEST_F(SaveGameTest, TheAutomaticSaveDescribesTheSlotAsTheVariantsOwnDialog) {
     d->SetSlotName("by hand");
     ASSERT_TRUE(d->WriteSaveSlotDescriptor(0, &own, &m_nation));
     d.reset();
-    ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
+    ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
     CSavedGameSlotInfo hand, automatic;
     bool bFound = false;
     ASSERT_TRUE(SAVEDSLOT_ReadSlot(0, &hand, &bFound));
