@@ -1,0 +1,64 @@
+// The battle's orders are traced below the error level: the player's log (kept at the error
+// level) must not fill with a line for every order a battle hands out and carries out.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "battlesim/HeadlessBattle.h"
+#include "foundation/io/Log.h"
+#include "sampledata/ReplayFile.h"
+#include "shell/GameFlags.h"
+#include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
+#include "support/TempWorkDir.h"
+#include "support/Variants.h"
+
+namespace {
+
+// The sample replay gives its orders within these frames.
+constexpr int kOrderLogFrames = 300;
+
+class OrderLogTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    CopySampleSet(m_dir.Path(), {"Brask"});
+    SetVariantFlag(EGameVariant::Brask);  // the replay's battlefield is a Brask one
+  }
+  ScopedValue<decltype(g_dwGameFlags)> m_flags{g_dwGameFlags};
+
+  // The log of the sample replay played headless with the log at the level.
+  std::string ReplayLog(uint32_t nLevel) {
+    ScopedLogFile log(nLevel);
+    battlesim::CHeadlessBattle tool;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strReplayFile = sampledata::kSampleReplayFile;
+    std::string error;
+    EXPECT_TRUE(tool.Load(options, &error)) << error;
+    for (int f = 1; f <= kOrderLogFrames; ++f) tool.RunFrame();
+    return log.Text();
+  }
+};
+
+// The lines of the text that name an order.
+std::string LinesNamingAnOrder(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("order") != std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(OrderLogTest, OrdersAreTracedInTheDetailLogAndNotAtTheErrorLevel) {
+  const std::string detail = LinesNamingAnOrder(ReplayLog(LOG_DETAIL));
+  EXPECT_NE(detail.find("process dispatched order"), std::string::npos)
+      << "the replay's orders are carried out and traced:\n" << detail.substr(0, 1000);
+  const std::string errors = LinesNamingAnOrder(ReplayLog(LOG_ERROR));
+  EXPECT_EQ(errors, "");
+}
+
+}  // namespace
