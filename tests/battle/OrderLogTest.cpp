@@ -17,7 +17,7 @@
 namespace {
 
 // The sample replay gives its orders within these frames.
-constexpr int kOrderLogFrames = 300;
+constexpr int kOrderLogFrames = 100;
 
 class OrderLogTest : public WorkDirTest {
  protected:

@@ -7,6 +7,8 @@
 
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "campaign/CampaignSave.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgSaveGame.h"
@@ -99,6 +101,23 @@ class SaveGameTest : public DialogTest {
   }
   static std::string Bytes(const char* pszGamePath) {
     return s_pDir->ReadAll(plat::ResolvePath(pszGamePath));
+  }
+  // The bytes a record writes into a file of its own.
+  template <class TWrite>
+  static std::string Written(TWrite write) {
+    {
+      CFileStream fs;
+      EXPECT_TRUE(fs.Open("golden.bin", "wb"));
+      EXPECT_TRUE(write(fs));
+    }
+    return Bytes("golden.bin");
+  }
+  // Equal bytes; else where they part (files are too long to print).
+  static ::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return ::testing::AssertionFailure() << a.size() << " and " << b.size() << " bytes, first apart at " << at;
   }
   static bool Visible(const CDDDialog& d, int32_t nID) {
     const CDDSprite* p = d.GetSprite(nID);
@@ -355,6 +374,43 @@ TEST_F(SaveGameTest, TheAutomaticSaveDescribesTheSlotAsTheVariantsOwnDialog) {
   }
   // Brask names the ruler in full, Ulvo short: the two dialogs do differ.
   EXPECT_NE(strBraskRuler, strUlvoRuler);
+}
+
+// A slot holds exactly its two records, whoever saved it: the campaign list of the one campaign
+// and the descriptor of the save, byte for byte as the records write themselves.
+TEST_F(SaveGameTest, TheDialogAndTheAutomaticSaveWriteTheSlotsRecordsByteForByte) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda}) {
+    SCOPED_TRACE(VariantName(v));
+    auto d = Open(v);
+    d->SetSlotName("by hand");
+    CSavedGameSlotInfo hand;
+    ASSERT_TRUE(d->WriteSaveSlotDescriptor(1, &hand, &m_nation));
+    d.reset();
+    // Describing the save looks up the ruler's portrait, which a person without one keeps from
+    // then on: the campaign is written as it stands after that.
+    const std::string campaign = Written([this](CFileStream& fs) {
+      CCampaignDataList list;
+      list.Add(&m_campaign);
+      const bool ok = list.Write(fs);
+      list.Clear(false);
+      return ok;
+    });
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetCampaignPath(1).c_str()), campaign));
+    const std::string descriptor = Written([&hand](CFileStream& fs) { return hand.Write(fs); });
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str()), descriptor));
+
+    ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetCampaignPath(SAVEGAME_AUTO_SAVE_SLOT).c_str()), campaign));
+    // Its name and the moment of the save aside, the automatic save's descriptor is the dialog's.
+    CSavedGameSlotInfo automatic;
+    bool bFound = false;
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &automatic, &bFound));
+    EXPECT_STREQ(automatic.m_strSlotName.GetString(), SAVEGAME_AUTO_SAVE_NAME);
+    automatic.m_strSlotName.AssignText("by hand");
+    automatic.m_strSaveDate.AssignText(hand.m_strSaveDate.GetString());
+    automatic.m_strSaveTime.AssignText(hand.m_strSaveTime.GetString());
+    EXPECT_TRUE(SameBytes(Written([&automatic](CFileStream& fs) { return automatic.Write(fs); }), descriptor));
+  }
 }
 
 }  // namespace
