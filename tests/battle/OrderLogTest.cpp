@@ -16,7 +16,9 @@
 
 namespace {
 
-// The sample replay gives its orders within these frames.
+// The sample replay gives orders at frames 20, 40 and 60: the first falls into the frames played
+// with the detail log, the others into those played with the log at the error level.
+constexpr int kDetailFrames = 30;
 constexpr int kOrderLogFrames = 100;
 
 class OrderLogTest : public WorkDirTest {
@@ -27,17 +29,21 @@ class OrderLogTest : public WorkDirTest {
   }
   ScopedValue<decltype(g_dwGameFlags)> m_flags{g_dwGameFlags};
 
-  // The log of the sample replay played headless with the log at the level.
-  std::string ReplayLog(uint32_t nLevel) {
-    ScopedLogFile log(nLevel);
+  // The log of the sample replay played headless: the first frames with the log at the detail
+  // level, the rest at the error level.
+  void ReplayLog(std::string* pDetail, std::string* pErrors) {
+    ScopedLogFile log(LOG_DETAIL);
     battlesim::CHeadlessBattle tool;
     battlesim::SOptions options;
     options.strDataDir = m_dir.Path();
     options.strReplayFile = sampledata::kSampleReplayFile;
     std::string error;
-    EXPECT_TRUE(tool.Load(options, &error)) << error;
-    for (int f = 1; f <= kOrderLogFrames; ++f) tool.RunFrame();
-    return log.Text();
+    ASSERT_TRUE(tool.Load(options, &error)) << error;
+    for (int f = 1; f <= kDetailFrames; ++f) tool.RunFrame();
+    *pDetail = log.NewText();
+    g_nLogThreshold = LOG_ERROR;
+    for (int f = kDetailFrames + 1; f <= kOrderLogFrames; ++f) tool.RunFrame();
+    *pErrors = log.NewText();
   }
 };
 
@@ -54,11 +60,12 @@ std::string LinesNamingAnOrder(const std::string& text) {
 }
 
 TEST_F(OrderLogTest, OrdersAreTracedInTheDetailLogAndNotAtTheErrorLevel) {
-  const std::string detail = LinesNamingAnOrder(ReplayLog(LOG_DETAIL));
+  std::string detail, errors;
+  ReplayLog(&detail, &errors);
+  detail = LinesNamingAnOrder(detail);
   EXPECT_NE(detail.find("process dispatched order"), std::string::npos)
       << "the replay's orders are carried out and traced:\n" << detail.substr(0, 1000);
-  const std::string errors = LinesNamingAnOrder(ReplayLog(LOG_ERROR));
-  EXPECT_EQ(errors, "");
+  EXPECT_EQ(LinesNamingAnOrder(errors), "");
 }
 
 }  // namespace
