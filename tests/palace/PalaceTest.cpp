@@ -409,6 +409,28 @@ TEST_F(PalaceTest, TheOpeningPageShowsTheViewsWordsTheFlagStripAndTheReturnButto
   EXPECT_GT(light, 20) << "the return button carries no word";
 }
 
+// Where the map's view buttons have no captions (Ozul), their pictures carry the words.
+TEST_F(PalaceTest, OzulsMapViewButtonsCarryTheirWords) {
+  (void)World();
+  SetVariant(EGameVariant::Ozul);
+  CDDDlgPalace& p = Palace();
+  for (int32_t nID : {PALACE_BTN_VIEW_NATION, PALACE_BTN_VIEW_CITY, PALACE_BTN_VIEW_ARMIES, PALACE_BTN_INFLUENCE,
+                      PALACE_BTN_TREATY}) {
+    const CDDSprite* pButton = p.GetSprite(nID);
+    ASSERT_TRUE(pButton && pButton->m_pImageSet && pButton->m_pImageSet->m_pImage) << nID;
+    EXPECT_EQ(pButton->GetCaption(), nullptr) << nID;
+    const CMyImage& img = *pButton->m_pImageSet->m_pImage;
+    int light = 0;
+    for (int y = pButton->m_nHeight / 4; y < pButton->m_nHeight * 3 / 4; ++y)
+      for (int x = pButton->m_nWidth / 5; x < pButton->m_nWidth * 4 / 5; ++x) {
+        const uint32_t c = img.GetPixelColor(x, y);
+        light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
+      }
+    EXPECT_GT(light, 15) << "view button " << nID << " carries no word";
+  }
+  m_pPalace.reset();
+}
+
 TEST_F(PalaceTest, ClickingATabEntersItsPageAndTheActiveTabAgainReEntersIt) {
   CDDDlgPalace& p = Palace();
   const CPoint2i main = Centre(p, PALACE_TAB_MAIN);

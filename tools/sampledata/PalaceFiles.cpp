@@ -38,10 +38,19 @@ std::vector<DialogPicture> PalacePictures() {
   // The map: the overlays' mask, the view and overlay buttons, the markers and highlights.
   out.push_back(
       {V("images\\wrld\\dlgPalace_icon_MapMask.bmp"), kPalaceMaskWidth, kPalaceMaskHeight, 1, 1, true});
-  for (const char* pszView : {"Nation", "City", "Armies", "Influence", "Treaty", "Friendliness", "Trade"}) {
+  // Brask gives the map's view buttons captions of their own; elsewhere the picture carries the
+  // word.
+  struct View {
+    const char* pszFile;
+    const char* pszWord;
+  };
+  const bool bCaptioned = GAME_GetVariant() == EGameVariant::Brask;
+  for (const View& view : {View{"Nation", "Nations"}, View{"City", "Cities"}, View{"Armies", "Armies"},
+                           View{"Influence", "Influence"}, View{"Treaty", "Treaties"},
+                           View{"Friendliness", "Friends"}, View{"Trade", "Trade"}}) {
     char rel[96];
-    std::snprintf(rel, sizeof rel, "images\\wrld\\dlgPalace_btn_MapView%s.bmp", pszView);
-    out.push_back({V(rel), 70, 22, 3, 1, true});
+    std::snprintf(rel, sizeof rel, "images\\wrld\\dlgPalace_btn_MapView%s.bmp", view.pszFile);
+    out.push_back({V(rel), 70, 22, 3, 1, true, MakeColorValue(255, 0, 255), bCaptioned ? nullptr : view.pszWord});
   }
   out.push_back({V("images\\wrld\\dlgPalace_icon_CityNationFlagGeneric.bmp"), 16, 16, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_btn_ArmySmallGeneric.bmp"), 16, 16, 2, 1, true});
