@@ -367,7 +367,19 @@ e2e_leave_by_end_dialog() {
 e2e_battle_leave() {
   local limit=$1 how=${2:-leave}
   local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
-  e2e_wait_line "$DUMP" "$outcome" "$limit" "outcome of the battle in its dump"
+  # A beaten army that withdraws off the field whole ends the battle with divisions still active:
+  # the battle then asks for the next mode by itself, with no outcome line in the dump.
+  local end=$((SECONDS + limit))
+  until grep -q -E "$outcome" "$DUMP" 2>/dev/null; do
+    if grep -q "^mode change: " "$E2E_WORK/game_out.txt" 2>/dev/null; then
+      echo "the battle ended by itself (an army left the field) before an army had no division left"
+      e2e_battle_exit
+      return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "no outcome of the battle in its dump after ${limit}s"
+    e2e_alive
+    sleep 0.1
+  done
   # The dialog opens once the outcome has stood on the field for 15 s (of the game's clock, which
   # a busy machine may let pass more slowly than the dump's frames). The beaten army walking off
   # the field ends the battle by itself, which at the fastest frames may come first: Page Down
