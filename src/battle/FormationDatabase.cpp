@@ -1,13 +1,14 @@
 #include "battle/FormationDatabase.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
 #include "command/FormationSet.h"
 #include "foundation/geometry/Orientation.h"
-#include "foundation/io/AtomicWrite.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "platform/FileSystem.h"
@@ -69,14 +70,26 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
 
 namespace {
 
-// Writes the set whole or not at all.
+// Writes the set through a temporary file beside the final one.
 bool WriteFormationSetThroughTemp(CFormationSet& set, const std::string& strFinal) {
-  if (!strFinal.empty() &&
-      WriteFileAtomically(strFinal, [&set](CFileStream& fs) { return set.Write(fs); }))
-    return true;
-  LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
-             strFinal.c_str());
-  return false;
+  const std::string strTemp = strFinal + ".tmp";
+  bool bOk = false;
+  {
+    CFileStream fs;
+    if (!strFinal.empty() && fs.Open(strTemp.c_str(), "wb")) {
+      bOk = set.Write(fs);
+      fs.Close();
+    }
+  }
+  std::error_code ec;
+  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
+  if (!bOk || ec) {
+    std::filesystem::remove(strTemp, ec);
+    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
+               strFinal.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

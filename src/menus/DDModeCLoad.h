@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "campaign/SavedGameSlotInfo.h"
+#include "dialogs/SavedGameSlotInfo.h"
 #include "shell/DDMode.h"
 
 class CDDCmdBtn;

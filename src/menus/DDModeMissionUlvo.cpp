@@ -3,7 +3,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
-#include "campaign/CampaignSave.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DialogParts.h"
@@ -132,7 +131,7 @@ bool CDDModeMissionUlvo::LoadCampaignFromSlot(int32_t nFileId) {
 }
 
 bool CDDModeMissionUlvo::AutoSave() {
-  if (CAMPAIGN_AutoSave(GetCampaign())) return true;
+  if (CDDDlgSaveGame::AutoSave(GetCampaign())) return true;
   LogMessage(LOG_ERROR, "CDDModeMissionUlvo::AutoSave - the campaign could not be saved into slot %d\n",
              SAVEGAME_AUTO_SAVE_SLOT);
   return false;

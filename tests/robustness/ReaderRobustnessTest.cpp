@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SavedGameSlotInfo.h"
+#include "dialogs/SavedGameSlotInfo.h"
 #include "battlefield/TerrainRectDB.h"
 #include "command/FormationSet.h"
 #include "engine2d/image/AltitudeMap.h"
