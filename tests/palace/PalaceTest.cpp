@@ -378,6 +378,18 @@ TEST_F(PalaceTest, TheCityRowsShowEachCitysFiguresAndSortByTheirHeaders) {
     EXPECT_GE(sorted[i - 1]->m_personList.m_lstPersons.size(), sorted[i]->m_personList.m_lstPersons.size());
 }
 
+// The light pixels in the middle of a button's first cell: the letters its picture carries.
+int LightPixelsInTheMiddle(const CDDSprite& button) {
+  const CMyImage& img = *button.m_pImageSet->m_pImage;
+  int light = 0;
+  for (int y = button.m_nHeight / 4; y < button.m_nHeight * 3 / 4; ++y)
+    for (int x = button.m_nWidth / 5; x < button.m_nWidth * 4 / 5; ++x) {
+      const uint32_t c = img.GetPixelColor(x, y);
+      light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
+    }
+  return light;
+}
+
 // What the opening page shows: the map views' words (the first view shown pressed from the
 // start), the flags of the messenger page's strip over its panel, and the return button's word.
 TEST_F(PalaceTest, TheOpeningPageShowsTheViewsWordsTheFlagStripAndTheReturnButtonsWord) {
@@ -399,14 +411,7 @@ TEST_F(PalaceTest, TheOpeningPageShowsTheViewsWordsTheFlagStripAndTheReturnButto
   // The button has no caption: its picture's middle row carries light letters.
   const CDDSprite* pReturn = p.GetSprite(PALACE_SPRITE_RETURN);
   ASSERT_TRUE(pReturn && pReturn->m_pImageSet && pReturn->m_pImageSet->m_pImage);
-  const CMyImage& img = *pReturn->m_pImageSet->m_pImage;
-  int light = 0;
-  for (int y = pReturn->m_nHeight / 4; y < pReturn->m_nHeight * 3 / 4; ++y)
-    for (int x = pReturn->m_nWidth / 5; x < pReturn->m_nWidth * 4 / 5; ++x) {
-      const uint32_t c = img.GetPixelColor(x, y);
-      light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
-    }
-  EXPECT_GT(light, 20) << "the return button carries no word";
+  EXPECT_GT(LightPixelsInTheMiddle(*pReturn), 20) << "the return button carries no word";
 }
 
 // Where the map's view buttons have no captions (Ozul), their pictures carry the words.
@@ -419,14 +424,7 @@ TEST_F(PalaceTest, OzulsMapViewButtonsCarryTheirWords) {
     const CDDSprite* pButton = p.GetSprite(nID);
     ASSERT_TRUE(pButton && pButton->m_pImageSet && pButton->m_pImageSet->m_pImage) << nID;
     EXPECT_EQ(pButton->GetCaption(), nullptr) << nID;
-    const CMyImage& img = *pButton->m_pImageSet->m_pImage;
-    int light = 0;
-    for (int y = pButton->m_nHeight / 4; y < pButton->m_nHeight * 3 / 4; ++y)
-      for (int x = pButton->m_nWidth / 5; x < pButton->m_nWidth * 4 / 5; ++x) {
-        const uint32_t c = img.GetPixelColor(x, y);
-        light += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 170;
-      }
-    EXPECT_GT(light, 15) << "view button " << nID << " carries no word";
+    EXPECT_GT(LightPixelsInTheMiddle(*pButton), 15) << "view button " << nID << " carries no word";
   }
   m_pPalace.reset();
 }
