@@ -992,7 +992,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The panels' up and moving states are m_bCityPanelOpen, m_bArmyPanelOpen, m_bPanelTransition.
   bool m_bRaiseArmyPanel = false;
   bool m_bCityPanelOpenPending = false;  // the city panel rises once the army panel is down
-  bool m_bPanelButtonsEnabled = true;
+  // The city status buttons of the selected castle are shown: set with a castle's selection,
+  // cleared when the selection is dropped or the castle is one the player does not command.
+  bool m_bCityButtonsShown = true;
   bool m_bClearCityPanelWhenDown = false;
   uint32_t m_dwArmyPanelTime = 0;
   int32_t m_nCityStatusKind = 3;

@@ -257,18 +257,27 @@ void CDDModeWrld::OpenArmyPanel() {
 
 void CDDModeWrld::CloseArmyPanelToCastleInfo() {
   CDDScrollScene* pScene = GetScrollScene();
-  if (!pScene || m_bArmyPanelSliding || !m_bArmyPanelOpen || m_bPanelTransition || !m_pSelectedCastle) return;
-  m_bArmyPanelOpen = false;
-  m_bCityPanelOpen = false;
-  ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, false);
-  // The castle browsing the raised panel hid comes back for a nation of several castles.
-  int nCastles = 0;
-  if (m_pCampaignData)
-    for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() && p->GetNationID() == m_pSelectedCastle->GetNationID()) ++nCastles;
-  ShowCastleShiftButtons(nCastles > 1);
-  // Back to the castle information; an army being joined is let go with its controls.
-  ShowCastleInfoToPlayer(m_pSelectedCastle);
+  if (!pScene) return;
+  if (!m_bArmyPanelSliding && m_bArmyPanelOpen && !m_bPanelTransition && m_pSelectedCastle) {
+    m_bArmyPanelOpen = false;
+    m_bCityPanelOpen = false;
+    ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, false);
+    // The castle browsing the raised panel hid comes back for a nation of several castles.
+    int nCastles = 0;
+    if (m_pCampaignData)
+      for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
+        if (p && !p->IsSpecialCastle() && p->GetNationID() == m_pSelectedCastle->GetNationID()) ++nCastles;
+    ShowCastleShiftButtons(nCastles > 1);
+  }
+  // Back to the castle information, whether or not the panel was still to go down: the city
+  // buttons stay only for a calm castle the player commands.
+  if (const CCastle* pCastle = m_pSelectedCastle) {
+    ShowCastleInfoToPlayer(pCastle);
+    m_bCityButtonsShown = !pCastle->m_bRevolt && m_pCampaignData &&
+                          pCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID &&
+                          (pCastle->m_dwFlags & 0x7u) == 0;
+  }
+  // An army being joined is let go with its controls.
   ShowJoinArmyControls(false);
   ApShow(*pScene, kApMiniMapCover, false);
 }
@@ -286,7 +295,7 @@ void CDDModeWrld::SlideArmyPanel() {
   if (!m_bArmyPanelOpen && pPanel->m_nY > kApPanelDown - 1) {
     if (!m_bArmyPanelSliding) return;
     // Down: the panel's button comes back for a castle the player commands.
-    ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, m_bPanelButtonsEnabled && bManual && bOwn);
+    ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, m_bCityButtonsShown && bManual && bOwn);
     ApShow(*pScene, WRLD_SPRITE_BTN_LOWER_ARMY, false);
     m_bArmyPanelSliding = false;
     if (m_bClearArmyPanelOnClose) ClearArmyPanel();
@@ -303,7 +312,7 @@ void CDDModeWrld::SlideArmyPanel() {
     LayoutPersonListPage();
     ApShow(*pScene, WRLD_SPRITE_BTN_LOWER_CITY, false);
     ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_CITY, bOwn);
-    ApShow(*pScene, WRLD_SPRITE_BTN_LOWER_ARMY, m_bPanelButtonsEnabled && bManual);
+    ApShow(*pScene, WRLD_SPRITE_BTN_LOWER_ARMY, m_bCityButtonsShown && bManual);
     ApShow(*pScene, WRLD_SPRITE_BTN_AUTO_ARMY, false);
     ApShow(*pScene, WRLD_SPRITE_BTN_RAISE_ARMY, false);
     m_bArmyPanelSliding = false;

@@ -306,7 +306,7 @@ void CDDModeWrld::UpdateCityPanelSlide() {
   const bool bOwnCastle = m_pSelectedCastle && m_pCampaignData &&
                           m_pSelectedCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID;
   if (!m_bCityPanelOpen && top >= WRLD_CITY_PANEL_DOWN) {
-    if (m_bPanelButtonsEnabled && bOwnCastle) {
+    if (m_bCityButtonsShown && bOwnCastle) {
       show(WRLD_SPRITE_BTN_RAISE_CITY, true);
       if (!m_bArmyPanelOpen) show(WRLD_SPRITE_BTN_AUTO_ARMY, true);
     }
@@ -364,15 +364,15 @@ void CDDModeWrld::UpdateBuildingButtons(const CCastle* pCastle) {
 }
 
 bool CDDModeWrld::AreAllPanelsDown() const {
-  return !m_bArmyPanelOpen && !m_bCityPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
+  return !m_bArmyPanelOpen && !m_bCityPanelOpen && !m_bCityButtonsShown && !m_bPanelTransition;
 }
 
 bool CDDModeWrld::IsCityPanelUpAndIdle() const {
-  return m_bCityPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
+  return m_bCityPanelOpen && !m_bCityButtonsShown && !m_bPanelTransition;
 }
 
 bool CDDModeWrld::IsArmyPanelUpAndIdle() const {
-  return m_bArmyPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
+  return m_bArmyPanelOpen && !m_bCityButtonsShown && !m_bPanelTransition;
 }
 
 // ---- Date and menu texts ----

@@ -138,6 +138,7 @@ void CDDModeWrld::RefreshCastleInfoPanel(const CCastle* pCastle) {
 void CDDModeWrld::DropCastleSelection() {
   CDDScrollScene* pScene = GetScrollScene();
   m_nSelectedCastleID = -1;
+  m_bCityButtonsShown = false;
   UpdateSelectionRing();
   ShowCastleNationFlag(nullptr);
   if (!pScene) return;
@@ -173,6 +174,7 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
   const bool bOwn = pCastle->GetNationID() == nPlayer;
   const bool bManual = IsManualControl(*pCastle);
   ShowCastleInfoToPlayer(pCastle);
+  m_bCityButtonsShown = true;
   int nOwnCastles = 0;
   for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
     if (p && !p->IsSpecialCastle() && p->GetNationID() == nPlayer) ++nOwnCastles;

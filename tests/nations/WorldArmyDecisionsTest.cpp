@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "foundation/math/RandStream.h"
@@ -7,6 +10,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "support/ShellTestSupport.h"
 #include "support/SmallCampaign.h"
 
@@ -280,6 +284,34 @@ TEST_F(WorldArmyDecisionsTest, DefendsItsThreatenedCastle) {
   EXPECT_GE(b->m_nOrderTurns, 3);
   EXPECT_LE(b->m_nOrderTurns, 5);
   only.Clear(false);
+}
+
+// An order's turn count is the campaign's running draw: given again and again, an order comes
+// with every count of its range, never with one count frozen.
+TEST_F(WorldArmyDecisionsTest, RepeatedOrdersDrawEveryTurnCountOfTheirRange) {
+  CWorldArmy* a = Army(m_home, 500, 6, 100);
+  CTerritory land;
+  land.m_ptLocation = CPoint2i(12 * 42 + 21, 5 * 28 + 14);
+  const struct {
+    const char* pszOrder;
+    std::function<bool()> give;
+    int nLo, nHi;
+  } orders[] = {
+      {"go to a castle", [&] { return a->GoToCastle(m_enemy); }, 3, 5},
+      {"return home", [&] { return a->ReturnHome(); }, 0, 4},
+      {"move to a territory", [&] { return a->MoveToTerritory(&land); }, 0, 4},
+  };
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.pszOrder);
+    std::set<int> seen;
+    for (int i = 0; i < 60; ++i) {
+      ASSERT_TRUE(o.give());
+      ASSERT_GE(a->m_nOrderTurns, o.nLo);
+      ASSERT_LE(a->m_nOrderTurns, o.nHi);
+      seen.insert(a->m_nOrderTurns);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(o.nHi - o.nLo + 1));
+  }
 }
 
 TEST_F(WorldArmyDecisionsTest, QuellsUnrestInAnOwnCastleNobodyHelps) {

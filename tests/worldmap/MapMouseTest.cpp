@@ -194,6 +194,26 @@ TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
 }
 
+// Dropping the selection takes the castle's panel buttons away for good: the city panel's next
+// frames do not bring them back, and every panel counts as down until a castle is selected again.
+TEST_F(MapMouseTest, APressOnTheEmptyMapKeepsTheCastlesPanelButtonsAway) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  w.StepMapLook();
+  ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  EXPECT_FALSE(w.AreAllPanelsDown());
+  Press(CPoint2i(500, 50));
+  ASSERT_EQ(w.m_nSelectedCastleID, -1);
+  for (int i = 0; i < 3; ++i) w.StepMapLook();
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_BTN_AUTO_ARMY)->IsVisible());
+  EXPECT_TRUE(w.AreAllPanelsDown());
+  w.SelectCastle(12);
+  w.StepMapLook();
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  EXPECT_FALSE(w.AreAllPanelsDown());
+}
+
 // A player clicks a castle's picture, not its painted pixels: an open part inside the outline
 // (the capital's gate) selects the castle, pressed once or again with its selection ring under
 // it; a point beside the outline is the empty map.
@@ -1061,6 +1081,59 @@ TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncov
   EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_PREV_CASTLE)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
   EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
+}
+
+// The castle information comes back, the joined army is let go and the mini-map uncovered even
+// while the panel is still rising and may not go down yet.
+TEST_F(ArmyPanelTest, LoweringWhileThePanelRisesStillRestoresTheCastleInformation) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  w.OnPolicyButton(94125);
+  Click(PointOn(94129));
+  w.StepMapLook();
+  ASSERT_TRUE(w.m_bArmyPanelOpen && w.m_bArmyPanelSliding);
+  ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  w.m_bJoinArmyMode = true;
+  CTextBlock* pGovernor = Scene().GetSprite(104152)->GetCaption();
+  ASSERT_NE(pGovernor, nullptr);
+  const std::u16string shown = pGovernor->GetText();
+  pGovernor->SetText(u"stale");
+  w.m_pSelectedCastle->m_bRevolt = true;
+  w.CloseArmyPanelToCastleInfo();
+  EXPECT_TRUE(w.m_bArmyPanelOpen) << "a rising panel is not turned back";
+  EXPECT_FALSE(w.m_bJoinArmyMode);
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
+  EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
+  EXPECT_FALSE(w.m_bCityButtonsShown) << "a castle in unrest keeps no city buttons";
+}
+
+// Back from the army panel, the castle keeps its city buttons only when it is calm and under the
+// player's manual control; without them, and with no panel up, every panel counts as down.
+TEST_F(ArmyPanelTest, LoweringThePanelKeepsTheCityButtonsOnlyForACalmCastleUnderManualControl) {
+  CDDModeWrld& w = Raised();
+  CCastle& castle = *w.m_pSelectedCastle;
+  const struct {
+    const char* pszCase;
+    bool bRevolt;
+    uint32_t dwPolicy;
+    bool bKept;
+  } cases[] = {{"in unrest", true, 0, false}, {"aggressive", false, 0x1, false}, {"calm, manual", false, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    if (!w.m_bArmyPanelOpen) {
+      w.OpenArmyPanel();
+      Settle(w);
+    }
+    ASSERT_TRUE(w.IsArmyListActive());
+    castle.m_bRevolt = c.bRevolt;
+    castle.m_dwFlags = (castle.m_dwFlags & ~0x7u) | c.dwPolicy;
+    Char('A');
+    Settle(w);
+    ASSERT_FALSE(w.m_bArmyPanelOpen);
+    EXPECT_EQ(w.m_bCityButtonsShown, c.bKept);
+    EXPECT_EQ(Scene().GetSprite(94129)->IsVisible(), c.bKept);
+    EXPECT_EQ(w.AreAllPanelsDown(), !c.bKept);
+  }
 }
 
 TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
