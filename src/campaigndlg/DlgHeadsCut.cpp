@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/TextKeys.h"
 
 namespace {
@@ -92,6 +93,10 @@ int CDlgHeadsCut::Init() {
                     bool bKeyed) {
     return NewCmb3(FILE_AddVariantFolder(pszPath).c_str(), nSet, nID, x, y, 1, bKeyed);
   };
+  // The Return picture is the variant's one roll-over button picture, of three cells but in
+  // Irda: cut into two elsewhere it would show a cell and a half.
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp").c_str(), 4, 1,
+              GAME_IsIrda() ? 2 : 3, false);
   button("images\\cmn\\cmn_btn_Return.bmp", 4, HEADSCUT_RETURN, 496, 289, false);
   button("images\\cmn\\cmn_btn_uparrow.bmp", 5, HEADSCUT_UP, 500, 0, true);
   // Under the up arrow, at the foot of the eight rows.

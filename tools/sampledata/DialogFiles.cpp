@@ -213,8 +213,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\dlgoptions_btn_arrow_right.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_arrow_left.BMP"), 24, 24, 3, 1, true},
       {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
-      // Cells as plain buttons have them; 24 high the Return button at y 742 ends on the screen.
-      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, kPlainCells, 1, true, kDarkKey},
+      // Three cells but in Irda: outside Irda the campaign menu, the campaign end, the tournament
+      // and the mission screen all read it as a roll-over button; 24 high the Return button at
+      // y 742 ends on the screen.
+      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, GAME_IsIrda() ? 2 : 3, 1, true, kDarkKey},
       // 24 high: the mission screen's buttons of this picture stand 25 apart.
       {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 24, kPlainCells, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
