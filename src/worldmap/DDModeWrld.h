@@ -16,6 +16,9 @@
 
 #include "campaign/CampaignInterface.h"
 #include "campaigndlg/WorldModeInterface.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/CampaignTurnHooks.h"
+#include "campaignturn/CampaignTurnScreenRules.h"
 #include "dialogs/DDDialogList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
@@ -60,11 +63,6 @@ constexpr uint32_t WRLD_SHOW_ATTACK = 0x4;
 constexpr uint32_t WRLD_SHARE_SUPPLIES = 0x8;
 
 // Sprite and image-set ids the screen's parts find one another by.
-// The campaign record's byte of the map's own once-only marks (m_bMarkerB, saved with the
-// campaign): the player was warned that his ruler is old; the question after the old Velmar
-// lord's death was asked.
-constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
-constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
 constexpr int32_t WRLD_SPRITE_MINIMAP_FRAME = 2;     // the interface bar around it
 constexpr int32_t WRLD_SET_CASTLE_NAMES = 203290;
@@ -117,7 +115,11 @@ constexpr int32_t WRLD_SOUND_MAP_MUSIC = 46;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
-class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldModeInterface {
+class CDDModeWrld : public CDDMode,
+                    public CCampaignInterface,
+                    public CWorldModeInterface,
+                    public CCampaignTurnHooks,
+                    public CCampaignTurnScreenRules {
  public:
   // Takes the hand-over payload: a CWorldInfo is copied into m_worldinfo; the payload is deleted
   // either way (the screen owns what it was given).
@@ -188,13 +190,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool SaveCampaignToPath(const char* pszPath);
   // Hands the campaign over to the caller; the screen keeps none.
   CCampaignData* DetachCampaign();
-
-  // One whole campaign cycle at once, as the headless campaign runs it: the end of the player's
-  // turn (ProcessEndTurn), then every army move stepped to its end and ProcessEndTurn called
-  // again until the cycle is over. The screen runs the same pieces one frame step at a time.
-  void RunCampaignCycle();
-  // The rest of a running computer's turn at once: every army move stepped to its end.
-  void FinishComputerTurns();
 
   // ---- Initialisation (DDModeWrldInit.cpp) ----
   // The campaign by entry kind, the colour table, and for kinds 1 and 3 the map data.
@@ -283,37 +278,28 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // that route reversed. True when a refuge was found.
   bool PlanArmySafeRoute(CWorldArmy* pArmy);
   // The route planned anew to the army's destination.
-  bool ReplanArmyRoute(CWorldArmy* pArmy);
+  bool ReplanArmyRoute(CWorldArmy* pArmy) override;
   // The map data loader, made without loading for a campaign that has its map data.
   CWrldMapLoader& GetMapLoader();
 
   // ---- The turn (DDModeWrldTurn.cpp) ----
-  // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
-  // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
-  // moves has had its turn; the last nation's turn ends the cycle.
-  int ProcessEndTurn();
-  // The cycle-wide steps of the computer's turn.
-  void AI_Main(bool bAtCampaignStart);
-  // The turn of one nation, now the active nation: its strategic steps.
-  void RunNationTurn(int32_t nNationID);
-  // The end of the cycle: the month changes, the player's turn starts, the log turns over and
-  // the game saves itself.
-  void FinishCycle();
-  // Building blocks worn down to nothing whose countdown has run out leave the map, their
-  // castle and the campaign.
-  void RemoveExpiredTerritories();
+  // The campaign's turn: its order, its moving army and its counts. The screen shows it
+  // through the hooks below and steps it from the frame (MapTick).
+  CCampaignTurn m_turn{m_pCampaignData};
+  // The hooks: the selection, the mini-map cover, the menus' texts, the nations' banners, the
+  // view and the castles' markers, the building blocks' sprites, the old-age warning's pop-up and
+  // the automatic save.
+  void OnTurnEnded() override;
+  void OnTurnStateChanged() override;
+  void OnActiveNationChanged(int32_t nBefore, int32_t nNow) override;
+  void OnPlayersTurnStarted() override;
+  void OnTerritoryRemoved(const CTerritory& territory) override;
+  void OnRulerOldAgeWarning() override;
+  void OnCycleFinished() override;
+  void OnSaveRequested() override;
   void RemoveTerritoryMarkers(const CTerritory& territory);
-  void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
-  // Once a campaign, from its third year on: the player's ruler has outlived his years.
-  void WarnOfRulersOldAge();
-  // The next army of the nation that has a path and has not moved in this cycle; armies without
-  // a path are marked moved on the way. Null when none is left.
-  CWorldArmy* GetNextArmyToMove(int32_t nNationID);
   // Saves the campaign into the auto-save slot; a failure is logged and play goes on.
   bool AutoSave();
-  // Whether the end of a cycle at this date starts the log anew (every ten years from the start
-  // year, in the first month, never in 1548).
-  static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
   // The clan base colour of every nation that is not special (GetBaseColorForClan).
   void RecomputeClanBaseColorMap();
   // The return from a battle (entry kind 2): the outcome's armies of both sides take their
@@ -345,7 +331,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The scroll that brings a followed army back toward the view's centre; (0, 0) when none.
   CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
-  void MoveArmy(bool bToEnd);
+  void MoveArmy(bool bToEnd) override;
   // A land army on land within 45 pixels of a castle of a nation at war with its own engages
   // the nearest such castle; the engagement's result (false without one).
   bool CheckArmyReachedCastle(CWorldArmy* pArmy);
@@ -409,7 +395,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t GetPlayerNationID() const;
   // The nation of the campaign's list with the id, or null.
   CNation* FindNation(int32_t nNationID) const;
+  // The campaign's active nation becomes this one; the turn tells the banner through its hook.
   void SetActiveNation(int32_t nNationID);
+  // The turn banner of the nation before is hidden, the new one's shown.
+  void ShowActiveNationBanner(int32_t nBefore, int32_t nNationID);
 
   // City management panel and army pages
   // ---- Portraits and person rows (DDModeWrldPortraits.cpp) ----
@@ -583,14 +572,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nMapHeight = 0;
   int32_t m_nRolloverSpriteID = 0;
   CWorldArmy* m_pSelectedArmy = nullptr;
-  CWorldArmy* m_pMovingArmy = nullptr;
   int32_t m_nSelectedCastleID = -1;
   CCastle* m_pSelectedCastle = nullptr;
-  bool m_bComputerTurn = false;
   int32_t m_nSelectedArmyID = -1;
   CPoint2i m_ptTurnViewCentre{0, 0};
   bool m_bCampaignStartFade = false;
-  bool m_bAutoPlay = false;  // nothing sets it
   bool m_bGodMode = false;   // nothing sets it: this build has no god-mode switch
   bool m_bCampaignOver = false;
   // The campaign went to the campaign-end screen with its hand-over record; the screen keeps
@@ -615,8 +601,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bMapLayerSwitch = true;
   int32_t m_nHexLineCount = 0;  // lines of the hexagon grid made
   CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
-  std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
-  size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
   // Every nation, the player's included, is played by the computer (the headless campaign).
   bool m_bAllNationsByComputer = false;
@@ -747,10 +731,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ReplanComputerArmyRoutes(int32_t nNationID);
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
-  void AI_MainNationsWantingToJoinOthers();
+  void AI_MainNationsWantingToJoinOthers() override;
   // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
   // for a nation once its armies have made their moves of the cycle.
-  void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  void AI_CheckForArmiesInNationsTerritory(CNation& nation) override;
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
   // In January, for a computer nation whose foreign policy came up: a ruler with living children
@@ -767,20 +751,17 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int RulerFamilyAgeLimit(const CPerson& ruler) const;
   // Every castle of a computer nation raises the armies it can and builds facilities
   // (DDModeWrldCastleAI.cpp).
-  void AI_MainCastles();
+  void AI_MainCastles() override;
   // The castle builds the facilities of its own choice on its free slots, paying each from its
   // supplies, until a slot stays empty for want of supplies or none is left; the number built.
   int BuildComputerFacilities(CCastle& castle);
   // Now and then a ruler rises to the next court title he qualifies for.
-  void AI_MainCheckForEmperorVisit();
+  void AI_MainCheckForEmperorVisit() override;
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
   // popularity; Ulvo and Irda: always; Pemra: never.
   static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
   // The court post a ruler of the given title is promoted to next, -1 for none.
   static int NextCourtPost(const CGovernment& court, int32_t nTitle);
-  // A notice for the player, queued behind whatever is open; its text is kept for the headless
-  // campaign's output.
-  void QueueNotice(const std::string& strKey, const std::string& strDetail);
   // A picture pop-up for the player about two nations, queued behind whatever is open: the first
   // nation's name, the text of the key under it and the second nation's name (a nation whose
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
@@ -803,14 +784,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
-  // Counts of the campaign's events for the headless campaign's output.
-  int m_nEngagementCount = 0;
-  int m_nClanChangeCount = 0;
-  int m_nAnnexationCount = 0;
-  int m_nArmiesRaised = 0;
-  int m_nPromotionCount = 0;
-  int m_nFacilitiesBuilt = 0;
-  std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
   // The map's look
   // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
@@ -846,7 +819,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const;
   // The campaign gives two nations one colour no more; every nation whose colour changed gets its
   // flags, castles and armies drawn anew and the player is told. Nothing happens without a change.
-  void RefreshNationColors();
+  void RefreshNationColors() override;
   // The mini flag of the castle's nation in the city status area; hidden for no castle.
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.
@@ -1025,7 +998,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
   // Once at the end of every turn, after the calendar moved on: the variant's checkers for the
   // player's clan, the rebellion check last.
-  void CheckForEvents();
+  void CheckForEvents() override;
   void RunEventChecker(EEventChecker eChecker);
   // One castle's best general may rise against his ruler: he takes the castle to another nation
   // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
@@ -1197,14 +1170,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Once a turn: free persons wander, then every capital may receive a visitor, the fewer the
   // more guests the campaign already has. The player is asked about his own capital's visitor;
   // a computer nation decides about its own.
-  void AI_MainVisitors();
+  void AI_MainVisitors() override;
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
   // Once a turn: the dead still listed leave the campaign; a dead person still found in a
   // castle's list is logged; every living person of a castle but its visitors, in id order, runs
   // his turn (RunPersonTurn).
-  void AI_MainPeople();
+  void AI_MainPeople() override;
   // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
   // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
   // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
@@ -1609,12 +1582,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateMapTerritory(const CPoint2i& pt);
   // The territory's path from the castle (none when it cannot be found).
   void FindTerritoryPath(CTerritory& territory, const CCastle& castle);
-  // Every ruler of a nation that is not a special one who may have a child gets one.
-  void RulersHaveChildren();
   void DeletePendingDialogs();
   // The nation's computer player in the turn (DDModeWrldNationAI.cpp): its AI flag, now and then
   // its foreign policy, then its main step.
-  void RunNationAI(CNation& nation);
+  void RunNationAI(CNation& nation) override;
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 

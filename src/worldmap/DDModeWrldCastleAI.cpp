@@ -37,10 +37,10 @@ void CDDModeWrld::AI_MainCastles() {
   for (CCastle* pCastle : castles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
     // Every castle's own turn, once a cycle, the player's castles' too.
-    pCastle->ProcessTurn(m_bAutoPlay ? 1 : 0);
+    pCastle->ProcessTurn(m_turn.m_bAutoPlay ? 1 : 0);
     if (!pCastle->m_pNation) continue;
     const bool bPlayers = pCastle->GetNationID() == nPlayer;
-    if (bPlayers && !m_bAutoPlay && !m_bAllNationsByComputer) continue;
+    if (bPlayers && !m_turn.m_bAutoPlay && !m_bAllNationsByComputer) continue;
     std::vector<CWorldArmy*> raised;
     // Armies of the castle's own composition (the limit stops the loop), then standard ones;
     // each only when the castle's military plan calls for one (a castle at peace without a target
@@ -62,12 +62,12 @@ void CDDModeWrld::AI_MainCastles() {
       raised.push_back(pArmy);
     }
     for (CWorldArmy* pArmy : raised) {
-      pArmy->m_bComputerControlled = !bPlayers || m_bAutoPlay || m_bAllNationsByComputer;
+      pArmy->m_bComputerControlled = !bPlayers || m_turn.m_bAutoPlay || m_bAllNationsByComputer;
       pArmy->m_bRaisedThisCycle = true;
       LogMessage(LOG_DETAIL, "World Mode: castle %d raised army %d of %d soldiers\n", pCastle->m_nID,
                  pArmy->m_nID, pArmy->GetTroops(-1));
     }
-    m_nArmiesRaised += static_cast<int>(raised.size());
+    m_turn.m_nArmiesRaised += static_cast<int>(raised.size());
     BuildComputerFacilities(*pCastle);
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCastles()\n");
@@ -83,7 +83,7 @@ int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
     if (!BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
     ++nBuilt;
   }
-  m_nFacilitiesBuilt += nBuilt;
+  m_turn.m_nFacilitiesBuilt += nBuilt;
   return nBuilt;
 }
 
@@ -152,12 +152,12 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
     } else {
       pRuler->m_nTitle = nPost;
     }
-    ++m_nPromotionCount;
+    ++m_turn.m_nPromotionCount;
     const bool bPlayer = pNation->m_nID == c.m_nPlayerNationID;
     // The player hears of his own ruler's every rise, of the others' only to the highest posts;
     // while the computer plays every clan nobody waits for a pop-up.
-    if (!m_bAutoPlay && !m_bAllNationsByComputer && (bPlayer || nPost < kAnnouncedPosts)) {
-      QueueNotice(bPlayer ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI",
+    if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer && (bPlayer || nPost < kAnnouncedPosts)) {
+      m_turn.QueueNotice(bPlayer ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI",
                   std::string(pNation->m_strName.GetString()) + " " + std::to_string(nOld) + " -> " +
                       std::to_string(pRuler->m_nTitle));
       QueueTitlePromotion(*pNation, nOld, pRuler->m_nTitle, bPlayer);

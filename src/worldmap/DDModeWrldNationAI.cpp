@@ -90,7 +90,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       // The key is the same in every variant.
       const char* pszKey = pTarget ? "LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE"
                                    : "LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED";
-      QueueNotice(pszKey, std::string(nation.m_strName.GetString()));
+      m_turn.QueueNotice(pszKey, std::string(nation.m_strName.GetString()));
       // The player hears of it when he led the attack another nation leaves.
       if (joint.m_nLeaderNationID == nPlayer && nation.m_nID != nPlayer) QueueNationsPopup(pszKey, &nation, pTarget);
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
@@ -161,7 +161,7 @@ CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {
 
 void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
   if (!m_pCampaignData) return;
-  const bool bPlayers = nation.m_nID == m_pCampaignData->m_nPlayerNationID && !m_bAutoPlay;
+  const bool bPlayers = nation.m_nID == m_pCampaignData->m_nPlayerNationID && !m_turn.m_bAutoPlay;
   if (m_pCampaignData->m_date.m_nMonth != 0) {
     // A draw against the ruler's political skill that decides nothing; it is taken so that
     // stream 1 runs as the rest of the campaign expects.
@@ -202,14 +202,14 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
       pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
       if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
         QueueWarDeclarations(*pT);
-        QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
+        m_turn.QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
                     std::string(pT->m_strName.GetString()));
       }
     } else if (!pT->IsMilitaryAlly(&nation)) {
       pT->AdjustFriendship(&nation, kIntrusionAnger, kCauseIntrusion);
       if (nation.m_nID == nPlayer) {
         const std::string strKey = std::string(NationTextPrefix()) + "WRLD_IN_NATIONS_TERRITORY";
-        QueueNotice(strKey, std::string(pT->m_strName.GetString()));
+        m_turn.QueueNotice(strKey, std::string(pT->m_strName.GetString()));
         QueueNationsPopup(strKey.c_str(), nullptr, pT);
       }
     }

@@ -28,7 +28,7 @@ class CourtTitlesTest : public WorldMapTest {
     ASSERT_NE(m_pCampaign, nullptr);
     m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
     m_pWorld->m_pCampaignData = m_pCampaign.get();
-    m_pWorld->m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = true;
+    m_pWorld->m_turn.m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = true;
   }
   void TearDown() override {
     if (m_pWorld) {
@@ -65,7 +65,7 @@ TEST_F(CourtTitlesTest, TheCourtiersRulerRisesAtTheCourtWithinFourYears) {
     m_pWorld->AI_MainCheckForEmperorVisit();
   EXPECT_EQ(pRuler->m_nTitle, nPost);
   EXPECT_EQ(pCourt->m_government.m_anPosts[nPost], pRuler->m_nID);
-  EXPECT_GE(m_pWorld->m_nPromotionCount, 1);
+  EXPECT_GE(m_pWorld->m_turn.m_nPromotionCount, 1);
 }
 
 TEST_F(CourtTitlesTest, APromotionIsToldInAPopUpWhereThePlayerShouldHearOfIt) {
@@ -106,12 +106,12 @@ TEST_F(CourtTitlesTest, APromotionIsToldInAPopUpWhereThePlayerShouldHearOfIt) {
     SCOPED_TRACE(testing::Message() << (k.bPlayers ? "player" : "computer") << " from " << k.nTitle
                                     << (k.bAutoPlay ? " auto-play" : ""));
     c.m_nPlayerNationID = k.bPlayers ? pX->m_nID : sampledata::kSampleCourtNationID;
-    m_pWorld->m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = k.bAutoPlay;
+    m_pWorld->m_turn.m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = k.bAutoPlay;
     pRuler->m_nTitle = k.nTitle;
     while (CDDDialog* pOld = m_pWorld->m_pendingDialogs.PopFront()) delete pOld;
-    const int nBefore = m_pWorld->m_nPromotionCount;
-    for (int n = 0; n < 100 && m_pWorld->m_nPromotionCount == nBefore; ++n) m_pWorld->AI_MainCheckForEmperorVisit();
-    ASSERT_EQ(m_pWorld->m_nPromotionCount, nBefore + 1);
+    const int nBefore = m_pWorld->m_turn.m_nPromotionCount;
+    for (int n = 0; n < 100 && m_pWorld->m_turn.m_nPromotionCount == nBefore; ++n) m_pWorld->AI_MainCheckForEmperorVisit();
+    ASSERT_EQ(m_pWorld->m_turn.m_nPromotionCount, nBefore + 1);
     ASSERT_EQ(pRuler->m_nTitle, k.nTitle - 1);
     ASSERT_EQ(m_pWorld->m_pendingDialogs.GetCount(), k.bShown ? 1 : 0);
     if (!k.bShown) continue;

@@ -1,0 +1,95 @@
+// One campaign cycle, below whoever shows it: the player ends the turn, the cycle-wide steps
+// run, every nation of the nation list takes its turn in list order (its armies move one after
+// the other after its own steps), then the month changes and the player's turn starts again.
+// The map screen and the headless campaign run the same turn; each tells it what to show
+// through its hooks. The turn owns the turn order, the turn position, the moving army and the
+// cycle's counts. The campaign it plays is its holder's: the turn reads the holder's pointer
+// each time, so a campaign the holder lets go of (handed to a battle) leaves the turn with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The campaign record's byte of the turn's own once-only marks (m_bMarkerB, saved with the
+// campaign): the player was warned that his ruler is old; the question after the old Velmar
+// lord's death was asked.
+constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
+constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
+
+class CCampaignData;
+class CCampaignTurnHooks;
+class CCampaignTurnScreenRules;
+class CDate;
+class CNation;
+class CWorldArmy;
+
+class CCampaignTurn {
+ public:
+  explicit CCampaignTurn(CCampaignData*& rpCampaign) : m_pCampaign(rpCampaign) {}
+  CCampaignTurn(const CCampaignTurn&) = delete;
+  CCampaignTurn& operator=(const CCampaignTurn&) = delete;
+  // Whoever shows the turn and runs the rules that have not yet moved here. Both must be set
+  // before a cycle runs; neither is owned.
+  void SetHooks(CCampaignTurnHooks* pHooks, CCampaignTurnScreenRules* pRules);
+
+  // One whole campaign cycle at once: the end of the player's turn (ProcessEndTurn), then every
+  // army move stepped to its end and ProcessEndTurn called again until the cycle is over. The
+  // screen runs the same pieces one frame step at a time.
+  void RunCampaignCycle();
+  // The rest of a running computer's turn at once: every army move stepped to its end.
+  void FinishComputerTurns();
+  // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
+  // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
+  // moves has had its turn; the last nation's turn ends the cycle.
+  int ProcessEndTurn();
+  // The cycle-wide steps of the computer's turn.
+  void AI_Main(bool bAtCampaignStart);
+  // The turn of one nation, now the active nation: its strategic steps.
+  void RunNationTurn(int32_t nNationID);
+  // The end of the cycle: the month changes, the player's turn starts, the log turns over and
+  // the game saves itself.
+  void FinishCycle();
+  void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
+  // Building blocks worn down to nothing whose countdown has run out leave the map, their
+  // castle and the campaign.
+  void RemoveExpiredTerritories();
+  // Once a campaign, from its third year on: the player's ruler has outlived his years.
+  void WarnOfRulersOldAge();
+  // Every ruler who may have a child this cycle gets one.
+  void RulersHaveChildren();
+  // The next army of the nation that has a path and has not moved in this cycle; armies without
+  // a path are marked moved on the way. Null when none is left.
+  CWorldArmy* GetNextArmyToMove(int32_t nNationID);
+  // The campaign's active nation becomes this one (-1: none).
+  void SetActiveNation(int32_t nNationID);
+  int32_t GetActiveNationID() const;
+  CNation* FindNation(int32_t nNationID) const;
+  // A notice for the player; its text is kept for the headless campaign's output.
+  void QueueNotice(const std::string& strKey, const std::string& strDetail);
+  // Whether the end of a cycle at this date starts the log anew (every ten years from the start
+  // year, in the first month, never in 1548).
+  static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
+
+  // The computer is playing its part of the cycle.
+  bool m_bComputerTurn = false;
+  // The computer plays the player's part too, without asking the player anything.
+  bool m_bAutoPlay = false;
+  std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
+  size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
+  CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
+  // Counts of the campaign's events for the headless campaign's output.
+  int m_nEngagementCount = 0;
+  int m_nClanChangeCount = 0;
+  int m_nAnnexationCount = 0;
+  int m_nArmiesRaised = 0;
+  int m_nPromotionCount = 0;
+  int m_nFacilitiesBuilt = 0;
+  std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
+
+ private:
+  CCampaignData*& m_pCampaign;
+  CCampaignTurnHooks* m_pHooks = nullptr;
+  CCampaignTurnScreenRules* m_pRules = nullptr;
+};

@@ -1,0 +1,34 @@
+// What a campaign turn shows and asks of whoever presents it. The map screen draws these with
+// its sprites, panels and dialogs; the headless campaign leaves most of them empty. The turn
+// calls them at the points of the cycle where the presentation changes, never to decide a rule:
+// a run with hooks that do nothing plays the same campaign as the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CTerritory;
+
+class CCampaignTurnHooks {
+ public:
+  virtual ~CCampaignTurnHooks() = default;
+  // The player ended the turn: the selection goes and the computer's turn hides what it must.
+  virtual void OnTurnEnded() {}
+  // The turn passed between the player and the computer: the menus say whose it is now.
+  virtual void OnTurnStateChanged() {}
+  // The active nation changed (-1: none, between the cycle-wide steps and the first nation).
+  virtual void OnActiveNationChanged(int32_t /*nBefore*/, int32_t /*nNow*/) {}
+  // The player's turn begins: the view, the castles' facilities and markers are brought up to date.
+  virtual void OnPlayersTurnStarted() {}
+  // The building block leaves the map; it is still whole while this runs.
+  virtual void OnTerritoryRemoved(const CTerritory& /*territory*/) {}
+  // A notice for the player: its text key and detail.
+  virtual void OnNotice(const std::string& /*strKey*/, const std::string& /*strDetail*/) {}
+  // The player's ruler has outlived his years (told once a campaign).
+  virtual void OnRulerOldAgeWarning() {}
+  // The cycle is over: the month has changed and the player's turn has begun.
+  virtual void OnCycleFinished() {}
+  // The game saves itself at the end of a cycle (when the options ask for it); a failed save
+  // leaves the campaign going on.
+  virtual void OnSaveRequested() {}
+};
