@@ -78,7 +78,7 @@ struct Screen {
     world.LoadCampaignFromPath(CampaignFile().c_str());
     if (!world.m_pCampaignData) return false;
     world.GetMapLoader().LoadMapData();
-    world.m_bAllNationsByComputer = true;
+    world.m_turn.m_bAllNationsByComputer = true;
     world.m_turn.m_bAutoPlay = true;
     for (CNation* n : world.m_pCampaignData->m_nationList.m_lstNations) n->m_bAIControlled = true;
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);

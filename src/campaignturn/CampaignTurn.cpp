@@ -50,6 +50,12 @@ CNation* CCampaignTurn::FindNation(int32_t nNationID) const {
   return nullptr;
 }
 
+void CCampaignTurn::SetAllNationsByComputer(bool bOn) {
+  m_bAllNationsByComputer = bOn;
+  if (!m_pCampaign) return;
+  if (CNation* pPlayer = FindNation(m_pCampaign->m_nPlayerNationID)) pPlayer->m_bAIControlled = bOn;
+}
+
 void CCampaignTurn::SetActiveNation(int32_t nNationID) {
   if (!m_pCampaign) return;
   const int32_t nBefore = m_pCampaign->m_nCurrentNationID;
@@ -176,9 +182,9 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
     m_pRules->AI_MainNationsWantingToJoinOthers();
   }
   m_pRules->AI_MainPeople();
-  m_pRules->AI_MainCastles();
+  AI_MainCastles();
   if (bAtCampaignStart) return;
-  m_pRules->AI_MainCheckForEmperorVisit();
+  AI_MainCheckForEmperorVisit();
   RulersHaveChildren();
 }
 

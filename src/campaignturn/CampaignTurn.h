@@ -21,7 +21,10 @@ constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 class CCampaignData;
 class CCampaignTurnHooks;
 class CCampaignTurnScreenRules;
+class CCastle;
 class CDate;
+class CGovernment;
+class CPerson;
 class CNation;
 class CWorldArmy;
 
@@ -57,6 +60,19 @@ class CCampaignTurn {
   void RemoveExpiredTerritories();
   // Once a campaign, from its third year on: the player's ruler has outlived his years.
   void WarnOfRulersOldAge();
+  // Every castle of a computer nation raises the armies it can and builds facilities
+  // (CampaignTurnCastleAI.cpp).
+  void AI_MainCastles();
+  // The castle builds the facilities of its own choice on its free slots, paying each from its
+  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
+  int BuildComputerFacilities(CCastle& castle);
+  // Now and then a ruler rises to the next court title he qualifies for.
+  void AI_MainCheckForEmperorVisit();
+  // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
+  // popularity; Ulvo and Irda: always; Pemra: never.
+  static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
+  // The court post a ruler of the given title is promoted to next, -1 for none.
+  static int NextCourtPost(const CGovernment& court, int32_t nTitle);
   // Every ruler who may have a child this cycle gets one.
   void RulersHaveChildren();
   // The next army of the nation that has a path and has not moved in this cycle; armies without
@@ -76,6 +92,12 @@ class CCampaignTurn {
   bool m_bComputerTurn = false;
   // The computer plays the player's part too, without asking the player anything.
   bool m_bAutoPlay = false;
+  // Every nation, the player's included, is played by the computer (the headless campaign).
+  bool m_bAllNationsByComputer = false;
+  // Sets the switch and at once gives the player's nation of the campaign held to the computer
+  // (or back to the player): a campaign started or loaded under the switch is the computer's
+  // from the first moment, not only from its nation's first turn.
+  void SetAllNationsByComputer(bool bOn);
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CNation;
 class CTerritory;
 
 class CCampaignTurnHooks {
@@ -24,6 +25,9 @@ class CCampaignTurnHooks {
   virtual void OnTerritoryRemoved(const CTerritory& /*territory*/) {}
   // A notice for the player: its text key and detail.
   virtual void OnNotice(const std::string& /*strKey*/, const std::string& /*strDetail*/) {}
+  // The nation's ruler rose from the old title to the new one (bPlayers: the player's nation).
+  virtual void OnTitlePromotion(const CNation& /*nation*/, int32_t /*nOldTitle*/, int32_t /*nNewTitle*/,
+                                bool /*bPlayers*/) {}
   // The player's ruler has outlived his years (told once a campaign).
   virtual void OnRulerOldAgeWarning() {}
   // The cycle is over: the month has changed and the player's turn has begun.

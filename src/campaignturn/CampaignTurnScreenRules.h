@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class CCastle;
 class CNation;
+class CTerritory;
 class CWorldArmy;
 
 class CCampaignTurnScreenRules {
@@ -15,8 +17,12 @@ class CCampaignTurnScreenRules {
   virtual void AI_MainVisitors() = 0;
   virtual void AI_MainNationsWantingToJoinOthers() = 0;
   virtual void AI_MainPeople() = 0;
-  virtual void AI_MainCastles() = 0;
-  virtual void AI_MainCheckForEmperorVisit() = 0;
+  // A new land army of the castle's troops by the composition code (null when the castle can
+  // give none), with its route out of danger.
+  virtual CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) = 0;
+  // Builds the facility on the castle's block when the supplies pay for it (free: at no cost);
+  // null when they do not.
+  virtual CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) = 0;
   // A nation's own turn and its reaction to foreign armies once its armies have moved.
   virtual void RunNationAI(CNation& nation) = 0;
   virtual void AI_CheckForArmiesInNationsTerritory(CNation& nation) = 0;

@@ -602,12 +602,6 @@ class CDDModeWrld : public CDDMode,
   int32_t m_nHexLineCount = 0;  // lines of the hexagon grid made
   CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
   bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
-  // Every nation, the player's included, is played by the computer (the headless campaign).
-  bool m_bAllNationsByComputer = false;
-  // Sets the switch and at once gives the player's nation of the campaign held to the computer
-  // (or back to the player): a campaign started or loaded under the switch is the computer's
-  // from the first moment, not only from its nation's first turn.
-  void SetAllNationsByComputer(bool bOn);
 
   // Computer turns and engagements
   // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp and
@@ -700,7 +694,7 @@ class CDDModeWrld : public CDDMode,
   // A new land army of the castle's troops by the composition code (null when the castle can give
   // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
   // soldiers, a safe route.
-  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) override;
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,
   // still listed), the army the fraction of its supplies; false when no soldier is left.
   static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
@@ -749,19 +743,6 @@ class CDDModeWrld : public CDDMode,
   // The age below which a ruler without living children still looks after his family: 45, and
   // with a living spouse younger than he the years between them more.
   int RulerFamilyAgeLimit(const CPerson& ruler) const;
-  // Every castle of a computer nation raises the armies it can and builds facilities
-  // (DDModeWrldCastleAI.cpp).
-  void AI_MainCastles() override;
-  // The castle builds the facilities of its own choice on its free slots, paying each from its
-  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
-  int BuildComputerFacilities(CCastle& castle);
-  // Now and then a ruler rises to the next court title he qualifies for.
-  void AI_MainCheckForEmperorVisit() override;
-  // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
-  // popularity; Ulvo and Irda: always; Pemra: never.
-  static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
-  // The court post a ruler of the given title is promoted to next, -1 for none.
-  static int NextCourtPost(const CGovernment& court, int32_t nTitle);
   // A picture pop-up for the player about two nations, queued behind whatever is open: the first
   // nation's name, the text of the key under it and the second nation's name (a nation whose
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
@@ -781,6 +762,9 @@ class CDDModeWrld : public CDDMode,
   // The pop-up telling the player that the nation's ruler rose from the old title to the new one,
   // queued behind whatever is open, worded for the player's own nation or for another.
   void QueueTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers);
+  void OnTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers) override {
+    QueueTitlePromotion(nation, nOldTitle, nNewTitle, bPlayers);
+  }
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
@@ -1290,7 +1274,7 @@ class CDDModeWrld : public CDDMode,
   // The facility type a facility icon builds; -1 for destroy and for other ids.
   static int GetFacilityOfIcon(int32_t nIconID);
   // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
-  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) override;
   // The two map marks of the castle's facility in the block go; nothing for a castle or block
   // without one.
   void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);

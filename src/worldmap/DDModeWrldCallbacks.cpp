@@ -79,7 +79,7 @@ void CDDModeWrld::AskAfterOldVelmarLordsDeath(const CPerson& dead) {
 }
 
 void CDDModeWrld::OnPersonCameOfAge(CPerson* pPerson) {
-  if (!pPerson || !m_pCampaignData || m_turn.m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pPerson || !m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
   const CNation* pNation = FindNation(pPerson->m_nNationID);
   const bool bRulersChild = pNation && pPerson->IsChildOf(pNation->GetRulerID(false));

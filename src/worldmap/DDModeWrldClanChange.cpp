@@ -60,7 +60,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   const bool bOldNeutral = !pOld || pOld->m_nColourID == kNeutralColour || pOld->m_nColourID < 0;
   const CCastle* pOldCapital = pOld ? pOld->GetCapital() : nullptr;
   const std::string strOld = ClanNationLabel(pOld), strNew = ClanNationLabel(pNew);
-  const bool bQuiet = m_turn.m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bQuiet = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   // The old nation's castles before the change, for the display afterwards.
   const std::vector<int32_t> oldCastleIDs = CastleIDsOf(pOld);
 
@@ -114,7 +114,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
       pElimination->m_pEliminatedNation = nullptr;
     }
     // The player's nation gone, or the campaign's end already on its way: nothing more is told.
-    if ((!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) || m_bCampaignOver) {
+    if ((!FindNation(c.m_nPlayerNationID) && !m_turn.m_bAllNationsByComputer) || m_bCampaignOver) {
       delete pElimination;
       delete pRescue;
       LeaveWorldMode(MODE_CMPGNEND, false);
@@ -257,7 +257,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
   for (CNation* pN : c.m_nationList.m_lstNations) {
     if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
       continue;
-    if (pPlayer && !m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
+    if (pPlayer && !m_turn.m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
       // Irda's question comes without the alert.
@@ -315,7 +315,7 @@ void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
   const EGameVariant eVariant = GAME_GetVariant();
   const bool bAsks = eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo;
   // Without a player to ask (or where the build asks nothing) the officials lose their posts.
-  if (!bAsks || m_turn.m_bAutoPlay || m_bAllNationsByComputer) {
+  if (!bAsks || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) {
     pCastle->ReleaseOfficials();
     CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
     if (CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr) pRuler->AdjustVirtue(1);
@@ -353,7 +353,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   // A nation that broke away from a neutral one is not announced; the notice comes before what
   // else waits.
   const bool bFromNeutral = pFormer && pFormer->m_nColourID == NATION_COLOUR_WHITE;
-  if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer && !bFromNeutral)
+  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer && !bFromNeutral)
     m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(pNew, pFormer));
   return pNew;
 }

@@ -162,7 +162,7 @@ std::string CDDModeWrld::IrdaClanKey(int32_t nEvent, const char* pszPart) const 
 void CDDModeWrld::AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory) {
   const std::string strKey = IrdaClanKey(nEvent, "QUESTION");
   m_turn.QueueNotice("clan event", strKey);
-  if (m_turn.m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CDDDialog* pAsk = RaiseEventQuestion(strKey.c_str(), nBackgroundFileID, nCategory);
   // The event travels with the question: keys naming persons need not have a text to be told apart.
   pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = nEvent;
@@ -229,7 +229,7 @@ void CDDModeWrld::CheckVelmarClanEventsIrda(int nRoll) {
     b |= 0x40;
     if (pPlayer) pPlayer->SetAllPersonsValue(0.0);
     m_turn.QueueNotice("clan event", "the old ruler's death");
-    if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer)
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
       if (CDDDialog* pNews = ShowEventAnswer(10039, "LOCALTEXT_Irda_EVENTS_VELMAR_INFO_DEATH_NEWS", false)) {
         pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
         pNews->m_bOwnerFlag = true;
@@ -598,7 +598,7 @@ void CDDModeWrld::CheckForDorrimClanEventsIrda() {
         if (p) (void)p->AdjustLoyalty(p->m_nIntegrity - 100);
       // Without a favourite there is no conflict to tell of.
       m_turn.QueueNotice("clan event", "Dorrim succession conflict");
-      if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer)
+      if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
         if (CDDDialog* pNews = ShowEventAnswer(10112, "LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT", false)) {
           pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
           pNews->m_bOwnerFlag = true;

@@ -294,7 +294,7 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   // The report, when the player's nation took part, is made from his side's view before the
   // outcome changes the armies; the outcome is then applied at once (the report only shows it).
   CDDDlgBattleReport* pReport = nullptr;
-  if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer) {
+  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     const bool bAttackersView = attackers.HasNation(nPlayer);
     if (bAttackersView || defenders.HasNation(nPlayer))
       pReport = NewEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
@@ -775,7 +775,7 @@ bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
   ApplyBattleResultToArmies(own, monks, bArmyWon, dLoss, 0.0, dBattleRatio, 1.0, nBefore, 0.0);
   CPerson* pCommander = pArmy->GetCommander();
   CDDDlgClickableImage* pNews = nullptr;
-  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_turn.m_bAutoPlay && !m_bAllNationsByComputer) {
+  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     pNews = NewMonkAmbushNews(pCommander, nLost);
   }
   if (m_pScene) UpdateArmySprite(pArmy, -1);

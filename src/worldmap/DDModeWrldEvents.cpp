@@ -316,7 +316,7 @@ void CDDModeWrld::HandleEventBraskDorrimYes(CDDDialog* pDialog) {
 }
 
 CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
-  if (!m_pCampaignData || !pOld || !pNew || m_bAllNationsByComputer) return nullptr;
+  if (!m_pCampaignData || !pOld || !pNew || m_turn.m_bAllNationsByComputer) return nullptr;
   CCampaignData& c = *m_pCampaignData;
   if (pOld->m_nID != kFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return nullptr;
   const CPerson* pInCharge = pOld->GetPersonInCharge(true);

@@ -95,7 +95,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  const bool bHeadless = m_turn.m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   const int nRoll = RandomInt(1, 100, 0, __FILE__, __LINE__);
   const int nYear = c.m_date.m_nYear;
 
@@ -183,7 +183,7 @@ CPerson* CDDModeWrld::SendDisloyalGeneralAway(int nLoyaltyBound) {
 
 void CDDModeWrld::CheckDisloyalGeneralIrda() {
   CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
-  if (!pGeneral || m_turn.m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pGeneral || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   ShowEventDialog(new CDDDlgClickableImage(EventBackground(10015).c_str(), kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
                                            CPoint2i(165, 50), true, false));
@@ -254,7 +254,7 @@ void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
-  const bool bHeadless = m_turn.m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -296,7 +296,7 @@ void CDDModeWrld::CheckReligiousNameIrda(int nRoll) {
   CCampaignData& c = *m_pCampaignData;
   const uint32_t dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
-  const bool bHeadless = m_turn.m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -314,7 +314,7 @@ void CDDModeWrld::CheckHungryPeasantsIrda(int nRoll) {
   CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
   const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
   if (!pCapital || pCapital->m_resource.m_nGold < 1000 ||
-      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_turn.m_bAutoPlay || m_bAllNationsByComputer)
+      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer)
     return;
   // Asked without a group: no answer of this build reacts to it.
   CDDDialog* pAsk = RaiseEventQuestion(kPeasantsQuestionIrda, 10050, 0);
@@ -391,7 +391,7 @@ void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
-  const bool bHeadless = m_turn.m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   // Items given to the nation that nobody carries, and every item the nation holds.
   int nUnheld = 0;
   for (const CSpecialItem* p : c.m_specialItemList.m_lstItems)
@@ -432,7 +432,7 @@ void CDDModeWrld::GiveCitizensGift(CNation& player, const char* pszKey) {
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
   m_turn.QueueNotice("general event", "citizen's gift");
-  if (m_turn.m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pGift = new CDlgSpecialItem(EventBackground(10023).c_str(), pItem);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
     pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
@@ -467,7 +467,7 @@ void CDDModeWrld::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool 
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
   m_turn.QueueNotice("general event", "daughter's gift");
-  if (m_turn.m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pGift = new CDlgSpecialItem(EventBackground(10024).c_str(), pItem, pDaughter, 0, pszKey);
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   ShowEventDialog(pGift);

@@ -215,7 +215,7 @@ void CDDModeWrld::RefreshNationColors() {
           UpdateArmySprite(pArmy, -1);
         }
     }
-    if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNationColorChange(pNation));
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNationColorChange(pNation));
   }
 }
 

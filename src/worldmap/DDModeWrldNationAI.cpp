@@ -42,21 +42,15 @@ constexpr uint32_t kGameFlags2RulersMarry = 0x8;
 const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
 
-void CDDModeWrld::SetAllNationsByComputer(bool bOn) {
-  m_bAllNationsByComputer = bOn;
-  if (!m_pCampaignData) return;
-  if (CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID)) pPlayer->m_bAIControlled = bOn;
-}
-
 void CDDModeWrld::RunNationAI(CNation& nation) {
   if (!m_pCampaignData || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   // While the computer plays every clan it plays the player's too, and the nation says so.
-  nation.m_bAIControlled = nation.m_nID != nPlayer || m_bAllNationsByComputer;
+  nation.m_bAIControlled = nation.m_nID != nPlayer || m_turn.m_bAllNationsByComputer;
   if (nation.m_bAIControlled) {
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) < 25) {
       int nReason = 0;
-      const int nResult = nation.AI_SetForeignPolicy(m_bAllNationsByComputer, &nReason);
+      const int nResult = nation.AI_SetForeignPolicy(m_turn.m_bAllNationsByComputer, &nReason);
       // The matters put to the player are asked by the screen's dialogs.
       if (nResult != CNation::FOREIGN_POLICY_NOTHING)
         LogMessage(LOG_DETAIL, "World Mode: nation %d puts matter %d (reason %d) to the player\n",
@@ -72,7 +66,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       QueueBrokenTreaties(nation);
     }
   }
-  nation.AI_Main(m_bAllNationsByComputer);
+  nation.AI_Main(m_turn.m_bAllNationsByComputer);
   ShowMissionResult(nation);
   QueueWarDeclarations(nation);
   if (const CJob* pJob = nation.m_pPendingMission)

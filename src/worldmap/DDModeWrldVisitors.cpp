@@ -170,7 +170,7 @@ CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
       if (!pVisitor->HasAnyStatAbove(90) || !attracted()) return pVisitor;
     }
     // While the computer plays every nation nobody is asked.
-    if (!m_turn.m_bAutoPlay && !m_bAllNationsByComputer)
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
       m_pendingDialogs.AddTail(new CDlgNonVendorVisitor(pVisitor, nAmount, true, 0));
     return pVisitor;
   }

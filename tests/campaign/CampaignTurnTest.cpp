@@ -36,8 +36,14 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   void AI_MainVisitors() override { calls.push_back("visitors"); }
   void AI_MainNationsWantingToJoinOthers() override { calls.push_back("joins"); }
   void AI_MainPeople() override { calls.push_back("people"); }
-  void AI_MainCastles() override { calls.push_back("castles"); }
-  void AI_MainCheckForEmperorVisit() override { calls.push_back("titles"); }
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t, int, int) override {
+    calls.push_back("raise at " + std::to_string(pCastle->m_nID));
+    return nullptr;
+  }
+  CTerritory* BuildFacility(CCastle* pCastle, int, int, bool) override {
+    calls.push_back("build at " + std::to_string(pCastle->m_nID));
+    return nullptr;
+  }
   void RunNationAI(CNation& nation) override {
     calls.push_back("nation AI " + std::to_string(nation.m_nID));
     if (onNationAI) onNationAI(nation);
@@ -110,7 +116,7 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
     std::vector<std::string> expected = {
         "computer's turn", "active -1",
         // The cycle-wide steps.
-        "visitors", "joins", "people", "castles", "titles",
+        "visitors", "joins", "people",
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army keeps its route and stays.
         "active 1", "nation AI 1", "intruders of 1",

@@ -122,7 +122,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   }
   CCampaignData& c = *world.m_pCampaignData;
   world.GetMapLoader().LoadMapData();
-  world.SetAllNationsByComputer(true);
+  world.m_turn.SetAllNationsByComputer(true);
   world.m_turn.m_bAutoPlay = true;
   c.m_nRandomSeed += static_cast<int32_t>(nSeedOffset);
   for (int n = 0; n < RANDOM_STREAM_COUNT; ++n)
@@ -209,7 +209,7 @@ TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndAL
     const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
     ASSERT_NE(pPlayer, nullptr);
     EXPECT_FALSE(pPlayer->m_bAIControlled);
-    world.SetAllNationsByComputer(true);
+    world.m_turn.SetAllNationsByComputer(true);
     EXPECT_TRUE(pPlayer->m_bAIControlled);
     for (int nCycle = 1; nCycle <= 2; ++nCycle) {
       world.m_turn.RunCampaignCycle();
@@ -228,11 +228,11 @@ TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndAL
   CDDModeWrld world(pInfo);
   world.LoadCampaignFromPath(strSave.c_str());
   ASSERT_NE(world.m_pCampaignData, nullptr);
-  world.SetAllNationsByComputer(true);
+  world.m_turn.SetAllNationsByComputer(true);
   const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
   ASSERT_NE(pPlayer, nullptr);
   EXPECT_TRUE(pPlayer->m_bAIControlled);
-  world.SetAllNationsByComputer(false);
+  world.m_turn.SetAllNationsByComputer(false);
   EXPECT_FALSE(pPlayer->m_bAIControlled);
   world.Release();
   delete world.m_pInterModeData;

@@ -1021,14 +1021,14 @@ TEST_F(EngagementTest, TitlesByVariant) {
     SetVariant(k.v);
     ruler->m_nPopularity = k.nPopularity - (ruler->GetPopularity(false) - ruler->m_nPopularity);
     ASSERT_EQ(ruler->GetPopularity(false), k.nPopularity);
-    EXPECT_EQ(CDDModeWrld::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
+    EXPECT_EQ(CCampaignTurn::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
   }
 }
 
 TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
   // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
   CPerson* ruler = UlvoRuler(46);
-  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  for (int k = 0; k < 40; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
   EXPECT_GT(m_pMode->m_turn.m_nPromotionCount, 2);
   EXPECT_LT(m_pMode->m_turn.m_nPromotionCount, 30);
   EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_turn.m_nPromotionCount);
@@ -1051,7 +1051,7 @@ TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
   court.m_anPosts[27] = court.m_anPosts[28] = GOVERNMENT_POST_OPEN;
   m_pN1->m_nMirrorNationID = 2;
   auto untilPromoted = [this](int nCount) {
-    for (int k = 0; k < 100 && m_pMode->m_turn.m_nPromotionCount < nCount; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+    for (int k = 0; k < 100 && m_pMode->m_turn.m_nPromotionCount < nCount; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
   };
   // Without a post he starts at the court's lowest open rank, then rises one post.
   untilPromoted(1);
@@ -1062,7 +1062,7 @@ TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
   EXPECT_EQ(court.m_anPosts[28], GOVERNMENT_POST_OPEN);
   // Above him the courtier's post is not the court's to give, and the open post 28 lies below
   // him: however often his turn comes, he keeps post 27.
-  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+  for (int k = 0; k < 40; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
   EXPECT_EQ(m_pMode->m_turn.m_nPromotionCount, 2);
   EXPECT_EQ(ruler->m_nTitle, 27);
   EXPECT_EQ(courtier->m_nTitle, 26);
@@ -1113,7 +1113,7 @@ void NationsJoiningTest::SetUpJoiners() {
 
 TEST_F(NationsJoiningTest, TwoNationsJoinOneHostInOneTurn) {
   // The player's nation is no host here: it stands apart from the computer's joins.
-  m_pMode->m_bAllNationsByComputer = true;
+  m_pMode->m_turn.m_bAllNationsByComputer = true;
   m_pMode->AI_MainNationsWantingToJoinOthers();
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(8), nullptr);
@@ -1188,7 +1188,7 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   m_small.AddPerson(690, c1)->m_nTitle = 20;
   c1->m_listReserveGenerals.AddTail(m_small.m_campaign.m_personList.FindById(690));
 
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 1);
   ASSERT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 1);
   EXPECT_EQ(c1->m_listArmies.GetCount(), 0);
@@ -1198,7 +1198,7 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   // Turn after turn: the castle's own kind stops at three armies.
   for (int n = 0; n < 4; ++n) {
     newTurn();
-    m_pMode->AI_MainCastles();
+    m_pMode->m_turn.AI_MainCastles();
   }
   EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 3);
   EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 3);
@@ -1207,7 +1207,7 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   for (int n = 0; n < 3; ++n) {
     newTurn();
     r.m_nHeavyInfantry = 1500;
-    m_pMode->AI_MainCastles();
+    m_pMode->m_turn.AI_MainCastles();
   }
   EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
   EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 4);
@@ -1216,7 +1216,7 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   m_pCastle3->m_nTargetCastleID = 0;
   m_pCastle3->m_listArmies.m_lstArmies.clear();
   newTurn();
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   EXPECT_EQ(m_pCastle3->m_listArmies.GetCount(), 0);
   EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 4);
 }
@@ -1294,7 +1294,7 @@ TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   c1->m_pCampaignData = &m_small.m_campaign;
   c1->m_resource.m_nSupplies = 100000;
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   // Two are paid for; the third stops the castle's building for the turn.
   EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 2);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 500);
@@ -1305,14 +1305,14 @@ TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay
   EXPECT_EQ(c1->m_resource.m_nSupplies, 100000);
   // With supplies enough the castle fills its slots and then builds no more.
   m_pCastle3->m_resource.m_nSupplies = 100000;
-  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 7);
+  EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 7);
   EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 9);
   EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), -1);
-  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 0);
+  EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 0);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 100000 - 7000);
   // Under auto-play the player's castle is the computer's as well.
   m_pMode->m_turn.m_bAutoPlay = true;
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   EXPECT_EQ(c1->m_listBlocks.GetCount(), c1->GetSizeClass());
 }
 
@@ -1449,7 +1449,7 @@ TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeForThePlayersConquestOrASec
                         Case{"taken in before", 2, 4, false, true}}) {
     SCOPED_TRACE(k.pszWhat);
     m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
-    m_pMode->m_bAllNationsByComputer = k.bAllByComputer;
+    m_pMode->m_turn.m_bAllNationsByComputer = k.bAllByComputer;
     dwClan2 = k.bTakenInBefore ? WRLD_CLAN2_REFUGE_GRANTED : 0;
     EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
     EXPECT_EQ(RefugeFlag() != 0, k.bTakenInBefore);

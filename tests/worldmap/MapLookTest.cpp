@@ -1552,7 +1552,7 @@ TEST_F(MapLookTest, PortraitIconsFollowTheSecondGameFlagsWordAndTheRulersFamily)
 
 TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
   CDDModeWrld& w = Start();
-  w.m_bAllNationsByComputer = true;
+  w.m_turn.m_bAllNationsByComputer = true;
   w.m_turn.RunCampaignCycle();
   w.StepMapLook();
   for (const CWorldArmy* pArmy : Campaign().m_worldArmyList.m_lstArmies) {

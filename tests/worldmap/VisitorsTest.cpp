@@ -95,11 +95,11 @@ TEST_F(VisitorsTest, APoorPlayerOrTheComputerPlayingEveryNationIsNeverAsked) {
   for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);
   EXPECT_EQ(Asked(), 0);
   Player()->m_nTreasury = 5000;
-  W().m_bAllNationsByComputer = true;
+  W().m_turn.m_bAllNationsByComputer = true;
   for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);
   EXPECT_EQ(Asked(), 0);
   // Ulvo and Irda never ask.
-  W().m_bAllNationsByComputer = false;
+  W().m_turn.m_bAllNationsByComputer = false;
   for (EGameVariant v : {EGameVariant::Ulvo, EGameVariant::Irda}) {
     SetVariantFlag(v);
     for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);

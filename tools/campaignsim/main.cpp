@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   world.GetMapLoader().LoadMapData();
   // Every nation plays under the computer, the player's nation flagged so from the start and
   // after a load alike: a campaign loaded from a save then goes on as the run that saved it.
-  world.SetAllNationsByComputer(true);
+  world.m_turn.SetAllNationsByComputer(true);
   world.m_turn.m_bAutoPlay = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
