@@ -138,7 +138,7 @@ int CCampaignTurn::ProcessEndTurn() {
         return 0;
       }
       // Its armies have all moved: the nations whose land they now stand in react to them.
-      if (CNation* pActive = FindNation(nActive)) m_pRules->AI_CheckForArmiesInNationsTerritory(*pActive);
+      if (CNation* pActive = FindNation(nActive)) AI_CheckForArmiesInNationsTerritory(*pActive);
     }
     // The next nation of the order that still exists takes its turn.
     CNation* pNext = nullptr;
@@ -200,7 +200,7 @@ void CCampaignTurn::RulersHaveChildren() {
 void CCampaignTurn::RunNationTurn(int32_t nNationID) {
   if (!m_pCampaign) return;
   m_pCampaign->RunNationTurn(nNationID);
-  if (CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNationID)) m_pRules->RunNationAI(*pNation);
+  if (CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNationID)) RunNationAI(*pNation);
 }
 
 void CCampaignTurn::FinishCycle() {

@@ -73,6 +73,26 @@ class CCampaignTurn {
   static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
   // The court post a ruler of the given title is promoted to next, -1 for none.
   static int NextCourtPost(const CGovernment& court, int32_t nTitle);
+  // The nation's computer player in its turn (CampaignTurnNationAI.cpp): its AI flag, now and
+  // then its foreign policy, then its main step.
+  void RunNationAI(CNation& nation);
+  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
+  // for a nation once its armies have made their moves of the cycle.
+  void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
+  void AI_YearlyRewards(CNation& nation);
+  // In January, for a computer nation whose foreign policy came up: a ruler with living children
+  // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
+  // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
+  // most nine tenths of it.
+  void AI_YearlyRulerFamilyUpdate(CNation& nation);
+  // A spouse for a ruler without one, under the second game-flags word's bit 0x8: a new person
+  // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
+  // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
+  CPerson* CreateRulersSpouse(CPerson& ruler);
+  // The age below which a ruler without living children still looks after his family: 45, and
+  // with a living spouse younger than he the years between them more.
+  int RulerFamilyAgeLimit(const CPerson& ruler) const;
   // Every ruler who may have a child this cycle gets one.
   void RulersHaveChildren();
   // The next army of the nation that has a path and has not moved in this cycle; armies without

@@ -28,6 +28,18 @@ class CCampaignTurnHooks {
   // The nation's ruler rose from the old title to the new one (bPlayers: the player's nation).
   virtual void OnTitlePromotion(const CNation& /*nation*/, int32_t /*nOldTitle*/, int32_t /*nNewTitle*/,
                                 bool /*bPlayers*/) {}
+  // A computer nation's matters for the player: a marriage offered to his ruler, a treaty
+  // offered (the foreign-policy matter), treaties it broke, its war declarations on him (or on
+  // others because of him), its covert mission's result against him, and a picture notice
+  // about two nations (either may be missing). The answers come back as the player gives them.
+  virtual void OnMarriageOffer(CNation& /*offering*/, CNation& /*player*/) {}
+  virtual void OnTreatyOffer(int /*nMatter*/, CNation& /*offering*/, CNation& /*player*/) {}
+  virtual void OnBrokenTreaties(CNation& /*nation*/) {}
+  virtual void OnWarDeclarations(const CNation& /*nation*/) {}
+  virtual void OnMissionResult(const CNation& /*nation*/) {}
+  virtual void OnNationsPopup(const char* /*pszKey*/, const CNation* /*pFirst*/, const CNation* /*pSecond*/) {}
+  // In January the player's nation hands out its civil rewards: the player chooses to whom.
+  virtual void OnCivilRewardsDue(CNation& /*nation*/) {}
   // The player's ruler has outlived his years (told once a campaign).
   virtual void OnRulerOldAgeWarning() {}
   // The cycle is over: the month has changed and the player's turn has begun.

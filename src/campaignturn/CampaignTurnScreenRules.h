@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class CCastle;
-class CNation;
 class CTerritory;
 class CWorldArmy;
 
@@ -23,9 +22,6 @@ class CCampaignTurnScreenRules {
   // Builds the facility on the castle's block when the supplies pay for it (free: at no cost);
   // null when they do not.
   virtual CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) = 0;
-  // A nation's own turn and its reaction to foreign armies once its armies have moved.
-  virtual void RunNationAI(CNation& nation) = 0;
-  virtual void AI_CheckForArmiesInNationsTerritory(CNation& nation) = 0;
   // The army's route planned anew to its destination.
   virtual bool ReplanArmyRoute(CWorldArmy* pArmy) = 0;
   // The moving army's steps (all of them when bToEnd), its contacts and engagements.

@@ -726,23 +726,20 @@ class CDDModeWrld : public CDDMode,
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
   void AI_MainNationsWantingToJoinOthers() override;
-  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
-  // for a nation once its armies have made their moves of the cycle.
-  void AI_CheckForArmiesInNationsTerritory(CNation& nation) override;
-  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
-  void AI_YearlyRewards(CNation& nation);
-  // In January, for a computer nation whose foreign policy came up: a ruler with living children
-  // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
-  // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
-  // most nine tenths of it.
-  void AI_YearlyRulerFamilyUpdate(CNation& nation);
-  // A spouse for a ruler without one, under the second game-flags word's bit 0x8: a new person
-  // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
-  // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
-  CPerson* CreateRulersSpouse(CPerson& ruler);
-  // The age below which a ruler without living children still looks after his family: 45, and
-  // with a living spouse younger than he the years between them more.
-  int RulerFamilyAgeLimit(const CPerson& ruler) const;
+  // The player hands out his nation's civil rewards himself: one per full 100 of its fund, to
+  // his government and governors (the reward dialog, queued).
+  void OnCivilRewardsDue(CNation& nation) override;
+  // The nations' notices and questions of a nation's turn go to the screen's own queue.
+  void OnMarriageOffer(CNation& offering, CNation& player) override { ShowMarriageOffer(offering, player); }
+  void OnTreatyOffer(int nMatter, CNation& offering, CNation& player) override {
+    ShowTreatyOffer(nMatter, offering, player);
+  }
+  void OnBrokenTreaties(CNation& nation) override { QueueBrokenTreaties(nation); }
+  void OnWarDeclarations(const CNation& nation) override { QueueWarDeclarations(nation); }
+  void OnMissionResult(const CNation& nation) override { ShowMissionResult(nation); }
+  void OnNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) override {
+    QueueNationsPopup(pszKey, pFirst, pSecond);
+  }
   // A picture pop-up for the player about two nations, queued behind whatever is open: the first
   // nation's name, the text of the key under it and the second nation's name (a nation whose
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
@@ -1567,9 +1564,6 @@ class CDDModeWrld : public CDDMode,
   // The territory's path from the castle (none when it cannot be found).
   void FindTerritoryPath(CTerritory& territory, const CCastle& castle);
   void DeletePendingDialogs();
-  // The nation's computer player in the turn (DDModeWrldNationAI.cpp): its AI flag, now and then
-  // its foreign policy, then its main step.
-  void RunNationAI(CNation& nation) override;
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 

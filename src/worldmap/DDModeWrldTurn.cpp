@@ -10,6 +10,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -22,6 +23,7 @@
 #include "nations/WorldArmyList.h"
 #include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
 #include "shell/FileDefs.h"
@@ -74,6 +76,15 @@ void CDDModeWrld::OnCycleFinished() {
 }
 
 void CDDModeWrld::OnSaveRequested() { AutoSave(); }
+
+void CDDModeWrld::OnCivilRewardsDue(CNation& nation) {
+  const int32_t nRewards = nation.m_nCivilRewardFund / POPREWARD_AMOUNT;
+  if (nRewards < 1) return;
+  CPersonList persons;
+  nation.GetGovernmentPersons(true, persons);
+  nation.CollectGovernors(persons);
+  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &persons));
+}
 
 void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
   if (CDDScrollScene* pScene = GetScrollScene()) {

@@ -44,15 +44,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     calls.push_back("build at " + std::to_string(pCastle->m_nID));
     return nullptr;
   }
-  void RunNationAI(CNation& nation) override {
-    calls.push_back("nation AI " + std::to_string(nation.m_nID));
-    if (onNationAI) onNationAI(nation);
-  }
-  void AI_CheckForArmiesInNationsTerritory(CNation& nation) override {
-    calls.push_back("intruders of " + std::to_string(nation.m_nID));
-  }
   bool ReplanArmyRoute(CWorldArmy* pArmy) override {
     calls.push_back("route " + std::to_string(pArmy->m_nID));
+    if (onRoute) onRoute(*pArmy);
     return true;
   }
   void MoveArmy(bool bToEnd) override {
@@ -67,7 +61,7 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
 
   std::vector<std::string> calls;
   int nTurnEnded = 0;
-  std::function<void(CNation&)> onNationAI;
+  std::function<void(CWorldArmy&)> onRoute;
 
  private:
   CCampaignTurn& m_turn;
@@ -119,14 +113,16 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         "visitors", "joins", "people",
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army keeps its route and stays.
-        "active 1", "nation AI 1", "intruders of 1",
-        "active 2", "nation AI 2", "route 9000", "move 9000 to its end", "intruders of 2",
-        "active 3", "nation AI 3", "route 9001", "intruders of 3",
+        "active 1", "active 2", "route 9000", "move 9000 to its end", "active 3", "route 9001",
         // The month changes and the player's turn begins.
         "colours", "events", "player's turn", "players turn started", "active 1", "player's turn"};
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
-    EXPECT_EQ(m_host.calls, expected) << "auto-save " << bAutoSave;
+    // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.
+    std::vector<std::string> steps;
+    for (const std::string& c : m_host.calls)
+      if (c.rfind("notice ", 0) != 0) steps.push_back(c);
+    EXPECT_EQ(steps, expected) << "auto-save " << bAutoSave;
     EXPECT_GT(m_host.nTurnEnded, 0);
     EXPECT_EQ(m_pCampaign->m_date.m_nYear * 12 + m_pCampaign->m_date.m_nMonth, nMonths + 1);
     EXPECT_FALSE(m_turn.m_bComputerTurn);
@@ -139,8 +135,9 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
 
 TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKept) {
   std::unique_ptr<CNation> pEnded;
-  m_host.onNationAI = [&](CNation& nation) {
-    if (nation.m_nID != 2) return;
+  // Nation 3 ends while nation 2's army sets out.
+  m_host.onRoute = [&](CWorldArmy& army) {
+    if (army.m_nID != 9000) return;
     CNation* p3 = m_pCampaign->m_nationList.GetNationByID(3);
     m_pCampaign->m_nationList.m_lstNations.remove(p3);
     pEnded.reset(p3);
@@ -149,7 +146,7 @@ TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKep
   };
   m_turn.RunCampaignCycle();
   ASSERT_TRUE(pEnded);
-  for (const std::string& s : m_host.calls) EXPECT_NE(s, "nation AI 3");
+  for (const std::string& s : m_host.calls) EXPECT_NE(s, "active 3");
   EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), "notice nation ended 3"), m_host.calls.end());
   EXPECT_EQ(m_turn.m_notices, std::vector<std::string>{"nation ended: 3"});
   EXPECT_EQ(m_turn.m_nAnnexationCount, 1);
@@ -164,7 +161,7 @@ TEST_F(CampaignTurnTest, TheScreenStepsTheTurnOneMoveAtATimeAndACampaignLetGoOfS
   m_turn.ProcessEndTurn();
   EXPECT_TRUE(m_turn.m_bComputerTurn);
   EXPECT_EQ(m_turn.m_pMovingArmy, nullptr);
-  EXPECT_EQ(m_host.calls.back(), "nation AI 1");
+  EXPECT_EQ(m_host.calls.back(), "active 1");
   m_turn.ProcessEndTurn();
   EXPECT_EQ(m_turn.m_pMovingArmy, m_pMarching);
   EXPECT_EQ(m_pCampaign->m_nCurrentNationID, 2);
@@ -182,7 +179,7 @@ TEST_F(CampaignTurnTest, TheScreenStepsTheTurnOneMoveAtATimeAndACampaignLetGoOfS
   m_pCampaign = pHeld;
   m_turn.FinishComputerTurns();
   EXPECT_FALSE(m_turn.m_bComputerTurn);
-  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "nation AI 1"), 1);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "route 9000"), 1);
   EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "move 9000 to its end"), 1);
   EXPECT_EQ(m_host.calls.back(), "cycle finished");
 }

@@ -918,7 +918,7 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     m_pMode->m_turn.m_bAutoPlay = k.bAutoPlay;
     m_pMode->m_dwAlertFlags = 0;
     const int nQueued = m_pMode->m_pendingDialogs.GetCount();
-    m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
+    m_pMode->m_turn.AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
     // The player's army angering a nation is told in a pop-up; a war declared on him in the
     // declaration's notice under the war alert, and its record is used up. Nothing waits for the
@@ -986,8 +986,8 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNationsAndOfferedToThe
     m_pN2->m_nCivilRewardFund = 250;
     g1->m_nLoyalty = g3->m_nLoyalty = 50;
     g3->m_nPopularity = nPopularity;
-    m_pMode->AI_YearlyRewards(*m_pN2);
-    m_pMode->AI_YearlyRewards(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRewards(*m_pN2);
+    m_pMode->m_turn.AI_YearlyRewards(*m_pN1);
     EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
     EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
     EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
@@ -1472,7 +1472,7 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   int nGrown = 0, nSame = 0;
   for (int k = 0; k < 20; ++k) {
     const int32_t nBefore = child->m_nPopularity;
-    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
     const int32_t nGain = child->m_nPopularity - nBefore;
     if (nGain == 0) {
       ++nSame;
@@ -1486,7 +1486,7 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   EXPECT_EQ(ruler->m_nSpouseID, -1);
   // Nine tenths of the ruler's popularity is the ceiling.
   child->m_nPopularity = 8900;
-  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
   EXPECT_EQ(child->m_nPopularity, 9000);
   // A ruler of 45 or more without children is left alone, unless his spouse is younger than
   // 45: the age limit follows the younger partner.
@@ -1503,16 +1503,16 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
     ruler->m_nSpouseID = k.nSpouseAge < 0 ? -1 : 702;
     spouse->m_nBirthYear = nYear - k.nSpouseAge;
     spouse->m_nSpouseID = ruler->m_nSpouseID < 0 ? -1 : 700;
-    EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), k.nSpouseAge < 0 ? 45 : std::max(45, 45 + 45 - k.nSpouseAge));
+    EXPECT_EQ(m_pMode->m_turn.RulerFamilyAgeLimit(*ruler), k.nSpouseAge < 0 ? 45 : std::max(45, 45 + 45 - k.nSpouseAge));
     const int32_t nDraws = GetRandomDrawCount();
-    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
     EXPECT_EQ(GetRandomDrawCount() != nDraws, k.bLooksAfterFamily);
   }
   // A dead spouse keeps the limit no longer.
   spouse->m_nBirthYear = nYear - 30;
   ruler->m_nSpouseID = 702;
   spouse->m_bAlive = false;
-  EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), 45);
+  EXPECT_EQ(m_pMode->m_turn.RulerFamilyAgeLimit(*ruler), 45);
   g_dwGameFlags2 = dwFlags2;
 }
 

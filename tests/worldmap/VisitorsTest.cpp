@@ -265,10 +265,10 @@ TEST_F(VisitorsTest, AnUnmarriedRulerIsGivenASpouseOnlyUnderTheSwitch) {
   pRuler->m_nSpouseID = -1;
   const uint32_t dwFlags2 = g_dwGameFlags2;
   g_dwGameFlags2 &= ~0x8u;
-  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  EXPECT_EQ(W().m_turn.CreateRulersSpouse(*pRuler), nullptr);
   g_dwGameFlags2 |= 0x8u;
   const int nBefore = C().m_personList.GetCount();
-  CPerson* pSpouse = W().CreateRulersSpouse(*pRuler);
+  CPerson* pSpouse = W().m_turn.CreateRulersSpouse(*pRuler);
   g_dwGameFlags2 = dwFlags2;
   ASSERT_NE(pSpouse, nullptr);
   EXPECT_EQ(C().m_personList.GetCount(), nBefore + 1);
@@ -283,6 +283,6 @@ TEST_F(VisitorsTest, AnUnmarriedRulerIsGivenASpouseOnlyUnderTheSwitch) {
   EXPECT_TRUE(nAge >= 15 && nAge <= 30) << nAge;
   // Married now, he is given no other.
   g_dwGameFlags2 |= 0x8u;
-  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  EXPECT_EQ(W().m_turn.CreateRulersSpouse(*pRuler), nullptr);
   g_dwGameFlags2 = dwFlags2;
 }
