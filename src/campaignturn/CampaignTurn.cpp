@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -181,7 +182,7 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
     m_pRules->AI_MainVisitors();
     m_pRules->AI_MainNationsWantingToJoinOthers();
   }
-  m_pRules->AI_MainPeople();
+  AI_MainPeople();
   AI_MainCastles();
   if (bAtCampaignStart) return;
   AI_MainCheckForEmperorVisit();
@@ -203,6 +204,21 @@ void CCampaignTurn::RunNationTurn(int32_t nNationID) {
   if (CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNationID)) RunNationAI(*pNation);
 }
 
+void CCampaignTurn::RefreshNationColors() {
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
+  std::map<const CNation*, int32_t> before;
+  for (const CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation()) before[pNation] = pNation->m_nColourID;
+  c.AssignNationColors();
+  std::vector<CNation*> changed;
+  for (CNation* pNation : c.m_nationList.m_lstNations) {
+    const auto it = before.find(pNation);
+    if (it != before.end() && it->second != pNation->m_nColourID) changed.push_back(pNation);
+  }
+  if (!changed.empty()) m_pHooks->OnNationColorsChanged(changed);
+}
+
 void CCampaignTurn::FinishCycle() {
   CCampaignData& c = *m_pCampaign;
   m_bComputerTurn = false;
@@ -211,7 +227,7 @@ void CCampaignTurn::FinishCycle() {
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
     if (pArmy) pArmy->m_bRaisedThisCycle = false;
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
-  if (GetActiveNationID() != kNoRecolourNationID) m_pRules->RefreshNationColors();
+  if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
   m_pRules->CheckForEvents();

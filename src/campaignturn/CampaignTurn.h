@@ -93,6 +93,17 @@ class CCampaignTurn {
   // The age below which a ruler without living children still looks after his family: 45, and
   // with a living spouse younger than he the years between them more.
   int RulerFamilyAgeLimit(const CPerson& ruler) const;
+  // Once a turn (CampaignTurnPeople.cpp): the dead still listed leave the campaign; a dead
+  // person still found in a castle's list is logged; every living person of a castle but its
+  // visitors, in id order, runs his turn (RunPersonTurn).
+  void AI_MainPeople();
+  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
+  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
+  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
+  void RunPersonTurn(CPerson& person);
+  // The campaign gives two nations one colour no more; the nations whose colour changed are
+  // shown anew. Nothing happens without a change.
+  void RefreshNationColors();
   // Every ruler who may have a child this cycle gets one.
   void RulersHaveChildren();
   // The next army of the nation that has a path and has not moved in this cycle; armies without

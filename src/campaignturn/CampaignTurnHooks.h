@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CNation;
 class CTerritory;
@@ -42,6 +43,8 @@ class CCampaignTurnHooks {
   virtual void OnCivilRewardsDue(CNation& /*nation*/) {}
   // The player's ruler has outlived his years (told once a campaign).
   virtual void OnRulerOldAgeWarning() {}
+  // The nations given another colour (never empty); their pictures are to be drawn anew.
+  virtual void OnNationColorsChanged(const std::vector<CNation*>& /*changed*/) {}
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -15,7 +15,6 @@ class CCampaignTurnScreenRules {
   // The cycle-wide steps.
   virtual void AI_MainVisitors() = 0;
   virtual void AI_MainNationsWantingToJoinOthers() = 0;
-  virtual void AI_MainPeople() = 0;
   // A new land army of the castle's troops by the composition code (null when the castle can
   // give none), with its route out of danger.
   virtual CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) = 0;
@@ -26,7 +25,6 @@ class CCampaignTurnScreenRules {
   virtual bool ReplanArmyRoute(CWorldArmy* pArmy) = 0;
   // The moving army's steps (all of them when bToEnd), its contacts and engagements.
   virtual void MoveArmy(bool bToEnd) = 0;
-  // The end of the cycle: the nations' colours, the campaign's scripted events.
-  virtual void RefreshNationColors() = 0;
+  // The end of the cycle: the campaign's scripted events.
   virtual void CheckForEvents() = 0;
 };

@@ -798,9 +798,11 @@ class CDDModeWrld : public CDDMode,
   // The purple of the image set's picture turned into the clan colour (a colour outside 0..17
   // is that of no nation); without a conversion for it the picture stays and the fault is logged.
   void ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const;
-  // The campaign gives two nations one colour no more; every nation whose colour changed gets its
-  // flags, castles and armies drawn anew and the player is told. Nothing happens without a change.
-  void RefreshNationColors() override;
+  // The campaign gives two nations one colour no more (the turn's RefreshNationColors); every
+  // nation whose colour changed gets its flags, castles and armies drawn anew and the player is
+  // told.
+  void RefreshNationColors() { m_turn.RefreshNationColors(); }
+  void OnNationColorsChanged(const std::vector<CNation*>& changed) override;
   // The mini flag of the castle's nation in the city status area; hidden for no castle.
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.
@@ -1155,14 +1157,6 @@ class CDDModeWrld : public CDDMode,
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // Once a turn: the dead still listed leave the campaign; a dead person still found in a
-  // castle's list is logged; every living person of a castle but its visitors, in id order, runs
-  // his turn (RunPersonTurn).
-  void AI_MainPeople() override;
-  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
-  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
-  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
-  void RunPersonTurn(CPerson& person);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

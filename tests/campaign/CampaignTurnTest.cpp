@@ -30,12 +30,14 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   void OnNotice(const std::string& strKey, const std::string& strDetail) override {
     calls.push_back("notice " + strKey + " " + strDetail);
   }
+  void OnNationColorsChanged(const std::vector<CNation*>& changed) override {
+    calls.push_back("colours of " + std::to_string(changed.size()) + " nations");
+  }
   void OnCycleFinished() override { calls.push_back("cycle finished"); }
   void OnSaveRequested() override { calls.push_back("save"); }
 
   void AI_MainVisitors() override { calls.push_back("visitors"); }
   void AI_MainNationsWantingToJoinOthers() override { calls.push_back("joins"); }
-  void AI_MainPeople() override { calls.push_back("people"); }
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t, int, int) override {
     calls.push_back("raise at " + std::to_string(pCastle->m_nID));
     return nullptr;
@@ -56,7 +58,6 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     pArmy->m_listPath.RemoveAll();
     m_turn.m_pMovingArmy = nullptr;
   }
-  void RefreshNationColors() override { calls.push_back("colours"); }
   void CheckForEvents() override { calls.push_back("events"); }
 
   std::vector<std::string> calls;
@@ -110,12 +111,14 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
     std::vector<std::string> expected = {
         "computer's turn", "active -1",
         // The cycle-wide steps.
-        "visitors", "joins", "people",
+        "visitors", "joins",
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army keeps its route and stays.
         "active 1", "active 2", "route 9000", "move 9000 to its end", "active 3", "route 9001",
         // The month changes and the player's turn begins.
-        "colours", "events", "player's turn", "players turn started", "active 1", "player's turn"};
+        "events", "player's turn", "players turn started", "active 1", "player's turn"};
+    // The fixture's nations get their colours in the first cycle and keep them after.
+    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "events"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
     // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.

@@ -1339,7 +1339,7 @@ TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayer
   CPerson* foreign = officer(803, m_pCastle3, 95);
   CPerson* guest = officer(804, c2, 95);
   guest->m_dwStatusFlags = PERSON_STATUS_GUEST;
-  m_pMode->AI_MainPeople();
+  m_pMode->m_turn.AI_MainPeople();
   for (const CPerson* p : {notable, plain, foreign}) {
     SCOPED_TRACE(p->m_nID);
     EXPECT_EQ(p->m_nLoyalty, 50);
@@ -1357,7 +1357,7 @@ TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayer
   // Content and loyal again, the notable loses both marks.
   notable->m_nSatisfaction = 80;
   notable->m_nLoyalty = 80;
-  m_pMode->AI_MainPeople();
+  m_pMode->m_turn.AI_MainPeople();
   EXPECT_EQ(notable->m_dwStatusFlags, 0u);
 }
 

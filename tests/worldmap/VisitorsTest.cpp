@@ -154,7 +154,7 @@ TEST_F(VisitorsTest, ThePersonsStepTakesTheDeadOutOfTheCampaignAndTheirCastles) 
   const int32_t nDeadID = pDead->m_nID;
   pDead->m_bAlive = false;
   const int nBefore = C().m_personList.GetCount();
-  W().AI_MainPeople();
+  W().m_turn.AI_MainPeople();
   EXPECT_EQ(C().m_personList.FindById(nDeadID), nullptr);
   EXPECT_EQ(C().m_personList.GetCount(), nBefore - 1);
   for (const CCastle* k : C().m_castleList.m_lstCastles)
