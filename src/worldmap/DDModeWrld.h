@@ -1,10 +1,11 @@
 // The campaign screen (mode 6): the strategic map of castles, territories and world armies on
 // which the campaign is played turn by turn. It owns the campaign it plays and is the campaign's
 // interface back to the screen. This file holds the screen's campaign part: how it is entered
-// (the hand-over record), the campaign it loads or is handed, saving it, the release order, and
-// one campaign cycle as the end of a turn runs it. DDModeWrldInit.cpp builds the screen (scene,
-// map data, image sets, sprites, hexagon grid), DDModeWrldTurn.cpp holds the end of turn and the
-// turn order, DDModeWrldFrame.cpp the frame step and the army moves, DDModeWrldInput.cpp the keys.
+// (the hand-over record), the campaign it loads or is handed, saving it and the release order.
+// The campaign's turn is a CCampaignTurn the screen owns and shows through the turn's hooks
+// (DDModeWrldTurn.cpp); the rules the turn does not yet hold itself it calls here. DDModeWrldInit.cpp
+// builds the screen (scene, map data, image sets, sprites, hexagon grid), DDModeWrldFrame.cpp the
+// frame step and the army moves, DDModeWrldInput.cpp the keys.
 #pragma once
 
 #include <cstdint>
@@ -604,7 +605,7 @@ class CDDModeWrld : public CDDMode,
   bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
 
   // Computer turns and engagements
-  // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp and
+  // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp and
   // DDModeWrldCallbacks.cpp)
   // Order-word bit of a garrison army raised from a castle for one engagement.
   static constexpr uint32_t WRLD_ORDER_GARRISON = 0x10000;
