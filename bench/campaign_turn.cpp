@@ -78,8 +78,8 @@ struct Screen {
     world.LoadCampaignFromPath(CampaignFile().c_str());
     if (!world.m_pCampaignData) return false;
     world.GetMapLoader().LoadMapData();
-    world.m_bAllNationsByComputer = true;
-    world.m_bAutoPlay = true;
+    world.m_turn.m_bAllNationsByComputer = true;
+    world.m_turn.m_bAutoPlay = true;
     for (CNation* n : world.m_pCampaignData->m_nationList.m_lstNations) n->m_bAIControlled = true;
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);
     return true;
@@ -115,7 +115,7 @@ void BM_CampaignCycle(benchmark::State& state) {
       state.SkipWithError("the sample campaign could not be loaded again");
       return;
     }
-    auto cycle = [&] { return WallMicroseconds([&] { play.world.RunCampaignCycle(); }); };
+    auto cycle = [&] { return WallMicroseconds([&] { play.world.m_turn.RunCampaignCycle(); }); };
     auto load = [&] {
       return WallMicroseconds([&] { yardstick.world.LoadCampaignFromPath(CampaignFile().c_str()); });
     };

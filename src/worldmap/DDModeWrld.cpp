@@ -29,6 +29,7 @@ CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
   if (auto* pInfo = dynamic_cast<CWorldInfo*>(pData)) m_worldinfo.CopyFrom(*pInfo);
   delete pData;
   SetModeId(MODE_WRLD);
+  m_turn.SetHooks(this, this);
   m_ptMouse = CPoint2i(512, 512);
   std::fill(std::begin(m_abSortFlags), std::end(m_abSortFlags), true);
 }
@@ -82,7 +83,7 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
   m_pCampaignData = pCampaign;
   m_mapCloudSprites.clear();
   m_pSelectedArmy = nullptr;
-  m_pMovingArmy = nullptr;
+  m_turn.m_pMovingArmy = nullptr;
   m_pSelectedCastle = nullptr;
   m_nSelectedCastleID = -1;
   // The nations' picture of the world is refreshed whenever the screen takes a campaign.
@@ -122,7 +123,7 @@ constexpr int32_t kArmyEffectSprites[] = {1604443, 1614444, 1644485, 1654486, 16
 
 void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy) {
   if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
-  if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  if (m_turn.m_pMovingArmy == pArmy) m_turn.m_pMovingArmy = nullptr;
   if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
   DeleteArmySprites(pArmy);
 }
@@ -262,59 +263,4 @@ CPathMapInformation* CDDModeWrld::GetPathTable() const {
 
 int32_t CDDModeWrld::GetPlayerNationID() const {
   return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
-}
-
-void CDDModeWrld::RulersHaveChildren() {
-  std::vector<CPerson*> rulers;
-  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
-    if (pNation && !pNation->IsSpecialNation())
-      if (CPerson* pRuler = pNation->GetRuler(false)) rulers.push_back(pRuler);
-  for (CPerson* pRuler : rulers)
-    if (pRuler->m_bAlive && pRuler->RollChildBirth()) pRuler->CreateChild(0);
-}
-
-// ---- One campaign cycle ----
-// The steps of the computer's turn are called from these three functions only: the cycle-wide
-// steps (AI_Main), each nation's own turn (RunNationTurn) and the end of the cycle (FinishCycle).
-// ProcessEndTurn (DDModeWrldTurn.cpp) calls them in the turn order for the screen and for the
-// headless cycle alike.
-
-void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
-  if (!m_pCampaignData) return;
-  // At the campaign's start the castles produce and raise their first armies before anybody
-  // acts; visitors, joins, titles and children wait for the first cycle.
-  if (!bAtCampaignStart) m_pCampaignData->UpdateTurnStatistics();
-  m_pCampaignData->ProduceAndSpend();
-  if (!bAtCampaignStart) {
-    AI_MainVisitors();
-    AI_MainNationsWantingToJoinOthers();
-  }
-  AI_MainPeople();
-  AI_MainCastles();
-  if (bAtCampaignStart) return;
-  AI_MainCheckForEmperorVisit();
-  RulersHaveChildren();
-}
-
-void CDDModeWrld::RunNationTurn(int32_t nNationID) {
-  if (!m_pCampaignData) return;
-  m_pCampaignData->RunNationTurn(nNationID);
-  if (CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nNationID))
-    RunNationAI(*pNation);
-}
-
-void CDDModeWrld::RunCampaignCycle() {
-  if (!m_pCampaignData) return;
-  // The player ends the turn; then every piece of the computer's turn runs, each army move
-  // stepped to its end where the screen animates it.
-  m_bComputerTurn = false;
-  ProcessEndTurn();
-  FinishComputerTurns();
-}
-
-void CDDModeWrld::FinishComputerTurns() {
-  while (m_bComputerTurn) {
-    if (m_pMovingArmy) MoveArmy(true);
-    ProcessEndTurn();
-  }
 }

@@ -1,10 +1,11 @@
 // The campaign screen (mode 6): the strategic map of castles, territories and world armies on
 // which the campaign is played turn by turn. It owns the campaign it plays and is the campaign's
 // interface back to the screen. This file holds the screen's campaign part: how it is entered
-// (the hand-over record), the campaign it loads or is handed, saving it, the release order, and
-// one campaign cycle as the end of a turn runs it. DDModeWrldInit.cpp builds the screen (scene,
-// map data, image sets, sprites, hexagon grid), DDModeWrldTurn.cpp holds the end of turn and the
-// turn order, DDModeWrldFrame.cpp the frame step and the army moves, DDModeWrldInput.cpp the keys.
+// (the hand-over record), the campaign it loads or is handed, saving it and the release order.
+// The campaign's turn is a CCampaignTurn the screen owns and shows through the turn's hooks
+// (DDModeWrldTurn.cpp); the rules the turn does not yet hold itself it calls here. DDModeWrldInit.cpp
+// builds the screen (scene, map data, image sets, sprites, hexagon grid), DDModeWrldFrame.cpp the
+// frame step and the army moves, DDModeWrldInput.cpp the keys.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@
 
 #include "campaign/CampaignInterface.h"
 #include "campaigndlg/WorldModeInterface.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/CampaignTurnHooks.h"
+#include "campaignturn/CampaignTurnScreenRules.h"
 #include "dialogs/DDDialogList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
@@ -60,11 +64,6 @@ constexpr uint32_t WRLD_SHOW_ATTACK = 0x4;
 constexpr uint32_t WRLD_SHARE_SUPPLIES = 0x8;
 
 // Sprite and image-set ids the screen's parts find one another by.
-// The campaign record's byte of the map's own once-only marks (m_bMarkerB, saved with the
-// campaign): the player was warned that his ruler is old; the question after the old Velmar
-// lord's death was asked.
-constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
-constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
 constexpr int32_t WRLD_SPRITE_MINIMAP_FRAME = 2;     // the interface bar around it
 constexpr int32_t WRLD_SET_CASTLE_NAMES = 203290;
@@ -117,7 +116,11 @@ constexpr int32_t WRLD_SOUND_MAP_MUSIC = 46;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
-class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldModeInterface {
+class CDDModeWrld : public CDDMode,
+                    public CCampaignInterface,
+                    public CWorldModeInterface,
+                    public CCampaignTurnHooks,
+                    public CCampaignTurnScreenRules {
  public:
   // Takes the hand-over payload: a CWorldInfo is copied into m_worldinfo; the payload is deleted
   // either way (the screen owns what it was given).
@@ -188,13 +191,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool SaveCampaignToPath(const char* pszPath);
   // Hands the campaign over to the caller; the screen keeps none.
   CCampaignData* DetachCampaign();
-
-  // One whole campaign cycle at once, as the headless campaign runs it: the end of the player's
-  // turn (ProcessEndTurn), then every army move stepped to its end and ProcessEndTurn called
-  // again until the cycle is over. The screen runs the same pieces one frame step at a time.
-  void RunCampaignCycle();
-  // The rest of a running computer's turn at once: every army move stepped to its end.
-  void FinishComputerTurns();
 
   // ---- Initialisation (DDModeWrldInit.cpp) ----
   // The campaign by entry kind, the colour table, and for kinds 1 and 3 the map data.
@@ -283,37 +279,28 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // that route reversed. True when a refuge was found.
   bool PlanArmySafeRoute(CWorldArmy* pArmy);
   // The route planned anew to the army's destination.
-  bool ReplanArmyRoute(CWorldArmy* pArmy);
+  bool ReplanArmyRoute(CWorldArmy* pArmy) override;
   // The map data loader, made without loading for a campaign that has its map data.
   CWrldMapLoader& GetMapLoader();
 
   // ---- The turn (DDModeWrldTurn.cpp) ----
-  // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
-  // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
-  // moves has had its turn; the last nation's turn ends the cycle.
-  int ProcessEndTurn();
-  // The cycle-wide steps of the computer's turn.
-  void AI_Main(bool bAtCampaignStart);
-  // The turn of one nation, now the active nation: its strategic steps.
-  void RunNationTurn(int32_t nNationID);
-  // The end of the cycle: the month changes, the player's turn starts, the log turns over and
-  // the game saves itself.
-  void FinishCycle();
-  // Building blocks worn down to nothing whose countdown has run out leave the map, their
-  // castle and the campaign.
-  void RemoveExpiredTerritories();
+  // The campaign's turn: its order, its moving army and its counts. The screen shows it
+  // through the hooks below and steps it from the frame (MapTick).
+  CCampaignTurn m_turn{m_pCampaignData};
+  // The hooks: the selection, the mini-map cover, the menus' texts, the nations' banners, the
+  // view and the castles' markers, the building blocks' sprites, the old-age warning's pop-up and
+  // the automatic save.
+  void OnTurnEnded() override;
+  void OnTurnStateChanged() override;
+  void OnActiveNationChanged(int32_t nBefore, int32_t nNow) override;
+  void OnPlayersTurnStarted() override;
+  void OnTerritoryRemoved(const CTerritory& territory) override;
+  void OnRulerOldAgeWarning() override;
+  void OnCycleFinished() override;
+  void OnSaveRequested() override;
   void RemoveTerritoryMarkers(const CTerritory& territory);
-  void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
-  // Once a campaign, from its third year on: the player's ruler has outlived his years.
-  void WarnOfRulersOldAge();
-  // The next army of the nation that has a path and has not moved in this cycle; armies without
-  // a path are marked moved on the way. Null when none is left.
-  CWorldArmy* GetNextArmyToMove(int32_t nNationID);
   // Saves the campaign into the auto-save slot; a failure is logged and play goes on.
   bool AutoSave();
-  // Whether the end of a cycle at this date starts the log anew (every ten years from the start
-  // year, in the first month, never in 1548).
-  static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
   // The clan base colour of every nation that is not special (GetBaseColorForClan).
   void RecomputeClanBaseColorMap();
   // The return from a battle (entry kind 2): the outcome's armies of both sides take their
@@ -345,7 +332,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The scroll that brings a followed army back toward the view's centre; (0, 0) when none.
   CPoint2i GetFollowScroll(const CWorldArmy& army) const;
   // Runs the moving army's steps of one map tick (all of them when bToEnd).
-  void MoveArmy(bool bToEnd);
+  void MoveArmy(bool bToEnd) override;
   // A land army on land within 45 pixels of a castle of a nation at war with its own engages
   // the nearest such castle; the engagement's result (false without one).
   bool CheckArmyReachedCastle(CWorldArmy* pArmy);
@@ -409,7 +396,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t GetPlayerNationID() const;
   // The nation of the campaign's list with the id, or null.
   CNation* FindNation(int32_t nNationID) const;
+  // The campaign's active nation becomes this one; the turn tells the banner through its hook.
   void SetActiveNation(int32_t nNationID);
+  // The turn banner of the nation before is hidden, the new one's shown.
+  void ShowActiveNationBanner(int32_t nBefore, int32_t nNationID);
 
   // City management panel and army pages
   // ---- Portraits and person rows (DDModeWrldPortraits.cpp) ----
@@ -583,14 +573,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nMapHeight = 0;
   int32_t m_nRolloverSpriteID = 0;
   CWorldArmy* m_pSelectedArmy = nullptr;
-  CWorldArmy* m_pMovingArmy = nullptr;
   int32_t m_nSelectedCastleID = -1;
   CCastle* m_pSelectedCastle = nullptr;
-  bool m_bComputerTurn = false;
   int32_t m_nSelectedArmyID = -1;
   CPoint2i m_ptTurnViewCentre{0, 0};
   bool m_bCampaignStartFade = false;
-  bool m_bAutoPlay = false;  // nothing sets it
   bool m_bGodMode = false;   // nothing sets it: this build has no god-mode switch
   bool m_bCampaignOver = false;
   // The campaign went to the campaign-end screen with its hand-over record; the screen keeps
@@ -615,18 +602,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bMapLayerSwitch = true;
   int32_t m_nHexLineCount = 0;  // lines of the hexagon grid made
   CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
-  std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
-  size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   bool m_bCoverShownForCycle = false;  // the cycle showed the hidden mini-map cover; it hides it again
-  // Every nation, the player's included, is played by the computer (the headless campaign).
-  bool m_bAllNationsByComputer = false;
-  // Sets the switch and at once gives the player's nation of the campaign held to the computer
-  // (or back to the player): a campaign started or loaded under the switch is the computer's
-  // from the first moment, not only from its nation's first turn.
-  void SetAllNationsByComputer(bool bOn);
 
   // Computer turns and engagements
-  // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp and
+  // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp and
   // DDModeWrldCallbacks.cpp)
   // Order-word bit of a garrison army raised from a castle for one engagement.
   static constexpr uint32_t WRLD_ORDER_GARRISON = 0x10000;
@@ -716,7 +695,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A new land army of the castle's troops by the composition code (null when the castle can give
   // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
   // soldiers, a safe route.
-  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) override;
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,
   // still listed), the army the fraction of its supplies; false when no soldier is left.
   static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
@@ -747,40 +726,21 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ReplanComputerArmyRoutes(int32_t nNationID);
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
-  void AI_MainNationsWantingToJoinOthers();
-  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
-  // for a nation once its armies have made their moves of the cycle.
-  void AI_CheckForArmiesInNationsTerritory(CNation& nation);
-  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
-  void AI_YearlyRewards(CNation& nation);
-  // In January, for a computer nation whose foreign policy came up: a ruler with living children
-  // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
-  // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
-  // most nine tenths of it.
-  void AI_YearlyRulerFamilyUpdate(CNation& nation);
-  // A spouse for a ruler without one, under the second game-flags word's bit 0x8: a new person
-  // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
-  // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
-  CPerson* CreateRulersSpouse(CPerson& ruler);
-  // The age below which a ruler without living children still looks after his family: 45, and
-  // with a living spouse younger than he the years between them more.
-  int RulerFamilyAgeLimit(const CPerson& ruler) const;
-  // Every castle of a computer nation raises the armies it can and builds facilities
-  // (DDModeWrldCastleAI.cpp).
-  void AI_MainCastles();
-  // The castle builds the facilities of its own choice on its free slots, paying each from its
-  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
-  int BuildComputerFacilities(CCastle& castle);
-  // Now and then a ruler rises to the next court title he qualifies for.
-  void AI_MainCheckForEmperorVisit();
-  // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
-  // popularity; Ulvo and Irda: always; Pemra: never.
-  static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
-  // The court post a ruler of the given title is promoted to next, -1 for none.
-  static int NextCourtPost(const CGovernment& court, int32_t nTitle);
-  // A notice for the player, queued behind whatever is open; its text is kept for the headless
-  // campaign's output.
-  void QueueNotice(const std::string& strKey, const std::string& strDetail);
+  void AI_MainNationsWantingToJoinOthers() override;
+  // The player hands out his nation's civil rewards himself: one per full 100 of its fund, to
+  // his government and governors (the reward dialog, queued).
+  void OnCivilRewardsDue(CNation& nation) override;
+  // The nations' notices and questions of a nation's turn go to the screen's own queue.
+  void OnMarriageOffer(CNation& offering, CNation& player) override { ShowMarriageOffer(offering, player); }
+  void OnTreatyOffer(int nMatter, CNation& offering, CNation& player) override {
+    ShowTreatyOffer(nMatter, offering, player);
+  }
+  void OnBrokenTreaties(CNation& nation) override { QueueBrokenTreaties(nation); }
+  void OnWarDeclarations(const CNation& nation) override { QueueWarDeclarations(nation); }
+  void OnMissionResult(const CNation& nation) override { ShowMissionResult(nation); }
+  void OnNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) override {
+    QueueNationsPopup(pszKey, pFirst, pSecond);
+  }
   // A picture pop-up for the player about two nations, queued behind whatever is open: the first
   // nation's name, the text of the key under it and the second nation's name (a nation whose
   // name has no text shows its ruler's name; a missing nation shows nothing). Nothing while the
@@ -800,17 +760,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The pop-up telling the player that the nation's ruler rose from the old title to the new one,
   // queued behind whatever is open, worded for the player's own nation or for another.
   void QueueTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers);
+  void OnTitlePromotion(const CNation& nation, int32_t nOldTitle, int32_t nNewTitle, bool bPlayers) override {
+    QueueTitlePromotion(nation, nOldTitle, nNewTitle, bPlayers);
+  }
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
-  // Counts of the campaign's events for the headless campaign's output.
-  int m_nEngagementCount = 0;
-  int m_nClanChangeCount = 0;
-  int m_nAnnexationCount = 0;
-  int m_nArmiesRaised = 0;
-  int m_nPromotionCount = 0;
-  int m_nFacilitiesBuilt = 0;
-  std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
   // The map's look
   // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
@@ -844,9 +799,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The purple of the image set's picture turned into the clan colour (a colour outside 0..17
   // is that of no nation); without a conversion for it the picture stays and the fault is logged.
   void ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) const;
-  // The campaign gives two nations one colour no more; every nation whose colour changed gets its
-  // flags, castles and armies drawn anew and the player is told. Nothing happens without a change.
-  void RefreshNationColors();
+  // The campaign gives two nations one colour no more (the turn's RefreshNationColors); every
+  // nation whose colour changed gets its flags, castles and armies drawn anew and the player is
+  // told.
+  void RefreshNationColors() { m_turn.RefreshNationColors(); }
+  void OnNationColorsChanged(const std::vector<CNation*>& changed) override;
   // The mini flag of the castle's nation in the city status area; hidden for no castle.
   void ShowCastleNationFlag(const CCastle* pCastle);
   // The mouse pick under the overlay: the overlay is hidden during the search.
@@ -1027,7 +984,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
   // Once at the end of every turn, after the calendar moved on: the variant's checkers for the
   // player's clan, the rebellion check last.
-  void CheckForEvents();
+  void CheckForEvents() override;
   void RunEventChecker(EEventChecker eChecker);
   // One castle's best general may rise against his ruler: he takes the castle to another nation
   // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
@@ -1199,18 +1156,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Once a turn: free persons wander, then every capital may receive a visitor, the fewer the
   // more guests the campaign already has. The player is asked about his own capital's visitor;
   // a computer nation decides about its own.
-  void AI_MainVisitors();
+  void AI_MainVisitors() override;
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // Once a turn: the dead still listed leave the campaign; a dead person still found in a
-  // castle's list is logged; every living person of a castle but its visitors, in id order, runs
-  // his turn (RunPersonTurn).
-  void AI_MainPeople();
-  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
-  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
-  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
-  void RunPersonTurn(CPerson& person);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
@@ -1319,7 +1268,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The facility type a facility icon builds; -1 for destroy and for other ids.
   static int GetFacilityOfIcon(int32_t nIconID);
   // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
-  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) override;
   // The two map marks of the castle's facility in the block go; nothing for a castle or block
   // without one.
   void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);
@@ -1611,12 +1560,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateMapTerritory(const CPoint2i& pt);
   // The territory's path from the castle (none when it cannot be found).
   void FindTerritoryPath(CTerritory& territory, const CCastle& castle);
-  // Every ruler of a nation that is not a special one who may have a child gets one.
-  void RulersHaveChildren();
   void DeletePendingDialogs();
-  // The nation's computer player in the turn (DDModeWrldNationAI.cpp): its AI flag, now and then
-  // its foreign policy, then its main step.
-  void RunNationAI(CNation& nation);
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 

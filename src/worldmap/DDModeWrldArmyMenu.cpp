@@ -568,7 +568,7 @@ void CDDModeWrld::DisbandArmyAndRefresh(CWorldArmy* pArmy, bool bNearestCastle) 
     if (CDDSprite* p = pScene->GetSprite(kMenuArmyMarker + pArmy->m_nID)) p->SetVisible(false);
     ShowArmyGeneralPortraits(nullptr, false);
   }
-  if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  if (m_turn.m_pMovingArmy == pArmy) m_turn.m_pMovingArmy = nullptr;
   if (m_nEditedArmyID == pArmy->m_nID) m_nEditedArmyID = -1;
   pArmy->Disband(0.0, false, 0, bNearestCastle);
   // Another army on the cell takes the panel; else its values are emptied.
@@ -599,7 +599,7 @@ void CDDModeWrld::ReturnArmyHome(CWorldArmy* pArmy) {
     if (pScene && ArmyMenuIsPressed(pScene->GetSprite(kMenuBtnAttackRadius))) ShowAttackRange(pArmy);
     pArmy->m_dMovePointsLeft = 0.0;
   }
-  if (pArmy->m_dMovePointsLeft > 0.0) m_pMovingArmy = pArmy;
+  if (pArmy->m_dMovePointsLeft > 0.0) m_turn.m_pMovingArmy = pArmy;
   if (pScene) ArmyMenuSetPressed(pScene->GetSprite(kMenuBtnStop), false);
   m_bMoveMode = false;
 }

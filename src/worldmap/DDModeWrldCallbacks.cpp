@@ -42,15 +42,15 @@ void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
   // clan nobody reads reports, so only the notice is kept.
   if (pPerson->m_nNationID == nPlayer && nPlayer >= 0) {
     if (bNotable && pPerson->IsAdult()) {
-      QueueNotice("person died (own nation)", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
-      if (!m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, true);
+      m_turn.QueueNotice("person died (own nation)", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+      if (!m_turn.m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, true);
     }
   } else if (bNotable && pPerson->GetAge(PERSON_CURRENT_YEAR) > 0) {
-    QueueNotice("person died", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
-    if (!m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, false);
+    m_turn.QueueNotice("person died", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+    if (!m_turn.m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, false);
   }
   if (pPerson->m_dwJobFlag == PERSON_JOB_RULER) {
-    QueueNotice("ruler died", PersonLabel(*pPerson) + " of nation " + std::to_string(pPerson->m_nNationID));
+    m_turn.QueueNotice("ruler died", PersonLabel(*pPerson) + " of nation " + std::to_string(pPerson->m_nNationID));
     // The ruler's death shakes every living person of his nation.
     if (CNation* pNation = FindNation(pPerson->m_nNationID)) pNation->SetAllPersonsValue(kRulerDeathValue);
   }
@@ -66,8 +66,8 @@ void CDDModeWrld::AskAfterOldVelmarLordsDeath(const CPerson& dead) {
   if (!pVelmar || !pTeleth || !pVelmar->IsAtWarWith(pTeleth)) return;
   // Asked once a campaign: the mark is saved with it.
   c.m_bMarkerB |= WRLD_MARK_RULER_DEATH_ASKED;
-  QueueNotice("old Velmar lord died", PersonLabel(dead));
-  if (m_bAutoPlay) return;
+  m_turn.QueueNotice("old Velmar lord died", PersonLabel(dead));
+  if (m_turn.m_bAutoPlay) return;
   const std::string strBackground = FILE_GetFileName(kRulerDeathBackground);
   const std::string strOk = FILE_GetFileName(kDeathQuestionOkFile);
   const std::string strCancel = FILE_GetFileName(kDeathQuestionCancelFile);
@@ -79,12 +79,12 @@ void CDDModeWrld::AskAfterOldVelmarLordsDeath(const CPerson& dead) {
 }
 
 void CDDModeWrld::OnPersonCameOfAge(CPerson* pPerson) {
-  if (!pPerson || !m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pPerson || !m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
   const CNation* pNation = FindNation(pPerson->m_nNationID);
   const bool bRulersChild = pNation && pPerson->IsChildOf(pNation->GetRulerID(false));
   if (!bRulersChild && !pPerson->m_bHistorical) return;
-  QueueNotice("came of age", PersonLabel(*pPerson));
+  m_turn.QueueNotice("came of age", PersonLabel(*pPerson));
   m_pendingDialogs.AddTail(new CDlgComingOfAge(pPerson));
 }
 
@@ -92,10 +92,10 @@ void CDDModeWrld::OnPersonCaptured(CPerson* pPerson) {
   if (!pPerson || !m_pCampaignData) return;
   if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
   if (!pPerson->HasAnyStatAbove(kNotableStat) || !pPerson->IsLivingAdult() || pPerson->HasNoPost()) return;
-  QueueNotice("person captured", PersonLabel(*pPerson));
-  if (!m_bAutoPlay) ShowPersonCapturedDialog(pPerson);
+  m_turn.QueueNotice("person captured", PersonLabel(*pPerson));
+  if (!m_turn.m_bAutoPlay) ShowPersonCapturedDialog(pPerson);
 }
 
 void CDDModeWrld::OnBabyBorn(CPerson* pBaby) {
-  if (!m_bAutoPlay) ShowBabyBornDialog(pBaby);
+  if (!m_turn.m_bAutoPlay) ShowBabyBornDialog(pBaby);
 }

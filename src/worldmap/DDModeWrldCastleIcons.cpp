@@ -250,13 +250,12 @@ void CDDModeWrld::CreateNationBanners() {
   }
 }
 
-void CDDModeWrld::SetActiveNation(int32_t nNationID) {
-  if (!m_pCampaignData) return;
+void CDDModeWrld::SetActiveNation(int32_t nNationID) { m_turn.SetActiveNation(nNationID); }
+
+void CDDModeWrld::ShowActiveNationBanner(int32_t nBefore, int32_t nNationID) {
   CDDScrollScene* pScene = GetScrollScene();
-  const int32_t nBefore = m_pCampaignData->m_nCurrentNationID;
   if (pScene && nBefore >= 0 && nBefore < kBannerNations)
     if (CDDSprite* p = pScene->GetSprite(kBannerFirst + nBefore)) p->SetVisible(false);
-  m_pCampaignData->m_nCurrentNationID = nNationID;
   if (!pScene || nNationID < 0 || nNationID >= kBannerNations) return;
   CDDSprite* pBanner = pScene->GetSprite(kBannerFirst + nNationID);
   if (!pBanner)

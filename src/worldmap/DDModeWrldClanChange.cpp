@@ -43,11 +43,6 @@ std::string ClanNationLabel(const CNation* pNation) {
 }
 }  // namespace
 
-void CDDModeWrld::QueueNotice(const std::string& strKey, const std::string& strDetail) {
-  m_notices.push_back(strKey + (strDetail.empty() ? "" : ": " + strDetail));
-  LogMessage(LOG_DETAIL, "World Mode: notice %s %s\n", strKey.c_str(), strDetail.c_str());
-}
-
 void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
                                  bool bSuppressCapitalMoved, CPerson* pConqueror) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::ChangeCityClan\n");
@@ -65,7 +60,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   const bool bOldNeutral = !pOld || pOld->m_nColourID == kNeutralColour || pOld->m_nColourID < 0;
   const CCastle* pOldCapital = pOld ? pOld->GetCapital() : nullptr;
   const std::string strOld = ClanNationLabel(pOld), strNew = ClanNationLabel(pNew);
-  const bool bQuiet = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bQuiet = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   // The old nation's castles before the change, for the display afterwards.
   const std::vector<int32_t> oldCastleIDs = CastleIDsOf(pOld);
 
@@ -95,8 +90,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     dLoot = kLootPlundered;
   }
   CCastle* pNewCapital = pCastle->ChangeOwner(pNew, 1.0 - dLoot, bMilitary);
-  ++m_nClanChangeCount;
-  QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
+  ++m_turn.m_nClanChangeCount;
+  m_turn.QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
               std::string(pCastle->m_strName.GetString()) + " from " + strOld + " to " + strNew);
 
   CNation* pOldNow = FindNation(nOldID);
@@ -109,7 +104,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     if (!(dwAlertBefore & WRLD_ALERT_NATION_CONQUERED)) m_dwAlertFlags &= ~WRLD_ALERT_NATION_CONQUERED;
     if (!(dwAlertBefore & WRLD_ALERT_PEACEFUL_CHANGE)) m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE;
     if (!bOldNeutral && !bSuppressCapitalMoved && pNewCapital && pNewCapital != pOldCapital) {
-      QueueNotice("capital moved", strOld + " to " + std::string(pNewCapital->m_strName.GetString()));
+      m_turn.QueueNotice("capital moved", strOld + " to " + std::string(pNewCapital->m_strName.GetString()));
       if (!bQuiet)
         m_pendingDialogs.AddTail(new CDlgCapitalMoved(pCastle, pNewCapital, pOldNow, pNew));
     }
@@ -119,14 +114,14 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
       pElimination->m_pEliminatedNation = nullptr;
     }
     // The player's nation gone, or the campaign's end already on its way: nothing more is told.
-    if ((!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) || m_bCampaignOver) {
+    if ((!FindNation(c.m_nPlayerNationID) && !m_turn.m_bAllNationsByComputer) || m_bCampaignOver) {
       delete pElimination;
       delete pRescue;
       LeaveWorldMode(MODE_CMPGNEND, false);
       LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
       return;
     }
-    if (!bOldNeutral) QueueNotice(strElimKey, strOld + " by " + strNew);
+    if (!bOldNeutral) m_turn.QueueNotice(strElimKey, strOld + " by " + strNew);
     if (pElimination) m_pendingDialogs.AddTail(pElimination);
     if (pRescue) {
       c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_REFUGE_GRANTED;
@@ -222,8 +217,8 @@ void CDDModeWrld::ProcessNationAnnexation(CNation* pA, CNation* pB) {
       pSet->Erase(pS->m_nID);
   }
   for (CIntSet* pSet : {&pA->m_setAtWar, &pB->m_setAtWar}) pSet->Erase(pSet == &pA->m_setAtWar ? nB : nA);
-  QueueNotice("annexation", ClanNationLabel(pB) + " into " + ClanNationLabel(pA));
-  ++m_nAnnexationCount;
+  m_turn.QueueNotice("annexation", ClanNationLabel(pB) + " into " + ClanNationLabel(pA));
+  ++m_turn.m_nAnnexationCount;
   // Castle by castle, the capital last; the last change ends the nation.
   for (int nGuard = 0; nGuard < 1000; ++nGuard) {
     CNation* pLeft = FindNation(nB);
@@ -262,7 +257,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
   for (CNation* pN : c.m_nationList.m_lstNations) {
     if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
       continue;
-    if (pPlayer && !m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
+    if (pPlayer && !m_turn.m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
       // Irda's question comes without the alert.
@@ -270,7 +265,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
         PlaceAlertOnMiniMap(pN->GetCapital());
         m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
       }
-      QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
+      m_turn.QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
                                                   : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
                   ClanNationLabel(pN));
       QueueNationJoinQuestion(*pN);
@@ -294,7 +289,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     // The pop-up is made while the joining nation still exists: the annexation ends it.
     QueueNationsPopup(strKey.c_str(), pJoining, pHost);
     ProcessNationAnnexation(pHost, pJoining);
-    QueueNotice(strKey, strDetail);
+    m_turn.QueueNotice(strKey, strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
 }
@@ -320,7 +315,7 @@ void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
   const EGameVariant eVariant = GAME_GetVariant();
   const bool bAsks = eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo;
   // Without a player to ask (or where the build asks nothing) the officials lose their posts.
-  if (!bAsks || m_bAutoPlay || m_bAllNationsByComputer) {
+  if (!bAsks || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) {
     pCastle->ReleaseOfficials();
     CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
     if (CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr) pRuler->AdjustVirtue(1);
@@ -346,7 +341,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   CNation* pFormer = FindNation(pRuler->m_nNationID);
   CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, record);
   if (!pNew) return nullptr;
-  QueueNotice("new nation", ClanNationLabel(pNew));
+  m_turn.QueueNotice("new nation", ClanNationLabel(pNew));
   m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
   RefreshNationColors();
   if (GetScrollScene()) {
@@ -358,7 +353,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   // A nation that broke away from a neutral one is not announced; the notice comes before what
   // else waits.
   const bool bFromNeutral = pFormer && pFormer->m_nColourID == NATION_COLOUR_WHITE;
-  if (!m_bAutoPlay && !m_bAllNationsByComputer && !bFromNeutral)
+  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer && !bFromNeutral)
     m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(pNew, pFormer));
   return pNew;
 }

@@ -147,8 +147,8 @@ bool CDDModeWrld::CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t 
   }
   if (c.m_date.m_nYear < 1553 || c.m_date.m_nYear > 1558) return false;
   dwClan |= WRLD_CLAN_THREE_KINGDOM_ASKED;
-  QueueNotice("clan event", "three-kingdom alliance question");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
+  m_turn.QueueNotice("clan event", "three-kingdom alliance question");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return true;
   RaiseEventQuestion(pszKey, 10035, nCategory);
   return true;
 }
@@ -164,8 +164,8 @@ bool CDDModeWrld::CheckForVarekClanEventsBrask() {
       RivalBattleTally(c) <= r)
     return false;
   dwClan |= WRLD_CLAN_VAREK_WARNED;
-  QueueNotice("clan event", "warning of the Quelm army");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
+  m_turn.QueueNotice("clan event", "warning of the Quelm army");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return true;
   RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10030,
                      WRLD_EVENT_VAREK);
   return true;

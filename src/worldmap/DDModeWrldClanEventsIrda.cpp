@@ -161,8 +161,8 @@ std::string CDDModeWrld::IrdaClanKey(int32_t nEvent, const char* pszPart) const 
 
 void CDDModeWrld::AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory) {
   const std::string strKey = IrdaClanKey(nEvent, "QUESTION");
-  QueueNotice("clan event", strKey);
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("clan event", strKey);
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CDDDialog* pAsk = RaiseEventQuestion(strKey.c_str(), nBackgroundFileID, nCategory);
   // The event travels with the question: keys naming persons need not have a text to be told apart.
   pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = nEvent;
@@ -228,8 +228,8 @@ void CDDModeWrld::CheckVelmarClanEventsIrda(int nRoll) {
   if ((b & 0x10) && !(b & 0x40) && nYear == DeathNewsYear(c)) {
     b |= 0x40;
     if (pPlayer) pPlayer->SetAllPersonsValue(0.0);
-    QueueNotice("clan event", "the old ruler's death");
-    if (!m_bAutoPlay && !m_bAllNationsByComputer)
+    m_turn.QueueNotice("clan event", "the old ruler's death");
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
       if (CDDDialog* pNews = ShowEventAnswer(10039, "LOCALTEXT_Irda_EVENTS_VELMAR_INFO_DEATH_NEWS", false)) {
         pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
         pNews->m_bOwnerFlag = true;
@@ -597,8 +597,8 @@ void CDDModeWrld::CheckForDorrimClanEventsIrda() {
       for (CPerson* p : governors.m_lstPersons)
         if (p) (void)p->AdjustLoyalty(p->m_nIntegrity - 100);
       // Without a favourite there is no conflict to tell of.
-      QueueNotice("clan event", "Dorrim succession conflict");
-      if (!m_bAutoPlay && !m_bAllNationsByComputer)
+      m_turn.QueueNotice("clan event", "Dorrim succession conflict");
+      if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
         if (CDDDialog* pNews = ShowEventAnswer(10112, "LOCALTEXT_Irda_EVENTS_DORRIM_INFO_SUCCESSOR_CONFLICT", false)) {
           pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_VELMAR;
           pNews->m_bOwnerFlag = true;

@@ -195,7 +195,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
           (void)pA->SignMilitaryTreaty(pB, 11, 1.0, nullptr, 0.0, false);
           (void)pB->SignMilitaryTreaty(pA, 11, 1.0, nullptr, 0.0, false);
         }
-        QueueNotice("marriage", std::to_string(pFirst->m_nID) + " and " + std::to_string(pSecond->m_nID));
+        m_turn.QueueNotice("marriage", std::to_string(pFirst->m_nID) + " and " + std::to_string(pSecond->m_nID));
       } else {
         pA->AdjustFriendship(pB, -10, 0x400000);
         pB->AdjustFriendship(pA, -10, 0x400000);
@@ -239,7 +239,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
           if (bSimulate && pCastle) SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
         }
       }
-      m_pMovingArmy = nullptr;
+      m_turn.m_pMovingArmy = nullptr;
       break;
     }
     case DIALOG_TYPE_MESSAGE_WITH_OPTIONS: {

@@ -228,7 +228,7 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
     rec.bAttackersWon = bAttackersWon;
     rec.bFought = false;
     rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
-    ++m_nEngagementCount;
+    ++m_turn.m_nEngagementCount;
     return bAttackersWon;
   }
 
@@ -290,11 +290,11 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
     if (p) rec.attackerIDs.push_back(p->m_nID);
   for (const CWorldArmy* p : defenders.m_lstArmies)
     if (p) rec.defenderIDs.push_back(p->m_nID);
-  ++m_nEngagementCount;
+  ++m_turn.m_nEngagementCount;
   // The report, when the player's nation took part, is made from his side's view before the
   // outcome changes the armies; the outcome is then applied at once (the report only shows it).
   CDDDlgBattleReport* pReport = nullptr;
-  if (!m_bAutoPlay && !m_bAllNationsByComputer) {
+  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     const bool bAttackersView = attackers.HasNation(nPlayer);
     if (bAttackersView || defenders.HasNation(nPlayer))
       pReport = NewEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
@@ -418,7 +418,7 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
       if (pOutcome->m_mapIDsB.Find(static_cast<uint32_t>(p->m_nID), nBefore))
         rec.killed[p->m_nID] = std::max(static_cast<int>(std::min<uint32_t>(nBefore, INT32_MAX)) - p->GetTroops(-1), 0);
     }
-  ++m_nEngagementCount;
+  ++m_turn.m_nEngagementCount;
 
   // The report shows the armies before the outcome changes them.
   CDDDlgBattleReport* pReport = NewEngagementReport(
@@ -529,7 +529,7 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
   if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
   m_pInterModeData->SetData(pInfo);
   if (SignalModeChange(MODE_TCTC)) {
-    c.m_bTurnBrokenByBattle = m_bComputerTurn;
+    c.m_bTurnBrokenByBattle = m_turn.m_bComputerTurn;
     // The record carries the campaign on; the screen lets go of it.
     if (c.GetInstalledInterface() == this) c.SetCampaignInterface(nullptr, false);
     m_pCampaignData = nullptr;
@@ -722,7 +722,7 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   const int32_t nPlayer = c.m_nPlayerNationID;
   CWorldArmyList attackers;
   attackers.Add(pArmy);
-  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET || m_bAutoPlay ||
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET || m_turn.m_bAutoPlay ||
       (!attackers.HasNation(nPlayer) && !enemies.HasNation(nPlayer))) {
     HandleEngagement(attackers, enemies, pArmy, true, false, -1, 0, -1, 1.0);
     return true;
@@ -760,9 +760,9 @@ bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
     return false;
   CCampaignData& c = *m_pCampaignData;
   LogMessage(LOG_DETAIL, "World Mode: warrior monks fall on army %d\n", pArmy->m_nID);
-  if (pArmy == m_pMovingArmy) {
+  if (pArmy == m_turn.m_pMovingArmy) {
     FinishArmyMove(pArmy);
-    m_pMovingArmy = nullptr;
+    m_turn.m_pMovingArmy = nullptr;
   }
   const int nBefore = pArmy->GetTroops(-1);
   const double dLoss = 1.0 - std::clamp(dRatioLeft, 0.0, 1.0);
@@ -775,7 +775,7 @@ bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
   ApplyBattleResultToArmies(own, monks, bArmyWon, dLoss, 0.0, dBattleRatio, 1.0, nBefore, 0.0);
   CPerson* pCommander = pArmy->GetCommander();
   CDDDlgClickableImage* pNews = nullptr;
-  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_bAutoPlay && !m_bAllNationsByComputer) {
+  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     pNews = NewMonkAmbushNews(pCommander, nLost);
   }
   if (m_pScene) UpdateArmySprite(pArmy, -1);
@@ -827,7 +827,7 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     const int nTotal = pCastle->GetResourceAmount(-2);
     if (nTotal < kStoresFloor) pCastle->AddResource(kStoresFloor - nTotal, CASTLE_RESOURCE_RECRUITS, false);
   }
-  if (m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
+  if (m_turn.m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
   CNation* pAttacker = pArmy->GetNation();
   const int32_t nAttackerID = pArmy->GetNationID();
   CWorldArmyList attackers;
@@ -856,7 +856,7 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - an engaged army's data look wrong\n");
   const int32_t nPlayer = c.m_nPlayerNationID;
   const bool bPlayerTakesPart = attackers.HasNation(nPlayer) || defenders.HasNation(nPlayer);
-  if (!bPlayerTakesPart || m_bAutoPlay) {
+  if (!bPlayerTakesPart || m_turn.m_bAutoPlay) {
     // A sortie against the player's army weighs a quarter more.
     double dFactor = CastleFactor(pCastle);
     if (bSortie && nAttackerID == nPlayer) dFactor *= 1.25;

@@ -153,7 +153,7 @@ void CDDModeWrld::ExecuteEventAction(int nAction) {
         if (CNation* pNation = pCastle->m_pNation) pNation->m_nTreasury += nAmount;
       break;
     case 7:
-      if (pSubject && !m_bAutoPlay)
+      if (pSubject && !m_turn.m_bAutoPlay)
         if (CPerson* pNew = CreateFamilyMember(*pSubject)) e.m_anPersonIDs[1] = pNew->m_nID;
       break;
     case 10:

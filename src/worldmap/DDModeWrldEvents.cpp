@@ -316,7 +316,7 @@ void CDDModeWrld::HandleEventBraskDorrimYes(CDDDialog* pDialog) {
 }
 
 CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
-  if (!m_pCampaignData || !pOld || !pNew || m_bAllNationsByComputer) return nullptr;
+  if (!m_pCampaignData || !pOld || !pNew || m_turn.m_bAllNationsByComputer) return nullptr;
   CCampaignData& c = *m_pCampaignData;
   if (pOld->m_nID != kFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return nullptr;
   const CPerson* pInCharge = pOld->GetPersonInCharge(true);
@@ -341,7 +341,7 @@ CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNe
     int nResult = 0, nDisplaced = -1;
     (void)pHeirs->m_government.AppointPerson(kRefugePost, pLord, &nResult, &nDisplaced, false);
   }
-  if (!m_bAutoPlay) {
+  if (!m_turn.m_bAutoPlay) {
     const std::string strNews =
         "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_YES";
     m_pendingDialogs.AddTail(MakeEventAnswer(kRefugeNewsPicture, strNews.c_str(), false));

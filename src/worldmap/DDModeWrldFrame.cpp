@@ -108,7 +108,7 @@ HRESULT CDDModeWrld::SpecificAction() {
     UpdateMap();
     if (!m_pCurrentDialog) {
       if (CDDDialog* pNext = m_pendingDialogs.PopFront()) {
-        if (m_bAutoPlay || !PrepareVisitorQuestion(pNext)) delete pNext;
+        if (m_turn.m_bAutoPlay || !PrepareVisitorQuestion(pNext)) delete pNext;
         else NewDialog(pNext);
       }
     }
@@ -154,9 +154,9 @@ void CDDModeWrld::MapTick() {
   }
   // The computer's turn waits while a dialog is queued: what the turn so far brought (a
   // battle's report, the reward offer, a question) is seen before any army moves on.
-  if (m_bComputerTurn && m_pendingDialogs.GetCount() > 0) return;
-  if (m_pMovingArmy) MoveArmy(false);
-  else if (m_bComputerTurn) ProcessEndTurn();
+  if (m_turn.m_bComputerTurn && m_pendingDialogs.GetCount() > 0) return;
+  if (m_turn.m_pMovingArmy) MoveArmy(false);
+  else if (m_turn.m_bComputerTurn) m_turn.ProcessEndTurn();
 }
 
 void CDDModeWrld::ProcessChangedNations() {
@@ -203,7 +203,7 @@ CPoint2i CDDModeWrld::GetFollowScroll(const CWorldArmy& army) const {
 }
 
 void CDDModeWrld::MoveArmy(bool bToEnd) {
-  CWorldArmy* pArmy = m_pMovingArmy;
+  CWorldArmy* pArmy = m_turn.m_pMovingArmy;
   if (!pArmy) return;
   CDDScrollScene* pScene = GetScrollScene();
   const bool bFollow = !bToEnd && pScene && IsFollowedArmy(pArmy);
@@ -220,22 +220,22 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
     if (bFinished) break;
     if (!bSplit && CheckArmyReachedCastle(pArmy)) {
-      if (m_pMovingArmy == pArmy && m_pCampaignData && m_pCampaignData->m_worldArmyList.Contains(pArmy))
+      if (m_turn.m_pMovingArmy == pArmy && m_pCampaignData && m_pCampaignData->m_worldArmyList.Contains(pArmy))
         FinishArmyMove(pArmy);
-      m_pMovingArmy = nullptr;
+      m_turn.m_pMovingArmy = nullptr;
       return;
     }
     // Enemies met on the way stop the move; the army may be gone after the engagement.
     if (CheckArmyContact(pArmy)) {
-      if (m_pMovingArmy == pArmy) FinishArmyMove(pArmy);
-      m_pMovingArmy = nullptr;
+      if (m_turn.m_pMovingArmy == pArmy) FinishArmyMove(pArmy);
+      m_turn.m_pMovingArmy = nullptr;
       return;
     }
     // On the screen the army walks on while it is seen; a split segment ends the tick.
     if (!bToEnd && (bSplit || !bInView || !pScene)) return;
   }
   FinishArmyMove(pArmy);
-  m_pMovingArmy = nullptr;
+  m_turn.m_pMovingArmy = nullptr;
 }
 
 bool CDDModeWrld::CheckArmyReachedCastle(CWorldArmy* pArmy) {

@@ -130,14 +130,14 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   int nRoll = BraskRoll();
   const int nYear = c.m_date.m_nYear;
 
   (void)CheckRulersChild();
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_INTRODUCED) && nYear <= 1543) {
     dwGeneral |= WRLD_GENERAL_RIFLE_INTRODUCED;
-    QueueNotice("general event", "rifle introduction");
+    m_turn.QueueNotice("general event", "rifle introduction");
     if (!bHeadless)
       ShowEventDialog(NewsPicture(
           FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP").c_str(), 8290,
@@ -145,7 +145,7 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   }
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_FIRST_USED) && nYear == 1549) {
     dwGeneral |= WRLD_GENERAL_RIFLE_FIRST_USED;
-    QueueNotice("general event", "rifle first used");
+    m_turn.QueueNotice("general event", "rifle first used");
     if (!bHeadless)
       ShowEventDialog(NewsPicture(
           FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP").c_str(), 6328,
@@ -194,7 +194,7 @@ void CDDModeWrld::CheckShogunateJointAttack() {
   if ((dwGeneral & WRLD_GENERAL_SHOGUN_JOINT_ATTACK) || !pShogun || !pPlayer ||
       pShogun == pPlayer || !bChanged || pStrongest->m_castleList.GetCount() <= kShogunMinCastles)
     return;
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   auto joinsAgainst = [&](CNation* pTarget) {
     for (CNation* p : c.m_nationList.m_lstNations)
       if (p && !p->IsSpecialNation() && p != pShogun && p != pPlayer && p != pTarget &&
@@ -204,7 +204,7 @@ void CDDModeWrld::CheckShogunateJointAttack() {
   if (pStrongest == pPlayer) {
     dwGeneral |= WRLD_GENERAL_SHOGUN_JOINT_ATTACK;
     joinsAgainst(pPlayer);
-    QueueNotice("general event", "shogunate joint attack on the player");
+    m_turn.QueueNotice("general event", "shogunate joint attack on the player");
     if (!bHeadless) {
       auto* pNews = new CDDDlgClickableImage(3724, kBraskEventAt, false);
       if (const CTextBlock* p =
@@ -255,8 +255,8 @@ void CDDModeWrld::CheckThreeClanAllianceBrask(int nRoll) {
     return;
   dwGeneral |= WRLD_GENERAL_THREE_CLAN_ALLIANCE;
   (void)FormThreeClanAlliance();
-  QueueNotice("general event", "three-clan alliance");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("general event", "three-clan alliance");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pNews = new CDDDlgClickableImage(
       FILE_AddVariantFolder("images\\wrld\\quelm_alliance_result_y.bmp").c_str(), kBraskEventAt, false);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
@@ -272,7 +272,7 @@ void CDDModeWrld::OfferMerchantItemBrask(int& nRoll) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer || (c.m_date.m_nMonth != 0 && c.m_date.m_nMonth != 5)) return;
   nRoll = BraskRoll();
-  if (nRoll > pPlayer->GetMerchantChance() || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (nRoll > pPlayer->GetMerchantChance() || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CSpecialItemList free;
   pPlayer->GetAvailableStoredItems(free);
   CSpecialItem* pItem = free.GetRandomItem();
@@ -308,7 +308,7 @@ void CDDModeWrld::AskBraskTrader(int nKind, int& nRoll) {
   if (nCounter < 0) nCounter = 0;
   const int nChance = bRifles ? pPlayer->GetRifleMerchantChance() : pPlayer->GetMerchantChance();
   nRoll = BraskRoll();
-  if (nRoll >= nChance || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (nRoll >= nChance || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   int nTotal = pPlayer->GetMerchantUnitPrice(nKind) * q;
   int nDiscount = 0;
   if (bRifles) {
@@ -352,7 +352,7 @@ void CDDModeWrld::AskHungryPeasantsBrask(int nRoll) {
   }
   if (nCounter < 0) nCounter = 0;
   const int nCastles = pPlayer->m_castleList.GetCount();
-  if (nRoll > std::min(5, nCastles / 2 + 1) || m_bAutoPlay || m_bAllNationsByComputer)
+  if (nRoll > std::min(5, nCastles / 2 + 1) || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer)
     return;
   auto* pAsk = new CDDDlgConfirmWithPortrait(
       kPeasantPortrait, "Brask\\images\\wrld\\dlgEventWithOptions_bkgndGivePoorPeasantsGold.BMP",

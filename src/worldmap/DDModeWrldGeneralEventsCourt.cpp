@@ -80,8 +80,8 @@ void CDDModeWrld::CheckCourtierSuicide(int nRoll) {
   if (!EvilFactorEvents(c) || !pRuler || pRuler->m_nVirtue > kCourtEvilVirtue || nRoll < 80) return;
   CPerson* pVictim = PickSuicideVictim(*pPlayer);
   if (!pVictim) return;
-  QueueNotice("general event", "courtier's suicide");
-  const bool bShow = !m_bAutoPlay && !m_bAllNationsByComputer;
+  m_turn.QueueNotice("general event", "courtier's suicide");
+  const bool bShow = !m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer;
   // The pop-up shows him as he was; it is built before he leaves.
   CDDDlgClickableImage* pNews = bShow ? new CDDDlgClickableImage(EventBackground(10014).c_str(), kCourtEventAt, CPoint2i(36, 65), pVictim, 0,
                                                       "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_EVIL_FACTOR_SUICIDE",
@@ -185,14 +185,14 @@ void CDDModeWrld::CheckConvertsMurder(int nRoll) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
   // The first time it comes whatever the roll; later rarely, and only to a player.
-  if ((dwAsked & kCourtAskedConvertsMurder) && (nRoll >= 5 || m_bAutoPlay || m_bAllNationsByComputer)) return;
+  if ((dwAsked & kCourtAskedConvertsMurder) && (nRoll >= 5 || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer)) return;
   bool bConverts = false;
   for (const CCastle* p : pPlayer->m_castleList.m_lstCastles)
     if (p && !p->IsSpecialCastle() && p->m_adReligionShare[kCourtNewReligion] >= kCourtConvertsShare) bConverts = true;
   if (!bConverts) return;
   dwAsked |= kCourtAskedConvertsMurder;
-  QueueNotice("general event", "converts murdered");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("general event", "converts murdered");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CDDDialog* pAsk = RaiseEventQuestion(kCourtMurderQuestion, 10048, 0);
   pAsk->m_bOwnerFlag = false;
 }
@@ -201,7 +201,7 @@ void CDDModeWrld::CheckFreeTradeQuestion() {
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
   const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if ((dwAsked & kCourtAskedFreeTrade) || m_bAutoPlay || m_bAllNationsByComputer || !pPlayer ||
+  if ((dwAsked & kCourtAskedFreeTrade) || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || !pPlayer ||
       pPlayer->m_castleList.GetCount() < kCourtFreeTradeCastles)
     return;
   dwAsked |= kCourtAskedFreeTrade;

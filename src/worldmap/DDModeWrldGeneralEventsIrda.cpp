@@ -95,7 +95,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   const int nRoll = RandomInt(1, 100, 0, __FILE__, __LINE__);
   const int nYear = c.m_date.m_nYear;
 
@@ -113,14 +113,14 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
       nYear <= 1564 && nRoll >= 97) {
     dwGeneral |= WRLD_GENERAL_THREE_CLAN_ALLIANCE;
     (void)FormThreeClanAlliance();
-    QueueNotice("general event", "three-clan alliance");
+    m_turn.QueueNotice("general event", "three-clan alliance");
     if (!bHeadless)
       ShowGeneralNewsIrda("images\\wrld\\quelm_alliance_result_y.bmp",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_VELMAR_ALLY_TELETH_QUELM");
   }
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_INTRODUCED)) {
     dwGeneral |= WRLD_GENERAL_RIFLE_INTRODUCED;
-    QueueNotice("general event", "rifle introduction");
+    m_turn.QueueNotice("general event", "rifle introduction");
     if (!bHeadless)
       ShowGeneralNewsIrda("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_INTRODUCTION");
@@ -129,7 +129,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_FIRST_USED) && (dwGeneral & WRLD_GENERAL_RIFLE_INTRODUCED) &&
       nYear >= 1549) {
     dwGeneral |= WRLD_GENERAL_RIFLE_FIRST_USED;
-    QueueNotice("general event", "rifle first used");
+    m_turn.QueueNotice("general event", "rifle first used");
     if (!bHeadless)
       ShowGeneralNewsIrda("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED");
@@ -177,13 +177,13 @@ CPerson* CDDModeWrld::SendDisloyalGeneralAway(int nLoyaltyBound) {
   pBase->SendPersonToCastle(pGeneral, pTarget, CPoint2i(-1000, -1000), true, false);
   pGeneral->m_dwJobFlag = dwJob;
   pGeneral->MarkChanged();
-  QueueNotice("general event", "general leaving");
+  m_turn.QueueNotice("general event", "general leaving");
   return pGeneral;
 }
 
 void CDDModeWrld::CheckDisloyalGeneralIrda() {
   CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
-  if (!pGeneral || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pGeneral || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   ShowEventDialog(new CDDDlgClickableImage(EventBackground(10015).c_str(), kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
                                            CPoint2i(165, 50), true, false));
@@ -254,7 +254,7 @@ void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
   CCampaignData& c = *m_pCampaignData;
   uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -264,7 +264,7 @@ void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
         pRuler->m_nReligion == kNewReligion && !pPlayer->IsAtWarWithID(kReligiousLeague)) {
       dwGeneral |= kGeneralSectWar;
       if (StartSectWar(pPlayer)) {
-        QueueNotice("general event", "sect war");
+        m_turn.QueueNotice("general event", "sect war");
         if (!bHeadless)
           ShowEventAnswer(10018, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", false);
       }
@@ -296,7 +296,7 @@ void CDDModeWrld::CheckReligiousNameIrda(int nRoll) {
   CCampaignData& c = *m_pCampaignData;
   const uint32_t dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
   uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -314,7 +314,7 @@ void CDDModeWrld::CheckHungryPeasantsIrda(int nRoll) {
   CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
   const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
   if (!pCapital || pCapital->m_resource.m_nGold < 1000 ||
-      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_bAutoPlay || m_bAllNationsByComputer)
+      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer)
     return;
   // Asked without a group: no answer of this build reacts to it.
   CDDDialog* pAsk = RaiseEventQuestion(kPeasantsQuestionIrda, 10050, 0);
@@ -391,7 +391,7 @@ void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   // Items given to the nation that nobody carries, and every item the nation holds.
   int nUnheld = 0;
   for (const CSpecialItem* p : c.m_specialItemList.m_lstItems)
@@ -431,8 +431,8 @@ void CDDModeWrld::GiveCitizensGift(CNation& player, const char* pszKey) {
   if (!pItem) return;
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
-  QueueNotice("general event", "citizen's gift");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("general event", "citizen's gift");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pGift = new CDlgSpecialItem(EventBackground(10023).c_str(), pItem);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
     pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
@@ -466,8 +466,8 @@ void CDDModeWrld::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool 
   if (!pItem) return;
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
-  QueueNotice("general event", "daughter's gift");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("general event", "daughter's gift");
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pGift = new CDlgSpecialItem(EventBackground(10024).c_str(), pItem, pDaughter, 0, pszKey);
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   ShowEventDialog(pGift);

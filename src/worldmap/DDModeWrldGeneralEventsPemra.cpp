@@ -33,7 +33,7 @@ void CDDModeWrld::CheckForGeneralEventsPemra() {
   const int nHeld = static_cast<int>(held.m_lstItems.size());
   if (nRoll <= kPemraRollBound) {
     CPerson* pGeneral = SendDisloyalGeneralAway(kPemraDisloyalLoyalty);
-    if (pGeneral && !m_bAutoPlay && !m_bAllNationsByComputer) {
+    if (pGeneral && !m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
       CIntList lines;
       lines.AddTail(EventTextIndex("LOCALTEXT_STD_EVENTS_GENERAL_INFO_GENERAL_LEAVING"));
       const std::string strBackground = FILE_GetFileName(10015);

@@ -78,7 +78,7 @@ void CDDModeWrld::CheckDorrimSuccession() {
   pDorrim->CollectGovernors(governors);
   for (CPerson* p : governors.m_lstPersons)
     if (p) p->AdjustSatisfaction(-((100 - p->m_nIntegrity) / 2), 8);
-  QueueNotice("general event", "Dorrim succession");
+  m_turn.QueueNotice("general event", "Dorrim succession");
 }
 
 bool CDDModeWrld::CheckDorrimVictory(int nRoll) {
@@ -108,7 +108,7 @@ bool CDDModeWrld::CheckDorrimVictory(int nRoll) {
     pAlly->AdjustFriendship(pDorrim, 70, kWarsFriendshipCause);
     pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
   }
-  QueueNotice("general event", "Dorrim victory");
+  m_turn.QueueNotice("general event", "Dorrim victory");
   return true;
 }
 
@@ -124,7 +124,7 @@ bool CDDModeWrld::CheckQuelmMarchBattle(int nRoll) {
     if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
   for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
   if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
-  QueueNotice("general event", "march's battle");
+  m_turn.QueueNotice("general event", "march's battle");
   return true;
 }
 
@@ -180,7 +180,7 @@ bool CDDModeWrld::CheckQuelmMarch() {
     MarchArmyID(c) = pArmy->m_nID;
   }
   if (pOwner != pQuelm) pQuelm->SwitchWarTarget(pOwner);
-  QueueNotice("general event", "Quelm march");
+  m_turn.QueueNotice("general event", "Quelm march");
   return true;
 }
 

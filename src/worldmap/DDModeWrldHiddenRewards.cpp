@@ -143,8 +143,8 @@ void CDDModeWrld::CheckForSpecialLocationsIrda() {
 void CDDModeWrld::AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy) {
   const int k = GetSpecialPlaceIndex(nPlaceBit);
   if (!k || !pArmy) return;
-  QueueNotice("special question", std::to_string(k));
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  m_turn.QueueNotice("special question", std::to_string(k));
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   const std::string stem = QuestionStem(kPlaces[k - 1]);
   CIntList options;
   options.AddTail(TextIndex(stem + "_OPTION_1"));
@@ -205,8 +205,8 @@ void CDDModeWrld::CheckForSpecialQuestionBrask() {
   if (!pReign) return;
   const int nMonths = c.m_date.GetMonthsSince(pReign->m_dateStart);
   if (nMonths == kBraskQuestionMonth) {
-    QueueNotice("special question", "Brask");
-    if (m_bAutoPlay || m_bAllNationsByComputer) return;
+    m_turn.QueueNotice("special question", "Brask");
+    if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
     CIntList options;
     for (int i = 1; i <= 4; ++i)
       options.AddTail(TextIndex(std::string(kBraskQuestion) + "_OPTION_" + std::to_string(i)));
@@ -228,8 +228,8 @@ void CDDModeWrld::CheckForSpecialQuestionBrask() {
     if (!pPerson) return;
     JoinCapital(pPerson, pPlayer);
     pPlayer->m_dwReservedFlags |= WRLD_NATION_SPECIAL_ARRIVED;
-    QueueNotice("special arrival", std::to_string(a.nPersonID));
-    if (m_bAutoPlay || m_bAllNationsByComputer) return;
+    m_turn.QueueNotice("special arrival", std::to_string(a.nPersonID));
+    if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
     // The news of the arrival on top, the newcomer's portrait, and what he says beside it.
     const std::string strArrival = std::string(kBraskKeyStem) + "ARRIVAL_" + std::to_string(a.nArrival);
     CIntList news;

@@ -267,7 +267,7 @@ HRESULT CDDModeWrld::Init() {
 
   if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
     m_bCampaignStartFade = true;
-    if (!m_bAutoPlay && g_pOptions && !g_pOptions->m_abHelpShown[WRLD_HELP_SHOWN_INDEX]) {
+    if (!m_turn.m_bAutoPlay && g_pOptions && !g_pOptions->m_abHelpShown[WRLD_HELP_SHOWN_INDEX]) {
       m_pendingDialogs.AddTail(new CDlgHelp(WRLD_HELP_CONTEXT, true));
       // The flag stays set for this run even when the file cannot be written.
       g_pOptions->m_abHelpShown[WRLD_HELP_SHOWN_INDEX] = true;
@@ -281,8 +281,8 @@ HRESULT CDDModeWrld::Init() {
     // Pemra and Brask campaigns start with some finished facilities in every castle.
     if (GAME_GetVariant() == EGameVariant::Pemra || GAME_GetVariant() == EGameVariant::Brask)
       PlaceInitialFacilities(false);
-    AI_Main(true);
-    StartPlayersTurn(true, true);
+    m_turn.AI_Main(true);
+    m_turn.StartPlayersTurn(true, true);
   } else {
     if (nKind == WORLD_ENTRY_BATTLE_RETURN) {
       LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Handling Battle Results()\n");
@@ -311,21 +311,21 @@ void CDDModeWrld::ResumePlay() {
     // and the army where it stopped, once the battle's report has been seen.
     LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - the computer's turn goes on after the battle\n");
     c.m_bTurnBrokenByBattle = false;
-    m_bComputerTurn = true;
+    m_turn.m_bComputerTurn = true;
     UpdateGameMenuTexts();
-  } else if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
+  } else if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_turn.m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
     m_bCampaignStartFade = true;
-    StartPlayersTurn(false, true);
+    m_turn.StartPlayersTurn(false, true);
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan.End StartPlayersTurn(false)\n");
   } else {
     LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Active Clan is AI clan. Process End Turn()\n");
-    m_bComputerTurn = true;
+    m_turn.m_bComputerTurn = true;
     m_ptTurnViewCentre = GetScrollScene()->GetView().GetCentre();
     // The computer's turns of the loaded game end before the first frame.
-    FinishComputerTurns();
+    m_turn.FinishComputerTurns();
     UpdateGameMenuTexts();
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is AI clan. Done Process End Turn()\n");

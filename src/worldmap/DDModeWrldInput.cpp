@@ -88,7 +88,7 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         if (IsMapIdle()) {
           if (const CDDScrollScene* pScene = GetScrollScene())
             m_ptTurnViewCentre = pScene->GetView().GetCentre();
-          ProcessEndTurn();
+          m_turn.ProcessEndTurn();
         }
         break;
       case plat::VK_SHIFT:
@@ -150,7 +150,7 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         if (m_pCampaignData) m_pCampaignData->DumpPersonData();
         break;
       case 'P':  // the key's virtual code; 'p' would be F1's
-        if (!m_bComputerTurn && IsMapIdle() && !m_pCurrentDialog) OpenPalace();
+        if (!m_turn.m_bComputerTurn && IsMapIdle() && !m_pCurrentDialog) OpenPalace();
         break;
       default:
         break;

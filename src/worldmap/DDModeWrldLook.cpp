@@ -187,19 +187,8 @@ void CDDModeWrld::ApplyClanColorToSprite(CDDImageSet* pSet, int32_t nColour) con
   pSet->m_pImage->ReplaceColors(pConversion->ToMap());
 }
 
-void CDDModeWrld::RefreshNationColors() {
-  if (!m_pCampaignData) return;
+void CDDModeWrld::OnNationColorsChanged(const std::vector<CNation*>& changed) {
   CCampaignData& c = *m_pCampaignData;
-  std::map<const CNation*, int32_t> before;
-  for (const CNation* pNation : c.m_nationList.m_lstNations)
-    if (pNation && !pNation->IsSpecialNation()) before[pNation] = pNation->m_nColourID;
-  c.AssignNationColors();
-  std::vector<CNation*> changed;
-  for (CNation* pNation : c.m_nationList.m_lstNations) {
-    const auto it = before.find(pNation);
-    if (it != before.end() && it->second != pNation->m_nColourID) changed.push_back(pNation);
-  }
-  if (changed.empty()) return;
   RecomputeClanBaseColorMap();
   for (CNation* pNation : changed) {
     LogMessage(LOG_DETAIL, "CDDModeWrld::RefreshNationColors - nation %d takes colour %d\n",
@@ -215,7 +204,7 @@ void CDDModeWrld::RefreshNationColors() {
           UpdateArmySprite(pArmy, -1);
         }
     }
-    if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNationColorChange(pNation));
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNationColorChange(pNation));
   }
 }
 

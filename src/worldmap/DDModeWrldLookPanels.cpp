@@ -427,9 +427,9 @@ void CDDModeWrld::UpdateGameMenuTexts() {
                                                      : "LOCALTEXT_Irda_WRLD_GAMEMENU_AD_PREFIX")
                                     : (d.m_nYear < 0 ? "LOCALTEXT_STD_WRLD_GAMEMENU_BCE_PREFIX"
                                                      : "LOCALTEXT_STD_WRLD_GAMEMENU_AD_PREFIX");
-  const char* pszTurn = bIrdaKeys ? (m_bComputerTurn ? "LOCALTEXT_Irda_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
+  const char* pszTurn = bIrdaKeys ? (m_turn.m_bComputerTurn ? "LOCALTEXT_Irda_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
                                                      : "LOCALTEXT_Irda_WRLD_GAMEMENU_PLAYERS_TURN")
-                                  : (m_bComputerTurn ? "LOCALTEXT_STD_WRLD_GAMEMENU_COMPUTER_TURN"
+                                  : (m_turn.m_bComputerTurn ? "LOCALTEXT_STD_WRLD_GAMEMENU_COMPUTER_TURN"
                                                      : "LOCALTEXT_STD_WRLD_GAMEMENU_PLAYERS_TURN");
   if (CTextBlock* p = pScene->GetTextBlock(WRLD_TEXT_SEASON)) p->SetText(Bounded(LocalText(pszPrefix)).c_str());
   if (CTextBlock* p = pScene->GetTextBlock(WRLD_TEXT_DATE)) {

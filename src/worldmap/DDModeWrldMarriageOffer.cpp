@@ -18,7 +18,7 @@ constexpr uint32_t kAlertMarriage = 0x100;
 }  // namespace
 
 CDDDialog* CDDModeWrld::ShowMarriageOffer(CNation& offering, CNation& player) {
-  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer || &offering == &player) return nullptr;
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || &offering == &player) return nullptr;
   if (FindNation(offering.m_nID) != &offering || FindNation(player.m_nID) != &player) return nullptr;
   CPersonList pair;
   offering.FindMarriagePair(&player, pair);

@@ -172,7 +172,7 @@ void CDDModeWrld::ConfirmArmyMove() {
     pArmy->m_listScratchPoints.RemoveAll();
     pArmy->m_ptTarget = pArmy->m_listPath.m_lstPoints.back();
   }
-  if (pArmy->m_dMovePointsLeft > 0.0 && !pArmy->m_listPath.IsEmpty()) m_pMovingArmy = pArmy;
+  if (pArmy->m_dMovePointsLeft > 0.0 && !pArmy->m_listPath.IsEmpty()) m_turn.m_pMovingArmy = pArmy;
   if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(kBtnMove) : nullptr) p->SetColumn(kColumnNormal);
   m_bMoveMode = false;
 }
@@ -354,7 +354,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     case WRLD_SPRITE_NEXT_TURN:
       if (bIdle) {
         m_ptTurnViewCentre = pScene->GetView().GetCentre();
-        ProcessEndTurn();
+        m_turn.ProcessEndTurn();
       }
       break;
     case 60253:
@@ -455,7 +455,7 @@ LRESULT CDDModeWrld::OnMouseMove(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
 }
 
 LRESULT CDDModeWrld::OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  if (m_bComputerTurn) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  if (m_turn.m_bComputerTurn) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   const bool bSteady = !m_bArmyPanelSliding && !m_bPanelTransition && m_nSelectedCastleID != -1;
   switch (static_cast<int>(wParam & 0xFFFF)) {
     case 'T':

@@ -360,7 +360,7 @@ bool CDDModeWrld::OnBuildingPress(const CPoint2i& pt) {
       pScene->SetSpriteTooltip(pBlock, DLG_GetTextBlockByTag(kBuiltBlockTip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
     } else {
       pBlock->SetColumn(kBlockEmpty);
-      if (!m_bAutoPlay)
+      if (!m_turn.m_bAutoPlay)
         ShowOrQueueDialog(new CDDDlgClickableImage(
             CPoint2i(213, 171), "LOCALTEXT_Pemra_WRLD_CITY_MANAGEMENT_NOT_ENOUGH_SUPPLIES_FOR_BUILDING_MSG",
             "images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(65, 27), false));

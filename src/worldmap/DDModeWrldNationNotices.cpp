@@ -45,7 +45,7 @@ constexpr TreatyOfferKind kTreatyOffers[] = {
 }  // namespace
 
 void CDDModeWrld::QueueWarDeclarations(const CNation& nation) {
-  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CCampaignData& c = *m_pCampaignData;
   std::vector<CTreaty*> shown;
   for (CTreaty* t : c.m_treatyList.m_lstTreaties)
@@ -67,14 +67,14 @@ void CDDModeWrld::QueueWarDeclarations(const CNation& nation) {
 }
 
 void CDDModeWrld::ShowMissionResult(const CNation& nation) {
-  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   CJob* pJob = nation.m_pPendingMission;
   if (!pJob || pJob->GetTargetNationID() != m_pCampaignData->m_nPlayerNationID) return;
   ShowOrQueueDialog(new CDlgAINinjaMissionResult(pJob, m_pCampaignData, CDlgAINinjaMissionResult::GetBackground(*pJob).c_str()));
 }
 
 CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {
-  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return nullptr;
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return nullptr;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   if (nation.m_nID == nPlayer || nation.IsAtWarWithID(nPlayer)) return nullptr;
   CIntList kinds;
@@ -90,7 +90,7 @@ CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {
 
 void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {
   CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!pPlayer || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pPlayer || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   const char* pszKey = CDlgConfirmNationJoinPlayer::GetMessageKey(nation, *pPlayer);
   auto* pQuestion = new CDlgConfirmNationJoinPlayer(&nation, pszKey);
   pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
@@ -99,7 +99,7 @@ void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {
 }
 
 CDDDialog* CDDModeWrld::ShowTreatyOffer(int nKind, CNation& offering, CNation& player) {
-  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer || &offering == &player) return nullptr;
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || &offering == &player) return nullptr;
   // Only nations the campaign still holds make or receive an offer.
   if (FindNation(offering.m_nID) != &offering || FindNation(player.m_nID) != &player) return nullptr;
   const TreatyOfferKind* pKind = nullptr;

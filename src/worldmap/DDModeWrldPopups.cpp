@@ -261,7 +261,7 @@ CDDModeWrld::CParkedDialogs::~CParkedDialogs() {
 }
 
 void CDDModeWrld::QueueNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) {
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   auto* pNews = new CDDDlgClickableImage(kNationsNewsPicture, kReportPosition, false);
   CPoint2i pt = kDefaultText;
   CDLG_AddNationName(*pNews, pFirst, kNewsFirstNation, pt, true);

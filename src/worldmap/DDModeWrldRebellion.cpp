@@ -116,7 +116,7 @@ void CDDModeWrld::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupp
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::CheckForRebellions - %s of castle %d rises (support %d): %s\n",
              strCity.c_str(), pCastle->m_nID, nSupport, pszMessage);
-  QueueNotice("rebellion", strCity + " " + pszMessage);
+  m_turn.QueueNotice("rebellion", strCity + " " + pszMessage);
   // The map shows the castle's new colours and where the alert comes from.
   if (GetScrollScene()) {
     if (pNow) ReloadNationFlagImages(pNow);
@@ -129,7 +129,7 @@ void CDDModeWrld::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupp
     if (IsDorrimFamily(pDorrim ? pDorrim->GetRuler(false) : nullptr) && IsDorrimFamily(pRebel))
       c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_DORRIM_REBELLION;
   }
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
   const std::string strKey = GAME_GetLocalTextKey(pszMessage, false);
   m_pendingDialogs.AddTail(new CDlgRebellion(pRebel, former, strCity, NationShown(pNow),
                                              pJoined != nullptr,

@@ -1,7 +1,6 @@
-// The campaign screen's end of turn and turn order: the player ends the turn, the cycle-wide
-// steps run, every nation of the nation list takes its turn in list order (its armies move one
-// after the other, animated by the frame step, after its own steps), then the month changes and
-// the player's turn starts again. The headless campaign runs the same pieces (RunCampaignCycle).
+// The campaign screen's side of the turn: what the map shows as the campaign's turn
+// (CCampaignTurn) goes from the player to the computer and back, the automatic save, and the
+// return from a battle.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -23,6 +23,7 @@
 #include "nations/WorldArmyList.h"
 #include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
 #include "shell/FileDefs.h"
@@ -30,38 +31,7 @@
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
 
-namespace {
-// The log is started anew every ten years of play, except in this year.
-constexpr int32_t kNoLogRotationYear = 1548;
-// The nation whose turn ending the cycle leaves the nations' colours as they are.
-constexpr int32_t kNoRecolourNationID = 22;
-// The warning waits until the campaign has run more than two years.
-constexpr int32_t kOldAgeWarningMonths = 24;
-
-}  // namespace
-
-bool CDDModeWrld::IsLogRotationDue(const CDate& date, int32_t nStartYear) {
-  const int32_t nYears = date.m_nYear - nStartYear;
-  return nYears % 10 == 0 && date.m_nMonth == 0 && date.m_nYear != kNoLogRotationYear;
-}
-
-CWorldArmy* CDDModeWrld::GetNextArmyToMove(int32_t nNationID) {
-  if (!m_pCampaignData) return nullptr;
-  for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
-    if (!pArmy || pArmy->m_bWasSelected || pArmy->GetNationID() != nNationID) continue;
-    // An army without a way to go has had its move; the search goes on past it.
-    if (pArmy->m_listPath.IsEmpty() || pArmy->m_bFortified) {
-      pArmy->m_bWasSelected = true;
-      continue;
-    }
-    return pArmy;
-  }
-  return nullptr;
-}
-
-int CDDModeWrld::ProcessEndTurn() {
-  if (!m_pCampaignData) return 0;
-  CCampaignData& c = *m_pCampaignData;
+void CDDModeWrld::OnTurnEnded() {
   // The selection goes with the end of the turn.
   RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
@@ -76,96 +46,44 @@ int CDDModeWrld::ProcessEndTurn() {
     ShowCastleNationFlag(nullptr);
     if (CDDSprite* pTitle = pScene->GetSprite(WRLD_SPRITE_INFO_TITLE)) pTitle->SetVisible(false);
   }
-  if (!m_bComputerTurn) {
-    // The player has just ended the turn: the cycle starts with its cycle-wide steps.
-    m_bComputerTurn = true;
-    UpdateGameMenuTexts();
-    SetActiveNation(-1);
-    m_turnOrder.clear();
-    for (const CNation* pNation : c.m_nationList.m_lstNations)
-      if (pNation) m_turnOrder.push_back(pNation->m_nID);
-    m_nTurnPos = 0;
-    LogMessage(LOG_ERROR, "World Mode::ProceddEndTurn:Entering From AI_Main\n");
-    AI_Main(false);
-    LogMessage(LOG_ERROR, "World Mode::ProceddEndTurn:Exited From AI_Main\n");
-  } else if (m_turnOrder.empty()) {
-    // Entered in the middle of the computer's turns (a loaded game): the order goes on after
-    // the active nation.
-    m_nTurnPos = 0;
-    for (const CNation* pNation : c.m_nationList.m_lstNations) {
-      if (!pNation) continue;
-      m_turnOrder.push_back(pNation->m_nID);
-      if (pNation->m_nID == GetActiveNationID()) m_nTurnPos = m_turnOrder.size();
-    }
-  }
-  for (;;) {
-    const int32_t nActive = GetActiveNationID();
-    if (nActive != -1) {
-      if (CWorldArmy* pArmy = GetNextArmyToMove(nActive)) {
-        m_pMovingArmy = pArmy;
-        return 0;
-      }
-      // Its armies have all moved: the nations whose land they now stand in react to them.
-      if (CNation* pActive = FindNation(nActive)) AI_CheckForArmiesInNationsTerritory(*pActive);
-    }
-    // The next nation of the order that still exists takes its turn.
-    CNation* pNext = nullptr;
-    while (!pNext && m_nTurnPos < m_turnOrder.size())
-      pNext = FindNation(m_turnOrder[m_nTurnPos++]);
-    if (!pNext) {
-      FinishCycle();
-      return 0;
-    }
-    SetActiveNation(pNext->m_nID);
-    RunNationTurn(pNext->m_nID);
-    // Its armies get ready to move: a computer nation's all of them, the player's only those
-    // that carry a standing order.
-    const bool bPlayer = pNext->m_nID == c.m_nPlayerNationID;
-    bool bHasMove = false;
-    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
-      if (!pArmy || pArmy->GetNationID() != pNext->m_nID) continue;
-      if (!bPlayer || pArmy->m_bComputerControlled || m_bAutoPlay) {
-        if (!bPlayer) pArmy->NewTurn();
-        // A computer army also sets out for the goal its move decision gave it.
-        const bool bNewGoal = pArmy->m_bComputerControlled && (pArmy->m_ptTarget.m_nX != pArmy->m_ptLocation.m_nX ||
-                                                               pArmy->m_ptTarget.m_nY != pArmy->m_ptLocation.m_nY);
-        if (!pArmy->m_listPath.IsEmpty() || bNewGoal) ReplanArmyRoute(pArmy);
-        pArmy->m_bWasSelected = false;
-      }
-      bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());
-    }
-    // Without an army to move the frame step calls again at its next tick for the next nation.
-    if (!bHasMove) return 0;
-  }
 }
 
-void CDDModeWrld::FinishCycle() {
-  CCampaignData& c = *m_pCampaignData;
+void CDDModeWrld::OnTurnStateChanged() { UpdateGameMenuTexts(); }
+
+void CDDModeWrld::OnActiveNationChanged(int32_t nBefore, int32_t nNow) { ShowActiveNationBanner(nBefore, nNow); }
+
+void CDDModeWrld::OnPlayersTurnStarted() {
+  if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
+  UpdateFacilitySymbols();
+  // The computer turns may have taken castles or left notices at them.
+  UpdateCastleMarkers(nullptr);
+}
+
+void CDDModeWrld::OnTerritoryRemoved(const CTerritory& territory) { RemoveTerritoryMarkers(territory); }
+
+void CDDModeWrld::OnRulerOldAgeWarning() {
+  const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
+  ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_WRLD_OLDAGE_WARNING",
+                                             strBackground.c_str(), CPoint2i(65, 27), false));
+}
+
+void CDDModeWrld::OnCycleFinished() {
   m_nSelectedArmyID = -1;
-  m_bComputerTurn = false;
-  m_turnOrder.clear();
-  m_nTurnPos = 0;
-  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
-    if (pArmy) pArmy->m_bRaisedThisCycle = false;
-  if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
-  if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
-  c.AdvanceMonths(1);
-  c.UpdateIntelligenceOfNations();
-  CheckForEvents();
-  UpdateGameMenuTexts();
-  StartPlayersTurn(true, false);
-  RemoveExpiredTerritories();
-  // The log starts anew every ten years (only when the game keeps one).
-  if (IsLogRotationDue(c.m_date, c.m_dateLast.m_nYear) && IsLogOpen()) {
-    CloseLogFile();
-    if (FAILED(OpenLogFile("result.txt")))
-      std::fprintf(stderr, "The log file result.txt cannot be opened again\n");
-  }
-  if (g_pOptions && g_pOptions->m_bAutoSave) AutoSave();
   if (m_bCoverShownForCycle)
     if (CDDSprite* pCover = GetScrollScene() ? GetScrollScene()->GetSprite(WRLD_SPRITE_MINIMAP_COVER) : nullptr)
       pCover->SetVisible(false);
   m_bCoverShownForCycle = false;
+}
+
+void CDDModeWrld::OnSaveRequested() { AutoSave(); }
+
+void CDDModeWrld::OnCivilRewardsDue(CNation& nation) {
+  const int32_t nRewards = nation.m_nCivilRewardFund / POPREWARD_AMOUNT;
+  if (nRewards < 1) return;
+  CPersonList persons;
+  nation.GetGovernmentPersons(true, persons);
+  nation.CollectGovernors(persons);
+  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &persons));
 }
 
 void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
@@ -173,64 +91,6 @@ void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
     pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + territory.m_nID, true);
     pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + territory.m_nID, true);
   }
-}
-
-void CDDModeWrld::RemoveExpiredTerritories() {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  constexpr uint32_t kBuildingBlock = 2;
-  std::vector<CTerritory*> expired;
-  for (CTerritory* t : c.m_territoryList.m_lstTerritories)
-    if (t && (t->m_dwKindFlags & kBuildingBlock) && t->m_nAmount <= 0 && t->m_nValueJ <= 0) expired.push_back(t);
-  auto held = [&c](const CTerritory* t) {
-    const auto& lst = c.m_territoryList.m_lstTerritories;
-    return std::find(lst.begin(), lst.end(), t) != lst.end();
-  };
-  for (CTerritory* t : expired) {
-    if (!held(t)) continue;  // gone with an earlier block of its castle
-    RemoveTerritoryMarkers(*t);
-    // The castle takes its block off its counts; a block it does not count is dropped here.
-    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) {
-      pCastle->DestroyBlock(t->m_nValueI);
-      if (!held(t)) continue;
-      pCastle->m_listBlocks.m_lstTerritories.remove(t);
-    }
-    if (!held(t)) continue;
-    c.m_territoryList.m_lstTerritories.remove(t);
-    delete t;
-  }
-}
-
-void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool bSkipWarnings) {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
-    if (!pArmy || pArmy->GetNationID() != c.m_nPlayerNationID) continue;
-    if (bResetArmies) pArmy->NewTurn();
-    pArmy->m_bWasSelected = false;
-  }
-  if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
-  UpdateFacilitySymbols();
-  // The computer turns may have taken castles or left notices at them.
-  UpdateCastleMarkers(nullptr);
-  SetActiveNation(c.m_nPlayerNationID);
-  UpdateGameMenuTexts();
-  if (!bSkipWarnings) WarnOfRulersOldAge();
-}
-
-void CDDModeWrld::WarnOfRulersOldAge() {
-  CCampaignData& c = *m_pCampaignData;
-  if (c.m_bMarkerB & WRLD_MARK_OLD_AGE_WARNED) return;
-  const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  if (!pRuler || c.m_date.GetMonthsSince(c.m_dateLast) <= kOldAgeWarningMonths ||
-      pRuler->GetAge(c.m_date.m_nYear) <= CAMPAIGN_GetLifeExpectancy(*pRuler))
-    return;
-  c.m_bMarkerB |= WRLD_MARK_OLD_AGE_WARNED;
-  if (m_bAutoPlay) return;
-  const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
-  ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_WRLD_OLDAGE_WARNING",
-                                             strBackground.c_str(), CPoint2i(65, 27), false));
 }
 
 bool CDDModeWrld::AutoSave() {

@@ -1,7 +1,7 @@
 // Visitors at the capitals: who comes, the player's question about his own and the computer's
 // decision about the others; the player's answer, a guest taken in (a paying guest only when the
 // money is there) or turned away, calm or furious. The paying guests are paced by a cooldown kept
-// in the campaign record. And the persons' step of the turn: the dead leave the campaign.
+// in the campaign record.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,14 +37,6 @@ int32_t TextId(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
 }
 
-// The mood marks of the player's notable persons (those with a statistic above 90): one who might
-// turn against his nation at the rebellion's loyalty bound, and one whose satisfaction is low.
-constexpr uint32_t kPersonMayRebel = 0x1;
-constexpr uint32_t kPersonUnhappy = 0x2;
-constexpr int kNotableMoodStat = 90;
-constexpr int kRebelLoyalty = 59;
-constexpr int kUnhappySatisfaction = 30;
-
 void SlowerGuests(uint32_t& nCooldown, uint32_t nStep) {
   if (nCooldown < kGuestCooldownCeiling) nCooldown += nStep;
 }
@@ -71,54 +63,6 @@ void CDDModeWrld::AI_MainVisitors() {
   }
   for (CCastle* pCapital : capitals) HandleVisitorsAtCapital(pCapital, nGuests);
   LogMessage(25, "Leaving CDDModeWrld::AI_MainVisitors()\n");
-}
-
-void CDDModeWrld::AI_MainPeople() {
-  LogMessage(25, "Entering CDDModeWrld::AI_MainPeople():\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  // By id: taking one person out of the campaign may take others with him.
-  std::vector<int32_t> dead;
-  for (const CPerson* p : c.m_personList.m_lstPersons)
-    if (p && !p->m_bAlive) dead.push_back(p->m_nID);
-  for (int32_t nID : dead)
-    if (CPerson* p = c.m_personList.FindById(nID); p && !p->m_bAlive)
-      p->RemoveFromCampaign(PERSON_DIED_OF_OLD_AGE, -1, true);
-  const std::vector<CCastle*> castles(c.m_castleList.m_lstCastles.begin(), c.m_castleList.m_lstCastles.end());
-  for (const CCastle* pCastle : castles) {
-    if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    // In id order, by id: a step may make a person governor, which reorders the castle's list.
-    CPersonList ordered(pCastle->m_personList);
-    ordered.SortByIdAscending();
-    std::vector<int32_t> ids;
-    for (const CPerson* p : ordered.m_lstPersons) {
-      if (!p) continue;
-      if (!p->m_bAlive) {
-        LogMessage(LOG_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
-                   p->GetPersonalName(), p->m_nID, static_cast<int>(p->m_dwJobFlag),
-                   pCastle->m_strName.GetString());
-        continue;
-      }
-      if (!(p->m_dwStatusFlags & PERSON_STATUS_GUEST)) ids.push_back(p->m_nID);
-    }
-    for (int32_t nID : ids)
-      if (CPerson* p = c.m_personList.FindById(nID); p && p->m_bAlive) RunPersonTurn(*p);
-  }
-  LogMessage(25, "Leaving CDDModeWrld::AI_MainPeople()\n");
-}
-
-void CDDModeWrld::RunPersonTurn(CPerson& person) {
-  person.DriftLoyaltyTowardSatisfaction();
-  person.UpdateMemory();
-  person.UpdatePopularityForTurn();
-  (void)person.UpdateSatisfactionForTurn();
-  person.ApplyLinkedPersonRoll();
-  if (!m_pCampaignData || person.m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
-  // The player's notable persons carry their mood where his lists show it.
-  person.m_dwStatusFlags &= ~(kPersonMayRebel | kPersonUnhappy);
-  if (!person.HasAnyStatAbove(kNotableMoodStat)) return;
-  if (person.MightRebel(kRebelLoyalty)) person.m_dwStatusFlags |= kPersonMayRebel;
-  if (person.m_nSatisfaction < kUnhappySatisfaction) person.m_dwStatusFlags |= kPersonUnhappy;
 }
 
 CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
@@ -170,7 +114,7 @@ CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {
       if (!pVisitor->HasAnyStatAbove(90) || !attracted()) return pVisitor;
     }
     // While the computer plays every nation nobody is asked.
-    if (!m_bAutoPlay && !m_bAllNationsByComputer)
+    if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer)
       m_pendingDialogs.AddTail(new CDlgNonVendorVisitor(pVisitor, nAmount, true, 0));
     return pVisitor;
   }

@@ -186,12 +186,12 @@ TEST_F(WorldScreenCampaignTest, AnArmyGoneIsNeitherSelectedNorMoving) {
   CWorldArmy* pArmy = w->m_pCampaignData->m_worldArmyList.m_lstArmies.front();
   CWorldArmy* pOther = w->m_pCampaignData->m_worldArmyList.m_lstArmies.back();
   w->m_pSelectedArmy = pArmy;
-  w->m_pMovingArmy = pArmy;
+  w->m_turn.m_pMovingArmy = pArmy;
   w->OnWorldArmyRemoved(pOther);
   EXPECT_EQ(w->m_pSelectedArmy, pArmy);
   w->OnWorldArmyRemoved(pArmy);
   EXPECT_EQ(w->m_pSelectedArmy, nullptr);
-  EXPECT_EQ(w->m_pMovingArmy, nullptr);
+  EXPECT_EQ(w->m_turn.m_pMovingArmy, nullptr);
   // The campaign calls its screen back when it deletes an army.
   w->m_pSelectedArmy = pOther;
   for (CPerson* p : pOther->m_listPersons.m_lstPersons) p->m_nWorldArmyID = -1;
@@ -210,7 +210,7 @@ TEST_F(WorldScreenCampaignTest, CyclesAdvanceTheCalendarAndRepeatFromTheSameSeed
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);
     const size_t nPersons = w->m_pCampaignData->m_personList.m_lstPersons.size();
     for (int i = 0; i < 24; ++i) {
-      w->RunCampaignCycle();
+      w->m_turn.RunCampaignCycle();
       EXPECT_EQ(w->GetActiveNationID(), sampledata::kSamplePlayerNationID);
     }
     EXPECT_EQ(w->m_pCampaignData->m_date.m_nYear, sampledata::kSampleStartYear + 2);

@@ -171,7 +171,7 @@ TEST_F(PersonRecordFindingsTest, PersonsAtTheBoundsOfTheirRangesKeepTheCampaignC
     WorldScreen w = EnterSavedGame(nEdgeFile);
     ASSERT_NE(w->m_pCampaignData, nullptr) << "the persons at their bounds are read";
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);
-    for (int i = 0; i < 3; ++i) w->RunCampaignCycle();
+    for (int i = 0; i < 3; ++i) w->m_turn.RunCampaignCycle();
   }
 }
 

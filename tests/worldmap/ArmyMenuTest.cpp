@@ -293,7 +293,7 @@ TEST_F(ArmyMenuTest, ReturnHomeTurnsTheArmyBackAndThePortraitArrowsPage) {
   ASSERT_EQ(pArmy->m_listPath.m_lstPoints.size(), 3u);
   EXPECT_EQ(pArmy->m_listPath.m_lstPoints.front(), CPoint2i(140, 110));
   EXPECT_EQ(pArmy->m_ptTarget, CPoint2i(100, 100));
-  EXPECT_EQ(w.m_pMovingArmy, pArmy);
+  EXPECT_EQ(w.m_turn.m_pMovingArmy, pArmy);
   EXPECT_FALSE(w.m_bMoveMode);
   // Two pages of portraits: next shows the second, previous the first again.
   auto& listed = pArmy->m_listPersons.m_lstPersons;

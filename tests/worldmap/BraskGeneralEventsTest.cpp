@@ -92,12 +92,12 @@ TEST_F(BraskGeneralEventsTest, TheNewWeaponsNewsComeInTheirYearsOnce) {
     DropDialogs();
     C().m_date.m_nYear = c.nYear;
     General() = c.dwBefore;
-    W().m_bAutoPlay = c.bAutoPlay;
+    W().m_turn.m_bAutoPlay = c.bAutoPlay;
     W().CheckForGeneralEventsBrask();
     EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
     EXPECT_EQ(dynamic_cast<CDDDlgClickableImage*>(W().m_pCurrentDialog) != nullptr, c.bShown) << c.nYear;
   }
-  W().m_bAutoPlay = false;
+  W().m_turn.m_bAutoPlay = false;
 }
 
 TEST_F(BraskGeneralEventsTest, TheShogunateCallsWhenAnotherNationBecomesTheStrongest) {

@@ -317,15 +317,15 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   CCampaignData* pCampaign = w.m_pCampaignData;
   const int32_t nPlayer = pCampaign->m_nPlayerNationID;
   const int32_t nMonth = pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth;
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   w.SpecificHandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
   w.SpecificHandleMessage(nullptr, plat::WM_KEYUP, plat::VK_RETURN, 0);
-  ASSERT_TRUE(w.m_bComputerTurn);
+  ASSERT_TRUE(w.m_turn.m_bComputerTurn);
   // The player's army and the enemy beside it meet before the month is over (the enemy may step
   // into the player's army first): the command-the-battle prompt opens.
   // The turn passes January, so the player closes his civil-reward offer first.
   bool bOffered = false;
-  for (int i = 0; i < 400 && w.m_bComputerTurn &&
+  for (int i = 0; i < 400 && w.m_turn.m_bComputerTurn &&
                   !dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog);
        ++i) {
     bOffered = CloseRewardOffer(w) || bOffered;
@@ -333,7 +333,7 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   }
   EXPECT_TRUE(bOffered);
   ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr) << NewLog();
-  EXPECT_TRUE(w.m_bComputerTurn);
+  EXPECT_TRUE(w.m_turn.m_bComputerTurn);
   // The soldiers of both armies as the battle takes them over.
   std::map<int32_t, int> troopsBefore;
   std::map<int32_t, std::vector<int32_t>> personsOf;
@@ -357,12 +357,12 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
   EXPECT_FALSE(pCampaign->m_bTurnBrokenByBattle);
   // The turn the battle broke into goes on, but the battle's report comes first.
-  EXPECT_TRUE(pMap->m_bComputerTurn);
+  EXPECT_TRUE(pMap->m_turn.m_bComputerTurn);
   Step(*pMap);
   auto* pReport = dynamic_cast<CDDDlgBattleReportIrda*>(pMap->m_pCurrentDialog);
   ASSERT_NE(pReport, nullptr);
   EXPECT_TRUE(pReport->m_bVictory);
-  EXPECT_TRUE(pMap->m_bComputerTurn);
+  EXPECT_TRUE(pMap->m_turn.m_bComputerTurn);
   const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
   ASSERT_TRUE(r.bFought);
   ASSERT_FALSE(r.killed.empty());
@@ -384,14 +384,14 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   // Closed, the report lets the turn run on to the next month and the player's turn; whatever
   // the month's end asks is answered on the way. Every dialog the map holds is the one its scene
   // draws: an undrawn one would keep the map modal with nothing to click.
-  for (int i = 0; i < 2000 && pMap->m_bComputerTurn; ++i) {
+  for (int i = 0; i < 2000 && pMap->m_turn.m_bComputerTurn; ++i) {
     if (pMap->m_pCurrentDialog) {
       EXPECT_EQ(pMap->GetMapScene()->GetDialog(), pMap->m_pCurrentDialog) << i;
       pMap->CloseDialog();
     }
     Step(*pMap);
   }
-  ASSERT_FALSE(pMap->m_bComputerTurn);
+  ASSERT_FALSE(pMap->m_turn.m_bComputerTurn);
   EXPECT_EQ(pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth, nMonth + 1);
   EXPECT_EQ(pMap->GetActiveNationID(), nPlayer);
   for (int i = 0; i < 200 && (pMap->m_pCurrentDialog || pMap->m_pendingDialogs.GetCount() > 0); ++i) {

@@ -122,8 +122,8 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   }
   CCampaignData& c = *world.m_pCampaignData;
   world.GetMapLoader().LoadMapData();
-  world.SetAllNationsByComputer(true);
-  world.m_bAutoPlay = true;
+  world.m_turn.SetAllNationsByComputer(true);
+  world.m_turn.m_bAutoPlay = true;
   c.m_nRandomSeed += static_cast<int32_t>(nSeedOffset);
   for (int n = 0; n < RANDOM_STREAM_COUNT; ++n)
     SeedRandomStream(n, static_cast<uint32_t>(c.m_nRandomSeed));
@@ -140,7 +140,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
   for (int nTurn = 1; nTurn <= nCycles &&
                       !(bUntilSeen && course.bConquered && course.bPeace && course.bSigned);
        ++nTurn) {
-    world.RunCampaignCycle();
+    world.m_turn.RunCampaignCycle();
     for (const CJob* p : c.m_jobList.m_lstJobs)
       if (p && !jobsAtStart.count(p->m_nID) && p->m_dSuccess >= 0.0 &&
           p->m_dwResultType != JOB_RESULTS_NONE)
@@ -173,7 +173,7 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
     const std::set<int32_t> armiesNow = ArmyIds(c);
     for (int32_t nID : armiesNow) course.nArmiesOutlivingTheirCycle += armiesBefore.count(nID) ? 0 : 1;
     armiesBefore = armiesNow;
-    for (const std::string& s : world.m_notices)
+    for (const std::string& s : world.m_turn.m_notices)
       if (s.rfind("castle conquered", 0) == 0) course.bConquered = true;
     const Pairs now = Wars(c);
     for (const auto& war : seen)
@@ -189,8 +189,8 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
     for (const auto& pair : Allies(c))
       if (!alliesAtStart.count(pair)) course.bSigned = true;
   }
-  course.nEngagements = world.m_nEngagementCount;
-  course.nArmiesRaised = world.m_nArmiesRaised;
+  course.nEngagements = world.m_turn.m_nEngagementCount;
+  course.nArmiesRaised = world.m_turn.m_nArmiesRaised;
   return course;
 }
 
@@ -204,15 +204,15 @@ TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndAL
     CDDModeWrld world(NewSampleCampaignEntry());
     ASSERT_TRUE(world.InitCampaignData());
     world.GetMapLoader().LoadMapData();
-    world.m_bAutoPlay = true;
+    world.m_turn.m_bAutoPlay = true;
     nPlayer = world.m_pCampaignData->m_nPlayerNationID;
     const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
     ASSERT_NE(pPlayer, nullptr);
     EXPECT_FALSE(pPlayer->m_bAIControlled);
-    world.SetAllNationsByComputer(true);
+    world.m_turn.SetAllNationsByComputer(true);
     EXPECT_TRUE(pPlayer->m_bAIControlled);
     for (int nCycle = 1; nCycle <= 2; ++nCycle) {
-      world.RunCampaignCycle();
+      world.m_turn.RunCampaignCycle();
       pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
       ASSERT_NE(pPlayer, nullptr);
       EXPECT_TRUE(pPlayer->m_bAIControlled) << "cycle " << nCycle;
@@ -228,11 +228,11 @@ TEST_F(ComputerCampaignTest, ThePlayersNationStaysTheComputersThroughCyclesAndAL
   CDDModeWrld world(pInfo);
   world.LoadCampaignFromPath(strSave.c_str());
   ASSERT_NE(world.m_pCampaignData, nullptr);
-  world.SetAllNationsByComputer(true);
+  world.m_turn.SetAllNationsByComputer(true);
   const CNation* pPlayer = world.m_pCampaignData->m_nationList.GetNationByID(nPlayer);
   ASSERT_NE(pPlayer, nullptr);
   EXPECT_TRUE(pPlayer->m_bAIControlled);
-  world.SetAllNationsByComputer(false);
+  world.m_turn.SetAllNationsByComputer(false);
   EXPECT_FALSE(pPlayer->m_bAIControlled);
   world.Release();
   delete world.m_pInterModeData;

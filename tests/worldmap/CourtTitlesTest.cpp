@@ -28,7 +28,7 @@ class CourtTitlesTest : public WorldMapTest {
     ASSERT_NE(m_pCampaign, nullptr);
     m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
     m_pWorld->m_pCampaignData = m_pCampaign.get();
-    m_pWorld->m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = true;
+    m_pWorld->m_turn.m_bAutoPlay = m_pWorld->m_turn.m_bAllNationsByComputer = true;
   }
   void TearDown() override {
     if (m_pWorld) {
@@ -56,16 +56,16 @@ TEST_F(CourtTitlesTest, TheCourtiersRulerRisesAtTheCourtWithinFourYears) {
   // The record gives the court's next post above the ruler's title, and the Brask terms for it
   // (the nation's standing and 50 times the post's requirement in popularity) are met.
   const int32_t nTitle = pRuler->m_nTitle;
-  const int nPost = CDDModeWrld::NextCourtPost(pCourt->m_government, nTitle);
+  const int nPost = CCampaignTurn::NextCourtPost(pCourt->m_government, nTitle);
   ASSERT_GE(nPost, 0);
   EXPECT_LT(nPost, nTitle);
-  EXPECT_TRUE(CDDModeWrld::RulerQualifiesForTitle(*pCourtier, *pRuler, nPost));
+  EXPECT_TRUE(CCampaignTurn::RulerQualifiesForTitle(*pCourtier, *pRuler, nPost));
   // One chance in four a cycle: within 48 cycles his turn comes, and the court gives him the post.
   for (int nCycle = 0; nCycle < 48 && pRuler->m_nTitle == nTitle; ++nCycle)
-    m_pWorld->AI_MainCheckForEmperorVisit();
+    m_pWorld->m_turn.AI_MainCheckForEmperorVisit();
   EXPECT_EQ(pRuler->m_nTitle, nPost);
   EXPECT_EQ(pCourt->m_government.m_anPosts[nPost], pRuler->m_nID);
-  EXPECT_GE(m_pWorld->m_nPromotionCount, 1);
+  EXPECT_GE(m_pWorld->m_turn.m_nPromotionCount, 1);
 }
 
 TEST_F(CourtTitlesTest, APromotionIsToldInAPopUpWhereThePlayerShouldHearOfIt) {
@@ -106,12 +106,12 @@ TEST_F(CourtTitlesTest, APromotionIsToldInAPopUpWhereThePlayerShouldHearOfIt) {
     SCOPED_TRACE(testing::Message() << (k.bPlayers ? "player" : "computer") << " from " << k.nTitle
                                     << (k.bAutoPlay ? " auto-play" : ""));
     c.m_nPlayerNationID = k.bPlayers ? pX->m_nID : sampledata::kSampleCourtNationID;
-    m_pWorld->m_bAutoPlay = m_pWorld->m_bAllNationsByComputer = k.bAutoPlay;
+    m_pWorld->m_turn.m_bAutoPlay = m_pWorld->m_turn.m_bAllNationsByComputer = k.bAutoPlay;
     pRuler->m_nTitle = k.nTitle;
     while (CDDDialog* pOld = m_pWorld->m_pendingDialogs.PopFront()) delete pOld;
-    const int nBefore = m_pWorld->m_nPromotionCount;
-    for (int n = 0; n < 100 && m_pWorld->m_nPromotionCount == nBefore; ++n) m_pWorld->AI_MainCheckForEmperorVisit();
-    ASSERT_EQ(m_pWorld->m_nPromotionCount, nBefore + 1);
+    const int nBefore = m_pWorld->m_turn.m_nPromotionCount;
+    for (int n = 0; n < 100 && m_pWorld->m_turn.m_nPromotionCount == nBefore; ++n) m_pWorld->m_turn.AI_MainCheckForEmperorVisit();
+    ASSERT_EQ(m_pWorld->m_turn.m_nPromotionCount, nBefore + 1);
     ASSERT_EQ(pRuler->m_nTitle, k.nTitle - 1);
     ASSERT_EQ(m_pWorld->m_pendingDialogs.GetCount(), k.bShown ? 1 : 0);
     if (!k.bShown) continue;

@@ -86,7 +86,7 @@ class EngagementTest : public WrldMapFixture {
     return p;
   }
   bool Noticed(const std::string& text) const {
-    for (const std::string& s : m_pMode->m_notices)
+    for (const std::string& s : m_pMode->m_turn.m_notices)
       if (s.find(text) != std::string::npos) return true;
     return false;
   }
@@ -117,7 +117,7 @@ TEST_F(EngagementTest, SimulationWeighsTheDefendersByTheCastleFactorAndAppliesLo
   CWorldArmyList att, def;
   att.Add(a);
   def.Add(d);
-  m_pMode->m_bAutoPlay = true;
+  m_pMode->m_turn.m_bAutoPlay = true;
   const bool bWon = m_pMode->HandleEngagement(att, def, a, true, true, 3, 201, -1, 1.5);
   const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
   ASSERT_TRUE(r.bFought);
@@ -153,7 +153,7 @@ TEST_F(EngagementTest, SidesWithoutCommandersFightNoBattle) {
   CWorldArmyList att2, def2;
   att2.Add(f);
   def2.Add(e);
-  m_pMode->m_bAutoPlay = true;
+  m_pMode->m_turn.m_bAutoPlay = true;
   m_pMode->HandleEngagement(att2, def2, f, true, false, -1, 0, -1, 1.0);
   EXPECT_TRUE(m_pMode->m_lastEngagement.bFought);
   EXPECT_EQ(m_pMode->m_lastEngagement.nStartE, 0);
@@ -400,7 +400,7 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   CWorldArmy* near = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-45, 0));
   EXPECT_TRUE(m_pMode->HandleCastleEngagement(near, m_pCastle3));
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN1);
-  EXPECT_EQ(m_pMode->m_nEngagementCount, 0);
+  EXPECT_EQ(m_pMode->m_turn.m_nEngagementCount, 0);
 }
 
 TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
@@ -422,7 +422,7 @@ TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
     Army(pCastle, nGeneral++, 800, pCastle->m_ptPosition + CPoint2i(10, 0), 60);
     CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0), 60);
     m_pMode->m_lastEngagement = {};
-    m_pMode->m_bAutoPlay = !k.bAsked;
+    m_pMode->m_turn.m_bAutoPlay = !k.bAsked;
     ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
     if (k.bAsked) {
       auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
@@ -629,10 +629,10 @@ TEST_F(EngagementTest, AnnexingAThreeCastleNationChangesThreeCastlesAndEndsItOnc
   m_small.m_campaign.LinkOwners();
   m_pMode->ProcessNationAnnexation(m_pN2, n3);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
-  EXPECT_EQ(m_pMode->m_nClanChangeCount, 3);
+  EXPECT_EQ(m_pMode->m_turn.m_nClanChangeCount, 3);
   for (int32_t id : {4, 5, 6}) EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(id)->m_pNation, m_pN2);
   EXPECT_FALSE(Noticed("capital moved"));
-  EXPECT_EQ(std::count_if(m_pMode->m_notices.begin(), m_pMode->m_notices.end(),
+  EXPECT_EQ(std::count_if(m_pMode->m_turn.m_notices.begin(), m_pMode->m_turn.m_notices.end(),
                           [](const std::string& s) { return s.find("NATIONELIM") != std::string::npos; }),
             1);
 }
@@ -645,12 +645,12 @@ TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
   CPerson* foreign = m_small.AddPerson(502, m_pCastle3);
   foreign->m_nLeadership = 95;
   m_pMode->OnPersonDied(foreign, 0);
-  EXPECT_TRUE(m_pMode->m_notices.empty());
+  EXPECT_TRUE(m_pMode->m_turn.m_notices.empty());
   m_pMode->OnPersonDied(minor, 7);
-  EXPECT_TRUE(m_pMode->m_notices.empty());
+  EXPECT_TRUE(m_pMode->m_turn.m_notices.empty());
   m_pMode->OnPersonDied(foreign, 7);
   EXPECT_TRUE(Noticed("person died: 502"));
-  m_pMode->m_bAutoPlay = true;
+  m_pMode->m_turn.m_bAutoPlay = true;
   m_pMode->OnPersonCameOfAge(minor);
   EXPECT_FALSE(Noticed("came of age"));
   // A ruler's death sets the value of every living person of his nation to its lowest; the other
@@ -700,7 +700,7 @@ TEST_F(EngagementTest, TheOldVelmarLordsDeathInTelethServiceIsAskedAboutOnceWhil
     pVelmar->m_setAtWar.RemoveAll();
     if (t.bAtWar) pVelmar->m_setAtWar.Insert(11);
     c.m_bMarkerB = t.bAskedBefore ? WRLD_MARK_RULER_DEATH_ASKED : 0;
-    m_pMode->m_bAutoPlay = t.bAutoPlay;
+    m_pMode->m_turn.m_bAutoPlay = t.bAutoPlay;
     m_pMode->OnPersonDied(t.pDead, t.nCause);
     EXPECT_EQ((c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED) != 0, t.bMarked);
     EXPECT_EQ(asked(), t.bAsked ? 1 : 0);
@@ -767,7 +767,7 @@ TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
   } cases[] = {{true, false, false, false}, {false, true, true, false}, {true, true, true, true}};
   int32_t nGeneral = 150;
   std::vector<int32_t> fieldIDs;  // nation 2's field armies (those of earlier cases stay)
-  m_pMode->m_bAutoPlay = true;
+  m_pMode->m_turn.m_bAutoPlay = true;
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.bOneAtWar << k.bTwoAtWar);
     r.m_nSupplies = 6000, r.m_nHeavyInfantry = 500, r.m_nLightInfantry = 400, r.m_nArchers = 400;
@@ -807,7 +807,7 @@ TEST_F(EngagementTest, ACastleThatRaisesTwoSortiesFightsWithTheStrongestDefender
   r.m_nRiflemenCapacity = r.m_nRiflemen = 4500;
   r.m_nCavalryCapacity = r.m_nCavalry = 3000;
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
-  m_pMode->m_bAutoPlay = true;
+  m_pMode->m_turn.m_bAutoPlay = true;
   int32_t nGeneral = 170;
   std::vector<CPerson*> reserve;
   // A sortie army takes up to 24 generals: the second needs more.
@@ -872,7 +872,7 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
       m_pN1->m_setAtWar.Insert(2);
       m_pN2->m_setAtWar.Insert(1);
     }
-    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pMode->m_turn.m_bAutoPlay = k.bAutoPlay;
     for (double& w : m_pCastle3->m_adPolicyWeight) w = 0.0;
     m_pCastle3->m_adPolicyWeight[1] = 1.0;  // a sally lowers it
     delete m_pMode->m_pCurrentDialog;
@@ -880,14 +880,14 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
     CWorldArmy* a = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
     CPerson* pCommander = a->GetCommander();
     const CPoint2i ptBefore = a->m_ptLocation;
-    m_pMode->m_pMovingArmy = a;
+    m_pMode->m_turn.m_pMovingArmy = a;
     // No enemy army stands near: only the monks can make contact.
     EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bAmbush);
     ASSERT_TRUE(Exists(a));
     EXPECT_EQ(a->m_ptLocation, ptBefore);  // it held its ground
     const int nLost = 2000 - a->GetTroops(-1);
     EXPECT_EQ(nLost > 0, k.bAmbush);
-    EXPECT_EQ(m_pMode->m_pMovingArmy == nullptr, k.bAmbush);  // its move is over
+    EXPECT_EQ(m_pMode->m_turn.m_pMovingArmy == nullptr, k.bAmbush);  // its move is over
     // The player sees what befell his army: the picture, his commander and the soldiers lost.
     const auto* d = dynamic_cast<const CDDDlgClickableImage*>(m_pMode->m_pCurrentDialog);
     ASSERT_EQ(d != nullptr, k.bAmbush && !k.bAutoPlay);
@@ -895,7 +895,7 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
       EXPECT_EQ(d->m_pPerson, pCommander);
       EXPECT_EQ(d->GetTextBlockState(1002).strText, DLG_Decimal(nLost));
     }
-    m_pMode->m_pMovingArmy = nullptr;
+    m_pMode->m_turn.m_pMovingArmy = nullptr;
     a->Disband(0.0, false, 0, false);
   }
 }
@@ -915,10 +915,10 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     SCOPED_TRACE(testing::Message() << k.nFriendship << k.bAutoPlay);
     for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
     m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
-    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pMode->m_turn.m_bAutoPlay = k.bAutoPlay;
     m_pMode->m_dwAlertFlags = 0;
     const int nQueued = m_pMode->m_pendingDialogs.GetCount();
-    m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
+    m_pMode->m_turn.AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
     // The player's army angering a nation is told in a pop-up; a war declared on him in the
     // declaration's notice under the war alert, and its record is used up. Nothing waits for the
@@ -946,16 +946,16 @@ TEST_F(EngagementTest, ForeignArmiesAreWeighedWhenTheirNationsMovesAreOverNotBef
   m_pN2->AdjustFriendship(m_pN1, 19 - m_pN2->GetFriendship(m_pN1), 0);
   // The computer's turn of nation 1 alone: its strategic step first, then its armies' moves
   // (all on nation 2's land), and only then nation 2 looks at the army standing there.
-  m_pMode->m_bComputerTurn = true;
+  m_pMode->m_turn.m_bComputerTurn = true;
   m_pMode->SetActiveNation(-1);
-  m_pMode->m_turnOrder = {1};
-  m_pMode->m_nTurnPos = 0;
-  m_pMode->ProcessEndTurn();
+  m_pMode->m_turn.m_turnOrder = {1};
+  m_pMode->m_turn.m_nTurnPos = 0;
+  m_pMode->m_turn.ProcessEndTurn();
   ASSERT_EQ(m_pMode->GetActiveNationID(), 1);
   EXPECT_FALSE(m_pN2->IsAtWarWith(m_pN1));
-  m_pMode->FinishComputerTurns();
+  m_pMode->m_turn.FinishComputerTurns();
   EXPECT_TRUE(m_pN2->IsAtWarWith(m_pN1));
-  EXPECT_FALSE(m_pMode->m_bComputerTurn);  // the cycle is over
+  EXPECT_FALSE(m_pMode->m_turn.m_bComputerTurn);  // the cycle is over
   c.m_influenceMap.Release();
 }
 
@@ -981,13 +981,13 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNationsAndOfferedToThe
   for (const Case& k : cases) {
     SCOPED_TRACE(k.nMonth * 10 + k.bAutoPlay);
     m_small.m_campaign.m_date.m_nMonth = k.nMonth;
-    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pMode->m_turn.m_bAutoPlay = k.bAutoPlay;
     m_pN1->m_nCivilRewardFund = k.nPlayerFund;
     m_pN2->m_nCivilRewardFund = 250;
     g1->m_nLoyalty = g3->m_nLoyalty = 50;
     g3->m_nPopularity = nPopularity;
-    m_pMode->AI_YearlyRewards(*m_pN2);
-    m_pMode->AI_YearlyRewards(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRewards(*m_pN2);
+    m_pMode->m_turn.AI_YearlyRewards(*m_pN1);
     EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
     EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
     EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
@@ -1021,17 +1021,17 @@ TEST_F(EngagementTest, TitlesByVariant) {
     SetVariant(k.v);
     ruler->m_nPopularity = k.nPopularity - (ruler->GetPopularity(false) - ruler->m_nPopularity);
     ASSERT_EQ(ruler->GetPopularity(false), k.nPopularity);
-    EXPECT_EQ(CDDModeWrld::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
+    EXPECT_EQ(CCampaignTurn::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
   }
 }
 
 TEST_F(EngagementTest, ARulerSeeksAHigherTitleInSomeTurnsAndNotInOthers) {
   // Ulvo: a ruler without a court rises one title whenever his nation's turn comes up.
   CPerson* ruler = UlvoRuler(46);
-  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
-  EXPECT_GT(m_pMode->m_nPromotionCount, 2);
-  EXPECT_LT(m_pMode->m_nPromotionCount, 30);
-  EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_nPromotionCount);
+  for (int k = 0; k < 40; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
+  EXPECT_GT(m_pMode->m_turn.m_nPromotionCount, 2);
+  EXPECT_LT(m_pMode->m_turn.m_nPromotionCount, 30);
+  EXPECT_EQ(ruler->m_nTitle, 46 - m_pMode->m_turn.m_nPromotionCount);
 }
 
 TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
@@ -1051,7 +1051,7 @@ TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
   court.m_anPosts[27] = court.m_anPosts[28] = GOVERNMENT_POST_OPEN;
   m_pN1->m_nMirrorNationID = 2;
   auto untilPromoted = [this](int nCount) {
-    for (int k = 0; k < 100 && m_pMode->m_nPromotionCount < nCount; ++k) m_pMode->AI_MainCheckForEmperorVisit();
+    for (int k = 0; k < 100 && m_pMode->m_turn.m_nPromotionCount < nCount; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
   };
   // Without a post he starts at the court's lowest open rank, then rises one post.
   untilPromoted(1);
@@ -1062,8 +1062,8 @@ TEST_F(EngagementTest, ARulerRisesAtItsCourtOnePostAtATimeAndNeverDown) {
   EXPECT_EQ(court.m_anPosts[28], GOVERNMENT_POST_OPEN);
   // Above him the courtier's post is not the court's to give, and the open post 28 lies below
   // him: however often his turn comes, he keeps post 27.
-  for (int k = 0; k < 40; ++k) m_pMode->AI_MainCheckForEmperorVisit();
-  EXPECT_EQ(m_pMode->m_nPromotionCount, 2);
+  for (int k = 0; k < 40; ++k) m_pMode->m_turn.AI_MainCheckForEmperorVisit();
+  EXPECT_EQ(m_pMode->m_turn.m_nPromotionCount, 2);
   EXPECT_EQ(ruler->m_nTitle, 27);
   EXPECT_EQ(courtier->m_nTitle, 26);
   EXPECT_EQ(court.m_anPosts[26], 801);
@@ -1113,19 +1113,19 @@ void NationsJoiningTest::SetUpJoiners() {
 
 TEST_F(NationsJoiningTest, TwoNationsJoinOneHostInOneTurn) {
   // The player's nation is no host here: it stands apart from the computer's joins.
-  m_pMode->m_bAllNationsByComputer = true;
+  m_pMode->m_turn.m_bAllNationsByComputer = true;
   m_pMode->AI_MainNationsWantingToJoinOthers();
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(8), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(4)->m_pNation, m_pN2);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(9)->m_pNation, m_pN2);
-  EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
+  EXPECT_EQ(m_pMode->m_turn.m_nAnnexationCount, 2);
   ASSERT_NE(m_small.m_campaign.m_nationList.GetNationByID(13), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(14)->GetNationID(), 13);
   // Each join is told under its notice's key.
   const std::string strKey = std::string(GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_") +
                              "WRLD_NATION_AI_NATIONS_JOINING";
-  EXPECT_EQ(std::count_if(m_pMode->m_notices.begin(), m_pMode->m_notices.end(),
+  EXPECT_EQ(std::count_if(m_pMode->m_turn.m_notices.begin(), m_pMode->m_turn.m_notices.end(),
                           [&](const std::string& s) { return s.rfind(strKey + ": ", 0) == 0; }),
             2);
   // While the computer plays every clan nothing waits for the player.
@@ -1136,7 +1136,7 @@ TEST_F(NationsJoiningTest, ThePlayerIsShownEachJoinOfComputerNations) {
   // With a player at the map, each join queues its pop-up naming the joining nation, then the
   // host (nations of the fixture have no name text: their rulers stand for them).
   m_pMode->AI_MainNationsWantingToJoinOthers();
-  EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
+  EXPECT_EQ(m_pMode->m_turn.m_nAnnexationCount, 2);
   auto line = [](const CDDDialog* d, int32_t nID) {
     const CTextBlock* p = d->GetTextBlock(nID);
     return p && p->m_pszText ? std::u16string(p->m_pszText.get()) : std::u16string(u"<none>");
@@ -1188,8 +1188,8 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   m_small.AddPerson(690, c1)->m_nTitle = 20;
   c1->m_listReserveGenerals.AddTail(m_small.m_campaign.m_personList.FindById(690));
 
-  m_pMode->AI_MainCastles();
-  EXPECT_EQ(m_pMode->m_nArmiesRaised, 1);
+  m_pMode->m_turn.AI_MainCastles();
+  EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 1);
   ASSERT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 1);
   EXPECT_EQ(c1->m_listArmies.GetCount(), 0);
   const CWorldArmy* a = m_pCastle3->m_listArmies.m_lstArmies.front();
@@ -1198,27 +1198,27 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   // Turn after turn: the castle's own kind stops at three armies.
   for (int n = 0; n < 4; ++n) {
     newTurn();
-    m_pMode->AI_MainCastles();
+    m_pMode->m_turn.AI_MainCastles();
   }
   EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 3);
-  EXPECT_EQ(m_pMode->m_nArmiesRaised, 3);
+  EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 3);
   // A standard army needs a whole army's soldiers in store; it stops at four.
   r.m_nHeavyInfantryCapacity = 1500;
   for (int n = 0; n < 3; ++n) {
     newTurn();
     r.m_nHeavyInfantry = 1500;
-    m_pMode->AI_MainCastles();
+    m_pMode->m_turn.AI_MainCastles();
   }
   EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
-  EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
+  EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 4);
 
   // Without a target and with no enemy near, a castle raises nothing.
   m_pCastle3->m_nTargetCastleID = 0;
   m_pCastle3->m_listArmies.m_lstArmies.clear();
   newTurn();
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   EXPECT_EQ(m_pCastle3->m_listArmies.GetCount(), 0);
-  EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
+  EXPECT_EQ(m_pMode->m_turn.m_nArmiesRaised, 4);
 }
 
 TEST_F(EngagementTest, AResolvedEngagementMovesMoralePopularityAndMovementBySidesAndStrengths) {
@@ -1294,25 +1294,25 @@ TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   c1->m_pCampaignData = &m_small.m_campaign;
   c1->m_resource.m_nSupplies = 100000;
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.AI_MainCastles();
   // Two are paid for; the third stops the castle's building for the turn.
   EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 2);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 500);
   EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), 2);
-  EXPECT_EQ(m_pMode->m_nFacilitiesBuilt, 2);
+  EXPECT_EQ(m_pMode->m_turn.m_nFacilitiesBuilt, 2);
   // The player's castle builds only what he orders.
   EXPECT_EQ(c1->m_listBlocks.GetCount(), 0);
   EXPECT_EQ(c1->m_resource.m_nSupplies, 100000);
   // With supplies enough the castle fills its slots and then builds no more.
   m_pCastle3->m_resource.m_nSupplies = 100000;
-  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 7);
+  EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 7);
   EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 9);
   EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), -1);
-  EXPECT_EQ(m_pMode->BuildComputerFacilities(*m_pCastle3), 0);
+  EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 0);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 100000 - 7000);
   // Under auto-play the player's castle is the computer's as well.
-  m_pMode->m_bAutoPlay = true;
-  m_pMode->AI_MainCastles();
+  m_pMode->m_turn.m_bAutoPlay = true;
+  m_pMode->m_turn.AI_MainCastles();
   EXPECT_EQ(c1->m_listBlocks.GetCount(), c1->GetSizeClass());
 }
 
@@ -1339,7 +1339,7 @@ TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayer
   CPerson* foreign = officer(803, m_pCastle3, 95);
   CPerson* guest = officer(804, c2, 95);
   guest->m_dwStatusFlags = PERSON_STATUS_GUEST;
-  m_pMode->AI_MainPeople();
+  m_pMode->m_turn.AI_MainPeople();
   for (const CPerson* p : {notable, plain, foreign}) {
     SCOPED_TRACE(p->m_nID);
     EXPECT_EQ(p->m_nLoyalty, 50);
@@ -1357,7 +1357,7 @@ TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayer
   // Content and loyal again, the notable loses both marks.
   notable->m_nSatisfaction = 80;
   notable->m_nLoyalty = 80;
-  m_pMode->AI_MainPeople();
+  m_pMode->m_turn.AI_MainPeople();
   EXPECT_EQ(notable->m_dwStatusFlags, 0u);
 }
 
@@ -1449,7 +1449,7 @@ TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeForThePlayersConquestOrASec
                         Case{"taken in before", 2, 4, false, true}}) {
     SCOPED_TRACE(k.pszWhat);
     m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
-    m_pMode->m_bAllNationsByComputer = k.bAllByComputer;
+    m_pMode->m_turn.m_bAllNationsByComputer = k.bAllByComputer;
     dwClan2 = k.bTakenInBefore ? WRLD_CLAN2_REFUGE_GRANTED : 0;
     EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
     EXPECT_EQ(RefugeFlag() != 0, k.bTakenInBefore);
@@ -1472,7 +1472,7 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   int nGrown = 0, nSame = 0;
   for (int k = 0; k < 20; ++k) {
     const int32_t nBefore = child->m_nPopularity;
-    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
     const int32_t nGain = child->m_nPopularity - nBefore;
     if (nGain == 0) {
       ++nSame;
@@ -1486,7 +1486,7 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
   EXPECT_EQ(ruler->m_nSpouseID, -1);
   // Nine tenths of the ruler's popularity is the ceiling.
   child->m_nPopularity = 8900;
-  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+  for (int k = 0; k < 20 && child->m_nPopularity == 8900; ++k) m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
   EXPECT_EQ(child->m_nPopularity, 9000);
   // A ruler of 45 or more without children is left alone, unless his spouse is younger than
   // 45: the age limit follows the younger partner.
@@ -1503,16 +1503,16 @@ TEST_F(EngagementTest, InJanuaryARulersStandingRubsOffOnHisChildrenUpToNineTenth
     ruler->m_nSpouseID = k.nSpouseAge < 0 ? -1 : 702;
     spouse->m_nBirthYear = nYear - k.nSpouseAge;
     spouse->m_nSpouseID = ruler->m_nSpouseID < 0 ? -1 : 700;
-    EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), k.nSpouseAge < 0 ? 45 : std::max(45, 45 + 45 - k.nSpouseAge));
+    EXPECT_EQ(m_pMode->m_turn.RulerFamilyAgeLimit(*ruler), k.nSpouseAge < 0 ? 45 : std::max(45, 45 + 45 - k.nSpouseAge));
     const int32_t nDraws = GetRandomDrawCount();
-    m_pMode->AI_YearlyRulerFamilyUpdate(*m_pN1);
+    m_pMode->m_turn.AI_YearlyRulerFamilyUpdate(*m_pN1);
     EXPECT_EQ(GetRandomDrawCount() != nDraws, k.bLooksAfterFamily);
   }
   // A dead spouse keeps the limit no longer.
   spouse->m_nBirthYear = nYear - 30;
   ruler->m_nSpouseID = 702;
   spouse->m_bAlive = false;
-  EXPECT_EQ(m_pMode->RulerFamilyAgeLimit(*ruler), 45);
+  EXPECT_EQ(m_pMode->m_turn.RulerFamilyAgeLimit(*ruler), 45);
   g_dwGameFlags2 = dwFlags2;
 }
 
@@ -1530,8 +1530,8 @@ TEST_F(EngagementTest, AJointAttackEndsTwelveMonthsAfterItWasSigned) {
     joint.m_listMemberNationIDs.AddTail(2);
     joint.m_date = m_small.m_campaign.m_date;
     for (int n = 0; n < k.nMonthsAgo; ++n) joint.m_date.PrevMonth();
-    m_pMode->m_notices.clear();
-    m_pMode->RunNationTurn(2);
+    m_pMode->m_turn.m_notices.clear();
+    m_pMode->m_turn.RunNationTurn(2);
     EXPECT_EQ(m_pN2->m_JointAttackInfo.IsActive(), k.bRunsOn);
     EXPECT_EQ(Noticed("JOINT_MILITARY_ATTACK_DISCONTINUE"), !k.bRunsOn);
     if (k.bRunsOn) {

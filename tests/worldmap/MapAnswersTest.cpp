@@ -183,7 +183,7 @@ TEST_F(MapAnswersTest, NoQuestionWhileTheComputerPlaysEveryNationOrForOtherMatte
   stray.m_nID = pOffering->m_nID;
   EXPECT_EQ(W().ShowTreatyOffer(1, stray, *Player()), nullptr);
   EXPECT_EQ(W().ShowMarriageOffer(stray, *Player()), nullptr);
-  W().m_bAllNationsByComputer = true;
+  W().m_turn.m_bAllNationsByComputer = true;
   EXPECT_EQ(W().ShowTreatyOffer(1, *pOffering, *Player()), nullptr);
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
   EXPECT_EQ(W().m_dwAlertFlags, 0u);
@@ -220,9 +220,9 @@ TEST_F(MapAnswersTest, TreatiesANationBrokeWithThePlayerAreToldOnceWithTheirKind
   EXPECT_TRUE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
   // Nor while the computer plays every nation.
   SetAtWar(pOther, pPlayer, false);
-  W().m_bAllNationsByComputer = true;
+  W().m_turn.m_bAllNationsByComputer = true;
   EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
-  W().m_bAllNationsByComputer = false;
+  W().m_turn.m_bAllNationsByComputer = false;
   pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
   ASSERT_NE(pNotice, nullptr);
   EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{2}));
@@ -263,7 +263,7 @@ TEST_F(MapAnswersTest, AMarriageOfferPutsACoupleToThePlayerAndYesMarriesThem) {
   EXPECT_EQ(W().ShowMarriageOffer(*pOffering, *Player()), nullptr);
   pWoman = single(pOffering, false);
   ASSERT_NE(pWoman, nullptr);
-  W().m_bAllNationsByComputer = true;
+  W().m_turn.m_bAllNationsByComputer = true;
   EXPECT_EQ(W().ShowMarriageOffer(*pOffering, *Player()), nullptr);
 }
 

@@ -973,7 +973,7 @@ TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
        "LOCALTEXT_Irda_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"},
   };
   Campaign().m_date = CDate(-200, 4, 1, 0, 0);
-  w.m_bComputerTurn = true;
+  w.m_turn.m_bComputerTurn = true;
   for (const auto& c : variants) {
     SCOPED_TRACE(VariantName(c.v));
     SetVariant(c.v);
@@ -992,7 +992,7 @@ TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
                  {6, WRLD_SPRITE_SEASON_SUMMER}, {9, WRLD_SPRITE_SEASON_FALL},   {11, WRLD_SPRITE_SEASON_FALL}};
   for (const auto& s : seasons) {
     Campaign().m_date = CDate(1542, s.nMonth, 1, 0, 0);
-    w.m_bComputerTurn = false;
+    w.m_turn.m_bComputerTurn = false;
     w.UpdateGameMenuTexts();
     for (int32_t nID : {WRLD_SPRITE_SEASON_WINTER, WRLD_SPRITE_SEASON_SPRING, WRLD_SPRITE_SEASON_SUMMER,
                         WRLD_SPRITE_SEASON_FALL})
@@ -1552,8 +1552,8 @@ TEST_F(MapLookTest, PortraitIconsFollowTheSecondGameFlagsWordAndTheRulersFamily)
 
 TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
   CDDModeWrld& w = Start();
-  w.m_bAllNationsByComputer = true;
-  w.RunCampaignCycle();
+  w.m_turn.m_bAllNationsByComputer = true;
+  w.m_turn.RunCampaignCycle();
   w.StepMapLook();
   for (const CWorldArmy* pArmy : Campaign().m_worldArmyList.m_lstArmies) {
     const CDDSprite* p = Sprite(pArmy->m_nID + 192);

@@ -370,7 +370,7 @@ TEST_F(MapMouseTest, TheButtonsAroundTheMapExistAndAct) {
   while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
   // End of turn: the computer's turns begin.
   Click(PointOn(WRLD_SPRITE_NEXT_TURN));
-  EXPECT_TRUE(w.m_bComputerTurn);
+  EXPECT_TRUE(w.m_turn.m_bComputerTurn);
 }
 
 TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle) {
@@ -396,7 +396,7 @@ TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle)
   ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
   EXPECT_EQ(pArmy->m_listPath.m_lstPoints.back(), ptEnd);
   EXPECT_EQ(pArmy->m_ptTarget, ptEnd);
-  EXPECT_EQ(w.m_pMovingArmy, nullptr);
+  EXPECT_EQ(w.m_turn.m_pMovingArmy, nullptr);
   EXPECT_EQ(w.m_pSelectedCastle->m_nID, 14);  // the castle under the press is not selected
   // With movement points the confirmed army sets off.
   w.SelectArmy(9999);
@@ -404,7 +404,7 @@ TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle)
   Move(ptCastle);
   pArmy->m_dMovePointsLeft = 10.0;
   Press(ptCastle);
-  EXPECT_EQ(w.m_pMovingArmy, pArmy);
+  EXPECT_EQ(w.m_turn.m_pMovingArmy, pArmy);
 }
 
 TEST_F(MapMouseTest, MiniMapPressCentresOnlyWhileTheMapIsIdle) {
@@ -487,10 +487,10 @@ TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   w.m_bCityPanelOpen = true;  // a panel does not stop it
   Char('t');
   EXPECT_NE(pPlate->IsVisible(), bShown);
-  w.m_bComputerTurn = true;
+  w.m_turn.m_bComputerTurn = true;
   Char('T');
   EXPECT_NE(pPlate->IsVisible(), bShown);
-  w.m_bComputerTurn = false;
+  w.m_turn.m_bComputerTurn = false;
   Char('T');
   EXPECT_EQ(pPlate->IsVisible(), bShown);
 }
@@ -506,13 +506,13 @@ TEST_F(MapMouseTest, KeyPOpensThePalaceOnlyOnAnIdleMapInThePlayersTurn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     w.m_bCityPanelOpen = c.bPanel;
-    w.m_bComputerTurn = c.bComputer;
+    w.m_turn.m_bComputerTurn = c.bComputer;
     m_pMode->HandleMessage(nullptr, plat::WM_KEYDOWN, 'P', 0);
     EXPECT_EQ(w.GetOpenPalace() != nullptr, c.bOpens);
     w.CloseDialog();
   }
   w.m_bCityPanelOpen = false;
-  w.m_bComputerTurn = false;
+  w.m_turn.m_bComputerTurn = false;
 }
 
 TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {

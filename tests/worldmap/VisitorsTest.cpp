@@ -95,11 +95,11 @@ TEST_F(VisitorsTest, APoorPlayerOrTheComputerPlayingEveryNationIsNeverAsked) {
   for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);
   EXPECT_EQ(Asked(), 0);
   Player()->m_nTreasury = 5000;
-  W().m_bAllNationsByComputer = true;
+  W().m_turn.m_bAllNationsByComputer = true;
   for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);
   EXPECT_EQ(Asked(), 0);
   // Ulvo and Irda never ask.
-  W().m_bAllNationsByComputer = false;
+  W().m_turn.m_bAllNationsByComputer = false;
   for (EGameVariant v : {EGameVariant::Ulvo, EGameVariant::Irda}) {
     SetVariantFlag(v);
     for (int i = 0; i < 30; ++i) Visit(PlayersCapital(), 0);
@@ -154,7 +154,7 @@ TEST_F(VisitorsTest, ThePersonsStepTakesTheDeadOutOfTheCampaignAndTheirCastles) 
   const int32_t nDeadID = pDead->m_nID;
   pDead->m_bAlive = false;
   const int nBefore = C().m_personList.GetCount();
-  W().AI_MainPeople();
+  W().m_turn.AI_MainPeople();
   EXPECT_EQ(C().m_personList.FindById(nDeadID), nullptr);
   EXPECT_EQ(C().m_personList.GetCount(), nBefore - 1);
   for (const CCastle* k : C().m_castleList.m_lstCastles)
@@ -265,10 +265,10 @@ TEST_F(VisitorsTest, AnUnmarriedRulerIsGivenASpouseOnlyUnderTheSwitch) {
   pRuler->m_nSpouseID = -1;
   const uint32_t dwFlags2 = g_dwGameFlags2;
   g_dwGameFlags2 &= ~0x8u;
-  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  EXPECT_EQ(W().m_turn.CreateRulersSpouse(*pRuler), nullptr);
   g_dwGameFlags2 |= 0x8u;
   const int nBefore = C().m_personList.GetCount();
-  CPerson* pSpouse = W().CreateRulersSpouse(*pRuler);
+  CPerson* pSpouse = W().m_turn.CreateRulersSpouse(*pRuler);
   g_dwGameFlags2 = dwFlags2;
   ASSERT_NE(pSpouse, nullptr);
   EXPECT_EQ(C().m_personList.GetCount(), nBefore + 1);
@@ -283,6 +283,6 @@ TEST_F(VisitorsTest, AnUnmarriedRulerIsGivenASpouseOnlyUnderTheSwitch) {
   EXPECT_TRUE(nAge >= 15 && nAge <= 30) << nAge;
   // Married now, he is given no other.
   g_dwGameFlags2 |= 0x8u;
-  EXPECT_EQ(W().CreateRulersSpouse(*pRuler), nullptr);
+  EXPECT_EQ(W().m_turn.CreateRulersSpouse(*pRuler), nullptr);
   g_dwGameFlags2 = dwFlags2;
 }

@@ -100,7 +100,7 @@ TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
   EXPECT_TRUE(pScene->m_bHasMiniMap);
   const CCampaignData& c = *w.m_pCampaignData;
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   // The map data was built: the influence map has its cities.
   EXPECT_GT(c.m_influenceMap.GetCityCount(), 0);
   int nCastles = 0;
@@ -211,11 +211,11 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   const int32_t nMonth = MonthCount(w);
   w.m_bCityPanelOpen = true;
   Key(w, plat::VK_RETURN);
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   w.m_bCityPanelOpen = false;
   Key(w, plat::VK_RETURN);
   // The cycle-wide steps and the first nation's turn ran at once.
-  EXPECT_TRUE(w.m_bComputerTurn);
+  EXPECT_TRUE(w.m_turn.m_bComputerTurn);
   EXPECT_EQ(w.GetActiveNationID(), w.m_pCampaignData->m_nationList.m_lstNations.front()->m_nID);
   // Each frame step gives the next nation its turn or moves one of its computer armies to the
   // goal it decided on; the step after the last nation ends the cycle. The turn waits while the
@@ -224,7 +224,7 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   const int nNations = w.m_pCampaignData->m_nationList.GetCount();
   int nSteps = 0;
   bool bOffered = false;
-  while (w.m_bComputerTurn && nSteps < 100) {
+  while (w.m_turn.m_bComputerTurn && nSteps < 100) {
     Step(w);
     bOffered = CloseRewardOffer(w) || bOffered;
     if (dynamic_cast<CDlgDeclarationOfWar*>(w.m_pCurrentDialog) ||
@@ -233,7 +233,7 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
     ++nSteps;
   }
   EXPECT_TRUE(bOffered);
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   EXPECT_GE(nSteps, nNations);
   EXPECT_LT(nSteps, 100);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
@@ -398,7 +398,7 @@ TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
                         {1548, 0, 1538, false}, {1558, 0, 1538, true},  {1542, 0, 1542, true},
                         {1562, 0, 1542, true}};
   for (const Case& c : cases)
-    EXPECT_EQ(CDDModeWrld::IsLogRotationDue(CDate(c.year, c.month, 1, 0, 0), c.start), c.due)
+    EXPECT_EQ(CCampaignTurn::IsLogRotationDue(CDate(c.year, c.month, 1, 0, 0), c.start), c.due)
         << c.year << "-" << c.month << " from " << c.start;
 }
 
@@ -409,9 +409,9 @@ TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   ASSERT_NE(pOther, nullptr);
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
-    w.m_bComputerTurn = true;
+    w.m_turn.m_bComputerTurn = true;
     w.SetActiveNation(nLast);
-    w.FinishCycle();
+    w.m_turn.FinishCycle();
     EXPECT_EQ(pPlayer->m_nColourID == pOther->m_nColourID, nLast == 22);
   }
   for (const CNation* p : {pPlayer, pOther})
@@ -446,12 +446,12 @@ TEST_F(WorldScreenTest, TheRulersOldAgeIsToldOnceFromTheCampaignsThirdYear) {
     const int32_t nStart = c.m_date.m_nYear * 12 + c.m_date.m_nMonth - t.nMonths;
     c.m_dateLast = CDate(nStart / 12, nStart % 12, 1, 0, 0);
     pRuler->m_nBirthYear = c.m_date.m_nYear - t.nAge;
-    w.StartPlayersTurn(false, t.bSkip);
+    w.m_turn.StartPlayersTurn(false, t.bSkip);
     EXPECT_EQ(warned(), t.bWarned);
     EXPECT_EQ((c.m_bMarkerB & 1) != 0, t.bWarned);
     // Once told, never again; a warning held back comes with the next turn.
     w.CloseDialog();
-    w.StartPlayersTurn(false, false);
+    w.m_turn.StartPlayersTurn(false, false);
     EXPECT_EQ(warned(), t.bSkip);
   }
 }
@@ -484,7 +484,7 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
   // An army with an empty path never becomes the moving army, and is marked moved.
   pArmy->m_listPath.RemoveAll();
   pArmy->m_bWasSelected = false;
-  EXPECT_EQ(w.GetNextArmyToMove(pArmy->GetNationID()), nullptr);
+  EXPECT_EQ(w.m_turn.GetNextArmyToMove(pArmy->GetNationID()), nullptr);
   EXPECT_TRUE(pArmy->m_bWasSelected);
 }
 
@@ -839,7 +839,7 @@ TEST_F(WorldScreenTest, WornOutBlocksLeaveTheCampaignAtTheEndOfTheCycle) {
   w.UpdateFacilitySymbols();
   for (int32_t nID : ids) ASSERT_NE(w.GetScrollScene()->GetSprite(WRLD_SPRITE_TERRITORY + nID), nullptr);
   ASSERT_EQ(pCastle->m_resource.m_anFacilitiesInProgress[1], nInProgress + 1);
-  w.RemoveExpiredTerritories();
+  w.m_turn.RemoveExpiredTerritories();
   EXPECT_EQ(pCastle->m_resource.m_anFacilitiesInProgress[1], nInProgress);
   auto inList = [](const CTerritoryList& l, int32_t nID) {
     for (const CTerritory* t : l.m_lstTerritories)
@@ -876,7 +876,7 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   ASSERT_NE(pCover, nullptr);
   pCover->SetVisible(false);
   Key(w, plat::VK_RETURN);
-  ASSERT_TRUE(w.m_bComputerTurn);
+  ASSERT_TRUE(w.m_turn.m_bComputerTurn);
   // The end of the turn passes January and queues the reward offer: the first step opens it and
   // the turn waits until the player closes it.
   EXPECT_EQ(w.GetActiveNationID(), order[0]);
@@ -885,12 +885,12 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   for (size_t k = 0; k < order.size(); ++k) {
     EXPECT_TRUE(pCover->IsVisible()) << k;
     EXPECT_EQ(w.GetActiveNationID(), order[k]) << k;
-    EXPECT_EQ(w.m_pMovingArmy, nullptr) << k;
+    EXPECT_EQ(w.m_turn.m_pMovingArmy, nullptr) << k;
     EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
     EXPECT_EQ(MonthCount(w), nMonth) << k;
     Step(w);
   }
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   EXPECT_FALSE(pCover->IsVisible());
   EXPECT_EQ(MonthCount(w), nMonth + 1);
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
@@ -1153,7 +1153,7 @@ TEST_F(WorldScreenEntryTest, LoadedGameInTheComputersTurnFinishesItInsideInit) {
   const int32_t nMonth = pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth;
   CDDModeWrld& w = EnterWith(WORLD_ENTRY_CONTINUED, pCampaign);
   ASSERT_EQ(w.Init(), 0);
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
 }
@@ -1454,14 +1454,14 @@ TEST_F(WorldScreenEntryTest, TheEndOfATurnFillsTheAutoSaveSlotOnlyWhileTheOption
   std::filesystem::remove(descriptor);
   std::filesystem::remove(campaign);
   EXPECT_FALSE(m_options.m_bAutoSave) << "a fresh set of options saves nothing by itself";
-  w.m_bComputerTurn = true;
-  w.FinishCycle();
+  w.m_turn.m_bComputerTurn = true;
+  w.m_turn.FinishCycle();
   EXPECT_FALSE(std::filesystem::exists(descriptor));
   EXPECT_FALSE(std::filesystem::exists(campaign));
 
   m_options.m_bAutoSave = true;
-  w.m_bComputerTurn = true;
-  w.FinishCycle();
+  w.m_turn.m_bComputerTurn = true;
+  w.m_turn.FinishCycle();
   CSavedGameSlotInfo info;
   bool bFound = false;
   ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &info, &bFound));
@@ -1477,11 +1477,11 @@ TEST_F(WorldScreenEntryTest, AFailedAutoSaveIsLoggedAndTheTurnGoesOn) {
   w.m_pCampaignData->m_nPlayerNationID = -1;  // no nation of the player's: the slot refuses it
   NewLog();
   const int32_t nMonth = MonthCount(w);
-  w.m_bComputerTurn = true;
-  w.FinishCycle();
+  w.m_turn.m_bComputerTurn = true;
+  w.m_turn.FinishCycle();
   EXPECT_NE(NewLog().find("the automatic save failed; the campaign goes on"), std::string::npos);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
-  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_FALSE(w.m_turn.m_bComputerTurn);
   w.m_pCampaignData->m_nPlayerNationID = nPlayer;
 }
 

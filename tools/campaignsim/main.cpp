@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   world.GetMapLoader().LoadMapData();
   // Every nation plays under the computer, the player's nation flagged so from the start and
   // after a load alike: a campaign loaded from a save then goes on as the run that saved it.
-  world.SetAllNationsByComputer(true);
-  world.m_bAutoPlay = true;
+  world.m_turn.SetAllNationsByComputer(true);
+  world.m_turn.m_bAutoPlay = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
@@ -162,11 +162,11 @@ int main(int argc, char** argv) {
   size_t nNoticesShown = 0;
   campaignsim::DiplomacySnapshot diplomacy = campaignsim::TakeDiplomacySnapshot(campaign);
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
-    world.RunCampaignCycle();
+    world.m_turn.RunCampaignCycle();
     // What the map would have told the player: engagements, castles changing hands, nations
     // ending and joining others.
-    for (; nNoticesShown < world.m_notices.size(); ++nNoticesShown)
-      std::printf("turn=%d event=%s\n", nTurn, world.m_notices[nNoticesShown].c_str());
+    for (; nNoticesShown < world.m_turn.m_notices.size(); ++nNoticesShown)
+      std::printf("turn=%d event=%s\n", nTurn, world.m_turn.m_notices[nNoticesShown].c_str());
     // And what the nations' diplomacy changed.
     campaignsim::DiplomacySnapshot now = campaignsim::TakeDiplomacySnapshot(campaign);
     for (const std::string& s : campaignsim::DescribeDiplomacyChanges(diplomacy, now))
@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
   }
   std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d "
               "facilities_built=%d\n",
-              world.m_nEngagementCount, world.m_nClanChangeCount, world.m_nAnnexationCount,
-              world.m_nArmiesRaised, world.m_nPromotionCount, world.m_nFacilitiesBuilt);
+              world.m_turn.m_nEngagementCount, world.m_turn.m_nClanChangeCount, world.m_turn.m_nAnnexationCount,
+              world.m_turn.m_nArmiesRaised, world.m_turn.m_nPromotionCount, world.m_turn.m_nFacilitiesBuilt);
   world.Release();
   // The hand-over record is the shell's to delete.
   delete world.m_pInterModeData;

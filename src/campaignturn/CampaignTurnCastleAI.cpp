@@ -6,6 +6,9 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/CampaignTurnHooks.h"
+#include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -14,7 +17,6 @@
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
-#include "worldmap/DDModeWrld.h"
 
 namespace {
 // A castle keeps at most three armies of its own composition and four garrison-strength ones.
@@ -28,10 +30,10 @@ constexpr int kTitleChance = 25;
 constexpr int kAnnouncedPosts = 6;
 }  // namespace
 
-void CDDModeWrld::AI_MainCastles() {
-  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_MainCastles():\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
+void CCampaignTurn::AI_MainCastles() {
+  LogMessage(LOG_DETAIL, "Entering CCampaignTurn::AI_MainCastles():\n");
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
   const int32_t nPlayer = c.m_nPlayerNationID;
   const std::vector<CCastle*> castles(c.m_castleList.m_lstCastles.begin(), c.m_castleList.m_lstCastles.end());
   for (CCastle* pCastle : castles) {
@@ -50,14 +52,14 @@ void CDDModeWrld::AI_MainCastles() {
     for (int n = 0; n < kMaxCastleArmies; ++n) {
       const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
       if (!pCastle->PlanMilitary(true, false)) break;
-      CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
+      CWorldArmy* pArmy = m_pRules->CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
     for (int n = 0; n < kMaxStandardArmies; ++n) {
       if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(kStandardComposition, 0.0, 0)) break;
       CWorldArmy* pArmy =
-          CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
+          m_pRules->CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
@@ -70,24 +72,24 @@ void CDDModeWrld::AI_MainCastles() {
     m_nArmiesRaised += static_cast<int>(raised.size());
     BuildComputerFacilities(*pCastle);
   }
-  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCastles()\n");
+  LogMessage(LOG_DETAIL, "Leaving CCampaignTurn::AI_MainCastles()\n");
 }
 
-int CDDModeWrld::BuildComputerFacilities(CCastle& castle) {
+int CCampaignTurn::BuildComputerFacilities(CCastle& castle) {
   int nBuilt = 0;
   // Each facility takes a free slot, so the loop ends with the slots at the latest; it ends
   // sooner at the first facility the castle's supplies do not pay for.
   for (int nSlot = castle.GetFirstFreeSlot();
        nSlot >= 0 && castle.CountBuiltFacilities(-1, 0) < castle.GetSizeClass();
        nSlot = castle.GetFirstFreeSlot()) {
-    if (!BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
+    if (!m_pRules->BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
     ++nBuilt;
   }
   m_nFacilitiesBuilt += nBuilt;
   return nBuilt;
 }
 
-int CDDModeWrld::NextCourtPost(const CGovernment& court, int32_t nTitle) {
+int CCampaignTurn::NextCourtPost(const CGovernment& court, int32_t nTitle) {
   // The court's largest post number that it can give is its lowest rank: a ruler without a post
   // starts there; a ruler who holds one rises to the next post above it that the court can give,
   // never down.
@@ -103,7 +105,7 @@ int CDDModeWrld::NextCourtPost(const CGovernment& court, int32_t nTitle) {
   return nNext;
 }
 
-bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {
+bool CCampaignTurn::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {
   const int nRequirement = CPerson::GetTitleRequirement(nPost);
   const int64_t nPopularity = ruler.GetPopularity(false);
   switch (GAME_GetVariant()) {
@@ -120,10 +122,10 @@ bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& r
   return false;
 }
 
-void CDDModeWrld::AI_MainCheckForEmperorVisit() {
-  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_MainCheckForEmperorVisit():\n");
-  if (!m_pCampaignData || GAME_GetVariant() == EGameVariant::Pemra) return;
-  CCampaignData& c = *m_pCampaignData;
+void CCampaignTurn::AI_MainCheckForEmperorVisit() {
+  LogMessage(LOG_DETAIL, "Entering CCampaignTurn::AI_MainCheckForEmperorVisit():\n");
+  if (!m_pCampaign || GAME_GetVariant() == EGameVariant::Pemra) return;
+  CCampaignData& c = *m_pCampaign;
   const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
   for (CNation* pNation : nations) {
     if (!pNation || pNation->IsSpecialNation()) continue;
@@ -160,8 +162,8 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit() {
       QueueNotice(bPlayer ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI",
                   std::string(pNation->m_strName.GetString()) + " " + std::to_string(nOld) + " -> " +
                       std::to_string(pRuler->m_nTitle));
-      QueueTitlePromotion(*pNation, nOld, pRuler->m_nTitle, bPlayer);
+      m_pHooks->OnTitlePromotion(*pNation, nOld, pRuler->m_nTitle, bPlayer);
     }
   }
-  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCheckForEmperorVisit()\n");
+  LogMessage(LOG_DETAIL, "Leaving CCampaignTurn::AI_MainCheckForEmperorVisit()\n");
 }

@@ -1,4 +1,4 @@
-// The nations' computer players in the campaign screen's turn: their foreign policy, their
+// The nations' computer players in the campaign's turn: their foreign policy, their
 // reaction to foreign armies in their territory, the end of their joint attacks and their
 // rulers' court titles.
 #include <algorithm>
@@ -7,7 +7,8 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/DDDlgPopularityReward.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/CampaignTurnHooks.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -19,7 +20,6 @@
 #include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "worldmap/DDModeWrld.h"
 
 namespace {
 // Below this friendship a nation declares war on the intruder; from it on it grows angrier.
@@ -42,15 +42,9 @@ constexpr uint32_t kGameFlags2RulersMarry = 0x8;
 const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
 
-void CDDModeWrld::SetAllNationsByComputer(bool bOn) {
-  m_bAllNationsByComputer = bOn;
-  if (!m_pCampaignData) return;
-  if (CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID)) pPlayer->m_bAIControlled = bOn;
-}
-
-void CDDModeWrld::RunNationAI(CNation& nation) {
-  if (!m_pCampaignData || nation.IsSpecialNation()) return;
-  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+void CCampaignTurn::RunNationAI(CNation& nation) {
+  if (!m_pCampaign || nation.IsSpecialNation()) return;
+  const int32_t nPlayer = m_pCampaign->m_nPlayerNationID;
   // While the computer plays every clan it plays the player's too, and the nation says so.
   nation.m_bAIControlled = nation.m_nID != nPlayer || m_bAllNationsByComputer;
   if (nation.m_bAIControlled) {
@@ -65,16 +59,16 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       if (pPlayer && nResult == CNation::FOREIGN_POLICY_DECLARES_WAR)
         nation.DeclareWar(pPlayer, nReason, 0, nullptr, nullptr);
       else if (pPlayer && nResult == CNation::FOREIGN_POLICY_OFFERS_MARRIAGE)
-        ShowMarriageOffer(nation, *pPlayer);
+        m_pHooks->OnMarriageOffer(nation, *pPlayer);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
-        ShowTreatyOffer(nResult, nation, *pPlayer);
-      if (m_pCampaignData->m_date.m_nMonth == 0) AI_YearlyRulerFamilyUpdate(nation);
-      QueueBrokenTreaties(nation);
+        m_pHooks->OnTreatyOffer(nResult, nation, *pPlayer);
+      if (m_pCampaign->m_date.m_nMonth == 0) AI_YearlyRulerFamilyUpdate(nation);
+      m_pHooks->OnBrokenTreaties(nation);
     }
   }
   nation.AI_Main(m_bAllNationsByComputer);
-  ShowMissionResult(nation);
-  QueueWarDeclarations(nation);
+  m_pHooks->OnMissionResult(nation);
+  m_pHooks->OnWarDeclarations(nation);
   if (const CJob* pJob = nation.m_pPendingMission)
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,
@@ -83,7 +77,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
   // A joint attack ends after twelve months.
   CJointAttackInfo& joint = nation.m_JointAttackInfo;
   if (joint.IsActive() && joint.m_nTargetNationID != -1 && joint.m_nTargetNationID != nation.m_nID) {
-    const int32_t nLeft = kJointAttackMonths - m_pCampaignData->m_date.GetMonthsSince(joint.m_date);
+    const int32_t nLeft = kJointAttackMonths - m_pCampaign->m_date.GetMonthsSince(joint.m_date);
     joint.m_nRemainingDuration = nLeft;
     if (nLeft <= 0) {
       const CNation* pTarget = FindNation(joint.m_nTargetNationID);
@@ -92,15 +86,15 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
                                    : "LOCALTEXT_Irda_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED";
       QueueNotice(pszKey, std::string(nation.m_strName.GetString()));
       // The player hears of it when he led the attack another nation leaves.
-      if (joint.m_nLeaderNationID == nPlayer && nation.m_nID != nPlayer) QueueNationsPopup(pszKey, &nation, pTarget);
+      if (joint.m_nLeaderNationID == nPlayer && nation.m_nID != nPlayer) m_pHooks->OnNationsPopup(pszKey, &nation, pTarget);
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
 }
 
-void CDDModeWrld::AI_YearlyRulerFamilyUpdate(CNation& nation) {
+void CCampaignTurn::AI_YearlyRulerFamilyUpdate(CNation& nation) {
   CPerson* pRuler = nation.GetRuler(false);
-  if (!pRuler || !m_pCampaignData) return;
+  if (!pRuler || !m_pCampaign) return;
   CPersonList children;
   (void)pRuler->GetLivingChildren(children);
   const bool bYoung = pRuler->GetAge(PERSON_CURRENT_YEAR) < RulerFamilyAgeLimit(*pRuler);
@@ -119,17 +113,17 @@ void CDDModeWrld::AI_YearlyRulerFamilyUpdate(CNation& nation) {
   }
 }
 
-int CDDModeWrld::RulerFamilyAgeLimit(const CPerson& ruler) const {
+int CCampaignTurn::RulerFamilyAgeLimit(const CPerson& ruler) const {
   const CPerson* pSpouse =
-      m_pCampaignData && ruler.m_nSpouseID != -1 ? m_pCampaignData->m_personList.FindById(ruler.m_nSpouseID) : nullptr;
+      m_pCampaign && ruler.m_nSpouseID != -1 ? m_pCampaign->m_personList.FindById(ruler.m_nSpouseID) : nullptr;
   if (!pSpouse || !pSpouse->m_bAlive) return kRulerFamilyAgeLimit;
   const int nYounger = ruler.GetAge(PERSON_CURRENT_YEAR) - pSpouse->GetAge(PERSON_CURRENT_YEAR);
   return kRulerFamilyAgeLimit + std::max(0, nYounger);
 }
 
-CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {
-  if (!(g_dwGameFlags2 & kGameFlags2RulersMarry) || !m_pCampaignData) return nullptr;
-  CCampaignData& c = *m_pCampaignData;
+CPerson* CCampaignTurn::CreateRulersSpouse(CPerson& ruler) {
+  if (!(g_dwGameFlags2 & kGameFlags2RulersMarry) || !m_pCampaign) return nullptr;
+  CCampaignData& c = *m_pCampaign;
   if (ruler.m_nSpouseID != -1 && c.m_personList.FindById(ruler.m_nSpouseID)) return nullptr;
   CCastle* pCastle = ruler.GetBaseCastle();
   if (!pCastle) return nullptr;
@@ -159,10 +153,10 @@ CPerson* CDDModeWrld::CreateRulersSpouse(CPerson& ruler) {
   return pSpouse;
 }
 
-void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
-  if (!m_pCampaignData) return;
-  const bool bPlayers = nation.m_nID == m_pCampaignData->m_nPlayerNationID && !m_bAutoPlay;
-  if (m_pCampaignData->m_date.m_nMonth != 0) {
+void CCampaignTurn::AI_YearlyRewards(CNation& nation) {
+  if (!m_pCampaign) return;
+  const bool bPlayers = nation.m_nID == m_pCampaign->m_nPlayerNationID && !m_bAutoPlay;
+  if (m_pCampaign->m_date.m_nMonth != 0) {
     // A draw against the ruler's political skill that decides nothing; it is taken so that
     // stream 1 runs as the rest of the campaign expects.
     if (!bPlayers) RandomInt(1, 100, 1, __FILE__, __LINE__);
@@ -172,20 +166,13 @@ void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
     nation.AI_GiveCivilRewards(nullptr);
     return;
   }
-  // The player hands out his nation's rewards himself, one per full 100 of its fund, to his
-  // government and governors.
-  const int32_t nRewards = nation.m_nCivilRewardFund / POPREWARD_AMOUNT;
-  if (nRewards < 1) return;
-  CPersonList persons;
-  nation.GetGovernmentPersons(true, persons);
-  nation.CollectGovernors(persons);
-  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &persons));
+  m_pHooks->OnCivilRewardsDue(nation);
 }
 
-void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
-  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_CheckForArmiesInNationsTerritory:\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
+void CCampaignTurn::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
+  LogMessage(LOG_DETAIL, "Entering CCampaignTurn::AI_CheckForArmiesInNationsTerritory:\n");
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
   const int32_t nPlayer = c.m_nPlayerNationID;
   std::set<int32_t> handled;
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
@@ -201,7 +188,7 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
     if (nFriendship < kWarFriendship) {
       pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
       if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
-        QueueWarDeclarations(*pT);
+        m_pHooks->OnWarDeclarations(*pT);
         QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
                     std::string(pT->m_strName.GetString()));
       }
@@ -210,9 +197,9 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
       if (nation.m_nID == nPlayer) {
         const std::string strKey = std::string(NationTextPrefix()) + "WRLD_IN_NATIONS_TERRITORY";
         QueueNotice(strKey, std::string(pT->m_strName.GetString()));
-        QueueNationsPopup(strKey.c_str(), nullptr, pT);
+        m_pHooks->OnNationsPopup(strKey.c_str(), nullptr, pT);
       }
     }
   }
-  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_CheckForArmiesInNationsTerritory\n");
+  LogMessage(LOG_DETAIL, "Leaving CCampaignTurn::AI_CheckForArmiesInNationsTerritory\n");
 }

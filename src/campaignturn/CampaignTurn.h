@@ -1,0 +1,148 @@
+// One campaign cycle, below whoever shows it: the player ends the turn, the cycle-wide steps
+// run, every nation of the nation list takes its turn in list order (its armies move one after
+// the other after its own steps), then the month changes and the player's turn starts again.
+// The map screen and the headless campaign run the same turn; each tells it what to show
+// through its hooks. The turn owns the turn order, the turn position, the moving army and the
+// cycle's counts. The campaign it plays is its holder's: the turn reads the holder's pointer
+// each time, so a campaign the holder lets go of (handed to a battle) leaves the turn with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The campaign record's byte of the turn's own once-only marks (m_bMarkerB, saved with the
+// campaign): the player was warned that his ruler is old; the question after the old Velmar
+// lord's death was asked.
+constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
+constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
+
+class CCampaignData;
+class CCampaignTurnHooks;
+class CCampaignTurnScreenRules;
+class CCastle;
+class CDate;
+class CGovernment;
+class CPerson;
+class CNation;
+class CWorldArmy;
+
+class CCampaignTurn {
+ public:
+  explicit CCampaignTurn(CCampaignData*& rpCampaign) : m_pCampaign(rpCampaign) {}
+  CCampaignTurn(const CCampaignTurn&) = delete;
+  CCampaignTurn& operator=(const CCampaignTurn&) = delete;
+  // Whoever shows the turn and runs the rules that have not yet moved here. Both must be set
+  // before a cycle runs; neither is owned.
+  void SetHooks(CCampaignTurnHooks* pHooks, CCampaignTurnScreenRules* pRules);
+
+  // One whole campaign cycle at once: the end of the player's turn (ProcessEndTurn), then every
+  // army move stepped to its end and ProcessEndTurn called again until the cycle is over. The
+  // screen runs the same pieces one frame step at a time.
+  void RunCampaignCycle();
+  // The rest of a running computer's turn at once: every army move stepped to its end.
+  void FinishComputerTurns();
+  // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
+  // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
+  // moves has had its turn; the last nation's turn ends the cycle.
+  int ProcessEndTurn();
+  // The cycle-wide steps of the computer's turn.
+  void AI_Main(bool bAtCampaignStart);
+  // The turn of one nation, now the active nation: its strategic steps.
+  void RunNationTurn(int32_t nNationID);
+  // The end of the cycle: the month changes, the player's turn starts, the log turns over and
+  // the game saves itself.
+  void FinishCycle();
+  void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
+  // Building blocks worn down to nothing whose countdown has run out leave the map, their
+  // castle and the campaign.
+  void RemoveExpiredTerritories();
+  // Once a campaign, from its third year on: the player's ruler has outlived his years.
+  void WarnOfRulersOldAge();
+  // Every castle of a computer nation raises the armies it can and builds facilities
+  // (CampaignTurnCastleAI.cpp).
+  void AI_MainCastles();
+  // The castle builds the facilities of its own choice on its free slots, paying each from its
+  // supplies, until a slot stays empty for want of supplies or none is left; the number built.
+  int BuildComputerFacilities(CCastle& castle);
+  // Now and then a ruler rises to the next court title he qualifies for.
+  void AI_MainCheckForEmperorVisit();
+  // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
+  // popularity; Ulvo and Irda: always; Pemra: never.
+  static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
+  // The court post a ruler of the given title is promoted to next, -1 for none.
+  static int NextCourtPost(const CGovernment& court, int32_t nTitle);
+  // The nation's computer player in its turn (CampaignTurnNationAI.cpp): its AI flag, now and
+  // then its foreign policy, then its main step.
+  void RunNationAI(CNation& nation);
+  // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
+  // for a nation once its armies have made their moves of the cycle.
+  void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
+  void AI_YearlyRewards(CNation& nation);
+  // In January, for a computer nation whose foreign policy came up: a ruler with living children
+  // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
+  // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at
+  // most nine tenths of it.
+  void AI_YearlyRulerFamilyUpdate(CNation& nation);
+  // A spouse for a ruler without one, under the second game-flags word's bit 0x8: a new person
+  // of his castle and nation, of the other sex, about 22 years old (15 to 30), a family member.
+  // Null when the switch is off, the ruler has a spouse or no castle, or no person could be made.
+  CPerson* CreateRulersSpouse(CPerson& ruler);
+  // The age below which a ruler without living children still looks after his family: 45, and
+  // with a living spouse younger than he the years between them more.
+  int RulerFamilyAgeLimit(const CPerson& ruler) const;
+  // Once a turn (CampaignTurnPeople.cpp): the dead still listed leave the campaign; a dead
+  // person still found in a castle's list is logged; every living person of a castle but its
+  // visitors, in id order, runs his turn (RunPersonTurn).
+  void AI_MainPeople();
+  // A person's turn: loyalty drifts toward satisfaction, memory, popularity, satisfaction and the
+  // linked person's roll; the player's notable persons (a statistic above 90) are marked 0x1 when
+  // they might rebel and 0x2 when unhappy (both marks cleared on everyone else of his nation).
+  void RunPersonTurn(CPerson& person);
+  // The campaign gives two nations one colour no more; the nations whose colour changed are
+  // shown anew. Nothing happens without a change.
+  void RefreshNationColors();
+  // Every ruler who may have a child this cycle gets one.
+  void RulersHaveChildren();
+  // The next army of the nation that has a path and has not moved in this cycle; armies without
+  // a path are marked moved on the way. Null when none is left.
+  CWorldArmy* GetNextArmyToMove(int32_t nNationID);
+  // The campaign's active nation becomes this one (-1: none).
+  void SetActiveNation(int32_t nNationID);
+  int32_t GetActiveNationID() const;
+  CNation* FindNation(int32_t nNationID) const;
+  // A notice for the player; its text is kept for the headless campaign's output.
+  void QueueNotice(const std::string& strKey, const std::string& strDetail);
+  // Whether the end of a cycle at this date starts the log anew (every ten years from the start
+  // year, in the first month, never in 1548).
+  static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
+
+  // The computer is playing its part of the cycle.
+  bool m_bComputerTurn = false;
+  // The computer plays the player's part too, without asking the player anything.
+  bool m_bAutoPlay = false;
+  // Every nation, the player's included, is played by the computer (the headless campaign).
+  bool m_bAllNationsByComputer = false;
+  // Sets the switch and at once gives the player's nation of the campaign held to the computer
+  // (or back to the player): a campaign started or loaded under the switch is the computer's
+  // from the first moment, not only from its nation's first turn.
+  void SetAllNationsByComputer(bool bOn);
+  std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
+  size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
+  CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
+  // Counts of the campaign's events for the headless campaign's output.
+  int m_nEngagementCount = 0;
+  int m_nClanChangeCount = 0;
+  int m_nAnnexationCount = 0;
+  int m_nArmiesRaised = 0;
+  int m_nPromotionCount = 0;
+  int m_nFacilitiesBuilt = 0;
+  std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
+
+ private:
+  CCampaignData*& m_pCampaign;
+  CCampaignTurnHooks* m_pHooks = nullptr;
+  CCampaignTurnScreenRules* m_pRules = nullptr;
+};

@@ -1,0 +1,53 @@
+// What a campaign turn shows and asks of whoever presents it. The map screen draws these with
+// its sprites, panels and dialogs; the headless campaign leaves most of them empty. The turn
+// calls them at the points of the cycle where the presentation changes, never to decide a rule:
+// a run with hooks that do nothing plays the same campaign as the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CNation;
+class CTerritory;
+
+class CCampaignTurnHooks {
+ public:
+  virtual ~CCampaignTurnHooks() = default;
+  // The player ended the turn: the selection goes and the computer's turn hides what it must.
+  virtual void OnTurnEnded() {}
+  // The turn passed between the player and the computer: the menus say whose it is now.
+  virtual void OnTurnStateChanged() {}
+  // The active nation changed (-1: none, between the cycle-wide steps and the first nation).
+  virtual void OnActiveNationChanged(int32_t /*nBefore*/, int32_t /*nNow*/) {}
+  // The player's turn begins: the view, the castles' facilities and markers are brought up to date.
+  virtual void OnPlayersTurnStarted() {}
+  // The building block leaves the map; it is still whole while this runs.
+  virtual void OnTerritoryRemoved(const CTerritory& /*territory*/) {}
+  // A notice for the player: its text key and detail.
+  virtual void OnNotice(const std::string& /*strKey*/, const std::string& /*strDetail*/) {}
+  // The nation's ruler rose from the old title to the new one (bPlayers: the player's nation).
+  virtual void OnTitlePromotion(const CNation& /*nation*/, int32_t /*nOldTitle*/, int32_t /*nNewTitle*/,
+                                bool /*bPlayers*/) {}
+  // A computer nation's matters for the player: a marriage offered to his ruler, a treaty
+  // offered (the foreign-policy matter), treaties it broke, its war declarations on him (or on
+  // others because of him), its covert mission's result against him, and a picture notice
+  // about two nations (either may be missing). The answers come back as the player gives them.
+  virtual void OnMarriageOffer(CNation& /*offering*/, CNation& /*player*/) {}
+  virtual void OnTreatyOffer(int /*nMatter*/, CNation& /*offering*/, CNation& /*player*/) {}
+  virtual void OnBrokenTreaties(CNation& /*nation*/) {}
+  virtual void OnWarDeclarations(const CNation& /*nation*/) {}
+  virtual void OnMissionResult(const CNation& /*nation*/) {}
+  virtual void OnNationsPopup(const char* /*pszKey*/, const CNation* /*pFirst*/, const CNation* /*pSecond*/) {}
+  // In January the player's nation hands out its civil rewards: the player chooses to whom.
+  virtual void OnCivilRewardsDue(CNation& /*nation*/) {}
+  // The player's ruler has outlived his years (told once a campaign).
+  virtual void OnRulerOldAgeWarning() {}
+  // The nations given another colour (never empty); their pictures are to be drawn anew.
+  virtual void OnNationColorsChanged(const std::vector<CNation*>& /*changed*/) {}
+  // The cycle is over: the month has changed and the player's turn has begun.
+  virtual void OnCycleFinished() {}
+  // The game saves itself at the end of a cycle (when the options ask for it); a failed save
+  // leaves the campaign going on.
+  virtual void OnSaveRequested() {}
+};
