@@ -12,7 +12,7 @@
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
-#include "dialogs/DDDlgSaveGame.h"
+#include "campaign/CampaignSave.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
@@ -234,7 +234,7 @@ void CDDModeWrld::WarnOfRulersOldAge() {
 }
 
 bool CDDModeWrld::AutoSave() {
-  if (CDDDlgSaveGame::AutoSave(m_pCampaignData)) return true;
+  if (CAMPAIGN_AutoSave(m_pCampaignData)) return true;
   LogMessage(LOG_ERROR, "World Mode: the automatic save failed; the campaign goes on\n");
   return false;
 }
