@@ -114,22 +114,8 @@ sanitizer_lane() {
   cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" \
         --target dravolen_tests dravolen-battle dravolen-campaign
   phase "sanitizer tests"
-  if ! run_ctest "$DRAVOLEN_ROOT/build-asan" "$LOGS/asan.txt" \
-    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; then
-    # On a loaded machine the leak checker's own thread tracer has crashed at a test program's
-    # exit after every test passed ("Tracer caught signal", then a fatal error of the checker's
-    # own, no leak report). Only such programs run once more, one at a time; a leak, a sanitizer
-    # error or a failed test anywhere fails the lane as it stands.
-    if grep -q "LeakSanitizer has encountered a fatal error" "$LOGS/asan.txt" &&
-      ! grep -q -E "ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error|\[  FAILED  \]" "$LOGS/asan.txt"; then
-      echo "the leak checker's tracer crashed at a program's exit: those programs run once more"
-      (cd "$DRAVOLEN_ROOT/build-asan" && DRAVOLEN_PICTURE_CACHE="$LOGS/pictures-build-asan" \
-        env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --rerun-failed --output-on-failure -j 1) | tee "$LOGS/asan-rerun.txt"
-    else
-      return 1
-    fi
-  fi
+  run_ctest "$DRAVOLEN_ROOT/build-asan" "$LOGS/asan.txt" \
+    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
   phase "battle determinism: the sample battles and every plan in the optimised and the sanitizer build"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

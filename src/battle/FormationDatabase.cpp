@@ -1,14 +1,13 @@
 #include "battle/FormationDatabase.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
 #include "command/FormationSet.h"
 #include "foundation/geometry/Orientation.h"
+#include "foundation/io/AtomicWrite.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "platform/FileSystem.h"
@@ -70,26 +69,14 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
 
 namespace {
 
-// Writes the set through a temporary file beside the final one.
+// Writes the set whole or not at all.
 bool WriteFormationSetThroughTemp(CFormationSet& set, const std::string& strFinal) {
-  const std::string strTemp = strFinal + ".tmp";
-  bool bOk = false;
-  {
-    CFileStream fs;
-    if (!strFinal.empty() && fs.Open(strTemp.c_str(), "wb")) {
-      bOk = set.Write(fs);
-      fs.Close();
-    }
-  }
-  std::error_code ec;
-  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
-  if (!bOk || ec) {
-    std::filesystem::remove(strTemp, ec);
-    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
-               strFinal.c_str());
-    return false;
-  }
-  return true;
+  if (!strFinal.empty() &&
+      WriteFileAtomically(strFinal, [&set](CFileStream& fs) { return set.Write(fs); }))
+    return true;
+  LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
+             strFinal.c_str());
+  return false;
 }
 
 }  // namespace

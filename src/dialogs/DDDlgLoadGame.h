@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDDialog.h"
 
 class CMissionInfo;

@@ -3,17 +3,18 @@
 // for the save's name; on a used slot it first asks to overwrite, then offers the old name. The
 // dialog stays open after a save; the return button slides it away.
 //
-// A save writes the slot's campaign list and its descriptor under temporary names beside them and
-// puts both in place only once both are whole, so a failed save leaves the slot as it was and
-// tells the player. The typed name goes into the descriptor only, never into a path.
+// A save goes through the campaign's slot save (the one the automatic saves use), which changes
+// the slot's campaign list and descriptor together or not at all; a failed save tells the player.
+// The typed name goes into the descriptor only, never into a path.
 //
 // The Brask (also Pemra and Ozul) and Ulvo classes share the column layout, the Irda class the
-// one pop-up; the automatic save builds a dialog without showing it.
+// one pop-up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "campaign/CampaignSave.h"
 #include "dialogs/DDDlgLoadGame.h"
 
 class CCampaignData;
@@ -22,9 +23,6 @@ class CNation;
 constexpr int32_t DIALOG_TYPE_SAVE_GAME = 58;
 // The longest slot name, without its terminator.
 constexpr int SAVEGAME_NAME_LENGTH = 24;
-// The automatic save's slot and name.
-constexpr int SAVEGAME_AUTO_SAVE_SLOT = 4;
-inline constexpr char SAVEGAME_AUTO_SAVE_NAME[] = "AUTO-SAVE";
 
 class CDDDlgSaveGame : public CDDDlgLoadGame {
  public:
@@ -36,15 +34,10 @@ class CDDDlgSaveGame : public CDDDlgLoadGame {
   bool IsAnySlotUsed() const;
   // The nation the player rules in the dialog's campaign, or null.
   CNation* FindPlayerNation() const;
-  // Saves the campaign into the slot with the name typed, fills the record with what the
-  // descriptor holds and marks the slot used. False, with both old files of the slot as they
-  // were, when a file cannot be written or put in place.
+  // Saves the campaign into the slot with the name typed, in this dialog's form, fills the record
+  // with what the descriptor holds and marks the slot used. False, with both old files of the
+  // slot as they were, when a file cannot be written or put in place.
   bool WriteSaveSlotDescriptor(int nSlot, CSavedGameSlotInfo* pInfo, CNation* pNation);
-
-  // The automatic save of the campaign: slot 4 as "AUTO-SAVE", without a question and without
-  // showing a dialog. False when the campaign has no nation of the player's or a file cannot be
-  // written (the slot then keeps what it held).
-  static bool AutoSave(CCampaignData* pCampaign);
 
   char m_szSlotName[SAVEGAME_NAME_LENGTH + 1] = {};
   CCampaignData* m_pCampaignData = nullptr;  // not owned
@@ -60,10 +53,7 @@ class CDDDlgSaveGame : public CDDDlgLoadGame {
     CPoint2i ptText, ptYes, ptNo;
     bool bRollover;
     bool bVariantEntryBar;  // the entry bar's picture stands in the variant's folder
-    bool bFullRulerName;    // the descriptor names the ruler in full, else short
-    bool bDateWithMonth;    // the campaign date carries the month
-    const char* pszDateKeys;  // the start of the era and month keys of the campaign date
-    bool bMissionNumber;      // the descriptor keeps the campaign's mission number
+    SCampaignSaveStyle style;  // how the descriptor tells the campaign
   };
 
  protected:

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "shell/DDMode.h"
 
 class CDDCmdBtn;

@@ -3,6 +3,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaign/CampaignSave.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DialogParts.h"
@@ -131,7 +132,7 @@ bool CDDModeMissionUlvo::LoadCampaignFromSlot(int32_t nFileId) {
 }
 
 bool CDDModeMissionUlvo::AutoSave() {
-  if (CDDDlgSaveGame::AutoSave(GetCampaign())) return true;
+  if (CAMPAIGN_AutoSave(GetCampaign())) return true;
   LogMessage(LOG_ERROR, "CDDModeMissionUlvo::AutoSave - the campaign could not be saved into slot %d\n",
              SAVEGAME_AUTO_SAVE_SLOT);
   return false;

@@ -187,6 +187,14 @@ size_t ReadFile(HFILE h, void* buffer, size_t n) {
   return done;
 }
 
+bool FlushFile(HFILE h) {
+  if (!h || h == InvalidFile()) return false;
+  for (;;) {
+    if (::fdatasync(h->fd) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 size_t WriteFile(HFILE h, const void* buffer, size_t n) {
   if (!h || h == InvalidFile() || (!buffer && n)) return 0;
   size_t done = 0;

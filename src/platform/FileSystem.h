@@ -31,6 +31,9 @@ void CloseFile(HFILE h);
 // Reads or writes up to n bytes; returns the count transferred (0 on error or end of file).
 [[nodiscard]] size_t ReadFile(HFILE h, void* buffer, size_t n);
 size_t WriteFile(HFILE h, const void* buffer, size_t n);
+// Hands what was written to the disk before returning (so that a file renamed into place after
+// it is whole even after a crash). False on failure.
+[[nodiscard]] bool FlushFile(HFILE h);
 enum class SeekFrom { Begin, Current, End };
 // Returns the new position, or -1 on failure.
 int64_t SeekFile(HFILE h, int64_t offset, SeekFrom from);

@@ -13,7 +13,15 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/Messages.h"
+#include "platform/SanitizerOptions.h"
 #include "platform/WindowInternal.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Weak: a program with options of its own gives them instead, these among them.
+extern "C" __attribute__((weak)) const char* __asan_default_options() {
+  return PLAT_VIDEO_SANITIZER_OPTIONS;
+}
+#endif
 
 namespace plat {
 

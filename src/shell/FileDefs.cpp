@@ -1,12 +1,11 @@
 #include "shell/FileDefs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "foundation/io/AtomicWrite.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/strings/MyString.h"
@@ -312,25 +311,7 @@ bool FILE_WritePlayerCopy(const std::string& strShippedPath,
   if (strCopy.empty()) return false;
   // A folder that cannot be made fails the open below.
   (void)plat::CreateDirectories(FILE_GetPlayerFolder().c_str());
-  const std::filesystem::path pathCopy(plat::ResolvePath(strCopy.c_str()));
-  // A name of this process and this write: two games in one folder, or two writes of one game,
-  // never write into each other's bytes.
-  static std::atomic<unsigned> s_nWrites{0};
-  const std::string strTemp =
-      plat::TempFileName(pathCopy.parent_path().string().c_str(), "cpy", s_nWrites++);
-  bool bOk = false;
-  {
-    CFileStream fs;
-    if (fs.Open(strTemp.c_str(), "wb")) {
-      bOk = fnWrite(fs) && !fs.HasError();
-      fs.Close();
-    }
-  }
-  std::error_code ec;
-  if (bOk) std::filesystem::rename(strTemp, pathCopy, ec);
-  if (bOk && !ec) return true;
-  std::filesystem::remove(strTemp, ec);
-  return false;
+  return WriteFileAtomically(strCopy, fnWrite);
 }
 
 std::string FILE_GetPlayerOptionsFileName() { return FILE_GetPlayerCopy(FILE_GetOptionsFileName()); }

@@ -1,7 +1,6 @@
 #include "worldmap/DDModeWrld.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaign/CampaignSave.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
@@ -19,7 +19,6 @@
 #include "nations/WorldArmy.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
-#include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
@@ -217,29 +216,7 @@ bool CDDModeWrld::SaveCampaignToFile(int32_t nFileId) {
 }
 
 bool CDDModeWrld::SaveCampaignToPath(const char* pszPath) {
-  if (!m_pCampaignData) return false;
-  const std::string strFinal = plat::ResolvePath(pszPath);
-  const std::string strTemp = strFinal + ".tmp";
-  bool bOk = false;
-  if (!strFinal.empty()) {
-    CFileStream fs;
-    if (fs.Open(strTemp.c_str(), "wb")) {
-      CCampaignDataList list;
-      list.Add(m_pCampaignData);
-      bOk = list.Write(fs) && !fs.HasError();
-      list.Clear(false);
-      fs.Close();
-    }
-  }
-  std::error_code ec;
-  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
-  if (!bOk || ec) {
-    std::filesystem::remove(strTemp, ec);
-    LogMessage(LOG_ERROR, "World Mode: the campaign cannot be saved to \"%s\"; the old file is kept\n",
-               strFinal.c_str());
-    return false;
-  }
-  return true;
+  return m_pCampaignData && pszPath && CAMPAIGN_WriteCampaignFile(*m_pCampaignData, pszPath);
 }
 
 int32_t CDDModeWrld::GetActiveNationID() const {

@@ -186,7 +186,8 @@ class CDDModeWrld : public CDDMode,
   bool LoadCampaignFromPath(const char* pszPath);
   // Writes a campaign list holding just the campaign into the file of the data-file id: first
   // beside it under a temporary name, then renamed over it, so a failed save leaves the old file
-  // whole. False (logged) without a campaign or when the file cannot be written.
+  // whole (the campaign's own save). False (logged) without a campaign or when the file cannot be
+  // written.
   bool SaveCampaignToFile(int32_t nFileId);
   bool SaveCampaignToPath(const char* pszPath);
   // Hands the campaign over to the caller; the screen keeps none.

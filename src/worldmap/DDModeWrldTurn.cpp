@@ -12,7 +12,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "dialogs/DDDlgClickableImage.h"
-#include "dialogs/DDDlgSaveGame.h"
+#include "campaign/CampaignSave.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
@@ -94,7 +94,7 @@ void CDDModeWrld::RemoveTerritoryMarkers(const CTerritory& territory) {
 }
 
 bool CDDModeWrld::AutoSave() {
-  if (CDDDlgSaveGame::AutoSave(m_pCampaignData)) return true;
+  if (CAMPAIGN_AutoSave(m_pCampaignData)) return true;
   LogMessage(LOG_ERROR, "World Mode: the automatic save failed; the campaign goes on\n");
   return false;
 }

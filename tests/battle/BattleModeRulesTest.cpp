@@ -347,11 +347,18 @@ TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
   ASSERT_TRUE(mode.WriteLocalFormationSet());
   const std::string strBefore = m_dir.ReadAll(strPath);
   ASSERT_FALSE(strBefore.empty());
-  // The temporary file cannot be made: the old file stays as it was.
+  // A taken temporary name of the old fixed form is no hindrance.
   std::filesystem::create_directory(strPath + ".tmp");
+  ASSERT_TRUE(mode.WriteLocalFormationSet());
+  EXPECT_EQ(m_dir.ReadAll(strPath), strBefore);
+  // The file cannot be put in place (a folder with a file in it stands there): the write fails,
+  // is logged, and what stands there stays as it was. That the old bytes of a file stay is the
+  // atomic write's own test.
+  std::filesystem::remove(strPath);
+  std::filesystem::create_directories(strPath + "/inside");
   NewLog();
   EXPECT_FALSE(mode.WriteLocalFormationSet());
-  EXPECT_EQ(m_dir.ReadAll(strPath), strBefore);
+  EXPECT_TRUE(std::filesystem::exists(strPath + "/inside"));
   EXPECT_NE(NewLog().find("cannot be written"), std::string::npos);
 }
 

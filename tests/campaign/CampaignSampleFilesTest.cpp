@@ -10,7 +10,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/path/PathMapInformation.h"
 #include "foundation/containers/StrToIntMap.h"

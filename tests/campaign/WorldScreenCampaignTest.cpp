@@ -6,7 +6,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
@@ -78,7 +78,7 @@ TEST_F(WorldScreenCampaignTest, SavedCampaignReadsBackAndAFailedSaveKeepsTheOldF
   ASSERT_TRUE(w->InitCampaignData());
   w->m_pCampaignData->m_nStoredValue = 4711;
   ASSERT_TRUE(w->SaveCampaignToPath("saved.ste"));
-  EXPECT_FALSE(std::filesystem::exists("saved.ste.tmp"));
+  for (const std::string& name : m_dir.List()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   const std::string saved = m_dir.ReadAll("saved.ste");
   // Read back with the id -1: the file's one campaign; the list keeps nothing.
   ASSERT_TRUE(w->LoadCampaignFromPath("saved.ste"));
@@ -93,12 +93,13 @@ TEST_F(WorldScreenCampaignTest, SavedCampaignReadsBackAndAFailedSaveKeepsTheOldF
   m_dir.WriteAll("blocker", "x");
   EXPECT_FALSE(w->SaveCampaignToPath("blocker/saved.ste"));
   EXPECT_EQ(m_dir.ReadAll("blocker"), "x");
-  std::filesystem::create_directory("saved.ste.tmp");  // the temporary name is taken
-  EXPECT_FALSE(w->SaveCampaignToPath("saved.ste"));
-  EXPECT_EQ(m_dir.ReadAll("saved.ste"), saved);
+  std::filesystem::create_directories("taken.ste/inside");  // a folder where the file goes
+  EXPECT_FALSE(w->SaveCampaignToPath("taken.ste"));
+  EXPECT_TRUE(std::filesystem::exists("taken.ste/inside"));
   WorldScreen empty(new CDDModeWrld(nullptr));
   EXPECT_FALSE(empty->SaveCampaignToPath("none.ste"));
   EXPECT_FALSE(std::filesystem::exists("none.ste"));
+  for (const std::string& name : m_dir.List()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // A campaign loaded into a screen that has played another gets a map loader of its own: the one

@@ -8,7 +8,7 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "foundation/io/FileStream.h"
 #include "menus/records/World2Info.h"
 #include "menus/records/WorldInfo.h"

@@ -7,6 +7,8 @@
 
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "campaign/CampaignSave.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgSaveGame.h"
@@ -37,7 +39,6 @@ class SaveGameTest : public DialogTest {
       for (const std::string& p : {descriptor, campaign}) {
         const std::string path = plat::ResolvePath(p.c_str());
         std::filesystem::remove_all(path, ec);
-        std::filesystem::remove_all(path + ".tmp", ec);
       }
     }
     m_nation.m_pCampaignData = &m_campaign;
@@ -100,6 +101,23 @@ class SaveGameTest : public DialogTest {
   }
   static std::string Bytes(const char* pszGamePath) {
     return s_pDir->ReadAll(plat::ResolvePath(pszGamePath));
+  }
+  // The bytes a record writes into a file of its own.
+  template <class TWrite>
+  static std::string Written(TWrite write) {
+    {
+      CFileStream fs;
+      EXPECT_TRUE(fs.Open("golden.bin", "wb"));
+      EXPECT_TRUE(write(fs));
+    }
+    return Bytes("golden.bin");
+  }
+  // Equal bytes; else where they part (files are too long to print).
+  static ::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return ::testing::AssertionFailure() << a.size() << " and " << b.size() << " bytes, first apart at " << at;
   }
   static bool Visible(const CDDDialog& d, int32_t nID) {
     const CDDSprite* p = d.GetSprite(nID);
@@ -241,18 +259,24 @@ TEST_F(SaveGameTest, ATypedNameGoesIntoTheDescriptorOnly) {
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) {
-  // Either file blocked: a folder stands where its temporary file would be written.
+  // Either file blocked once the dialog shows the slot: a folder with a file in it stands where
+  // the file goes, so that file cannot be put in place. The other file keeps its old bytes, even
+  // when it was put in place first.
   for (bool bBlockDescriptor : {false, true}) {
+    SCOPED_TRACE(bBlockDescriptor ? "descriptor blocked" : "campaign blocked");
     std::string error;
     ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
-    const std::string descriptor = Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str());
-    const std::string campaign = Bytes(SAVEDSLOT_GetCampaignPath(3).c_str());
-    const std::string blocked = plat::ResolvePath((bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
-                                                                   : SAVEDSLOT_GetCampaignPath(3)).c_str()) +
-                                ".tmp";
-    std::filesystem::create_directory(blocked);
     auto d = Open(EGameVariant::Brask);
     Settle(*d);
+    const std::string strDescriptor = SAVEDSLOT_GetDescriptorPath(3);
+    const std::string strCampaign = SAVEDSLOT_GetCampaignPath(3);
+    const std::string& strKept = bBlockDescriptor ? strCampaign : strDescriptor;
+    const std::string kept = Bytes(strKept.c_str());
+    ASSERT_FALSE(kept.empty());
+    const std::string blocked =
+        plat::ResolvePath((bBlockDescriptor ? strDescriptor : strCampaign).c_str());
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directories(blocked + "/inside");
     SaveAs(*d, 3, "New name", true);
     EXPECT_EQ(d->m_nFailedSlot, 3);
     auto* pMessage = dynamic_cast<CDDDlgConfirm*>(d->m_pChildDialog);
@@ -260,8 +284,8 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
     const CTextBlock* pText = pMessage->GetTextBlock(CONFIRM_MESSAGE_ID);
     ASSERT_NE(pText, nullptr);
     EXPECT_NE(std::u16string(pText->GetText()).find(u"slot 4"), std::u16string::npos);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetDescriptorPath(3).c_str()), descriptor);
-    EXPECT_EQ(Bytes(SAVEDSLOT_GetCampaignPath(3).c_str()), campaign);
+    EXPECT_EQ(Bytes(strKept.c_str()), kept);
+    EXPECT_TRUE(std::filesystem::exists(blocked + "/inside"));
     // The message closes with its button and leaves the slot shown as it was.
     Answer(*d, 'y');
     EXPECT_EQ(d->m_pChildDialog, nullptr);
@@ -281,7 +305,7 @@ TEST_F(SaveGameTest, WithoutTheNationOfThePlayerNothingIsSavedAndThePlayerIsTold
   auto* pMessage = dynamic_cast<CDDDlgConfirm*>(d->m_pChildDialog);
   ASSERT_NE(pMessage, nullptr);
   EXPECT_NE(pMessage->GetTextBlock(CONFIRM_MESSAGE_ID), nullptr);
-  EXPECT_FALSE(CDDDlgSaveGame::AutoSave(&m_campaign));
+  EXPECT_FALSE(CAMPAIGN_AutoSave(&m_campaign));
   EXPECT_FALSE(plat::FileExists(std::string(SAVEDSLOT_GetDescriptorPath(4)).c_str()));
 }
 
@@ -308,7 +332,7 @@ TEST_F(SaveGameTest, TheAutomaticSaveWritesTheFifthSlotAsAutoSave) {
   std::string error;
   ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
   const std::string other = Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str());
-  ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
+  ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
   CSavedGameSlotInfo info;
   bool bFound = false;
   ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &info, &bFound));
@@ -334,7 +358,7 @@ TEST_F(SaveGameTest, TheAutomaticSaveDescribesTheSlotAsTheVariantsOwnDialog) {
     d->SetSlotName("by hand");
     ASSERT_TRUE(d->WriteSaveSlotDescriptor(0, &own, &m_nation));
     d.reset();
-    ASSERT_TRUE(CDDDlgSaveGame::AutoSave(&m_campaign));
+    ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
     CSavedGameSlotInfo hand, automatic;
     bool bFound = false;
     ASSERT_TRUE(SAVEDSLOT_ReadSlot(0, &hand, &bFound));
@@ -350,6 +374,43 @@ TEST_F(SaveGameTest, TheAutomaticSaveDescribesTheSlotAsTheVariantsOwnDialog) {
   }
   // Brask names the ruler in full, Ulvo short: the two dialogs do differ.
   EXPECT_NE(strBraskRuler, strUlvoRuler);
+}
+
+// A slot holds exactly its two records, whoever saved it: the campaign list of the one campaign
+// and the descriptor of the save, byte for byte as the records write themselves.
+TEST_F(SaveGameTest, TheDialogAndTheAutomaticSaveWriteTheSlotsRecordsByteForByte) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda}) {
+    SCOPED_TRACE(VariantName(v));
+    auto d = Open(v);
+    d->SetSlotName("by hand");
+    CSavedGameSlotInfo hand;
+    ASSERT_TRUE(d->WriteSaveSlotDescriptor(1, &hand, &m_nation));
+    d.reset();
+    // Describing the save looks up the ruler's portrait, which a person without one keeps from
+    // then on: the campaign is written as it stands after that.
+    const std::string campaign = Written([this](CFileStream& fs) {
+      CCampaignDataList list;
+      list.Add(&m_campaign);
+      const bool ok = list.Write(fs);
+      list.Clear(false);
+      return ok;
+    });
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetCampaignPath(1).c_str()), campaign));
+    const std::string descriptor = Written([&hand](CFileStream& fs) { return hand.Write(fs); });
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetDescriptorPath(1).c_str()), descriptor));
+
+    ASSERT_TRUE(CAMPAIGN_AutoSave(&m_campaign));
+    EXPECT_TRUE(SameBytes(Bytes(SAVEDSLOT_GetCampaignPath(SAVEGAME_AUTO_SAVE_SLOT).c_str()), campaign));
+    // Its name and the moment of the save aside, the automatic save's descriptor is the dialog's.
+    CSavedGameSlotInfo automatic;
+    bool bFound = false;
+    ASSERT_TRUE(SAVEDSLOT_ReadSlot(SAVEGAME_AUTO_SAVE_SLOT, &automatic, &bFound));
+    EXPECT_STREQ(automatic.m_strSlotName.GetString(), SAVEGAME_AUTO_SAVE_NAME);
+    automatic.m_strSlotName.AssignText("by hand");
+    automatic.m_strSaveDate.AssignText(hand.m_strSaveDate.GetString());
+    automatic.m_strSaveTime.AssignText(hand.m_strSaveTime.GetString());
+    EXPECT_TRUE(SameBytes(Written([&automatic](CFileStream& fs) { return automatic.Write(fs); }), descriptor));
+  }
 }
 
 }  // namespace

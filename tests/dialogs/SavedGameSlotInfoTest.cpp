@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "foundation/io/FileStream.h"
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"

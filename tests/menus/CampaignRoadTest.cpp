@@ -19,7 +19,7 @@
 #include "command/FormationSet.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgEscMenu.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/FontManager.h"

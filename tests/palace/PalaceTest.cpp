@@ -15,7 +15,7 @@
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"

@@ -11,6 +11,8 @@
 #include <random>
 #include <set>
 
+#include "platform/SanitizerOptions.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator tells its hooks of every block it hands out and takes back.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -132,7 +134,9 @@ void* GuardedAllocate(size_t size) {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The same cap under the sanitizer: a larger request is an allocator report, which fails the run.
-extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=256"; }
+extern "C" const char* __asan_default_options() {
+  return PLAT_VIDEO_SANITIZER_OPTIONS ":max_allocation_size_mb=256";
+}
 #else
 // This executable's allocations pass the guard.
 void* operator new(size_t size) { return robustness::GuardedAllocate(size); }

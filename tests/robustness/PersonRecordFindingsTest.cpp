@@ -15,7 +15,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "battlefield/TerrainRectDB.h"
 #include "command/FormationSet.h"
 #include "engine2d/image/AltitudeMap.h"

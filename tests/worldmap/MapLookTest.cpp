@@ -12,7 +12,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNationColorChange.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"

@@ -16,7 +16,7 @@
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"

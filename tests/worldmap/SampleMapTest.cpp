@@ -11,7 +11,7 @@
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/path/NearbyVertexChooser.h"
 #include "nations/WrldInfluenceMap.h"

@@ -10,7 +10,7 @@
 #include "campaign/CampaignDataList.h"
 #include "campaigndlg/CampaignDlgTestSupport.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"

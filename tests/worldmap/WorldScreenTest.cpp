@@ -23,7 +23,7 @@
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveGame.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"

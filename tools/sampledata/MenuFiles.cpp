@@ -11,7 +11,7 @@
 #include "command/BattFormation.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"

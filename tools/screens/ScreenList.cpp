@@ -57,7 +57,7 @@
 #include "shell/FileDefs.h"
 #include "shell/InterModeData.h"
 #include "shell/OptionsInfo.h"
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "multiplayer/records/MultiPlayerInfo.h"

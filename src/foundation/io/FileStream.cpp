@@ -56,6 +56,12 @@ bool CFileStream::Write(const void* pBuffer, size_t n) {
   return ok;
 }
 
+bool CFileStream::Flush() {
+  const bool ok = IsOpen() && plat::FlushFile(m_hFile);
+  if (!ok) m_bError = true;
+  return ok;
+}
+
 // Reads units up to and including the terminator, keeping at most nLimit of them.
 // Returns true when a terminator was found; the position ends just past it or at the end.
 template <class CharT>

@@ -24,6 +24,8 @@ class CFileStream {
 
   [[nodiscard]] bool Read(void* pBuffer, size_t n);
   bool Write(const void* pBuffer, size_t n);
+  // Puts what was written on the disk; false (and the error set) when it cannot.
+  bool Flush();
 
   // Reads a narrow string and its terminator into a buffer of `nCapacity` bytes. The position
   // always ends just past the terminator (or at the end of the file). True only when the whole

@@ -1,4 +1,4 @@
-#include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/SavedGameSlotInfo.h"
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
