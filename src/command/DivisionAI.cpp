@@ -168,7 +168,12 @@ void CDivision::Think() {
     int c = -static_cast<int>(s * 100 - 80);
     const float fShare = m_pArmy->m_fStrengthShare;
     if (fShare < 0.25f) c -= static_cast<int>(100 * fShare - 25);
-    if (m_pGeneral->m_nLoyalty < 80 && m_pArmy->m_nWithdrawUses > 0 &&
+    // A general's nerve is a battle rating that no record, creation rule or campaign step gives
+    // a value: every general has 0, against which "a draw 1..80 above his nerve" always holds,
+    // and every general would take a battered division off the field at his first chance. A
+    // general without a nerve rating does not withdraw; the regroup below is still his to order.
+    const bool bHasNerve = m_pGeneral->m_nNerve != 0;
+    if (bHasNerve && m_pGeneral->m_nLoyalty < 80 && m_pArmy->m_nWithdrawUses > 0 &&
         DivisionDraw(1, 80, __LINE__) > m_pGeneral->m_nNerve && DivisionDraw(1, 100, __LINE__) < c) {
       QueueDivisionPopup(13);
       m_bAbilityUsed = true;

@@ -54,10 +54,9 @@ constexpr uint32_t kEffectsSeed = 777;
 constexpr int kEffectsFrames = 150;
 // Digests are compared every this many frames: a multiple of every pace tried.
 constexpr int kEffectsEvery = 75;
-// Where the castle battle's attackers start in the pace test: 740 south of the watchtower
-// before the gate, whose garrison (the holders in the gateway) shoots at them within the
-// test's frames.
-const CPoint2i kBeforeTheWatchtower(4000, 3700);
+// Where the castle battle's attackers start in the pace test: 740 south of the watchtower by
+// the gate, whose garrison (the holders in the gateway) shoots at them within the test's frames.
+const CPoint2i kBeforeTheWatchtower(4000, 3140);
 // Weather kinds of the set-up record.
 constexpr int kWeatherFog = 1;
 constexpr int kWeatherRain = 3;

@@ -209,15 +209,15 @@ TEST_F(HeadlessBattleTest, AHalvedArmyKeepsItsLordsDivisionAndEverySecondOther) 
   EXPECT_EQ(numbers[1][1], numbers[0][1]);
 }
 
-// The watchtower out before the castle's south wall shoots for the holders' bows and guns about
-// it, but not for those behind the wall: the wall cuts them off from the tower, the wall a unit
-// stands on does not. Without a garrison it does not shoot, though enemies and friends stand
-// about it; with one, its shots are the holders' army's and fly from it.
-TEST_F(HeadlessBattleTest, AWatchtowerShootsForItsGarrisonNotForTheDefendersBehindTheWall) {
+// The watchtower by the gate, inside the castle's south wall, shoots for the holders' bows and guns
+// about it, but not for those out beyond the wall: the wall cuts them off from the tower, the wall
+// a unit stands on does not. Without a garrison it does not shoot, though enemies and friends
+// stand about it; with one, its shots are the holders' army's and fly from it.
+TEST_F(HeadlessBattleTest, AWatchtowerShootsForItsGarrisonNotForTheHoldersBeyondTheWall) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
   CBattlefield& bf = *battle.m_pBattlefield;
-  CTerrain* tower = nullptr;  // the tower farthest south: the one before the wall
+  CTerrain* tower = nullptr;  // the tower farthest south: the one by the gate
   for (CTerrain* t : bf.m_Terrain.m_lstObjects)
     if ((t->m_dwType & TERRAIN_TOWER) && (!tower || t->m_ptPosition.m_nY > tower->m_ptPosition.m_nY))
       tower = t;
@@ -232,21 +232,28 @@ TEST_F(HeadlessBattleTest, AWatchtowerShootsForItsGarrisonNotForTheDefendersBehi
   ASSERT_EQ(guns.size(), 3u);
   ASSERT_NE(pAttacker, nullptr);
   const CPoint2i at = tower->m_ptPosition;
+  // The holders start about the gate, within the tower's reach: every other bow and gun of theirs
+  // goes to the north of the castle, so that the three guns alone decide its garrison.
+  for (CUnit* u : bf.m_Units.m_lstUnits)
+    if (u->m_nArmyID == 1 && u->IsRangedType() &&
+        std::find(guns.begin(), guns.end(), u) == guns.end())
+      u->SetPosition(at + CPoint2i(0, -1500), true);
   pAttacker->SetPosition(at + CPoint2i(0, 400), true);
   pAttacker->m_fVisibility = 1.0f;  // seen: a tower takes no target it cannot see
   pAttacker->m_dAltitude = bf.GetAltitudeAt(pAttacker->m_ptPosition, true, true, nullptr, 1);
 
-  // Where a gun unit stands, 0x10 on the wall walk: the south wall runs 560 north of the tower.
+  // Where a gun unit stands, 0x10 on the wall walk: the south wall's inner face runs 80 south of
+  // the tower's centre, its outer face 160 south.
   const struct {
     const char* pszWhere;
     CPoint2i offset;
     uint32_t dwWallTop;
     bool bGarrison;
   } cases[] = {
-      {"behind the wall", {50, -540}, 0, false},
-      {"behind the wall, off to the east", {400, -600}, 0, false},
-      {"on the wall walk", {0, -440}, 0x10, true},
-      {"before the tower", {0, 200}, 0, true},
+      {"before the wall", {50, 540}, 0, false},
+      {"before the wall, off to the east", {400, 560}, 0, false},
+      {"on the wall walk", {0, 120}, 0x10, true},
+      {"behind the tower", {0, -200}, 0, true},
       {"beside the tower", {-300, 0}, 0, true},
   };
   for (const auto& c : cases) {
@@ -266,10 +273,10 @@ TEST_F(HeadlessBattleTest, AWatchtowerShootsForItsGarrisonNotForTheDefendersBehi
     }
     return static_cast<const CProjectile*>(nullptr);
   };
-  EXPECT_EQ(shoots(CPoint2i(0, -540)), nullptr) << "the guns behind the wall are no garrison";
+  EXPECT_EQ(shoots(CPoint2i(0, 540)), nullptr) << "the guns before the wall are no garrison";
   EXPECT_GT(tower->m_nFriendlyUnits, 0);
   EXPECT_GT(tower->m_nHostileUnits, 0);
-  const CProjectile* pShot = shoots(CPoint2i(0, 200));
+  const CProjectile* pShot = shoots(CPoint2i(0, -200));
   ASSERT_NE(pShot, nullptr) << "no shot from the garrisoned tower";
   EXPECT_EQ(pShot->m_pOwnerObject, tower);
   EXPECT_EQ(pShot->m_pShooter, nullptr);

@@ -221,6 +221,41 @@ TEST_F(DivisionThinkTest, TheCommandersDivisionIsNeverRallied) {
   EXPECT_TRUE(pLord->m_bSelfOrdered);
 }
 
+// A battered division (two of its six units lost: below 0.7 of its strength and of its units)
+// may be taken off the field by its general, but only by a general with a nerve rating: no
+// record or rule gives a general one, and against the 0 every general has the nerve test would
+// always pass. The regroup stays open to a general without one.
+TEST_F(DivisionThinkTest, OnlyAGeneralWithANerveRatingWithdrawsABatteredDivision) {
+  m_general.m_nLoyalty = 75;  // below 80: loyalty does not hold him back
+  const auto units = BattleForces::Units(m_pBatt);
+  units[4]->m_bAlive = false;
+  units[5]->m_bAlive = false;
+  m_pBatt->m_nUnitCount = 4;
+  for (const int nNerve : {0, 20}) {
+    m_general.m_nNerve = static_cast<int8_t>(nNerve);
+    m_pArmy->m_nWithdrawUses = 3;
+    int nWithdrawals = 0, nRegroups = 0;
+    for (int i = 0; i < 300 && nWithdrawals == 0; ++i) {
+      m_pDiv->m_bAbilityUsed = false;
+      m_pDiv->m_bRegrouping = false;
+      m_pDiv->m_bWithdrawn = false;
+      m_pDiv->m_nMorale = 3000;
+      m_pDiv->m_Order.m_nType = ORDER_ATTACK;
+      m_pArmy->m_nRegroupUses = 3;
+      m_pDiv->Think();
+      nWithdrawals += 3 - m_pArmy->m_nWithdrawUses;
+      nRegroups += 3 - m_pArmy->m_nRegroupUses;
+    }
+    if (nNerve == 0) {
+      EXPECT_EQ(nWithdrawals, 0) << "a general without a nerve rating withdrew the division";
+      EXPECT_GT(nRegroups, 0) << "nor did he regroup it";
+    } else {
+      EXPECT_EQ(nWithdrawals, 1) << "a general of nerve " << nNerve << " never withdrew";
+      EXPECT_TRUE(m_pDiv->m_bSelfOrdered) << "the withdrawal is the division's own retreat";
+    }
+  }
+}
+
 TEST_F(DivisionThinkTest, AWithdrawnRegroupingOrRetreatingDivisionDoesNotThink) {
   MakeRoutable();
   for (int k = 0; k < 3; ++k) {

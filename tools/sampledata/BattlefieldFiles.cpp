@@ -63,11 +63,13 @@ constexpr int kPalisadeY = 6600;
 constexpr int kPalisadeHalfLength = 120;
 constexpr int kPalisadeHalfDepth = 20;
 constexpr int kPalisadeGateHalfWidth = 80;
-// The watchtower out before the castle's south wall, west of the road to its gate: its centre
+// The watchtower that flanks the castle's gate: it stands inside the south wall, west of the gate,
+// its south side against the wall's inner face (5120), so that the holders who man the gate and
+// the wall beside it stand within its reach and nothing of it stands outside the wall. Its centre
 // and half its side (map units).
-constexpr int kGateTowerX = 3600;
-constexpr int kGateTowerY = 5600;
 constexpr int kGateTowerHalf = 80;
+constexpr int kGateTowerX = 3600;
+constexpr int kGateTowerY = 5120 - kGateTowerHalf;
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -360,7 +362,7 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     FillPlanCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
     FillPlanCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
   }
-  // Nor through the watchtower before the gate.
+  // Nor through the watchtower by the gate.
   FillPlanCells(map, (kGateTowerX - kGateTowerHalf) / kPathCell,
                 (kGateTowerY - kGateTowerHalf) / kPathCell,
                 (kGateTowerX + kGateTowerHalf - 1) / kPathCell,
@@ -474,8 +476,9 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
                           "MeshObjHouse_00.obj", "MeshTex_house.bmp"));
   recs.Append(NewRecord(id++, kPalisadeType, Plan(CPoint2i(kPalisadeX, kPalisadeY)), 0.0f,
                         "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
-  // A second watchtower out before the south wall, west of the road to the gate: the holders who
-  // start behind the gate are its garrison, and it shoots at the attackers on the road.
+  // A second watchtower behind the south wall by the gate: the holders who start behind the gate
+  // and the wall beside it are its garrison, and it shoots at the attackers who come to the gate
+  // or the wall; those still on the road far out are beyond its reach.
   piece({kGateTowerX, kGateTowerY}, 180.0f, TERRAIN_TOWER, 0x400000, "MeshObjWatchtower_00.obj",
         CRect2i(kGateTowerX - kGateTowerHalf, kGateTowerY - kGateTowerHalf,
                 kGateTowerX + kGateTowerHalf, kGateTowerY + kGateTowerHalf));
