@@ -15,9 +15,8 @@
 #include "command/DivFormationList.h"
 #include "command/DivList.h"
 #include "command/Division.h"
+#include "command/DivisionOrderHooks.h"
 #include "shell/GameFlags.h"
-#include "shell/OrderSounds.h"
-#include "shell/SoundX.h"
 #include "units/Unit.h"
 
 namespace {
@@ -96,13 +95,8 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     ++m_nOrdersTaken;
     if (g_nBattleFrameCounter > kArmyOrderedFromFrame && m_pArmy)
       m_pArmy->m_dwFlags |= kArmyOrderedFlag;
-    if (m_pSound && m_pArmy && m_pArmy->IsLocalHumanArmy()) {
-      // No order has a sound of its own: an id of -1 would play nothing.
-      const int nSoundID = GAME_GetOrderSoundID(nType);
-      if (nSoundID != -1)
-        (void)m_pSound->Play(nSoundID, 0, static_cast<int>(0.9 * m_nSoundLevel),
-                             SOUNDX_CENTRE_PAN, CPoint2i());  // a missing sound only stays quiet
-    }
+    if (m_pBattlefield && m_pBattlefield->m_pOrderHooks)
+      m_pBattlefield->m_pOrderHooks->OnDivisionOrderTaken(*this, nType);
 
     // The stance the division keeps: the current order's, or the one the new order's type
     // suggests while the current order has none.
