@@ -12,7 +12,9 @@ constexpr int32_t kOrderStartDelay = 2;
 CBattleOrderSource::CBattleOrderSource(COrderInfoList& queue, COrderInfoList* pRecording)
     : m_Queue(queue), m_pRecording(pRecording) {}
 
-int32_t CBattleOrderSource::GetStartFrame() const { return g_nBattleFrameCounter + kOrderStartDelay; }
+int32_t CBattleOrderSource::GetStartFrame() const {
+  return g_nBattleFrameCounter + kOrderStartDelay;
+}
 
 void CBattleOrderSource::Queue(std::unique_ptr<COrderInfo> pRecord) {
   if (!pRecord) return;

@@ -87,9 +87,10 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
 void BATTLE_ProcessDueOrders(CBattlefield& battlefield, CBattleFrameHooks& hooks) {
   CBattleOrderSource* pSource = hooks.GetOrderSource();
   if (!pSource) return;
-  CBattleOrders::ProcessDue(pSource->GetQueue(), battlefield, [&hooks](CArmy* pArmy, COrder* pOrder) {
-    hooks.OnArmyOrderCarriedOut(pArmy, CBattleOrders::ExecuteArmyOrder(pArmy, pOrder));
-  });
+  CBattleOrders::ProcessDue(
+      pSource->GetQueue(), battlefield, [&hooks](CArmy* pArmy, COrder* pOrder) {
+        hooks.OnArmyOrderCarriedOut(pArmy, CBattleOrders::ExecuteArmyOrder(pArmy, pOrder));
+      });
 }
 
 namespace {
@@ -111,9 +112,11 @@ void BATTLE_SendDivisionsOffAtNight(CBattlefield& battlefield) {
     for (CDivision* d : a->m_listDivisions.m_lstDivisions) {
       if (d->m_bWithdrawn || !d->m_bInTheField || d->m_nArrivalFrame != -1) continue;
       if (RandomInt(1, 100, 0, __FILE__, __LINE__) != kNightLeaveDraw) continue;
-      auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
-                                d->GetFormationID(), heading, ORDER_NEW, -1);
-      (void)a->SendOrderToDivision(d, pOrder, true, true, false, false);
+      auto pOrder =
+          std::make_unique<COrder>(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
+                                   d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)a->SendOrderToDivision(d, std::move(pOrder),
+                                   {.bClearQueue = true, .bClearSteps = true});
     }
   }
 }

@@ -27,11 +27,11 @@ class CBattleFrameHooks : public CDivisionOrderHooks {
   virtual void OnArmyOrderCarriedOut(CArmy* /*pArmy*/, CBattleOrders::EAbility /*ability*/) {}
 };
 
-// The frame, in this order (the hooks, when given, hear of the divisions' orders throughout): the end-of-battle check (pHooks may be null), the battle clock (one
-// hour on every 1200th frame, checked before the counter moves), the frame counter, the weather
-// (the ids of fires that went out back to the pool, burning terrain, boiling oil), the
-// terrain-object steps, the player orders that are due, the projectile pass (the shots that
-// leave, their volley sound, the flight), the effect
+// The frame, in this order (the hooks, when given, hear of the divisions' orders throughout): the
+// end-of-battle check (pHooks may be null), the battle clock (one hour on every 1200th frame,
+// checked before the counter moves), the frame counter, the weather (the ids of fires that went out
+// back to the pool, burning terrain, boiling oil), the terrain-object steps, the player orders that
+// are due, the projectile pass (the shots that leave, their volley sound, the flight), the effect
 // objects' steps, the roaming hazard, then army AI (every army's frame step in list order),
 // division AI, battalion AI and unit AI (the units' close-to-enemy marks, then every unit's
 // step), the units' sighting in poor visibility, and last the terrain objects' turning toward

@@ -10,10 +10,12 @@
 void CDDModeBattle3D::ChooseOrderSource() {
   m_pPeerOrderSource = nullptr;
   if (IsReplayPlayback()) {
-    m_pOrderSource = std::make_unique<CReplayOrderSource>(m_listDispatchedOrders, m_ReplayData.m_RecordedOrders);
+    m_pOrderSource =
+        std::make_unique<CReplayOrderSource>(m_listDispatchedOrders, m_ReplayData.m_RecordedOrders);
     return;
   }
-  COrderInfoList* pRecording = m_BattleInfo.m_bRecordReplay ? &m_ReplayData.m_RecordedOrders : nullptr;
+  COrderInfoList* pRecording =
+      m_BattleInfo.m_bRecordReplay ? &m_ReplayData.m_RecordedOrders : nullptr;
   if (IsMultiplayerBattle()) {
     auto pPeers = std::make_unique<CPeerOrderSource>(*this, m_listDispatchedOrders, pRecording);
     m_pPeerOrderSource = pPeers.get();

@@ -86,7 +86,8 @@ void CDDModeBattle3D::OnDivisionOrderTaken(const CDivision& division, int32_t nO
   // No order has a sound of its own: an id of -1 would play nothing.
   const int nSoundID = GAME_GetOrderSoundID(nOrderType);
   if (nSoundID != -1)
-    (void)division.m_pSound->Play(nSoundID, 0, static_cast<int>(0.9 * division.m_nSoundLevel), SOUNDX_CENTRE_PAN,
+    (void)division.m_pSound->Play(nSoundID, 0, static_cast<int>(0.9 * division.m_nSoundLevel),
+                                  SOUNDX_CENTRE_PAN,
                                   CPoint2i());  // a missing sound only stays quiet
 }
 

@@ -13,4 +13,6 @@ CReplayOrderSource::CReplayOrderSource(COrderInfoList& queue, COrderInfoList& re
   }
 }
 
-void CReplayOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) { Queue(std::move(pRecord)); }
+void CReplayOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) {
+  Queue(std::move(pRecord));
+}

@@ -22,7 +22,8 @@ std::unique_ptr<COrderInfo> Record(int nFrame, int nArmy, int32_t nType) {
   p->m_nFrame = nFrame;
   p->m_nArmyIndex = nArmy;
   p->m_nDivisionNumber = 0;
-  p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame), -1, COrientation(), ORDER_NEW, -1);
+  p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame), -1,
+                           COrientation(), ORDER_NEW, -1);
   return p;
 }
 
@@ -75,7 +76,8 @@ TEST_F(BattleOrderSourceTest, AReplaySourceQueuesEveryRecordedOrderAtOnce) {
 }
 
 // The peer source of a battle mode that was never started: its lockstep state set by hand.
-TEST_F(BattleOrderSourceTest, PeerOrdersGoWithTheLockstepWhilePeersRemainAndAloneAfterTheAgreedTurns) {
+TEST_F(BattleOrderSourceTest,
+       PeerOrdersGoWithTheLockstepWhilePeersRemainAndAloneAfterTheAgreedTurns) {
   CDDModeBattle3D mode(nullptr);
   std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
   mode.m_pInterModeData = nullptr;

@@ -25,8 +25,9 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrde
   pRecord->m_pOrder = pOrder;
   if (!m_pOrderSource) {
     // No battle was started: the order has nowhere to go.
-    LogMessage(LOG_WARNING, "dispatched order: army %d division %d before the battle started, dropped\n", nArmyID,
-               nDivision);
+    LogMessage(LOG_WARNING,
+               "dispatched order: army %d division %d before the battle started, dropped\n",
+               nArmyID, nDivision);
     return;
   }
   pRecord->m_nFrame = m_pOrderSource->GetStartFrame();

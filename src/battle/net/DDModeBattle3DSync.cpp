@@ -186,7 +186,8 @@ CMultiBttlFrameData* CDDModeBattle3D::MP_ClientGetMergedFrame(int nHostSlot, boo
 void CDDModeBattle3D::MP_ApplyFrameData(const CMultiBttlFrameData& record) {
   m_dwMPTargetTicksBetweenFrames =
       std::min(static_cast<uint32_t>(record.m_nTargetTicksBetweenFrames), kSyncMaxTargetTicks);
-  LogMessage(LOG_ERROR, "Setting target multiplayer ticks between frames to %u\n", m_dwMPTargetTicksBetweenFrames);
+  LogMessage(LOG_ERROR, "Setting target multiplayer ticks between frames to %u\n",
+             m_dwMPTargetTicksBetweenFrames);
   // The replay takes the orders from the merged records only: each once, as every peer runs it.
   if (m_pPeerOrderSource) m_pPeerOrderSource->Receive(record.m_Orders);
 }

@@ -4,7 +4,8 @@
 #include "command/OrderInfo.h"
 #include "command/OrderInfoList.h"
 
-CPeerOrderSource::CPeerOrderSource(CDDModeBattle3D& battle, COrderInfoList& queue, COrderInfoList* pRecording)
+CPeerOrderSource::CPeerOrderSource(CDDModeBattle3D& battle, COrderInfoList& queue,
+                                   COrderInfoList* pRecording)
     : CBattleOrderSource(queue, pRecording), m_Battle(battle) {}
 
 bool CPeerOrderSource::HasPeers() const { return !m_Battle.m_listOpponentSlots.IsEmpty(); }
@@ -18,7 +19,8 @@ void CPeerOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) {
     pPending->m_Orders.InsertSorted(pRecord.release());
     return;
   }
-  if (pRecord->m_nFrame < m_Battle.m_nAgreedTurnsEnd) pRecord->m_nFrame = m_Battle.m_nAgreedTurnsEnd;
+  if (pRecord->m_nFrame < m_Battle.m_nAgreedTurnsEnd)
+    pRecord->m_nFrame = m_Battle.m_nAgreedTurnsEnd;
   Queue(std::move(pRecord));
 }
 
