@@ -23,6 +23,7 @@
 #include "command/DivList.h"
 #include "command/MoraleDrum.h"
 #include "command/Order.h"
+#include "command/OrderHandOff.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
@@ -134,12 +135,12 @@ class CArmy {
 
   // Division orders and army movement (ArmyOrders.cpp).
   CPoint2i RotateOffsetToFacing(int nFirst, int nSecond) const;
-  // The one gate of every division order; takes ownership of the order. With bClearQueue the
-  // division's queue is emptied first. The order is deleted (false) for a withdrawn division,
-  // one not arrived yet and one retreating; otherwise its target moves to free ground and the
-  // division handles it with the last three flags.
-  bool SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue, bool bClearSteps,
-                           bool bCommandFlag, bool bForce);
+  // The one gate of every division order. With bClearQueue the division's queue is emptied
+  // first. The order is refused (false) for a withdrawn division, one not arrived yet and one
+  // retreating; otherwise its target moves to free ground and the division handles it with the
+  // other options.
+  bool SendOrderToDivision(CDivision* pDiv, std::unique_ptr<COrder> pOrder,
+                           SDivisionOrderOptions options);
   void StoreStandingOrder(const COrder* pOrder);
   void ExecuteOrderType0(const CPoint2i&, const COrientation&) {}
   void ExecuteOrderType1(const CPoint2i&, const COrientation&) {}

@@ -32,9 +32,11 @@ bool FormationsBelowHalf(const CDivision* d) { return d->GetStrengthRatio(true) 
 
 void CArmy::OrderDivisionToSlot(CDivision* pDivision, const CArmyFormation* pFormation, int nSlot,
                                 const CPoint2i& ptTarget, const COrientation& slotFacing) {
-  auto* pOrder = new COrder(__LINE__, __FILE__, pFormation->m_aSlotInitBehaviour[nSlot], ptTarget,
-                            pFormation->m_aSlotDivFormationID[nSlot], slotFacing, ORDER_NEW, -1);
-  (void)SendOrderToDivision(pDivision, pOrder, true, true, false, false);
+  auto pOrder = std::make_unique<COrder>(
+      __LINE__, __FILE__, pFormation->m_aSlotInitBehaviour[nSlot], ptTarget,
+      pFormation->m_aSlotDivFormationID[nSlot], slotFacing, ORDER_NEW, -1);
+  (void)SendOrderToDivision(pDivision, std::move(pOrder),
+                            {.bClearQueue = true, .bClearSteps = true});
 }
 
 void CArmy::ChangeFormation(CArmyFormation* pFormation, bool bAllDivisions, bool bResetAnchor) {

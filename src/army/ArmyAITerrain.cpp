@@ -61,10 +61,11 @@ static bool TerrainSend(CArmy& army, CDivision* pDiv, STerrainOrder o) {
       !(pDiv->IsFitForAttack() &&
         GetPointDistance(pDiv->GetPosition(), o.ptTarget) <= o.nChargeDistance))
     type = ORDER_ATTACK;
-  auto* pOrder = new COrder(__LINE__, __FILE__, type, o.ptTarget, o.nFormationID, o.facing,
-                            ORDER_NEW, -1);
+  auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, o.ptTarget, o.nFormationID,
+                                         o.facing, ORDER_NEW, -1);
   pOrder->m_nTargetDivision = -1;
-  const bool bSent = army.SendOrderToDivision(pDiv, pOrder, true, true, false, false);
+  const bool bSent =
+      army.SendOrderToDivision(pDiv, std::move(pOrder), {.bClearQueue = true, .bClearSteps = true});
   pDiv->m_bOrderedByArmy = true;
   pDiv->m_bOrdersDone = false;
   pDiv->m_dwOrderFlags = DIV_FLAG_HOLD;

@@ -52,9 +52,11 @@ void CArmy::Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CP
         continue;
       const CPoint2i target =
           bounds.ClampPointWithMargin(d->GetPosition() + ptOffset, kAdvanceEdgeMargin);
-      auto* pOrder = new COrder(__LINE__, __FILE__, AdvanceOrderType(d, d->GetOrderType()), target,
-                                d->GetFormationID(), d->GetOrientation(), ORDER_NEW, -1);
-      (void)SendOrderToDivision(d, pOrder, true, true, true, false);
+      auto pOrder =
+          std::make_unique<COrder>(__LINE__, __FILE__, AdvanceOrderType(d, d->GetOrderType()),
+                                   target, d->GetFormationID(), d->GetOrientation(), ORDER_NEW, -1);
+      (void)SendOrderToDivision(d, std::move(pOrder),
+                                {.bClearQueue = true, .bClearSteps = true, .bCommandFlag = true});
     }
     return;
   }
@@ -100,10 +102,11 @@ void CArmy::Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CP
       target = bounds.ClampPointWithMargin(
           m_pArmyFormation->GetSlotPosition(s, m_Facing, 1.0f) + anchor, kAdvanceEdgeMargin);
     const int type = AdvanceOrderType(d, m_pArmyFormation->m_aSlotInitBehaviour[s]);
-    auto* pOrder = new COrder(__LINE__, __FILE__, type, target,
-                              m_pArmyFormation->m_aSlotDivFormationID[s],
-                              m_pArmyFormation->GetSlotOrientation(s, m_Facing), ORDER_NEW, -1);
-    (void)SendOrderToDivision(d, pOrder, true, true, true, false);
+    auto pOrder = std::make_unique<COrder>(
+        __LINE__, __FILE__, type, target, m_pArmyFormation->m_aSlotDivFormationID[s],
+        m_pArmyFormation->GetSlotOrientation(s, m_Facing), ORDER_NEW, -1);
+    (void)SendOrderToDivision(d, std::move(pOrder),
+                              {.bClearQueue = true, .bClearSteps = true, .bCommandFlag = true});
   }
 }
 
@@ -119,9 +122,10 @@ void CArmy::OrderRetreat() {
   offset.SetFromPolar(heading, 10000.0, true);
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
     if (d->m_bWithdrawn || d->m_nArrivalFrame != -1) continue;
-    auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
-                              d->GetFormationID(), heading, ORDER_NEW, -1);
-    (void)SendOrderToDivision(d, pOrder, true, true, false, false);
+    auto pOrder =
+        std::make_unique<COrder>(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
+                                 d->GetFormationID(), heading, ORDER_NEW, -1);
+    (void)SendOrderToDivision(d, std::move(pOrder), {.bClearQueue = true, .bClearSteps = true});
   }
   m_bRetreatOrdered = true;
 }

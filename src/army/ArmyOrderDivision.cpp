@@ -64,10 +64,11 @@ void CArmy::OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTar
       pDivision->GetFormationID() == formationID && GetPointDistance(position, target) < 100)
     return;
 
-  auto* pOrder =
-      new COrder(__LINE__, __FILE__, type, target, formationID, facing, ORDER_NEW, nTargetArmy);
+  auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, target, formationID, facing,
+                                         ORDER_NEW, nTargetArmy);
   pOrder->m_nTargetDivision = nTargetDivision;
-  (void)SendOrderToDivision(pDivision, pOrder, true, true, false, false);
+  (void)SendOrderToDivision(pDivision, std::move(pOrder),
+                            {.bClearQueue = true, .bClearSteps = true});
   pDivision->m_bOrderedByArmy = true;
   pDivision->m_bOrdersDone = false;
   pDivision->m_dwOrderFlags = dwOrderFlags;
@@ -124,7 +125,8 @@ bool CArmy::OrderDivisionToApproach(CDivision* pDivision, CDivision* pOther, int
 
 void CArmy::SetDivisionFormation(CDivision* pDivision, int nFormationID) {
   if (!pDivision) return;
-  auto* pOrder = new COrder(pDivision->m_Order);
+  auto pOrder = std::make_unique<COrder>(pDivision->m_Order);
   pOrder->m_nFormationID = nFormationID;
-  (void)SendOrderToDivision(pDivision, pOrder, true, true, false, false);
+  (void)SendOrderToDivision(pDivision, std::move(pOrder),
+                            {.bClearQueue = true, .bClearSteps = true});
 }

@@ -32,18 +32,12 @@ void CArmy::StoreStandingOrder(const COrder* pOrder) {
   }
 }
 
-bool CArmy::SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue,
-                                bool bClearSteps, bool bCommandFlag, bool bForce) {
-  if (!pDiv || !pOrder) {
-    delete pOrder;
+bool CArmy::SendOrderToDivision(CDivision* pDiv, std::unique_ptr<COrder> pOrder,
+                                SDivisionOrderOptions options) {
+  if (!pDiv || !pOrder) return false;
+  if (options.bClearQueue) pDiv->m_OrderQueue.Clear(true);
+  if (pDiv->m_bWithdrawn || pDiv->m_nArrivalFrame != -1 || pDiv->GetOrderType() == ORDER_RETREAT)
     return false;
-  }
-  if (bClearQueue) pDiv->m_OrderQueue.Clear(true);
-  if (pDiv->m_bWithdrawn || pDiv->m_nArrivalFrame != -1 ||
-      pDiv->GetOrderType() == ORDER_RETREAT) {
-    delete pOrder;
-    return false;
-  }
   if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDiv->m_nDivType == 2)
     pOrder->m_nType = ORDER_DEFENSE;
   pOrder->SetTargetPoint(pDiv->GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
@@ -52,5 +46,5 @@ bool CArmy::SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueu
     pDiv->m_Action.Set(__LINE__, __FILE__, pOrder->GetType(), pOrder->GetTargetPoint(),
                        pOrder->m_Orientation);
   }
-  return pDiv->HandleOrder(pOrder, bClearSteps, bCommandFlag, bForce);
+  return pDiv->HandleOrder(std::move(pOrder), options);
 }

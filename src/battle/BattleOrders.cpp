@@ -60,8 +60,9 @@ void CBattleOrders::ProcessDue(COrderInfoList& orders, CBattlefield& battlefield
       CDivision* pDiv = pArmy->FindDivision(pRecord->m_nDivisionNumber, false);
       if (pOrder->m_nFormationID == -1 && pDiv && pDiv->m_pFormation)
         pOrder->m_nFormationID = pDiv->m_pFormation->GetFormationID();
-      // The army takes the order over; it deletes one the division cannot take.
-      pArmy->SendOrderToDivision(pDiv, pOrder.release(), true, true, false, false);
+      // The army takes the order over; one the division cannot take is dropped.
+      pArmy->SendOrderToDivision(pDiv, std::move(pOrder),
+                                 {.bClearQueue = true, .bClearSteps = true});
     }
     LogMessage(LOG_DETAIL, "process dispatched order, start time %d\n", pRecord->m_nFrame);
   }

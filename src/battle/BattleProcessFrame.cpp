@@ -5,6 +5,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
+#include "battle/BattleOrderSource.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/CommandTypes.h"
@@ -49,6 +50,12 @@ void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
 // drawing pass would otherwise update) with their own step. Sound is not simulation: the battle mode runs it after this function.
 void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
+  // The hooks hear of the divisions' orders for this frame only.
+  struct SOrderHooksScope {
+    CBattlefield& battlefield;
+    ~SOrderHooksScope() { battlefield.m_pOrderHooks = nullptr; }
+  } scope{battlefield};
+  battlefield.m_pOrderHooks = pHooks;
   if (pHooks) pHooks->CheckEndOfBattle();
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
   ++g_nBattleFrameCounter;
@@ -62,7 +69,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   battlefield.PourBoilingOil();
   // The terrain objects' own frame steps.
   battlefield.m_Terrain.ActionAll();
-  if (pHooks) pHooks->ProcessDispatchedOrders();
+  if (pHooks) BATTLE_ProcessDueOrders(battlefield, *pHooks);
   (void)battlefield.ProcessProjectiles();
   BattleAnimatedTerrainSteps(battlefield);
   battlefield.UpdateRoamingHazard();
@@ -75,6 +82,15 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   // The objects turn toward their target angles once the frame's damage is done.
   battlefield.TurnTerrainObjects();
   BATTLE_UpdateSpecialStateAnimations(battlefield);
+}
+
+void BATTLE_ProcessDueOrders(CBattlefield& battlefield, CBattleFrameHooks& hooks) {
+  CBattleOrderSource* pSource = hooks.GetOrderSource();
+  if (!pSource) return;
+  CBattleOrders::ProcessDue(
+      pSource->GetQueue(), battlefield, [&hooks](CArmy* pArmy, COrder* pOrder) {
+        hooks.OnArmyOrderCarriedOut(pArmy, CBattleOrders::ExecuteArmyOrder(pArmy, pOrder));
+      });
 }
 
 namespace {
@@ -96,9 +112,11 @@ void BATTLE_SendDivisionsOffAtNight(CBattlefield& battlefield) {
     for (CDivision* d : a->m_listDivisions.m_lstDivisions) {
       if (d->m_bWithdrawn || !d->m_bInTheField || d->m_nArrivalFrame != -1) continue;
       if (RandomInt(1, 100, 0, __FILE__, __LINE__) != kNightLeaveDraw) continue;
-      auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
-                                d->GetFormationID(), heading, ORDER_NEW, -1);
-      (void)a->SendOrderToDivision(d, pOrder, true, true, false, false);
+      auto pOrder =
+          std::make_unique<COrder>(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
+                                   d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)a->SendOrderToDivision(d, std::move(pOrder),
+                                   {.bClearQueue = true, .bClearSteps = true});
     }
   }
 }

@@ -235,8 +235,9 @@ void CBattleSetup::InitArmyAI(CBattleInfo& info) {
       const int b = armyInfo.GetDivInitBehaviour(nSlot);
       // The formation slots take their set-up's behaviour; the others charge.
       const int32_t nTypeWord = nSlot <= 11 ? OrderTypeFromInitBehaviour(b) : kStanceAggressive;
-      auto* pOrder = new COrder(__LINE__, __FILE__, b, d->GetPosition(), d->GetFormationID(),
-                                d->GetOrientation(), nTypeWord, -1);
+      auto pOrder =
+          std::make_unique<COrder>(__LINE__, __FILE__, b, d->GetPosition(), d->GetFormationID(),
+                                   d->GetOrientation(), nTypeWord, -1);
       // The order's constructor marks its type word as new; the first order carries its own.
       pOrder->SetStance(nTypeWord);
       if (nSlot <= 11) {
@@ -247,7 +248,8 @@ void CBattleSetup::InitArmyAI(CBattleInfo& info) {
         d->m_Action.m_pFormation = d->m_pFormation;
         d->SetPerimeters(CRect2i());
       }
-      (void)army->SendOrderToDivision(d, pOrder, true, true, false, false);
+      (void)army->SendOrderToDivision(d, std::move(pOrder),
+                                      {.bClearQueue = true, .bClearSteps = true});
     }
   }
 }

@@ -298,6 +298,7 @@ HRESULT CDDModeBattle3D::Init() {
     dwSeed = s_nTestSeed >= 0 ? static_cast<uint32_t>(s_nTestSeed)
                               : static_cast<uint32_t>(std::time(nullptr));
   }
+  ChooseOrderSource();
 
   // Scene and loading screen.
   if (!m_pScene && g_pRenderer) m_pScene = new C3DScrollScene(g_pRenderer);

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleOrderSource.h"
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
@@ -78,6 +79,7 @@ class CDDImageSet;
 class CDDSprite;
 class CDivision;
 class COrder;
+class CPeerOrderSource;
 
 // Mode ids the battle signals.
 constexpr int BATTLE_NEXT_MODE_AFTER_BATTLE = 7;
@@ -163,9 +165,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool IsDivisionGeneralLost(const CDivision* pDivision) const;
 
   // ---- dispatched orders (DDModeBattle3DOrders.cpp) ----
-  void ProcessDispatchedOrders() override;
+  // The battle's order source, chosen once as the battle starts: a replay's, the peers' in a
+  // network battle, else the local player's; the replay being recorded gets a copy of each order.
+  void ChooseOrderSource();
+  CBattleOrderSource* GetOrderSource() override { return m_pOrderSource.get(); }
+  // The orders due on the frame counter carried out, as the frame's order step does.
+  void ProcessDispatchedOrders();
   // The caller keeps the order.
   void ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder);
+  // The formation-ability button follows the local army's ability.
+  void OnArmyOrderCarriedOut(CArmy* pArmy, CBattleOrders::EAbility ability) override;
 
   // ---- end of battle (DDModeBattle3DEnd.cpp) ----
   void CheckEndOfBattle() override;
@@ -225,6 +234,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void StartBattleMusic();
   // The battle mood of the local army for the music.
   int GetMusicMood() const;
+  // A division of the local player's army that takes an order plays the order's sound.
+  void OnDivisionOrderTaken(const CDivision& division, int32_t nOrderType) override;
 
   // ---- scene (DDModeBattle3DScene.cpp) ----
   // The background, sky and borders of the battlefield, then the fixed interface; false when the
@@ -652,9 +663,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void SendStanceOrders(int32_t nStance);
   // An army order of the type for the army (target unset when none is given).
   void QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget);
-  // Wraps the order (taken over) for the army and division and queues it on frame + 2.
+  // Wraps the order (taken over) for the army and division and hands it to the order source,
+  // which carries it out on its start frame.
   void QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrder);
-  int GetOrderStartFrame() const;
 
   // ---- order panels (input/DDModeBattle3DPanels.cpp) ----
   bool InitArmyOrderPanel(CPoint2i ptOrigin);
@@ -701,7 +712,11 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CBattleSetup m_Setup;
   CBattlefield* m_pBattlefield = nullptr;
   CBattleInfo m_BattleInfo;
+  // The order records waiting for their frame, and where they come from (see ChooseOrderSource;
+  // m_pPeerOrderSource is the same source in a network battle, null otherwise).
   COrderInfoList m_listDispatchedOrders;
+  std::unique_ptr<CBattleOrderSource> m_pOrderSource;
+  CPeerOrderSource* m_pPeerOrderSource = nullptr;
   float m_fCurrentFrameRate = 0.0f;
   float m_fAverageFrameRate = 0.0f;
   float m_fMinFrameRate = 100.0f;
@@ -1007,9 +1022,6 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Whether the order records of a peer's frame record may be carried out: nOnlyArmy -1 for the
   // host's merged record.
   bool CheckPeerOrders(const COrderInfoList& orders, int nOnlyArmy) const;
-  // A queued order record of the local player: into the dispatched orders (and the replay's list
-  // while recording), or into the frame data a network battle sends.
-  void DispatchOrderRecord(COrderInfo* pRecord);
   void MultiplayerChecks(bool& bProcessFrame);
   void MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostId, int nFrame);
   void MP_HostMergingFrameData(int nFrame);

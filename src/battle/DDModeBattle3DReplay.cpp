@@ -73,11 +73,6 @@ bool CDDModeBattle3D::LoadReplay() {
   m_BattleInfo.m_bPlayReplay = true;
   // A replay being played is not recorded over itself.
   m_BattleInfo.m_bRecordReplay = false;
-  auto& orders = m_ReplayData.m_RecordedOrders.m_lstRecords;
-  while (!orders.empty()) {
-    m_listDispatchedOrders.InsertSorted(orders.front());
-    orders.pop_front();
-  }
   m_nLocalArmyID = m_ReplayData.m_nLocalArmy;
   m_nOtherHumanArmyID = m_ReplayData.m_nSecondHumanArmy;
   for (int i = 0; i < 4; ++i) m_Setup.m_apGivenFormationSets[i] = &m_ReplayData.m_aFormationSets[i];

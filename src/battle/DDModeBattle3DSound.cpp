@@ -5,9 +5,11 @@
 #include "army/ArmyList.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
+#include "command/Division.h"
 #include "foundation/io/Log.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
+#include "shell/OrderSounds.h"
 #include "shell/SoundX.h"
 
 namespace {
@@ -77,6 +79,16 @@ void CDDModeBattle3D::InitSoundSourceCells() {
       g_pSoundX->m_mapCellHeights[nCell] = static_cast<float>(dSum / nSamples);
     }
   }
+}
+
+void CDDModeBattle3D::OnDivisionOrderTaken(const CDivision& division, int32_t nOrderType) {
+  if (!division.m_pSound || !division.m_pArmy || !division.m_pArmy->IsLocalHumanArmy()) return;
+  // No order has a sound of its own: an id of -1 would play nothing.
+  const int nSoundID = GAME_GetOrderSoundID(nOrderType);
+  if (nSoundID != -1)
+    (void)division.m_pSound->Play(nSoundID, 0, static_cast<int>(0.9 * division.m_nSoundLevel),
+                                  SOUNDX_CENTRE_PAN,
+                                  CPoint2i());  // a missing sound only stays quiet
 }
 
 void CDDModeBattle3D::StartBattleMusic() {

@@ -29,6 +29,7 @@
 #include "units/WeatherParams.h"
 
 class CArmy;
+class CDivisionOrderHooks;
 class CFireObj;
 class CPerson;
 class CTerrain;
@@ -341,6 +342,9 @@ class CBattlefield {
   CArmy* m_pPlayerArmy = nullptr;
   // Every army of the battle; Reset deletes them.
   CArmyList m_Armies;
+  // Whoever shows the battle, while a frame runs (null outside the frame and for a battle
+  // without a screen): told of the orders the divisions take.
+  CDivisionOrderHooks* m_pOrderHooks = nullptr;
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
   CRect2i m_rcWaterArea{0, 0, 0, 0};
   // Height of the water surface; 0 until the first unit in water measures it.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "command/BattAction.h"
 #include "command/Order.h"
@@ -300,10 +301,10 @@ class CBattalion {
   // Order intake, route legs and deployment (BattalionRoute.cpp). Orders flow pending -> route
   // legs -> the action -> unit orders -> completion -> next leg -> the hold action -> the
   // division told once.
-  // The single entry point: queues the order (owned from the call on; null continues the work);
-  // with bNewOrder the legs in progress give way to it. False when the battalion has no active
-  // unit left (the order is deleted).
-  bool HandleOrder(COrder* pOrder, bool bNewOrder);
+  // The single entry point: queues the order (null continues the work); with bNewOrder the legs
+  // in progress give way to it. False when the battalion has no active unit left (the order is
+  // dropped).
+  bool HandleOrder(std::unique_ptr<COrder> pOrder, bool bNewOrder);
   // Replaces the legs by those to the order's target (the order itself is the last leg, owned by
   // the leg list from then on); false without an order.
   bool PlanRoute(COrder* pOrder);

@@ -73,16 +73,15 @@ int UniformBetween(int a, int b, int nLine) {
 }
 }  // namespace
 
-bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
+bool CBattalion::HandleOrder(std::unique_ptr<COrder> pGiven, bool bNewOrder) {
+  // The pending list owns the order once it takes it; until then a refusal drops it.
+  COrder* pOrder = pGiven.get();
   if (pOrder && m_pBattlefield)
     pOrder->SetTargetPoint(m_pBattlefield->GetNearestFreePoint(pOrder->GetTargetPoint(), 10000),
                            __LINE__, __FILE__);
-  if (m_UnitList.GetCount(true, true, -1) == 0) {
-    delete pOrder;
-    return false;
-  }
+  if (m_UnitList.GetCount(true, true, -1) == 0) return false;
   m_bStuck = false;
-  if (pOrder) m_PendingOrders.AddTail(pOrder, __LINE__, __FILE__);
+  if (pOrder) m_PendingOrders.AddTail(pGiven.release(), __LINE__, __FILE__);
   if (bNewOrder) {
     // The same order again while units fight: the legs in progress go, the order is resumed.
     const bool bRepeat =
@@ -110,10 +109,10 @@ bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
     return HandleOrder(nullptr, false);
   }
   if (m_bResumeOrder && m_Order.GetType() != -1) {
-    auto* pCopy = new COrder(__LINE__, __FILE__, m_Order);
+    auto pCopy = std::make_unique<COrder>(__LINE__, __FILE__, m_Order);
     UpdateEngageRange();
     m_PendingOrders.Clear(true);
-    (void)HandleOrder(pCopy, true);
+    (void)HandleOrder(std::move(pCopy), true);
     m_nTacticKind = 1;
     m_bResumeOrder = false;
     m_bTacticActive = false;
@@ -138,9 +137,9 @@ bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
       m_Action.m_Orientation = m_Orientation;
     }
     if (!m_Action.m_pFormation) m_Action.m_pFormation = m_pFormation;
-    auto* pHold = new COrder();
+    auto pHold = std::make_unique<COrder>();
     m_Action.MakeOrder(__LINE__, __FILE__, *pHold);
-    (void)HandleOrder(pHold, true);
+    (void)HandleOrder(std::move(pHold), true);
   }
   m_bTacticActive = false;
   m_nTacticCountdown = 0;
@@ -413,12 +412,13 @@ void CBattalion::CheckOrderDone() {
     const CPoint2i other = m_pRejoinBattalion->m_ptPosition;
     if (!RouteWithin(m_ptPosition, other, nRadius) &&
         RouteSquaredDistance(m_ptPosition, other) != static_cast<int64_t>(nRadius) * nRadius) {
-      auto* pOrder = NewLeg(m_Order.GetType(), other, kSpreadFormationID,
-                            m_pRejoinBattalion->m_Orientation);
+      std::unique_ptr<COrder> pOrder(
+          NewLeg(m_Order.GetType(), other, kSpreadFormationID, m_pRejoinBattalion->m_Orientation));
       if (m_pDivision)
-        (void)m_pDivision->GiveBattalionOrder(m_nBattID, pOrder, true, true, false, false);
+        (void)m_pDivision->GiveBattalionOrder(m_nBattID, std::move(pOrder),
+                                              {.bClearPending = true, .bNewOrder = true});
       else
-        (void)HandleOrder(pOrder, true);
+        (void)HandleOrder(std::move(pOrder), true);
       return;
     }
     // Near enough: wait until the other battalion has finished too.

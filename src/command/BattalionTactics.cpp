@@ -119,7 +119,7 @@ void CBattalion::EngageOwnArea() {
 
 void CBattalion::StartTactic(COrder* pOrder, int nCountdown, bool bResume) {
   m_PendingOrders.Clear(true);
-  (void)HandleOrder(pOrder, true);
+  (void)HandleOrder(std::unique_ptr<COrder>(pOrder), true);
   m_bTacticActive = true;
   m_nTacticCountdown = nCountdown;
   m_bResumeOrder = bResume;

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "battlefield/BattList.h"
 #include "command/DivAction.h"
 #include "command/Order.h"
+#include "command/OrderHandOff.h"
 #include "command/OrderList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/Pt2iList.h"
@@ -204,9 +206,9 @@ class CDivision {
 
   // Orders: intake and the division step (DivisionOrders.cpp), route planning
   // (DivisionRoute.cpp), order start (DivisionStart.cpp) and step execution (DivisionStep.cpp).
-  // Takes ownership of the order (which may be null: then the division goes on with its next
-  // route step or queued order). False when the order is refused or nothing was handed down.
-  bool HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag, bool bForce);
+  // The order may be null: then the division goes on with its next route step or queued order.
+  // False when the order is refused or nothing was handed down.
+  bool HandleOrder(std::unique_ptr<COrder> pOrder, SDivisionOrderOptions options);
   // The division step, every frame; the working part on frames whose counter mod 12 is the
   // number / 2. False only for a withdrawn division on its working frame.
   bool Action();
@@ -243,10 +245,9 @@ class CDivision {
   CPoint2i GetStructureAttackObjects(int nSlot, CTerrain* pStructure, CPoint2i ptTarget,
                                      CTerrainList& out) const;
   bool ExecuteStep(bool bLast);
-  // Hands one order to one live battalion, which takes ownership (the order is deleted when the
-  // battalion is missing).
-  bool GiveBattalionOrder(int nBattID, COrder* pOrder, bool bClearPending, bool bArg,
-                          bool bSetCurrent, bool bResume);
+  // Hands one order to one live battalion (false, the order dropped, when it is missing).
+  bool GiveBattalionOrder(int nBattID, std::unique_ptr<COrder> pOrder,
+                          SBattalionOrderOptions options);
   bool PlaceBattalionInSlot(CBattalion* pBatt, int nType, bool bCanAttack, bool bLast);
   CPoint2i GetBattalionSlotOffset(const CBattalion* pBatt, COrientation heading,
                                   const CDivFormation* pFormation) const;
@@ -384,8 +385,8 @@ class CDivision {
   double GetCombatStrengthLeft() const;
   // The links of the AI to the army's order gate, the battalions' order intake, the enemy
   // lists, the army's goal and the units' distance test.
-  bool SendSelfOrder(COrder* pOrder, bool bForced);
-  bool GiveSelfBattalionOrder(int nBattID, COrder* pOrder);
+  bool SendSelfOrder(std::unique_ptr<COrder> pOrder, bool bForced);
+  bool GiveSelfBattalionOrder(int nBattID, std::unique_ptr<COrder> pOrder);
   void CollectEnemyDivisions(CDivList& out) const;
   CPoint2i GetArmyGoalPoint() const;
   bool IsUnitAwayFromDivision(const CUnit* pUnit, int nDistance) const;

@@ -43,16 +43,16 @@ bool DivisionFacesNorth(const COrientation& facing) {
 // ---- The division's links to the army's order gate, the battalions' order intake, the enemy
 // ---- lists and the army's goal. Each is the one place the AI reaches them.
 
-bool CDivision::SendSelfOrder(COrder* pOrder, bool bForced) {
-  if (!m_pArmy) {
-    delete pOrder;
-    return false;
-  }
-  return m_pArmy->SendOrderToDivision(this, pOrder, true, true, bForced, bForced);
+bool CDivision::SendSelfOrder(std::unique_ptr<COrder> pOrder, bool bForced) {
+  if (!m_pArmy) return false;
+  return m_pArmy->SendOrderToDivision(
+      this, std::move(pOrder),
+      {.bClearQueue = true, .bClearSteps = true, .bCommandFlag = bForced, .bForce = bForced});
 }
 
-bool CDivision::GiveSelfBattalionOrder(int nBattID, COrder* pOrder) {
-  return GiveBattalionOrder(nBattID, pOrder, true, true, false, true);
+bool CDivision::GiveSelfBattalionOrder(int nBattID, std::unique_ptr<COrder> pOrder) {
+  return GiveBattalionOrder(nBattID, std::move(pOrder),
+                            {.bClearPending = true, .bNewOrder = true, .bResume = true});
 }
 
 void CDivision::CollectEnemyDivisions(CDivList& out) const {
@@ -253,9 +253,10 @@ void CDivision::ReactToSectors() {
           if (m_nFatigue < 3000) {
             FallBack(true, 1.5);
           } else {
-            (void)SendSelfOrder(new COrder(__LINE__, __FILE__, ORDER_DEFENSE, m_ptPosition,
-                                           GetFormationID(), m_Orientation, ORDER_NEW, -1),
-                                false);
+            (void)SendSelfOrder(
+                std::make_unique<COrder>(__LINE__, __FILE__, ORDER_DEFENSE, m_ptPosition,
+                                         GetFormationID(), m_Orientation, ORDER_NEW, -1),
+                false);
           }
         }
       } else if (nType == 1024) {
@@ -277,10 +278,11 @@ void CDivision::AttackDivision(CDivision* pTarget, bool bForce) {
   if (!pTarget) return;
   if (m_aAbilityTimers[2] > 0 && !bForce) return;
   m_pTargetDivision = pTarget;
-  auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_ATTACK, pTarget->GetAimPoint(),
-                            GetFormationID(), m_Orientation, ORDER_NEW, pTarget->m_nArmyID);
+  auto pOrder =
+      std::make_unique<COrder>(__LINE__, __FILE__, ORDER_ATTACK, pTarget->GetAimPoint(),
+                               GetFormationID(), m_Orientation, ORDER_NEW, pTarget->m_nArmyID);
   pOrder->m_nTargetDivision = pTarget->m_nDivID;
-  (void)SendSelfOrder(pOrder, true);
+  (void)SendSelfOrder(std::move(pOrder), true);
   m_bRepeatOrder = false;
   m_bSelfOrdered = true;
 }
@@ -308,9 +310,10 @@ void CDivision::RetreatFromBattle() {
   heading += 180.0f;
   CPoint2i offset;
   offset.SetFromPolar(heading, 10000.0, true);
-  (void)SendSelfOrder(new COrder(__LINE__, __FILE__, ORDER_RETREAT, m_ptPosition + offset,
-                                 GetFormationID(), m_Orientation, ORDER_NEW, -1),
-                      false);
+  (void)SendSelfOrder(
+      std::make_unique<COrder>(__LINE__, __FILE__, ORDER_RETREAT, m_ptPosition + offset,
+                               GetFormationID(), m_Orientation, ORDER_NEW, -1),
+      false);
   m_bRepeatOrder = false;
   m_bSelfOrdered = true;
 }
@@ -324,8 +327,8 @@ void CDivision::OrderRegroup(int nDistance, CPoint2i point) {
   // The action's formation; an action that never took one regroups in the current formation.
   const CDivFormation* pFormation = m_Action.m_pFormation;
   const int nFormationID = pFormation ? pFormation->GetFormationID() : GetFormationID();
-  (void)SendSelfOrder(new COrder(__LINE__, __FILE__, ORDER_REGROUP, point, nFormationID,
-                                 m_Orientation, ORDER_NEW, -1),
+  (void)SendSelfOrder(std::make_unique<COrder>(__LINE__, __FILE__, ORDER_REGROUP, point,
+                                               nFormationID, m_Orientation, ORDER_NEW, -1),
                       false);
   m_bRepeatOrder = false;
   m_bSelfOrdered = true;
@@ -381,8 +384,8 @@ bool CDivision::FindRegroupPoint(CPoint2i& out, int n) const {
 void CDivision::AttackPoint(CPoint2i point) {
   if (m_bSelfOrdered || (m_dwStateFlags & 0x10)) return;
   if (DivisionIsUnset(point)) point = GetDensestFarFrontPoint();
-  (void)SendSelfOrder(new COrder(__LINE__, __FILE__, ORDER_ATTACK, point, GetFormationID(),
-                                 m_Orientation, ORDER_NEW, -1),
+  (void)SendSelfOrder(std::make_unique<COrder>(__LINE__, __FILE__, ORDER_ATTACK, point,
+                                               GetFormationID(), m_Orientation, ORDER_NEW, -1),
                       false);
   m_bRepeatOrder = true;
   m_bSelfOrdered = true;
@@ -396,8 +399,8 @@ void CDivision::FallBack(bool bRepeat, double dScale) {
     const int nWidth = m_pBattlefield ? m_pBattlefield->m_nWidth : 0;
     if (DivisionFacesWest(m_pArmy->m_Facing) && c.m_nX > nWidth - 450) c.m_nX = nWidth - 450;
   }
-  (void)SendSelfOrder(new COrder(__LINE__, __FILE__, ORDER_MOVE, c, GetFormationID(),
-                                 m_Orientation, ORDER_NEW, -1),
+  (void)SendSelfOrder(std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, c, GetFormationID(),
+                                               m_Orientation, ORDER_NEW, -1),
                       false);
   m_bRepeatOrder = bRepeat;
   m_bSelfOrdered = true;
@@ -439,10 +442,10 @@ void CDivision::ChangeFormation(bool bLinkedFrom, bool bAuto, int nFormationID) 
       pt = target + GetSelfSlotOffset(b, heading, m_pFormation);
       h = m_pFormation->GetSlotHeading(i, heading);
     }
-    auto* pOrder =
-        new COrder(__LINE__, __FILE__, GetBattalionTypeForOrder(i, m_Action.GetType()), pt,
-                   m_pFormation->m_anBattFormationIDs[i], h, ORDER_NEW, -1);
-    (void)GiveSelfBattalionOrder(i, pOrder);
+    auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__,
+                                           GetBattalionTypeForOrder(i, m_Action.GetType()), pt,
+                                           m_pFormation->m_anBattFormationIDs[i], h, ORDER_NEW, -1);
+    (void)GiveSelfBattalionOrder(i, std::move(pOrder));
   }
   m_nFormationCooldown = 80;
   if (bAuto) m_nAutoFormationCooldown = 200;
@@ -485,12 +488,13 @@ void CDivision::SupportWeakBattalions() {
   };
   if (w >= 0) {
     const COrientation heading(B[w]->GetUnitsCentre(true), C[h]);
-    (void)GiveSelfBattalionOrder(w, new COrder(__LINE__, __FILE__, ORDER_ATTACK, C[h],
-                                               slotFormation(w), heading, ORDER_NEW, -1));
+    (void)GiveSelfBattalionOrder(
+        w, std::make_unique<COrder>(__LINE__, __FILE__, ORDER_ATTACK, C[h], slotFormation(w),
+                                    heading, ORDER_NEW, -1));
     if (low(3) && B[3] && B[3]->m_nBattType == 2) {
-      (void)GiveSelfBattalionOrder(3, new COrder(__LINE__, __FILE__, ORDER_ATTACK, C[h],
-                                                 slotFormation(3),
-                                                 COrientation(C[3], C[h]), ORDER_NEW, -1));
+      (void)GiveSelfBattalionOrder(
+          3, std::make_unique<COrder>(__LINE__, __FILE__, ORDER_ATTACK, C[h], slotFormation(3),
+                                      COrientation(C[3], C[h]), ORDER_NEW, -1));
     }
   }
   m_bReinforced = true;

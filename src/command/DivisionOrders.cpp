@@ -15,9 +15,8 @@
 #include "command/DivFormationList.h"
 #include "command/DivList.h"
 #include "command/Division.h"
+#include "command/DivisionOrderHooks.h"
 #include "shell/GameFlags.h"
-#include "shell/OrderSounds.h"
-#include "shell/SoundX.h"
 #include "units/Unit.h"
 
 namespace {
@@ -75,34 +74,27 @@ CPoint2i& CDivision::UpdatePosition(CPoint2i& out) const {
   return out;
 }
 
-bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag, bool bForce) {
+bool CDivision::HandleOrder(std::unique_ptr<COrder> pGiven, SDivisionOrderOptions options) {
+  const bool bCommandFlag = options.bCommandFlag;
+  const bool bForce = options.bForce;
   m_bCommandFlag = bCommandFlag;
-  if (m_BattList.GetCount(true) == 0) {
-    delete pOrder;
-    return false;
-  }
+  if (m_BattList.GetCount(true) == 0) return false;
+  // The queue owns the order once it takes it; until then a refusal drops it.
+  COrder* pOrder = pGiven.get();
 
   if (pOrder) {
     const int32_t nType = pOrder->GetType();
     const bool bRetreatOrRegroup = nType == ORDER_RETREAT || nType == ORDER_REGROUP;
     const bool bAbilityRuns = m_aAbilityTimers[0] > 0 || m_aAbilityTimers[1] > 0 ||
                               (m_aAbilityTimers[2] > 0 && !bForce);
-    if (bAbilityRuns && !bRetreatOrRegroup) {
-      delete pOrder;
-      return false;
-    }
+    if (bAbilityRuns && !bRetreatOrRegroup) return false;
     if (m_bRegrouping && !bRetreatOrRegroup) AdjustMorale(-500);
-    m_OrderQueue.AddTail(pOrder, __LINE__, __FILE__);
+    m_OrderQueue.AddTail(pGiven.release(), __LINE__, __FILE__);
     ++m_nOrdersTaken;
     if (g_nBattleFrameCounter > kArmyOrderedFromFrame && m_pArmy)
       m_pArmy->m_dwFlags |= kArmyOrderedFlag;
-    if (m_pSound && m_pArmy && m_pArmy->IsLocalHumanArmy()) {
-      // No order has a sound of its own: an id of -1 would play nothing.
-      const int nSoundID = GAME_GetOrderSoundID(nType);
-      if (nSoundID != -1)
-        (void)m_pSound->Play(nSoundID, 0, static_cast<int>(0.9 * m_nSoundLevel),
-                             SOUNDX_CENTRE_PAN, CPoint2i());  // a missing sound only stays quiet
-    }
+    if (m_pBattlefield && m_pBattlefield->m_pOrderHooks)
+      m_pBattlefield->m_pOrderHooks->OnDivisionOrderTaken(*this, nType);
 
     // The stance the division keeps: the current order's, or the one the new order's type
     // suggests while the current order has none.
@@ -134,7 +126,7 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     StartOrder(*pOrder);
   }
 
-  if (bClearSteps) m_StepList.Clear(true);
+  if (options.bClearSteps) m_StepList.Clear(true);
 
   if (COrder* pStep = m_StepList.GetFront()) {
     m_bIdle = false;
@@ -152,16 +144,15 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     COrder* pNext = m_OrderQueue.m_lstOrders.front();
     m_OrderQueue.m_lstOrders.pop_front();
     PlanRoute(pNext);
-    return HandleOrder(nullptr, false, bCommandFlag, false);
+    return HandleOrder(nullptr, {.bCommandFlag = bCommandFlag});
   }
 
   if (m_bRepeatOrder && m_Order.GetType() != -1) {
-    auto* pAgain = new COrder(__LINE__, __FILE__, m_Order);
+    auto pAgain = std::make_unique<COrder>(__LINE__, __FILE__, m_Order);
     bool bTaken = false;
     if (m_pArmy)
-      bTaken = m_pArmy->SendOrderToDivision(this, pAgain, true, true, false, false);
-    else
-      delete pAgain;
+      bTaken = m_pArmy->SendOrderToDivision(this, std::move(pAgain),
+                                            {.bClearQueue = true, .bClearSteps = true});
     m_bRepeatOrder = m_bSelfOrdered = m_bIdle = false;
     return bTaken;
   }
@@ -193,7 +184,7 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     m_bIdle = true;
   } else {
     m_Action.SetType(t);
-    auto* pNew = new COrder();
+    auto pNew = std::make_unique<COrder>();
     m_Action.MakeOrder(__LINE__, __FILE__, *pNew);
     m_Order.m_nType = t;
     pNew->SetFrom(__LINE__, __FILE__, &m_Order);
@@ -202,7 +193,7 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
       pNew->m_nTargetArmy = m_pTargetDivision->m_nArmyID;
       pNew->m_nTargetDivision = m_pTargetDivision->m_nDivID;
     }
-    bResult = HandleOrder(pNew, true, false, false);
+    bResult = HandleOrder(std::move(pNew), {.bClearSteps = true});
   }
   m_bRegrouping = false;
   m_bNewAction = true;
@@ -278,7 +269,7 @@ void CDivision::CheckBattalionsDone() {
   if (nFinished >= 1 && nFinished + nBusy + nNear == m_nBattalionCount) {
     m_Orientation = m_Action.m_Orientation;
     m_pFormation = m_Action.m_pFormation;
-    (void)HandleOrder(nullptr, false, false, false);  // the next step or the idle alignment
+    (void)HandleOrder(nullptr, {});  // the next step or the idle alignment
   }
 }
 

@@ -76,23 +76,20 @@ CPoint2i CDivision::GetBattalionSlotOffset(const CBattalion* pBatt, COrientation
   return CPoint2i::MakeScaledDirection(o, dLength * (pBatt->m_nUnitCount * 0.125));
 }
 
-bool CDivision::GiveBattalionOrder(int nBattID, COrder* pOrder, bool bClearPending, bool bArg,
-                                   bool bSetCurrent, bool bResume) {
+bool CDivision::GiveBattalionOrder(int nBattID, std::unique_ptr<COrder> pOrder,
+                                   SBattalionOrderOptions options) {
   CBattalion* b = m_BattList.FindByNumber(nBattID, true, true);
-  if (!b || !pOrder) {
-    delete pOrder;
-    return false;
-  }
-  if (bClearPending) b->m_PendingOrders.Clear(true);
+  if (!b || !pOrder) return false;
+  if (options.bClearPending) b->m_PendingOrders.Clear(true);
   pOrder->SetTargetPoint(GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
-  if (bSetCurrent) b->m_Order.SetFrom(__LINE__, __FILE__, pOrder);
+  if (options.bSetCurrent) b->m_Order.SetFrom(__LINE__, __FILE__, pOrder.get());
   if (b->m_Action.GetType() == ACTION_NONE) {
     b->m_Action.Set(__LINE__, __FILE__, pOrder->GetType(), pOrder->GetTargetPoint(),
                     pOrder->m_Orientation);
     b->m_Action.m_pFormation = b->m_pFormation;
   }
-  const bool bResult = b->HandleOrder(pOrder, bArg);
-  if (bResume) b->m_bResumeOrder = true;
+  const bool bResult = b->HandleOrder(std::move(pOrder), options.bNewOrder);
+  if (options.bResume) b->m_bResumeOrder = true;
   return bResult;
 }
 
@@ -116,8 +113,10 @@ bool CDivision::PlaceBattalionInSlot(CBattalion* pBatt, int nType, bool bCanAtta
   }
   if (m_pBattlefield) pt = m_pBattlefield->AdjustTargetForClearLine(pt, target, heading);
   const int32_t nBattFormation = f ? f->m_anBattFormationIDs[i] : BattFormationIDOf(pBatt);
-  auto* o = new COrder(__LINE__, __FILE__, nType, pt, nBattFormation, heading, ORDER_NEW, -1);
-  const bool bResult = GiveBattalionOrder(i, o, true, true, bLast, false);
+  auto o = std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nBattFormation, heading,
+                                    ORDER_NEW, -1);
+  const bool bResult = GiveBattalionOrder(
+      i, std::move(o), {.bClearPending = true, .bNewOrder = true, .bSetCurrent = bLast});
   pBatt->m_bCanAttack = bCanAttack;
   return bResult;
 }
@@ -162,9 +161,11 @@ bool CDivision::AttackStructureWithAll() {
   for (int i = 0; i < DIVISION_MAX_BATTALIONS; ++i) {
     CBattalion* b = m_BattList.FindByNumber(i, true, bHuman);
     if (!b) continue;
-    auto* o = new COrder(__LINE__, __FILE__, an[i], b->m_Order.GetTargetPoint(),
-                         BattFormationIDOf(b), b->m_Order.m_Orientation, ORDER_NEW, -1);
-    bResult = GiveBattalionOrder(i, o, true, true, true, false);
+    auto o =
+        std::make_unique<COrder>(__LINE__, __FILE__, an[i], b->m_Order.GetTargetPoint(),
+                                 BattFormationIDOf(b), b->m_Order.m_Orientation, ORDER_NEW, -1);
+    bResult = GiveBattalionOrder(i, std::move(o),
+                                 {.bClearPending = true, .bNewOrder = true, .bSetCurrent = true});
     b->m_bCanAttack = true;
     b->m_bStuck = true;
   }
@@ -211,8 +212,10 @@ bool CDivision::ExecuteStep(bool bLast) {
         heading = ah;
       }
       const int32_t nBattFormation = f ? f->m_anBattFormationIDs[i] : BattFormationIDOf(b);
-      auto* o = new COrder(__LINE__, __FILE__, nType, pt, nBattFormation, heading, ORDER_NEW, -1);
-      bResult = GiveBattalionOrder(i, o, true, true, bLast, false);
+      auto o = std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nBattFormation, heading,
+                                        ORDER_NEW, -1);
+      bResult = GiveBattalionOrder(
+          i, std::move(o), {.bClearPending = true, .bNewOrder = true, .bSetCurrent = bLast});
       b->m_bCanAttack = true;
     }
   };
@@ -362,8 +365,10 @@ bool CDivision::ExecuteBrokenGroundStep(bool bLast) {
       }
     }
     if (m_pBattlefield) p = m_pBattlefield->AdjustTargetForClearLine(p, t, ah);
-    auto* o = new COrder(__LINE__, __FILE__, kinds.anTypes[i], p, nBattFormation, h, ORDER_NEW, -1);
-    bResult = GiveBattalionOrder(i, o, true, true, bLast, false);
+    auto o = std::make_unique<COrder>(__LINE__, __FILE__, kinds.anTypes[i], p, nBattFormation, h,
+                                      ORDER_NEW, -1);
+    bResult = GiveBattalionOrder(i, std::move(o),
+                                 {.bClearPending = true, .bNewOrder = true, .bSetCurrent = bLast});
     b->m_bCanAttack = true;
     b->m_bStuck = bKeep;
   }

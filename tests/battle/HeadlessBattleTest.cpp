@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
+#include "battle/BattleProcessFrame.h"
+#include "battle/LocalOrderSource.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/BattlefieldInfo.h"
@@ -21,6 +24,9 @@
 #include "menus/DDModeMenu.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "command/OrderInfoList.h"
 #include "persons/Person.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -72,6 +78,61 @@ class HeadlessBattleTest : public WorkDirTest {
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
 };
+
+// Hooks of a frame as a screen gives them: an order source of their own, and every order a
+// division takes noted (frame, army, division, type) where the screen would play its sound.
+struct SOrderNotingHooks : CBattleFrameHooks {
+  SOrderNotingHooks() : source(queue, nullptr) {}
+  CBattleOrderSource* GetOrderSource() override { return &source; }
+  void OnDivisionOrderTaken(const CDivision& d, int32_t nType) override {
+    taken.push_back({g_nBattleFrameCounter, d.m_nArmyID, d.m_nDivID, nType});
+  }
+  COrderInfoList queue;
+  CLocalOrderSource source;
+  std::vector<std::array<int, 4>> taken;
+};
+
+int OrdersTakenByAllDivisions(const CBattlefield& bf) {
+  int n = 0;
+  for (const CArmy* a : bf.m_Armies.m_lstArmies)
+    for (const CDivision* d : a->m_listDivisions.m_lstDivisions) n += d->m_nOrdersTaken;
+  return n;
+}
+
+TEST_F(HeadlessBattleTest, TheFramesHooksHearOfTheDivisionsOrdersWhileTheirFrameRunsOnly) {
+  battlesim::CHeadlessBattle battle;
+  LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2);
+  CBattlefield& bf = *battle.m_pBattlefield;
+  CArmy* pArmy = bf.m_Armies.FindById(0);
+  ASSERT_TRUE(pArmy);
+  CDivision* pDiv = nullptr;
+  for (CDivision* d : pArmy->m_listDivisions.m_lstDivisions)
+    if (!pDiv && d->m_nArrivalFrame == -1 && !d->m_bWithdrawn) pDiv = d;
+  ASSERT_TRUE(pDiv);
+
+  SOrderNotingHooks hooks;
+  auto pRecord = std::make_unique<COrderInfo>();
+  pRecord->m_nArmyIndex = 0;
+  pRecord->m_nDivisionNumber = pDiv->m_nDivID;
+  pRecord->m_nFrame = hooks.source.GetStartFrame();
+  pRecord->m_pOrder =
+      new COrder(__LINE__, __FILE__, ORDER_MOVE, pDiv->GetPosition() + CPoint2i(0, 400), -1,
+                 pDiv->GetOrientation(), ORDER_NEW, -1);
+  const int nDue = pRecord->m_nFrame;
+  hooks.source.Dispatch(std::move(pRecord));
+  for (int f = 0; f < 4; ++f) BATTLE_ProcessFrame(bf, &hooks);
+  EXPECT_EQ(hooks.queue.GetCount(), 0) << "the frame carried the source's order out";
+  const std::array<int, 4> expected{nDue, 0, pDiv->m_nDivID, ORDER_MOVE};
+  EXPECT_NE(std::find(hooks.taken.begin(), hooks.taken.end(), expected), hooks.taken.end());
+  EXPECT_EQ(bf.m_pOrderHooks, nullptr) << "the hooks are the frame's only";
+
+  // The tool's own frames: the divisions go on taking orders, and these hooks hear none of them.
+  const size_t nHeard = hooks.taken.size();
+  const int nTakenBefore = OrdersTakenByAllDivisions(bf);
+  for (int f = 0; f < 300; ++f) battle.RunFrame();
+  EXPECT_GT(OrdersTakenByAllDivisions(bf), nTakenBefore);
+  EXPECT_EQ(hooks.taken.size(), nHeard);
+}
 
 TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   const std::string a = Run(300);

@@ -89,7 +89,8 @@ class MissileContactTest : public WorkDirTest {
       for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
         auto* order = new COrder(__LINE__, __FILE__, ORDER_ATTACK, d->GetPosition() + half,
                                  d->GetFormationID(), heading, ORDER_NEW, -1);
-        (void)army->SendOrderToDivision(d, order, true, true, false, false);
+        (void)army->SendOrderToDivision(d, std::unique_ptr<COrder>(order),
+                                        {.bClearQueue = true, .bClearSteps = true});
       }
     }
   }

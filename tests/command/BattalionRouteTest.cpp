@@ -114,7 +114,7 @@ TEST_F(BattalionRouteTest, RouteAcrossTheRiverEndsInTheOrderItself) {
 TEST_F(BattalionRouteTest, UnitsDeployIntoTheirSlotsOnOpenGround) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   b->m_nEngageRange = 375;
-  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
+  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(5000, 5300), 7)), true));
   EXPECT_EQ(b->m_Action.GetType(), 8);
   EXPECT_EQ(b->m_Action.m_pFormation, Formation(7));
   EXPECT_FALSE(b->m_bOrderComplete);
@@ -132,7 +132,8 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
   // Fewer than 4 units never count as on open ground: unit 0 goes to the target itself, the
   // others to slots 1, 2 of formation 16.
   CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
-  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
+  ASSERT_TRUE(
+      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(32, CPoint2i(5000, 5200), 7)), true));
   const CPoint2i t = b->m_Action.GetTargetPoint();
   const float s = b->GetSlotScale();
   const COrientation h = b->m_Action.m_Orientation;
@@ -145,7 +146,8 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
 TEST_F(BattalionRouteTest, CompletionGoesToTheHoldActionAndIsReportedOnce) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   b->m_Order.m_nType = 32;
-  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
+  ASSERT_TRUE(
+      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(32, CPoint2i(5000, 5200), 7)), true));
   EXPECT_EQ(b->m_Action.GetType(), 32);
   // Not in place yet: nothing moves on.
   b->CheckOrderDone();
@@ -190,11 +192,11 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   // The division keeps the order it gave; a tactic of the battalion's own comes in between.
   b->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1000, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(b->HandleOrder(BattOrder(1, CPoint2i(1200, 3400), 7), true));
-  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(1000, 5000), 7), true));
+  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(1, CPoint2i(1200, 3400), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1000, 5000), 7)), true));
   ASSERT_FALSE(b->m_OrderList.IsEmpty());
   Units(b)[2]->m_Action.m_nType = 7;  // one unit in melee
-  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(1150, 5000), 7), true));
+  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1150, 5000), 7)), true));
   EXPECT_TRUE(b->m_OrderList.IsEmpty());
   EXPECT_TRUE(b->m_bResumeOrder);
 
@@ -202,8 +204,8 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   CBattalion* c = MakeBattalion(2, 0, 5, CPoint2i(1500, 3000));
   c->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1500, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1500, 5000), 7), true));
-  ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1650, 5000), 7), true));
+  ASSERT_TRUE(c->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1500, 5000), 7)), true));
+  ASSERT_TRUE(c->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1650, 5000), 7)), true));
   EXPECT_FALSE(c->m_bResumeOrder);
   ASSERT_FALSE(c->m_OrderList.IsEmpty());
   EXPECT_EQ(c->m_OrderList.m_lstOrders.back()->GetTargetPoint().m_nX, 1650);
@@ -212,9 +214,9 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   CBattalion* d = MakeBattalion(3, 0, 5, CPoint2i(2500, 3000));
   d->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(2500, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
+  ASSERT_TRUE(d->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(2800, 5000), 7)), true));
   Units(d)[1]->m_Action.m_nType = 7;
-  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
+  ASSERT_TRUE(d->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(2800, 5000), 7)), true));
   EXPECT_FALSE(d->m_bResumeOrder);
   EXPECT_FALSE(d->m_OrderList.IsEmpty());
 }
@@ -222,7 +224,8 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
 TEST_F(BattalionRouteTest, BattalionWithoutActiveUnitsDropsOrders) {
   CBattalion* b = MakeBattalion(1, 0, 2, CPoint2i(5000, 5000));
   for (CUnit* u : Units(b)) u->m_bAlive = false;
-  EXPECT_FALSE(b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
+  EXPECT_FALSE(
+      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(5000, 5300), 7)), true));
   EXPECT_TRUE(b->m_PendingOrders.IsEmpty());
 }
 

@@ -245,9 +245,9 @@ TEST_F(BattalionStepTest, StepsCarryAnOrderThroughToCompletion) {
   // at their slots.
   m_pDiv->m_bIdle = false;
   b->m_Order.m_nType = 2;
-  ASSERT_TRUE(b->HandleOrder(
-      new COrder(__LINE__, __FILE__, 2, CPoint2i(5000, 5400), 7, COrientation(), ORDER_NEW, -1),
-      true));
+  ASSERT_TRUE(b->HandleOrder(std::make_unique<COrder>(__LINE__, __FILE__, 2, CPoint2i(5000, 5400),
+                                                      7, COrientation(), ORDER_NEW, -1),
+                             true));
   g_nBattleFrameCounter = 0;
   int nFrames = 0;
   for (; nFrames < 3000 && !b->m_bOrderComplete; ++nFrames) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "battlefield/BattleFrame.h"
@@ -51,6 +52,11 @@ class DivisionOrderTest : public CommandTest {
   static COrder* NewOrder(int nType, CPoint2i target, int nFormation = 5, int nHeading = 0) {
     return new COrder(__LINE__, __FILE__, nType, target, nFormation, COrientation(360, nHeading),
                       ORDER_NEW, -1);
+  }
+  // The same order, for the hand-offs that take it over.
+  static std::unique_ptr<COrder> OwnedOrder(int nType, CPoint2i target, int nFormation = 5,
+                                            int nHeading = 0) {
+    return std::unique_ptr<COrder>(NewOrder(nType, target, nFormation, nHeading));
   }
 
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};

@@ -128,7 +128,7 @@ TEST_F(DivisionRouteTest, MarchAroundTheRiverIsCutIntoShortSteps) {
   EXPECT_GE(prev.m_nX, 3400);
   // Carried out step by step: the first step becomes the action.
   const CPoint2i first = steps[0]->GetTargetPoint();
-  (void)d->HandleOrder(nullptr, false, false, false);
+  (void)d->HandleOrder(nullptr, {});
   EXPECT_EQ(d->m_StepList.GetCount(), static_cast<int>(steps.size()) - 1);
   EXPECT_EQ(d->m_Action.GetTargetPoint(), first);
 }

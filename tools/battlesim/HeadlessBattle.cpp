@@ -11,7 +11,7 @@
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
 #include "battle/BattleDigest.h"
-#include "battle/BattleOrders.h"
+#include "battle/ReplayOrderSource.h"
 #include "campaign/CampaignData.h"
 #include "battlesim/TctcSetup.h"
 #include "battle/BattleProcessFrame.h"
@@ -109,11 +109,7 @@ bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError
   m_Replay.m_pCampaignData = nullptr;
   m_nLocalArmy = m_Replay.m_nLocalArmy;
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i) m_apGivenFormationSets[i] = &m_Replay.m_aFormationSets[i];
-  auto& orders = m_Replay.m_RecordedOrders.m_lstRecords;
-  while (!orders.empty()) {
-    m_Orders.InsertSorted(orders.front());
-    orders.pop_front();
-  }
+  m_pOrderSource = std::make_unique<CReplayOrderSource>(m_Orders, m_Replay.m_RecordedOrders);
   return true;
 }
 
@@ -122,11 +118,6 @@ void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield, this); }
 void CHeadlessBattle::CheckEndOfBattle() {
   if (m_pBattlefield && !IsOver() && BATTLE_IsNight(*m_pBattlefield))
     BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
-}
-
-void CHeadlessBattle::ProcessDispatchedOrders() {
-  CBattleOrders::ProcessDue(m_Orders, *m_pBattlefield,
-                            [](CArmy* pArmy, COrder* pOrder) { (void)CBattleOrders::ExecuteArmyOrder(pArmy, pOrder); });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleOrderSource.h"
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
@@ -81,10 +82,12 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
 
   CBattleInfo m_Info;
   // The replay played (its formation sets stay here while the battle runs), the army it was
-  // recorded for (-1: none) and the orders still to come.
+  // recorded for (-1: none), the orders still to come and their source (a replay's; null: no
+  // replay, no orders).
   CReplayBttlData m_Replay;
   int m_nLocalArmy = -1;
   COrderInfoList m_Orders;
+  std::unique_ptr<CBattleOrderSource> m_pOrderSource;
   std::unique_ptr<CCampaignData> m_pCampaign;
   // One results record per army id, filled by FinishBattle (null before and for a missing army).
   std::unique_ptr<CBattleResultsArmy> m_apResults[4];
@@ -93,7 +96,7 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
  private:
   // At night, while the battle goes on, divisions drift off the field as in the battle mode.
   void CheckEndOfBattle() override;
-  void ProcessDispatchedOrders() override;
+  CBattleOrderSource* GetOrderSource() override { return m_pOrderSource.get(); }
 };
 
 }  // namespace battlesim

@@ -18,22 +18,23 @@ constexpr int kRetreatDepths = 2;
 constexpr int kRegroupRadius = 400;
 }  // namespace
 
-int CDDModeBattle3D::GetOrderStartFrame() const {
-  int nFrame = g_nBattleFrameCounter + 2;
-  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty()) nFrame += m_nMPFrameLead;
-  return nFrame;
-}
-
 void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrder) {
-  auto* pRecord = new COrderInfo;
+  auto pRecord = std::make_unique<COrderInfo>();
   pRecord->m_nArmyIndex = nArmyID;
   pRecord->m_nDivisionNumber = nDivision;
-  pRecord->m_nFrame = GetOrderStartFrame();
   pRecord->m_pOrder = pOrder;
-  DispatchOrderRecord(pRecord);
+  if (!m_pOrderSource) {
+    // No battle was started: the order has nowhere to go.
+    LogMessage(LOG_WARNING,
+               "dispatched order: army %d division %d before the battle started, dropped\n",
+               nArmyID, nDivision);
+    return;
+  }
+  pRecord->m_nFrame = m_pOrderSource->GetStartFrame();
   LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
              nDivision, pOrder ? pOrder->m_nType : -1, pRecord->m_nFrame, pOrder ? pOrder->m_ptTarget.m_nX : 0,
              pOrder ? pOrder->m_ptTarget.m_nY : 0);
+  m_pOrderSource->Dispatch(std::move(pRecord));
 }
 
 void CDDModeBattle3D::QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget) {

@@ -9,6 +9,7 @@
 
 #include "battle/BattleDigest.h"
 #include "battle/DDModeBattle3D.h"
+#include "battle/net/PeerOrderSource.h"
 #include "battlefield/BattleFrame.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
@@ -42,23 +43,6 @@ void CopyOrderRecords(const COrderInfoList& from, COrderInfoList& to) {
   }
 }
 }  // namespace
-
-void CDDModeBattle3D::DispatchOrderRecord(COrderInfo* pRecord) {
-  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty()) {
-    // The lockstep sends it; the merged record brings it back to every peer on one frame.
-    if (!m_pPendingFrameData) m_pPendingFrameData = std::make_unique<CMultiBttlFrameData>();
-    m_pPendingFrameData->m_Orders.InsertSorted(pRecord);
-    return;
-  }
-  // Not before the turns agreed with a player who left: his battle ran them without this order.
-  if (pRecord && pRecord->m_nFrame < m_nAgreedTurnsEnd) pRecord->m_nFrame = m_nAgreedTurnsEnd;
-  m_listDispatchedOrders.InsertSorted(pRecord);
-  if (m_BattleInfo.m_bRecordReplay && !IsReplayPlayback()) {
-    auto* pCopy = new COrderInfo;
-    pCopy->Assign(*pRecord);
-    m_ReplayData.m_RecordedOrders.m_lstRecords.push_back(pCopy);
-  }
-}
 
 void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
   if (m_listOpponentSlots.IsEmpty()) {
@@ -202,15 +186,10 @@ CMultiBttlFrameData* CDDModeBattle3D::MP_ClientGetMergedFrame(int nHostSlot, boo
 void CDDModeBattle3D::MP_ApplyFrameData(const CMultiBttlFrameData& record) {
   m_dwMPTargetTicksBetweenFrames =
       std::min(static_cast<uint32_t>(record.m_nTargetTicksBetweenFrames), kSyncMaxTargetTicks);
-  LogMessage(LOG_ERROR, "Setting target multiplayer ticks between frames to %u\n", m_dwMPTargetTicksBetweenFrames);
-  CopyOrderRecords(record.m_Orders, m_listDispatchedOrders);
+  LogMessage(LOG_ERROR, "Setting target multiplayer ticks between frames to %u\n",
+             m_dwMPTargetTicksBetweenFrames);
   // The replay takes the orders from the merged records only: each once, as every peer runs it.
-  if (m_BattleInfo.m_bRecordReplay && !IsReplayPlayback())
-    for (const COrderInfo* p : record.m_Orders.m_lstRecords) {
-      auto* pCopy = new COrderInfo;
-      pCopy->Assign(*p);
-      m_ReplayData.m_RecordedOrders.m_lstRecords.push_back(pCopy);
-    }
+  if (m_pPeerOrderSource) m_pPeerOrderSource->Receive(record.m_Orders);
 }
 
 int32_t CDDModeBattle3D::PlayOutAgreedTurns(CMultiPlayerInfo* pDeparted, bool bDepartedHost) {
@@ -241,7 +220,10 @@ int32_t CDDModeBattle3D::PlayOutAgreedTurns(CMultiPlayerInfo* pDeparted, bool bD
   if (bDepartedHost)
     for (CMultiBttlFrameData* p : m_listSentFrames.m_lstRecords)
       if (p->m_nFrame >= nTurn) own.splice(own.end(), p->m_Orders.m_lstRecords);
-  for (COrderInfo* p : own) DispatchOrderRecord(p);
+  for (COrderInfo* p : own) {
+    std::unique_ptr<COrderInfo> pRecord(p);
+    if (m_pOrderSource) m_pOrderSource->Dispatch(std::move(pRecord));
+  }
   return nTurn;
 }
 

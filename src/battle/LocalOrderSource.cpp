@@ -1,0 +1,5 @@
+#include "battle/LocalOrderSource.h"
+
+#include "command/OrderInfo.h"
+
+void CLocalOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) { Queue(std::move(pRecord)); }
