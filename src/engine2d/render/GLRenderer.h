@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine2d/render/Renderer.h"
@@ -254,7 +255,12 @@ class CGLRenderer : public CRenderer {
   void AddSpriteToRun(const SSpriteQuad& q);
   // Draws the gathered quads, if any, and empties the run.
   void FlushSpriteRun();
-  std::map<std::array<float, 12>, int> m_OverlayQuadLast;
+  // Hashes a quad's key by its floats' bits (0 and -0, equal keys, hashed alike).
+  struct SQuadKeyHash {
+    size_t operator()(const std::array<float, 12>& key) const;
+  };
+  // The last index in the render array of each quad that hides what it drew before.
+  std::unordered_map<std::array<float, 12>, int, SQuadKeyHash> m_OverlayQuadLast;
   // ---- billboards, drawn in batches ----
   struct CBillboardTexParams {
     int32_t nMag = 0, nMin = 0, nWrap = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -60,6 +61,16 @@ uint32_t CGLRenderer::GetWrapMode(int nCode) {
   if (nCode == 0) return GL_REPEAT;
   if (nCode == 1) return GL_CLAMP_TO_EDGE;
   return GL_CLAMP;
+}
+
+size_t CGLRenderer::SQuadKeyHash::operator()(const std::array<float, 12>& key) const {
+  uint64_t h = 1469598103934665603ull;
+  for (float f : key) {
+    uint32_t bits = 0;
+    if (f != 0.0f) std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
