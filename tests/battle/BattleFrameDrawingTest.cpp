@@ -1,5 +1,6 @@
 // The drawn battle frame of the four-army battle, read back from the real renderer: the ways the
-// renderer saves work (sprites drawn again later left out, figures drawn in batches of one look)
+// renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture,
+// figures drawn in batches of one look)
 // draw the frame that drawing everything one by one in its order draws, and the things they
 // touch are in that frame, so one lost would show.
 #include <gtest/gtest.h>
@@ -79,6 +80,43 @@ TEST_F(BattleFrameDrawingTest, MiniMapDotsDrawnAgainLaterAreLeftOutAndTheFrameSt
   Draw(*pMode, &noDots);
   for (CDDSprite* p : dots) p->SetVisible(true);
   EXPECT_GT(CountDifferentPixels(each, noDots), 300);
+}
+
+TEST_F(BattleFrameDrawingTest, SpritesSentInRunsOfOneTextureGiveTheFrameOfOneDrawEach) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  std::vector<CDDSprite*> dots;
+  for (CUnit* u : pMode->m_pBattlefield->m_Units.m_lstUnits)
+    if (u->m_pMiniMapDot && !(u->m_pMiniMapDot->m_dwFlags & RF_HIDDEN)) dots.push_back(u->m_pMiniMapDot);
+  ASSERT_GT(dots.size(), 1000u);
+  // Facing the field square on, and turned: the mini-map and its dots turn with the view about
+  // the mini-map's centre, a run of them in one turn.
+  for (const int nDegrees : {0, 37}) {
+    SCOPED_TRACE(nDegrees);
+    pScene->SetHeading(COrientation(360, nDegrees));
+    CMyImage runs, each, noDots;
+    m_pRenderer->m_bSkipRedrawnSprites = false;
+    m_pRenderer->m_bBatchSprites = true;
+    Draw(*pMode, &runs);
+    ASSERT_FLOAT_EQ(pScene->GetCameraHeading().GetHeading(), static_cast<float>(nDegrees));
+    const int nRunDraws = m_pRenderer->m_nOverlaySpriteDraws;
+    m_pRenderer->m_bBatchSprites = false;
+    Draw(*pMode, &each);
+    const int nEachDraws = m_pRenderer->m_nOverlaySpriteDraws;
+    m_pRenderer->m_bBatchSprites = true;
+    m_pRenderer->m_bSkipRedrawnSprites = true;
+    EXPECT_GT(nEachDraws, static_cast<int>(dots.size()));
+    EXPECT_LT(nRunDraws * 10, nEachDraws) << nRunDraws << " draws against " << nEachDraws;
+    // The same triangles in the same order: the very same pixels.
+    EXPECT_EQ(CountDifferentPixels(runs, each), 0);
+    // The runs carry the dots, so a dot lost from a run would show.
+    for (CDDSprite* p : dots) p->SetVisible(false);
+    Draw(*pMode, &noDots);
+    for (CDDSprite* p : dots) p->SetVisible(true);
+    EXPECT_GT(CountDifferentPixels(runs, noDots), 300);
+  }
 }
 
 TEST_F(BattleFrameDrawingTest, FiguresDrawnInBatchesOfOneLookGiveTheFrameDrawnInDepthOrder) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine2d/render/Renderer.h"
@@ -134,6 +135,12 @@ class CGLRenderer : public CRenderer {
   bool m_bSkipRedrawnSprites = true;
   // The scene sprites the last 3D frame's overlay left out that way.
   int m_nOverlaySpritesSkipped = 0;
+  // Scene sprites that follow one another with the same texture and turn (the mini-map's dots
+  // above all) are sent as one draw of their triangles, in their order: the picture is the same,
+  // the per-draw cost is paid once. Off only to compare pictures.
+  bool m_bBatchSprites = true;
+  // The draws the last 3D frame's overlay sent for its scene sprites.
+  int m_nOverlaySpriteDraws = 0;
   // In a 3D frame: the background as one textured quad, the dialog's objects, its child; a
   // full-screen nested dialog alone. In a 2D frame: composed in the image buffer as always.
   HRESULT RenderDialog(CDDDialog* pDialog);
@@ -234,7 +241,26 @@ class CGLRenderer : public CRenderer {
   // no texture).
   bool MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQuad* pQuad);
   std::vector<SSpriteQuad> m_aOverlayQuads;
-  std::map<std::array<float, 12>, int> m_OverlayQuadLast;
+  // Sprite quads of one texture and turn gathered for one draw: texture coordinates and
+  // position of each corner.
+  struct SSpriteRun {
+    uint32_t nName = 0;
+    bool bTurned = false;
+    float fAngle = 0, px = 0, py = 0;
+    std::vector<float> afVertices;
+    // Whether the quad can join the run (any quad joins an empty one).
+    bool Takes(const SSpriteQuad& q) const;
+  };
+  SSpriteRun m_SpriteRun;
+  void AddSpriteToRun(const SSpriteQuad& q);
+  // Draws the gathered quads, if any, and empties the run.
+  void FlushSpriteRun();
+  // Hashes a quad's key by its floats' bits (0 and -0, equal keys, hashed alike).
+  struct SQuadKeyHash {
+    size_t operator()(const std::array<float, 12>& key) const;
+  };
+  // The last index in the render array of each quad that hides what it drew before.
+  std::unordered_map<std::array<float, 12>, int, SQuadKeyHash> m_OverlayQuadLast;
   // ---- billboards, drawn in batches ----
   struct CBillboardTexParams {
     int32_t nMag = 0, nMin = 0, nWrap = 0;

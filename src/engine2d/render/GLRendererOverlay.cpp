@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -60,6 +61,16 @@ uint32_t CGLRenderer::GetWrapMode(int nCode) {
   if (nCode == 0) return GL_REPEAT;
   if (nCode == 1) return GL_CLAMP_TO_EDGE;
   return GL_CLAMP;
+}
+
+size_t CGLRenderer::SQuadKeyHash::operator()(const std::array<float, 12>& key) const {
+  uint64_t h = 1469598103934665603ull;
+  for (float f : key) {
+    uint32_t bits = 0;
+    if (f != 0.0f) std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
@@ -116,6 +127,7 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
   m_aOverlayQuads.assign(static_cast<size_t>(nObjects), SSpriteQuad());
   m_OverlayQuadLast.clear();
   m_nOverlaySpritesSkipped = 0;
+  m_nOverlaySpriteDraws = 0;
   for (int i = 0; i < nObjects; ++i) {
     CRenderObj* pObj = pScene->GetRenderObj(i);
     if (!pObj || (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY))) continue;
@@ -141,10 +153,11 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
     CRenderObj* pObj = pScene->GetRenderObj(i);
     if (!pObj) continue;
     if (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY)) {
+      FlushSpriteRun();
       RenderObject(pObj, nullptr);
       continue;
     }
-    const SSpriteQuad& q = m_aOverlayQuads[static_cast<size_t>(i)];
+    SSpriteQuad& q = m_aOverlayQuads[static_cast<size_t>(i)];
     if (q.nName != 0) {
       auto it = m_OverlayQuadLast.find(q.Key());
       if (it != m_OverlayQuadLast.end() && it->second > i) {
@@ -152,8 +165,17 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
         continue;
       }
     }
-    RenderSprite(static_cast<CDDSprite*>(pObj), nullptr, q.fAngle, q.bPivot ? &q.ptPivot : nullptr);
+    auto* pSprite = static_cast<CDDSprite*>(pObj);
+    if (m_bBatchSprites && !pSprite->GetCaption()) {
+      // A sprite without a quad (hidden, or no picture) shows nothing either way.
+      if (q.nName != 0 || MakeSpriteQuad(pSprite, nullptr, &q)) AddSpriteToRun(q);
+      continue;
+    }
+    FlushSpriteRun();
+    ++m_nOverlaySpriteDraws;
+    RenderSprite(pSprite, nullptr, q.fAngle, q.bPivot ? &q.ptPivot : nullptr);
   }
+  FlushSpriteRun();
   glDisable(GL_BLEND);
 
   // The view triangle, in the mini-map's turn: bright at the camera, fading to its far side.
@@ -254,6 +276,52 @@ bool CGLRenderer::MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQ
     q.upper -= q.py;
   }
   return true;
+}
+
+bool CGLRenderer::SSpriteRun::Takes(const SSpriteQuad& q) const {
+  if (afVertices.empty()) return true;
+  if (q.nName != nName || q.bTurned != bTurned) return false;
+  return !bTurned || (q.fAngle == fAngle && q.px == px && q.py == py);
+}
+
+void CGLRenderer::AddSpriteToRun(const SSpriteQuad& q) {
+  SSpriteRun& run = m_SpriteRun;
+  if (!run.Takes(q)) FlushSpriteRun();
+  if (run.afVertices.empty()) {
+    run.nName = q.nName;
+    run.bTurned = q.bTurned;
+    run.fAngle = q.fAngle;
+    run.px = q.px;
+    run.py = q.py;
+  }
+  // The two triangles a four-corner strip makes, corner for corner in the strip's own order, so
+  // that the rasteriser sets up and fills the very triangles a quad drawn alone gives.
+  const float corner[4][4] = {{q.uLeft, q.vBottom, q.left, q.lower},
+                              {q.uRight, q.vBottom, q.right, q.lower},
+                              {q.uLeft, q.vTop, q.left, q.upper},
+                              {q.uRight, q.vTop, q.right, q.upper}};
+  for (int k : {0, 1, 2, 2, 1, 3}) run.afVertices.insert(run.afVertices.end(), corner[k], corner[k] + 4);
+}
+
+void CGLRenderer::FlushSpriteRun() {
+  SSpriteRun& run = m_SpriteRun;
+  if (run.afVertices.empty()) return;
+  ++m_nOverlaySpriteDraws;
+  BindOverlayTexture(run.nName);
+  if (run.bTurned) {
+    glPushMatrix();
+    glTranslatef(run.px, run.py, 0);
+    glRotatef(run.fAngle, 0, 0, 1);
+  }
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_TRIANGLES);
+  for (size_t k = 0; k + 4 <= run.afVertices.size(); k += 4) {
+    glTexCoord2f(run.afVertices[k], run.afVertices[k + 1]);
+    glVertex2f(run.afVertices[k + 2], run.afVertices[k + 3]);
+  }
+  glEnd();
+  if (run.bTurned) glPopMatrix();
+  run.afVertices.clear();
 }
 
 HRESULT CGLRenderer::RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle,
