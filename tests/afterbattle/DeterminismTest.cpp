@@ -60,19 +60,33 @@ class AfterBattleDeterminismTest : public AfterBattleTest {
   }
 };
 
-TEST_F(AfterBattleDeterminismTest, SampleBattlesGiveTheSameOutcomeAndCountersTwice) {
-  for (const char* pszSetup :
-       {sampledata::kSampleBattleSetupFile, sampledata::kSampleFourArmySetupFile}) {
-    bool bAlly = false;
-    const std::string first = Run(pszSetup, &bAlly);
-    const std::string second = Run(pszSetup, &bAlly);
-    EXPECT_EQ(first, second) << pszSetup;
-    EXPECT_NE(first.find("side 2 person"), std::string::npos) << pszSetup;
-    // The four-army battle has an ally beside the player: his page and his lord come along.
-    const bool bFour = std::string(pszSetup) == sampledata::kSampleFourArmySetupFile;
-    EXPECT_EQ(bAlly, bFour) << pszSetup;
-    EXPECT_EQ(first.find("side 1 person") != std::string::npos, bFour) << pszSetup;
-  }
+// Each sample battle is a test of its own: under the sanitizers one test fighting both twice took
+// as long as a whole shard of the other tests.
+struct SSampleBattle {
+  const char* pszName;
+  const char* pszSetup;
+};
+
+class AfterBattleDeterminismSetupTest : public AfterBattleDeterminismTest,
+                                        public testing::WithParamInterface<SSampleBattle> {};
+
+TEST_P(AfterBattleDeterminismSetupTest, SampleBattlesGiveTheSameOutcomeAndCountersTwice) {
+  const char* pszSetup = GetParam().pszSetup;
+  bool bAlly = false;
+  const std::string first = Run(pszSetup, &bAlly);
+  const std::string second = Run(pszSetup, &bAlly);
+  EXPECT_EQ(first, second) << pszSetup;
+  EXPECT_NE(first.find("side 2 person"), std::string::npos) << pszSetup;
+  // The four-army battle has an ally beside the player: his page and his lord come along.
+  const bool bFour = std::string(pszSetup) == sampledata::kSampleFourArmySetupFile;
+  EXPECT_EQ(bAlly, bFour) << pszSetup;
+  EXPECT_EQ(first.find("side 1 person") != std::string::npos, bFour) << pszSetup;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleBattles, AfterBattleDeterminismSetupTest,
+    testing::Values(SSampleBattle{"OpenField", sampledata::kSampleBattleSetupFile},
+                    SSampleBattle{"FourArmies", sampledata::kSampleFourArmySetupFile}),
+    [](const testing::TestParamInfo<SSampleBattle>& info) { return std::string(info.param.pszName); });
 
 }  // namespace

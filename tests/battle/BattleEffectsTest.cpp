@@ -140,46 +140,60 @@ class BattleEffectsTest : public BattleWindowTest {
   ScopedValue<COptionsInfo*> m_optionsPtr{g_pOptions, &m_options};
 };
 
+// A field of the pace test: a sample set-up record, the weather it is fought in, and where army 0
+// starts ((-1, -1): where the record has it).
+struct SPaceField {
+  const char* pszName;
+  const char* pszSetup;
+  int nWeather;
+  CPoint2i ptAttackers;
+};
+
+// Each field is a test of its own: each runs sixteen battles in the mode, and under the
+// sanitizers one test holding both took as long as a whole shard of the other tests.
+class BattleEffectsPaceTest : public BattleEffectsTest, public testing::WithParamInterface<SPaceField> {};
+
 // Every combination of the fire, dust, precipitation and detail switches, with one or three
 // frames a pass, gives the headless tool's battle: in fog on the open field with a player army
 // (whose enemies fade out of sight), in rain on the castle field with the attackers starting
 // within the watchtower's reach (its shots are in the battle).
-TEST_F(BattleEffectsTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
-  const struct {
-    const char* pszSetup;
-    int nWeather;
-    CPoint2i ptAttackers;
-  } fields[] = {{sampledata::kSamplePlayerSetupFile, kWeatherFog, CPoint2i(-1, -1)},
-                {sampledata::kSampleCastleSetupFile, kWeatherRain, kBeforeTheWatchtower}};
-  for (const auto& field : fields) {
-    const std::string setup = WithWeather(field.pszSetup, field.nWeather, field.ptAttackers);
-    SCOPED_TRACE(setup);
-    const EffectDigests tool = RunTool(setup);
-    ASSERT_EQ(tool.size(), 2u);
-    if (field.ptAttackers != CPoint2i(-1, -1)) {
-      ASSERT_GT(m_nFirstTowerShot, 0) << "the watchtower shoots";
-      ASSERT_LT(m_nFirstTowerShot, kEffectsFrames) << "before the last compared frame";
-    }
-    int nFaded = 0;
-    for (int combo = 0; combo < 16; ++combo) {
-      SCOPED_TRACE("switches " + std::to_string(combo));
-      m_options.m_bFireEffects = (combo & 1) != 0;
-      m_options.m_bDustEffects = (combo & 2) != 0;
-      m_options.m_bPrecipitationEffects = (combo & 4) != 0;
-      m_options.m_bHighDetailUnits = m_options.m_bHighDetailTextures = (combo & 8) != 0;
-      const EffectDigests mode = RunMode(setup, combo % 2 == 0 ? 1 : 3, &nFaded);
-      DropMode();
-      for (const auto& [nFrame, text] : tool) {
-        auto it = mode.find(nFrame);
-        ASSERT_NE(it, mode.end()) << "frame " << nFrame;
-        ASSERT_EQ(it->second, text) << "frame " << nFrame;
-      }
-    }
-    if (field.nWeather == kWeatherFog) {
-      EXPECT_GT(nFaded, 0) << "units out of sight fade in the fog";
+TEST_P(BattleEffectsPaceTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
+  const SPaceField& field = GetParam();
+  const std::string setup = WithWeather(field.pszSetup, field.nWeather, field.ptAttackers);
+  SCOPED_TRACE(setup);
+  const EffectDigests tool = RunTool(setup);
+  ASSERT_EQ(tool.size(), 2u);
+  if (field.ptAttackers != CPoint2i(-1, -1)) {
+    ASSERT_GT(m_nFirstTowerShot, 0) << "the watchtower shoots";
+    ASSERT_LT(m_nFirstTowerShot, kEffectsFrames) << "before the last compared frame";
+  }
+  int nFaded = 0;
+  for (int combo = 0; combo < 16; ++combo) {
+    SCOPED_TRACE("switches " + std::to_string(combo));
+    m_options.m_bFireEffects = (combo & 1) != 0;
+    m_options.m_bDustEffects = (combo & 2) != 0;
+    m_options.m_bPrecipitationEffects = (combo & 4) != 0;
+    m_options.m_bHighDetailUnits = m_options.m_bHighDetailTextures = (combo & 8) != 0;
+    const EffectDigests mode = RunMode(setup, combo % 2 == 0 ? 1 : 3, &nFaded);
+    DropMode();
+    for (const auto& [nFrame, text] : tool) {
+      auto it = mode.find(nFrame);
+      ASSERT_NE(it, mode.end()) << "frame " << nFrame;
+      ASSERT_EQ(it->second, text) << "frame " << nFrame;
     }
   }
+  if (field.nWeather == kWeatherFog) {
+    EXPECT_GT(nFaded, 0) << "units out of sight fade in the fog";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BattleEffectsPaceTest,
+    testing::Values(SPaceField{"FogOnTheOpenField", sampledata::kSamplePlayerSetupFile, kWeatherFog,
+                               CPoint2i(-1, -1)},
+                    SPaceField{"RainAtTheCastle", sampledata::kSampleCastleSetupFile, kWeatherRain,
+                               kBeforeTheWatchtower}),
+    [](const testing::TestParamInfo<SPaceField>& info) { return std::string(info.param.pszName); });
 
 }  // namespace
 

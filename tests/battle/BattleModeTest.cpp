@@ -123,35 +123,55 @@ class BattleModeTest : public BattleWindowTest {
   }
 };
 
-TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {
-  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile,
-                               sampledata::kSampleFourArmySetupFile}) {
-    SCOPED_TRACE(pszSetup);
-    const Digests tool = RunTool({pszSetup});
-    const Digests mode = RunMode({pszSetup});
-    DropMode();
-    ExpectEqual(tool, mode);
-  }
+// Each sample set-up record, and each field of the rain, is a test of its own: under the
+// sanitizers one test holding them all took as long as a whole shard of the other tests.
+struct SSetup {
+  const char* pszName;
+  const char* pszSetup;
+};
+std::string SetupName(const testing::TestParamInfo<SSetup>& info) { return info.param.pszName; }
+
+class BattleModeSetupTest : public BattleModeTest, public testing::WithParamInterface<SSetup> {};
+
+TEST_P(BattleModeSetupTest, ComputesTheToolsBattle) {
+  const char* pszSetup = GetParam().pszSetup;
+  SCOPED_TRACE(pszSetup);
+  const Digests tool = RunTool({pszSetup});
+  const Digests mode = RunMode({pszSetup});
+  DropMode();
+  ExpectEqual(tool, mode);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySampleSetup, BattleModeSetupTest,
+                         testing::Values(SSetup{"OpenField", sampledata::kSampleBattleSetupFile},
+                                         SSetup{"Castle", sampledata::kSampleCastleSetupFile},
+                                         SSetup{"FourArmies", sampledata::kSampleFourArmySetupFile}),
+                         SetupName);
 
 // A campaign's battle by day in the rain of a spring morning: the shower, the light of the hour
 // and the sight it leaves the armies make the same battle in the mode and in the tool, on the
 // open field and at the castle.
-TEST_F(BattleModeTest, ComputesTheToolsBattleInTheRainByDay) {
+class BattleModeRainTest : public BattleModeTest, public testing::WithParamInterface<SSetup> {};
+
+TEST_P(BattleModeRainTest, ComputesTheToolsBattleInTheRainByDay) {
   constexpr int kRain = 3;
-  for (const char* pszSetup : {sampledata::kSampleBattleSetupFile, sampledata::kSampleCastleSetupFile}) {
-    SCOPED_TRACE(pszSetup);
-    // The shower is under way by frame 600: 1000 frames of it are enough.
-    const SBattle rain{pszSetup, kRain, {1560, 5, 15, 10}, 1000};
-    const Digests tool = RunTool(rain);
-    const Digests mode = RunMode(rain);
-    DropMode();
-    // It rains, in daylight.
-    ASSERT_TRUE(tool.count(600));
-    EXPECT_NE(tool.at(600).find("weather.state=precip=0x1.99999ap-1 "), std::string::npos);
-    EXPECT_NE(tool.at(0).find("battle.clock=1560-4-15 10:0\n"), std::string::npos);
-    ExpectEqual(tool, mode);
-  }
+  const char* pszSetup = GetParam().pszSetup;
+  SCOPED_TRACE(pszSetup);
+  // The shower is under way by frame 600: 1000 frames of it are enough.
+  const SBattle rain{pszSetup, kRain, {1560, 5, 15, 10}, 1000};
+  const Digests tool = RunTool(rain);
+  const Digests mode = RunMode(rain);
+  DropMode();
+  // It rains, in daylight.
+  ASSERT_TRUE(tool.count(600));
+  EXPECT_NE(tool.at(600).find("weather.state=precip=0x1.99999ap-1 "), std::string::npos);
+  EXPECT_NE(tool.at(0).find("battle.clock=1560-4-15 10:0\n"), std::string::npos);
+  ExpectEqual(tool, mode);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, BattleModeRainTest,
+                         testing::Values(SSetup{"OpenField", sampledata::kSampleBattleSetupFile},
+                                         SSetup{"Castle", sampledata::kSampleCastleSetupFile}),
+                         SetupName);
 
 }  // namespace
