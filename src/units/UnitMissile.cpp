@@ -331,11 +331,15 @@ bool CUnit::IsInFiringRange() const {
 
 bool CUnit::FireProjectile(const CPoint2i& point) {
   if (!IsRangedType()) return false;
-  const double dHeight =
-      (m_pBattlefield ? m_pBattlefield->GetAltitudeAt(m_ptPosition, true,
-                                                      (g_dwGameFlags & 0x8000) != 0, nullptr, 1)
-                      : m_dAltitude) +
-      1.5;
+  // The shot leaves from where the shooter stands. On the ground that is the ground under it;
+  // on a bridge, a wall walk, a roof or the water it stands higher than the ground, and the aim
+  // (GetFiringAngle) is taken from that height: a shot launched from the ground beneath would
+  // fall short by the difference.
+  const double dGround =
+      m_pBattlefield ? m_pBattlefield->GetAltitudeAt(m_ptPosition, true,
+                                                     (g_dwGameFlags & 0x8000) != 0, nullptr, 1)
+                     : m_dAltitude;
+  const double dHeight = std::max(dGround, m_dAltitude) + 1.5;
   const FiringAngle angle = GetFiringAngle(point, nullptr, false);
   if (angle == FIRING_NO_SOLUTION) return false;
   if (m_pProjectile) {

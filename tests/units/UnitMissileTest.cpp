@@ -97,6 +97,31 @@ TEST_F(UnitMissileTest, NoSolutionNoShot) {
   EXPECT_EQ(m_bf->m_Projectiles.GetCount(), 1);
 }
 
+// A shooter standing higher than the ground under it (on a bridge or a wall walk) aims from its
+// own height, so its shot must leave from there too: launched from the ground beneath, it falls
+// short of the point by far more than the aim allows.
+TEST_F(UnitMissileTest, AShotLeavesFromTheHeightTheShooterStandsAt) {
+  for (const double dAbove : {0.0, 70.0}) {
+    SCOPED_TRACE(dAbove);
+    m_bf->m_Projectiles.Clear();
+    CUnit* a = Archer(CPoint2i(4000, 3000));
+    a->m_dAltitude += dAbove;
+    const CPoint2i aim(4500, 3000);
+    ASSERT_TRUE(a->FireProjectile(aim));
+    CProjectile* p = a->m_pProjectile;
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(p->m_dHeight, a->m_dAltitude + 1.5, 1e-9);
+    int nSteps = 0;
+    while (p->Fly() && ++nSteps < 1000) {
+    }
+    ASSERT_LT(nSteps, 1000) << "the shot never came down";
+    // The aim allows a shot to carry up to 150 beyond its point (and 7 off it at random).
+    const int nFlown = GetPointDistance(p->m_ptStart, p->m_ptPosition);
+    EXPECT_GE(nFlown, 500 - 50);
+    EXPECT_LE(nFlown, 500 + 200);
+  }
+}
+
 TEST_F(UnitMissileTest, ShotsNeverHurtTheShootersOwnBattalion) {
   CUnit* a = Archer(CPoint2i(4000, 3000));
   CUnit* friendUnit = Put(0, CPoint2i(4050, 3000), 5, 4);
