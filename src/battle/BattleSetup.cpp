@@ -16,6 +16,7 @@
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
 #include "campaign/CampaignData.h"
+#include "campaign/TroopLimits.h"
 #include "army/ArmyList.h"
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
@@ -326,6 +327,47 @@ void TakeNameOf(CPerson& standIn, const CPerson& named) {
 }
 }  // namespace
 
+std::vector<int> CBattleSetup::StandInTroopTypes(const CArmyFormation* pFormation,
+                                                const CArmyInfo& armyInfo,
+                                                int32_t nBattlefieldNumber) {
+  std::vector<int> types(ARMY_GENERAL_SLOTS, 0);
+  if (!pFormation) return types;
+  // A troop type outside the division types leads a division of the first type.
+  auto division = [](int t) { return t >= 0 && t <= 6 ? t : 0; };
+  // The lord takes the first type his slot prefers, archers counted as riflemen.
+  const int nLordType = pFormation->m_aSlotUnitTypes[0][0];
+  types[0] = division(nLordType == 4 ? 3 : nLordType);
+  // The other formation slots in the order the formation fills them. While the riflemen's and
+  // then the cavalry's quota lasts, a slot takes that type whatever it prefers; after that its
+  // first preferred type whose quota is left, archers counted as riflemen and any type but
+  // infantry, heavy infantry, cavalry and riflemen as infantry.
+  std::vector<int> slots;
+  for (int s = 1; s < ARMY_FORMATION_SLOTS; ++s)
+    if (armyInfo.m_nGeneralIDs[s] != -1) slots.push_back(s);
+  std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
+    return pFormation->m_aSlotRank[a] < pFormation->m_aSlotRank[b];
+  });
+  STroopTypeQuotas left = GetTroopTypeQuotas(armyInfo.m_nNationID, nBattlefieldNumber);
+  for (int s : slots) {
+    int nChosen = 0;
+    for (int j = 0; j < 4; ++j) {
+      int t = pFormation->m_aSlotUnitTypes[s][j];
+      if (j == 0 && left.nRiflemen > 0)
+        t = 3;
+      else if (j == 0 && left.nCavalry > 0)
+        t = 2;
+      if (t == 4) t = 3;
+      if ((t == 2 && left.nCavalry <= 0) || (t == 3 && left.nRiflemen <= 0)) continue;
+      nChosen = t >= 0 && t <= 4 ? t : 0;
+      break;
+    }
+    if (nChosen == 2) --left.nCavalry;
+    if (nChosen == 3) --left.nRiflemen;
+    types[static_cast<size_t>(s)] = nChosen;
+  }
+  return types;
+}
+
 void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
   // A set-up built again still links the generals made the time before: they stay until the
   // new ones have taken their names.
@@ -368,6 +410,8 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
     if (armyInfo.m_nNationID == -1) continue;
     const CArmyFormation* formation = GetFormationSet(a, nLocalArmyID)
                                           .m_ArmyFormations.FindArmyFormation(armyInfo.m_nArmyFormationID);
+    const std::vector<int> troopTypes =
+        StandInTroopTypes(formation, armyInfo, m_pBattlefield->m_nBattlefieldNumber);
     std::map<int32_t, CPerson*> persons;
     for (int32_t id : armyInfo.m_listGenerals.m_lstValues) {
       if (CPerson* pKnown = pCampaignPersons ? pCampaignPersons->FindById(id) : nullptr) {
@@ -379,13 +423,9 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
       int slot = -1;
       for (int s = 0; s < ARMY_GENERAL_SLOTS; ++s)
         if (armyInfo.m_nGeneralIDs[s] == id) slot = s;
-      int troopType = 0;
-      if (formation && slot >= 0 && slot < ARMY_FORMATION_SLOTS) {
-        const int t = formation->m_aSlotUnitTypes[slot][0];
-        if (t >= 0 && t <= 6) troopType = t;
-      }
+      const int troopType = slot >= 0 ? troopTypes[static_cast<size_t>(slot)] : 0;
       person->SetTroopType(troopType);
-      person->SetTroopCount(100);
+      person->SetTroopCount(GetMaxTroopsOfUnitType(troopType));
       if (auto it = named.find(id); it != named.end()) TakeNameOf(*person, *it->second);
       persons[id] = person.get();
       m_apGenerals.push_back(std::move(person));

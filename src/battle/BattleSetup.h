@@ -11,6 +11,8 @@
 
 #include "command/FormationSet.h"
 
+class CArmyFormation;
+class CArmyInfo;
 class CBattleInfo;
 class CBattlefield;
 class CPerson;
@@ -101,7 +103,7 @@ class CBattleSetup {
   CFormationSet m_LocalHumanPlayerFormationSet;
   CFormationSet m_ComputerFormationSet;
   // The generals of the set-up record's general lists: a battle without a campaign makes one
-  // person per id (troop type from the army formation's slot, a full division of troops).
+  // person per id (troop type by StandInTroopTypes, the most troops a general may lead of it).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
   // Brask: whether each human player's army formation has a variant, which the army order panel's
   // formation-ability button shows. The pick draws from stream 0, so every peer and the headless
@@ -121,6 +123,13 @@ class CBattleSetup {
   // tell the player go to the hooks. Every roll is on stream 0, also without reserves.
   void InitReserveDivisions(int nLocalArmyID, bool bMultiplayer, CBattleSetupHooks* pHooks);
 
+  // The troop types, by general slot, of generals made for the army: a person of no campaign can
+  // lead any type, so each takes the type his formation slot gives him as an army fills its
+  // slots by troop type, riflemen and cavalry within the nation's quotas on this battlefield.
+  // Slots outside the formation take infantry (0); without a formation every slot does.
+  static std::vector<int> StandInTroopTypes(const CArmyFormation* pFormation,
+                                            const CArmyInfo& armyInfo, int32_t nBattlefieldNumber);
+
  // The order type word of a division's initial behaviour: charge for 1 and 2, defence for 4, 8,
   // 16, 32 and 512, stand ground for every other.
   static int OrderTypeFromInitBehaviour(int nBehaviour);
@@ -134,8 +143,9 @@ class CBattleSetup {
   // standing order type and its action), the other slots' a charge.
   void InitArmyAI(CBattleInfo& info);
   // Links every army's general list: a campaign battle's generals are the campaign's persons;
-  // any other (and every general of a network battle) is made here with 100 troops of its
-  // formation slot's type, owned by m_apGenerals.
+  // any other (and every general of a network battle) is made here, owned by m_apGenerals, with
+  // the troop type StandInTroopTypes gives his general slot and the most troops a general may
+  // lead of that type.
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
   // Two flags for every army beside its lord's unit (the second side's on the field's flag

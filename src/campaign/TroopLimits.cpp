@@ -25,6 +25,26 @@ int32_t GetMaxTroopsOfUnitType(int32_t nUnitType) {
   }
 }
 
+STroopTypeQuotas GetTroopTypeQuotas(int32_t nNationID, int32_t nBattlefieldNumber) {
+  switch (nNationID) {
+    case 3:
+      return nBattlefieldNumber == 26 ? STroopTypeQuotas{3, 9} : STroopTypeQuotas{4, 3};
+    case 6:
+      return nBattlefieldNumber == 24 ? STroopTypeQuotas{6, 2} : STroopTypeQuotas{4, 3};
+    case 2:
+      if (nBattlefieldNumber == 31) return {8, 2};
+      if (nBattlefieldNumber == 15) return {12, 12};
+      return {4, 4};
+    case 4:
+      if (nBattlefieldNumber == 25) return {6, 2};
+      if (nBattlefieldNumber == 8) return {2, 8};
+      if (nBattlefieldNumber == 10) return {3, 10};
+      return {4, 5};
+    default:
+      return {4, 3};
+  }
+}
+
 int GetUnitTypeFactorByKind(int /*nUnitType*/) { return 1; }
 
 int GetUnitTypeFactorByKind(int nUnitType, int nCulture) {

@@ -7,6 +7,14 @@
 // and 6, 1 of the types 7 and 8, and 80 of any other type.
 int32_t GetMaxTroopsOfUnitType(int32_t nUnitType);
 
+// The most division slots an army of the nation gives to cavalry (troop type 2) and to riflemen
+// (troop type 3) on the battlefield of that number when it fills its slots by troop type.
+struct STroopTypeQuotas {
+  int nCavalry;
+  int nRiflemen;
+};
+STroopTypeQuotas GetTroopTypeQuotas(int32_t nNationID, int32_t nBattlefieldNumber);
+
 class CPersonList;
 
 // The cost of one soldier of a unit type when a pool is shared among generals: every type costs

@@ -11,6 +11,7 @@
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "deployment/DDModeTctc.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -305,23 +306,8 @@ void CDDModeTctc::AssignGeneralsToSlots(int a, const CPerson* pLord, CPersonList
       bOwnCastle = pCastle->GetNationID() == pLord->m_nNationID;
   const int n = std::min(std::min(P.GetCount(), 12) - nStrikeLeft - nDelayLeft, GetMaxGenerals(a));
   const int nField = m_pBattlefield ? m_pBattlefield->m_nBattlefieldNumber : -1;
-  int Q2 = 4, Q3 = 3;
-  switch (pLord->m_nNationID) {
-    case 3: if (nField == 26) Q2 = 3, Q3 = 9; else Q2 = 4, Q3 = 3; break;
-    case 6: if (nField == 24) Q2 = 6, Q3 = 2; else Q2 = 4, Q3 = 3; break;
-    case 2:
-      if (nField == 31) Q2 = 8, Q3 = 2;
-      else if (nField == 15) Q2 = 12, Q3 = 12;
-      else Q2 = 4, Q3 = 4;
-      break;
-    case 4:
-      if (nField == 25) Q2 = 6, Q3 = 2;
-      else if (nField == 8) Q2 = 2, Q3 = 8;
-      else if (nField == 10) Q2 = 3, Q3 = 10;
-      else Q2 = 4, Q3 = 5;
-      break;
-    default: break;
-  }
+  const STroopTypeQuotas quotas = GetTroopTypeQuotas(pLord->m_nNationID, nField);
+  int Q2 = quotas.nCavalry, Q3 = quotas.nRiflemen;
   int N3 = 0, N2 = 0;
   for (const CPerson* p : P.m_lstPersons) {
     if (p->CanLeadUnitType(3, 0.7, 25)) ++N3;

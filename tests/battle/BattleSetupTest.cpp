@@ -3,6 +3,7 @@
 // player is told) and the formation sets the armies are built from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,8 @@
 #include "battle/BattleSetup.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
+#include "campaign/TroopLimits.h"
+#include "command/ArmyFormation.h"
 #include "command/Division.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -196,7 +199,7 @@ TEST_F(BattleSetupTest, TheArmysFlagPointIsWhereItsLastFlagStands) {
 
 // Generals the battle makes for itself carry the names and portraits of the persons the set-up
 // names: a network battle's from the persons file both peers wrote, a replay's as the replay
-// linked them. They fight as the battle made them, with its 100 troops each.
+// linked them. They fight as the battle made them, each with the most troops of his type.
 TEST_F(BattleSetupTest, TheGeneralsItMakesCarryTheNamesOfThePersonsTheSetUpNames) {
   const auto& generals = m_Info.m_aArmyInfo[0].m_listGenerals.m_lstValues;
   const std::vector<int32_t> ids(generals.begin(), generals.end());
@@ -243,7 +246,7 @@ TEST_F(BattleSetupTest, TheGeneralsItMakesCarryTheNamesOfThePersonsTheSetUpNames
       const CPerson& g = *d->m_pGeneral;
       const CPerson* pNamed = persons.FindById(g.m_nID);
       EXPECT_NE(&g, pNamed) << "the battle fights with its own generals";
-      EXPECT_EQ(g.m_nTroopCount, 100);
+      EXPECT_EQ(g.m_nTroopCount, GetMaxTroopsOfUnitType(g.m_nTroopType));
       EXPECT_STREQ(g.m_szFullName, pNamed ? pNamed->m_szFullName : "") << g.m_nID;
       EXPECT_STREQ(g.m_strShortName.GetString(), pNamed ? pNamed->m_strShortName.GetString() : "");
       EXPECT_STREQ(g.m_szPortrait, pNamed ? pNamed->m_szPortrait : "");
@@ -252,6 +255,76 @@ TEST_F(BattleSetupTest, TheGeneralsItMakesCarryTheNamesOfThePersonsTheSetUpNames
     EXPECT_EQ(nNamed, static_cast<int>(ids.size()) - 1);
   }
   persons.Clear(true);
+}
+
+// The sample armies' formation asks riflemen of every front slot: the generals the battle makes
+// take them only up to the nation's quota (nation 1: three, nation 2: four), cavalry up to its
+// quota after them, and each leads the most troops of his type: 80 riflemen or infantry make four
+// battalions of 20, 40 cavalry 12, 9, 9 and 9 units.
+TEST_F(BattleSetupTest, TheGeneralsItMakesTakeRiflemenAndCavalryWithinTheNationsQuotas) {
+  std::string error;
+  ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;
+  const int kTypes[2][sampledata::kSampleBattleDivisions] = {{0, 3, 3, 3, 2, 2, 2, 2},
+                                                             {0, 3, 3, 3, 3, 2, 2, 2}};
+  for (int a = 0; a < 2; ++a)
+    for (int s = 0; s < sampledata::kSampleBattleDivisions; ++s) {
+      SCOPED_TRACE(testing::Message() << "army " << a << " slot " << s);
+      const CDivision* d = Division(a, s);
+      ASSERT_NE(d, nullptr);
+      ASSERT_NE(d->m_pGeneral, nullptr);
+      EXPECT_EQ(d->m_pGeneral->m_nTroopType, kTypes[a][s]);
+      EXPECT_EQ(d->m_nDivType, kTypes[a][s]);
+      EXPECT_EQ(d->m_pGeneral->m_nTroopCount, kTypes[a][s] == 2 ? 40 : 80);
+      EXPECT_EQ(d->m_nInitialUnitCount, kTypes[a][s] == 2 ? 39 : 80);
+    }
+}
+
+// The slots in the order the formation fills them (its slot codes): riflemen, then cavalry, while
+// their quotas last; then each slot's first preferred type with a quota left, archers counted as
+// riflemen and any other type than 0 to 3 as infantry. The lord's slot keeps its own first type.
+TEST(BattleSetupStandInTest, TroopTypesFollowTheSlotOrderTheQuotasAndThePreferences) {
+  CArmyFormation formation(1);
+  for (int s = 0; s < ARMY_FORMATION_SLOTS; ++s) {
+    formation.m_aSlotRank[s] = static_cast<uint8_t>(ARMY_FORMATION_SLOTS - s);  // the last first
+    const int32_t prefs[4] = {3, 4, 5, -1};
+    for (int j = 0; j < 4; ++j) formation.m_aSlotUnitTypes[s][j] = prefs[j];
+  }
+  const int32_t kLordPrefs[4] = {4, 0, -1, -1}, kHeavy[4] = {1, 0, -1, -1},
+                kCavalryFirst[4] = {2, 7, 1, -1}, kArchers[4] = {4, 1, -1, -1};
+  std::copy(kLordPrefs, kLordPrefs + 4, formation.m_aSlotUnitTypes[0]);
+  std::copy(kHeavy, kHeavy + 4, formation.m_aSlotUnitTypes[3]);
+  std::copy(kCavalryFirst, kCavalryFirst + 4, formation.m_aSlotUnitTypes[2]);
+  std::copy(kArchers, kArchers + 4, formation.m_aSlotUnitTypes[1]);
+  struct SCase {
+    int nNation, nField;
+    std::vector<int> expected;  // by general slot 0..11
+  } kCases[] = {
+      // Nation 6 on field 24: 2 riflemen and 6 cavalry, to slots 11 and 10, then 9 down to 4.
+      {6, 24, {3, 1, 0, 1, 2, 2, 2, 2, 2, 2, 3, 3}},
+      // Nation 2 on field 15: 12 of each, riflemen everywhere.
+      {2, 15, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+      // Any other nation: 3 riflemen, 4 cavalry, then the preferences.
+      {1, 16, {3, 1, 0, 1, 0, 2, 2, 2, 2, 3, 3, 3}},
+  };
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "nation " << c.nNation << " field " << c.nField);
+    CArmyInfo army;
+    army.m_nNationID = c.nNation;
+    for (int s = 0; s < ARMY_FORMATION_SLOTS; ++s) army.SetGeneralID(s, 100 + s);
+    army.SetGeneralID(20, 120);  // a reserve slot outside the formation
+    const std::vector<int> types = CBattleSetup::StandInTroopTypes(&formation, army, c.nField);
+    ASSERT_EQ(types.size(), static_cast<size_t>(ARMY_GENERAL_SLOTS));
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + ARMY_FORMATION_SLOTS), c.expected);
+    EXPECT_EQ(types[20], 0);
+  }
+  // An empty slot takes no quota: with slots 11 and 10 empty the riflemen go to 9 and 8.
+  CArmyInfo army;
+  army.m_nNationID = 6;
+  for (int s = 0; s < 10; ++s) army.SetGeneralID(s, 100 + s);
+  const std::vector<int> types = CBattleSetup::StandInTroopTypes(&formation, army, 24);
+  EXPECT_EQ(types[9], 3);
+  EXPECT_EQ(types[8], 3);
+  EXPECT_EQ(types[7], 2);
 }
 
 }  // namespace

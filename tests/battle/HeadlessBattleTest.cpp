@@ -18,6 +18,7 @@
 #include "battlefield/Terrain.h"
 #include "command/CommandTypes.h"
 #include "battlesim/HeadlessBattle.h"
+#include "campaign/TroopLimits.h"
 #include "battlesim/SeedTable.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
@@ -142,9 +143,11 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=0 army[0].start=4000,6500\n"), std::string::npos);
   EXPECT_NE(a.find("frame=0 army[1].formation=2\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 battle.frameCounter=300\n"), std::string::npos);
-  // Eight divisions a side, each of four battalions of 20 units, stand in their slots: the
-  // line's division 3 400 right of the centre (army 0 faces north).
-  EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
+  // Eight divisions a side stand in their slots: the lord's and the riflemen's of four
+  // battalions of 20 units (three riflemen for nation 1, four for nation 2), the cavalry's of 39
+  // (4 x 80 + 4 x 39 and 5 x 80 + 3 x 39); the line's division 3, riflemen, 400 right of the
+  // centre (army 0 faces north).
+  EXPECT_NE(a.find("frame=0 battle.units=993\n"), std::string::npos);
   EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
             std::string::npos);
   // The armies' own AI gives the orders: army 0's front has one (which one follows the random
@@ -163,7 +166,9 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleFourArmySetupFile, 4));
   for (int f = 1; f <= 100; ++f) battle.RunFrame();
   const std::string text = battle.GetDigest();
-  EXPECT_NE(text.find("frame=100 battle.units=2560\n"), std::string::npos);
+  // Nations 1 and 3 field three riflemen's divisions and four of cavalry, nation 2 four and
+  // three, nation 4 five and two: 476 + 517 + 476 + 558 units.
+  EXPECT_NE(text.find("frame=100 battle.units=2027\n"), std::string::npos);
   for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
     EXPECT_EQ(army->m_listDivisions.GetCount(false, 0.0), sampledata::kSampleBattleDivisions);
     for (int other = 0; other < 4; ++other)
@@ -198,8 +203,9 @@ TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
     ASSERT_NE(battle.m_apResults[army->m_nArmyID], nullptr) << army->m_nArmyID;
     for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
       if (!d->m_pGeneral) continue;
-      EXPECT_LE(d->m_pGeneral->m_nTroopCount, 100) << army->m_nArmyID << "/" << d->m_nDivID;
-      nCredited += d->m_pGeneral->m_nTroopCount < 100;
+      const int nFull = GetMaxTroopsOfUnitType(d->m_pGeneral->m_nTroopType);
+      EXPECT_LE(d->m_pGeneral->m_nTroopCount, nFull) << army->m_nArmyID << "/" << d->m_nDivID;
+      nCredited += d->m_pGeneral->m_nTroopCount < nFull;
     }
   }
   EXPECT_GT(nCredited, 0) << "the fallen are taken off the generals' troops";

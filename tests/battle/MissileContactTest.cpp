@@ -68,8 +68,10 @@ class MissileContactTest : public WorkDirTest {
  protected:
   void SetUp() override { CopySampleSet(m_dir.Path(), {"Brask"}); }
 
-  // Every division of each army attacks the point halfway to the enemy: its own position moved by
-  // half the distance between the armies' centres.
+  // Every division of each army but the cavalry attacks the point halfway to the enemy: its own
+  // position moved by half the distance between the armies' centres. The cavalry stays where it
+  // stands: riding for the same point, it would meet the other side's cavalry there long before
+  // the slower lines come within range of each other.
   static void OrderAttackHalfway(CBattlefield& bf) {
     CVector2d sum[2];
     int count[2] = {0, 0};
@@ -87,6 +89,7 @@ class MissileContactTest : public WorkDirTest {
       const CPoint2i half((enemy - own) * 0.5);
       const COrientation heading{CPoint2i(own), CPoint2i(enemy)};
       for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
+        if (d->m_nDivType == 2) continue;
         auto* order = new COrder(__LINE__, __FILE__, ORDER_ATTACK, d->GetPosition() + half,
                                  d->GetFormationID(), heading, ORDER_NEW, -1);
         (void)army->SendOrderToDivision(d, std::unique_ptr<COrder>(order),
