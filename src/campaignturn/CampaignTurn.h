@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "campaignturn/CampaignEngagements.h"
+#include "campaignturn/CampaignMoves.h"
+#include "campaignturn/CampaignRoutes.h"
+
 // The campaign record's byte of the turn's own once-only marks (m_bMarkerB, saved with the
 // campaign): the player was warned that his ruler is old; the question after the old Velmar
 // lord's death was asked.
@@ -30,7 +34,8 @@ class CWorldArmy;
 
 class CCampaignTurn {
  public:
-  explicit CCampaignTurn(CCampaignData*& rpCampaign) : m_pCampaign(rpCampaign) {}
+  explicit CCampaignTurn(CCampaignData*& rpCampaign)
+      : m_pCampaign(rpCampaign), m_routes(rpCampaign), m_moves(*this, rpCampaign), m_engagements(*this, rpCampaign) {}
   CCampaignTurn(const CCampaignTurn&) = delete;
   CCampaignTurn& operator=(const CCampaignTurn&) = delete;
   // Whoever shows the turn and runs the rules that have not yet moved here. Both must be set
@@ -132,6 +137,11 @@ class CCampaignTurn {
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
+  // The campaign is about to delete the army (its interface's call): a move of it ends here.
+  // Whoever installs the campaign's interface passes the call on.
+  void OnWorldArmyRemoved(const CWorldArmy* pArmy) {
+    if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  }
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;
@@ -141,8 +151,20 @@ class CCampaignTurn {
   int m_nFacilitiesBuilt = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
 
+  // The armies' routes, the moving army's steps and the engagements of the campaign held.
+  CCampaignRoutes& Routes() { return m_routes; }
+  CCampaignMoves& Moves() { return m_moves; }
+  const CCampaignMoves& Moves() const { return m_moves; }
+  CCampaignEngagements& Engagements() { return m_engagements; }
+  // Whoever shows the turn, and its rules still kept beside the screen (set by SetHooks).
+  CCampaignTurnHooks& Hooks() const { return *m_pHooks; }
+  CCampaignTurnScreenRules& Rules() const { return *m_pRules; }
+
  private:
   CCampaignData*& m_pCampaign;
   CCampaignTurnHooks* m_pHooks = nullptr;
   CCampaignTurnScreenRules* m_pRules = nullptr;
+  CCampaignRoutes m_routes;
+  CCampaignMoves m_moves;
+  CCampaignEngagements m_engagements;
 };
