@@ -12,7 +12,8 @@ class CCampaignData;
 class CCampaignTurn;
 class CWorldArmy;
 
-// Game-flags bit: an army's steps end on the centre of the hexagon cell they reach.
+// Game-flags bit of the map projection: armies stand on the centres of the land map's hexagon
+// cells, and the hexagon grid is drawn over the map. The build clears it at start.
 constexpr uint32_t WRLD_GAMEFLAG_MAP_PROJECTION = 0x800000;
 
 class CCampaignMoves {

@@ -54,8 +54,6 @@ class CTerritory;
 class CTextBlock;
 class CStringList;
 
-// Game-flags bit of the map projection: armies stand on the centres of the land map's hexagon
-// cells, and the hexagon grid is drawn over the map. The build clears it at start.
 // What selecting an army shows besides the army itself.
 constexpr uint32_t WRLD_SHOW_PATH = 0x1;
 constexpr uint32_t WRLD_SHOW_MOVES = 0x2;
@@ -613,8 +611,8 @@ class CDDModeWrld : public CDDMode,
   bool HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
                           bool bAtCastle, int32_t nCastleID, int32_t nReportValue,
                           int32_t nPlayerArmyID);
-  // The pop-up about it: the commander's portrait, the text and the soldiers lost after their
-  // label.
+  // The pop-up about the player's army that warrior monks fell on: the commander's portrait,
+  // the text and the soldiers lost after their label.
   static CDDDlgClickableImage* NewMonkAmbushNews(CPerson* pCommander, int nLost);
   // The question whether the player commands the battle, queued; the engaging army's id in its
   // first owner word.

@@ -15,6 +15,7 @@
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"

@@ -1,6 +1,6 @@
 // The campaign screen's frame step: queued dialogs one at a time, the timed map update at a
-// fixed 20 ms rate, the moving army's steps along its path and, during the computer's turn, the
-// next piece of the end of turn.
+// fixed 20 ms rate, the turn's moving army stepped each tick (the view following it, its sprite
+// walking with it) and, during the computer's turn, the next piece of the end of turn.
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -15,11 +15,8 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
-#include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WrldInfluenceMap.h"
-#include "persons/Territory.h"
-#include "persons/TerritoryList.h"
 #include "platform/Clock.h"
 #include "shell/GameFlags.h"
 #include "engine2d/render/Renderer.h"

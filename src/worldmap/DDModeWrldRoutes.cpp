@@ -1,17 +1,11 @@
-// The campaign screen's armies on the map: the selected army and its displays, and the routes
-// armies are given (from their reach maps, a bounded grid search, or the highway graph).
-#include <cmath>
-#include <cstdlib>
+// The campaign screen's armies on the map: the selected army and its displays, and the map data
+// loader that lends the screen its grid search.
 #include <utility>
-#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "nations/Nation.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
-#include "foundation/path/PathFinder.h"
-#include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
