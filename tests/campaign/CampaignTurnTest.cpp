@@ -263,7 +263,7 @@ TEST_F(CampaignTurnTest, TheScreenStepsTheTurnOneMoveAtATimeAndACampaignLetGoOfS
 TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAndCounted) {
   // Nation 3's army stands on the marching army's way, and the two nations are at war.
   DeclareWar(2, 3);
-  CWorldArmy* pBlocking = Army(3, 20003, Centre(5, 2));
+  const int32_t nBlocking = Army(3, 20003, Centre(5, 2))->m_nID;  // the loser may be gone after
   m_turn.RunCampaignCycle();
 
   EXPECT_EQ(m_turn.m_nEngagementCount, 1);
@@ -271,7 +271,7 @@ TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAn
   EXPECT_TRUE(rec.bFought);
   EXPECT_FALSE(rec.bHandedOver);
   EXPECT_EQ(rec.attackerIDs, std::vector<int32_t>{9000});
-  EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{pBlocking->m_nID});
+  EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{nBlocking});
   EXPECT_LT(rec.nEndA + rec.nEndE, rec.nStartA + rec.nStartE);
   // The march stopped short of the enemy's cell; no player took part, so nothing was reported.
   const auto battle = std::find(m_host.calls.begin(), m_host.calls.end(), "battle 9000 against 9002");
