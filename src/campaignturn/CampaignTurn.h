@@ -3,7 +3,7 @@
 // the other after its own steps), then the month changes and the player's turn starts again.
 // The map screen and the headless campaign run the same turn; each tells it what to show
 // through its hooks. The turn owns the turn order, the turn position, the moving army and the
-// cycle's counts. The campaign it plays is its holder's: the turn reads the holder's pointer
+// cycle's counts, and the rules of the armies' routes, moves and engagements. The campaign it plays is its holder's: the turn reads the holder's pointer
 // each time, so a campaign the holder lets go of (handed to a battle) leaves the turn with it.
 #pragma once
 
