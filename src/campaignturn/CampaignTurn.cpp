@@ -100,7 +100,7 @@ void CCampaignTurn::RunCampaignCycle() {
 
 void CCampaignTurn::FinishComputerTurns() {
   while (m_bComputerTurn) {
-    if (m_pMovingArmy) m_pRules->MoveArmy(true);
+    if (m_pMovingArmy) m_moves.MoveArmy(true);
     ProcessEndTurn();
   }
 }
@@ -162,7 +162,7 @@ int CCampaignTurn::ProcessEndTurn() {
         // A computer army also sets out for the goal its move decision gave it.
         const bool bNewGoal = pArmy->m_bComputerControlled && (pArmy->m_ptTarget.m_nX != pArmy->m_ptLocation.m_nX ||
                                                                pArmy->m_ptTarget.m_nY != pArmy->m_ptLocation.m_nY);
-        if (!pArmy->m_listPath.IsEmpty() || bNewGoal) m_pRules->ReplanArmyRoute(pArmy);
+        if (!pArmy->m_listPath.IsEmpty() || bNewGoal) m_routes.ReplanArmyRoute(pArmy);
         pArmy->m_bWasSelected = false;
       }
       bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());

@@ -3,7 +3,7 @@
 // the other after its own steps), then the month changes and the player's turn starts again.
 // The map screen and the headless campaign run the same turn; each tells it what to show
 // through its hooks. The turn owns the turn order, the turn position, the moving army and the
-// cycle's counts. The campaign it plays is its holder's: the turn reads the holder's pointer
+// cycle's counts, and the rules of the armies' routes, moves and engagements. The campaign it plays is its holder's: the turn reads the holder's pointer
 // each time, so a campaign the holder lets go of (handed to a battle) leaves the turn with it.
 #pragma once
 
@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "campaignturn/CampaignEngagements.h"
+#include "campaignturn/CampaignMoves.h"
+#include "campaignturn/CampaignRoutes.h"
 
 // The campaign record's byte of the turn's own once-only marks (m_bMarkerB, saved with the
 // campaign): the player was warned that his ruler is old; the question after the old Velmar
@@ -30,7 +34,8 @@ class CWorldArmy;
 
 class CCampaignTurn {
  public:
-  explicit CCampaignTurn(CCampaignData*& rpCampaign) : m_pCampaign(rpCampaign) {}
+  explicit CCampaignTurn(CCampaignData*& rpCampaign)
+      : m_pCampaign(rpCampaign), m_routes(rpCampaign), m_moves(*this, rpCampaign), m_engagements(*this, rpCampaign) {}
   CCampaignTurn(const CCampaignTurn&) = delete;
   CCampaignTurn& operator=(const CCampaignTurn&) = delete;
   // Whoever shows the turn and runs the rules that have not yet moved here. Both must be set
@@ -132,6 +137,11 @@ class CCampaignTurn {
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
+  // The campaign is about to delete the army (its interface's call): a move of it ends here.
+  // Whoever installs the campaign's interface passes the call on.
+  void OnWorldArmyRemoved(const CWorldArmy* pArmy) {
+    if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  }
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;
@@ -141,8 +151,20 @@ class CCampaignTurn {
   int m_nFacilitiesBuilt = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
 
+  // The armies' routes, the moving army's steps and the engagements of the campaign held.
+  CCampaignRoutes& Routes() { return m_routes; }
+  CCampaignMoves& Moves() { return m_moves; }
+  const CCampaignMoves& Moves() const { return m_moves; }
+  CCampaignEngagements& Engagements() { return m_engagements; }
+  // Whoever shows the turn, and its rules still kept beside the screen (set by SetHooks).
+  CCampaignTurnHooks& Hooks() const { return *m_pHooks; }
+  CCampaignTurnScreenRules& Rules() const { return *m_pRules; }
+
  private:
   CCampaignData*& m_pCampaign;
   CCampaignTurnHooks* m_pHooks = nullptr;
   CCampaignTurnScreenRules* m_pRules = nullptr;
+  CCampaignRoutes m_routes;
+  CCampaignMoves m_moves;
+  CCampaignEngagements m_engagements;
 };

@@ -5,11 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/geometry/Point2i.h"
+
+class CCastle;
 class CNation;
+class CPerson;
 class CTerritory;
+class CWorldArmy;
+class CWorldArmyList;
+class CWorldBattleOutcome;
 
 class CCampaignTurnHooks {
  public:
@@ -50,4 +58,46 @@ class CCampaignTurnHooks {
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save
   // leaves the campaign going on.
   virtual void OnSaveRequested() {}
+
+  // ---- The moving army and its engagements ----
+  // Asked once as the moving army's tick begins (never for a move run to its end): the view
+  // follows the army. Each step of a followed army then first asks the view to catch up with it:
+  // true when the view scrolled, and the army waits for the next tick.
+  virtual bool IsArmyFollowed(const CWorldArmy& /*army*/) { return false; }
+  virtual bool ScrollToFollowedArmy(const CWorldArmy& /*army*/) { return false; }
+  // The army is about to step on from the point: true when the step is seen (the view shows the
+  // point, or follows the army and is brought to it), so that the army walks on within the tick.
+  virtual bool ShowArmyStep(const CWorldArmy& /*army*/, const CPoint2i& /*ptFrom*/) { return false; }
+  // The army stepped from one point to the next.
+  virtual void OnArmyStepped(CWorldArmy& /*army*/, const CPoint2i& /*ptFrom*/, const CPoint2i& /*ptTo*/) {}
+  // The army stands anew (an engagement, a retreat): its picture is to be brought up to date.
+  virtual void OnArmyChanged(CWorldArmy& /*army*/) {}
+  // The army's move of the cycle is over and its way home planned: a selection lets go of it.
+  virtual void OnArmyMoveFinished(CWorldArmy& /*army*/) {}
+  // The battle the player's nation fought last, back from the battle screen, while its dead and
+  // captured are still to be taken from the campaign; null when none.
+  virtual CWorldBattleOutcome* GetBattleOutcome() { return nullptr; }
+  // A simulated engagement the player's nation took part in, from his side (own), before its
+  // outcome changes the armies; killed: army id -> soldiers lost. OnEngagementSettled follows.
+  virtual void OnEngagementReport(bool /*bWonView*/, double /*dEffOwn*/, double /*dEffOther*/, CWorldArmyList& /*own*/,
+                                  CWorldArmyList& /*other*/, const std::map<int32_t, int>& /*killed*/,
+                                  bool /*bAtCastle*/, int32_t /*nCastleID*/, int32_t /*nReportValue*/,
+                                  int /*nStartOwn*/, int /*nStartOther*/, int /*nEndOwn*/, int /*nEndOther*/) {}
+  // Warrior monks fell on the player's army: its commander and the soldiers lost, before the
+  // outcome is applied. OnEngagementSettled follows.
+  virtual void OnMonkAmbushNews(CPerson* /*pCommander*/, int /*nLost*/) {}
+  // The outcome of the engagement just told of has been applied: what was told can be shown.
+  virtual void OnEngagementSettled() {}
+  // The player decides whether he commands the battle between the two sides the army's contact
+  // made (at the castle, when one is given); the engagement waits for his answer.
+  virtual void OnAskToCommandBattle(CWorldArmy& /*army*/, CWorldArmyList& /*first*/, CWorldArmyList& /*second*/,
+                                    CCastle* /*pCastle*/, int32_t /*nDefendingGeneralID*/) {}
+  // The engagement is to be fought as a battle: the attackers' and defenders' first and last
+  // armies, the player's in his slot. Whoever shows the turn hands it over (and lets go of the
+  // campaign with it); false: the engagement was not won by the attackers here.
+  virtual bool OnBattleToFight(CWorldArmyList& /*attackers*/, CWorldArmyList& /*defenders*/, CWorldArmy* /*pMoving*/,
+                               bool /*bAtCastle*/, int32_t /*nCastleID*/, int32_t /*nReportValue*/,
+                               int32_t /*nPlayerArmyID*/) {
+    return false;
+  }
 };

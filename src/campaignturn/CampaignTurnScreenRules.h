@@ -6,8 +6,10 @@
 #include <cstdint>
 
 class CCastle;
+class CPerson;
 class CTerritory;
 class CWorldArmy;
+class CWorldArmyList;
 
 class CCampaignTurnScreenRules {
  public:
@@ -21,10 +23,12 @@ class CCampaignTurnScreenRules {
   // Builds the facility on the castle's block when the supplies pay for it (free: at no cost);
   // null when they do not.
   virtual CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) = 0;
-  // The army's route planned anew to its destination.
-  virtual bool ReplanArmyRoute(CWorldArmy* pArmy) = 0;
-  // The moving army's steps (all of them when bToEnd), its contacts and engagements.
-  virtual void MoveArmy(bool bToEnd) = 0;
+  // An engagement's consequences kept with the castles' changes of hands and the events: the
+  // castle passes to the nation (a conquest with bMilitary); a battle between the rival clans
+  // adds to their tally.
+  virtual void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
+                              CPerson* pConqueror) = 0;
+  virtual void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) = 0;
   // The end of the cycle: the campaign's scripted events.
   virtual void CheckForEvents() = 0;
 };

@@ -122,7 +122,7 @@ constexpr int32_t kArmyEffectSprites[] = {1604443, 1614444, 1644485, 1654486, 16
 
 void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy) {
   if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
-  if (m_turn.m_pMovingArmy == pArmy) m_turn.m_pMovingArmy = nullptr;
+  m_turn.OnWorldArmyRemoved(pArmy);
   if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
   DeleteArmySprites(pArmy);
 }

@@ -54,9 +54,6 @@ class CTerritory;
 class CTextBlock;
 class CStringList;
 
-// Game-flags bit of the map projection: armies stand on the centres of the land map's hexagon
-// cells, and the hexagon grid is drawn over the map. The build clears it at start.
-constexpr uint32_t WRLD_GAMEFLAG_MAP_PROJECTION = 0x800000;
 // What selecting an army shows besides the army itself.
 constexpr uint32_t WRLD_SHOW_PATH = 0x1;
 constexpr uint32_t WRLD_SHOW_MOVES = 0x2;
@@ -268,19 +265,6 @@ class CDDModeWrld : public CDDMode,
   // Every castle shares its supplies among its armies: each army's supply forecast along its
   // route is brought up to date.
   void UpdateAllArmySupplyAmounts();
-  // A route from the army to the target: along its reach map when that holds the target, else
-  // a bounded grid search, else through the highway graph. With bSetDestination the target
-  // becomes its destination; with an extra list the route is appended to it; without
-  // bKeepRoute it replaces the army's route. False when no route was found.
-  bool PlanArmyRoute(CWorldArmy* pArmy, const CPoint2i& ptTarget, bool bSetDestination,
-                     bool bKeepRoute, CPt2iList* pExtra);
-  // A route to the nearest refuge: a castle of a nation not at war with the army's within 2700,
-  // reached without passing a hostile castle, and from there home again without passing one;
-  // the shortest of those becomes the army's route (else the route home), and its way back is
-  // that route reversed. True when a refuge was found.
-  bool PlanArmySafeRoute(CWorldArmy* pArmy);
-  // The route planned anew to the army's destination.
-  bool ReplanArmyRoute(CWorldArmy* pArmy) override;
   // The map data loader, made without loading for a campaign that has its map data.
   CWrldMapLoader& GetMapLoader();
 
@@ -307,11 +291,6 @@ class CDDModeWrld : public CDDMode,
   // The return from a battle (entry kind 2): the outcome's armies of both sides take their
   // morale change; persons of the outcome without a world army are logged and left out.
   void ApplyBattleOutcome();
-  // The morale change of a side after a battle: -1.5 - 15 x max(other / own soldiers, 0.2).
-  static double BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers);
-  void ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB, bool bFirstWon,
-                                 double dLossA, double dLossB, double dFactorA, double dFactorB,
-                                 double dSoldiersA, double dSoldiersB);
 
   // ---- The frame step (DDModeWrldFrame.cpp) ----
   // The map's 20 ms ticks (MapTick when one is due), then the clouds of every frame.
@@ -319,24 +298,12 @@ class CDDModeWrld : public CDDMode,
   // One tick: the army sprites, the end-of-campaign test, the moving army's steps or the next
   // piece of the computer's turn.
   void MapTick();
-  // One step of the army along its path: a point closer than 23 pixels is stepped onto, a farther
-  // one is approached in 15-pixel steps. bFinished when the army cannot or need not go on.
-  void StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit);
-  void FinishArmyMove(CWorldArmy* pArmy);
   // Every computer nation left without a ruler appoints a successor.
   void AppointMissingRulers();
-  // The cost of a step between two cells of the land map (Pemra: doubled for each territory of
-  // another nation on the cell stepped onto).
-  double GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const;
   // The view follows the army: the follow switch is on and the player's nation sees it.
   bool IsFollowedArmy(const CWorldArmy* pArmy) const;
   // The scroll that brings a followed army back toward the view's centre; (0, 0) when none.
   CPoint2i GetFollowScroll(const CWorldArmy& army) const;
-  // Runs the moving army's steps of one map tick (all of them when bToEnd).
-  void MoveArmy(bool bToEnd) override;
-  // A land army on land within 45 pixels of a castle of a nation at war with its own engages
-  // the nearest such castle; the engagement's result (false without one).
-  bool CheckArmyReachedCastle(CWorldArmy* pArmy);
   // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
   // is open (and not closing) the new one waits at the front of the queue.
   void ShowOrQueueDialog(CDDDialog* pDialog);
@@ -360,7 +327,7 @@ class CDDModeWrld : public CDDMode,
   // The point as the map places an army or a route, reach or supply marker: with the projection
   // switch of the game flags the centre of the land map's hexagon cell holding it (the point
   // itself outside every cell), otherwise the point unchanged.
-  CPoint2i ProjectMapPoint(const CPoint2i& pt) const;
+  CPoint2i ProjectMapPoint(const CPoint2i& pt) const { return m_turn.Moves().ProjectMapPoint(pt); }
   // Every nation marked changed brings the map's clan colours up to date, and loses the mark.
   void ProcessChangedNations();
 
@@ -608,8 +575,6 @@ class CDDModeWrld : public CDDMode,
   // Computer turns and engagements
   // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp and
   // DDModeWrldCallbacks.cpp)
-  // Order-word bit of a garrison army raised from a castle for one engagement.
-  static constexpr uint32_t WRLD_ORDER_GARRISON = 0x10000;
   // Bits of m_dwAlertFlags.
   static constexpr uint32_t WRLD_ALERT_ARMY_CONTACT = 0x1;
   static constexpr uint32_t WRLD_ALERT_TREATY_NEW = 0x10;
@@ -617,68 +582,43 @@ class CDDModeWrld : public CDDMode,
   static constexpr uint32_t WRLD_ALERT_WAR_DECLARED = 0x80;
   static constexpr uint32_t WRLD_ALERT_PEACEFUL_CHANGE = 0x400;
   static constexpr uint32_t WRLD_ALERT_NATION_CONQUERED = 0x800;
-  // Columns of a reign's per-castle table (row = castle id - 1): castles taken, castles lost,
-  // sieges that left the castle with its owner (a failed attack, or a defence held).
-  static constexpr int kSiegeCaptured = 0;
-  static constexpr int kSiegeLost = 1;
-  static constexpr int kSiegeHeld = 2;
-  // What the last engagement did, as its report shows it.
-  struct SEngagementRecord {
-    bool bFought = false;        // losses were computed (both sides had a commander)
-    bool bHandedOver = false;    // handed to the deployment screen
-    bool bAttackersWon = false;
-    bool bAtCastle = false;
-    int32_t nCastleID = -1;
-    int nStartA = 0, nStartE = 0, nEndA = 0, nEndE = 0;  // strengths
-    double dEffA = 0.0, dEffE = 0.0;
-    int32_t nReportKind = 0;   // the report's background: 10105..10108
-    int32_t nReportValue = 0;
-    std::map<int32_t, int> killed;  // army id -> soldiers lost
-    // Army ids, strongest first; after a hand-over the four slots' armies (-1 empty).
-    std::vector<int32_t> attackerIDs, defenderIDs;
-  };
-  // Simulates the engagement (or hands it to battle without bSimulate). The castle factor
-  // (1..2) weighs the defenders' leadership. True when the attackers won a simulated engagement.
-  bool HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
-                        bool bSimulate, bool bAtCastle, int32_t nCastleID, int32_t nReportValue,
-                        int32_t nPlayerArmyID, double dCastleFactor);
+  // The turn's moving army and its engagements as the map shows them: the view follows the
+  // army, its sprite walks with it, the selection lets go of it when its move ends; a simulated
+  // engagement's report or news is made before its outcome and queued after it; the question
+  // whether the player commands the battle, and the hand-over to the deployment screen.
+  bool IsArmyFollowed(const CWorldArmy& army) override;
+  bool ScrollToFollowedArmy(const CWorldArmy& army) override;
+  bool ShowArmyStep(const CWorldArmy& army, const CPoint2i& ptFrom) override;
+  void OnArmyStepped(CWorldArmy& army, const CPoint2i& ptFrom, const CPoint2i& ptTo) override;
+  void OnArmyChanged(CWorldArmy& army) override;
+  void OnArmyMoveFinished(CWorldArmy& army) override;
+  CWorldBattleOutcome* GetBattleOutcome() override;
+  void OnEngagementReport(bool bWonView, double dEffOwn, double dEffOther, CWorldArmyList& own,
+                          CWorldArmyList& other, const std::map<int32_t, int>& killed, bool bAtCastle,
+                          int32_t nCastleID, int32_t nReportValue, int nStartOwn, int nStartOther,
+                          int nEndOwn, int nEndOther) override;
+  void OnMonkAmbushNews(CPerson* pCommander, int nLost) override;
+  void OnEngagementSettled() override;
+  void OnAskToCommandBattle(CWorldArmy& army, CWorldArmyList& first, CWorldArmyList& second, CCastle* pCastle,
+                            int32_t nDefendingGeneralID) override;
+  bool OnBattleToFight(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving, bool bAtCastle,
+                       int32_t nCastleID, int32_t nReportValue, int32_t nPlayerArmyID) override;
+  // What the engagement told of last shows once its outcome is applied (owned until then).
+  CDDDlgBattleReport* m_pPendingEngagementReport = nullptr;
+  CDDDlgClickableImage* m_pPendingAmbushNews = nullptr;
   // The record for the deployment screen: the first and last army of each side, the terrain,
   // the sides and facings; the mode signals the deployment screen and lets go of the campaign.
   bool HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
                           bool bAtCastle, int32_t nCastleID, int32_t nReportValue,
                           int32_t nPlayerArmyID);
-  // The dead leave, wins and losses are counted, empty armies break up, beaten armies retreat
-  // (from 480 soldiers) or break up, garrison armies go home and the captured change sides.
-  void ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders, bool bAttackersWon);
-  // To the cheapest reachable cell out of the enemies' reach and away from hostile castles,
-  // losing a fifth; an army with nowhere to go breaks up.
-  void RetreatArmy(CWorldArmy* pArmy);
-  // After an army's move: in Irda warrior monks may fall on it first; otherwise enemies in its
-  // close reach fight it. True when a fight was resolved or waits for the player.
-  bool CheckArmyContact(CWorldArmy* pArmy);
-  // Irda: a castle's warrior monks sally against the army (CWorldArmy::ResolveSortie). On an
-  // attack the army's move ends, it takes its losses and the fight's outcome, and the player
-  // sees a pop-up about his own army; true then.
-  bool HandleMonkAmbush(CWorldArmy* pArmy);
-  // The pop-up about it: the commander's portrait, the text and the soldiers lost after their
-  // label.
+  // The pop-up about the player's army that warrior monks fell on: the commander's portrait,
+  // the text and the soldiers lost after their label.
   static CDDDlgClickableImage* NewMonkAmbushNews(CPerson* pCommander, int nLost);
   // The question whether the player commands the battle, queued; the engaging army's id in its
   // first owner word.
   CDDDlgWrldCommandBttle* AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,
                                              CWorldArmyList& second, CCastle* pCastle,
                                              int32_t nDefendingGeneralID);
-  // An army within 45 of a castle attacks it. False when it stands farther away.
-  bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
-  // The weight of a castle's walls in an engagement there: 1.0 plus its defence share (1.0 in
-  // the field, without a castle).
-  static double CastleFactor(const CCastle* pCastle);
-  // After an engagement at the castle: the reigns of both nations count the siege, and a won
-  // attack hands the castle to the attacker (with the engaging army's commander when it is left).
-  // A failed attack counts only while the army is left, unless bCountLostArmy (a commanded
-  // battle counts it always).
-  void SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
-                              int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy);
   // The battle the player commanded, back on the map: the engaging army's side attacked; the
   // outcome is applied as a simulated one's is, the castle settled, and the report queued.
   // own / enemy: the armies of the player's side and of the other side in the battle.
@@ -691,27 +631,10 @@ class CDDModeWrld : public CDDMode,
                                           int32_t nCastleID, int32_t nReportValue, int nStartOwn,
                                           int nStartOther, int nEndOwn, int nEndOther);
   void QueueEngagementReport(CDDDlgBattleReport* pReport);
-  // Up to two garrison armies from the castle join the defenders; the number raised.
-  int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
   // A new land army of the castle's troops by the composition code (null when the castle can give
   // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
   // soldiers, a safe route.
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) override;
-  // Every person of the army loses the fraction of his soldiers (a person left without any dies,
-  // still listed), the army the fraction of its supplies; false when no soldier is left.
-  static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
-  // After an engagement resolved without a battle: both sides' morale, the persons' popularity,
-  // and the movement points they spent fighting (strengths are those at the start).
-  static void ApplyEngagementResults(CWorldArmyList& attackers, CWorldArmyList& defenders,
-                                     bool bAttackersWon, double dAttackerLossFraction,
-                                     double dDefenderLossFraction, double dAttackerRatio,
-                                     double dDefenderRatio, int nAttackerStrength,
-                                     int nDefenderStrength);
-  // An army standing on the cell of the nearest building block of a nation at war with its own
-  // wears it down by 91 and marks it occupied; a block worn to nothing is no longer occupied.
-  // False when the army stands on no such block.
-  bool OccupyTerritory(CWorldArmy* pArmy);
-  static int32_t ReportKindOf(bool bAtCastle, bool bAttackersWon);
   // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
   // its moved capital, the routes of the computer's armies, the captured officials.
   // The map after a change of hands: the castle's flag and icons and its armies' sprites, those of
@@ -723,7 +646,7 @@ class CDDModeWrld : public CDDMode,
                               const std::vector<int32_t>& oldCastleIDs);
   static std::vector<int32_t> CastleIDsOf(const CNation* pNation);
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
-                      bool bSuppressCapitalMoved, CPerson* pConqueror);
+                      bool bSuppressCapitalMoved, CPerson* pConqueror) override;
   void ReplanComputerArmyRoutes(int32_t nNationID);
   // A annexes B: their treaties and wars end, B's castles pass to A one by one.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
@@ -766,7 +689,6 @@ class CDDModeWrld : public CDDMode,
   }
 
   uint32_t m_dwAlertFlags = 0;
-  SEngagementRecord m_lastEngagement;
   // The map's look
   // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
   // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
@@ -1190,7 +1112,7 @@ class CDDModeWrld : public CDDMode,
   bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory);
   bool CheckForVarekClanEventsBrask();
   // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
-  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders);
+  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override;
   static int32_t& RivalBattleTally(CCampaignData& c);
   static constexpr uint32_t WRLD_CLAN_THREE_KINGDOM_ASKED = 0x1;
   static constexpr uint32_t WRLD_CLAN_VAREK_WARNED = 0x8;

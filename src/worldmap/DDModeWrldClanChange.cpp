@@ -169,7 +169,7 @@ void CDDModeWrld::ShowCastleChangedHands(CCastle& castle, CNation* pOld, CCastle
     const std::vector<CWorldArmy*> armies(pOld->m_listWorldArmies.m_lstArmies.begin(),
                                           pOld->m_listWorldArmies.m_lstArmies.end());
     for (CWorldArmy* pArmy : armies)
-      if (pArmy && c.m_worldArmyList.Contains(pArmy)) CheckArmyContact(pArmy);
+      if (pArmy && c.m_worldArmyList.Contains(pArmy)) m_turn.Engagements().CheckArmyContact(pArmy);
     pNewCapital->ShareSuppliesAmongArmies();
     for (CCastle* k : c.m_castleList.m_lstCastles)
       if (k && k != pNewCapital) k->ShareSuppliesAmongArmies();
@@ -196,7 +196,7 @@ void CDDModeWrld::ReplanComputerArmyRoutes(int32_t nNationID) {
     const int32_t nArmyNation = pArmy->GetNationID();
     if (nNationID != -1 && nArmyNation != nNationID) continue;
     if (nArmyNation == nPlayer && !pArmy->m_bComputerControlled) continue;
-    ReplanArmyRoute(pArmy);
+    m_turn.Routes().ReplanArmyRoute(pArmy);
   }
 }
 

@@ -230,13 +230,15 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         const int32_t nAttackerID = pArmy->GetNationID();
         const int32_t nOwnerID = pCastle ? pCastle->GetNationID() : -1;
         if (first.GetCount() > 0 && second.GetCount() > 0) {
-          const bool bWon = HandleEngagement(first, second, pArmy, bSimulate, pCastle != nullptr,
-                                             pCastle ? pCastle->m_nID : -1,
-                                             pPrompt->m_nDefendingGeneralID,
-                                             pPrompt->m_nSelectedArmyID, CastleFactor(pCastle));
+          CCampaignEngagements& engagements = m_turn.Engagements();
+          const bool bWon = engagements.HandleEngagement(first, second, pArmy, bSimulate, pCastle != nullptr,
+                                                         pCastle ? pCastle->m_nID : -1,
+                                                         pPrompt->m_nDefendingGeneralID, pPrompt->m_nSelectedArmyID,
+                                                         CCampaignEngagements::CastleFactor(pCastle));
           // A simulated siege is settled as one decided on the map; a commanded one when the
           // battle is over.
-          if (bSimulate && pCastle) SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
+          if (bSimulate && pCastle)
+            engagements.SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
         }
       }
       m_turn.m_pMovingArmy = nullptr;

@@ -1,7 +1,7 @@
-// Engagements on the campaign map: armies of nations at war that meet in the field or at a
-// castle fight a simulated battle (strengths, leadership and chance), or the engagement is handed
-// to the deployment screen and the 3D battle. The outcome removes the dead, counts wins and
-// losses, disbands empty and small beaten armies and lets the others retreat.
+// The campaign's engagements as the map shows them: the moving army's steps and sprite, the
+// reports and news of simulated engagements, the question whether the player commands the
+// battle, the hand-over to the deployment screen and the commanded battle back on the map. The
+// engagements' rules are the campaign turn's.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,19 +15,18 @@
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
-#include "foundation/path/PathFinder.h"
-#include "nations/HistoryList.h"
+#include "menus/records/WorldInfo.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
-#include "shell/BattleAutoResolve.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "units/records/UnitsDefine.h"
@@ -35,25 +34,6 @@
 #include "worldmap/WrldMapLoader.h"
 
 namespace {
-
-// Cause codes of the friendship change and of the removals here.
-constexpr uint32_t kCauseEngagement = 8;
-constexpr int32_t kCauseKilledInBattle = 9;
-constexpr int32_t kCauseSurrounded = 10;
-// The soldiers a castle of a nation with stores holds when besieged.
-constexpr int kStoresFloor = 1000;
-// A beaten army of at least this many soldiers retreats; a smaller one breaks up.
-constexpr int kRetreatMinSoldiers = 480;
-// A retreat costs this share of the soldiers.
-constexpr double kRetreatLoss = 0.2;
-// No retreat ends within this distance of a castle that is not of the army's nation or its allies.
-constexpr int kRetreatCastleDistance = 45;
-// Relationship masks of the castles: every level but a military treaty and the nation itself.
-constexpr int kUnshelteringMask = 79;
-// Relationship masks of the nation list: hostile nations.
-constexpr int kHostileMask = 1;
-// A hostile castle this near an army in contact may sally against it.
-constexpr int kSallyDistance = 55;
 // The pop-up about the player's army that warrior monks fell on: its picture, the commander's
 // portrait and the text beside it, and the soldiers lost after the label the layout places.
 constexpr int32_t kMonkAmbushPicture = 10113;
@@ -65,75 +45,7 @@ constexpr int32_t kMonkLostLabel = 1001;
 constexpr int32_t kMonkLostNumber = 1002;
 constexpr int kMonkLostGap = 8;
 
-double Efficiency(const CPerson* pCommander, double dFactor) {
-  const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(false, true)) : 0;
-  return 0.25 + 0.75 * nLeadership / 100.0 * dFactor;
-}
-
-// The share of a side's strength it lost; a side that had none lost nothing.
-double LossShare(int nStart, int nRemaining) {
-  return nStart > 0 ? static_cast<double>(nStart - nRemaining) / nStart : 0.0;
-}
-
-CHistoryRecord* LatestReign(const CNation* pNation) {
-  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
-  return pRuler ? pRuler->m_listHistoryIDs.FindLatest(pNation->m_nID) : nullptr;
-}
-
-// Sorts strongest first and keeps the first army; garrison armies raised for the engagement
-// that are cut away return to their castle at once.
-void CutToStrongest(CWorldArmyList& list) {
-  list.SortByStrength();
-  while (list.GetCount() > 1) {
-    CWorldArmy* pArmy = list.m_lstArmies.back();
-    list.m_lstArmies.pop_back();
-    if (pArmy && (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON))
-      pArmy->Disband(0.0, false, kCauseKilledInBattle, false);
-  }
-}
-
 }  // namespace
-
-bool CDDModeWrld::ApplyArmyLosses(CWorldArmy* pArmy, double dFraction) {
-  if (!pArmy) return false;
-  // The dead stay listed: the engagement's outcome takes them out of the campaign.
-  (void)pArmy->ApplyBattleLosses(std::clamp(dFraction, 0.0, 1.0), false);
-  return pArmy->GetTroops(-1) > 0;
-}
-
-void CDDModeWrld::ApplyEngagementResults(CWorldArmyList& attackers, CWorldArmyList& defenders,
-                                         bool bAttackersWon, double dAttackerLossFraction,
-                                         double dDefenderLossFraction, double dAttackerRatio,
-                                         double dDefenderRatio, int nAttackerStrength,
-                                         int nDefenderStrength) {
-  attackers.AdjustMorale(dAttackerRatio, bAttackersWon);
-  defenders.AdjustMorale(dDefenderRatio, !bAttackersWon);
-  const int nDefenderLosses = static_cast<int>(nDefenderStrength * dDefenderLossFraction);
-  const int nAttackerLosses = static_cast<int>(nAttackerStrength * dAttackerLossFraction);
-  for (CWorldArmy* p : attackers.m_lstArmies)
-    if (p) p->AwardBattlePopularity(nAttackerLosses, nDefenderLosses, dAttackerRatio, bAttackersWon);
-  // The defenders weigh their losses against their own strength at the start.
-  for (CWorldArmy* p : defenders.m_lstArmies)
-    if (p) p->AwardBattlePopularity(nDefenderLosses, nDefenderStrength, dDefenderRatio, !bAttackersWon);
-  // A side without strength counts as facing the smallest ratio.
-  auto ratio = [](int nOther, int nOwn) {
-    return nOwn > 0 ? static_cast<double>(nOther) / nOwn : 0.0;
-  };
-  attackers.AddMovePoints(-1.5 - 15.0 * std::max(0.2, ratio(nDefenderStrength, nAttackerStrength)));
-  defenders.AddMovePoints(-1.5 - 15.0 * std::max(0.2, ratio(nAttackerStrength, nDefenderStrength)));
-}
-
-bool CDDModeWrld::OccupyTerritory(CWorldArmy* pArmy) {
-  if (!pArmy || !m_pCampaignData) return false;
-  constexpr uint32_t kBuildingBlock = 2;
-  constexpr int kWear = 91;
-  CTerritory* pBlock = m_pCampaignData->m_territoryList.FindNearestTerritory(
-      pArmy->m_ptLocation, kBuildingBlock, std::numeric_limits<int>::max(), pArmy->GetNation(), 1);
-  if (!pBlock || !pArmy->IsNearTerritory(pBlock, 0)) return false;
-  pBlock->ReduceAmount(kWear);
-  pBlock->m_bFlagB = pBlock->m_nAmount > 0;
-  return true;
-}
 
 CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies,
                                                  int nDivisions) {
@@ -148,165 +60,8 @@ CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode
     UpdateArmySprite(pArmy, -1);
   }
   // Planned on the screen and without it alike, so that both play the same campaign.
-  if (pArmy->GetTroops(-1) > 0) PlanArmySafeRoute(pArmy);
+  if (pArmy->GetTroops(-1) > 0) m_turn.Routes().PlanArmySafeRoute(pArmy);
   return pArmy;
-}
-
-bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders,
-                                   CWorldArmy* pMoving, bool bSimulate, bool bAtCastle,
-                                   int32_t nCastleID, int32_t nReportValue, int32_t nPlayerArmyID,
-                                   double dCastleFactor) {
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - start\n");
-  if (!m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  const int32_t nPlayer = c.m_nPlayerNationID;
-  dCastleFactor = std::clamp(dCastleFactor, 1.0, 2.0);
-
-  // An army on both sides stays on one of them only.
-  int32_t nDuplicate = -1;
-  for (const CWorldArmy* p : attackers.m_lstArmies)
-    if (p && defenders.ContainsID(p->m_nID)) {
-      LogMessage(LOG_ERROR, "Error in handle engagement:  an army is contained in both listArmies and listEnemyArmies\n");
-      const CNation* pNation = p->GetNation();
-      LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - duplicated army nation -- %s\n",
-                 pNation ? pNation->m_strName.GetString() : "");
-      nDuplicate = p->m_nID;
-    }
-  if (nDuplicate != -1) {
-    for (CWorldArmyList* pList : {&attackers, &defenders}) {
-      if (pList->GetCount() < 2) continue;
-      const CNation* pReference = nullptr;
-      for (const CWorldArmy* p : pList->m_lstArmies)
-        if (p && p->m_nID != nDuplicate) {
-          pReference = p->GetNation();
-          break;
-        }
-      CWorldArmy* pDup = pList->FindByID(nDuplicate);
-      const CNation* pDupNation = pDup ? pDup->GetNation() : nullptr;
-      if (pDup && !(pDupNation && pDupNation == pReference && pReference->HasMilitaryTreatyWith(pDupNation))) {
-        pList->m_lstArmies.erase(std::find(pList->m_lstArmies.begin(), pList->m_lstArmies.end(), pDup));
-        LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - duplicated army removed\n");
-      }
-    }
-  }
-
-  NoteRivalBattle(attackers, defenders);
-  // Enmity: every attacker's nation towards every defender's.
-  for (CWorldArmy* a : attackers.m_lstArmies)
-    for (CWorldArmy* d : defenders.m_lstArmies)
-      if (a && d)
-        if (CNation* pA = a->GetNation())
-          if (CNation* pD = d->GetNation()) pA->AdjustFriendship(pD, -50, kCauseEngagement);
-
-  if (!bSimulate)
-    return HandOverEngagement(attackers, defenders, pMoving, bAtCastle, nCastleID, nReportValue,
-                              nPlayerArmyID);
-
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - simulating..\n");
-  const int nSA = attackers.GetTotalStrength(true, false);
-  const int nSE = defenders.GetTotalStrength(true, false);
-  CPerson* pCmdA = attackers.GetTopCommander();
-  CPerson* pCmdE = defenders.GetTopCommander();
-  auto appoint = [](CWorldArmyList& side) {
-    for (CWorldArmy* p : side.m_lstArmies)
-      if (p) (void)p->ChooseCommander(-1);
-    return side.GetTopCommander();
-  };
-  if (!pCmdA) pCmdA = appoint(attackers);
-  if (!pCmdE) pCmdE = appoint(defenders);
-
-  m_lastEngagement = SEngagementRecord{};
-  SEngagementRecord& rec = m_lastEngagement;
-  rec.nStartA = nSA;
-  rec.nStartE = nSE;
-  rec.nCastleID = nCastleID;
-  rec.bAtCastle = bAtCastle;
-  bool bAttackersWon = false;
-  if (!pCmdA || !pCmdE) {
-    // A side without anybody to lead it gives up; without leaders on both sides the attack fails.
-    bAttackersWon = !pCmdE && pCmdA;
-    rec.bAttackersWon = bAttackersWon;
-    rec.bFought = false;
-    rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
-    ++m_turn.m_nEngagementCount;
-    return bAttackersWon;
-  }
-
-  double eA = Efficiency(pCmdA, 1.0);
-  double eE = Efficiency(pCmdE, dCastleFactor);
-  // The campaign's difficulty weighs on the battles the player's nation starts.
-  if (pCmdA->m_nNationID == nPlayer && nPlayer >= 0) {
-    if (g_dwGameFlags & 0x4) eE = std::max(eE * 1.2, 0.35);
-    else if (g_dwGameFlags & 0x8) eA = std::max(eA * 1.2, 0.35);
-  }
-  rec.dEffA = eA;
-  rec.dEffE = eE;
-
-  int nRA = 0, nRE = 0;
-  double rA = 1.0, rE = 1.0;
-  GAME_ResolveBattleLosses(std::max(nSA, 1), std::max(nSE, 1), eA, eE, false, nRA, nRE, rA, rE,
-                           bAttackersWon);
-  nRA = std::clamp(nRA, 0, nSA);
-  nRE = std::clamp(nRE, 0, nSE);
-  const double dDamageA = LossShare(nSA, nRA), dDamageE = LossShare(nSE, nRE);
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - analysis..\n");
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... attacker begin with %d STR\n", nSA);
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... defender begin with %d STR\n", nSE);
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... attacker damage %f \n", dDamageA);
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... defender damage %f \n", dDamageE);
-
-  const double kA = attackers.HasNation(nPlayer) ? 0.5 : 1.0;
-  const double kE = defenders.HasNation(nPlayer) ? 0.5 : 1.0;
-  attackers.DistributeBattleResult(kA, nSA - nRA, nSE - nRE, bAttackersWon, true, rA);
-  defenders.DistributeBattleResult(kE, nSE - nRE, nSA - nRA, !bAttackersWon, true, rE);
-  ApplyBattleResultToArmies(attackers, defenders, bAttackersWon, dDamageA, dDamageE, rA, rE, nSA, nSE);
-  auto losses = [&rec](CWorldArmyList& side, double dShare) {
-    for (CWorldArmy* p : side.m_lstArmies) {
-      if (!p) continue;
-      const int nBefore = p->GetTroops(-1);
-      (void)ApplyArmyLosses(p, dShare);
-      rec.killed[p->m_nID] = nBefore - p->GetTroops(-1);
-    }
-  };
-  losses(attackers, dDamageA);
-  losses(defenders, dDamageE);
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - damage applied..\n");
-  // Plundering winners recruit half of the strength the losers lost, a fifth of a full unit a
-  // person at a time.
-  const int nPlunder = bAttackersWon ? (nSE - nRE) / 2 : (nSA - nRA) / 2;
-  for (CWorldArmy* p : (bAttackersWon ? attackers : defenders).m_lstArmies)
-    if (p && nPlunder > 0 && p->GetNation() && (p->GetNation()->m_nAbilityFlags & NATION_ABILITY_PLUNDER))
-      p->DistributeRecruits(0, nPlunder, 20);
-
-  attackers.SortByStrength();
-  defenders.SortByStrength();
-  rec.bAttackersWon = bAttackersWon;
-  rec.bFought = true;
-  rec.nEndA = nRA;
-  rec.nEndE = nRE;
-  rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
-  rec.nReportValue = nReportValue;
-  for (const CWorldArmy* p : attackers.m_lstArmies)
-    if (p) rec.attackerIDs.push_back(p->m_nID);
-  for (const CWorldArmy* p : defenders.m_lstArmies)
-    if (p) rec.defenderIDs.push_back(p->m_nID);
-  ++m_turn.m_nEngagementCount;
-  // The report, when the player's nation took part, is made from his side's view before the
-  // outcome changes the armies; the outcome is then applied at once (the report only shows it).
-  CDDDlgBattleReport* pReport = nullptr;
-  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
-    const bool bAttackersView = attackers.HasNation(nPlayer);
-    if (bAttackersView || defenders.HasNation(nPlayer))
-      pReport = NewEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
-                                    bAttackersView ? eE : eA, bAttackersView ? attackers : defenders,
-                                    bAttackersView ? defenders : attackers, rec.killed, bAtCastle,
-                                    nCastleID, nReportValue, bAttackersView ? nSA : nSE,
-                                    bAttackersView ? nSE : nSA, bAttackersView ? nRA : nRE,
-                                    bAttackersView ? nRE : nRA);
-  }
-  ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
-  QueueEngagementReport(pReport);
-  return bAttackersWon;
 }
 
 CDDDlgBattleReport* CDDModeWrld::NewEngagementReport(bool bWonView, double dEffOwn, double dEffOther,
@@ -342,28 +97,6 @@ void CDDModeWrld::QueueEngagementReport(CDDDlgBattleReport* pReport) {
   m_pendingDialogs.AddTail(pReport);
 }
 
-void CDDModeWrld::SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
-                                         int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy) {
-  if (!pCastle || !m_pCampaignData) return;
-  const bool bArmyLeft = pArmy && m_pCampaignData->m_worldArmyList.Contains(pArmy);
-  CNation* pOwnerNow = FindNation(nOwnerID);
-  CNation* pAttackerNow = FindNation(nAttackerID);
-  const int nRow = pCastle->m_nID - 1;
-  auto count = [nRow](CNation* pNation, int nColumn) {
-    if (nRow < 0 || nRow >= HISTORY_TABLE_ROWS) return;
-    if (CHistoryRecord* pReign = LatestReign(pNation)) ++pReign->m_aanTable[nRow][nColumn];
-  };
-  if (bAttackersWon) {
-    count(pAttackerNow, kSiegeCaptured);
-    count(pOwnerNow, kSiegeLost);
-    if (pCastle->GetNationID() != nAttackerID)
-      ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
-  } else if (bArmyLeft || bCountLostArmy) {
-    count(pAttackerNow, kSiegeHeld);
-    count(pOwnerNow, kSiegeHeld);
-  }
-}
-
 void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList& enemy) {
   const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome;
   if (!pOutcome || !m_pCampaignData || own.GetCount() == 0 || enemy.GetCount() == 0) return;
@@ -396,8 +129,9 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
     }
     return static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
   };
-  m_lastEngagement = SEngagementRecord{};
-  SEngagementRecord& rec = m_lastEngagement;
+  CCampaignEngagements& engagements = m_turn.Engagements();
+  engagements.m_lastEngagement = CCampaignEngagements::SEngagementRecord{};
+  CCampaignEngagements::SEngagementRecord& rec = engagements.m_lastEngagement;
   rec.bFought = true;
   rec.bAtCastle = bAtCastle;
   rec.nCastleID = pCastle ? pCastle->m_nID : -1;
@@ -406,9 +140,9 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
   rec.nStartE = startOf(defenders);
   rec.nEndA = std::max(attackers.GetTotalStrength(true, true), 0);
   rec.nEndE = std::max(defenders.GetTotalStrength(true, true), 0);
-  rec.dEffA = Efficiency(attackers.GetTopCommander(), 1.0);
-  rec.dEffE = Efficiency(defenders.GetTopCommander(), 1.0);
-  rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
+  rec.dEffA = CCampaignEngagements::Efficiency(attackers.GetTopCommander(), 1.0);
+  rec.dEffE = CCampaignEngagements::Efficiency(defenders.GetTopCommander(), 1.0);
+  rec.nReportKind = CCampaignEngagements::ReportKindOf(bAtCastle, bAttackersWon);
   rec.nReportValue = pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B];
   for (CWorldArmyList* pSide : {&attackers, &defenders})
     for (const CWorldArmy* p : pSide->m_lstArmies) {
@@ -426,15 +160,10 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
       rec.killed, bAtCastle, rec.nCastleID, rec.nReportValue, bOwnAttacked ? rec.nStartA : rec.nStartE,
       bOwnAttacked ? rec.nStartE : rec.nStartA, bOwnAttacked ? rec.nEndA : rec.nEndE,
       bOwnAttacked ? rec.nEndE : rec.nEndA);
-  ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
-  if (pCastle) SettleCastleEngagement(pCastle, pEngaging, nAttackerID, nOwnerID, bAttackersWon, true);
+  engagements.ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
+  if (pCastle) engagements.SettleCastleEngagement(pCastle, pEngaging, nAttackerID, nOwnerID, bAttackersWon, true);
   QueueEngagementReport(pReport);
   if (GetScrollScene()) UpdateInfluenceMap();
-}
-
-int32_t CDDModeWrld::ReportKindOf(bool bAtCastle, bool bAttackersWon) {
-  if (bAttackersWon) return bAtCastle ? 10105 : 10106;
-  return bAtCastle ? 10107 : 10108;
 }
 
 bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders,
@@ -519,12 +248,12 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
     colours.insert(nNew);
   }
 
-  m_lastEngagement = SEngagementRecord{};
-  m_lastEngagement.bAtCastle = bAtCastle;
-  m_lastEngagement.nCastleID = nCastleID;
-  m_lastEngagement.bHandedOver = true;
-  for (const CWorldArmy* p : slots)
-    m_lastEngagement.attackerIDs.push_back(p ? p->m_nID : -1);
+  CCampaignEngagements::SEngagementRecord& rec = m_turn.Engagements().m_lastEngagement;
+  rec = CCampaignEngagements::SEngagementRecord{};
+  rec.bAtCastle = bAtCastle;
+  rec.nCastleID = nCastleID;
+  rec.bHandedOver = true;
+  for (const CWorldArmy* p : slots) rec.attackerIDs.push_back(p ? p->m_nID : -1);
 
   if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
   m_pInterModeData->SetData(pInfo);
@@ -536,200 +265,6 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - end (go to battle)\n");
   return false;
-}
-
-void CDDModeWrld::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders,
-                                         bool bAttackersWon) {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  CWorldArmyList& winners = bAttackersWon ? attackers : defenders;
-  CWorldArmyList& losers = bAttackersWon ? defenders : attackers;
-
-  // The fought battle's dead and captured.
-  std::set<int32_t> killed, captured;
-  if (const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome) {
-    killed.insert(pOutcome->m_listResultIDsA.m_lstValues.begin(), pOutcome->m_listResultIDsA.m_lstValues.end());
-    captured.insert(pOutcome->m_listResultIDsB.m_lstValues.begin(), pOutcome->m_listResultIDsB.m_lstValues.end());
-  }
-  std::vector<CPerson*> dead;
-  for (CWorldArmyList* pSide : {&attackers, &defenders})
-    for (CWorldArmy* pArmy : pSide->m_lstArmies)
-      if (pArmy)
-        for (CPerson* p : pArmy->m_listPersons.m_lstPersons) {
-          if (!p) continue;
-          if (killed.count(p->m_nID)) {
-            p->m_bAlive = false;
-            p->m_nDeathYear = c.m_date.m_nYear;
-            p->m_nTroopCount = 0;
-          }
-          if (!p->m_bAlive) dead.push_back(p);
-        }
-
-  // Each nation counts the engagement once.
-  std::set<int32_t> counted;
-  for (CWorldArmyList* pSide : {&winners, &losers})
-    for (const CWorldArmy* pArmy : pSide->m_lstArmies) {
-      CNation* pNation = pArmy ? pArmy->GetNation() : nullptr;
-      if (!pNation || !counted.insert(pNation->m_nID).second) continue;
-      if (CHistoryRecord* pReign = LatestReign(pNation))
-        ++pReign->m_anFigures[pSide == &winners ? HISTORY_BATTLES_WON : HISTORY_BATTLES_LOST];
-    }
-
-  // Empty armies break up, the losers' first.
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - destroy empty armies..\n");
-  for (CWorldArmyList* pSide : {&losers, &winners}) {
-    const std::vector<CWorldArmy*> armies(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
-    for (CWorldArmy* pArmy : armies) {
-      if (!pArmy || pArmy->GetTroops(-1) > 0) continue;
-      attackers.Remove(pArmy);
-      defenders.Remove(pArmy);
-      pArmy->Disband(1.0, true, kCauseKilledInBattle, false);
-    }
-  }
-
-  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - apply retreating..\n");
-  const std::vector<CWorldArmy*> beaten(losers.m_lstArmies.begin(), losers.m_lstArmies.end());
-  for (CWorldArmy* pArmy : beaten) {
-    if (!pArmy || !c.m_worldArmyList.Contains(pArmy)) continue;
-    const bool bGarrison = (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON) != 0;
-    if (!bGarrison && pArmy->GetTroops(-1) >= kRetreatMinSoldiers) {
-      RetreatArmy(pArmy);
-    } else {
-      losers.Remove(pArmy);
-      pArmy->Disband(0.0, false, 0, false);
-    }
-  }
-  const std::vector<CWorldArmy*> victors(winners.m_lstArmies.begin(), winners.m_lstArmies.end());
-  for (CWorldArmy* pArmy : victors)
-    if (pArmy && (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON) && c.m_worldArmyList.Contains(pArmy)) {
-      winners.Remove(pArmy);
-      pArmy->Disband(0.0, false, 0, false);
-    }
-  // Lists of armies that retreat may have lost them to disbanding.
-  for (CWorldArmyList* pSide : {&attackers, &defenders}) {
-    const std::vector<CWorldArmy*> left(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
-    for (CWorldArmy* pArmy : left)
-      if (!c.m_worldArmyList.Contains(pArmy)) pSide->Remove(pArmy);
-  }
-
-  for (CPerson* p : dead)
-    if (c.m_personList.Contains(p)) p->RemoveFromCampaign(kCauseKilledInBattle, -1, true);
-
-  // The captured join the player's nation at its capital.
-  if (!captured.empty()) {
-    CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-    CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
-    for (int32_t nID : captured) {
-      CPerson* p = c.m_personList.FindById(nID);
-      if (!p || !pCapital) continue;
-      if (CCastle* pFrom = p->GetBaseCastle())
-        pFrom->SendPersonToCastle(p, pCapital, CPoint2i(-1000, -1000), true, false);
-      p->SetNationID(c.m_nPlayerNationID);
-    }
-  }
-  if (CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome) {
-    pOutcome->m_listResultIDsA.RemoveAll();
-    pOutcome->m_listResultIDsB.RemoveAll();
-  }
-}
-
-void CDDModeWrld::RetreatArmy(CWorldArmy* pArmy) {
-  if (!pArmy || !m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pNation = pArmy->GetNation();
-  CNationList hostile;
-  if (pNation) c.m_nationList.GetNationsByRelationship(hostile, pNation, kHostileMask);
-  CPathMapInformation& map = c.m_landPathMap;
-  if (!map.HasGrid()) {
-    pArmy->Disband(0.9, true, kCauseSurrounded, false);
-    return;
-  }
-  std::vector<CWorldArmy*> threats;
-  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
-    if (p && p != pArmy)
-      for (const CNation* h : hostile.m_lstNations)
-        if (h && p->GetNationID() == h->m_nID) threats.push_back(p);
-  CPoint2i ptHere;
-  pArmy->GetLocation(ptHere, true);
-  // Where the army can go this turn (its reach map, or its own cell when it has none).
-  pArmy->m_mapReachableCells.RemoveAll();
-  GetMapLoader().m_pathFinder.Search(ptHere, std::max(pArmy->m_dMovePointsPerTurn, 1.0),
-                                     &pArmy->m_mapReachableCells, &map, nullptr);
-  const CUIntMap& reach = pArmy->m_mapReachableCells;
-  bool bFound = false;
-  uint32_t nBestCost = 0;
-  int64_t nBestDist = 0;
-  CPoint2i ptBest;
-  for (const auto& [nCell, nValue] : reach.m_mapValues) {
-    const CPoint2i pt = map.CellIndexToCentre(static_cast<int>(nCell));
-    bool bThreatened = false;
-    for (const CWorldArmy* t : threats)
-      if (t->IsWithinReach(pt)) bThreatened = true;
-    if (bThreatened) continue;
-    // Only the castles of its own nation and of its military allies give it shelter.
-    if (pNation && c.m_castleList.FindNearestCastle(pt, kRetreatCastleDistance, pNation, kUnshelteringMask)) continue;
-    const uint32_t nCost = nValue & PATHFINDER_MAX_COST;
-    const int64_t dx = pt.m_nX - ptHere.m_nX, dy = pt.m_nY - ptHere.m_nY;
-    const int64_t nDist = dx * dx + dy * dy;
-    if (!bFound || nCost < nBestCost || (nCost == nBestCost && nDist < nBestDist)) {
-      bFound = true;
-      nBestCost = nCost;
-      nBestDist = nDist;
-      ptBest = pt;
-    }
-  }
-  if (!bFound) {
-    pArmy->Disband(0.9, true, kCauseSurrounded, false);
-    return;
-  }
-  if (!ApplyArmyLosses(pArmy, kRetreatLoss)) {
-    pArmy->Disband(1.0, true, kCauseKilledInBattle, false);
-    return;
-  }
-  c.RemoveArmyFromCell(pArmy);
-  pArmy->SetLocation(ptBest);
-  pArmy->m_listPath.RemoveAll();
-  c.AddArmyToCell(pArmy);
-  if (m_pScene) UpdateArmySprite(pArmy, -1);
-}
-
-bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
-  if (!pArmy || !m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pNation = pArmy->GetNation();
-  if (!pNation) return false;
-  if (HandleMonkAmbush(pArmy)) return true;
-  // Enemies in reach: armies of the nations at war with the army's nation (their wars, not its
-  // own, make them attack) that stand in its close reach.
-  CNationList hostile;
-  c.m_nationList.GetNationsByRelationship(hostile, pNation, kHostileMask);
-  CWorldArmyList enemies;
-  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
-    if (!p || p == pArmy || p->m_nType != pArmy->m_nType || !hostile.GetNationByID(p->GetNationID())) continue;
-    CPoint2i pt;
-    p->GetLocation(pt, true);
-    if (pArmy->IsWithinCloseReach(pt)) enemies.Add(p);
-  }
-  if (enemies.GetCount() == 0) return false;
-  if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
-    // The nearest castle within 55 that the army's nation is at war with may sally.
-    CPoint2i ptHere;
-    pArmy->GetLocation(ptHere, true);
-    CCastle* pNear = c.m_castleList.FindNearestCastle(ptHere, kSallyDistance, pNation, kHostileMask);
-    if (pNear && RaiseSortieArmies(pNear, enemies) > 0) CutToStrongest(enemies);
-  }
-  if (enemies.GetCount() > 1) CutToStrongest(enemies);
-  const int32_t nPlayer = c.m_nPlayerNationID;
-  CWorldArmyList attackers;
-  attackers.Add(pArmy);
-  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET || m_turn.m_bAutoPlay ||
-      (!attackers.HasNation(nPlayer) && !enemies.HasNation(nPlayer))) {
-    HandleEngagement(attackers, enemies, pArmy, true, false, -1, 0, -1, 1.0);
-    return true;
-  }
-  // The player decides whether to command the battle.
-  AskToCommandBattle(pArmy, attackers, enemies, nullptr, 0);
-  return true;
 }
 
 CDDDlgClickableImage* CDDModeWrld::NewMonkAmbushNews(CPerson* pCommander, int nLost) {
@@ -750,124 +285,6 @@ CDDDlgClickableImage* CDDModeWrld::NewMonkAmbushNews(CPerson* pCommander, int nL
   }
   pNews->NewTextBlock(kMonkLostNumber, nFont, DLG_Decimal(nLost).c_str(), pt);
   return pNews;
-}
-
-bool CDDModeWrld::HandleMonkAmbush(CWorldArmy* pArmy) {
-  int nTroopsLeft = 0;
-  double dRatioLeft = 1.0, dBattleRatio = 1.0;
-  bool bArmyWon = true;
-  if (!pArmy || !m_pCampaignData || !pArmy->ResolveSortie(nTroopsLeft, dRatioLeft, dBattleRatio, bArmyWon))
-    return false;
-  CCampaignData& c = *m_pCampaignData;
-  LogMessage(LOG_DETAIL, "World Mode: warrior monks fall on army %d\n", pArmy->m_nID);
-  if (pArmy == m_turn.m_pMovingArmy) {
-    FinishArmyMove(pArmy);
-    m_turn.m_pMovingArmy = nullptr;
-  }
-  const int nBefore = pArmy->GetTroops(-1);
-  const double dLoss = 1.0 - std::clamp(dRatioLeft, 0.0, 1.0);
-  (void)ApplyArmyLosses(pArmy, dLoss);
-  const int nLost = nBefore - pArmy->GetTroops(-1);
-  CWorldArmyList own, monks;
-  own.Add(pArmy);
-  // The band is no army of the map and its numbers are not known: the army takes the morale
-  // loss of the smallest ratio.
-  ApplyBattleResultToArmies(own, monks, bArmyWon, dLoss, 0.0, dBattleRatio, 1.0, nBefore, 0.0);
-  CPerson* pCommander = pArmy->GetCommander();
-  CDDDlgClickableImage* pNews = nullptr;
-  if (pArmy->GetNationID() == c.m_nPlayerNationID && !m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
-    pNews = NewMonkAmbushNews(pCommander, nLost);
-  }
-  if (m_pScene) UpdateArmySprite(pArmy, -1);
-  ApplyEngagementOutcome(own, monks, bArmyWon);
-  if (pNews) {
-    // A commander who fell is gone with his record: the pop-up keeps his picture only.
-    if (!c.m_personList.Contains(pCommander)) pNews->m_pPerson = nullptr;
-    ShowOrQueueDialog(pNews);
-  }
-  return true;
-}
-
-int CDDModeWrld::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders) {
-  if (!pCastle || !pCastle->CanRaiseArmy(5, 0.99, 0)) return 0;
-  const int32_t nCode = (pCastle->m_nAIDesiredArmyComposition & ~0xA) | 0x5;
-  const bool bPlayersCapital =
-      pCastle->m_pNation && pCastle->m_pNation->m_nID == GetPlayerNationID() && pCastle->IsCapital();
-  int nRaised = 0;
-  for (int i = 0; i < 2; ++i) {
-    CWorldArmy* pSortie = CreateWorldArmyAtCastle(pCastle, nCode, 4, 24);
-    if (!pSortie) break;
-    pSortie->m_dwOrderFlags |= WRLD_ORDER_GARRISON;
-    pSortie->m_bComputerControlled = !bPlayersCapital;
-    defenders.Add(pSortie);
-    ++nRaised;
-  }
-  return nRaised;
-}
-
-double CDDModeWrld::CastleFactor(const CCastle* pCastle) {
-  return pCastle ? 1.0 + pCastle->GetDefenceShare() : 1.0;
-}
-
-bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
-  LogMessage(LOG_TRACE, "CDDModeWrld::HandleCastleEngagement - start\n");
-  if (!pArmy || !pCastle || !m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  CPoint2i ptArmy;
-  pArmy->GetLocation(ptArmy, true);
-  const CPoint2i ptCastle = pCastle->GetPosition();
-  const int64_t dx = ptArmy.m_nX - ptCastle.m_nX, dy = ptArmy.m_nY - ptCastle.m_nY;
-  if (dx * dx + dy * dy > int64_t{45} * 45) {
-    LogMessage(LOG_ERROR, "CDDModeWrld::HandleCastleEngagement - end4\n");
-    return false;
-  }
-  CNation* pOwner = pCastle->m_pNation;
-  // A nation with stores holds every besieged castle with at least 1,000 soldiers.
-  if (pOwner && (pOwner->m_nAbilityFlags & NATION_ABILITY_STORES)) {
-    const int nTotal = pCastle->GetResourceAmount(-2);
-    if (nTotal < kStoresFloor) pCastle->AddResource(kStoresFloor - nTotal, CASTLE_RESOURCE_RECRUITS, false);
-  }
-  if (m_turn.m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
-  CNation* pAttacker = pArmy->GetNation();
-  const int32_t nAttackerID = pArmy->GetNationID();
-  CWorldArmyList attackers;
-  attackers.Add(pArmy);
-  // The owner's armies near the castle that are hostile to the attacker defend it.
-  CWorldArmyList defenders;
-  if (pOwner && pAttacker)
-    for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
-      if (!p || p == pArmy || p->GetNationID() != pOwner->m_nID) continue;
-      CPoint2i pt;
-      p->GetLocation(pt, true);
-      const int64_t ex = pt.m_nX - ptCastle.m_nX, ey = pt.m_nY - ptCastle.m_nY;
-      if (ex * ex + ey * ey <= int64_t{90} * 90 &&
-          (pOwner->IsAtWarWith(pAttacker) || pAttacker->IsAtWarWith(pOwner)))
-        defenders.Add(p);
-    }
-  const bool bSortie = RaiseSortieArmies(pCastle, defenders) > 0;
-  if (!bSortie && defenders.GetCount() == 0) {
-    ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
-    LogMessage(LOG_ERROR, "CDDModeWrld::HandleCastleEngagement - end3\n");
-    return true;
-  }
-  CutToStrongest(defenders);
-  const int32_t nDefendingGeneral = defenders.m_lstArmies.front()->m_nCommanderID;
-  if (!attackers.DataLooksGood() || !defenders.DataLooksGood())
-    LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - an engaged army's data look wrong\n");
-  const int32_t nPlayer = c.m_nPlayerNationID;
-  const bool bPlayerTakesPart = attackers.HasNation(nPlayer) || defenders.HasNation(nPlayer);
-  if (!bPlayerTakesPart || m_turn.m_bAutoPlay) {
-    // A sortie against the player's army weighs a quarter more.
-    double dFactor = CastleFactor(pCastle);
-    if (bSortie && nAttackerID == nPlayer) dFactor *= 1.25;
-    const int32_t nOwnerID = pOwner ? pOwner->m_nID : -1;
-    const bool bWon = HandleEngagement(attackers, defenders, pArmy, true, true, pCastle->m_nID,
-                                       nDefendingGeneral, -1, dFactor);
-    SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
-    return true;
-  }
-  AskToCommandBattle(pArmy, attackers, defenders, pCastle, nDefendingGeneral);
-  return true;
 }
 
 CDDDlgWrldCommandBttle* CDDModeWrld::AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,
@@ -891,4 +308,64 @@ CDDDlgWrldCommandBttle* CDDModeWrld::AskToCommandBattle(CWorldArmy* pArmy, CWorl
   // Queued behind whatever is open: it never replaces an open question.
   m_pendingDialogs.AddTail(pPrompt);
   return pPrompt;
+}
+
+bool CDDModeWrld::IsArmyFollowed(const CWorldArmy& army) { return GetScrollScene() && IsFollowedArmy(&army); }
+
+bool CDDModeWrld::ScrollToFollowedArmy(const CWorldArmy& army) {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CPoint2i ptScroll = GetFollowScroll(army);
+  if (!pScene || (ptScroll.m_nX == 0 && ptScroll.m_nY == 0)) return false;
+  pScene->Scroll(ptScroll);
+  return true;
+}
+
+void CDDModeWrld::OnArmyChanged(CWorldArmy& army) {
+  if (m_pScene) UpdateArmySprite(&army, -1);
+}
+
+void CDDModeWrld::OnArmyMoveFinished(CWorldArmy& army) {
+  if (&army == m_pSelectedArmy) {
+    RefreshSelection(nullptr, false);
+    m_bArmyInfoPanelUp = false;
+  }
+  UpdateArmySprite(&army, -1);
+}
+
+CWorldBattleOutcome* CDDModeWrld::GetBattleOutcome() { return m_worldinfo.m_pBattleOutcome; }
+
+void CDDModeWrld::OnEngagementReport(bool bWonView, double dEffOwn, double dEffOther, CWorldArmyList& own,
+                                     CWorldArmyList& other, const std::map<int32_t, int>& killed, bool bAtCastle,
+                                     int32_t nCastleID, int32_t nReportValue, int nStartOwn, int nStartOther,
+                                     int nEndOwn, int nEndOther) {
+  QueueEngagementReport(m_pPendingEngagementReport);
+  m_pPendingEngagementReport = NewEngagementReport(bWonView, dEffOwn, dEffOther, own, other, killed, bAtCastle,
+                                                   nCastleID, nReportValue, nStartOwn, nStartOther, nEndOwn,
+                                                   nEndOther);
+}
+
+void CDDModeWrld::OnMonkAmbushNews(CPerson* pCommander, int nLost) {
+  delete m_pPendingAmbushNews;
+  m_pPendingAmbushNews = NewMonkAmbushNews(pCommander, nLost);
+}
+
+void CDDModeWrld::OnEngagementSettled() {
+  QueueEngagementReport(m_pPendingEngagementReport);
+  m_pPendingEngagementReport = nullptr;
+  if (CDDDlgClickableImage* pNews = m_pPendingAmbushNews) {
+    m_pPendingAmbushNews = nullptr;
+    // A commander who fell is gone with his record: the pop-up keeps his picture only.
+    if (!m_pCampaignData || !m_pCampaignData->m_personList.Contains(pNews->m_pPerson)) pNews->m_pPerson = nullptr;
+    ShowOrQueueDialog(pNews);
+  }
+}
+
+void CDDModeWrld::OnAskToCommandBattle(CWorldArmy& army, CWorldArmyList& first, CWorldArmyList& second,
+                                       CCastle* pCastle, int32_t nDefendingGeneralID) {
+  AskToCommandBattle(&army, first, second, pCastle, nDefendingGeneralID);
+}
+
+bool CDDModeWrld::OnBattleToFight(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
+                                  bool bAtCastle, int32_t nCastleID, int32_t nReportValue, int32_t nPlayerArmyID) {
+  return HandOverEngagement(attackers, defenders, pMoving, bAtCastle, nCastleID, nReportValue, nPlayerArmyID);
 }

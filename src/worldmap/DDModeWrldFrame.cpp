@@ -1,6 +1,6 @@
 // The campaign screen's frame step: queued dialogs one at a time, the timed map update at a
-// fixed 20 ms rate, the moving army's steps along its path and, during the computer's turn, the
-// next piece of the end of turn.
+// fixed 20 ms rate, the turn's moving army stepped each tick (the view following it, its sprite
+// walking with it) and, during the computer's turn, the next piece of the end of turn.
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -15,11 +15,8 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
-#include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WrldInfluenceMap.h"
-#include "persons/Territory.h"
-#include "persons/TerritoryList.h"
 #include "platform/Clock.h"
 #include "shell/GameFlags.h"
 #include "engine2d/render/Renderer.h"
@@ -29,14 +26,6 @@
 #include "worldmap/DDModeWrld.h"
 
 namespace {
-// A path point nearer than this is stepped onto; a farther one is approached in steps.
-constexpr double kStepOntoDistance = 23.0;
-constexpr double kSplitStep = 15.0;
-// An army takes at most this many steps in one tick (a whole move runs to its end in the
-// headless cycle); a path longer than this is never walked in one go.
-constexpr int kMaxStepsPerMove = 100000;
-// A land army this near a castle of a nation at war attacks it.
-constexpr int64_t kCastleReachDistance = 45;
 // The selected castle's rings follow it at this interval (ms).
 constexpr uint32_t kSelectionRingInterval = 70;
 // How far the player's nation sees a moving army (Irda: farther).
@@ -47,8 +36,6 @@ constexpr int32_t kFollowDistance = 61;
 constexpr int32_t kFollowScroll = 60;
 // The margin (at zoom 1) a followed army keeps from the view's edges.
 constexpr double kFollowMargin = 150.0;
-// Without the player's Move order an army spends at most this share of its allowance.
-constexpr double kSpendableShare = 0.66;
 
 // The heading of a move in eight directions: 0 north, then clockwise.
 int HeadingOf(const CPoint2i& from, const CPoint2i& to) {
@@ -155,7 +142,7 @@ void CDDModeWrld::MapTick() {
   // The computer's turn waits while a dialog is queued: what the turn so far brought (a
   // battle's report, the reward offer, a question) is seen before any army moves on.
   if (m_turn.m_bComputerTurn && m_pendingDialogs.GetCount() > 0) return;
-  if (m_turn.m_pMovingArmy) MoveArmy(false);
+  if (m_turn.m_pMovingArmy) m_turn.Moves().MoveArmy(false);
   else if (m_turn.m_bComputerTurn) m_turn.ProcessEndTurn();
 }
 
@@ -170,13 +157,6 @@ void CDDModeWrld::ProcessChangedNations() {
     if (g_pRenderer) g_pRenderer->PopCursor();
     pNation->m_dwReservedFlags &= ~WRLD_NATION_CHANGED;
   }
-}
-
-CPoint2i CDDModeWrld::ProjectMapPoint(const CPoint2i& pt) const {
-  if (!(g_dwGameFlags & WRLD_GAMEFLAG_MAP_PROJECTION) || !m_pCampaignData) return pt;
-  const CPoint2i ptCentre = m_pCampaignData->m_landPathMap.m_Hexagon.FindCellCentre(pt);
-  // Outside every cell (or without a hexagon) the army stays where the step put it.
-  return ptCentre.IsUnset() ? pt : ptCentre;
 }
 
 bool CDDModeWrld::IsFollowedArmy(const CWorldArmy* pArmy) const {
@@ -202,149 +182,21 @@ CPoint2i CDDModeWrld::GetFollowScroll(const CWorldArmy& army) const {
                   axis(army.m_ptLocation.m_nY, centre.m_nY, v.m_nTop, v.m_nBottom, m_nMapHeight));
 }
 
-void CDDModeWrld::MoveArmy(bool bToEnd) {
-  CWorldArmy* pArmy = m_turn.m_pMovingArmy;
-  if (!pArmy) return;
+bool CDDModeWrld::ShowArmyStep(const CWorldArmy& army, const CPoint2i& ptFrom) {
   CDDScrollScene* pScene = GetScrollScene();
-  const bool bFollow = !bToEnd && pScene && IsFollowedArmy(pArmy);
-  for (int nStep = 0; nStep < kMaxStepsPerMove; ++nStep) {
-    if (bFollow) {
-      // The view catches up first; the army waits for the next tick.
-      const CPoint2i ptScroll = GetFollowScroll(*pArmy);
-      if (ptScroll.m_nX != 0 || ptScroll.m_nY != 0) {
-        pScene->Scroll(ptScroll);
-        return;
-      }
-    }
-    bool bFinished = true, bInView = false, bSplit = false;
-    StepArmyMove(pArmy, bFinished, bInView, bSplit);
-    if (bFinished) break;
-    if (!bSplit && CheckArmyReachedCastle(pArmy)) {
-      if (m_turn.m_pMovingArmy == pArmy && m_pCampaignData && m_pCampaignData->m_worldArmyList.Contains(pArmy))
-        FinishArmyMove(pArmy);
-      m_turn.m_pMovingArmy = nullptr;
-      return;
-    }
-    // Enemies met on the way stop the move; the army may be gone after the engagement.
-    if (CheckArmyContact(pArmy)) {
-      if (m_turn.m_pMovingArmy == pArmy) FinishArmyMove(pArmy);
-      m_turn.m_pMovingArmy = nullptr;
-      return;
-    }
-    // On the screen the army walks on while it is seen; a split segment ends the tick.
-    if (!bToEnd && (bSplit || !bInView || !pScene)) return;
-  }
-  FinishArmyMove(pArmy);
-  m_turn.m_pMovingArmy = nullptr;
+  if (!pScene) return false;
+  if (!IsFollowedArmy(&army)) return pScene->GetView().Contains(ptFrom);
+  // The view keeps the army away from its edges.
+  const CRect2i& r = pScene->GetView();
+  const int32_t m = static_cast<int32_t>(kFollowMargin / std::max(pScene->GetZoom(), 0.01));
+  if (ptFrom.m_nX < r.m_nLeft + m || ptFrom.m_nX > r.m_nRight - m || ptFrom.m_nY < r.m_nTop + m ||
+      ptFrom.m_nY > r.m_nBottom - m)
+    pScene->CentreOn(ptFrom);
+  return true;
 }
 
-bool CDDModeWrld::CheckArmyReachedCastle(CWorldArmy* pArmy) {
-  if (!pArmy || !m_pCampaignData || pArmy->m_nType != WORLD_ARMY_TYPE_LAND) return false;
-  CCampaignData& c = *m_pCampaignData;
-  // An army at sea never engages.
-  if (c.m_influenceMap.IsCoastCell(c.m_landPathMap.PointToCell(pArmy->m_ptLocation))) return false;
-  // The nearest castle within reach of a nation at war with the army's attacks it.
-  CCastle* pHostile = nullptr;
-  int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
-  const CNation* pNation = pArmy->GetNation();
-  for (CCastle* k : c.m_castleList.m_lstCastles) {
-    if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
-    const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
-    const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
-    if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
-  }
-  return pHostile && HandleCastleEngagement(pArmy, pHostile);
-}
-
-double CDDModeWrld::GetStepCost(const CWorldArmy& army, const CPoint2i& fromCell, const CPoint2i& toCell) const {
-  if (!m_pCampaignData || fromCell == toCell) return 0.0;
-  const CPathMapInformation& map = m_pCampaignData->m_landPathMap;
-  if (!map.HasGrid()) return 0.0;
-  double dCost = map.GetMoveCost(fromCell, toCell);
-  if (GAME_GetVariant() != EGameVariant::Pemra) return dCost;
-  // Crossing into another nation's territory is slow going: twice the cost for each one.
-  const int32_t nNation = army.GetNationID();
-  for (const CTerritory* t : m_pCampaignData->m_territoryList.m_lstTerritories)
-    if (t && t->m_nNationID != -1 && t->m_nNationID != nNation && map.PointToCell(t->m_ptLocation) == toCell)
-      dCost *= 2.0;
-  return dCost;
-}
-
-void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit) {
-  bFinished = true;
-  bInView = false;
-  bSplit = false;
-  if (!pArmy || !m_pCampaignData) return;
-  CPathMapInformation& map = m_pCampaignData->m_landPathMap;
-  const CPoint2i ptFrom = pArmy->m_ptLocation;
-  const CPoint2i fromCell = map.PointToCell(ptFrom);
-  if (!pArmy->m_bInSegment) pArmy->m_ptLastCell = fromCell;
-  if (pArmy->m_listPath.IsEmpty() || pArmy->m_dMovePointsLeft < 1.0 || pArmy->m_bFortified) return;
-  const CPoint2i ptNext = pArmy->m_listPath.m_lstPoints.front();
-  const CPoint2i nextCell = map.PointToCell(ptNext);
-  if (fromCell != pArmy->m_ptLastCell) {
-    // A new cell: what the army can reach from here decides whether the route still holds.
-    pArmy->m_ptLastCell = fromCell;
-    pArmy->ComputeReachableCells(GetMapLoader().m_pathFinder);
-    const EGameVariant v = GAME_GetVariant();
-    const bool bHexagonMap = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
-    if (!pArmy->CanContinuePath(ptNext, bHexagonMap)) {
-      if (fromCell != map.PointToCell(pArmy->m_ptTarget)) ReplanArmyRoute(pArmy);
-      pArmy->m_bInSegment = false;
-      return;
-    }
-  }
-  const double dCost = GetStepCost(*pArmy, fromCell, nextCell);
-  const double dLeft = pArmy->m_dMovePointsLeft - pArmy->m_dMoveReserve;
-  if (dLeft < dCost) return;
-  if (CDDScrollScene* pScene = GetScrollScene()) {
-    bInView = pScene->GetView().Contains(ptFrom);
-    if (IsFollowedArmy(pArmy)) {
-      // The view keeps the army away from its edges.
-      const CRect2i& r = pScene->GetView();
-      const int32_t m = static_cast<int32_t>(kFollowMargin / std::max(pScene->GetZoom(), 0.01));
-      if (ptFrom.m_nX < r.m_nLeft + m || ptFrom.m_nX > r.m_nRight - m || ptFrom.m_nY < r.m_nTop + m ||
-          ptFrom.m_nY > r.m_nBottom - m)
-        pScene->CentreOn(ptFrom);
-      bInView = true;
-    }
-  }
-  // Without the player's Move order an army keeps a third of its allowance.
-  const double dAllowance = pArmy->m_dMovePointsPerTurn;
-  if (pArmy->m_nMoveOrder != 1 && dLeft - dCost < dAllowance - kSpendableShare * dAllowance) return;
-  bFinished = false;
-  const double dx = ptNext.m_nX - ptFrom.m_nX, dy = ptNext.m_nY - ptFrom.m_nY;
-  const double dDistance = std::sqrt(dx * dx + dy * dy);
-  CPoint2i ptTo = ptNext;
-  if (dDistance < kStepOntoDistance) {
-    pArmy->m_listPath.m_lstPoints.pop_front();
-    pArmy->m_dMovePointsLeft -= dCost;
-    pArmy->m_bInSegment = false;
-  } else {
-    // The army stays in the middle of the segment, one 15-pixel step nearer.
-    ptTo = CPoint2i(ptFrom.m_nX + static_cast<int32_t>(dx * kSplitStep / dDistance),
-                    ptFrom.m_nY + static_cast<int32_t>(dy * kSplitStep / dDistance));
-    pArmy->m_bInSegment = true;
-    bSplit = true;
-  }
-  m_pCampaignData->RemoveArmyFromCell(pArmy, -1);
-  pArmy->SetLocation(ProjectMapPoint(ptTo));
-  m_pCampaignData->AddArmyToCell(pArmy, -1);
-  UpdateArmySprite(pArmy, HeadingOf(ptFrom, ptTo));
-}
-
-void CDDModeWrld::FinishArmyMove(CWorldArmy* pArmy) {
-  if (!pArmy) return;
-  pArmy->m_bWasSelected = true;
-  pArmy->m_bInSegment = false;
-  pArmy->ComputeReachableCells(GetMapLoader().m_pathFinder);
-  PlanArmySafeRoute(pArmy);
-  if (pArmy == m_pSelectedArmy) {
-    RefreshSelection(nullptr, false);
-    m_bArmyInfoPanelUp = false;
-  }
-  UpdateArmySprite(pArmy, -1);
-  pArmy->m_ptLastPosition = pArmy->m_ptLocation;
+void CDDModeWrld::OnArmyStepped(CWorldArmy& army, const CPoint2i& ptFrom, const CPoint2i& ptTo) {
+  UpdateArmySprite(&army, HeadingOf(ptFrom, ptTo));
 }
 
 // ---- Clouds ----

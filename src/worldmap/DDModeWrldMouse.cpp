@@ -159,7 +159,7 @@ void CDDModeWrld::PreviewArmyRoute() {
   if (!map.IsCellInGrid(cell) || !map.IsCellPassable(cell)) return;
   const CPoint2i ptCentre = map.CellCentre(cell);
   pArmy->m_listScratchPoints.RemoveAll();
-  PlanArmyRoute(pArmy, ptCentre, false, true, &pArmy->m_listScratchPoints);
+  m_turn.Routes().PlanArmyRoute(pArmy, ptCentre, false, true, &pArmy->m_listScratchPoints);
   ShowArmyRoute();
 }
 

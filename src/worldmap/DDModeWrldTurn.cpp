@@ -141,26 +141,7 @@ void CDDModeWrld::ApplyBattleOutcome() {
   // A side that had no soldiers lost nothing.
   const double dLossA = dBeforeA > 0 ? (dBeforeA - dAfterA) / dBeforeA : 0.0;
   const double dLossB = dBeforeB > 0 ? (dBeforeB - dAfterB) / dBeforeB : 0.0;
-  ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0, dBeforeA,
-                            dBeforeB);
+  CCampaignEngagements::ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0,
+                                                  dBeforeA, dBeforeB);
   FinishCommandedEngagement(sideA, sideB);
-}
-
-double CDDModeWrld::BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers) {
-  // Without soldiers of its own a side takes the smallest ratio's loss.
-  const double dRatio = dOwnSoldiers > 0 ? dOtherSoldiers / dOwnSoldiers : 0.0;
-  return -1.5 - 15.0 * std::max(dRatio, 0.2);
-}
-
-void CDDModeWrld::ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB,
-                                            bool /*bFirstWon*/, double /*dLossA*/,
-                                            double /*dLossB*/, double /*dFactorA*/,
-                                            double /*dFactorB*/, double dSoldiersA,
-                                            double dSoldiersB) {
-  const int nChangeA = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersA, dSoldiersB)));
-  const int nChangeB = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersB, dSoldiersA)));
-  for (CWorldArmy* pArmy : sideA.m_lstArmies)
-    if (pArmy) pArmy->AdjustMorale(nChangeA);
-  for (CWorldArmy* pArmy : sideB.m_lstArmies)
-    if (pArmy) pArmy->AdjustMorale(nChangeB);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "campaignturn/CampaignRoutes.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/path/PathFinder.h"
@@ -35,8 +36,8 @@ constexpr int32_t WRLD_FILE_WAYPOINTS = 2340;
 constexpr int32_t WRLD_FILE_MOVE_COSTS = 2341;       // + n: 0 all cities, k + 1 city k alone
 constexpr int32_t WRLD_FILE_MOVE_COSTS_LAST = 2841;  // the last id that names a city file
 
-// The highway builders' search limit and neighbourhood (map pixels, strict).
-constexpr int WRLD_HIGHWAY_SEARCH_LIMIT = 1000;
+// The highway builders' neighbourhood (map pixels, strict); their search limit is the routes'
+// (WRLD_HIGHWAY_SEARCH_LIMIT).
 constexpr int WRLD_HIGHWAY_RADIUS = 1000;
 
 class CWrldMapLoader {
@@ -85,10 +86,6 @@ class CWrldMapLoader {
   void InitPorts();
   void InitPortOwnership();
 
-  // A route from start to end over the land map: directly when one bounded search finds it, else
-  // through the highway graph leg by leg. False when no route is found, and also when any leg
-  // of the graph route is not found (the route is then emptied rather than left with a gap).
-  bool FindRouteViaHighways(const CPoint2i& ptStart, const CPoint2i& ptEnd, CPt2iList& route);
   // Rewrites the army's route from its reachable-cells map (see the campaign screen's moves).
   void RerouteArmyPathWithinReach(CWorldArmy* pArmy);
 
@@ -115,7 +112,4 @@ class CWrldMapLoader {
   void BuildHighwayGraph(CPathMapInformation& map, bool bLand);
   bool ReadVertexTable(CPathMapInformation& map, bool bLand);
   void BuildVertexTable(CPathMapInformation& map, bool bLand);
-
- private:
-  bool FindLeg(const CPoint2i& a, const CPoint2i& b, CPt2iList& leg);
 };

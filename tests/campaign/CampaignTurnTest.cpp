@@ -1,27 +1,41 @@
-// The campaign turn run without any screen: a small campaign and a host that records what the
-// turn asks of it.
+// The campaign turn run without any screen: a small campaign on a small clear land map and a host
+// that records what the turn asks of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "campaign/CampaignInterface.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
 #include "campaignturn/CampaignTurnScreenRules.h"
+#include "foundation/path/PathMapInformation.h"
+#include "nations/WorldArmyList.h"
 #include "shell/OptionsInfo.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
 namespace {
 
-// Records the turn's calls in order. The army move walks the army to its route's end at once;
-// what the rules would do besides is left to the hooks given.
-class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenRules {
+// Records the turn's calls in order; an army's steps are counted, not listed. What the rules
+// kept beside the screen would do is left to the callbacks given.
+class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenRules, public CCampaignInterface {
  public:
   explicit RecordingTurnHost(CCampaignTurn& turn) : m_turn(turn) { m_turn.SetHooks(this, this); }
+
+  // The campaign's own calls: an army that goes is no longer the turn's to move.
+  void OnPersonDied(CPerson*, int32_t) override {}
+  void OnPersonCameOfAge(CPerson*) override {}
+  void OnBabyBorn(CPerson*) override {}
+  void OnWorldArmyRemoved(CWorldArmy* pArmy) override {
+    calls.push_back("army " + std::to_string(pArmy->m_nID) + " gone");
+    m_turn.OnWorldArmyRemoved(pArmy);
+  }
+  void OnPersonCaptured(CPerson*) override {}
 
   void OnTurnEnded() override { ++nTurnEnded; }
   void OnTurnStateChanged() override { calls.push_back(m_turn.m_bComputerTurn ? "computer's turn" : "player's turn"); }
@@ -46,49 +60,99 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     calls.push_back("build at " + std::to_string(pCastle->m_nID));
     return nullptr;
   }
-  bool ReplanArmyRoute(CWorldArmy* pArmy) override {
-    calls.push_back("route " + std::to_string(pArmy->m_nID));
-    if (onRoute) onRoute(*pArmy);
-    return true;
+  void ChangeCityClan(CCastle* pCastle, int32_t nNation, bool, bool, CPerson*) override {
+    calls.push_back("castle " + std::to_string(pCastle->m_nID) + " to " + std::to_string(nNation));
   }
-  void MoveArmy(bool bToEnd) override {
-    CWorldArmy* pArmy = m_turn.m_pMovingArmy;
-    calls.push_back("move " + std::to_string(pArmy->m_nID) + (bToEnd ? " to its end" : ""));
-    pArmy->m_ptLocation = pArmy->m_listPath.m_lstPoints.back();
-    pArmy->m_listPath.RemoveAll();
-    m_turn.m_pMovingArmy = nullptr;
+  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override {
+    calls.push_back("battle " + Ids(attackers) + " against " + Ids(defenders));
   }
   void CheckForEvents() override { calls.push_back("events"); }
 
+  void OnArmyStepped(CWorldArmy& army, const CPoint2i&, const CPoint2i&) override { ++steps[army.m_nID]; }
+  void OnArmyMoveFinished(CWorldArmy& army) override {
+    calls.push_back("move of " + std::to_string(army.m_nID) + " over");
+    if (onMoveFinished) onMoveFinished(army);
+  }
+  void OnEngagementReport(bool bWonView, double, double, CWorldArmyList& own, CWorldArmyList& other,
+                          const std::map<int32_t, int>&, bool, int32_t, int32_t, int, int, int, int) override {
+    calls.push_back("report " + Ids(own) + (bWonView ? " won against " : " lost against ") + Ids(other));
+  }
+  void OnEngagementSettled() override { calls.push_back("settled"); }
+  void OnAskToCommandBattle(CWorldArmy& army, CWorldArmyList& first, CWorldArmyList& second, CCastle*,
+                            int32_t) override {
+    calls.push_back("ask " + std::to_string(army.m_nID) + ": " + Ids(first) + " against " + Ids(second));
+  }
+  bool OnBattleToFight(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy*, bool, int32_t, int32_t,
+                       int32_t) override {
+    calls.push_back("fight " + Ids(attackers) + " against " + Ids(defenders));
+    return false;
+  }
+
+  static std::string Ids(const CWorldArmyList& list) {
+    std::string s;
+    for (const CWorldArmy* p : list.m_lstArmies) s += (s.empty() ? "" : ",") + std::to_string(p->m_nID);
+    return s;
+  }
+
   std::vector<std::string> calls;
+  std::map<int32_t, int> steps;  // army id -> steps taken
   int nTurnEnded = 0;
-  std::function<void(CWorldArmy&)> onRoute;
+  std::function<void(CWorldArmy&)> onMoveFinished;
 
  private:
   CCampaignTurn& m_turn;
 };
 
-// Nations 1 (the player's), 2 and 3, a castle and a ruler each; nation 2's army has a route,
-// nation 3's is fortified on one.
+// Nations 1 (the player's), 2 and 3, a castle and a ruler each, on a land map of 20 x 10 clear
+// cells (castles 1 to 3 on row 9). Nation 2's army (9000) is on its way from cell (2, 2) to its
+// target on cell (6, 2); nation 3's (9001) is fortified on a route of its own.
 class CampaignTurnTest : public ::testing::Test {
  protected:
   CampaignTurnTest() {
+    CCampaignData& c = m_small.m_campaign;
+    EXPECT_TRUE(c.m_landPathMap.Init(20 * 42, 10 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x) c.m_landPathMap.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_CLEAR);
     for (int32_t n = 1; n <= 3; ++n) {
       CNation* pNation = m_small.AddNation(n);
+      CCastle* pCastle = m_small.AddCastle(n, pNation);
+      pCastle->m_ptPosition = Centre(7 * n - 6, 9);
       // A nation without a ruler would crown its army's general before it acts.
-      pNation->SetRuler(m_small.AddPerson(10000 + n, m_small.AddCastle(n, pNation), PERSON_JOB_RULER), false);
+      pNation->SetRuler(m_small.AddPerson(10000 + n, pCastle, PERSON_JOB_RULER), false);
     }
-    CCampaignData& c = m_small.m_campaign;
     c.m_nPlayerNationID = 1;
     c.m_nCurrentNationID = 1;
-    m_pMarching = m_small.AddArmy(c.m_castleList.FindByID(2), 20001, 500);
-    m_pMarching->m_listPath.AddTail(CPoint2i(100, 100));
-    m_pMarching->m_listPath.AddTail(CPoint2i(140, 100));
-    m_pFortified = m_small.AddArmy(c.m_castleList.FindByID(3), 20002, 500);
-    m_pFortified->m_listPath.AddTail(CPoint2i(300, 300));
+    m_pMarching = Army(2, 20001, Centre(2, 2));
+    m_pMarching->m_ptTarget = Centre(6, 2);
+    m_pMarching->m_listPath.AddTail(Centre(3, 2));
+    m_pFortified = Army(3, 20002, Centre(12, 5));
+    m_pFortified->m_listPath.AddTail(Centre(14, 5));
     m_pFortified->m_bFortified = true;
     m_options.m_bAutoSave = false;
+    c.SetCampaignInterface(&m_host, false);
   }
+  ~CampaignTurnTest() override { m_small.m_campaign.SetCampaignInterface(nullptr, false); }
+
+  static CPoint2i Centre(int x, int y) { return CPoint2i(x * 42 + 21, y * 28 + 14); }
+  // An army of 500 of the nation's castle, led by a new general, that follows its own orders.
+  CWorldArmy* Army(int32_t nNation, int32_t nGeneralID, const CPoint2i& at) {
+    CCampaignData& c = m_small.m_campaign;
+    CWorldArmy* a = m_small.AddArmy(c.m_castleList.FindByID(nNation), nGeneralID, 500);
+    a->m_pCampaignData = &c;
+    a->m_pPathMap = &c.m_landPathMap;
+    a->SetLocation(at);
+    c.AddArmyToCell(a, -1);
+    a->m_ptTarget = at;
+    a->m_dMovePointsPerTurn = 30.0;
+    a->m_bComputerControlled = true;
+    a->m_listPersons.m_lstPersons.front()->m_nLeadership = 50;
+    return a;
+  }
+  void DeclareWar(int32_t a, int32_t b) {
+    m_pCampaign->m_nationList.GetNationByID(a)->m_setAtWar.Insert(b);
+    m_pCampaign->m_nationList.GetNationByID(b)->m_setAtWar.Insert(a);
+  }
+  CPoint2i CellOf(const CWorldArmy* a) const { return m_pCampaign->m_landPathMap.PointToCell(a->m_ptLocation); }
 
   SmallCampaign m_small;
   CCampaignData* m_pCampaign = &m_small.m_campaign;
@@ -103,7 +167,9 @@ class CampaignTurnTest : public ::testing::Test {
 TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthLater) {
   for (const bool bAutoSave : {false, true}) {
     m_host.calls.clear();
-    m_pMarching->m_listPath.AddTail(CPoint2i(140, 100 + (bAutoSave ? 40 : 0)));
+    // The second cycle the army sets out again, for a target one row lower.
+    m_pMarching->m_ptTarget = Centre(6, bAutoSave ? 3 : 2);
+    m_pMarching->m_listPath.AddTail(Centre(5, 2));
     m_options.m_bAutoSave = bAutoSave;
     const int32_t nMonths = m_pCampaign->m_date.m_nYear * 12 + m_pCampaign->m_date.m_nMonth;
     m_turn.RunCampaignCycle();
@@ -113,8 +179,8 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         // The cycle-wide steps.
         "visitors", "joins",
         // The nations in list order; a nation's armies move after its own steps, a fortified
-        // army keeps its route and stays.
-        "active 1", "active 2", "route 9000", "move 9000 to its end", "active 3", "route 9001",
+        // army stays.
+        "active 1", "active 2", "move of 9000 over", "active 3",
         // The month changes and the player's turn begins.
         "events", "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
@@ -131,15 +197,20 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
     EXPECT_FALSE(m_turn.m_bComputerTurn);
     EXPECT_TRUE(m_turn.m_turnOrder.empty());
     EXPECT_EQ(m_pCampaign->m_nCurrentNationID, 1);
-    EXPECT_TRUE(m_pMarching->m_listPath.IsEmpty());
-    EXPECT_EQ(m_pFortified->m_listPath.GetCount(), 1);
+    // The army walked its route, re-planned to its target, step by step, and its move ended.
+    EXPECT_EQ(CellOf(m_pMarching), CPoint2i(6, bAutoSave ? 3 : 2));
+    EXPECT_GE(m_host.steps[9000], 4);
+    EXPECT_TRUE(m_pMarching->m_bWasSelected);
+    EXPECT_EQ(CellOf(m_pFortified), CPoint2i(12, 5));
+    EXPECT_EQ(m_host.steps.count(9001), 0u);
+    EXPECT_EQ(m_turn.m_nEngagementCount, 0);
   }
 }
 
 TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKept) {
   std::unique_ptr<CNation> pEnded;
-  // Nation 3 ends while nation 2's army sets out.
-  m_host.onRoute = [&](CWorldArmy& army) {
+  // Nation 3 ends while nation 2's army moves.
+  m_host.onMoveFinished = [&](CWorldArmy& army) {
     if (army.m_nID != 9000) return;
     CNation* p3 = m_pCampaign->m_nationList.GetNationByID(3);
     m_pCampaign->m_nationList.m_lstNations.remove(p3);
@@ -168,7 +239,9 @@ TEST_F(CampaignTurnTest, TheScreenStepsTheTurnOneMoveAtATimeAndACampaignLetGoOfS
   m_turn.ProcessEndTurn();
   EXPECT_EQ(m_turn.m_pMovingArmy, m_pMarching);
   EXPECT_EQ(m_pCampaign->m_nCurrentNationID, 2);
-  EXPECT_EQ(m_host.calls.back(), "route 9000");
+  // Its route was planned anew to its target before it set out.
+  ASSERT_FALSE(m_pMarching->m_listPath.IsEmpty());
+  EXPECT_EQ(m_pCampaign->m_landPathMap.PointToCell(m_pMarching->m_listPath.m_lstPoints.back()), CPoint2i(6, 2));
 
   // The campaign handed away (to a battle) takes the turn with it: nothing runs.
   CCampaignData* pHeld = m_pCampaign;
@@ -182,9 +255,103 @@ TEST_F(CampaignTurnTest, TheScreenStepsTheTurnOneMoveAtATimeAndACampaignLetGoOfS
   m_pCampaign = pHeld;
   m_turn.FinishComputerTurns();
   EXPECT_FALSE(m_turn.m_bComputerTurn);
-  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "route 9000"), 1);
-  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "move 9000 to its end"), 1);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "move of 9000 over"), 1);
+  EXPECT_EQ(CellOf(m_pMarching), CPoint2i(6, 2));
   EXPECT_EQ(m_host.calls.back(), "cycle finished");
+}
+
+TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAndCounted) {
+  // Nation 3's army stands on the marching army's way, and the two nations are at war.
+  DeclareWar(2, 3);
+  const int32_t nBlocking = Army(3, 20003, Centre(5, 2))->m_nID;  // the loser may be gone after
+  m_turn.RunCampaignCycle();
+
+  EXPECT_EQ(m_turn.m_nEngagementCount, 1);
+  const CCampaignEngagements::SEngagementRecord& rec = m_turn.Engagements().m_lastEngagement;
+  EXPECT_TRUE(rec.bFought);
+  EXPECT_FALSE(rec.bHandedOver);
+  EXPECT_EQ(rec.attackerIDs, std::vector<int32_t>{9000});
+  EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{nBlocking});
+  EXPECT_LT(rec.nEndA + rec.nEndE, rec.nStartA + rec.nStartE);
+  // The march stopped short of the enemy's cell; no player took part, so nothing was reported.
+  const auto battle = std::find(m_host.calls.begin(), m_host.calls.end(), "battle 9000 against 9002");
+  ASSERT_NE(battle, m_host.calls.end());
+  EXPECT_GT(m_host.steps[9000], 0);
+  if (m_small.m_campaign.m_worldArmyList.Contains(m_pMarching)) {
+    EXPECT_LT(CellOf(m_pMarching).m_nX, 5);
+    EXPECT_NE(std::find(battle, m_host.calls.end(), "move of 9000 over"), m_host.calls.end());
+  }
+  for (const std::string& c : m_host.calls) {
+    EXPECT_EQ(c.rfind("report", 0), std::string::npos) << c;
+    EXPECT_EQ(c.rfind("ask", 0), std::string::npos) << c;
+  }
+  EXPECT_FALSE(m_turn.m_bComputerTurn);
+}
+
+TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheComputerPlaysForHim) {
+  struct Case {
+    bool bAutoPlay;
+    const char* pszTold;  // what the host heard of the engagement
+    int nEngagements;
+  };
+  // The player's army with a standing order marches from cell (2, 5) at nation 2's army, which
+  // stays on cell (2, 2).
+  DeclareWar(1, 2);
+  m_pMarching->m_listPath.RemoveAll();
+  m_pMarching->m_ptTarget = m_pMarching->m_ptLocation;
+  CWorldArmy* pPlayers = Army(1, 20010, Centre(2, 5));
+  for (const Case& k : {Case{false, "ask 9002: 9002 against 9000", 0}, Case{true, "battle 9002 against 9000", 1}}) {
+    SCOPED_TRACE(k.bAutoPlay ? "auto-play" : "the player plays");
+    m_host.calls.clear();
+    m_turn.m_bAutoPlay = k.bAutoPlay;
+    m_pCampaign->RemoveArmyFromCell(pPlayers, -1);
+    pPlayers->SetLocation(Centre(2, 5));
+    m_pCampaign->AddArmyToCell(pPlayers, -1);
+    pPlayers->m_ptTarget = Centre(2, 2);
+    pPlayers->m_listPath.RemoveAll();
+    pPlayers->m_listPath.AddTail(Centre(2, 3));
+    pPlayers->m_mapReachableCells.RemoveAll();
+    pPlayers->m_dMovePointsLeft = 30.0;
+    m_turn.RunCampaignCycle();
+    EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), k.pszTold), m_host.calls.end());
+    EXPECT_EQ(m_turn.m_nEngagementCount, k.nEngagements);
+    EXPECT_EQ(m_turn.m_pMovingArmy, nullptr);
+    EXPECT_FALSE(m_turn.m_bComputerTurn);
+    if (m_small.m_campaign.m_worldArmyList.Contains(pPlayers)) {
+      EXPECT_GT(CellOf(pPlayers).m_nY, 2);
+    }
+    if (!k.bAutoPlay) {
+      EXPECT_GT(m_host.steps[9002], 0);
+      EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), "move of 9002 over"), m_host.calls.end());
+    }
+  }
+}
+
+TEST_F(CampaignTurnTest, AnEngagementIsReportedToThePlayerAfterItsOutcomeOrHandedOverToBeFought) {
+  DeclareWar(1, 2);
+  CWorldArmy* pPlayers = Army(1, 20010, Centre(2, 3));
+  for (const bool bSimulate : {false, true}) {
+    SCOPED_TRACE(bSimulate ? "simulated" : "fought");
+    m_host.calls.clear();
+    CWorldArmyList attackers, defenders;
+    attackers.Add(pPlayers);
+    defenders.Add(m_pMarching);
+    m_turn.Engagements().HandleEngagement(attackers, defenders, pPlayers, bSimulate, false, -1, 0, -1, 1.0);
+    ASSERT_GE(m_host.calls.size(), 2u);
+    EXPECT_EQ(m_host.calls[0], "battle 9002 against 9000");
+    if (bSimulate) {
+      // From the player's side before the outcome (the loser breaks up or retreats), shown once
+      // it is applied.
+      EXPECT_EQ(m_host.calls[1].rfind("report 9002", 0), 0u) << m_host.calls[1];
+      EXPECT_EQ(m_host.calls.back(), "settled");
+      for (size_t n = 2; n + 1 < m_host.calls.size(); ++n)
+        EXPECT_NE(m_host.calls[n].find(" gone"), std::string::npos) << m_host.calls[n];
+      EXPECT_EQ(m_turn.m_nEngagementCount, 1);
+    } else {
+      EXPECT_EQ(m_host.calls, (std::vector<std::string>{"battle 9002 against 9000", "fight 9002 against 9000"}));
+      EXPECT_EQ(m_turn.m_nEngagementCount, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(WorldScreenCampaignTest, ALoadedCampaignGetsAMapLoaderOfItsOwn) {
     EXPECT_EQ(w->GetMapLoader().m_pCampaignData, w->m_pCampaignData);
     // A route over the campaign's own path maps (the sanitizer build watches what it reads).
     CPt2iList route;
-    EXPECT_TRUE(w->GetMapLoader().FindRouteViaHighways(CPoint2i(10, 10), CPoint2i(500, 500), route));
+    EXPECT_TRUE(w->m_turn.Routes().FindRouteViaHighways(CPoint2i(10, 10), CPoint2i(500, 500), route));
     EXPECT_FALSE(route.IsEmpty());
   }
   w->Release();

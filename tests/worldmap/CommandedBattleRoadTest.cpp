@@ -173,7 +173,7 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   const int32_t nOwnLord = pOwn->m_nCommanderID, nEnemyLord = pEnemy->m_nCommanderID;
 
   // The contact asks; the prompt opens on the next frame and the Y key answers it.
-  ASSERT_TRUE(w.CheckArmyContact(pOwn));
+  ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
   Step(w);
   ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr);
   Char(w, 'Y');
@@ -231,7 +231,7 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   auto* pMap = dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
   ASSERT_NE(pMap, nullptr);
   ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
-  const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
+  const CCampaignEngagements::SEngagementRecord& r = pMap->m_turn.Engagements().m_lastEngagement;
   EXPECT_TRUE(r.bFought);
   EXPECT_FALSE(r.bAttackersWon);
   EXPECT_EQ(r.killed.at(nOwnID), static_cast<int>(nTroopsBefore) - 480);
@@ -279,7 +279,7 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
   pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
   pCampaign->AddArmyToCell(pEnemy);
   const int32_t nEnemyID = pEnemy->m_nID;
-  ASSERT_TRUE(w.CheckArmyContact(pOwn));
+  ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
   Step(w);
   Char(w, 'Y');
   Step(w);
@@ -295,7 +295,7 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
   ASSERT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
   auto* pMap = dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
   ASSERT_NE(pMap, nullptr);
-  EXPECT_TRUE(pMap->m_lastEngagement.bFought);
+  EXPECT_TRUE(pMap->m_turn.Engagements().m_lastEngagement.bFought);
   for (int i = 0; i < 8; ++i) {
     if (pMap->m_pCurrentDialog) pMap->CloseDialog();
     Step(*pMap);
@@ -363,7 +363,7 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   ASSERT_NE(pReport, nullptr);
   EXPECT_TRUE(pReport->m_bVictory);
   EXPECT_TRUE(pMap->m_turn.m_bComputerTurn);
-  const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
+  const CCampaignEngagements::SEngagementRecord& r = pMap->m_turn.Engagements().m_lastEngagement;
   ASSERT_TRUE(r.bFought);
   ASSERT_FALSE(r.killed.empty());
   int nAllLost = 0;

@@ -118,8 +118,8 @@ TEST_F(EngagementTest, SimulationWeighsTheDefendersByTheCastleFactorAndAppliesLo
   att.Add(a);
   def.Add(d);
   m_pMode->m_turn.m_bAutoPlay = true;
-  const bool bWon = m_pMode->HandleEngagement(att, def, a, true, true, 3, 201, -1, 1.5);
-  const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+  const bool bWon = m_pMode->m_turn.Engagements().HandleEngagement(att, def, a, true, true, 3, 201, -1, 1.5);
+  const CCampaignEngagements::SEngagementRecord& r = m_pMode->m_turn.Engagements().m_lastEngagement;
   ASSERT_TRUE(r.bFought);
   EXPECT_EQ(bWon, r.bAttackersWon);
   EXPECT_DOUBLE_EQ(r.dEffA, 0.25 + 0.75 * 60 / 100.0);
@@ -142,11 +142,11 @@ TEST_F(EngagementTest, SidesWithoutCommandersFightNoBattle) {
   CWorldArmyList att, def;
   att.Add(a);
   def.Add(d);
-  EXPECT_FALSE(m_pMode->HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0));
-  EXPECT_FALSE(m_pMode->m_lastEngagement.bFought);
-  EXPECT_TRUE(m_pMode->m_lastEngagement.killed.empty());
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0));
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().m_lastEngagement.bFought);
+  EXPECT_TRUE(m_pMode->m_turn.Engagements().m_lastEngagement.killed.empty());
   EXPECT_TRUE(Exists(a) && Exists(d));
-  EXPECT_EQ(m_pMode->m_lastEngagement.nReportKind, 10108);
+  EXPECT_EQ(m_pMode->m_turn.Engagements().m_lastEngagement.nReportKind, 10108);
   // A side with a commander and no soldiers loses no share of nothing (no division by zero).
   CWorldArmy* e = Army(m_pCastle3, 202, 0, Centre(5, 1));
   CWorldArmy* f = Army(c1, 102, 600, Centre(5, 2));
@@ -154,9 +154,9 @@ TEST_F(EngagementTest, SidesWithoutCommandersFightNoBattle) {
   att2.Add(f);
   def2.Add(e);
   m_pMode->m_turn.m_bAutoPlay = true;
-  m_pMode->HandleEngagement(att2, def2, f, true, false, -1, 0, -1, 1.0);
-  EXPECT_TRUE(m_pMode->m_lastEngagement.bFought);
-  EXPECT_EQ(m_pMode->m_lastEngagement.nStartE, 0);
+  m_pMode->m_turn.Engagements().HandleEngagement(att2, def2, f, true, false, -1, 0, -1, 1.0);
+  EXPECT_TRUE(m_pMode->m_turn.Engagements().m_lastEngagement.bFought);
+  EXPECT_EQ(m_pMode->m_turn.Engagements().m_lastEngagement.nStartE, 0);
 }
 
 TEST_F(EngagementTest, BeatenArmiesRetreatFrom480SoldiersAndBreakUpBelow) {
@@ -173,7 +173,7 @@ TEST_F(EngagementTest, BeatenArmiesRetreatFrom480SoldiersAndBreakUpBelow) {
     CWorldArmyList att, def;
     att.Add(l);
     def.Add(w);
-    m_pMode->ApplyEngagementOutcome(att, def, false);
+    m_pMode->m_turn.Engagements().ApplyEngagementOutcome(att, def, false);
     EXPECT_TRUE(Exists(w));
     ASSERT_EQ(Exists(l), k.bKept);
     if (k.bKept) {
@@ -190,7 +190,7 @@ TEST_F(EngagementTest, AnArmyWithNowhereToGoBreaksUp) {
   // The only cell it reaches lies next to the enemy's castle.
   CWorldArmy* l = Army(c1, 101, 2000, m_pCastle3->m_ptPosition);
   l->m_dMovePointsPerTurn = 0.0;
-  m_pMode->RetreatArmy(l);
+  m_pMode->m_turn.Engagements().RetreatArmy(l);
   EXPECT_FALSE(Exists(l));
 }
 
@@ -213,7 +213,7 @@ TEST_F(EngagementTest, ARetreatEndsNearNoCastleButItsOwnOrAnAllys) {
     }
     CWorldArmy* l = Army(c1, nGeneral++, 2000, m_pCastle3->m_ptPosition);
     l->m_dMovePointsPerTurn = 0.0;
-    m_pMode->RetreatArmy(l);
+    m_pMode->m_turn.Engagements().RetreatArmy(l);
     ASSERT_EQ(Exists(l), k.bKept);
     if (k.bKept) l->Disband(0.0, false, 0, false);
   }
@@ -233,7 +233,7 @@ TEST_F(EngagementTest, HandOverFillsTheBattleRecordWithFirstAndLastArmies) {
   def.Add(d2);
   def.Add(d3);
   m_pMode->m_bModeChangeAllowed = true;
-  EXPECT_FALSE(m_pMode->HandleEngagement(att, def, a1, false, false, -1, 0, -1, 1.0));
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().HandleEngagement(att, def, a1, false, false, -1, 0, -1, 1.0));
   ASSERT_NE(m_pMode->m_pInterModeData, nullptr);
   EXPECT_EQ(m_pMode->m_pInterModeData->m_nNextMode, MODE_TCTC);
   auto* pInfo = dynamic_cast<CTctcInfo*>(m_pMode->m_pInterModeData->m_pData);
@@ -314,7 +314,7 @@ TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
 
     m_pMode->ApplyBattleOutcome();
 
-    const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+    const CCampaignEngagements::SEngagementRecord& r = m_pMode->m_turn.Engagements().m_lastEngagement;
     EXPECT_EQ(r.bAttackersWon, k.bPlayerEngages == k.bPlayerWon);
     EXPECT_EQ(r.killed.at(nOwnID), 900 - k.nOwnAfter);
     ASSERT_EQ(Exists(own), k.bOwnKept);
@@ -337,15 +337,15 @@ TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
     EXPECT_EQ(reign2.m_anFigures[k.bPlayerWon ? nLost : nWon], before2.m_anFigures[k.bPlayerWon ? nLost : nWon] + 1);
     const int nRow = 3 - 1;
     if (!k.bAtCastle) {
-      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], before1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld]);
+      EXPECT_EQ(reign1.m_aanTable[nRow][CCampaignEngagements::kSiegeHeld], before1.m_aanTable[nRow][CCampaignEngagements::kSiegeHeld]);
     } else if (k.bPlayerWon) {
-      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeCaptured], 1);
-      EXPECT_EQ(reign2.m_aanTable[nRow][CDDModeWrld::kSiegeLost], 1);
+      EXPECT_EQ(reign1.m_aanTable[nRow][CCampaignEngagements::kSiegeCaptured], 1);
+      EXPECT_EQ(reign2.m_aanTable[nRow][CCampaignEngagements::kSiegeLost], 1);
       EXPECT_EQ(m_small.m_campaign.m_personList.FindById(nEnemyGeneral), nullptr);  // killed
     } else {
       // A failed attack counts for both, though the attacking army is gone.
-      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], 1);
-      EXPECT_EQ(reign2.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], 1);
+      EXPECT_EQ(reign1.m_aanTable[nRow][CCampaignEngagements::kSiegeHeld], 1);
+      EXPECT_EQ(reign2.m_aanTable[nRow][CCampaignEngagements::kSiegeHeld], 1);
     }
     for (CWorldArmy* a : {own, enemy}) {
       if (Exists(a)) a->Disband(0.0, false, 0, false);  // the next case starts without them
@@ -378,7 +378,7 @@ TEST_F(EngagementTest, AMovingArmyAttacksAHostileCastleInReachButNotFromTheSea) 
     if (k.bAtWar) m_pN1->m_setAtWar.Insert(2);
     else m_pN1->m_setAtWar.Erase(2);
     CWorldArmy* a = Army(c1, nGeneral++, 900, at);
-    EXPECT_EQ(m_pMode->CheckArmyReachedCastle(a), k.bEngaged);
+    EXPECT_EQ(m_pMode->m_turn.Moves().CheckArmyReachedCastle(a), k.bEngaged);
     EXPECT_EQ(m_pCastle3->GetNationID(), k.bEngaged ? 1 : 2);
   }
 }
@@ -390,7 +390,7 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   {
     // The start is a call trace, below the details; the far army's end is always told.
     ScopedLogFile log(LOG_TRACE + 1);
-    EXPECT_FALSE(m_pMode->HandleCastleEngagement(far, m_pCastle3));
+    EXPECT_FALSE(m_pMode->m_turn.Engagements().HandleCastleEngagement(far, m_pCastle3));
     const std::string text = log.Text();
     EXPECT_EQ(text.find("HandleCastleEngagement - start"), std::string::npos) << text;
     EXPECT_NE(text.find("HandleCastleEngagement - end4"), std::string::npos) << text;
@@ -398,7 +398,7 @@ TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);
   // An undefended castle that raises nobody falls at once, without siege counts.
   CWorldArmy* near = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-45, 0));
-  EXPECT_TRUE(m_pMode->HandleCastleEngagement(near, m_pCastle3));
+  EXPECT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(near, m_pCastle3));
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN1);
   EXPECT_EQ(m_pMode->m_turn.m_nEngagementCount, 0);
 }
@@ -421,9 +421,9 @@ TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
     pCastle->m_adPolicyWeight[1] = k.dShare;
     Army(pCastle, nGeneral++, 800, pCastle->m_ptPosition + CPoint2i(10, 0), 60);
     CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0), 60);
-    m_pMode->m_lastEngagement = {};
+    m_pMode->m_turn.Engagements().m_lastEngagement = {};
     m_pMode->m_turn.m_bAutoPlay = !k.bAsked;
-    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    ASSERT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(a, pCastle));
     if (k.bAsked) {
       auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
       ASSERT_NE(pPrompt, nullptr);
@@ -432,7 +432,7 @@ TEST_F(EngagementTest, ACastlesDefenceShareWeighsItsDefendersInASiege) {
       m_pMode->HandleDialogClosing(pPrompt);
       delete pPrompt;
     }
-    const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+    const CCampaignEngagements::SEngagementRecord& r = m_pMode->m_turn.Engagements().m_lastEngagement;
     ASSERT_TRUE(r.bFought);
     EXPECT_DOUBLE_EQ(r.dEffA, 0.25 + 0.75 * 60 / 100.0);
     EXPECT_DOUBLE_EQ(r.dEffE, 0.25 + 0.75 * 60 / 100.0 * k.dFactor);
@@ -464,7 +464,7 @@ TEST_F(EngagementTest, ANationWithStoresNeverDefendsACastleWithLessThan1000) {
     pCastle->m_resource.m_nLightInfantry = k.nLight;
     m_pN2->m_nAbilityFlags = k.bStores ? NATION_ABILITY_STORES : 0;
     CWorldArmy* a = Army(c1, nGeneral++, 900, pCastle->m_ptPosition + CPoint2i(-20, 0));
-    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    ASSERT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(a, pCastle));
     EXPECT_EQ(pCastle->m_pNation, m_pN1);
     EXPECT_EQ(pCastle->m_resource.m_nHeavyInfantry, k.nHeavyAfter);
     EXPECT_EQ(pCastle->m_resource.m_nLightInfantry, k.nLightAfter);
@@ -492,7 +492,7 @@ TEST_F(EngagementTest, APlunderingConquerorTakesTheRecruitsAndLeavesAQuarterOfTh
     pSecond->m_nTroopType = 0;
     a->m_listPersons.AddTail(pSecond);
     const int nBefore = a->GetTroops(-1);
-    ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, pCastle));
+    ASSERT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(a, pCastle));
     EXPECT_EQ(pCastle->m_pNation, m_pN1);
     EXPECT_EQ(pCastle->m_resource.m_nHeavyInfantry, k.nHeavyAfter);
     EXPECT_EQ(pCastle->m_resource.m_nLightInfantry, k.nLightAfter);
@@ -726,7 +726,7 @@ TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   CWorldArmyList att, def;
   att.Add(a);
   def.Add(d);
-  const bool bWon = m_pMode->HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0);
+  const bool bWon = m_pMode->m_turn.Engagements().HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0);
   ASSERT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
   auto* pReport = dynamic_cast<CDDDlgBattleReportIrda*>(m_pMode->m_pendingDialogs.GetFirst());
   ASSERT_NE(pReport, nullptr);
@@ -738,7 +738,7 @@ TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   // A defended castle of the enemy: the player is asked whether to command the battle.
   CWorldArmy* b = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
   CWorldArmy* g = Army(m_pCastle3, 202, 900, m_pCastle3->m_ptPosition + CPoint2i(10, 0));
-  EXPECT_TRUE(m_pMode->HandleCastleEngagement(b, m_pCastle3));
+  EXPECT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(b, m_pCastle3));
   EXPECT_TRUE(m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_ARMY_CONTACT);
   auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
   ASSERT_NE(pPrompt, nullptr);
@@ -784,13 +784,13 @@ TEST_F(EngagementTest, ContactIsMadeByTheEnemiesWarsAndASallyByTheArmysOwn) {
     CWorldArmy* a = Army(c1, nGeneral++, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
     CWorldArmy* d = Army(m_pCastle3, nGeneral++, 10, m_pCastle3->m_ptPosition + CPoint2i(-14, 0));
     fieldIDs.push_back(d->m_nID);
-    m_pMode->m_lastEngagement = {};
-    EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bContact);
+    m_pMode->m_turn.Engagements().m_lastEngagement = {};
+    EXPECT_EQ(m_pMode->m_turn.Engagements().CheckArmyContact(a), k.bContact);
     if (!k.bContact) continue;
-    ASSERT_TRUE(m_pMode->m_lastEngagement.bFought);
-    ASSERT_FALSE(m_pMode->m_lastEngagement.defenderIDs.empty());
+    ASSERT_TRUE(m_pMode->m_turn.Engagements().m_lastEngagement.bFought);
+    ASSERT_FALSE(m_pMode->m_turn.Engagements().m_lastEngagement.defenderIDs.empty());
     // A sortie army outweighs the small field army and takes its place.
-    const int32_t nDefender = m_pMode->m_lastEngagement.defenderIDs.front();
+    const int32_t nDefender = m_pMode->m_turn.Engagements().m_lastEngagement.defenderIDs.front();
     EXPECT_EQ(std::find(fieldIDs.begin(), fieldIDs.end(), nDefender) == fieldIDs.end(), k.bSally);
   }
 }
@@ -823,16 +823,16 @@ TEST_F(EngagementTest, ACastleThatRaisesTwoSortiesFightsWithTheStrongestDefender
   {
     // The castle can raise two sortie armies.
     CWorldArmyList sorties;
-    ASSERT_EQ(m_pMode->RaiseSortieArmies(m_pCastle3, sorties), 2);
+    ASSERT_EQ(m_pMode->m_turn.Engagements().RaiseSortieArmies(m_pCastle3, sorties), 2);
     for (CWorldArmy* p : sorties.m_lstArmies) p->Disband(0.0, false, 9, false);
   }
   // What the castle holds with both sent home.
   const int nCastleTroops = m_pCastle3->GetResourceAmount(-2);
   std::set<int32_t> before;
   for (const CWorldArmy* p : m_small.m_campaign.m_worldArmyList.m_lstArmies) before.insert(p->m_nID);
-  m_pMode->m_lastEngagement = {};
-  ASSERT_TRUE(m_pMode->HandleCastleEngagement(a, m_pCastle3));
-  const CDDModeWrld::SEngagementRecord& rec = m_pMode->m_lastEngagement;
+  m_pMode->m_turn.Engagements().m_lastEngagement = {};
+  ASSERT_TRUE(m_pMode->m_turn.Engagements().HandleCastleEngagement(a, m_pCastle3));
+  const CCampaignEngagements::SEngagementRecord& rec = m_pMode->m_turn.Engagements().m_lastEngagement;
   ASSERT_TRUE(rec.bFought);
   EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{pField->m_nID});
   // Both sortie armies were raised and both went back: no army is left of them, their generals
@@ -882,7 +882,7 @@ TEST_F(EngagementTest, WarriorMonksFallOnArmiesInIrdaWhileTheirNationIsAtWar) {
     const CPoint2i ptBefore = a->m_ptLocation;
     m_pMode->m_turn.m_pMovingArmy = a;
     // No enemy army stands near: only the monks can make contact.
-    EXPECT_EQ(m_pMode->CheckArmyContact(a), k.bAmbush);
+    EXPECT_EQ(m_pMode->m_turn.Engagements().CheckArmyContact(a), k.bAmbush);
     ASSERT_TRUE(Exists(a));
     EXPECT_EQ(a->m_ptLocation, ptBefore);  // it held its ground
     const int nLost = 2000 - a->GetTroops(-1);
@@ -1241,7 +1241,7 @@ TEST_F(EngagementTest, AResolvedEngagementMovesMoralePopularityAndMovementBySide
       w->m_dMovePointsLeft = 100.0;
       w->GetCommander()->m_nPopularity = 0;
     }
-    CDDModeWrld::ApplyEngagementResults(att, def, k.bAttackersWon, 0.1, 0.5, 2.0, 0.5, 3000, 1000);
+    CCampaignEngagements::ApplyEngagementResults(att, def, k.bAttackersWon, 0.1, 0.5, 2.0, 0.5, 3000, 1000);
     EXPECT_EQ(a->m_nMorale, k.nMoraleA);
     EXPECT_EQ(d->m_nMorale, k.nMoraleD);
     // An attacker three times as strong spends 1.5 + 15 x 1/3; the weaker side 1.5 + 15 x 3.
@@ -1268,18 +1268,18 @@ TEST_F(EngagementTest, AnArmyOnAnEnemyBlockWearsItDownAndOccupiesItUntilNothingI
   pBlock->m_nAmount = 100;
   CWorldArmy* a = Army(c1, 101, 500, Centre(5, 3));
   // A cell away, on its own block, or at peace: nothing happens.
-  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
-  EXPECT_FALSE(m_pMode->OccupyTerritory(nullptr));
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().OccupyTerritory(a));
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().OccupyTerritory(nullptr));
   a->SetLocation(Centre(6, 3));
   m_pN1->m_setAtWar.Erase(2);
   m_pN2->m_setAtWar.Erase(1);
-  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
+  EXPECT_FALSE(m_pMode->m_turn.Engagements().OccupyTerritory(a));
   m_pN1->m_setAtWar.Insert(2);
   m_pN2->m_setAtWar.Insert(1);
-  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  ASSERT_TRUE(m_pMode->m_turn.Engagements().OccupyTerritory(a));
   EXPECT_EQ(pBlock->m_nAmount, 9);
   EXPECT_TRUE(pBlock->m_bFlagB);
-  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  ASSERT_TRUE(m_pMode->m_turn.Engagements().OccupyTerritory(a));
   EXPECT_EQ(pBlock->m_nAmount, 0);
   EXPECT_FALSE(pBlock->m_bFlagB);
 }

@@ -399,7 +399,7 @@ TEST_F(MapSpritesTest, AnArmyRaisedAtACastleGetsItsSpritesOrdersAndSafeRoute) {
     // Its route is the safe route from where it stands.
     const std::vector<CPoint2i> planned(pArmy->m_listPath.m_lstPoints.begin(), pArmy->m_listPath.m_lstPoints.end());
     pArmy->m_listPath.RemoveAll();
-    ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+    ASSERT_TRUE(w.m_turn.Routes().PlanArmySafeRoute(pArmy));
     EXPECT_EQ(planned, std::vector<CPoint2i>(pArmy->m_listPath.m_lstPoints.begin(), pArmy->m_listPath.m_lstPoints.end()));
     EXPECT_FALSE(planned.empty());
   }

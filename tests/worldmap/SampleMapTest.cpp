@@ -10,6 +10,7 @@
 
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignDataList.h"
+#include "campaignturn/CampaignRoutes.h"
 #include "campaign/Castle.h"
 #include "campaign/SavedGameSlotInfo.h"
 #include "foundation/containers/Pt2iList.h"
@@ -173,13 +174,15 @@ TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {
 TEST_F(SampleMapTest, HighwayRoutesJoinEveryPairOfCastles) {
   CWrldMapLoader loader(&m_small.m_campaign);
   loader.LoadMapData();
+  CCampaignData* pCampaign = &m_small.m_campaign;
+  CCampaignRoutes routes(pCampaign);
   const CPathMapInformation& land = m_small.m_campaign.m_landPathMap;
   for (const CCastle* a : m_small.m_campaign.m_castleList.m_lstCastles)
     for (const CCastle* b : m_small.m_campaign.m_castleList.m_lstCastles) {
       if (a == b) continue;
       SCOPED_TRACE(testing::Message() << a->m_nID << "->" << b->m_nID);
       CPt2iList route;
-      ASSERT_TRUE(loader.FindRouteViaHighways(a->m_ptPosition, b->m_ptPosition, route));
+      ASSERT_TRUE(routes.FindRouteViaHighways(a->m_ptPosition, b->m_ptPosition, route));
       EXPECT_EQ(route.m_lstPoints.back(), b->m_ptPosition);
       CPoint2i previous = land.PointToCell(a->m_ptPosition);
       for (const CPoint2i& pt : route.m_lstPoints) {

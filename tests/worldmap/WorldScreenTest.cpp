@@ -475,7 +475,7 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
     pArmy->m_dMovePointsLeft = 100.0;
     pArmy->m_dMoveReserve = 0.0;
     bool bFinished = true, bInView = false, bSplit = false;
-    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    w.m_turn.Moves().StepArmyMove(pArmy, bFinished, bInView, bSplit);
     EXPECT_FALSE(bFinished);
     EXPECT_EQ(bSplit, c.split);
     EXPECT_EQ(pArmy->m_ptLocation, c.after);
@@ -513,7 +513,7 @@ TEST_F(WorldScreenTest, TheProjectionSwitchPutsArmiesOnHexagonCentresAndDrawsThe
     pArmy->m_dMoveReserve = 0.0;
     pArmy->m_nMoveOrder = 1;
     bool bFinished = true, bInView = false, bSplit = false;
-    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    w.m_turn.Moves().StepArmyMove(pArmy, bFinished, bInView, bSplit);
     EXPECT_FALSE(bFinished);
     EXPECT_EQ(pArmy->m_ptLocation, bProjection ? hex.FindCellCentre(target) : target);
     // The army is filed under the cell it now stands on.
@@ -535,7 +535,7 @@ TEST_F(WorldScreenTest, AnArmyWithoutTheMoveOrderKeepsAThirdOfItsAllowance) {
   const CPathMapInformation& map = w.m_pCampaignData->m_landPathMap;
   const CPoint2i at = pArmy->m_ptLocation;
   const CPoint2i next = at + CPoint2i(map.m_CellSize.m_nCX, 0);
-  const double dCost = w.GetStepCost(*pArmy, map.PointToCell(at), map.PointToCell(next));
+  const double dCost = w.m_turn.Moves().GetStepCost(*pArmy, map.PointToCell(at), map.PointToCell(next));
   ASSERT_GT(dCost, 0.0);
   pArmy->m_dMovePointsPerTurn = 15.0;
   const double dKept = 15.0 - 0.66 * 15.0;
@@ -555,7 +555,7 @@ TEST_F(WorldScreenTest, AnArmyWithoutTheMoveOrderKeepsAThirdOfItsAllowance) {
     pArmy->m_dMovePointsLeft = std::max(1.0, c.dLeftAfter + dCost + 1.0);
     pArmy->m_nMoveOrder = c.nOrder;
     bool bFinished = false, bInView = false, bSplit = false;
-    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    w.m_turn.Moves().StepArmyMove(pArmy, bFinished, bInView, bSplit);
     EXPECT_EQ(bFinished, !c.bMoves);
     EXPECT_EQ(pArmy->m_ptLocation == at, !c.bMoves);
   }
@@ -600,7 +600,7 @@ TEST_F(WorldScreenTest, ABlockedStepInANewCellReplansTheRouteOrEndsAtTheDestinat
     pArmy->m_dMovePointsLeft = 100.0;
     pArmy->m_nMoveOrder = 1;
     bool bFinished = false, bInView = false, bSplit = false;
-    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    w.m_turn.Moves().StepArmyMove(pArmy, bFinished, bInView, bSplit);
     EXPECT_TRUE(bFinished);
     EXPECT_EQ(pArmy->m_ptLocation, at);
     EXPECT_FALSE(pArmy->m_mapReachableCells.m_mapValues.empty());
@@ -624,7 +624,7 @@ TEST_F(WorldScreenTest, PemraDoublesTheStepCostForEachForeignTerritoryOnTheCell)
   ASSERT_NE(pArmy, nullptr);
   const CPathMapInformation& map = camp.m_landPathMap;
   const CPoint2i from = map.PointToCell(pArmy->m_ptLocation), to = from + CPoint2i(1, 0);
-  const double dBase = w.GetStepCost(*pArmy, from, to);
+  const double dBase = w.m_turn.Moves().GetStepCost(*pArmy, from, to);
   ASSERT_GT(dBase, 0.0);
   const int32_t nOwn = pArmy->GetNationID();
   int32_t nOther = -1;
@@ -636,10 +636,10 @@ TEST_F(WorldScreenTest, PemraDoublesTheStepCostForEachForeignTerritoryOnTheCell)
     t->m_nNationID = nNation;
     t->m_ptLocation = map.CellCentre(to);
   }
-  EXPECT_EQ(w.GetStepCost(*pArmy, from, to), dBase);  // only Pemra pays
+  EXPECT_EQ(w.m_turn.Moves().GetStepCost(*pArmy, from, to), dBase);  // only Pemra pays
   SetVariant(EGameVariant::Pemra);
-  const double dPemra = w.GetStepCost(*pArmy, from, to);
-  const double dSame = w.GetStepCost(*pArmy, from, from);
+  const double dPemra = w.m_turn.Moves().GetStepCost(*pArmy, from, to);
+  const double dSame = w.m_turn.Moves().GetStepCost(*pArmy, from, from);
   SetVariant(EGameVariant::Brask);
   EXPECT_EQ(dPemra, 4.0 * dBase);
   EXPECT_EQ(dSame, 0.0);
@@ -658,7 +658,7 @@ TEST_F(WorldScreenTest, FinishingAMoveLeavesTheArmyWithItsReachSafeRouteAndResti
   pArmy->m_listWaypoints.RemoveAll();
   pArmy->m_bWasSelected = false;
   pArmy->m_bInSegment = true;
-  w.FinishArmyMove(pArmy);
+  w.m_turn.Moves().FinishArmyMove(pArmy);
   EXPECT_TRUE(pArmy->m_bWasSelected);
   EXPECT_FALSE(pArmy->m_bInSegment);
   EXPECT_FALSE(pArmy->m_mapReachableCells.m_mapValues.empty());
@@ -1144,7 +1144,7 @@ TEST_F(WorldScreenEntryTest, BattleOutcomeSkipsPersonsWithoutArmyAndChangesMoral
   EXPECT_EQ(pOwn->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
   // The enemy: 0 / 4000 -> ratio 0 -> 0.2 as well.
   EXPECT_EQ(pEnemy->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
-  EXPECT_DOUBLE_EQ(CDDModeWrld::BattleMoraleChange(1000, 3000), -1.5 - 15.0 * 3.0);
+  EXPECT_DOUBLE_EQ(CCampaignEngagements::BattleMoraleChange(1000, 3000), -1.5 - 15.0 * 3.0);
 }
 
 TEST_F(WorldScreenEntryTest, LoadedGameInTheComputersTurnFinishesItInsideInit) {
@@ -1280,7 +1280,7 @@ TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
   pArmy->SetLocation(from);
   // Three cells east: a route over the grid ends on the target.
   const CPoint2i target = from + CPoint2i(3 * CAMPAIGN_CELL_WIDTH, 0);
-  ASSERT_TRUE(w.PlanArmyRoute(pArmy, target, true, false, nullptr));
+  ASSERT_TRUE(w.m_turn.Routes().PlanArmyRoute(pArmy, target, true, false, nullptr));
   ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
   EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
   EXPECT_EQ(pArmy->m_ptTarget, target);
@@ -1293,14 +1293,14 @@ TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
   pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nT), static_cast<uint32_t>(nA) << 14 | 4);
   CPt2iList extra;
   const CPoint2i near = from + CPoint2i(0, 2 * CAMPAIGN_CELL_HEIGHT);
-  ASSERT_TRUE(w.PlanArmyRoute(pArmy, near, false, true, &extra));
+  ASSERT_TRUE(w.m_turn.Routes().PlanArmyRoute(pArmy, near, false, true, &extra));
   const std::vector<CPoint2i> expected = {map.CellIndexToCentre(nA), near};
   EXPECT_EQ(std::vector<CPoint2i>(extra.m_lstPoints.begin(), extra.m_lstPoints.end()), expected);
   // Kept: the route planned before stays.
   EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
   // Replanned: to the destination again.
   pArmy->m_mapReachableCells.RemoveAll();
-  EXPECT_TRUE(w.ReplanArmyRoute(pArmy));
+  EXPECT_TRUE(w.m_turn.Routes().ReplanArmyRoute(pArmy));
   EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
 }
 
@@ -1432,11 +1432,11 @@ TEST_F(WorldScreenEntryTest, TheSafeRouteAvoidsAHostileCastle) {
   };
   // Free of enemies, the shortest refuge lies west along the road, past (2800, 1700).
   const CPoint2i onTheRoad(2800, 1700);
-  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  ASSERT_TRUE(w.m_turn.Routes().PlanArmySafeRoute(pArmy));
   EXPECT_TRUE(nearHostile(onTheRoad));
   // The hostile castle moved onto that road: the route goes elsewhere, never past it.
   pHostile->m_ptPosition = onTheRoad;
-  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  ASSERT_TRUE(w.m_turn.Routes().PlanArmySafeRoute(pArmy));
   EXPECT_FALSE(nearHostile(onTheRoad));
   // The way back ends where the army stands.
   EXPECT_EQ(pArmy->m_listWaypoints.m_lstPoints.back(), pArmy->m_ptLocation);

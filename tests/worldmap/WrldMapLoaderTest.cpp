@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "campaign/Castle.h"
+#include "campaignturn/CampaignRoutes.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
 #include "nations/WorldArmy.h"
@@ -284,12 +285,14 @@ TEST_F(WrldMapLoaderTest, MoveCostFileVersionsAndRoutes) {
 TEST_F(WrldMapLoaderTest, RoutesAndReroutes) {
   CWrldMapLoader loader(&m_small.m_campaign);
   loader.LoadMapData();
+  CCampaignData* pCampaign = &m_small.m_campaign;
+  CCampaignRoutes routes(pCampaign);
   CPt2iList route;
-  ASSERT_TRUE(loader.FindRouteViaHighways(Centre(0, 0), Centre(6, 1), route));
+  ASSERT_TRUE(routes.FindRouteViaHighways(Centre(0, 0), Centre(6, 1), route));
   EXPECT_EQ(route.m_lstPoints.back(), Centre(6, 1));
   // The sea cell has no nearby vertex and no grid path leads onto it.
   CPt2iList none;
-  EXPECT_FALSE(loader.FindRouteViaHighways(Centre(4, 2), Centre(0, 0), none));
+  EXPECT_FALSE(routes.FindRouteViaHighways(Centre(4, 2), Centre(0, 0), none));
   EXPECT_TRUE(none.m_lstPoints.empty());
 
   // Re-routing: the route's points beyond the reach stay, the head follows the predecessors.

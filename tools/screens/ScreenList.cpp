@@ -390,7 +390,7 @@ std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
   CWorldArmyList attackers, defenders;
   attackers.m_lstArmies.push_back(pOwn);
   defenders.m_lstArmies.push_back(pOther);
-  pMap->HandleEngagement(attackers, defenders, pOwn, false, false, -1, 0, pOwn->m_nID, 1.0);
+  pMap->m_turn.Engagements().HandleEngagement(attackers, defenders, pOwn, false, false, -1, 0, pOwn->m_nID, 1.0);
   attackers.m_lstArmies.clear();
   defenders.m_lstArmies.clear();
   return FollowModeChange(mode, "deployment screen");
