@@ -138,10 +138,27 @@ class CCampaignTurn {
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
   // The campaign is about to delete the army (its interface's call): a move of it ends here.
-  // Whoever installs the campaign's interface passes the call on.
+  // Whoever installs the campaign's interface passes the call on, as it does the calls below
+  // (CampaignTurnNews.cpp); they answer what is news for the player, for it to show.
   void OnWorldArmyRemoved(const CWorldArmy* pArmy) {
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
   }
+  // A death (cause 0: a removal, no news): a notable person's death is noticed (the player's own
+  // when adult, bOwn), a ruler's shakes his nation, and the old Velmar lord's may ask a question.
+  struct SDeathNews {
+    bool bReport = false;
+    bool bOwn = false;
+    bool bAskAfterOldVelmarLord = false;
+  };
+  SDeathNews OnPersonDied(CPerson& person, int32_t nCause);
+  // The old Velmar lord died in the Teleth clan's service while the Velmar clan wars on it: true
+  // once a campaign (the mark is saved), when the player is to be asked whether the army is to
+  // bring him home.
+  bool AskAfterOldVelmarLordsDeath(const CPerson& dead);
+  // The player's ruler's child or a historical person of his came of age (never under the
+  // computer), or a notable person of his was captured: noticed, and true.
+  bool OnPersonCameOfAge(const CPerson& person);
+  bool OnPersonCaptured(const CPerson& person);
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;

@@ -164,9 +164,8 @@ class CDDModeWrld : public CDDMode,
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;
-  // The old Velmar lord died in the Teleth clan's service while the Velmar clan wars on it: the
-  // player is asked once a campaign whether the army is to bring him home.
-  void AskAfterOldVelmarLordsDeath(const CPerson& dead);
+  // The question the turn asks after the old Velmar lord's death: is the army to bring him home?
+  void AskAfterOldVelmarLordsDeath();
 
   // ---- The campaign ----
   // Takes the campaign of the entry: read from the slot's campaign file (kind 3), or the
