@@ -355,3 +355,57 @@ TEST_F(CampaignTurnTest, AnEngagementIsReportedToThePlayerAfterItsOutcomeOrHande
 }
 
 }  // namespace
+
+// Whoever holds the campaign without a screen passes its calls to the turn; the notices and the
+// consequences are the turn's.
+TEST_F(CampaignTurnTest, TheCampaignsDeathsAndCapturesAreNoticedAndKeepTheirConsequencesWithoutAScreen) {
+  CCampaignData& c = *m_pCampaign;
+  auto noticed = [&](const std::string& s) {
+    return std::find(m_turn.m_notices.begin(), m_turn.m_notices.end(), s) != m_turn.m_notices.end();
+  };
+  CPerson* pOwn = m_small.AddPerson(501, c.m_castleList.FindByID(1));
+  CPerson* pForeign = m_small.AddPerson(502, c.m_castleList.FindByID(2));
+  CPerson* pFellow = m_small.AddPerson(503, c.m_castleList.FindByID(2));
+  CPerson* pOther = m_small.AddPerson(504, c.m_castleList.FindByID(3));
+  for (CPerson* p : {pOwn, pForeign}) p->m_nLeadership = 95;
+  for (CPerson* p : {pFellow, pOther}) p->m_nSpareValueF = 50;
+
+  // A removal is no news; a notable person's death is, the player's own waiting at his castle.
+  EXPECT_FALSE(m_turn.OnPersonDied(*pForeign, 0).bReport);
+  EXPECT_TRUE(m_turn.m_notices.empty());
+  const CCampaignTurn::SDeathNews own = m_turn.OnPersonDied(*pOwn, 7);
+  EXPECT_TRUE(own.bReport && own.bOwn);
+  EXPECT_TRUE(noticed("person died (own nation): 501 cause 7"));
+  const CCampaignTurn::SDeathNews foreign = m_turn.OnPersonDied(*pForeign, 7);
+  EXPECT_TRUE(foreign.bReport && !foreign.bOwn);
+  EXPECT_FALSE(m_turn.OnPersonDied(*pFellow, 7).bReport);
+  // A ruler's death shakes every person of his nation, no one of another.
+  (void)m_turn.OnPersonDied(*c.m_personList.FindById(10002), 7);
+  EXPECT_TRUE(noticed("ruler died: 10002 of nation 2"));
+  EXPECT_EQ(pFellow->m_nSpareValueF, 1);
+  EXPECT_EQ(pOther->m_nSpareValueF, 50);
+
+  // A notable person of the player's with a post is news when captured; one without a post or of
+  // another nation is not.
+  CPerson* pGeneral = m_small.AddPerson(505, c.m_castleList.FindByID(1));
+  CPerson* pFree = m_small.AddPerson(506, c.m_castleList.FindByID(1), PERSON_JOB_FREE);
+  for (CPerson* p : {pGeneral, pFree}) p->m_nLeadership = 95;
+  EXPECT_TRUE(m_turn.OnPersonCaptured(*pGeneral));
+  EXPECT_TRUE(noticed("person captured: 505"));
+  EXPECT_FALSE(m_turn.OnPersonCaptured(*pFree));
+  EXPECT_FALSE(m_turn.OnPersonCaptured(*pForeign));
+  // Under the computer no one's coming of age is news.
+  m_turn.m_bAutoPlay = true;
+  EXPECT_FALSE(m_turn.OnPersonCameOfAge(*pOwn));
+
+  // The old Velmar lord's death in Teleth service, while Velmar wars on Teleth, asks once a
+  // campaign, and the mark is kept in the campaign.
+  CNation* pTeleth = m_small.AddNation(11);
+  CNation* pVelmar = m_small.AddNation(12);
+  CPerson* pLord = m_small.AddPerson(312, m_small.AddCastle(11, pTeleth));
+  pVelmar->m_setAtWar.Insert(11);
+  EXPECT_TRUE(m_turn.OnPersonDied(*pLord, 7).bAskAfterOldVelmarLord);
+  EXPECT_TRUE(c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED);
+  EXPECT_TRUE(noticed("old Velmar lord died: 312"));
+  EXPECT_FALSE(m_turn.OnPersonDied(*pLord, 7).bAskAfterOldVelmarLord);
+}
