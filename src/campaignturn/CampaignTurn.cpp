@@ -179,8 +179,8 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
   if (!bAtCampaignStart) m_pCampaign->UpdateTurnStatistics();
   m_pCampaign->ProduceAndSpend();
   if (!bAtCampaignStart) {
-    m_pRules->AI_MainVisitors();
-    m_pRules->AI_MainNationsWantingToJoinOthers();
+    AI_MainVisitors();
+    AI_MainNationsWantingToJoinOthers();
   }
   AI_MainPeople();
   AI_MainCastles();

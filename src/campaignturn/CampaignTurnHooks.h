@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+class CCastle;
 class CNation;
+class CPerson;
 class CTerritory;
+class CWorldArmy;
 
 class CCampaignTurnHooks {
  public:
@@ -45,6 +48,21 @@ class CCampaignTurnHooks {
   virtual void OnRulerOldAgeWarning() {}
   // The nations given another colour (never empty); their pictures are to be drawn anew.
   virtual void OnNationColorsChanged(const std::vector<CNation*>& /*changed*/) {}
+  // A nation asks to join the player (bSurrender: it is at war with him): he is asked, and his
+  // answer, given in his own time, may have it annexed.
+  virtual void OnNationAsksToJoin(CNation& /*joining*/, bool /*bSurrender*/) {}
+  // A castle raised a new army: it appears on the map.
+  virtual void OnArmyRaised(CWorldArmy& /*army*/) {}
+  // A facility's building began on the castle's block: its mark appears and the castle's
+  // facility figures change.
+  virtual void OnFacilityStarted(CCastle& /*castle*/, int /*nFacilityType*/, CTerritory& /*block*/) {}
+  // The campaign's opening picture still shows: no visitor comes to a capital while it does.
+  // Without a screen there is none.
+  virtual bool IsOpeningPictureShown() const { return false; }
+  // A visitor at the player's capital asks to be taken in (nAmount: the money the player has for
+  // a paying guest, -1 for other visitors). The player answers in his own time; nobody is asked
+  // while the computer plays the player's nation.
+  virtual void OnVisitorAsks(CPerson& /*visitor*/, int32_t /*nAmount*/) {}
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -6,21 +6,18 @@
 #include <cstdint>
 
 class CCastle;
-class CTerritory;
+class CPerson;
 class CWorldArmy;
 
 class CCampaignTurnScreenRules {
  public:
   virtual ~CCampaignTurnScreenRules() = default;
-  // The cycle-wide steps.
-  virtual void AI_MainVisitors() = 0;
-  virtual void AI_MainNationsWantingToJoinOthers() = 0;
-  // A new land army of the castle's troops by the composition code (null when the castle can
-  // give none), with its route out of danger.
-  virtual CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) = 0;
-  // Builds the facility on the castle's block when the supplies pay for it (free: at no cost);
-  // null when they do not.
-  virtual CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) = 0;
+  // The castle passes to the other nation, by conquest (bMilitary) or peacefully; the capital-
+  // moved notice can be held back; the conqueror (or null) decides the fate of its personnel.
+  virtual void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
+                              CPerson* pConqueror) = 0;
+  // A newly raised army's route to a castle of its own side out of danger (false: none found).
+  virtual bool PlanArmySafeRoute(CWorldArmy* pArmy) = 0;
   // The army's route planned anew to its destination.
   virtual bool ReplanArmyRoute(CWorldArmy* pArmy) = 0;
   // The moving army's steps (all of them when bToEnd), its contacts and engagements.

@@ -278,7 +278,7 @@ class CDDModeWrld : public CDDMode,
   // reached without passing a hostile castle, and from there home again without passing one;
   // the shortest of those becomes the army's route (else the route home), and its way back is
   // that route reversed. True when a refuge was found.
-  bool PlanArmySafeRoute(CWorldArmy* pArmy);
+  bool PlanArmySafeRoute(CWorldArmy* pArmy) override;
   // The route planned anew to the army's destination.
   bool ReplanArmyRoute(CWorldArmy* pArmy) override;
   // The map data loader, made without loading for a campaign that has its map data.
@@ -693,10 +693,12 @@ class CDDModeWrld : public CDDMode,
   void QueueEngagementReport(CDDDlgBattleReport* pReport);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
-  // A new land army of the castle's troops by the composition code (null when the castle can give
-  // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
-  // soldiers, a safe route.
-  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) override;
+  // The turn's army raising, for the screen's own callers.
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) {
+    return m_turn.CreateWorldArmyAtCastle(pCastle, nCode, nMaxArmies, nDivisions);
+  }
+  // The raised army's sprites.
+  void OnArmyRaised(CWorldArmy& army) override;
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,
   // still listed), the army the fraction of its supplies; false when no soldier is left.
   static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
@@ -723,11 +725,14 @@ class CDDModeWrld : public CDDMode,
                               const std::vector<int32_t>& oldCastleIDs);
   static std::vector<int32_t> CastleIDsOf(const CNation* pNation);
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
-                      bool bSuppressCapitalMoved, CPerson* pConqueror);
+                      bool bSuppressCapitalMoved, CPerson* pConqueror) override;
   void ReplanComputerArmyRoutes(int32_t nNationID);
-  // A annexes B: their treaties and wars end, B's castles pass to A one by one.
-  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
-  void AI_MainNationsWantingToJoinOthers() override;
+  // The turn's annexation, for the player's Yes to a nation asking to join.
+  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed) {
+    m_turn.ProcessNationAnnexation(pAnnexing, pAnnexed);
+  }
+  // The alert on the mini-map (not in Irda) and the question in the queue.
+  void OnNationAsksToJoin(CNation& joining, bool bSurrender) override;
   // The player hands out his nation's civil rewards himself: one per full 100 of its fund, to
   // his government and governors (the reward dialog, queued).
   void OnCivilRewardsDue(CNation& nation) override;
@@ -1152,17 +1157,13 @@ class CDDModeWrld : public CDDMode,
   void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
   // The player's answer to a visitor: taken in as a guest or turned away.
   void HandleVisitorAnswer(CDDDialog* pDialog);
-  // Turns until the next paying guest may come (a saved word of the campaign record).
-  static uint32_t& GuestVisitorCooldown(CCampaignData& c);
-  // Once a turn: free persons wander, then every capital may receive a visitor, the fewer the
-  // more guests the campaign already has. The player is asked about his own capital's visitor;
-  // a computer nation decides about its own.
-  void AI_MainVisitors() override;
+  // The visitor hooks: the opening picture keeps visitors away while it shows; the player's
+  // question waits among the pending dialogs.
+  bool IsOpeningPictureShown() const override;
+  void OnVisitorAsks(CPerson& visitor, int32_t nAmount) override;
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // The visitor made at the capital, or null.
-  CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);
@@ -1268,8 +1269,12 @@ class CDDModeWrld : public CDDMode,
   void OnBuildingHover(CDDSprite* pSprite);
   // The facility type a facility icon builds; -1 for destroy and for other ids.
   static int GetFacilityOfIcon(int32_t nIconID);
-  // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
-  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) override;
+  // The turn's facility building, for the player's orders and the campaign's first facilities.
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) {
+    return m_turn.BuildFacility(pCastle, nFacilityType, nBlock, bFree);
+  }
+  // The new facility's mark on the map and the selected castle's figures.
+  void OnFacilityStarted(CCastle& castle, int nFacilityType, CTerritory& block) override;
   // The two map marks of the castle's facility in the block go; nothing for a castle or block
   // without one.
   void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);
