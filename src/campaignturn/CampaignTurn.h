@@ -64,6 +64,9 @@ class CCampaignTurn {
   // Every castle of a computer nation raises the armies it can and builds facilities
   // (CampaignTurnCastleAI.cpp).
   void AI_MainCastles();
+  // The end of the cycle's scripted events: the variant's checks for the player's clan, in their
+  // order, the rebellion check last.
+  void CheckForEvents();
   // The castle builds the facilities of its own choice on its free slots, paying each from its
   // supplies, until a slot stays empty for want of supplies or none is left; the number built.
   int BuildComputerFacilities(CCastle& castle);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "campaignturn/CampaignEvents.h"
+
 class CCastle;
 class CPerson;
 class CWorldArmy;
@@ -22,6 +24,6 @@ class CCampaignTurnScreenRules {
   virtual bool ReplanArmyRoute(CWorldArmy* pArmy) = 0;
   // The moving army's steps (all of them when bToEnd), its contacts and engagements.
   virtual void MoveArmy(bool bToEnd) = 0;
-  // The end of the cycle: the campaign's scripted events.
-  virtual void CheckForEvents() = 0;
+  // One of the campaign's scripted event checks of the end of the cycle.
+  virtual void RunEventChecker(CCampaignEvents::EChecker eChecker) = 0;
 };

@@ -975,23 +975,19 @@ class CDDModeWrld : public CDDMode,
   // Scripted events and dialog results
   // (DDModeWrldEventChecks.cpp, DDModeWrldRebellion.cpp, DDModeWrldHiddenRewards.cpp,
   // DDModeWrldDialogResults.cpp)
-  // The checkers that the end of a turn runs, in their order.
-  enum class EEventChecker {
-    GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
-    SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,
-    DorrimClanIrda, Rebellions
-  };
+  // The checkers that the end of a turn runs, in their order (the turn chooses them).
+  using EEventChecker = CCampaignEvents::EChecker;
   // The handler a Yes to an event question goes to, by variant and the question's group code.
   enum class EEventYesHandler {
     None, GeneralIrda, VarekClanIrda, VelmarClanIrda, GeneralBrask, VarekClanBrask,
     VelmarClanBrask, DorrimClanBrask
   };
-  static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
+  static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID) {
+    return CCampaignEvents::GetCheckers(eVariant, nPlayerNationID);
+  }
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
-  // Once at the end of every turn, after the calendar moved on: the variant's checkers for the
-  // player's clan, the rebellion check last.
-  void CheckForEvents() override;
-  void RunEventChecker(EEventChecker eChecker);
+  // One checker of the end of every turn, after the calendar moved on.
+  void RunEventChecker(EEventChecker eChecker) override;
   // One castle's best general may rise against his ruler: he takes the castle to another nation
   // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
   void CheckForRebellions();

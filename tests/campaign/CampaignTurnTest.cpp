@@ -72,7 +72,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     pArmy->m_listPath.RemoveAll();
     m_turn.m_pMovingArmy = nullptr;
   }
-  void CheckForEvents() override { calls.push_back("events"); }
+  void RunEventChecker(CCampaignEvents::EChecker e) override {
+    calls.push_back("event check " + std::to_string(static_cast<int>(e)));
+  }
 
   std::vector<std::string> calls;
   int nTurnEnded = 0;
@@ -128,9 +130,11 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         // army keeps its route and stays.
         "active 1", "active 2", "route 9000", "move 9000 to its end", "active 3", "route 9001",
         // The month changes and the player's turn begins.
-        "events", "player's turn", "players turn started", "active 1", "player's turn"};
+        // The scripted events of the variant (Irda: its general and its special places' checks)
+        // for the player's clan, the rebellion check last.
+        "event check 7", "event check 8", "event check 12", "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
-    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "events"), "colours of 3 nations");
+    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "event check 7"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
     // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.
