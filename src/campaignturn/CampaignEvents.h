@@ -10,6 +10,10 @@
 
 class CCampaignEvents {
  public:
+  // The campaign record's event flag word of the further clan events, and its bit that lets the
+  // Dorrim generals rebel.
+  static constexpr int kEventWordClan2 = 2;
+  static constexpr uint32_t kClan2DorrimRebellion = 0x400;
   enum class EChecker {
     GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
     SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,

@@ -193,10 +193,15 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
 
 void CCampaignTurn::CheckForEvents() {
   LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForEvents()\n");
-  if (m_pCampaign)
+  if (m_pCampaign) {
     for (CCampaignEvents::EChecker e :
-         CCampaignEvents::GetCheckers(GAME_GetVariant(), m_pCampaign->m_nPlayerNationID))
-      m_pRules->RunEventChecker(e);
+         CCampaignEvents::GetCheckers(GAME_GetVariant(), m_pCampaign->m_nPlayerNationID)) {
+      if (e == CCampaignEvents::EChecker::Rebellions)
+        CheckForRebellions();
+      else
+        m_pRules->RunEventChecker(e);
+    }
+  }
   LogMessage(LOG_ERROR, "Exiting CCampaignTurn::CheckForEvents()\n");
 }
 

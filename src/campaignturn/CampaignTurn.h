@@ -25,6 +25,7 @@ class CCastle;
 class CDate;
 class CGovernment;
 class CPerson;
+struct SRebellionRecord;
 class CNation;
 class CTerritory;
 class CWorldArmy;
@@ -67,6 +68,14 @@ class CCampaignTurn {
   // The end of the cycle's scripted events: the variant's checks for the player's clan, in their
   // order, the rebellion check last.
   void CheckForEvents();
+  // One castle's best general may rise against his ruler (CampaignTurnRebellion.cpp): he takes
+  // the castle to another nation or founds a new one with it; at most one rebellion a cycle.
+  void CheckForRebellions();
+  // The rebellion of the castle's general with the support he found.
+  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
+  // A new nation of the ruler's castle broken away from his nation; its colours are given anew.
+  // Null when none could be made.
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
   // The castle builds the facilities of its own choice on its free slots, paying each from its
   // supplies, until a slot stays empty for want of supplies or none is left; the number built.
   int BuildComputerFacilities(CCastle& castle);

@@ -51,6 +51,25 @@ class CCampaignTurnHooks {
   // A nation asks to join the player (bSurrender: it is at war with him): he is asked, and his
   // answer, given in his own time, may have it annexed.
   virtual void OnNationAsksToJoin(CNation& /*joining*/, bool /*bSurrender*/) {}
+  // A nation was founded, its ruler broken away from the former nation (or null): its banner and
+  // the castles' colours are to be drawn anew; bTellPlayer: the player hears of it.
+  virtual void OnNewNation(CNation& /*nation*/, CNation* /*pFormer*/, bool /*bTellPlayer*/) {}
+  // A castle's general rose against his ruler: he took the castle to another nation (bJoined) or
+  // founded one (pNow, null when none could be founded). The former nation is shown as it was.
+  struct SRebellion {
+    CPerson* pRebel = nullptr;
+    CCastle* pCastle = nullptr;
+    std::string strCity;
+    int32_t nFormerFlag = -1;
+    int32_t nFormerColour = -1;
+    std::string strFormerName;
+    CNation* pNow = nullptr;
+    bool bJoined = false;
+    const char* pszMessage = nullptr;     // the notice's text key without its variant prefix
+    const char* pszBackground = nullptr;  // the notice's picture
+    bool bTellPlayer = false;
+  };
+  virtual void OnRebellion(const SRebellion& /*rebellion*/) {}
   // A castle raised a new army: it appears on the map.
   virtual void OnArmyRaised(CWorldArmy& /*army*/) {}
   // A facility's building began on the castle's block: its mark appears and the castle's

@@ -988,11 +988,13 @@ class CDDModeWrld : public CDDMode,
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
   // One checker of the end of every turn, after the calendar moved on.
   void RunEventChecker(EEventChecker eChecker) override;
-  // One castle's best general may rise against his ruler: he takes the castle to another nation
-  // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
-  void CheckForRebellions();
-  // The rebellion of the general of the castle with the support he found; the notice is queued.
-  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
+  // The turn's rebellions, for the screen's own callers.
+  void CheckForRebellions() { m_turn.CheckForRebellions(); }
+  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport) {
+    m_turn.CarryOutRebellion(pCastle, pRebel, nSupport);
+  }
+  // The rebellion on the map: the alert, the castles' colours and the notice in the queue.
+  void OnRebellion(const SRebellion& rebellion) override;
   // The alert icon over the castle's place on the mini-map.
   void PlaceAlertOnMiniMap(const CCastle* pCastle);
   // The same for a point of the map (in map pixels).
@@ -1019,7 +1021,11 @@ class CDDModeWrld : public CDDMode,
   // A nation founded around the person (with the record's name, id and castles besides his
   // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
   // when no nation could be founded.
-  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) override;
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) override {
+    return m_turn.CreateNewNationWithRuler(pRuler, record);
+  }
+  // The new nation's banner, colours and alert, and its notice first among those waiting.
+  void OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) override;
   // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
   bool CheckHostagesNewNation();
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
@@ -1036,7 +1042,7 @@ class CDDModeWrld : public CDDMode,
   // The request id of the special questions.
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.
-  static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
+  static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = CCampaignEvents::kClan2DorrimRebellion;
   // ---- The general events of Brask (DDModeWrldGeneralEventsBrask.cpp) ----
   // Once a turn: the new weapon's two news, the shogunate's call to a joint attack, the treasure
   // merchant, the rifle and horse traders and the hungry peasants.

@@ -245,28 +245,16 @@ void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
   m_pendingDialogs.AddTail(pQuestion);
 }
 
-CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) {
-  if (!pRuler || !m_pCampaignData) return nullptr;
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
-             pRuler->GetFamilyName(), pRuler->m_nID, static_cast<int>(pRuler->m_dwJobFlag));
-  CNation* pFormer = FindNation(pRuler->m_nNationID);
-  CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, record);
-  if (!pNew) return nullptr;
-  m_turn.QueueNotice("new nation", ClanNationLabel(pNew));
+void CDDModeWrld::OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) {
   m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
-  RefreshNationColors();
   if (GetScrollScene()) {
-    ReloadNationFlagImages(pNew);
+    ReloadNationFlagImages(&nation);
     UpdateCastleSprites(nullptr);
     UpdateInfluenceMap();
-    if (const CCastle* pCapital = pNew->GetCapital()) PlaceAlertOnMiniMap(pCapital);
+    if (const CCastle* pCapital = nation.GetCapital()) PlaceAlertOnMiniMap(pCapital);
   }
-  // A nation that broke away from a neutral one is not announced; the notice comes before what
-  // else waits.
-  const bool bFromNeutral = pFormer && pFormer->m_nColourID == NATION_COLOUR_WHITE;
-  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer && !bFromNeutral)
-    m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(pNew, pFormer));
-  return pNew;
+  // The notice comes before what else waits.
+  if (bTellPlayer) m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(&nation, pFormer));
 }
 
 void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool bEndCode) {

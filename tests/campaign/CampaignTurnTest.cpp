@@ -131,8 +131,8 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         "active 1", "active 2", "route 9000", "move 9000 to its end", "active 3", "route 9001",
         // The month changes and the player's turn begins.
         // The scripted events of the variant (Irda: its general and its special places' checks)
-        // for the player's clan, the rebellion check last.
-        "event check 7", "event check 8", "event check 12", "player's turn", "players turn started", "active 1", "player's turn"};
+        // for the player's clan; the rebellion check, last, is the turn's own.
+        "event check 7", "event check 8", "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
     if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "event check 7"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
