@@ -116,7 +116,7 @@ TEST_F(HeadlessBattleTest, TheFramesHooksHearOfTheDivisionsOrdersWhileTheirFrame
   pRecord->m_nDivisionNumber = pDiv->m_nDivID;
   pRecord->m_nFrame = hooks.source.GetStartFrame();
   pRecord->m_pOrder =
-      new COrder(__LINE__, __FILE__, ORDER_MOVE, pDiv->GetPosition() + CPoint2i(0, 400), -1,
+      std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, pDiv->GetPosition() + CPoint2i(0, 400), -1,
                  pDiv->GetOrientation(), ORDER_NEW, -1);
   const int nDue = pRecord->m_nFrame;
   hooks.source.Dispatch(std::move(pRecord));
