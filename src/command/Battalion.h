@@ -272,14 +272,14 @@ class CBattalion {
   void SetSelected(bool bSelected);
 
   // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
-  // battalion passes through GiveUnitOrder, which owns the order from the call on.
+  // battalion passes through GiveUnitOrder, which only reads the order: the unit keeps a copy.
   // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit
   // takes only withdrawal. With bReplace the order becomes the unit's own (locked for nLockFrames
   // frames); without it the unit makes a detour to the order's point and keeps its order.
-  void GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace, int nLockFrames,
+  void GiveUnitOrder(CUnit* pUnit, const COrder& order, bool bConfirm, bool bReplace, int nLockFrames,
                      CUnit* pIgnoredUnit);
-  // The same for the unit with the number (nothing but the order's disposal without one).
-  void GiveUnitOrderByNumber(int nUnitNumber, COrder* pOrder, bool bConfirm, bool bReplace,
+  // The same for the unit with the number (nothing without one).
+  void GiveUnitOrderByNumber(int nUnitNumber, const COrder& order, bool bConfirm, bool bReplace,
                              int nLockFrames, CUnit* pIgnoredUnit);
   // The free units go for the enemies of the busiest band of sector 0, 2, 4 or 5.
   void EngageFront();
@@ -359,7 +359,7 @@ class CBattalion {
   // Back to the unit's formation slot when it stands farther than its speed from it.
   void ReturnUnitToSlot(CUnit* pUnit);
   // Drops the pending orders, takes the order as new and runs it for the working calls.
-  void StartTactic(COrder* pOrder, int nCountdown, bool bResume);
+  void StartTactic(const COrder& order, int nCountdown, bool bResume);
   // The battalion's facing, or the division's while its formation id is -999 or 8.
   COrientation GetTacticFacing() const;
   bool MayAssaultStructure() const;

@@ -63,9 +63,9 @@ double TurnDegrees(const COrientation& a, const COrientation& b) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
-COrder* NewLeg(int32_t nType, const CPoint2i& pt, int32_t nFormationID,
-               const COrientation& heading) {
-  return new COrder(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+std::unique_ptr<COrder> NewLeg(int32_t nType, const CPoint2i& pt, int32_t nFormationID,
+                               const COrientation& heading) {
+  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
 }
 
 int UniformBetween(int a, int b, int nLine) {
@@ -231,7 +231,7 @@ COrder* CBattalion::PlanNextLeg(const CPoint2i& ptStart, const COrientation& hea
   if (nType == 0x20000) {
     if (RouteWithin(ptStart, target, 300)) return pFinal;
     const CPoint2i p = target + StepTowards(target, ptStart, 200.0);
-    return NewLeg(256, p, nFormationID, COrientation(ptStart, p));
+    return NewLeg(256, p, nFormationID, COrientation(ptStart, p)).release();
   }
   if (nType & (32 | 4096)) return pFinal;
   if (route.IsEmpty()) {
@@ -255,13 +255,13 @@ COrder* CBattalion::PlanNextLeg(const CPoint2i& ptStart, const COrientation& hea
   if (d < 300.0) {
     // A turn about: the battalion turns in two steps, first to the waypoint.
     if (std::fabs(TurnDegrees(heading, pFinal->m_Orientation) - 180.0) > 11.25) return pFinal;
-    pLeg = NewLeg(nType, w, nFormationID, COrientation(ptStart, w));
+    pLeg = NewLeg(nType, w, nFormationID, COrientation(ptStart, w)).release();
     bReachesWaypoint = true;
   } else if (d < 600.0 || (m_pDivision && m_pDivision->m_bCommandFlag && !m_bTacticActive)) {
     pLeg = NewLeg(nType, ptStart + StepTowards(ptStart, w, 200.0), nFormationID,
-                  SnappedHeading16(ptStart, w));
+                  SnappedHeading16(ptStart, w)).release();
   } else {
-    pLeg = NewLeg(256, w, nFormationID, SnappedHeading16(ptStart, w));
+    pLeg = NewLeg(256, w, nFormationID, SnappedHeading16(ptStart, w)).release();
     bReachesWaypoint = true;
   }
   CPoint2i p = pLeg->GetTargetPoint();
@@ -401,7 +401,7 @@ void CBattalion::DeployUnits(int nBehaviour, const CPoint2i& ptTarget,
         ++nSlot;
       }
     }
-    GiveUnitOrder(u, NewLeg(nBehaviour, pt, -1, heading), true, true, 10, nullptr);
+    GiveUnitOrder(u, *NewLeg(nBehaviour, pt, -1, heading), true, true, 10, nullptr);
   }
 }
 
@@ -412,8 +412,8 @@ void CBattalion::CheckOrderDone() {
     const CPoint2i other = m_pRejoinBattalion->m_ptPosition;
     if (!RouteWithin(m_ptPosition, other, nRadius) &&
         RouteSquaredDistance(m_ptPosition, other) != static_cast<int64_t>(nRadius) * nRadius) {
-      std::unique_ptr<COrder> pOrder(
-          NewLeg(m_Order.GetType(), other, kSpreadFormationID, m_pRejoinBattalion->m_Orientation));
+      std::unique_ptr<COrder> pOrder =
+          NewLeg(m_Order.GetType(), other, kSpreadFormationID, m_pRejoinBattalion->m_Orientation);
       if (m_pDivision)
         (void)m_pDivision->GiveBattalionOrder(m_nBattID, std::move(pOrder),
                                               {.bClearPending = true, .bNewOrder = true});
