@@ -305,13 +305,13 @@ class CBattalion {
   // in progress give way to it. False when the battalion has no active unit left (the order is
   // dropped).
   bool HandleOrder(std::unique_ptr<COrder> pOrder, bool bNewOrder);
-  // Replaces the legs by those to the order's target (the order itself is the last leg, owned by
-  // the leg list from then on); false without an order.
-  bool PlanRoute(COrder* pOrder);
-  // The next leg from the start, or the final order itself when it is the last one. Points of
+  // Replaces the legs by those to the order's target (the order itself is the last leg unless
+  // the route runs past the leg limit); false without an order.
+  bool PlanRoute(std::unique_ptr<COrder> pOrder);
+  // The next leg from the start, or null when the final order itself is the last one. Points of
   // the route that a leg reaches are taken off its front.
-  COrder* PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading, COrder* pFinal,
-                      CPt2iList& route);
+  std::unique_ptr<COrder> PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading,
+                                      const COrder& final, CPt2iList& route);
   // Every unit's order for the current action off open ground: defence points of nearby castle
   // objects when the battalion may man them, else the slots of battalion formation 16.
   void DeployUnits(int nBehaviour, const CPoint2i& ptTarget, CBattFormation* pFormation);

@@ -118,7 +118,7 @@ void CBattalion::EngageOwnArea() {
 // ---- Self-started tactics ----
 
 void CBattalion::StartTactic(const COrder& order, int nCountdown, bool bResume) {
-  m_PendingOrders.Clear(true);
+  m_PendingOrders.Clear();
   (void)HandleOrder(std::make_unique<COrder>(order), true);
   m_bTacticActive = true;
   m_nTacticCountdown = nCountdown;

@@ -190,7 +190,7 @@ bool CUnit::Die() {
 void CUnit::Flee() {
   m_bInPlace = false;
   (void)m_Action.SetTarget(this, nullptr, true, false);
-  m_OrderList.Clear(true);
+  m_OrderList.Clear();
   COrder order;
   order.m_nType = 5;
   const double dArmyHeading = m_pArmy ? m_pArmy->m_Facing.GetHeading() : 0.0;

@@ -353,7 +353,7 @@ void CUnit::BHVR_ClimbLadder() {
       m_pUsedObject = nullptr;
     }
     m_nPathFailures = 0;
-    m_OrderList.Clear(true);
+    m_OrderList.Clear();
     m_bPathInvalid = false;
     CRect2i r(pWall->m_ptPosition.m_nX - 10, pWall->m_ptPosition.m_nY - 10,
               pWall->m_ptPosition.m_nX + 10, pWall->m_ptPosition.m_nY + 10);
