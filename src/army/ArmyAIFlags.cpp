@@ -199,7 +199,7 @@ void FlagsLogUnit(const char* pszFormat, const CUnit* u) {
 // A charge order (type 1) for the unit to the point, facing it.
 COrder FlagsMakeOrder(const CUnit* u, const CPoint2i& target) {
   return COrder(__LINE__, __FILE__, ORDER_CHARGE, target, -1,
-                    COrientation(u->GetPosition(false), target), ORDER_NEW, -1);
+                COrientation(u->GetPosition(false), target), ORDER_NEW, -1);
 }
 
 }  // namespace

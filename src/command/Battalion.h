@@ -276,8 +276,8 @@ class CBattalion {
   // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit
   // takes only withdrawal. With bReplace the order becomes the unit's own (locked for nLockFrames
   // frames); without it the unit makes a detour to the order's point and keeps its order.
-  void GiveUnitOrder(CUnit* pUnit, const COrder& order, bool bConfirm, bool bReplace, int nLockFrames,
-                     CUnit* pIgnoredUnit);
+  void GiveUnitOrder(CUnit* pUnit, const COrder& order, bool bConfirm, bool bReplace,
+                     int nLockFrames, CUnit* pIgnoredUnit);
   // The same for the unit with the number (nothing without one).
   void GiveUnitOrderByNumber(int nUnitNumber, const COrder& order, bool bConfirm, bool bReplace,
                              int nLockFrames, CUnit* pIgnoredUnit);

@@ -50,8 +50,7 @@ void CBattalion::GiveUnitOrder(CUnit* pUnit, const COrder& given, bool bConfirm,
   if (!pUnit) return;
   const bool bWithdraw = given.GetType() == kBehaviourWithdraw;
   if (!bWithdraw && ((pUnit->m_dwStateFlags & kStateCarriesLadder) ||
-                     pUnit->m_Action.GetType() == kBehaviourLadder ||
-                     pUnit->m_nRecallCooldown < 0))
+                     pUnit->m_Action.GetType() == kBehaviourLadder || pUnit->m_nRecallCooldown < 0))
     return;
   // The target moves to free ground; the battlefield's further correction of unit order points
   // has no rule of its own, so the free point is the unit's point.

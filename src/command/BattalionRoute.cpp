@@ -65,7 +65,8 @@ double TurnDegrees(const COrientation& a, const COrientation& b) {
 
 std::unique_ptr<COrder> NewLeg(int32_t nType, const CPoint2i& pt, int32_t nFormationID,
                                const COrientation& heading) {
-  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW,
+                                  -1);
 }
 
 int UniformBetween(int a, int b, int nLine) {
@@ -219,8 +220,9 @@ bool CBattalion::PlanRoute(std::unique_ptr<COrder> pOrder) {
   return true;
 }
 
-std::unique_ptr<COrder> CBattalion::PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading,
-                                                const COrder& final, CPt2iList& route) {
+std::unique_ptr<COrder> CBattalion::PlanNextLeg(const CPoint2i& ptStart,
+                                                const COrientation& heading, const COrder& final,
+                                                CPt2iList& route) {
   const CPoint2i target = final.GetTargetPoint();
   const int nType = final.GetType();
   const int32_t nFormationID = final.m_nFormationID;

@@ -153,23 +153,24 @@ std::unique_ptr<COrder> CDivision::MakeRouteStep(CPoint2i p, COrientation h, con
   if (d < 600) {
     const COrientation diff = leg.m_Orientation - h;
     if (!IsReversing(diff)) return nullptr;
-    s = std::make_unique<COrder>(__LINE__, __FILE__, leg.GetType(), q, leg.m_nFormationID, HalfTurn(h, diff),
-                   ORDER_NEW, -1);
+    s = std::make_unique<COrder>(__LINE__, __FILE__, leg.GetType(), q, leg.m_nFormationID,
+                                 HalfTurn(h, diff), ORDER_NEW, -1);
   } else if (d < 1200 || m_bCommandFlag) {
     const COrientation diff = leg.m_Orientation - h;
     const COrientation heading = IsReversing(diff) ? HalfTurn(h, diff) : leg.m_Orientation;
     s = std::make_unique<COrder>(__LINE__, __FILE__, leg.GetType(),
-                   p + CPoint2i::MakeScaledDirection(q - p, 200), leg.m_nFormationID, heading,
-                   ORDER_NEW, -1);
+                                 p + CPoint2i::MakeScaledDirection(q - p, 200), leg.m_nFormationID,
+                                 heading, ORDER_NEW, -1);
   } else {
     const COrientation g(p, q);
     const COrientation diff = g - h;
     if (IsReversing(diff))
-      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, p, leg.m_nFormationID, HalfTurn(h, diff),
-                     ORDER_NEW, -1);
+      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, p, leg.m_nFormationID,
+                                   HalfTurn(h, diff), ORDER_NEW, -1);
     else
-      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, p + CPoint2i::MakeScaledDirection(q - p, 200),
-                     leg.m_nFormationID, g, ORDER_NEW, -1);
+      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE,
+                                   p + CPoint2i::MakeScaledDirection(q - p, 200),
+                                   leg.m_nFormationID, g, ORDER_NEW, -1);
   }
   s->SetTargetPoint(GetFreePointNear(s->GetTargetPoint()), __LINE__, __FILE__);
 

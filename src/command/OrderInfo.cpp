@@ -33,7 +33,8 @@ bool COrderInfo::Write(CFileStream& fs) {
 
 bool COrderInfo::Read(CFileStream& fs) {
   COrderInfo in;
-  auto pOrder = std::make_unique<COrder>(0, "", -1, CPoint2i(-1000, -1000), -1, COrientation(), -1, -1);
+  auto pOrder =
+      std::make_unique<COrder>(0, "", -1, CPoint2i(-1000, -1000), -1, COrientation(), -1, -1);
   CRecordReader io(fs);
   in.Transfer(io, *pOrder);
   if (!io.Ok()) return false;

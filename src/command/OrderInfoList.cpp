@@ -32,8 +32,9 @@ void TransferHead(Io& io, int32_t& nCount) {
 
 bool COrderInfoList::Write(CFileStream& fs) const {
   // A record without its order is never written, so the count leaves it out too.
-  int32_t nCount = static_cast<int32_t>(
-      std::count_if(m_lstRecords.begin(), m_lstRecords.end(), [](const COrderInfo* p) { return p && p->m_pOrder; }));
+  int32_t nCount =
+      static_cast<int32_t>(std::count_if(m_lstRecords.begin(), m_lstRecords.end(),
+                                         [](const COrderInfo* p) { return p && p->m_pOrder; }));
   CRecordWriter io(fs);
   TransferHead(io, nCount);
   for (COrderInfo* p : m_lstRecords)

@@ -43,7 +43,9 @@ bool CMultiBttlFrameData::Read(CFileStream& fs) {
   CRecordReader io(fs);
   in.Transfer(io);
   if (!io.Ok()) {
-    LogMessage(LOG_WARNING, "CMultiBttlFrameData::Read - the record is cut short or damaged at %s\n", io.Failed());
+    LogMessage(LOG_WARNING,
+               "CMultiBttlFrameData::Read - the record is cut short or damaged at %s\n",
+               io.Failed());
     return false;
   }
   m_nFrame = in.m_nFrame;

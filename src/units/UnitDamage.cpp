@@ -232,8 +232,8 @@ void CUnit::DisciplineStep() {
     const int dx = Random(-150, 150, __LINE__);
     const int dy = Random(-150, 150, __LINE__);
     m_pBattalion->GiveUnitOrder(this,
-                                COrder(__LINE__, __FILE__, 1, CPoint2i(b.m_nX + dx, b.m_nY + dy), -1,
-                                       COrientation(m_ptPosition, b), 512, -1),
+                                COrder(__LINE__, __FILE__, 1, CPoint2i(b.m_nX + dx, b.m_nY + dy),
+                                       -1, COrientation(m_ptPosition, b), 512, -1),
                                 true, false, 100, nullptr);
   }
 }

@@ -90,7 +90,8 @@ CTerrain* SiegeNearestWall(CBattlefield* pBattlefield, const CPoint2i& centre, c
 
 // A unit's order from its battalion; a unit without a battalion has nobody to take orders from.
 void SiegeGiveUnitOrder(CUnit& u, const COrder& order, bool bReplace, int nLockFrames) {
-  if (u.m_pBattalion) u.m_pBattalion->GiveUnitOrder(&u, order, true, bReplace, nLockFrames, nullptr);
+  if (u.m_pBattalion)
+    u.m_pBattalion->GiveUnitOrder(&u, order, true, bReplace, nLockFrames, nullptr);
 }
 }  // namespace
 
@@ -320,7 +321,8 @@ void CUnit::BHVR_ClimbLadder() {
       up += -180.0f;
       (void)SetHeading(up);
       UpdateSpeed(0.0);
-      SiegeGiveUnitOrder(*this, COrder(__LINE__, __FILE__, 19, top, -1, COrientation(), 512, -1), false, 50);
+      SiegeGiveUnitOrder(*this, COrder(__LINE__, __FILE__, 19, top, -1, COrientation(), 512, -1),
+                         false, 50);
       m_nRecallCooldown = -1;
       return;
     }
@@ -362,7 +364,9 @@ void CUnit::BHVR_ClimbLadder() {
                          __LINE__);
     const int y = Random(std::min(r.GetTop(), r.GetBottom()), std::max(r.GetTop(), r.GetBottom()),
                          __LINE__);
-    SiegeGiveUnitOrder(*this, COrder(__LINE__, __FILE__, 1, CPoint2i(x, y), -1, COrientation(), 512, -1), true, 10);
+    SiegeGiveUnitOrder(*this,
+                       COrder(__LINE__, __FILE__, 1, CPoint2i(x, y), -1, COrientation(), 512, -1),
+                       true, 10);
     (void)TakeNextOrder();
   } else if (!HasArrived(true, false)) {
     SiegeMoveTo(*this, UNIT_ANIM_WALK, foot);

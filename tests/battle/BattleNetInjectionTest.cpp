@@ -108,7 +108,8 @@ class BattleNetInjectionTest : public BattleWindowTest {
     p->m_nArmyIndex = nArmy;
     p->m_nDivisionNumber = nDivision;
     p->m_nFrame = nFrame;
-    p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(4000, 4000), -1, COrientation(), 512, -1);
+    p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(4000, 4000), -1,
+                                           COrientation(), 512, -1);
     return p;
   }
 

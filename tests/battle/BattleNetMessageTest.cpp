@@ -15,7 +15,8 @@ COrderInfo* MakeOrder(int nArmy, int nDivision, int32_t nType, bool bArmyOrder) 
   p->m_nArmyIndex = nArmy;
   p->m_nDivisionNumber = nDivision;
   p->m_nFrame = 10;
-  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100, 200), -1, COrientation(), 512, -1);
+  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100, 200), -1,
+                                         COrientation(), 512, -1);
   p->m_pOrder->m_bFlag = bArmyOrder ? 1 : 0;
   return p;
 }
@@ -137,7 +138,8 @@ TEST(BattleNetMessage, OrdersMustNameWhatTheSenderCommands) {
     // Behind a good order of army 0: one bad order refuses the list.
     COrderInfoList list;
     list.InsertSorted(std::unique_ptr<COrderInfo>(MakeOrder(0, 1, 1, false)));
-    list.InsertSorted(std::unique_ptr<COrderInfo>(MakeOrder(c.nArmy, c.nDivision, c.nType, c.bArmyOrder)));
+    list.InsertSorted(
+        std::unique_ptr<COrderInfo>(MakeOrder(c.nArmy, c.nDivision, c.nType, c.bArmyOrder)));
     EXPECT_EQ(CBattleMessage::CheckOrders(list, c.nOnlyArmy, exists), c.bAccepted)
         << c.nArmy << "/" << c.nDivision << " type " << c.nType;
     list.Clear();

@@ -22,8 +22,8 @@ std::unique_ptr<COrderInfo> Record(int nFrame, int nArmy, int32_t nType) {
   p->m_nFrame = nFrame;
   p->m_nArmyIndex = nArmy;
   p->m_nDivisionNumber = 0;
-  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame), -1,
-                           COrientation(), ORDER_NEW, -1);
+  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame),
+                                         -1, COrientation(), ORDER_NEW, -1);
   return p;
 }
 

@@ -44,7 +44,8 @@ void Fill(CReplayBttlData& r, CCampaignData* pCampaign) {
     info->m_nFrame = frame;
     info->m_nArmyIndex = 0;
     info->m_nDivisionNumber = 2;
-    info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, 3, CPoint2i(frame, 7), -1, COrientation(), 512, -1);
+    info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, 3, CPoint2i(frame, 7), -1,
+                                              COrientation(), 512, -1);
     r.m_RecordedOrders.InsertSorted(std::move(info));
   }
 }

@@ -11,7 +11,8 @@
 namespace {
 std::unique_ptr<COrder> BattOrder(int nType, CPoint2i pt, int nFormationID,
                                   COrientation heading = COrientation()) {
-  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW,
+                                  -1);
 }
 
 class BattalionRouteTest : public BattalionOnFieldTest {
@@ -132,8 +133,7 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
   // Fewer than 4 units never count as on open ground: unit 0 goes to the target itself, the
   // others to slots 1, 2 of formation 16.
   CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
-  ASSERT_TRUE(
-      b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
   const CPoint2i t = b->m_Action.GetTargetPoint();
   const float s = b->GetSlotScale();
   const COrientation h = b->m_Action.m_Orientation;
@@ -146,8 +146,7 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
 TEST_F(BattalionRouteTest, CompletionGoesToTheHoldActionAndIsReportedOnce) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   b->m_Order.m_nType = 32;
-  ASSERT_TRUE(
-      b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
   EXPECT_EQ(b->m_Action.GetType(), 32);
   // Not in place yet: nothing moves on.
   b->CheckOrderDone();
@@ -224,8 +223,7 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
 TEST_F(BattalionRouteTest, BattalionWithoutActiveUnitsDropsOrders) {
   CBattalion* b = MakeBattalion(1, 0, 2, CPoint2i(5000, 5000));
   for (CUnit* u : Units(b)) u->m_bAlive = false;
-  EXPECT_FALSE(
-      b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
+  EXPECT_FALSE(b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
   EXPECT_TRUE(b->m_PendingOrders.IsEmpty());
 }
 

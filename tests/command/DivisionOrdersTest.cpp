@@ -113,8 +113,7 @@ TEST_F(DivisionOrderTest, OrdersTakeTheKeptStance) {
 TEST_F(DivisionOrderTest, RunningAbilitiesRefuseAllButRetreatAndRegroup) {
   CDivision* d = MakeDivision(1, 2, 10);
   d->m_aAbilityTimers[2] = 5;
-  EXPECT_FALSE(
-      d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
+  EXPECT_FALSE(d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
   EXPECT_EQ(d->GetOrderType(), ACTION_NONE);
   EXPECT_TRUE(d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)),
                              {.bClearSteps = true, .bForce = true}));
@@ -124,8 +123,7 @@ TEST_F(DivisionOrderTest, RunningAbilitiesRefuseAllButRetreatAndRegroup) {
   EXPECT_FALSE(d->HandleOrder(NewOrder(ORDER_MOVE, CPoint2i(1200, 1000)),
                               {.bClearSteps = true, .bForce = true}));
   EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK);
-  EXPECT_TRUE(
-      d->HandleOrder(NewOrder(ORDER_RETREAT, CPoint2i(1000, 2000)), {.bClearSteps = true}));
+  EXPECT_TRUE(d->HandleOrder(NewOrder(ORDER_RETREAT, CPoint2i(1000, 2000)), {.bClearSteps = true}));
   EXPECT_EQ(d->GetOrderType(), ORDER_RETREAT);
   EXPECT_TRUE(d->m_OrderQueue.IsEmpty());
 
@@ -193,12 +191,11 @@ TEST_F(DivisionOrderTest, ArmyRefusesOrdersToAbsentOrRetreatingDivisions) {
   // Refused orders are dropped (the sanitizer build's leak checker sees one kept): to no
   // division, and to a battalion the division lacks.
   EXPECT_FALSE(army->SendOrderToDivision(nullptr, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)), {}));
-  EXPECT_FALSE(late->GiveBattalionOrder(7, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)),
-                                        {.bClearPending = true}));
+  EXPECT_FALSE(
+      late->GiveBattalionOrder(7, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)), {.bClearPending = true}));
   // A computer army's type-2 division defends where it was told to stand.
   CDivision* archers = MakeDivision(5, 1, 10, 2);
-  EXPECT_TRUE(army->SendOrderToDivision(archers,
-                                        NewOrder(ORDER_STAND_GROUND, CPoint2i(1000, 800)),
+  EXPECT_TRUE(army->SendOrderToDivision(archers, NewOrder(ORDER_STAND_GROUND, CPoint2i(1000, 800)),
                                         {.bClearQueue = true, .bClearSteps = true}));
   EXPECT_EQ(archers->GetOrderType(), ORDER_DEFENSE);
 }

@@ -16,8 +16,8 @@ std::unique_ptr<COrderInfo> MakeInfo(int32_t frame, int32_t army, int32_t divisi
   info->m_nFrame = frame;
   info->m_nArmyIndex = army;
   info->m_nDivisionNumber = division;
-  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(frame, army), -1, COrientation(),
-                              ORDER_NEW, -1);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(frame, army), -1,
+                                            COrientation(), ORDER_NEW, -1);
   return info;
 }
 

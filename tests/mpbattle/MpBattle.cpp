@@ -199,8 +199,8 @@ void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
   for (CDivision* d : pOwn->m_listDivisions.m_lstDivisions) {
     if (!d) continue;
     mode.QueueOrderRecord(nArmy, d->m_nDivID,
-                          std::make_unique<COrder>(__LINE__, __FILE__, ORDER_CHARGE, pOther->m_ptStart, -1,
-                                                   COrientation(), 512, -1));
+                          std::make_unique<COrder>(__LINE__, __FILE__, ORDER_CHARGE,
+                                                   pOther->m_ptStart, -1, COrientation(), 512, -1));
   }
 }
 

@@ -25,8 +25,8 @@ void AddOrder(CMultiBttlFrameData& d, int32_t army, int32_t division, int32_t ty
   info->m_nArmyIndex = army;
   info->m_nDivisionNumber = division;
   info->m_nFrame = d.m_nFrame;
-  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(100 * type, 50),
-                              -1, COrientation(8, type), 512, -1);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(100 * type, 50), -1,
+                                            COrientation(8, type), 512, -1);
   d.m_Orders.InsertSorted(std::move(info));
 }
 

@@ -72,8 +72,8 @@ std::unique_ptr<COrderInfo> MakeOrderRecord(const SOrder& o) {
   info->m_nArmyIndex = 0;
   info->m_nDivisionNumber = o.nDivision;
   info->m_nFrame = o.nFrame;
-  info->m_pOrder =
-      std::make_unique<COrder>(__LINE__, __FILE__, o.nType, o.target, -1, COrientation(), ORDER_NEW, -1);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, o.nType, o.target, -1,
+                                            COrientation(), ORDER_NEW, -1);
   info->m_pOrder->m_bFlag = o.nDivision == -1 ? 1 : 0;
   return info;
 }

@@ -44,8 +44,9 @@ bool WriteReplayFile(const std::string& dir, std::string* error) {
     info->m_nArmyIndex = 0;
     info->m_nDivisionNumber = n;
     info->m_nFrame = 20 * (n + 1);
-    info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, 1, CPoint2i(kFieldSize / 2, kFieldSize / 2),
-                                -1, COrientation(), 512, -1);
+    info->m_pOrder =
+        std::make_unique<COrder>(__LINE__, __FILE__, 1, CPoint2i(kFieldSize / 2, kFieldSize / 2),
+                                 -1, COrientation(), 512, -1);
     replay.m_RecordedOrders.InsertSorted(std::move(info));
   }
   CFileStream fs;

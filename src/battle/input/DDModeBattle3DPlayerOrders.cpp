@@ -32,14 +32,15 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, std::unique_p
     return;
   }
   pRecord->m_nFrame = m_pOrderSource->GetStartFrame();
-  LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
-             nDivision, pGiven ? pGiven->m_nType : -1, pRecord->m_nFrame, pGiven ? pGiven->m_ptTarget.m_nX : 0,
-             pGiven ? pGiven->m_ptTarget.m_nY : 0);
+  LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n",
+             nArmyID, nDivision, pGiven ? pGiven->m_nType : -1, pRecord->m_nFrame,
+             pGiven ? pGiven->m_ptTarget.m_nX : 0, pGiven ? pGiven->m_ptTarget.m_nY : 0);
   m_pOrderSource->Dispatch(std::move(pRecord));
 }
 
 void CDDModeBattle3D::QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget) {
-  auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, ptTarget, -1, COrientation(), ORDER_NEW, -1);
+  auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, ptTarget, -1, COrientation(),
+                                         ORDER_NEW, -1);
   pOrder->m_bFlag = 1;
   QueueOrderRecord(nArmyID, -1, std::move(pOrder));
 }
