@@ -33,12 +33,9 @@ bool FlagsIsNoPoint(const CPoint2i& pt) { return pt == kFlagsNoPoint || pt.IsUns
 
 // Hands a flag order to the unit through its battalion (confirmed, not replacing the unit's own
 // order, locked for 50 frames).
-void FlagsOrderUnit(CUnit* pUnit, COrder* pOrder) {
-  if (!pUnit->m_pBattalion) {
-    delete pOrder;
-    return;
-  }
-  pUnit->m_pBattalion->GiveUnitOrderByNumber(pUnit->m_nUnitNum, pOrder, true, false, 50, nullptr);
+void FlagsOrderUnit(CUnit* pUnit, const COrder& order) {
+  if (pUnit->m_pBattalion)
+    pUnit->m_pBattalion->GiveUnitOrderByNumber(pUnit->m_nUnitNum, order, true, false, 50, nullptr);
 }
 
 }  // namespace
@@ -200,9 +197,9 @@ void FlagsLogUnit(const char* pszFormat, const CUnit* u) {
 }
 
 // A charge order (type 1) for the unit to the point, facing it.
-COrder* FlagsMakeOrder(const CUnit* u, const CPoint2i& target) {
-  return new COrder(__LINE__, __FILE__, ORDER_CHARGE, target, -1,
-                    COrientation(u->GetPosition(false), target), ORDER_NEW, -1);
+COrder FlagsMakeOrder(const CUnit* u, const CPoint2i& target) {
+  return COrder(__LINE__, __FILE__, ORDER_CHARGE, target, -1,
+                COrientation(u->GetPosition(false), target), ORDER_NEW, -1);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void CArmy::StoreStandingOrder(const COrder* pOrder) {
 bool CArmy::SendOrderToDivision(CDivision* pDiv, std::unique_ptr<COrder> pOrder,
                                 SDivisionOrderOptions options) {
   if (!pDiv || !pOrder) return false;
-  if (options.bClearQueue) pDiv->m_OrderQueue.Clear(true);
+  if (options.bClearQueue) pDiv->m_OrderQueue.Clear();
   if (pDiv->m_bWithdrawn || pDiv->m_nArrivalFrame != -1 || pDiv->GetOrderType() == ORDER_RETREAT)
     return false;
   if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDiv->m_nDivType == 2)

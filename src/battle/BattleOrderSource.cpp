@@ -18,10 +18,6 @@ int32_t CBattleOrderSource::GetStartFrame() const {
 
 void CBattleOrderSource::Queue(std::unique_ptr<COrderInfo> pRecord) {
   if (!pRecord) return;
-  if (m_pRecording) {
-    auto pCopy = std::make_unique<COrderInfo>();
-    pCopy->Assign(*pRecord);
-    m_pRecording->m_lstRecords.push_back(pCopy.release());
-  }
-  m_Queue.InsertSorted(pRecord.release());
+  if (m_pRecording) m_pRecording->m_lstRecords.push_back(pRecord->Clone());
+  m_Queue.InsertSorted(std::move(pRecord));
 }

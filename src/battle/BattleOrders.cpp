@@ -41,12 +41,11 @@ enum : int32_t {
 void CBattleOrders::ProcessDue(COrderInfoList& orders, CBattlefield& battlefield, const ArmyOrderHook& armyOrder) {
   auto& records = orders.m_lstRecords;
   while (!records.empty()) {
-    COrderInfo* pFirst = records.front();
+    const COrderInfo* pFirst = records.front();
     if (!pFirst || pFirst->m_nFrame > g_nBattleFrameCounter) break;
-    records.pop_front();
-    std::unique_ptr<COrderInfo> pRecord(pFirst);
-    std::unique_ptr<COrder> pOrder(pRecord->m_pOrder);
-    pRecord->m_pOrder = nullptr;
+    // The record is done with once taken; its order goes on to the army.
+    std::unique_ptr<COrderInfo> pRecord = orders.PopFront();
+    std::unique_ptr<COrder> pOrder = std::move(pRecord->m_pOrder);
     CArmy* pArmy = battlefield.m_Armies.FindById(pRecord->m_nArmyIndex);
     if (!pOrder) {
       LogMessage(LOG_WARNING, "process dispatched order, start time %d: no order\n", pRecord->m_nFrame);

@@ -665,7 +665,7 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget);
   // Wraps the order (taken over) for the army and division and hands it to the order source,
   // which carries it out on its start frame.
-  void QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrder);
+  void QueueOrderRecord(int nArmyID, int nDivision, std::unique_ptr<COrder> pOrder);
 
   // ---- order panels (input/DDModeBattle3DPanels.cpp) ----
   bool InitArmyOrderPanel(CPoint2i ptOrigin);

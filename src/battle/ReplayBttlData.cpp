@@ -61,8 +61,8 @@ bool CReplayBttlData::Read(CFileStream& fs) {
   m_nLocalArmy = localArmy;
   m_abCampaignRecord.clear();
   m_pKeptCampaign = nullptr;
-  m_RecordedOrders.Clear(true);
-  m_RecordedOrders.m_lstRecords.swap(orders.m_lstRecords);
+  m_RecordedOrders.Clear();
+  m_RecordedOrders.TakeAll(orders);
   // The default record stands for a battle without a campaign.
   m_pCampaignData = campaign->m_nCampaignID == REPLAY_NO_CAMPAIGN ? nullptr : campaign.release();
   RelinkPersons();

@@ -5,12 +5,7 @@
 
 CReplayOrderSource::CReplayOrderSource(COrderInfoList& queue, COrderInfoList& recorded)
     : CBattleOrderSource(queue, nullptr) {
-  auto& records = recorded.m_lstRecords;
-  while (!records.empty()) {
-    std::unique_ptr<COrderInfo> pRecord(records.front());
-    records.pop_front();
-    Queue(std::move(pRecord));
-  }
+  while (auto pRecord = recorded.PopFront()) Queue(std::move(pRecord));
 }
 
 void CReplayOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) {

@@ -213,6 +213,8 @@ class CCastle : public CTerritory {
   void UpdateBlocksProgress();
   void DestroyBlock(int nSlot);
   CTerritory* FindBlockOfType(int nFacilityType) const;
+  // The building block standing on the slot, null for a free slot.
+  CTerritory* FindBlockInSlot(int nSlot) const;
   int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
   int GetBlockProgress(int nFacilityType) const;
   int GetFacilityValue(int nFacilityType) const;

@@ -90,9 +90,7 @@ bool CCastle::GetBuildingBlockPosition(CPoint2i& pt, int nBlock) const {
 int CCastle::GetFirstFreeSlot() const {
   const int nSlots = GetSizeClass();
   for (int i = 0; i < nSlots; ++i) {
-    const bool bTaken = std::any_of(m_listBlocks.m_lstTerritories.begin(), m_listBlocks.m_lstTerritories.end(),
-                                    [i](const CTerritory* t) { return IsBlock(t) && t->m_nValueI == i; });
-    if (!bTaken) return i;
+    if (!FindBlockInSlot(i)) return i;
   }
   return -1;
 }
@@ -154,6 +152,12 @@ void CCastle::DestroyBlock(int nSlot) {
   lst.erase(it);
   if (m_pCampaignData) m_pCampaignData->m_territoryList.m_lstTerritories.remove(t);
   delete t;
+}
+
+CTerritory* CCastle::FindBlockInSlot(int nSlot) const {
+  for (CTerritory* t : m_listBlocks.m_lstTerritories)
+    if (IsBlock(t) && t->m_nValueI == nSlot) return t;
+  return nullptr;
 }
 
 CTerritory* CCastle::FindBlockOfType(int nFacilityType) const {

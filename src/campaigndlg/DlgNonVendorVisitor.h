@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "nations/Nation.h"
 
 constexpr int32_t DIALOG_TYPE_NON_VENDOR_VISITOR = 49;
 // Text blocks; the confirmation's message holds 0, so the gold-requested line takes its own id.
@@ -19,8 +20,6 @@ constexpr int32_t VISITOR_SIDE_PICTURE = 15;  // sprite and image set
 // The visitor's status flags that ask for gold, and that cost a fee.
 constexpr uint32_t VISITOR_STATUS_GOLD_REQUEST = 64;
 constexpr uint32_t VISITOR_STATUS_FEE = 8192;
-// What the visitor's answer costs when it costs a fee.
-constexpr int32_t VISITOR_FEE = 250;
 
 class CDlgNonVendorVisitor : public CDDDlgConfirmWithPortrait {
  public:

@@ -525,7 +525,7 @@ int CCampaignEngagements::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& de
       pCastle->IsCapital();
   int nRaised = 0;
   for (int i = 0; i < 2; ++i) {
-    CWorldArmy* pSortie = m_turn.Rules().CreateWorldArmyAtCastle(pCastle, nCode, 4, 24);
+    CWorldArmy* pSortie = m_turn.CreateWorldArmyAtCastle(pCastle, nCode, 4, 24);
     if (!pSortie) break;
     pSortie->m_dwOrderFlags |= WRLD_ORDER_GARRISON;
     pSortie->m_bComputerControlled = !bPlayersCapital;

@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurnHooks.h"
 #include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/io/Log.h"
@@ -19,6 +20,7 @@
 #include "persons/Person.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 
 namespace {
@@ -179,14 +181,28 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
   if (!bAtCampaignStart) m_pCampaign->UpdateTurnStatistics();
   m_pCampaign->ProduceAndSpend();
   if (!bAtCampaignStart) {
-    m_pRules->AI_MainVisitors();
-    m_pRules->AI_MainNationsWantingToJoinOthers();
+    AI_MainVisitors();
+    AI_MainNationsWantingToJoinOthers();
   }
   AI_MainPeople();
   AI_MainCastles();
   if (bAtCampaignStart) return;
   AI_MainCheckForEmperorVisit();
   RulersHaveChildren();
+}
+
+void CCampaignTurn::CheckForEvents() {
+  LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForEvents()\n");
+  if (m_pCampaign) {
+    for (CCampaignEvents::EChecker e :
+         CCampaignEvents::GetCheckers(GAME_GetVariant(), m_pCampaign->m_nPlayerNationID)) {
+      if (e == CCampaignEvents::EChecker::Rebellions)
+        CheckForRebellions();
+      else
+        m_pRules->RunEventChecker(e);
+    }
+  }
+  LogMessage(LOG_ERROR, "Exiting CCampaignTurn::CheckForEvents()\n");
 }
 
 void CCampaignTurn::RulersHaveChildren() {
@@ -230,7 +246,7 @@ void CCampaignTurn::FinishCycle() {
   if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
-  m_pRules->CheckForEvents();
+  CheckForEvents();
   m_pHooks->OnTurnStateChanged();
   StartPlayersTurn(true, false);
   RemoveExpiredTerritories();

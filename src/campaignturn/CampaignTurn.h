@@ -29,7 +29,9 @@ class CCastle;
 class CDate;
 class CGovernment;
 class CPerson;
+struct SRebellionRecord;
 class CNation;
+class CTerritory;
 class CWorldArmy;
 
 class CCampaignTurn {
@@ -68,9 +70,36 @@ class CCampaignTurn {
   // Every castle of a computer nation raises the armies it can and builds facilities
   // (CampaignTurnCastleAI.cpp).
   void AI_MainCastles();
+  // The end of the cycle's scripted events: the variant's checks for the player's clan, in their
+  // order, the rebellion check last.
+  void CheckForEvents();
+  // One castle's best general may rise against his ruler (CampaignTurnRebellion.cpp): he takes
+  // the castle to another nation or founds a new one with it; at most one rebellion a cycle.
+  void CheckForRebellions();
+  // The rebellion of the castle's general with the support he found.
+  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
+  // A new nation of the ruler's castle broken away from his nation; its colours are given anew.
+  // Null when none could be made.
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
   // The castle builds the facilities of its own choice on its free slots, paying each from its
   // supplies, until a slot stays empty for want of supplies or none is left; the number built.
   int BuildComputerFacilities(CCastle& castle);
+  // A new land army of the castle's troops by the composition code (null when the castle can
+  // give none), with its route out of danger. The player commands the armies of his own castles
+  // unless he gave the castle to the computer.
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
+  // Starts the facility on the castle's block when the supplies pay for it (free: at no cost);
+  // null when they do not, or when the block is outside the castle or holds a facility already.
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  // Free persons wander to a castle near them, then every capital may get a visitor
+  // (CampaignTurnVisitors.cpp).
+  void AI_MainVisitors();
+  // The capital's visitor of this cycle, if one comes (nGuests: the paying guests already in the
+  // castles): the player is asked about his own; another nation takes its visitor in or not at
+  // once. The visitor, or null when none came.
+  CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
+  // The campaign record's word that paces the paying guests of the player's capital.
+  static uint32_t& GuestVisitorCooldown(CCampaignData& c);
   // Now and then a ruler rises to the next court title he qualifies for.
   void AI_MainCheckForEmperorVisit();
   // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
@@ -81,6 +110,18 @@ class CCampaignTurn {
   // The nation's computer player in its turn (CampaignTurnNationAI.cpp): its AI flag, now and
   // then its foreign policy, then its main step.
   void RunNationAI(CNation& nation);
+  // Nations that want to join another do (CampaignTurnNationAI.cpp): one asking to join the
+  // player puts the question to him (never while the computer plays every nation); the others
+  // pair with a host, and each host annexes its joining nation. A nation joins once, and a nation
+  // that joins hosts none.
+  void AI_MainNationsWantingToJoinOthers();
+  // The annexing nation takes in the other: the annexed nation's treaties and wars end, its
+  // castles pass to the annexing one by one, the capital last, and the last ends it.
+  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
+  // The nation's name and id as the notices name it; "?" for none.
+  static std::string NationLabel(const CNation* pNation);
+  // The text keys' prefix of the variant's clan notices.
+  static const char* ClanTextPrefix();
   // Nations react to foreign armies in their territory: anger, or war below friendship 20. Runs
   // for a nation once its armies have made their moves of the cycle.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);

@@ -52,14 +52,13 @@ void CCampaignTurn::AI_MainCastles() {
     for (int n = 0; n < kMaxCastleArmies; ++n) {
       const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
       if (!pCastle->PlanMilitary(true, false)) break;
-      CWorldArmy* pArmy = m_pRules->CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
+      CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
     for (int n = 0; n < kMaxStandardArmies; ++n) {
       if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(kStandardComposition, 0.0, 0)) break;
-      CWorldArmy* pArmy =
-          m_pRules->CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
+      CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
@@ -82,11 +81,39 @@ int CCampaignTurn::BuildComputerFacilities(CCastle& castle) {
   for (int nSlot = castle.GetFirstFreeSlot();
        nSlot >= 0 && castle.CountBuiltFacilities(-1, 0) < castle.GetSizeClass();
        nSlot = castle.GetFirstFreeSlot()) {
-    if (!m_pRules->BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
+    if (!BuildFacility(&castle, castle.ChooseFacilityToBuild(), nSlot, false)) break;
     ++nBuilt;
   }
   m_nFacilitiesBuilt += nBuilt;
   return nBuilt;
+}
+
+CWorldArmy* CCampaignTurn::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies,
+                                                   int nDivisions) {
+  if (!pCastle || !m_pCampaign) return nullptr;
+  CWorldArmy* pArmy = pCastle->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, nMaxArmies, nDivisions,
+                                                      false, 0, false, -1, 0, false, false, nullptr);
+  if (!pArmy) return nullptr;
+  // The player commands the armies of his own castles; every other army follows its orders.
+  pArmy->m_bComputerControlled =
+      pCastle->GetNationID() != m_pCampaign->m_nPlayerNationID || pCastle->IsAIControlled();
+  m_pHooks->OnArmyRaised(*pArmy);
+  if (pArmy->GetTroops(-1) > 0) Routes().PlanArmySafeRoute(pArmy);
+  return pArmy;
+}
+
+CTerritory* CCampaignTurn::BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) {
+  if (!pCastle || !m_pCampaign || nBlock < 0 || nBlock >= pCastle->GetSizeClass()) return nullptr;
+  if (pCastle->FindBlockInSlot(nBlock)) return nullptr;
+  CCastle::SBlockOrder order;
+  order.nFacilityType = nFacilityType;
+  order.date = m_pCampaign->m_date;
+  order.nPrice = bFree ? 0 : CCastle::GetFacilityPrice(nFacilityType);
+  order.nSlot = nBlock;
+  // The castle charges the price only when its supplies pay for it; they never go below 0.
+  CTerritory* pBlock = pCastle->StartBlock(order);
+  if (pBlock) m_pHooks->OnFacilityStarted(*pCastle, nFacilityType, *pBlock);
+  return pBlock;
 }
 
 int CCampaignTurn::NextCourtPost(const CGovernment& court, int32_t nTitle) {

@@ -53,6 +53,40 @@ class CCampaignTurnHooks {
   virtual void OnRulerOldAgeWarning() {}
   // The nations given another colour (never empty); their pictures are to be drawn anew.
   virtual void OnNationColorsChanged(const std::vector<CNation*>& /*changed*/) {}
+  // A nation asks to join the player (bSurrender: it is at war with him): he is asked, and his
+  // answer, given in his own time, may have it annexed.
+  virtual void OnNationAsksToJoin(CNation& /*joining*/, bool /*bSurrender*/) {}
+  // A nation was founded, its ruler broken away from the former nation (or null): its banner and
+  // the castles' colours are to be drawn anew; bTellPlayer: the player hears of it.
+  virtual void OnNewNation(CNation& /*nation*/, CNation* /*pFormer*/, bool /*bTellPlayer*/) {}
+  // A castle's general rose against his ruler: he took the castle to another nation (bJoined) or
+  // founded one (pNow, null when none could be founded). The former nation is shown as it was.
+  struct SRebellion {
+    CPerson* pRebel = nullptr;
+    CCastle* pCastle = nullptr;
+    std::string strCity;
+    int32_t nFormerFlag = -1;
+    int32_t nFormerColour = -1;
+    std::string strFormerName;
+    CNation* pNow = nullptr;
+    bool bJoined = false;
+    const char* pszMessage = nullptr;     // the notice's text key without its variant prefix
+    const char* pszBackground = nullptr;  // the notice's picture
+    bool bTellPlayer = false;
+  };
+  virtual void OnRebellion(const SRebellion& /*rebellion*/) {}
+  // A castle raised a new army: it appears on the map.
+  virtual void OnArmyRaised(CWorldArmy& /*army*/) {}
+  // A facility's building began on the castle's block: its mark appears and the castle's
+  // facility figures change.
+  virtual void OnFacilityStarted(CCastle& /*castle*/, int /*nFacilityType*/, CTerritory& /*block*/) {}
+  // The campaign's opening picture still shows: no visitor comes to a capital while it does.
+  // Without a screen there is none.
+  virtual bool IsOpeningPictureShown() const { return false; }
+  // A visitor at the player's capital asks to be taken in (nAmount: the money the player has for
+  // a paying guest, -1 for other visitors). The player answers in his own time; nobody is asked
+  // while the computer plays the player's nation.
+  virtual void OnVisitorAsks(CPerson& /*visitor*/, int32_t /*nAmount*/) {}
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

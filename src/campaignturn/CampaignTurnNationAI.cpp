@@ -1,7 +1,8 @@
 // The nations' computer players in the campaign's turn: their foreign policy, their
-// reaction to foreign armies in their territory, the end of their joint attacks and their
-// rulers' court titles.
+// reaction to foreign armies in their territory, the end of their joint attacks, their
+// rulers' court titles, and nations joining others.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
+#include "campaignturn/CampaignTurnScreenRules.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -202,4 +204,100 @@ void CCampaignTurn::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
     }
   }
   LogMessage(LOG_DETAIL, "Leaving CCampaignTurn::AI_CheckForArmiesInNationsTerritory\n");
+}
+
+const char* CCampaignTurn::ClanTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
+
+std::string CCampaignTurn::NationLabel(const CNation* pNation) {
+  return pNation ? std::string(pNation->m_strName.GetString()) + " (" + std::to_string(pNation->m_nID) + ")"
+                 : std::string("?");
+}
+
+void CCampaignTurn::ProcessNationAnnexation(CNation* pA, CNation* pB) {
+  LogMessage(LOG_ERROR, "CCampaignTurn::ProcessNationAnnexation - start\n");
+  if (!pA || !pB || pA == pB || !m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
+  const int32_t nA = pA->m_nID, nB = pB->m_nID;
+  // B's treaties and wars end with everybody.
+  for (CNation* pS : c.m_nationList.m_lstNations) {
+    if (!pS || pS == pA || pS->IsSpecialNation()) continue;
+    if (pS->m_JointAttackInfo.m_nTargetNationID == nB) pS->EndJointAttack(pS, 0);
+    for (CIntSet* pSet : {&pS->m_setAtWar, &pS->m_setMilitaryTreaties, &pS->m_setTradeTreaties,
+                          &pS->m_setPoliticalTreaties})
+      pSet->Erase(nB);
+    for (CIntSet* pSet : {&pB->m_setAtWar, &pB->m_setMilitaryTreaties, &pB->m_setTradeTreaties,
+                          &pB->m_setPoliticalTreaties})
+      pSet->Erase(pS->m_nID);
+  }
+  for (CIntSet* pSet : {&pA->m_setAtWar, &pB->m_setAtWar}) pSet->Erase(pSet == &pA->m_setAtWar ? nB : nA);
+  QueueNotice("annexation", NationLabel(pB) + " into " + NationLabel(pA));
+  ++m_nAnnexationCount;
+  // Castle by castle, the capital last; the last change ends the nation.
+  for (int nGuard = 0; nGuard < 1000; ++nGuard) {
+    CNation* pLeft = FindNation(nB);
+    if (!pLeft) break;
+    LogMessage(LOG_ERROR, "CCampaignTurn::ProcessNationAnnexation - loop. CastleCount = %d\n",
+               pLeft->m_castleList.GetCount());
+    CCastle* pNext = nullptr;
+    if (pLeft->m_castleList.GetCount() > 1) {
+      for (CCastle* k : pLeft->m_castleList.m_lstCastles)
+        if (k && !k->IsSpecialCastle() && !k->IsCapital()) {
+          pNext = k;
+          break;
+        }
+    }
+    if (!pNext) pNext = pLeft->GetCapital();
+    if (!pNext && !pLeft->m_castleList.m_lstCastles.empty()) pNext = pLeft->m_castleList.m_lstCastles.front();
+    if (!pNext) {
+      // A nation without castles ends at once.
+      c.RemoveNation(pLeft, FindNation(nA));
+      break;
+    }
+    m_pRules->ChangeCityClan(pNext, nA, false, true, nullptr);
+    if (pNext->m_pNation == pLeft) break;  // the castle would not change hands
+  }
+  LogMessage(LOG_ERROR, "CCampaignTurn::ProcessNationAnnexation - end\n");
+}
+
+void CCampaignTurn::AI_MainNationsWantingToJoinOthers() {
+  LogMessage(LOG_ERROR, "Entering CCampaignTurn::AI_MainNationsWantingToJoinOthers():\n");
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  // A nation joins once; a host may take in several nations, but a nation that joins hosts none.
+  std::set<int32_t> joining, hosts;
+  std::map<int32_t, int32_t> pairs;  // joining nation -> host
+  for (CNation* pN : c.m_nationList.m_lstNations) {
+    if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
+      continue;
+    if (pPlayer && !m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
+      joining.insert(pN->m_nID);
+      const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
+      QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
+                                                  : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
+                  NationLabel(pN));
+      m_pHooks->OnNationAsksToJoin(*pN, bAtWar);
+      continue;
+    }
+    for (CNation* pM : c.m_nationList.m_lstNations) {
+      if (!pM || pM == pN || pM == pPlayer || pM->IsSpecialNation() || joining.count(pM->m_nID)) continue;
+      if (!pN->WantsToJoinNation(pM, 0)) continue;
+      joining.insert(pN->m_nID);
+      hosts.insert(pM->m_nID);
+      pairs[pN->m_nID] = pM->m_nID;
+      break;
+    }
+  }
+  for (const auto& [nJoining, nHost] : pairs) {
+    CNation* pJoining = FindNation(nJoining);
+    CNation* pHost = FindNation(nHost);
+    if (!pJoining || !pHost) continue;
+    const std::string strDetail = NationLabel(pJoining) + " joins " + NationLabel(pHost);
+    const std::string strKey = std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING";
+    // The pop-up is made while the joining nation still exists: the annexation ends it.
+    m_pHooks->OnNationsPopup(strKey.c_str(), pJoining, pHost);
+    ProcessNationAnnexation(pHost, pJoining);
+    QueueNotice(strKey, strDetail);
+  }
+  LogMessage(LOG_ERROR, "Leaving CCampaignTurn::AI_MainNationsWantingToJoinOthers()\n");
 }

@@ -5,30 +5,22 @@
 
 #include <cstdint>
 
+#include "campaignturn/CampaignEvents.h"
+
 class CCastle;
 class CPerson;
-class CTerritory;
 class CWorldArmy;
 class CWorldArmyList;
 
 class CCampaignTurnScreenRules {
  public:
   virtual ~CCampaignTurnScreenRules() = default;
-  // The cycle-wide steps.
-  virtual void AI_MainVisitors() = 0;
-  virtual void AI_MainNationsWantingToJoinOthers() = 0;
-  // A new land army of the castle's troops by the composition code (null when the castle can
-  // give none), with its route out of danger.
-  virtual CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) = 0;
-  // Builds the facility on the castle's block when the supplies pay for it (free: at no cost);
-  // null when they do not.
-  virtual CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) = 0;
-  // An engagement's consequences kept with the castles' changes of hands and the events: the
-  // castle passes to the nation (a conquest with bMilitary); a battle between the rival clans
-  // adds to their tally.
+  // The castle passes to the other nation, by conquest (bMilitary) or peacefully; the capital-
+  // moved notice can be held back; the conqueror (or null) decides the fate of its personnel.
   virtual void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
                               CPerson* pConqueror) = 0;
+  // A battle between the rival clans adds to their tally.
   virtual void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) = 0;
-  // The end of the cycle: the campaign's scripted events.
-  virtual void CheckForEvents() = 0;
+  // One of the campaign's scripted event checks of the end of the cycle.
+  virtual void RunEventChecker(CCampaignEvents::EChecker eChecker) = 0;
 };

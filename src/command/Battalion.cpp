@@ -87,8 +87,8 @@ CBattalion::CBattalion(int nBattID, CBattlefield* pBattlefield, CFormationSet* p
 
 CBattalion::~CBattalion() {
   for (CUnitList& list : m_aSectorUnits) list.Clear(false);
-  m_OrderList.Clear(true);
-  m_PendingOrders.Clear(true);
+  m_OrderList.Clear();
+  m_PendingOrders.Clear();
   m_WaypointList.RemoveAll();
   m_ScratchUnits.Clear(false);
   m_UnitList.Clear(true);

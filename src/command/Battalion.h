@@ -272,14 +272,14 @@ class CBattalion {
   void SetSelected(bool bSelected);
 
   // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
-  // battalion passes through GiveUnitOrder, which owns the order from the call on.
+  // battalion passes through GiveUnitOrder, which only reads the order: the unit keeps a copy.
   // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit
   // takes only withdrawal. With bReplace the order becomes the unit's own (locked for nLockFrames
   // frames); without it the unit makes a detour to the order's point and keeps its order.
-  void GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace, int nLockFrames,
-                     CUnit* pIgnoredUnit);
-  // The same for the unit with the number (nothing but the order's disposal without one).
-  void GiveUnitOrderByNumber(int nUnitNumber, COrder* pOrder, bool bConfirm, bool bReplace,
+  void GiveUnitOrder(CUnit* pUnit, const COrder& order, bool bConfirm, bool bReplace,
+                     int nLockFrames, CUnit* pIgnoredUnit);
+  // The same for the unit with the number (nothing without one).
+  void GiveUnitOrderByNumber(int nUnitNumber, const COrder& order, bool bConfirm, bool bReplace,
                              int nLockFrames, CUnit* pIgnoredUnit);
   // The free units go for the enemies of the busiest band of sector 0, 2, 4 or 5.
   void EngageFront();
@@ -305,13 +305,13 @@ class CBattalion {
   // in progress give way to it. False when the battalion has no active unit left (the order is
   // dropped).
   bool HandleOrder(std::unique_ptr<COrder> pOrder, bool bNewOrder);
-  // Replaces the legs by those to the order's target (the order itself is the last leg, owned by
-  // the leg list from then on); false without an order.
-  bool PlanRoute(COrder* pOrder);
-  // The next leg from the start, or the final order itself when it is the last one. Points of
+  // Replaces the legs by those to the order's target (the order itself is the last leg unless
+  // the route runs past the leg limit); false without an order.
+  bool PlanRoute(std::unique_ptr<COrder> pOrder);
+  // The next leg from the start, or null when the final order itself is the last one. Points of
   // the route that a leg reaches are taken off its front.
-  COrder* PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading, COrder* pFinal,
-                      CPt2iList& route);
+  std::unique_ptr<COrder> PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading,
+                                      const COrder& final, CPt2iList& route);
   // Every unit's order for the current action off open ground: defence points of nearby castle
   // objects when the battalion may man them, else the slots of battalion formation 16.
   void DeployUnits(int nBehaviour, const CPoint2i& ptTarget, CBattFormation* pFormation);
@@ -359,7 +359,7 @@ class CBattalion {
   // Back to the unit's formation slot when it stands farther than its speed from it.
   void ReturnUnitToSlot(CUnit* pUnit);
   // Drops the pending orders, takes the order as new and runs it for the working calls.
-  void StartTactic(COrder* pOrder, int nCountdown, bool bResume);
+  void StartTactic(const COrder& order, int nCountdown, bool bResume);
   // The battalion's facing, or the division's while its formation id is -999 or 8.
   COrientation GetTacticFacing() const;
   bool MayAssaultStructure() const;

@@ -39,34 +39,29 @@ bool OrdersWithin(const CPoint2i& a, const CPoint2i& b, int64_t r) {
 int OrdersRandom(int nLo, int nHi, int nLine) { return RandomInt(nLo, nHi, 0, __FILE__, nLine); }
 
 // A unit order of the battalion: no formation, no target army or division.
-COrder* NewUnitOrder(int32_t nType, const CPoint2i& pt, const COrientation& heading) {
-  return new COrder(__LINE__, __FILE__, nType, pt, -1, heading, ORDER_NEW, -1);
+COrder NewUnitOrder(int32_t nType, const CPoint2i& pt, const COrientation& heading) {
+  return COrder(__LINE__, __FILE__, nType, pt, -1, heading, ORDER_NEW, -1);
 }
 }  // namespace
 
-void CBattalion::GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace,
+void CBattalion::GiveUnitOrder(CUnit* pUnit, const COrder& given, bool bConfirm, bool bReplace,
                                int nLockFrames, CUnit* pIgnoredUnit) {
   if (!bConfirm) LogMessage(LOG_WARNING, "[CBattalion::GiveUnitOrder] order not confirmed\n");
-  if (!pUnit || !pOrder) {
-    delete pOrder;
-    return;
-  }
-  const bool bWithdraw = pOrder->GetType() == kBehaviourWithdraw;
+  if (!pUnit) return;
+  const bool bWithdraw = given.GetType() == kBehaviourWithdraw;
   if (!bWithdraw && ((pUnit->m_dwStateFlags & kStateCarriesLadder) ||
-                     pUnit->m_Action.GetType() == kBehaviourLadder ||
-                     pUnit->m_nRecallCooldown < 0)) {
-    delete pOrder;
+                     pUnit->m_Action.GetType() == kBehaviourLadder || pUnit->m_nRecallCooldown < 0))
     return;
-  }
   // The target moves to free ground; the battlefield's further correction of unit order points
   // has no rule of its own, so the free point is the unit's point.
+  COrder order(given);
   if (m_pBattlefield)
-    pOrder->SetTargetPoint(m_pBattlefield->GetNearestFreePoint(pOrder->GetTargetPoint(), 10000),
-                           __LINE__, __FILE__);
+    order.SetTargetPoint(m_pBattlefield->GetNearestFreePoint(order.GetTargetPoint(), 10000),
+                         __LINE__, __FILE__);
   const bool bRefused = pUnit->m_bLost && !bWithdraw;
   if (bReplace) {
     if (!bRefused) {
-      (void)pUnit->m_Order.SetFrom(__LINE__, __FILE__, pOrder);
+      (void)pUnit->m_Order.SetFrom(__LINE__, __FILE__, &order);
       if (pUnit->IsEngaged()) {
         pUnit->m_bPathInvalid = true;
       } else {
@@ -80,19 +75,18 @@ void CBattalion::GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool
   } else if (!bRefused) {
     // A detour: the unit's path and action lead to the new point, its order stays.
     const COrder saved(pUnit->m_Order);
-    (void)pUnit->m_Order.SetFrom(__LINE__, __FILE__, pOrder);
+    (void)pUnit->m_Order.SetFrom(__LINE__, __FILE__, &order);
     (void)pUnit->PlanOrderPath(pIgnoredUnit);
     (void)pUnit->TakeNextOrder();
     pUnit->m_Order.CopyFrom(saved);
     pUnit->m_bInPlace = false;
   }
   pUnit->m_bReplanRequested = true;
-  delete pOrder;
 }
 
-void CBattalion::GiveUnitOrderByNumber(int nUnitNumber, COrder* pOrder, bool bConfirm,
+void CBattalion::GiveUnitOrderByNumber(int nUnitNumber, const COrder& order, bool bConfirm,
                                        bool bReplace, int nLockFrames, CUnit* pIgnoredUnit) {
-  GiveUnitOrder(m_UnitList.FindByNumber(nUnitNumber, false, true), pOrder, bConfirm, bReplace,
+  GiveUnitOrder(m_UnitList.FindByNumber(nUnitNumber, false, true), order, bConfirm, bReplace,
                 nLockFrames, pIgnoredUnit);
 }
 
@@ -153,9 +147,9 @@ void CBattalion::KeepLeadPairTogether() {
   if (OrdersWithin(pSecond->m_ptPosition, pLead->m_Order.GetTargetPoint(), 50)) return;
   CPoint2i back;
   back.SetFromPolar(m_Action.m_Orientation, 50.0, true);
-  auto* pOrder = new COrder(__LINE__, __FILE__, pLead->m_Order);
-  pOrder->SetTargetPoint(pSecond->m_ptPosition - back, __LINE__, __FILE__);
-  GiveUnitOrder(pLead, pOrder, true, true, 50, nullptr);
+  COrder order(__LINE__, __FILE__, pLead->m_Order);
+  order.SetTargetPoint(pSecond->m_ptPosition - back, __LINE__, __FILE__);
+  GiveUnitOrder(pLead, order, true, true, 50, nullptr);
 }
 
 void CBattalion::MoveLoneUnit(CUnit* pUnit) {

@@ -63,9 +63,10 @@ double TurnDegrees(const COrientation& a, const COrientation& b) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
-COrder* NewLeg(int32_t nType, const CPoint2i& pt, int32_t nFormationID,
-               const COrientation& heading) {
-  return new COrder(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+std::unique_ptr<COrder> NewLeg(int32_t nType, const CPoint2i& pt, int32_t nFormationID,
+                               const COrientation& heading) {
+  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW,
+                                  -1);
 }
 
 int UniformBetween(int a, int b, int nLine) {
@@ -81,7 +82,7 @@ bool CBattalion::HandleOrder(std::unique_ptr<COrder> pGiven, bool bNewOrder) {
                            __LINE__, __FILE__);
   if (m_UnitList.GetCount(true, true, -1) == 0) return false;
   m_bStuck = false;
-  if (pOrder) m_PendingOrders.AddTail(pGiven.release(), __LINE__, __FILE__);
+  m_PendingOrders.AddTail(std::move(pGiven));
   if (bNewOrder) {
     // The same order again while units fight: the legs in progress go, the order is resumed.
     const bool bRepeat =
@@ -89,7 +90,7 @@ bool CBattalion::HandleOrder(std::unique_ptr<COrder> pGiven, bool bNewOrder) {
         RouteWithin(m_PrevOrder.GetTargetPoint(), pOrder->GetTargetPoint(), 200) &&
         GetFightingShare() > 0.0 &&
         m_PrevOrder.m_Orientation.GetStepDifference16(pOrder->m_Orientation) == 0;
-    m_OrderList.Clear(true);
+    m_OrderList.Clear();
     m_WaypointList.RemoveAll();
     if (bRepeat) {
       m_bResumeOrder = true;
@@ -103,15 +104,13 @@ bool CBattalion::HandleOrder(std::unique_ptr<COrder> pGiven, bool bNewOrder) {
     return true;
   }
   if (!m_PendingOrders.IsEmpty()) {
-    COrder* pNext = m_PendingOrders.m_lstOrders.front();
-    m_PendingOrders.m_lstOrders.pop_front();
-    (void)PlanRoute(pNext);
+    (void)PlanRoute(m_PendingOrders.PopFront());
     return HandleOrder(nullptr, false);
   }
   if (m_bResumeOrder && m_Order.GetType() != -1) {
     auto pCopy = std::make_unique<COrder>(__LINE__, __FILE__, m_Order);
     UpdateEngageRange();
-    m_PendingOrders.Clear(true);
+    m_PendingOrders.Clear();
     (void)HandleOrder(std::move(pCopy), true);
     m_nTacticKind = 1;
     m_bResumeOrder = false;
@@ -197,64 +196,63 @@ int CBattalion::GetUnitBehaviourForAction(int nActionType) const {
   }
 }
 
-bool CBattalion::PlanRoute(COrder* pOrder) {
+bool CBattalion::PlanRoute(std::unique_ptr<COrder> pOrder) {
   if (!pOrder) return false;
-  m_OrderList.Clear(true);
+  m_OrderList.Clear();
   m_WaypointList.RemoveAll();
   CPoint2i start = m_pBattlefield ? m_pBattlefield->GetNearestFreePoint(ComputeCentre(), 10000)
                                   : ComputeCentre();
   COrientation heading = m_Orientation;
   CPt2iList route;
   for (;;) {
-    COrder* pLeg = PlanNextLeg(start, heading, pOrder, route);
+    std::unique_ptr<COrder> pLeg = PlanNextLeg(start, heading, *pOrder, route);
+    const bool bFinal = !pLeg;
+    if (bFinal) pLeg = std::move(pOrder);
     if (m_pBattlefield)
       pLeg->SetTargetPoint(m_pBattlefield->GetNearestFreePoint(pLeg->GetTargetPoint(), 10000),
                            __LINE__, __FILE__);
-    m_OrderList.AddTail(pLeg, __LINE__, __FILE__);
-    if (pLeg == pOrder) break;
-    if (m_OrderList.GetCount() > kMaxLegs) {
-      // The final order never became a leg: it is the battalion's to delete.
-      delete pOrder;
-      break;
-    }
     start = pLeg->GetTargetPoint();
     heading = pLeg->m_Orientation;
+    m_OrderList.AddTail(std::move(pLeg));
+    // Past the leg limit the final order never becomes a leg and goes with pOrder.
+    if (bFinal || m_OrderList.GetCount() > kMaxLegs) break;
   }
   return true;
 }
 
-COrder* CBattalion::PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading,
-                                COrder* pFinal, CPt2iList& route) {
-  const CPoint2i target = pFinal->GetTargetPoint();
-  const int nType = pFinal->GetType();
-  const int32_t nFormationID = pFinal->m_nFormationID;
+std::unique_ptr<COrder> CBattalion::PlanNextLeg(const CPoint2i& ptStart,
+                                                const COrientation& heading, const COrder& final,
+                                                CPt2iList& route) {
+  const CPoint2i target = final.GetTargetPoint();
+  const int nType = final.GetType();
+  const int32_t nFormationID = final.m_nFormationID;
   if (nType == 0x20000) {
-    if (RouteWithin(ptStart, target, 300)) return pFinal;
+    if (RouteWithin(ptStart, target, 300)) return nullptr;
     const CPoint2i p = target + StepTowards(target, ptStart, 200.0);
     return NewLeg(256, p, nFormationID, COrientation(ptStart, p));
   }
-  if (nType & (32 | 4096)) return pFinal;
+  if (nType & (32 | 4096)) return nullptr;
   if (route.IsEmpty()) {
     if (!m_pBattlefield ||
         !m_pBattlefield->GetUnitPath(ptStart, target, &route, GetPathClass(), false, false,
                                      nullptr)) {
       route.RemoveAll();
-      return pFinal;
+      return nullptr;
     }
     if (route.GetCount() == 2 && nType == 4) {
       route.RemoveAll();
-      return pFinal;
+      return nullptr;
     }
     (void)route.PopFront();  // the start point
   }
-  if (route.IsEmpty() || route.GetFirst() == target) return pFinal;
+  if (route.IsEmpty() || route.GetFirst() == target) return nullptr;
   const CPoint2i w = route.GetFirst();
   const double d = RouteDistance(ptStart, w);
-  COrder* pLeg = nullptr;
+  std::unique_ptr<COrder> pLeg;
   bool bReachesWaypoint = false;
   if (d < 300.0) {
     // A turn about: the battalion turns in two steps, first to the waypoint.
-    if (std::fabs(TurnDegrees(heading, pFinal->m_Orientation) - 180.0) > 11.25) return pFinal;
+    if (std::fabs(TurnDegrees(heading, final.m_Orientation) - 180.0) > 11.25) return nullptr;
     pLeg = NewLeg(nType, w, nFormationID, COrientation(ptStart, w));
     bReachesWaypoint = true;
   } else if (d < 600.0 || (m_pDivision && m_pDivision->m_bCommandFlag && !m_bTacticActive)) {
@@ -271,10 +269,8 @@ COrder* CBattalion::PlanNextLeg(const CPoint2i& ptStart, const COrientation& hea
     if (m_pBattlefield) p = m_pBattlefield->GetNearestFreePoint(p, 10000);
   }
   if (RouteWithin(p, target, 50) ||
-      RouteSquaredDistance(p, target) >= RouteSquaredDistance(ptStart, target)) {
-    delete pLeg;
-    return pFinal;
-  }
+      RouteSquaredDistance(p, target) >= RouteSquaredDistance(ptStart, target))
+    return nullptr;
   pLeg->SetTargetPoint(p, __LINE__, __FILE__);
   if (bReachesWaypoint) (void)route.PopFront();
   return pLeg;
@@ -401,7 +397,7 @@ void CBattalion::DeployUnits(int nBehaviour, const CPoint2i& ptTarget,
         ++nSlot;
       }
     }
-    GiveUnitOrder(u, NewLeg(nBehaviour, pt, -1, heading), true, true, 10, nullptr);
+    GiveUnitOrder(u, *NewLeg(nBehaviour, pt, -1, heading), true, true, 10, nullptr);
   }
 }
 
@@ -412,8 +408,8 @@ void CBattalion::CheckOrderDone() {
     const CPoint2i other = m_pRejoinBattalion->m_ptPosition;
     if (!RouteWithin(m_ptPosition, other, nRadius) &&
         RouteSquaredDistance(m_ptPosition, other) != static_cast<int64_t>(nRadius) * nRadius) {
-      std::unique_ptr<COrder> pOrder(
-          NewLeg(m_Order.GetType(), other, kSpreadFormationID, m_pRejoinBattalion->m_Orientation));
+      std::unique_ptr<COrder> pOrder =
+          NewLeg(m_Order.GetType(), other, kSpreadFormationID, m_pRejoinBattalion->m_Orientation);
       if (m_pDivision)
         (void)m_pDivision->GiveBattalionOrder(m_nBattID, std::move(pOrder),
                                               {.bClearPending = true, .bNewOrder = true});

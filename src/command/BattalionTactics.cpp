@@ -55,9 +55,9 @@ CRect2i TacticInnerThird(const CRect2i& rc) {
   return CRect2i(rc.GetLeft() + w, rc.GetTop() + h, rc.GetRight() - w, rc.GetBottom() - h);
 }
 
-COrder* TacticNewOrder(int nLine, int32_t nType, const CPoint2i& pt, int32_t nFormationID,
-                       const COrientation& heading) {
-  return new COrder(nLine, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+COrder TacticNewOrder(int nLine, int32_t nType, const CPoint2i& pt, int32_t nFormationID,
+                      const COrientation& heading) {
+  return COrder(nLine, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
 }
 }  // namespace
 
@@ -117,9 +117,9 @@ void CBattalion::EngageOwnArea() {
 
 // ---- Self-started tactics ----
 
-void CBattalion::StartTactic(COrder* pOrder, int nCountdown, bool bResume) {
-  m_PendingOrders.Clear(true);
-  (void)HandleOrder(std::unique_ptr<COrder>(pOrder), true);
+void CBattalion::StartTactic(const COrder& order, int nCountdown, bool bResume) {
+  m_PendingOrders.Clear();
+  (void)HandleOrder(std::make_unique<COrder>(order), true);
   m_bTacticActive = true;
   m_nTacticCountdown = nCountdown;
   m_bResumeOrder = bResume;

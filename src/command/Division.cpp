@@ -55,8 +55,8 @@ CDivision::CDivision(int nDivID, CBattlefield* pBattlefield, CFormationSet* pFor
 
 CDivision::~CDivision() {
   for (CUnitList& list : m_aSectorUnits) list.Clear(false);
-  m_OrderQueue.Clear(true);
-  m_StepList.Clear(true);
+  m_OrderQueue.Clear();
+  m_StepList.Clear();
   m_BattList.Clear(true);
   m_MessageQueue.RemoveAll();
   // After the battalions, which refer to them as commanders.

@@ -220,14 +220,16 @@ class CDivision {
   static int GetStanceForOrderType(int nType);
   // The battlefield's nearest free point (search 10000); the point itself without a path map.
   CPoint2i GetFreePointNear(const CPoint2i& pt) const;
-  // Turns the order into route steps (m_StepList owns them); takes ownership of the order.
-  void PlanRoute(COrder* pOrder);
+  // Turns the order into route steps (m_StepList owns them); the order itself is the last step
+  // unless a leg replaced it or the route ran past the step limit.
+  void PlanRoute(std::unique_ptr<COrder> pOrder);
   // Where a new route begins: the point of the current step while the division's own area
   // still holds it (its battalions form up around it), else the division's position.
   CPoint2i GetRouteStart() const;
-  // The next step from a point and heading toward a leg: the leg itself when it can be finished
-  // in one step, else a new order owned by the caller.
-  COrder* MakeRouteStep(CPoint2i ptFrom, COrientation hdgFrom, COrder* pLeg, CPt2iList& path);
+  // The next step from a point and heading toward a leg: null when the leg itself can be
+  // finished in one step, else a new order.
+  std::unique_ptr<COrder> MakeRouteStep(CPoint2i ptFrom, COrientation hdgFrom, const COrder& leg,
+                                        CPt2iList& path);
   bool IsOnOpenGround() const;
   bool ShouldApproachStructure() const;
   // The type words a division order gives battalions 0..3 and whether the slots come from the

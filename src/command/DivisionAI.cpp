@@ -519,8 +519,8 @@ void CDivision::GeneralDuel() {
   CBattalion* pFirst = m_BattList.FindByNumber(0, true, true);
   if (!pFirst) return;
   pFirst->GiveUnitOrder(U,
-                        new COrder(__LINE__, __FILE__, ORDER_ATTACK, G->m_ptPosition, -1,
-                                   COrientation(U->m_ptPosition, G->m_ptPosition), ORDER_NEW, -1),
+                        COrder(__LINE__, __FILE__, ORDER_ATTACK, G->m_ptPosition, -1,
+                               COrientation(U->m_ptPosition, G->m_ptPosition), ORDER_NEW, -1),
                         true, false, 100, nullptr);
 }
 

@@ -89,7 +89,7 @@ bool CDivision::HandleOrder(std::unique_ptr<COrder> pGiven, SDivisionOrderOption
                               (m_aAbilityTimers[2] > 0 && !bForce);
     if (bAbilityRuns && !bRetreatOrRegroup) return false;
     if (m_bRegrouping && !bRetreatOrRegroup) AdjustMorale(-500);
-    m_OrderQueue.AddTail(pGiven.release(), __LINE__, __FILE__);
+    m_OrderQueue.AddTail(std::move(pGiven));
     ++m_nOrdersTaken;
     if (g_nBattleFrameCounter > kArmyOrderedFromFrame && m_pArmy)
       m_pArmy->m_dwFlags |= kArmyOrderedFlag;
@@ -126,7 +126,7 @@ bool CDivision::HandleOrder(std::unique_ptr<COrder> pGiven, SDivisionOrderOption
     StartOrder(*pOrder);
   }
 
-  if (options.bClearSteps) m_StepList.Clear(true);
+  if (options.bClearSteps) m_StepList.Clear();
 
   if (COrder* pStep = m_StepList.GetFront()) {
     m_bIdle = false;
@@ -141,9 +141,7 @@ bool CDivision::HandleOrder(std::unique_ptr<COrder> pGiven, SDivisionOrderOption
   }
 
   if (!m_OrderQueue.IsEmpty()) {
-    COrder* pNext = m_OrderQueue.m_lstOrders.front();
-    m_OrderQueue.m_lstOrders.pop_front();
-    PlanRoute(pNext);
+    PlanRoute(m_OrderQueue.PopFront());
     return HandleOrder(nullptr, {.bCommandFlag = bCommandFlag});
   }
 

@@ -58,11 +58,11 @@ CPoint2i CDivision::GetRouteStart() const {
   return area.Contains(step) ? step : m_ptPosition;
 }
 
-void CDivision::PlanRoute(COrder* pOrder) {
+void CDivision::PlanRoute(std::unique_ptr<COrder> pOrder) {
   if (!pOrder) return;
-  COrder* const o = pOrder;
+  COrder* const o = pOrder.get();
   if (o->GetType() == ACTION_NONE) o->m_nType = ORDER_ATTACK;
-  m_StepList.Clear(true);
+  m_StepList.Clear();
   const CPoint2i t = o->GetTargetPoint();
   const bool bStructure = (m_dwStateFlags & 0x10) != 0;
   const bool bDefender = m_pArmy && m_pArmy->m_bIsCastleDefender;
@@ -70,7 +70,7 @@ void CDivision::PlanRoute(COrder* pOrder) {
   const int nType = o->GetType();
   if (nType == ORDER_RETREAT || nType == ORDER_CHARGE || nType == ORDER_REGROUP ||
       (!IsOnOpenGround() && !bStructure) || (bStructure && bDefender)) {
-    m_StepList.AddTail(o, __LINE__, __FILE__);
+    m_StepList.AddTail(std::move(pOrder));
     return;
   }
 
@@ -96,43 +96,39 @@ void CDivision::PlanRoute(COrder* pOrder) {
 
   CPoint2i p = GetFreePointNear(GetRouteStart());
   COrientation h = m_Orientation;
-  bool bOrderUsed = false;
+  const int32_t nFormationID = o->m_nFormationID;
+  // The order itself is not a step when a leg replaced it or the route was cut short: it then
+  // goes with pOrder, and a leg cut short with pLeg.
   while (!waypoints.IsEmpty()) {
     const CPoint2i x = GetFreePointNear(waypoints.PopFront());
     auto legTo = [&](const CPoint2i& pt) {
-      return new COrder(__LINE__, __FILE__, ORDER_MOVE, pt, o->m_nFormationID,
-                        COrientation(p, pt), ORDER_NEW, -1);
+      return std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, pt, nFormationID,
+                                      COrientation(p, pt), ORDER_NEW, -1);
     };
-    COrder* leg = x == t ? o : legTo(x);
+    std::unique_ptr<COrder> pLeg = x == t && pOrder ? std::move(pOrder) : legTo(x);
     if (bUseApproach && approach != kNoApproach && !waypoints.IsEmpty()) {
-      if (leg != o) delete leg;
       bUseApproach = false;
-      leg = legTo(GetFreePointNear(waypoints.PopFront()));
+      pLeg = legTo(GetFreePointNear(waypoints.PopFront()));
     }
     CPt2iList path;
-    COrder* s = nullptr;
+    bool bLegIsStep = false;
     do {
-      s = MakeRouteStep(p, h, leg, path);
-      s->SetTargetPoint(GetFreePointNear(s->GetTargetPoint()), __LINE__, __FILE__);
-      m_StepList.AddTail(s, __LINE__, __FILE__);
-      p = s->GetTargetPoint();
-      h = s->m_Orientation;
-    } while (s != leg && m_StepList.GetCount() <= kMaxRouteSteps);
-    if (s == leg) {
-      bOrderUsed = bOrderUsed || leg == o;
-    } else if (leg != o) {
-      // Cut off at the step limit: the rest of the leg is not carried out.
-      delete leg;
-    }
+      std::unique_ptr<COrder> pStep = MakeRouteStep(p, h, *pLeg, path);
+      bLegIsStep = !pStep;
+      if (bLegIsStep) pStep = std::move(pLeg);
+      pStep->SetTargetPoint(GetFreePointNear(pStep->GetTargetPoint()), __LINE__, __FILE__);
+      p = pStep->GetTargetPoint();
+      h = pStep->m_Orientation;
+      m_StepList.AddTail(std::move(pStep));
+    } while (!bLegIsStep && m_StepList.GetCount() <= kMaxRouteSteps);
   }
-  // The order itself is not a step when a leg replaced it or the route was cut short.
-  if (!bOrderUsed) delete o;
 }
 
-COrder* CDivision::MakeRouteStep(CPoint2i p, COrientation h, COrder* pLeg, CPt2iList& path) {
-  const CPoint2i t = pLeg->GetTargetPoint();
+std::unique_ptr<COrder> CDivision::MakeRouteStep(CPoint2i p, COrientation h, const COrder& leg,
+                                                 CPt2iList& path) {
+  const CPoint2i t = leg.GetTargetPoint();
   const int nClass = GetPathClass();
-  if (!m_pBattlefield) return pLeg;
+  if (!m_pBattlefield) return nullptr;
   bool bFound;
   if (path.IsEmpty()) {
     bFound = m_pBattlefield->GetUnitPath(p, t, &path, nClass, false, false, nullptr);
@@ -144,7 +140,7 @@ COrder* CDivision::MakeRouteStep(CPoint2i p, COrientation h, COrder* pLeg, CPt2i
     bFound = m_pBattlefield->GetUnitPath(p, n, &path, nClass, false, false, nullptr);
     path.Append(rest);
   }
-  if (!bFound || path.GetCount() == 2) return pLeg;
+  if (!bFound || path.GetCount() == 2) return nullptr;
 
   CPoint2i q = t;
   if (path.GetCount() > 2) {
@@ -153,27 +149,28 @@ COrder* CDivision::MakeRouteStep(CPoint2i p, COrientation h, COrder* pLeg, CPt2i
   }
   const int d = GetPointDistance(p, q);
 
-  COrder* s = nullptr;
+  std::unique_ptr<COrder> s;
   if (d < 600) {
-    const COrientation diff = pLeg->m_Orientation - h;
-    if (!IsReversing(diff)) return pLeg;
-    s = new COrder(__LINE__, __FILE__, pLeg->GetType(), q, pLeg->m_nFormationID, HalfTurn(h, diff),
-                   ORDER_NEW, -1);
+    const COrientation diff = leg.m_Orientation - h;
+    if (!IsReversing(diff)) return nullptr;
+    s = std::make_unique<COrder>(__LINE__, __FILE__, leg.GetType(), q, leg.m_nFormationID,
+                                 HalfTurn(h, diff), ORDER_NEW, -1);
   } else if (d < 1200 || m_bCommandFlag) {
-    const COrientation diff = pLeg->m_Orientation - h;
-    const COrientation heading = IsReversing(diff) ? HalfTurn(h, diff) : pLeg->m_Orientation;
-    s = new COrder(__LINE__, __FILE__, pLeg->GetType(),
-                   p + CPoint2i::MakeScaledDirection(q - p, 200), pLeg->m_nFormationID, heading,
-                   ORDER_NEW, -1);
+    const COrientation diff = leg.m_Orientation - h;
+    const COrientation heading = IsReversing(diff) ? HalfTurn(h, diff) : leg.m_Orientation;
+    s = std::make_unique<COrder>(__LINE__, __FILE__, leg.GetType(),
+                                 p + CPoint2i::MakeScaledDirection(q - p, 200), leg.m_nFormationID,
+                                 heading, ORDER_NEW, -1);
   } else {
     const COrientation g(p, q);
     const COrientation diff = g - h;
     if (IsReversing(diff))
-      s = new COrder(__LINE__, __FILE__, ORDER_MOVE, p, pLeg->m_nFormationID, HalfTurn(h, diff),
-                     ORDER_NEW, -1);
+      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE, p, leg.m_nFormationID,
+                                   HalfTurn(h, diff), ORDER_NEW, -1);
     else
-      s = new COrder(__LINE__, __FILE__, ORDER_MOVE, p + CPoint2i::MakeScaledDirection(q - p, 200),
-                     pLeg->m_nFormationID, g, ORDER_NEW, -1);
+      s = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE,
+                                   p + CPoint2i::MakeScaledDirection(q - p, 200),
+                                   leg.m_nFormationID, g, ORDER_NEW, -1);
   }
   s->SetTargetPoint(GetFreePointNear(s->GetTargetPoint()), __LINE__, __FILE__);
 
@@ -183,10 +180,7 @@ COrder* CDivision::MakeRouteStep(CPoint2i p, COrientation h, COrder* pLeg, CPt2i
     const int nLeg = GetPointDistance(p, t);
     for (int n = 1; s->GetTargetPoint() == p; ++n) {
       const CPoint2i trial = p + CPoint2i::MakeScaledDirection(t - p, 25.0 * n);
-      if (IsWithinDistance(trial, t, 50) || nLeg < GetPointDistance(p, trial)) {
-        delete s;
-        return pLeg;
-      }
+      if (IsWithinDistance(trial, t, 50) || nLeg < GetPointDistance(p, trial)) return nullptr;
       s->SetTargetPoint(GetFreePointNear(trial), __LINE__, __FILE__);
     }
   }

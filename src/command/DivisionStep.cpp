@@ -80,7 +80,7 @@ bool CDivision::GiveBattalionOrder(int nBattID, std::unique_ptr<COrder> pOrder,
                                    SBattalionOrderOptions options) {
   CBattalion* b = m_BattList.FindByNumber(nBattID, true, true);
   if (!b || !pOrder) return false;
-  if (options.bClearPending) b->m_PendingOrders.Clear(true);
+  if (options.bClearPending) b->m_PendingOrders.Clear();
   pOrder->SetTargetPoint(GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
   if (options.bSetCurrent) b->m_Order.SetFrom(__LINE__, __FILE__, pOrder.get());
   if (b->m_Action.GetType() == ACTION_NONE) {

@@ -3,27 +3,33 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CFileStream;
 class COrder;
 
 class COrderInfo {
  public:
-  COrderInfo() = default;
+  COrderInfo();
   COrderInfo(const COrderInfo&) = delete;
   COrderInfo& operator=(const COrderInfo&) = delete;
-  // The record owns its order.
   ~COrderInfo();
 
   // Never written without its order: a record without one writes nothing and reports false.
-  bool Write(CFileStream& fs) const;
+  bool Write(CFileStream& fs);
   // Version 1 only; a new order is created and read. False for another version or when the order
-  // cannot be read whole (the record then keeps no order of it).
+  // cannot be read whole (the record is then unchanged).
   bool Read(CFileStream& fs);
+  // The other's numbers and a copy of its order (one without an order keeps its own).
   void Assign(const COrderInfo& other);
+  std::unique_ptr<COrderInfo> Clone() const;
 
   int32_t m_nArmyIndex = -1;
   int32_t m_nDivisionNumber = -1;
   int32_t m_nFrame = -1;
-  COrder* m_pOrder = nullptr;
+  std::unique_ptr<COrder> m_pOrder;  // the record owns its order
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, COrder& order);
 };

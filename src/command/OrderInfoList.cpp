@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "command/OrderInfo.h"
-#include "command/RecordRead.h"
-#include "foundation/containers/OwnedObjectList.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
+constexpr int32_t kOrderInfoListVersion = 1;
 // The smallest record: its 16-byte head and a version-1 order (version, heading record, type,
 // flag, formation id, target point).
 constexpr uint32_t kMinOrderInfoBytes = 16 + 4 + 8 + 4 + 1 + 4 + 8;
@@ -18,42 +19,41 @@ bool Precedes(const COrderInfo& a, const COrderInfo& b) {
   if (a.m_nArmyIndex != b.m_nArmyIndex) return a.m_nArmyIndex < b.m_nArmyIndex;
   return a.m_nDivisionNumber < b.m_nDivisionNumber;
 }
-}  // namespace
 
-COrderInfoList::~COrderInfoList() { Clear(true); }
-
-void COrderInfoList::Clear(bool bDeleteRecords) {
-  ClearOwnedObjectList(m_lstRecords, bDeleteRecords);
+// The list's head; the records follow it, each its own record.
+template <class Io>
+void TransferHead(Io& io, int32_t& nCount) {
+  int32_t nVersion = kOrderInfoListVersion;
+  io.Value(nVersion, "version");
+  if (nVersion != kOrderInfoListVersion) io.Fail("version");
+  io.Count(nCount, kMinOrderInfoBytes, "record count");
 }
+}  // namespace
 
 bool COrderInfoList::Write(CFileStream& fs) const {
   // A record without its order is never written, so the count leaves it out too.
-  const auto count = std::count_if(m_lstRecords.begin(), m_lstRecords.end(),
-                                   [](const COrderInfo* p) { return p && p->m_pOrder; });
-  fs.WriteInt(1);
-  fs.WriteInt(static_cast<int32_t>(count));
-  for (const COrderInfo* p : m_lstRecords)
-    if (p && p->m_pOrder) p->Write(fs);
+  int32_t nCount =
+      static_cast<int32_t>(std::count_if(m_lstRecords.begin(), m_lstRecords.end(),
+                                         [](const COrderInfo* p) { return p && p->m_pOrder; }));
+  CRecordWriter io(fs);
+  TransferHead(io, nCount);
+  for (COrderInfo* p : m_lstRecords)
+    if (p && p->m_pOrder) io.Record(*p, "record");
   return true;
 }
 
 bool COrderInfoList::Read(CFileStream& fs) {
-  int32_t version = 0;
-  if (!fs.ReadInt(version) || version != 1) return false;
-  int32_t count = 0;
-  if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinOrderInfoBytes)) return false;
-  std::vector<COrderInfo*> read;
-  read.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    COrderInfo* p = new COrderInfo();
-    if (!p->Read(fs)) {
-      delete p;
-      for (COrderInfo* q : read) delete q;
-      return false;
-    }
-    read.push_back(p);
+  CRecordReader io(fs);
+  int32_t nCount = 0;
+  TransferHead(io, nCount);
+  std::vector<std::unique_ptr<COrderInfo>> read;
+  read.reserve(static_cast<size_t>(nCount));
+  for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+    read.push_back(std::make_unique<COrderInfo>());
+    io.Record(*read.back(), "record");
   }
-  for (COrderInfo* p : read) InsertSorted(p);
+  if (!io.Ok()) return false;
+  for (auto& p : read) InsertSorted(std::move(p));
   return true;
 }
 
@@ -61,9 +61,14 @@ bool COrderInfoList::Contains(const COrderInfo* pRecord) const {
   return std::find(m_lstRecords.begin(), m_lstRecords.end(), pRecord) != m_lstRecords.end();
 }
 
-void COrderInfoList::InsertSorted(COrderInfo* pRecord) {
+void COrderInfoList::InsertSorted(std::unique_ptr<COrderInfo> pRecord) {
   if (!pRecord) return;
   auto it = std::find_if(m_lstRecords.begin(), m_lstRecords.end(),
                          [&](const COrderInfo* e) { return Precedes(*pRecord, *e); });
-  m_lstRecords.insert(it, pRecord);
+  m_lstRecords.insert(it, std::move(pRecord));
+}
+
+void COrderInfoList::TakeAll(COrderInfoList& other) {
+  if (&other == this) return;
+  while (auto p = other.PopFront()) m_lstRecords.push_back(std::move(p));
 }

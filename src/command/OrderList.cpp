@@ -1,20 +1,16 @@
 #include "command/OrderList.h"
 
 #include "command/Order.h"
-#include "foundation/containers/OwnedObjectList.h"
 
-COrderList::~COrderList() { Clear(true); }
+COrderList::~COrderList() { Clear(); }
 
-void COrderList::AddTail(COrder* pOrder, int, const char*) { AddTail(pOrder); }
-
-void COrderList::AddTail(COrder* pOrder) { m_lstOrders.push_back(pOrder); }
-
-void COrderList::RemoveFront() {
-  if (m_lstOrders.empty()) return;
-  COrder* p = m_lstOrders.front();
-  m_lstOrders.pop_front();
-  delete p;
+void COrderList::AddTail(std::unique_ptr<COrder> pOrder) {
+  if (pOrder) m_lstOrders.push_back(std::move(pOrder));
 }
+
+std::unique_ptr<COrder> COrderList::PopFront() { return m_lstOrders.PopFront(); }
+
+void COrderList::RemoveFront() { (void)m_lstOrders.PopFront(); }
 
 CPoint2i COrderList::GetFrontTargetPoint() const {
   const COrder* p = GetFront();
@@ -26,9 +22,9 @@ COrientation COrderList::GetFrontOrientation() const {
   return p ? p->m_Orientation : COrientation();
 }
 
-void COrderList::AppendList(const COrderList& other, int, const char*) {
+void COrderList::TakeAll(COrderList& other) {
   if (&other == this) return;
-  for (COrder* p : other.m_lstOrders) m_lstOrders.push_back(p);
+  while (auto p = other.PopFront()) m_lstOrders.push_back(std::move(p));
 }
 
-void COrderList::Clear(bool bDeleteOrders) { ClearOwnedObjectList(m_lstOrders, bDeleteOrders); }
+void COrderList::Clear() { m_lstOrders.clear(); }

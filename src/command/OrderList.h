@@ -2,8 +2,9 @@
 // owns its orders.
 #pragma once
 
-#include <list>
+#include <memory>
 
+#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
 
@@ -16,20 +17,22 @@ class COrderList {
   COrderList& operator=(const COrderList&) = delete;
   virtual ~COrderList();
 
-  void AddTail(COrder* pOrder, int nLine, const char* pszFile);
-  void AddTail(COrder* pOrder);
-  // Unlinks and deletes the first order; nothing on an empty list.
+  void AddTail(std::unique_ptr<COrder> pOrder);
+  // The first order, taken out of the queue; null on an empty queue.
+  std::unique_ptr<COrder> PopFront();
+  // Deletes the first order; nothing on an empty list.
   void RemoveFront();
   // (-1000, -1000) when empty.
   CPoint2i GetFrontTargetPoint() const;
   // Heading 0 when empty.
   COrientation GetFrontOrientation() const;
   COrder* GetFront() const { return m_lstOrders.empty() ? nullptr : m_lstOrders.front(); }
-  // Appends the other list's pointers; the caller then empties it with Clear(false).
-  void AppendList(const COrderList& other, int nLine, const char* pszFile);
-  void Clear(bool bDeleteOrders);
+  // Moves the other list's orders to the end of this one, in their order.
+  void TakeAll(COrderList& other);
+  // Deletes every order.
+  void Clear();
   int GetCount() const { return static_cast<int>(m_lstOrders.size()); }
   bool IsEmpty() const { return m_lstOrders.empty(); }
 
-  std::list<COrder*> m_lstOrders;
+  COwnedPtrList<COrder> m_lstOrders;
 };

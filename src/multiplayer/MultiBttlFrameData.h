@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <memory>
 
 #include "command/OrderInfoList.h"
+#include "foundation/containers/OwnedPtrList.h"
 
 class CFileStream;
 
@@ -15,8 +16,6 @@ class CMultiBttlFrameData {
   CMultiBttlFrameData() = default;
   CMultiBttlFrameData(const CMultiBttlFrameData&) = delete;
   CMultiBttlFrameData& operator=(const CMultiBttlFrameData&) = delete;
-  // Deletes the orders.
-  ~CMultiBttlFrameData();
 
   // Version 1; sets the version word.
   bool Write(CFileStream& fs);
@@ -39,6 +38,11 @@ class CMultiBttlFrameData {
   int32_t m_nHostValue1 = 0;
   int32_t m_nHostValue2 = -1;
   int32_t m_nVersion = 0;
+
+ private:
+  // Every item after the version word, in file order.
+  template <class Io>
+  void Transfer(Io& io);
 };
 
 // Records in ascending frame order, at most one per frame; the list owns them.
@@ -47,17 +51,20 @@ class CMultiBttlFrameDataList {
   CMultiBttlFrameDataList() = default;
   CMultiBttlFrameDataList(const CMultiBttlFrameDataList&) = delete;
   CMultiBttlFrameDataList& operator=(const CMultiBttlFrameDataList&) = delete;
-  virtual ~CMultiBttlFrameDataList();
+  virtual ~CMultiBttlFrameDataList() = default;
 
-  void Clear(bool bDeleteRecords);
+  // Deletes every record.
+  void Clear() { m_lstRecords.clear(); }
   // The first record of the frame, or null.
   CMultiBttlFrameData* FindByFrame(int32_t nFrame) const;
-  // In frame order. A record whose frame is present already is not taken: false, and the caller
-  // keeps (and deletes) it.
-  bool Insert(CMultiBttlFrameData* pRecord);
+  // In frame order: the list takes the record and pRecord is left null. A record whose frame is
+  // present already is not taken: false, and pRecord still holds it.
+  bool Insert(std::unique_ptr<CMultiBttlFrameData>& pRecord);
   // The lowest-frame record, taken out of the list and handed to the caller; null when empty.
-  CMultiBttlFrameData* PopFront();
+  std::unique_ptr<CMultiBttlFrameData> PopFront() { return m_lstRecords.PopFront(); }
+  // Deletes the records of the frame.
+  void EraseFrame(int32_t nFrame);
   int GetCount() const { return static_cast<int>(m_lstRecords.size()); }
 
-  std::list<CMultiBttlFrameData*> m_lstRecords;
+  COwnedPtrList<CMultiBttlFrameData> m_lstRecords;
 };

@@ -35,6 +35,8 @@ class CSpecialItemList;
 constexpr int32_t NATION_RECORD_VERSION = 37;
 constexpr int32_t NATION_OLDEST_RECORD_VERSION = 16;
 constexpr int32_t ARMY_COMP_STANDARD = 25635;
+// What a paying visitor costs the nation that takes him in.
+constexpr int32_t VISITOR_FEE = 250;
 constexpr int NATION_RESERVED_TABLE_SIZE = 13;
 // The nation's abilities (m_nAbilityFlags). Stores: a besieged castle never holds less than
 // 1,000 soldiers. Plunder: a conqueror's army takes the castle's recruits and leaves a quarter

@@ -61,7 +61,7 @@ CUnit::CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPositio
 }
 
 CUnit::~CUnit() {
-  m_OrderList.Clear(true);
+  m_OrderList.Clear();
   // A shot still in flight loses its shooter and stops at the next projectile pass.
   if (m_pProjectile) {
     m_pProjectile->m_pShooter = nullptr;

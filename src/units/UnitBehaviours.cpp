@@ -259,13 +259,12 @@ bool CUnit::PlanOrderPath(CUnit* /*pIgnored*/) {
         path.RemoveFront();
     }
     m_nPathFailures = 0;
-    m_OrderList.Clear(true);
-    m_OrderList.AppendList(path, __LINE__, __FILE__);
-    path.Clear(false);
+    m_OrderList.Clear();
+    m_OrderList.TakeAll(path);
     m_bPathInvalid = false;
     return true;
   }
-  path.Clear(true);
+  path.Clear();
   if (m_Order.GetType() == 5 && m_bAlive) {
     (void)ChangeBehaviourDirect(5);
     // Withdrawing without a path: the unit is booked as leaving, as the withdrawal books it.
@@ -288,7 +287,7 @@ bool CUnit::PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& o
   const CPoint2i target = order.GetTargetPoint();
   if (!bSkipLineTest &&
       !(m_pBattlefield && m_pBattlefield->IsLineBlocked(ptStart, target, nLayer, 1))) {
-    orderList.AddTail(new COrder(__LINE__, __FILE__, order));
+    orderList.AddTail(std::make_unique<COrder>(__LINE__, __FILE__, order));
     m_dwStateFlags &= ~kBhvrFollowsGuide;
     return true;
   }
@@ -306,19 +305,19 @@ bool CUnit::PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& o
     int i = 0;
     const int n = points.GetCount();
     for (const CPoint2i& p : points.m_lstPoints) {
-      auto* pWaypoint = new COrder(__LINE__, __FILE__, order);
+      auto pWaypoint = std::make_unique<COrder>(__LINE__, __FILE__, order);
       pWaypoint->SetTargetPoint(p, __LINE__, __FILE__);
       const bool bLast = ++i == n;
       if (!bLast) {
         pWaypoint->m_Orientation = COrientation(prev, p);
         if (pWaypoint->m_nType == 2) pWaypoint->m_nType = 1;
       }
-      orderList.AddTail(pWaypoint);
+      orderList.AddTail(std::move(pWaypoint));
       prev = p;
     }
     return true;
   }
-  orderList.AddTail(new COrder(__LINE__, __FILE__, order));
+  orderList.AddTail(std::make_unique<COrder>(__LINE__, __FILE__, order));
   m_dwStateFlags |= kBhvrFollowsGuide;
   return true;
 }

@@ -190,7 +190,7 @@ bool CUnit::Die() {
 void CUnit::Flee() {
   m_bInPlace = false;
   (void)m_Action.SetTarget(this, nullptr, true, false);
-  m_OrderList.Clear(true);
+  m_OrderList.Clear();
   COrder order;
   order.m_nType = 5;
   const double dArmyHeading = m_pArmy ? m_pArmy->m_Facing.GetHeading() : 0.0;
@@ -232,9 +232,8 @@ void CUnit::DisciplineStep() {
     const int dx = Random(-150, 150, __LINE__);
     const int dy = Random(-150, 150, __LINE__);
     m_pBattalion->GiveUnitOrder(this,
-                                new COrder(__LINE__, __FILE__, 1,
-                                           CPoint2i(b.m_nX + dx, b.m_nY + dy), -1,
-                                           COrientation(m_ptPosition, b), 512, -1),
+                                COrder(__LINE__, __FILE__, 1, CPoint2i(b.m_nX + dx, b.m_nY + dy),
+                                       -1, COrientation(m_ptPosition, b), 512, -1),
                                 true, false, 100, nullptr);
   }
 }

@@ -88,14 +88,10 @@ CTerrain* SiegeNearestWall(CBattlefield* pBattlefield, const CPoint2i& centre, c
   return walls.FindNearest(pt, 1440000, 0);
 }
 
-// A unit's order from its battalion (which owns the order from then on); a unit without a
-// battalion has nobody to take orders from.
-void SiegeGiveUnitOrder(CUnit& u, COrder* pOrder, bool bReplace, int nLockFrames) {
-  if (!u.m_pBattalion) {
-    delete pOrder;
-    return;
-  }
-  u.m_pBattalion->GiveUnitOrder(&u, pOrder, true, bReplace, nLockFrames, nullptr);
+// A unit's order from its battalion; a unit without a battalion has nobody to take orders from.
+void SiegeGiveUnitOrder(CUnit& u, const COrder& order, bool bReplace, int nLockFrames) {
+  if (u.m_pBattalion)
+    u.m_pBattalion->GiveUnitOrder(&u, order, true, bReplace, nLockFrames, nullptr);
 }
 }  // namespace
 
@@ -325,8 +321,8 @@ void CUnit::BHVR_ClimbLadder() {
       up += -180.0f;
       (void)SetHeading(up);
       UpdateSpeed(0.0);
-      auto* pOrder = new COrder(__LINE__, __FILE__, 19, top, -1, COrientation(), 512, -1);
-      SiegeGiveUnitOrder(*this, pOrder, false, 50);
+      SiegeGiveUnitOrder(*this, COrder(__LINE__, __FILE__, 19, top, -1, COrientation(), 512, -1),
+                         false, 50);
       m_nRecallCooldown = -1;
       return;
     }
@@ -359,7 +355,7 @@ void CUnit::BHVR_ClimbLadder() {
       m_pUsedObject = nullptr;
     }
     m_nPathFailures = 0;
-    m_OrderList.Clear(true);
+    m_OrderList.Clear();
     m_bPathInvalid = false;
     CRect2i r(pWall->m_ptPosition.m_nX - 10, pWall->m_ptPosition.m_nY - 10,
               pWall->m_ptPosition.m_nX + 10, pWall->m_ptPosition.m_nY + 10);
@@ -368,8 +364,9 @@ void CUnit::BHVR_ClimbLadder() {
                          __LINE__);
     const int y = Random(std::min(r.GetTop(), r.GetBottom()), std::max(r.GetTop(), r.GetBottom()),
                          __LINE__);
-    auto* pOrder = new COrder(__LINE__, __FILE__, 1, CPoint2i(x, y), -1, COrientation(), 512, -1);
-    SiegeGiveUnitOrder(*this, pOrder, true, 10);
+    SiegeGiveUnitOrder(*this,
+                       COrder(__LINE__, __FILE__, 1, CPoint2i(x, y), -1, COrientation(), 512, -1),
+                       true, 10);
     (void)TakeNextOrder();
   } else if (!HasArrived(true, false)) {
     SiegeMoveTo(*this, UNIT_ANIM_WALK, foot);

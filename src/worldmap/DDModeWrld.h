@@ -630,10 +630,12 @@ class CDDModeWrld : public CDDMode,
                                           int32_t nCastleID, int32_t nReportValue, int nStartOwn,
                                           int nStartOther, int nEndOwn, int nEndOther);
   void QueueEngagementReport(CDDDlgBattleReport* pReport);
-  // A new land army of the castle's troops by the composition code (null when the castle can give
-  // none): it follows orders unless it is the player's own castle's, gets its sprites and, with
-  // soldiers, a safe route.
-  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) override;
+  // The turn's army raising, for the screen's own callers.
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions) {
+    return m_turn.CreateWorldArmyAtCastle(pCastle, nCode, nMaxArmies, nDivisions);
+  }
+  // The raised army's sprites.
+  void OnArmyRaised(CWorldArmy& army) override;
   // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
   // its moved capital, the routes of the computer's armies, the captured officials.
   // The map after a change of hands: the castle's flag and icons and its armies' sprites, those of
@@ -647,9 +649,12 @@ class CDDModeWrld : public CDDMode,
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
                       bool bSuppressCapitalMoved, CPerson* pConqueror) override;
   void ReplanComputerArmyRoutes(int32_t nNationID);
-  // A annexes B: their treaties and wars end, B's castles pass to A one by one.
-  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
-  void AI_MainNationsWantingToJoinOthers() override;
+  // The turn's annexation, for the player's Yes to a nation asking to join.
+  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed) {
+    m_turn.ProcessNationAnnexation(pAnnexing, pAnnexed);
+  }
+  // The alert on the mini-map (not in Irda) and the question in the queue.
+  void OnNationAsksToJoin(CNation& joining, bool bSurrender) override;
   // The player hands out his nation's civil rewards himself: one per full 100 of its fund, to
   // his government and governors (the reward dialog, queued).
   void OnCivilRewardsDue(CNation& nation) override;
@@ -891,28 +896,26 @@ class CDDModeWrld : public CDDMode,
   // Scripted events and dialog results
   // (DDModeWrldEventChecks.cpp, DDModeWrldRebellion.cpp, DDModeWrldHiddenRewards.cpp,
   // DDModeWrldDialogResults.cpp)
-  // The checkers that the end of a turn runs, in their order.
-  enum class EEventChecker {
-    GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
-    SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,
-    DorrimClanIrda, Rebellions
-  };
+  // The checkers that the end of a turn runs, in their order (the turn chooses them).
+  using EEventChecker = CCampaignEvents::EChecker;
   // The handler a Yes to an event question goes to, by variant and the question's group code.
   enum class EEventYesHandler {
     None, GeneralIrda, VarekClanIrda, VelmarClanIrda, GeneralBrask, VarekClanBrask,
     VelmarClanBrask, DorrimClanBrask
   };
-  static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
+  static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID) {
+    return CCampaignEvents::GetCheckers(eVariant, nPlayerNationID);
+  }
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
-  // Once at the end of every turn, after the calendar moved on: the variant's checkers for the
-  // player's clan, the rebellion check last.
-  void CheckForEvents() override;
-  void RunEventChecker(EEventChecker eChecker);
-  // One castle's best general may rise against his ruler: he takes the castle to another nation
-  // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
-  void CheckForRebellions();
-  // The rebellion of the general of the castle with the support he found; the notice is queued.
-  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
+  // One checker of the end of every turn, after the calendar moved on.
+  void RunEventChecker(EEventChecker eChecker) override;
+  // The turn's rebellions, for the screen's own callers.
+  void CheckForRebellions() { m_turn.CheckForRebellions(); }
+  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport) {
+    m_turn.CarryOutRebellion(pCastle, pRebel, nSupport);
+  }
+  // The rebellion on the map: the alert, the castles' colours and the notice in the queue.
+  void OnRebellion(const SRebellion& rebellion) override;
   // The alert icon over the castle's place on the mini-map.
   void PlaceAlertOnMiniMap(const CCastle* pCastle);
   // The same for a point of the map (in map pixels).
@@ -939,7 +942,11 @@ class CDDModeWrld : public CDDMode,
   // A nation founded around the person (with the record's name, id and castles besides his
   // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
   // when no nation could be founded.
-  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) override;
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) override {
+    return m_turn.CreateNewNationWithRuler(pRuler, record);
+  }
+  // The new nation's banner, colours and alert, and its notice first among those waiting.
+  void OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) override;
   // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
   bool CheckHostagesNewNation();
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
@@ -956,7 +963,7 @@ class CDDModeWrld : public CDDMode,
   // The request id of the special questions.
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.
-  static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
+  static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = CCampaignEvents::kClan2DorrimRebellion;
   // ---- The general events of Brask (DDModeWrldGeneralEventsBrask.cpp) ----
   // Once a turn: the new weapon's two news, the shogunate's call to a joint attack, the treasure
   // merchant, the rifle and horse traders and the hungry peasants.
@@ -1073,17 +1080,13 @@ class CDDModeWrld : public CDDMode,
   void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
   // The player's answer to a visitor: taken in as a guest or turned away.
   void HandleVisitorAnswer(CDDDialog* pDialog);
-  // Turns until the next paying guest may come (a saved word of the campaign record).
-  static uint32_t& GuestVisitorCooldown(CCampaignData& c);
-  // Once a turn: free persons wander, then every capital may receive a visitor, the fewer the
-  // more guests the campaign already has. The player is asked about his own capital's visitor;
-  // a computer nation decides about its own.
-  void AI_MainVisitors() override;
+  // The visitor hooks: the opening picture keeps visitors away while it shows; the player's
+  // question waits among the pending dialogs.
+  bool IsOpeningPictureShown() const override;
+  void OnVisitorAsks(CPerson& visitor, int32_t nAmount) override;
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // The visitor made at the capital, or null.
-  CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);
@@ -1189,8 +1192,12 @@ class CDDModeWrld : public CDDMode,
   void OnBuildingHover(CDDSprite* pSprite);
   // The facility type a facility icon builds; -1 for destroy and for other ids.
   static int GetFacilityOfIcon(int32_t nIconID);
-  // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
-  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) override;
+  // The turn's facility building, for the player's orders and the campaign's first facilities.
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) {
+    return m_turn.BuildFacility(pCastle, nFacilityType, nBlock, bFree);
+  }
+  // The new facility's mark on the map and the selected castle's figures.
+  void OnFacilityStarted(CCastle& castle, int nFacilityType, CTerritory& block) override;
   // The two map marks of the castle's facility in the block go; nothing for a castle or block
   // without one.
   void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);

@@ -35,12 +35,8 @@ constexpr double kLootPeaceful = 0.25;
 // A plundering conqueror leaves what a peaceful change leaves, and his army takes the recruits.
 constexpr double kLootPlundered = 0.25;
 
-const char* ClanTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
-
-std::string ClanNationLabel(const CNation* pNation) {
-  return pNation ? std::string(pNation->m_strName.GetString()) + " (" + std::to_string(pNation->m_nID) + ")"
-                 : std::string("?");
-}
+const char* ClanTextPrefix() { return CCampaignTurn::ClanTextPrefix(); }
+std::string ClanNationLabel(const CNation* pNation) { return CCampaignTurn::NationLabel(pNation); }
 }  // namespace
 
 void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
@@ -200,98 +196,13 @@ void CDDModeWrld::ReplanComputerArmyRoutes(int32_t nNationID) {
   }
 }
 
-void CDDModeWrld::ProcessNationAnnexation(CNation* pA, CNation* pB) {
-  LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - start\n");
-  if (!pA || !pB || pA == pB || !m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  const int32_t nA = pA->m_nID, nB = pB->m_nID;
-  // B's treaties and wars end with everybody.
-  for (CNation* pS : c.m_nationList.m_lstNations) {
-    if (!pS || pS == pA || pS->IsSpecialNation()) continue;
-    if (pS->m_JointAttackInfo.m_nTargetNationID == nB) pS->EndJointAttack(pS, 0);
-    for (CIntSet* pSet : {&pS->m_setAtWar, &pS->m_setMilitaryTreaties, &pS->m_setTradeTreaties,
-                          &pS->m_setPoliticalTreaties})
-      pSet->Erase(nB);
-    for (CIntSet* pSet : {&pB->m_setAtWar, &pB->m_setMilitaryTreaties, &pB->m_setTradeTreaties,
-                          &pB->m_setPoliticalTreaties})
-      pSet->Erase(pS->m_nID);
+void CDDModeWrld::OnNationAsksToJoin(CNation& joining, bool /*bSurrender*/) {
+  // Irda's question comes without the alert.
+  if (!GAME_IsIrda()) {
+    PlaceAlertOnMiniMap(joining.GetCapital());
+    m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
   }
-  for (CIntSet* pSet : {&pA->m_setAtWar, &pB->m_setAtWar}) pSet->Erase(pSet == &pA->m_setAtWar ? nB : nA);
-  m_turn.QueueNotice("annexation", ClanNationLabel(pB) + " into " + ClanNationLabel(pA));
-  ++m_turn.m_nAnnexationCount;
-  // Castle by castle, the capital last; the last change ends the nation.
-  for (int nGuard = 0; nGuard < 1000; ++nGuard) {
-    CNation* pLeft = FindNation(nB);
-    if (!pLeft) break;
-    LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - loop. CastleCount = %d\n",
-               pLeft->m_castleList.GetCount());
-    CCastle* pNext = nullptr;
-    if (pLeft->m_castleList.GetCount() > 1) {
-      for (CCastle* k : pLeft->m_castleList.m_lstCastles)
-        if (k && !k->IsSpecialCastle() && !k->IsCapital()) {
-          pNext = k;
-          break;
-        }
-    }
-    if (!pNext) pNext = pLeft->GetCapital();
-    if (!pNext && !pLeft->m_castleList.m_lstCastles.empty()) pNext = pLeft->m_castleList.m_lstCastles.front();
-    if (!pNext) {
-      // A nation without castles ends at once.
-      c.RemoveNation(pLeft, FindNation(nA));
-      break;
-    }
-    ChangeCityClan(pNext, nA, false, true, nullptr);
-    if (pNext->m_pNation == pLeft) break;  // the castle would not change hands
-  }
-  LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - end\n");
-}
-
-void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::AI_MainNationsWantingToJoinOthers():\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  // A nation joins once; a host may take in several nations, but a nation that joins hosts none.
-  std::set<int32_t> joining, hosts;
-  std::map<int32_t, int32_t> pairs;  // joining nation -> host
-  for (CNation* pN : c.m_nationList.m_lstNations) {
-    if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
-      continue;
-    if (pPlayer && !m_turn.m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
-      joining.insert(pN->m_nID);
-      const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
-      // Irda's question comes without the alert.
-      if (!GAME_IsIrda()) {
-        PlaceAlertOnMiniMap(pN->GetCapital());
-        m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
-      }
-      m_turn.QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
-                                                  : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
-                  ClanNationLabel(pN));
-      QueueNationJoinQuestion(*pN);
-      continue;
-    }
-    for (CNation* pM : c.m_nationList.m_lstNations) {
-      if (!pM || pM == pN || pM == pPlayer || pM->IsSpecialNation() || joining.count(pM->m_nID)) continue;
-      if (!pN->WantsToJoinNation(pM, 0)) continue;
-      joining.insert(pN->m_nID);
-      hosts.insert(pM->m_nID);
-      pairs[pN->m_nID] = pM->m_nID;
-      break;
-    }
-  }
-  for (const auto& [nJoining, nHost] : pairs) {
-    CNation* pJoining = FindNation(nJoining);
-    CNation* pHost = FindNation(nHost);
-    if (!pJoining || !pHost) continue;
-    const std::string strDetail = ClanNationLabel(pJoining) + " joins " + ClanNationLabel(pHost);
-    const std::string strKey = std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING";
-    // The pop-up is made while the joining nation still exists: the annexation ends it.
-    QueueNationsPopup(strKey.c_str(), pJoining, pHost);
-    ProcessNationAnnexation(pHost, pJoining);
-    m_turn.QueueNotice(strKey, strDetail);
-  }
-  LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
+  QueueNationJoinQuestion(joining);
 }
 
 void CDDModeWrld::TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate) {
@@ -334,28 +245,16 @@ void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
   m_pendingDialogs.AddTail(pQuestion);
 }
 
-CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) {
-  if (!pRuler || !m_pCampaignData) return nullptr;
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
-             pRuler->GetFamilyName(), pRuler->m_nID, static_cast<int>(pRuler->m_dwJobFlag));
-  CNation* pFormer = FindNation(pRuler->m_nNationID);
-  CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, record);
-  if (!pNew) return nullptr;
-  m_turn.QueueNotice("new nation", ClanNationLabel(pNew));
+void CDDModeWrld::OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) {
   m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
-  RefreshNationColors();
   if (GetScrollScene()) {
-    ReloadNationFlagImages(pNew);
+    ReloadNationFlagImages(&nation);
     UpdateCastleSprites(nullptr);
     UpdateInfluenceMap();
-    if (const CCastle* pCapital = pNew->GetCapital()) PlaceAlertOnMiniMap(pCapital);
+    if (const CCastle* pCapital = nation.GetCapital()) PlaceAlertOnMiniMap(pCapital);
   }
-  // A nation that broke away from a neutral one is not announced; the notice comes before what
-  // else waits.
-  const bool bFromNeutral = pFormer && pFormer->m_nColourID == NATION_COLOUR_WHITE;
-  if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer && !bFromNeutral)
-    m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(pNew, pFormer));
-  return pNew;
+  // The notice comes before what else waits.
+  if (bTellPlayer) m_pendingDialogs.m_lstDialogs.push_front(new CDlgNewNation(&nation, pFormer));
 }
 
 void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool bEndCode) {

@@ -47,23 +47,6 @@ constexpr int kMonkLostGap = 8;
 
 }  // namespace
 
-CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies,
-                                                 int nDivisions) {
-  if (!pCastle || !m_pCampaignData) return nullptr;
-  CWorldArmy* pArmy = pCastle->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, nMaxArmies, nDivisions,
-                                                      false, 0, false, -1, 0, false, false, nullptr);
-  if (!pArmy) return nullptr;
-  // The player commands the armies of his own castles; every other army follows its orders.
-  pArmy->m_bComputerControlled = pCastle->GetNationID() != GetPlayerNationID() || pCastle->IsAIControlled();
-  if (m_pScene) {
-    CreateArmySprite(pArmy);
-    UpdateArmySprite(pArmy, -1);
-  }
-  // Planned on the screen and without it alike, so that both play the same campaign.
-  if (pArmy->GetTroops(-1) > 0) m_turn.Routes().PlanArmySafeRoute(pArmy);
-  return pArmy;
-}
-
 CDDDlgBattleReport* CDDModeWrld::NewEngagementReport(bool bWonView, double dEffOwn, double dEffOther,
                                                      CWorldArmyList& own, CWorldArmyList& other,
                                                      const std::map<int32_t, int>& killed, bool bAtCastle,

@@ -1,5 +1,5 @@
-// The end of a turn's scripted events: which checkers run for the variant and the player's clan,
-// in their order, and where a Yes to an event question goes.
+// The end of a turn's scripted events as the map runs them: each checker, and where a Yes to an
+// event question goes.
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -7,47 +7,6 @@
 #include "nations/Nation.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
-
-namespace {
-
-constexpr int32_t kPlayerVarekClan = 9;
-constexpr int32_t kPlayerQuelmClan = 10;
-constexpr int32_t kPlayerTelethClan = 11;
-constexpr int32_t kPlayerVelmarClan = 12;
-constexpr int32_t kPlayerDorrimClan = 22;
-
-}  // namespace
-
-std::vector<CDDModeWrld::EEventChecker> CDDModeWrld::GetEventCheckers(EGameVariant eVariant,
-                                                                       int32_t nPlayerNationID) {
-  using E = EEventChecker;
-  std::vector<E> checkers;
-  switch (eVariant) {
-    case EGameVariant::Pemra:
-      checkers.push_back(E::GeneralPemra);
-      break;
-    case EGameVariant::Brask:
-      checkers.push_back(E::GeneralBrask);
-      if (nPlayerNationID == kPlayerVelmarClan) checkers.push_back(E::VelmarClanBrask);
-      if (nPlayerNationID == kPlayerQuelmClan) checkers.push_back(E::QuelmClanBrask);
-      if (nPlayerNationID == kPlayerTelethClan) checkers.push_back(E::TelethClanBrask);
-      if (nPlayerNationID == kPlayerVarekClan) checkers.push_back(E::VarekClanBrask);
-      checkers.push_back(E::SpecialQuestionBrask);
-      break;
-    case EGameVariant::Irda:
-    case EGameVariant::Ulvo:
-      checkers.push_back(E::GeneralIrda);
-      checkers.push_back(E::SpecialLocationsIrda);
-      if (nPlayerNationID == kPlayerVarekClan) checkers.push_back(E::VarekClanIrda);
-      if (nPlayerNationID == kPlayerVelmarClan) checkers.push_back(E::VelmarClanIrda);
-      if (nPlayerNationID == kPlayerDorrimClan) checkers.push_back(E::DorrimClanIrda);
-      break;
-    case EGameVariant::Ozul:
-      break;
-  }
-  checkers.push_back(E::Rebellions);
-  return checkers;
-}
 
 CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVariant,
                                                              int32_t nGroupCode) {
@@ -73,14 +32,6 @@ CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVari
     }
   }
   return H::None;
-}
-
-void CDDModeWrld::CheckForEvents() {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForEvents()\n");
-  if (m_pCampaignData)
-    for (EEventChecker e : GetEventCheckers(GAME_GetVariant(), GetPlayerNationID()))
-      RunEventChecker(e);
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
 }
 
 void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {

@@ -239,21 +239,15 @@ int CDDModeWrld::GetFacilityOfIcon(int32_t nIconID) {
   return -1;
 }
 
-CTerritory* CDDModeWrld::BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree) {
-  if (!pCastle || !m_pCampaignData || nBlock < 0 || nBlock >= pCastle->GetSizeClass()) return nullptr;
-  for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
-    if (IsBlockTerritory(t, nBlock)) return nullptr;  // the block holds a facility already
-  CCastle::SBlockOrder order;
-  order.nFacilityType = nFacilityType;
-  order.date = m_pCampaignData->m_date;
-  order.nPrice = bFree ? 0 : CCastle::GetFacilityPrice(nFacilityType);
-  order.nSlot = nBlock;
-  // The castle charges the price only when its supplies pay for it; they never go below 0.
-  CTerritory* pBlock = pCastle->StartBlock(order);
-  if (!pBlock) return nullptr;
-  (void)CreateFacilitySymbol(nFacilityType, pBlock);
+void CDDModeWrld::OnFacilityStarted(CCastle& /*castle*/, int nFacilityType, CTerritory& block) {
+  (void)CreateFacilitySymbol(nFacilityType, &block);
   UpdateSelectedCastleFacilityValues();
-  return pBlock;
+}
+
+void CDDModeWrld::OnArmyRaised(CWorldArmy& army) {
+  if (!m_pScene) return;
+  CreateArmySprite(&army);
+  UpdateArmySprite(&army, -1);
 }
 
 void CDDModeWrld::RemoveBuildingMarkers(int32_t nCastleID, int nBlock) {

@@ -541,13 +541,13 @@ TEST_F(BattleInputTest, KeptFormationStaleSelectionAndInPlaceOrders) {
     while (divs[k]->m_nDivID != r->m_nDivisionNumber) ++k;
     EXPECT_EQ(r->m_pOrder->m_ptTarget, CPoint2i(900 + 100 * k, 500)) << k;
   }
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // Without keeping the formation every division goes to the point itself.
   p->m_DivOrderMenu.m_nAction = DIV_ORDER_MOVE;
   p->m_DivOrderMenu.m_ptTarget = CPoint2i(1000, 500);
   p->SendDivisionOrders(false);
   for (COrderInfo* r : Records(p)) EXPECT_EQ(r->m_pOrder->m_ptTarget, CPoint2i(1000, 500));
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // A division that left the field is sent nothing.
   divs[1]->m_bWithdrawn = true;
   p->m_DivOrderMenu.m_nAction = DIV_ORDER_MOVE;
@@ -556,7 +556,7 @@ TEST_F(BattleInputTest, KeptFormationStaleSelectionAndInPlaceOrders) {
   records = Records(p);
   EXPECT_EQ(records.size(), 2u);
   for (COrderInfo* r : records) EXPECT_NE(r->m_nDivisionNumber, divs[1]->m_nDivID);
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   divs[1]->m_bWithdrawn = false;
   // Stop: every division holds its own place and heading, sent at the press.
   p->m_listSelectedDivs.RemoveAll();
@@ -566,14 +566,14 @@ TEST_F(BattleInputTest, KeptFormationStaleSelectionAndInPlaceOrders) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_STOP);
   EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, divs[2]->GetPosition());
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // A stance keeps the division's order and changes only the stance.
   Click(p, Centre(p, 135));
   records = Records(p);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->m_pOrder->m_nType, ORDER_STANCE_ONLY);
   EXPECT_EQ(records[0]->m_pOrder->GetStance(), 512);
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
 }
 
 TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
@@ -596,7 +596,7 @@ TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
     EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, b.ptTarget);
     EXPECT_TRUE(records[0]->m_pOrder->m_bFlag);
     EXPECT_FALSE(p->m_pScene->GetSpriteState(b.nSprite).nColumn == 2) << "released";
-    p->m_listDispatchedOrders.Clear(true);
+    p->m_listDispatchedOrders.Clear();
   }
   // Brask's formation ability, when the army's formation has a variant.
   p->m_bFormationAbilityAvailable = true;
@@ -604,7 +604,7 @@ TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
   Click(p, Centre(p, 13));
   ASSERT_EQ(Records(p).size(), 1u);
   EXPECT_EQ(Records(p)[0]->m_pOrder->m_nType, 11);
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // Formation opens its list and queues nothing.
   Click(p, Centre(p, 12));
   EXPECT_EQ(p->m_nArmyOrderAction, 10);
@@ -897,7 +897,7 @@ TEST_F(BattleInputTest, KeyCommandsSpeedBookmarksDivisionsAndOrderLetters) {
   EXPECT_EQ(records[0]->m_pOrder->m_nType, 7);
   EXPECT_EQ(records[1]->m_pOrder->m_nType, 11);
   EXPECT_EQ(records[1]->m_nDivisionNumber, -1);
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // Division keys: 1 selects the first portrait's division alone and centres on it; with Ctrl
   // the second is added without moving the view.
   const int d0 = p->m_anPanelDivNumbers[0];
@@ -927,14 +927,14 @@ TEST_F(BattleInputTest, KeyCommandsSpeedBookmarksDivisionsAndOrderLetters) {
   EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_CHARGE);
   EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, div0->GetPosition());
   EXPECT_FLOAT_EQ(records[0]->m_pOrder->m_Orientation.GetHeading(), div0->GetOrientation().GetHeading());
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // G regroups at once, E sends the defensive stance, S stops in place.
   for (const auto& c : {std::pair<char, int32_t>{'g', DIV_ORDER_REGROUP}, {'E', ORDER_STANCE_ONLY}, {'s', DIV_ORDER_STOP}}) {
     chr(c.first);
     records = Records(p);
     ASSERT_EQ(records.size(), 1u) << c.first;
     EXPECT_EQ(records[0]->m_pOrder->m_nType, c.second) << c.first;
-    p->m_listDispatchedOrders.Clear(true);
+    p->m_listDispatchedOrders.Clear();
   }
   // P runs up to ten frames a pass and shows the factor; p goes back.
   for (int i = 0; i < 10; ++i) chr('P');
@@ -1046,7 +1046,7 @@ TEST_F(BattleInputTest, RightDragChargeMiniMapAndReleaseOnPortraits) {
   EXPECT_FLOAT_EQ(records[0]->m_pOrder->m_Orientation.GetHeading(), expected.GetHeading());
   EXPECT_FALSE(p->m_bDestMarkerShown);
   EXPECT_TRUE(p->m_dwCursorFlags & 0x01) << "a selection can take orders";
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // Ctrl + right press charges at the point at once.
   right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON | plat::MK_CONTROL, field);
   records = Records(p);
@@ -1055,7 +1055,7 @@ TEST_F(BattleInputTest, RightDragChargeMiniMapAndReleaseOnPortraits) {
   EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, p->GetPointerFieldPoint());
   right(plat::WM_RBUTTONUP, plat::MK_CONTROL, field);
   EXPECT_EQ(Records(p).size(), 1u) << "the release adds nothing";
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // While the wind marker shows, a right press only takes it away.
   p->m_bWindMarkerShown = p->m_bWindMarkerPlaced = true;
   right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, field);
@@ -1075,7 +1075,7 @@ TEST_F(BattleInputTest, RightDragChargeMiniMapAndReleaseOnPortraits) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, T);
   right(plat::WM_RBUTTONUP, 0, onMap);
-  p->m_listDispatchedOrders.Clear(true);
+  p->m_listDispatchedOrders.Clear();
   // A right release over a portrait toggles its division; with Shift it opens the division's
   // information.
   const int d1 = p->m_anPanelDivNumbers[1];

@@ -79,13 +79,14 @@ class BattleModeRulesTest : public LogFileTest {
     m_pMode.reset();
   }
 
-  static COrderInfo* Record(int nArmy, int nDivision, int nFrame, int32_t nType, bool bArmyOrder,
-                            CPoint2i pt = CPoint2i(-1000, -1000)) {
-    auto* p = new COrderInfo;
+  static std::unique_ptr<COrderInfo> Record(int nArmy, int nDivision, int nFrame, int32_t nType,
+                                            bool bArmyOrder, CPoint2i pt = CPoint2i(-1000, -1000)) {
+    auto p = std::make_unique<COrderInfo>();
     p->m_nArmyIndex = nArmy;
     p->m_nDivisionNumber = nDivision;
     p->m_nFrame = nFrame;
-    p->m_pOrder = new COrder(__LINE__, __FILE__, nType, pt, -1, COrientation(), 0x20000000, -1);
+    p->m_pOrder =
+        std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, -1, COrientation(), 0x20000000, -1);
     p->m_pOrder->m_bFlag = bArmyOrder ? 1 : 0;
     return p;
   }

@@ -100,7 +100,7 @@ class BattleNetInjectionTest : public BattleWindowTest {
     record.m_nFrame = nFrame;
     record.m_nSenderFrame = g_nBattleFrameCounter;
     record.m_nRandomDrawCount = GetRandomDrawCount();
-    for (COrderInfo* p : orders) record.m_Orders.InsertSorted(p);
+    for (COrderInfo* p : orders) record.m_Orders.InsertSorted(std::unique_ptr<COrderInfo>(p));
     return CBattleMessage::MakeFrameData(record);
   }
   static COrderInfo* Charge(int nArmy, int nDivision, int nFrame, int32_t nType = ORDER_CHARGE) {
@@ -108,7 +108,8 @@ class BattleNetInjectionTest : public BattleWindowTest {
     p->m_nArmyIndex = nArmy;
     p->m_nDivisionNumber = nDivision;
     p->m_nFrame = nFrame;
-    p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(4000, 4000), -1, COrientation(), 512, -1);
+    p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(4000, 4000), -1,
+                                           COrientation(), 512, -1);
     return p;
   }
 

@@ -15,7 +15,8 @@ COrderInfo* MakeOrder(int nArmy, int nDivision, int32_t nType, bool bArmyOrder) 
   p->m_nArmyIndex = nArmy;
   p->m_nDivisionNumber = nDivision;
   p->m_nFrame = 10;
-  p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(100, 200), -1, COrientation(), 512, -1);
+  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100, 200), -1,
+                                         COrientation(), 512, -1);
   p->m_pOrder->m_bFlag = bArmyOrder ? 1 : 0;
   return p;
 }
@@ -23,7 +24,7 @@ COrderInfo* MakeOrder(int nArmy, int nDivision, int32_t nType, bool bArmyOrder) 
 std::vector<uint8_t> FrameMessage(int32_t nFrame, std::initializer_list<COrderInfo*> orders) {
   CMultiBttlFrameData record;
   record.m_nFrame = nFrame;
-  for (COrderInfo* p : orders) record.m_Orders.InsertSorted(p);
+  for (COrderInfo* p : orders) record.m_Orders.InsertSorted(std::unique_ptr<COrderInfo>(p));
   return CBattleMessage::MakeFrameData(record);
 }
 
@@ -136,11 +137,12 @@ TEST(BattleNetMessage, OrdersMustNameWhatTheSenderCommands) {
   for (const auto& c : cases) {
     // Behind a good order of army 0: one bad order refuses the list.
     COrderInfoList list;
-    list.InsertSorted(MakeOrder(0, 1, 1, false));
-    list.InsertSorted(MakeOrder(c.nArmy, c.nDivision, c.nType, c.bArmyOrder));
+    list.InsertSorted(std::unique_ptr<COrderInfo>(MakeOrder(0, 1, 1, false)));
+    list.InsertSorted(
+        std::unique_ptr<COrderInfo>(MakeOrder(c.nArmy, c.nDivision, c.nType, c.bArmyOrder)));
     EXPECT_EQ(CBattleMessage::CheckOrders(list, c.nOnlyArmy, exists), c.bAccepted)
         << c.nArmy << "/" << c.nDivision << " type " << c.nType;
-    list.Clear(true);
+    list.Clear();
   }
 }
 

@@ -22,8 +22,8 @@ std::unique_ptr<COrderInfo> Record(int nFrame, int nArmy, int32_t nType) {
   p->m_nFrame = nFrame;
   p->m_nArmyIndex = nArmy;
   p->m_nDivisionNumber = 0;
-  p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame), -1,
-                           COrientation(), ORDER_NEW, -1);
+  p->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, CPoint2i(100 * nArmy, nFrame),
+                                         -1, COrientation(), ORDER_NEW, -1);
   return p;
 }
 
@@ -95,8 +95,8 @@ TEST_F(BattleOrderSourceTest,
 
   // The merged turn: every player's records, queued and recorded once.
   COrderInfoList merged;
-  merged.InsertSorted(Record(40, 0, ORDER_MOVE).release());
-  merged.InsertSorted(Record(40, 1, ORDER_CHARGE).release());
+  merged.InsertSorted(Record(40, 0, ORDER_MOVE));
+  merged.InsertSorted(Record(40, 1, ORDER_CHARGE));
   peers.Receive(merged);
   EXPECT_EQ(Keys(m_queue), Keys(merged));
   EXPECT_EQ(Keys(m_recording), Keys(merged));

@@ -101,8 +101,9 @@ TEST_F(BattleReplayTest, ARecordedBattlePlaysBackAlikeInTheModeAndTheTool) {
   const ReplayDigests live = Run(*pMode, [&](int f) {
     if (f == 40) pMode->QueueArmyOrder(nArmy, 3, CPoint2i(0, 10000));  // the army forward
     if (f == 120) {
-      auto* pOrder = new COrder(__LINE__, __FILE__, 1, CPoint2i(4000, 4000), -1, COrientation(), 512, -1);
-      pMode->QueueOrderRecord(nArmy, 0, pOrder);  // division 0 charges
+      pMode->QueueOrderRecord(nArmy, 0,  // division 0 charges
+                              std::make_unique<COrder>(__LINE__, __FILE__, 1, CPoint2i(4000, 4000),
+                                                       -1, COrientation(), 512, -1));
     }
   });
   ASSERT_EQ(live.size(), size_t(kReplayFrames / 100 + 1));

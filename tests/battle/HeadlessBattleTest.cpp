@@ -116,9 +116,9 @@ TEST_F(HeadlessBattleTest, TheFramesHooksHearOfTheDivisionsOrdersWhileTheirFrame
   pRecord->m_nArmyIndex = 0;
   pRecord->m_nDivisionNumber = pDiv->m_nDivID;
   pRecord->m_nFrame = hooks.source.GetStartFrame();
-  pRecord->m_pOrder =
-      new COrder(__LINE__, __FILE__, ORDER_MOVE, pDiv->GetPosition() + CPoint2i(0, 400), -1,
-                 pDiv->GetOrientation(), ORDER_NEW, -1);
+  pRecord->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_MOVE,
+                                               pDiv->GetPosition() + CPoint2i(0, 400), -1,
+                                               pDiv->GetOrientation(), ORDER_NEW, -1);
   const int nDue = pRecord->m_nFrame;
   hooks.source.Dispatch(std::move(pRecord));
   for (int f = 0; f < 4; ++f) BATTLE_ProcessFrame(bf, &hooks);

@@ -40,12 +40,13 @@ void Fill(CReplayBttlData& r, CCampaignData* pCampaign) {
   r.m_nLocalArmy = 0;
   r.m_nSecondHumanArmy = 1;
   for (int frame : {40, 12}) {
-    auto* info = new COrderInfo();
+    auto info = std::make_unique<COrderInfo>();
     info->m_nFrame = frame;
     info->m_nArmyIndex = 0;
     info->m_nDivisionNumber = 2;
-    info->m_pOrder = new COrder(__LINE__, __FILE__, 3, CPoint2i(frame, 7), -1, COrientation(), 512, -1);
-    r.m_RecordedOrders.InsertSorted(info);
+    info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, 3, CPoint2i(frame, 7), -1,
+                                              COrientation(), 512, -1);
+    r.m_RecordedOrders.InsertSorted(std::move(info));
   }
 }
 

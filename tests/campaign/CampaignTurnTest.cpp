@@ -15,6 +15,8 @@
 #include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmyList.h"
+#include "persons/Territory.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
@@ -48,25 +50,32 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     calls.push_back("colours of " + std::to_string(changed.size()) + " nations");
   }
   void OnCycleFinished() override { calls.push_back("cycle finished"); }
+  void OnFacilityStarted(CCastle& castle, int nType, CTerritory& block) override {
+    calls.push_back("facility " + std::to_string(nType) + " at " + std::to_string(castle.m_nID) + " slot " +
+                    std::to_string(block.m_nValueI));
+  }
+  void OnNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) override {
+    calls.push_back(std::string("popup ") + pszKey + " " + std::to_string(pFirst ? pFirst->m_nID : -1) + " " +
+                    std::to_string(pSecond ? pSecond->m_nID : -1));
+  }
   void OnSaveRequested() override { calls.push_back("save"); }
 
-  void AI_MainVisitors() override { calls.push_back("visitors"); }
-  void AI_MainNationsWantingToJoinOthers() override { calls.push_back("joins"); }
-  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t, int, int) override {
-    calls.push_back("raise at " + std::to_string(pCastle->m_nID));
-    return nullptr;
-  }
-  CTerritory* BuildFacility(CCastle* pCastle, int, int, bool) override {
-    calls.push_back("build at " + std::to_string(pCastle->m_nID));
-    return nullptr;
-  }
-  void ChangeCityClan(CCastle* pCastle, int32_t nNation, bool, bool, CPerson*) override {
-    calls.push_back("castle " + std::to_string(pCastle->m_nID) + " to " + std::to_string(nNation));
+  // The castle passes to the nation as the screen's rule leaves it; ending the nation that lost
+  // its last castle is the annexation's own step.
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool, bool, CPerson*) override {
+    calls.push_back("castle " + std::to_string(pCastle->m_nID) + " to " + std::to_string(nNewNationID));
+    CNation* pNew = m_turn.FindNation(nNewNationID);
+    if (!pNew) return;
+    if (pCastle->m_pNation) pCastle->m_pNation->m_castleList.m_lstCastles.remove(pCastle);
+    pCastle->m_pNation = pNew;
+    pNew->m_castleList.Add(pCastle);
   }
   void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override {
     calls.push_back("battle " + Ids(attackers) + " against " + Ids(defenders));
   }
-  void CheckForEvents() override { calls.push_back("events"); }
+  void RunEventChecker(CCampaignEvents::EChecker e) override {
+    calls.push_back("event check " + std::to_string(static_cast<int>(e)));
+  }
 
   void OnArmyStepped(CWorldArmy& army, const CPoint2i&, const CPoint2i&) override { ++steps[army.m_nID]; }
   void OnArmyMoveFinished(CWorldArmy& army) override {
@@ -176,15 +185,15 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
 
     std::vector<std::string> expected = {
         "computer's turn", "active -1",
-        // The cycle-wide steps.
-        "visitors", "joins",
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army stays.
         "active 1", "active 2", "move of 9000 over", "active 3",
         // The month changes and the player's turn begins.
-        "events", "player's turn", "players turn started", "active 1", "player's turn"};
+        // The scripted events of the variant (Irda: its general and its special places' checks)
+        // for the player's clan; the rebellion check, last, is the turn's own.
+        "event check 7", "event check 8", "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
-    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "events"), "colours of 3 nations");
+    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "event check 7"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
     // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.
@@ -352,6 +361,88 @@ TEST_F(CampaignTurnTest, AnEngagementIsReportedToThePlayerAfterItsOutcomeOrHande
       EXPECT_EQ(m_turn.m_nEngagementCount, 0);
     }
   }
+}
+
+TEST_F(CampaignTurnTest, ACastleBuildsOnAFreeSlotItsSuppliesPayForAndTheScreenIsTold) {
+  // Brask castles have building slots.
+  const ScopedGameFlags brask(GAMEFLAG_BRASK);
+  CCastle* pCastle = m_pCampaign->m_castleList.FindByID(2);
+  pCastle->m_pCampaignData = m_pCampaign;
+  const int nType = 3;
+  const int nPrice = CCastle::GetFacilityPrice(nType);
+  ASSERT_GT(nPrice, 0);
+  ASSERT_GT(pCastle->GetSizeClass(), 1);
+  struct Case {
+    const char* pszWhat;
+    int nSlot;
+    int32_t nSupplies;
+    bool bFree;
+    bool bBuilt;
+    int32_t nSuppliesAfter;
+  };
+  const Case cases[] = {
+      {"paid", 0, nPrice + 5, false, true, 5},
+      {"slot taken", 0, nPrice + 5, false, false, nPrice + 5},
+      {"short of supplies", 1, nPrice - 1, false, false, nPrice - 1},
+      {"free", 1, 0, true, true, 0},
+      {"slot outside the castle", pCastle->GetSizeClass(), nPrice, false, false, nPrice},
+      {"no slot", -1, nPrice, false, false, nPrice},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.pszWhat);
+    m_host.calls.clear();
+    pCastle->m_resource.m_nSupplies = k.nSupplies;
+    const size_t nBlocks = pCastle->m_listBlocks.m_lstTerritories.size();
+    CTerritory* pBlock = m_turn.BuildFacility(pCastle, nType, k.nSlot, k.bFree);
+    EXPECT_EQ(pBlock != nullptr, k.bBuilt);
+    EXPECT_EQ(pCastle->m_resource.m_nSupplies, k.nSuppliesAfter);
+    EXPECT_EQ(pCastle->m_listBlocks.m_lstTerritories.size(), nBlocks + (k.bBuilt ? 1 : 0));
+    if (!pBlock) {
+      EXPECT_TRUE(m_host.calls.empty());
+      continue;
+    }
+    EXPECT_EQ(pCastle->FindBlockInSlot(k.nSlot), pBlock);
+    EXPECT_EQ(pBlock->m_nValueA, nType);
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"facility 3 at 2 slot " + std::to_string(k.nSlot)});
+  }
+
+  // In the castles' step of the computer's turn the castle builds on every free slot while its
+  // supplies pay.
+  m_host.calls.clear();
+  pCastle->m_resource.m_nSupplies = 1000000;
+  const int nFree = pCastle->GetSizeClass() - static_cast<int>(pCastle->m_listBlocks.m_lstTerritories.size());
+  m_turn.AI_MainCastles();
+  std::vector<std::string> facilities;
+  for (const std::string& c : m_host.calls)
+    if (c.rfind("facility ", 0) == 0) facilities.push_back(c);
+  EXPECT_EQ(static_cast<int>(facilities.size()), nFree);
+  EXPECT_EQ(m_turn.m_nFacilitiesBuilt, nFree);
+  EXPECT_EQ(pCastle->GetFirstFreeSlot(), -1);
+  EXPECT_LT(pCastle->m_resource.m_nSupplies, 1000000);
+}
+
+TEST_F(CampaignTurnTest, AnAnnexedNationEndsItsTreatiesAndHandsOverItsCastlesCapitalLast) {
+  CNation* p2 = m_pCampaign->m_nationList.GetNationByID(2);
+  CNation* p3 = m_pCampaign->m_nationList.GetNationByID(3);
+  p3->m_nCapitalID = 3;
+  m_small.AddCastle(4, p3);
+  p3->m_setAtWar.Insert(1);
+  p3->m_setTradeTreaties.Insert(2);
+  m_pCampaign->m_nationList.GetNationByID(1)->m_setAtWar.Insert(3);
+  p2->m_setMilitaryTreaties.Insert(3);
+  m_host.calls.clear();
+
+  m_turn.ProcessNationAnnexation(p2, p3);
+
+  // The notice first, while both nations exist; the capital changes hands last.
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"notice annexation UnknownNation (3) into UnknownNation (2)", "castle 4 to 2", "castle 3 to 2"}));
+  EXPECT_EQ(m_pCampaign->m_nationList.GetNationByID(3), nullptr);
+  EXPECT_EQ(m_pCampaign->m_castleList.FindByID(3)->m_pNation, p2);
+  EXPECT_EQ(m_pCampaign->m_castleList.FindByID(4)->m_pNation, p2);
+  EXPECT_FALSE(m_pCampaign->m_nationList.GetNationByID(1)->m_setAtWar.Contains(3));
+  EXPECT_FALSE(p2->m_setMilitaryTreaties.Contains(3));
+  EXPECT_EQ(m_turn.m_nAnnexationCount, 1);
+  EXPECT_EQ(m_turn.m_notices.size(), 1u);
 }
 
 }  // namespace

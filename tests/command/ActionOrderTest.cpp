@@ -118,17 +118,16 @@ TEST(OrderListTest, QueueOwnsItsOrders) {
   list.RemoveFront();
   EXPECT_TRUE(list.IsEmpty());
 
-  list.AddTail(new COrder(MakeOrder(ORDER_MOVE, CPoint2i(1, 2), -1, 90.0f)));
-  list.AddTail(new COrder(MakeOrder(ORDER_ATTACK, CPoint2i(3, 4), -1, 180.0f)), __LINE__, __FILE__);
+  list.AddTail(std::make_unique<COrder>(MakeOrder(ORDER_MOVE, CPoint2i(1, 2), -1, 90.0f)));
+  list.AddTail(std::make_unique<COrder>(MakeOrder(ORDER_ATTACK, CPoint2i(3, 4), -1, 180.0f)));
   EXPECT_EQ(list.GetFrontTargetPoint(), CPoint2i(1, 2));
   EXPECT_EQ(list.GetFrontOrientation().GetHeading(), 90.0f);
   list.RemoveFront();
   EXPECT_EQ(list.GetFrontTargetPoint(), CPoint2i(3, 4));
 
   COrderList other;
-  other.AddTail(new COrder(MakeOrder(ORDER_RETREAT, CPoint2i(5, 6), -1, 0.0f)));
-  list.AppendList(other, __LINE__, __FILE__);
-  other.Clear(false);
+  other.AddTail(std::make_unique<COrder>(MakeOrder(ORDER_RETREAT, CPoint2i(5, 6), -1, 0.0f)));
+  list.TakeAll(other);
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.m_lstOrders.back()->GetType(), ORDER_RETREAT);
   EXPECT_TRUE(other.IsEmpty());

@@ -10,8 +10,8 @@
 #include "command/Order.h"
 
 namespace {
-COrder* UnitOrder(int nType, CPoint2i pt) {
-  return new COrder(__LINE__, __FILE__, nType, pt, -1, COrientation(), ORDER_NEW, -1);
+COrder UnitOrder(int nType, CPoint2i pt) {
+  return COrder(__LINE__, __FILE__, nType, pt, -1, COrientation(), ORDER_NEW, -1);
 }
 
 class BattalionOrdersTest : public BattalionOnFieldTest {};
@@ -81,8 +81,13 @@ TEST_F(BattalionOrdersTest, OrderByNumberReachesThatUnit) {
   b->GiveUnitOrderByNumber(2, UnitOrder(0, CPoint2i(5000, 5250)), true, true, 10, nullptr);
   EXPECT_EQ(Units(b)[2]->m_Order.GetTargetPoint(), CPoint2i(5000, 5250));
   EXPECT_NE(Units(b)[1]->m_Order.GetTargetPoint(), CPoint2i(5000, 5250));
-  // No unit of that number: the order is only disposed of (the sanitizer build sees a leak).
-  b->GiveUnitOrderByNumber(9, UnitOrder(0, CPoint2i(5000, 5250)), true, true, 10, nullptr);
+  // No unit of that number: no unit's order changes.
+  std::vector<CPoint2i> before;
+  for (CUnit* u : Units(b)) before.push_back(u->m_Order.GetTargetPoint());
+  b->GiveUnitOrderByNumber(9, UnitOrder(0, CPoint2i(5100, 5100)), true, true, 10, nullptr);
+  std::vector<CPoint2i> after;
+  for (CUnit* u : Units(b)) after.push_back(u->m_Order.GetTargetPoint());
+  EXPECT_EQ(after, before);
 }
 
 // Sector responses: the enemies stand in three band rectangles of the sector; the battalion's

@@ -9,8 +9,10 @@
 #include "command/Order.h"
 
 namespace {
-COrder* BattOrder(int nType, CPoint2i pt, int nFormationID, COrientation heading = COrientation()) {
-  return new COrder(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW, -1);
+std::unique_ptr<COrder> BattOrder(int nType, CPoint2i pt, int nFormationID,
+                                  COrientation heading = COrientation()) {
+  return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, nFormationID, heading, ORDER_NEW,
+                                  -1);
 }
 
 class BattalionRouteTest : public BattalionOnFieldTest {
@@ -62,19 +64,18 @@ TEST_F(BattalionRouteTest, NextLegByOrderTypeAndWaypointDistance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_pDiv->m_bCommandFlag = c.bCommandFlag;
-    std::unique_ptr<COrder> final(BattOrder(c.nType, c.target, 7));
+    std::unique_ptr<COrder> final = BattOrder(c.nType, c.target, 7);
     CPt2iList route;
     if (c.waypoint != none) {
       route.AddTail(c.waypoint);
       route.AddTail(c.target);
     }
-    std::unique_ptr<COrder> leg(b->PlanNextLeg(start, c.heading, final.get(), route));
+    std::unique_ptr<COrder> leg = b->PlanNextLeg(start, c.heading, *final, route);
     if (c.bFinal) {
-      EXPECT_EQ(leg.get(), final.get());
-      (void)leg.release();
+      EXPECT_EQ(leg, nullptr) << "the final order itself";
       continue;
     }
-    ASSERT_NE(leg.get(), final.get());
+    ASSERT_NE(leg, nullptr);
     EXPECT_EQ(leg->GetType(), c.nLegType);
     EXPECT_EQ(leg->GetTargetPoint(), c.legTarget);
     EXPECT_EQ(leg->m_nFormationID, 7);
@@ -85,23 +86,23 @@ TEST_F(BattalionRouteTest, NextLegByOrderTypeAndWaypointDistance) {
 TEST_F(BattalionRouteTest, StraightStretchOf450GivesOneLegThenTheFinalOrder) {
   CBattalion* b = MakeBattalion(1, 0, 4, CPoint2i(5000, 5000));
   m_pDiv->m_bCommandFlag = false;
-  auto* final = BattOrder(8, CPoint2i(5500, 5000), 7, COrientation(4, 1));
+  const auto final = BattOrder(8, CPoint2i(5500, 5000), 7, COrientation(4, 1));
   CPt2iList route;
   route.AddTail(CPoint2i(5450, 5000));
   route.AddTail(final->GetTargetPoint());
-  COrder* leg = b->PlanNextLeg(CPoint2i(5000, 5000), COrientation(4, 1), final, route);
-  ASSERT_NE(leg, final);
+  const auto leg = b->PlanNextLeg(CPoint2i(5000, 5000), COrientation(4, 1), *final, route);
+  ASSERT_NE(leg, nullptr);
   EXPECT_EQ(leg->GetTargetPoint(), CPoint2i(5200, 5000));
-  EXPECT_EQ(b->PlanNextLeg(leg->GetTargetPoint(), leg->m_Orientation, final, route), final);
-  delete leg;
-  delete final;
+  EXPECT_EQ(b->PlanNextLeg(leg->GetTargetPoint(), leg->m_Orientation, *final, route), nullptr)
+      << "then the final order itself";
 }
 
 TEST_F(BattalionRouteTest, RouteAcrossTheRiverEndsInTheOrderItself) {
   // The ford lies at x 3600..4399: from the west bank the route bends towards it.
   CBattalion* b = MakeBattalion(1, 0, 4, CPoint2i(1000, 3000));
-  auto* order = BattOrder(8, CPoint2i(1000, 5000), 7);
-  ASSERT_TRUE(b->PlanRoute(order));
+  auto pOrder = BattOrder(8, CPoint2i(1000, 5000), 7);
+  const COrder* order = pOrder.get();
+  ASSERT_TRUE(b->PlanRoute(std::move(pOrder)));
   ASSERT_GT(b->m_OrderList.GetCount(), 1);
   EXPECT_EQ(b->m_OrderList.m_lstOrders.back(), order);
   for (const COrder* leg : b->m_OrderList.m_lstOrders) {
@@ -114,7 +115,7 @@ TEST_F(BattalionRouteTest, RouteAcrossTheRiverEndsInTheOrderItself) {
 TEST_F(BattalionRouteTest, UnitsDeployIntoTheirSlotsOnOpenGround) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   b->m_nEngageRange = 375;
-  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(5000, 5300), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
   EXPECT_EQ(b->m_Action.GetType(), 8);
   EXPECT_EQ(b->m_Action.m_pFormation, Formation(7));
   EXPECT_FALSE(b->m_bOrderComplete);
@@ -132,8 +133,7 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
   // Fewer than 4 units never count as on open ground: unit 0 goes to the target itself, the
   // others to slots 1, 2 of formation 16.
   CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
-  ASSERT_TRUE(
-      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(32, CPoint2i(5000, 5200), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
   const CPoint2i t = b->m_Action.GetTargetPoint();
   const float s = b->GetSlotScale();
   const COrientation h = b->m_Action.m_Orientation;
@@ -146,8 +146,7 @@ TEST_F(BattalionRouteTest, SmallBattalionSpreadsOverTheSpreadFormation) {
 TEST_F(BattalionRouteTest, CompletionGoesToTheHoldActionAndIsReportedOnce) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   b->m_Order.m_nType = 32;
-  ASSERT_TRUE(
-      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(32, CPoint2i(5000, 5200), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(32, CPoint2i(5000, 5200), 7), true));
   EXPECT_EQ(b->m_Action.GetType(), 32);
   // Not in place yet: nothing moves on.
   b->CheckOrderDone();
@@ -192,11 +191,11 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   // The division keeps the order it gave; a tactic of the battalion's own comes in between.
   b->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1000, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(1, CPoint2i(1200, 3400), 7)), true));
-  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1000, 5000), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(1, CPoint2i(1200, 3400), 7), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(1000, 5000), 7), true));
   ASSERT_FALSE(b->m_OrderList.IsEmpty());
   Units(b)[2]->m_Action.m_nType = 7;  // one unit in melee
-  ASSERT_TRUE(b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1150, 5000), 7)), true));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(1150, 5000), 7), true));
   EXPECT_TRUE(b->m_OrderList.IsEmpty());
   EXPECT_TRUE(b->m_bResumeOrder);
 
@@ -204,8 +203,8 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   CBattalion* c = MakeBattalion(2, 0, 5, CPoint2i(1500, 3000));
   c->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1500, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(c->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1500, 5000), 7)), true));
-  ASSERT_TRUE(c->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(1650, 5000), 7)), true));
+  ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1500, 5000), 7), true));
+  ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1650, 5000), 7), true));
   EXPECT_FALSE(c->m_bResumeOrder);
   ASSERT_FALSE(c->m_OrderList.IsEmpty());
   EXPECT_EQ(c->m_OrderList.m_lstOrders.back()->GetTargetPoint().m_nX, 1650);
@@ -214,9 +213,9 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   CBattalion* d = MakeBattalion(3, 0, 5, CPoint2i(2500, 3000));
   d->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(2500, 5000), 7, COrientation(),
                                  ORDER_NEW, -1));
-  ASSERT_TRUE(d->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(2800, 5000), 7)), true));
+  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
   Units(d)[1]->m_Action.m_nType = 7;
-  ASSERT_TRUE(d->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(2800, 5000), 7)), true));
+  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
   EXPECT_FALSE(d->m_bResumeOrder);
   EXPECT_FALSE(d->m_OrderList.IsEmpty());
 }
@@ -224,8 +223,7 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
 TEST_F(BattalionRouteTest, BattalionWithoutActiveUnitsDropsOrders) {
   CBattalion* b = MakeBattalion(1, 0, 2, CPoint2i(5000, 5000));
   for (CUnit* u : Units(b)) u->m_bAlive = false;
-  EXPECT_FALSE(
-      b->HandleOrder(std::unique_ptr<COrder>(BattOrder(8, CPoint2i(5000, 5300), 7)), true));
+  EXPECT_FALSE(b->HandleOrder(BattOrder(8, CPoint2i(5000, 5300), 7), true));
   EXPECT_TRUE(b->m_PendingOrders.IsEmpty());
 }
 
@@ -274,7 +272,7 @@ TEST_F(BattalionRouteTest, RouteComesFromTheWaypointsOrTheLeadUnitsPath) {
   EXPECT_EQ(out.GetLast(), CPoint2i(5000, 5200));
   EXPECT_EQ(b->m_WaypointList.GetCount(), 2) << "kept for the other units";
   // Kept points come first from now on.
-  Units(b)[2]->m_OrderList.Clear(true);
+  Units(b)[2]->m_OrderList.Clear();
   CPt2iList again;
   b->GetRoute(again);
   EXPECT_EQ(again.GetCount(), 2);

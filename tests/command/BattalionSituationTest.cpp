@@ -206,7 +206,7 @@ TEST_F(BattalionSituationTest, ChargeWithoutAConcentrationPointIsLogged) {
 
 TEST_F(BattalionSituationTest, SelfStartedMovesSetTheirCountdowns) {
   CBattalion* b = MakeBattalion(0, 2);
-  b->m_PendingOrders.AddTail(new COrder());
+  b->m_PendingOrders.AddTail(std::make_unique<COrder>());
   b->MoveToPoint(CPoint2i(1500, 1500));
   EXPECT_EQ(StartedTactic(b), EStarted::Move);
   EXPECT_TRUE(b->m_bResumeOrder);

@@ -147,8 +147,8 @@ TEST_F(BattalionTest, DeletingDeletesOwnUnitsOnly) {
   foreign->m_nStrength = 77;
   b->m_aSectorUnits[4].Add(foreign.get());
   b->m_ScratchUnits.Add(foreign.get());
-  b->m_OrderList.AddTail(new COrder());
-  b->m_PendingOrders.AddTail(new COrder());
+  b->m_OrderList.AddTail(std::make_unique<COrder>());
+  b->m_PendingOrders.AddTail(std::make_unique<COrder>());
   b.reset();
   // The sanitizer build sees a double free or a leak here; the foreign unit is untouched.
   EXPECT_EQ(foreign->m_nStrength, 77);
@@ -301,7 +301,7 @@ TEST_F(BattalionTest, ArrivalDistancesAtTheirBoundaries) {
   b->m_bResumeOrder = true;
   EXPECT_FALSE(b->HasArrived());
   b->m_bResumeOrder = false;
-  b->m_PendingOrders.AddTail(new COrder());
+  b->m_PendingOrders.AddTail(std::make_unique<COrder>());
   EXPECT_FALSE(b->HasArrived());
 
   // The unit stands at (1000, 1000): exactly 200 away counts as away.

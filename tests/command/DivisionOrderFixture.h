@@ -49,14 +49,10 @@ class DivisionOrderTest : public CommandTest {
   static std::vector<CBattalion*> Battalions(const CDivision* d) {
     return {d->m_BattList.m_lstBattalions.begin(), d->m_BattList.m_lstBattalions.end()};
   }
-  static COrder* NewOrder(int nType, CPoint2i target, int nFormation = 5, int nHeading = 0) {
-    return new COrder(__LINE__, __FILE__, nType, target, nFormation, COrientation(360, nHeading),
-                      ORDER_NEW, -1);
-  }
-  // The same order, for the hand-offs that take it over.
-  static std::unique_ptr<COrder> OwnedOrder(int nType, CPoint2i target, int nFormation = 5,
-                                            int nHeading = 0) {
-    return std::unique_ptr<COrder>(NewOrder(nType, target, nFormation, nHeading));
+  static std::unique_ptr<COrder> NewOrder(int nType, CPoint2i target, int nFormation = 5,
+                                          int nHeading = 0) {
+    return std::make_unique<COrder>(__LINE__, __FILE__, nType, target, nFormation,
+                                    COrientation(360, nHeading), ORDER_NEW, -1);
   }
 
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};

@@ -101,10 +101,9 @@ TEST_F(DivisionOrderTest, OrdersTakeTheKeptStance) {
   for (const auto& c : cases) {
     CDivision* d = MakeDivision(nDivID++, 2, 10);
     d->m_Order.SetStance(c.nKeptStance);
-    COrder* o = NewOrder(c.nOrderType, CPoint2i(1500, 1000));
+    auto o = NewOrder(c.nOrderType, CPoint2i(1500, 1000));
     o->SetStance(c.nOrderStance);
-    EXPECT_TRUE(
-        d->HandleOrder(std::unique_ptr<COrder>(o), {.bClearSteps = true, .bCommandFlag = true}));
+    EXPECT_TRUE(d->HandleOrder(std::move(o), {.bClearSteps = true, .bCommandFlag = true}));
     EXPECT_EQ(d->m_Order.GetType(), c.nWantType) << c.nOrderType << " " << c.nOrderStance;
     EXPECT_EQ(d->m_Order.GetStance(), c.nWantStance) << c.nOrderType << " " << c.nOrderStance;
     EXPECT_TRUE(d->m_bCommandFlag);
@@ -114,26 +113,24 @@ TEST_F(DivisionOrderTest, OrdersTakeTheKeptStance) {
 TEST_F(DivisionOrderTest, RunningAbilitiesRefuseAllButRetreatAndRegroup) {
   CDivision* d = MakeDivision(1, 2, 10);
   d->m_aAbilityTimers[2] = 5;
-  EXPECT_FALSE(
-      d->HandleOrder(OwnedOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
+  EXPECT_FALSE(d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
   EXPECT_EQ(d->GetOrderType(), ACTION_NONE);
-  EXPECT_TRUE(d->HandleOrder(OwnedOrder(ORDER_ATTACK, CPoint2i(1500, 1000)),
+  EXPECT_TRUE(d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)),
                              {.bClearSteps = true, .bForce = true}));
   EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK);
 
   d->m_aAbilityTimers[0] = 5;
-  EXPECT_FALSE(d->HandleOrder(OwnedOrder(ORDER_MOVE, CPoint2i(1200, 1000)),
+  EXPECT_FALSE(d->HandleOrder(NewOrder(ORDER_MOVE, CPoint2i(1200, 1000)),
                               {.bClearSteps = true, .bForce = true}));
   EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK);
-  EXPECT_TRUE(
-      d->HandleOrder(OwnedOrder(ORDER_RETREAT, CPoint2i(1000, 2000)), {.bClearSteps = true}));
+  EXPECT_TRUE(d->HandleOrder(NewOrder(ORDER_RETREAT, CPoint2i(1000, 2000)), {.bClearSteps = true}));
   EXPECT_EQ(d->GetOrderType(), ORDER_RETREAT);
   EXPECT_TRUE(d->m_OrderQueue.IsEmpty());
 
   // A division without live battalions deletes whatever it gets.
   CDivision* empty = m_forces.AddDivision(2);
   EXPECT_FALSE(
-      empty->HandleOrder(OwnedOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
+      empty->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1500, 1000)), {.bClearSteps = true}));
   EXPECT_EQ(empty->GetOrderType(), ACTION_NONE);
   EXPECT_TRUE(empty->m_OrderQueue.IsEmpty());
 }
@@ -146,7 +143,7 @@ TEST_F(DivisionOrderTest, BreakingOffARegroupCostsMorale) {
     CDivision* d = MakeDivision(i + 1, 1, 10);
     for (CUnit* u : BattleForces::Units(Battalions(d)[0])) u->m_dMorale = 2000;
     d->m_bRegrouping = true;
-    (void)d->HandleOrder(OwnedOrder(types[i], CPoint2i(1000, 900)), {.bClearSteps = true});
+    (void)d->HandleOrder(NewOrder(types[i], CPoint2i(1000, 900)), {.bClearSteps = true});
     adMorale[i] = BattleForces::Units(Battalions(d)[0])[3]->m_dMorale;
   }
   EXPECT_GT(adMorale[0] - adMorale[1], 100.0);
@@ -157,7 +154,7 @@ TEST_F(DivisionOrderTest, BreakingOffARegroupCostsMorale) {
 TEST_F(DivisionOrderTest, OrderReachesTheBattalionsInFormation) {
   CDivision* d = MakeDivision(3, 2, 10);
   CArmy* army = m_forces.Army();
-  EXPECT_TRUE(army->SendOrderToDivision(d, OwnedOrder(ORDER_ATTACK, CPoint2i(1000, 500)),
+  EXPECT_TRUE(army->SendOrderToDivision(d, NewOrder(ORDER_ATTACK, CPoint2i(1000, 500)),
                                         {.bClearQueue = true, .bClearSteps = true}));
   EXPECT_TRUE(d->m_OrderQueue.IsEmpty());
   EXPECT_TRUE(d->m_StepList.IsEmpty());
@@ -180,26 +177,25 @@ TEST_F(DivisionOrderTest, ArmyRefusesOrdersToAbsentOrRetreatingDivisions) {
   army->m_Player.m_nControlType = 1;  // the computer
   CDivision* late = MakeDivision(1, 1, 10);
   late->m_nArrivalFrame = 500;
-  EXPECT_FALSE(army->SendOrderToDivision(late, OwnedOrder(ORDER_ATTACK, CPoint2i(0, 0)),
+  EXPECT_FALSE(army->SendOrderToDivision(late, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)),
                                          {.bClearQueue = true, .bClearSteps = true}));
   CDivision* gone = MakeDivision(2, 1, 10);
   gone->m_bWithdrawn = true;
-  EXPECT_FALSE(army->SendOrderToDivision(gone, OwnedOrder(ORDER_ATTACK, CPoint2i(0, 0)),
+  EXPECT_FALSE(army->SendOrderToDivision(gone, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)),
                                          {.bClearQueue = true, .bClearSteps = true}));
   CDivision* retreating = MakeDivision(4, 1, 10);
   retreating->m_Order.m_nType = ORDER_RETREAT;
-  EXPECT_FALSE(army->SendOrderToDivision(retreating, OwnedOrder(ORDER_ATTACK, CPoint2i(0, 0)),
+  EXPECT_FALSE(army->SendOrderToDivision(retreating, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)),
                                          {.bClearQueue = true, .bClearSteps = true}));
   EXPECT_EQ(retreating->GetOrderType(), ORDER_RETREAT);
   // Refused orders are dropped (the sanitizer build's leak checker sees one kept): to no
   // division, and to a battalion the division lacks.
-  EXPECT_FALSE(army->SendOrderToDivision(nullptr, OwnedOrder(ORDER_ATTACK, CPoint2i(0, 0)), {}));
-  EXPECT_FALSE(late->GiveBattalionOrder(7, OwnedOrder(ORDER_ATTACK, CPoint2i(0, 0)),
-                                        {.bClearPending = true}));
+  EXPECT_FALSE(army->SendOrderToDivision(nullptr, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)), {}));
+  EXPECT_FALSE(
+      late->GiveBattalionOrder(7, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)), {.bClearPending = true}));
   // A computer army's type-2 division defends where it was told to stand.
   CDivision* archers = MakeDivision(5, 1, 10, 2);
-  EXPECT_TRUE(army->SendOrderToDivision(archers,
-                                        OwnedOrder(ORDER_STAND_GROUND, CPoint2i(1000, 800)),
+  EXPECT_TRUE(army->SendOrderToDivision(archers, NewOrder(ORDER_STAND_GROUND, CPoint2i(1000, 800)),
                                         {.bClearQueue = true, .bClearSteps = true}));
   EXPECT_EQ(archers->GetOrderType(), ORDER_DEFENSE);
 }
@@ -208,7 +204,7 @@ TEST_F(DivisionOrderTest, ArmyRefusesOrdersToAbsentOrRetreatingDivisions) {
 // third is marked stuck at the next check, and the check after that moves the division on.
 TEST_F(DivisionOrderTest, StuckBattalionLetsTheDivisionMoveOn) {
   CDivision* d = MakeDivision(1, 3, 10);
-  (void)d->HandleOrder(OwnedOrder(ORDER_ATTACK, CPoint2i(1000, 400), 5, 90), {.bClearSteps = true});
+  (void)d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1000, 400), 5, 90), {.bClearSteps = true});
   std::vector<CBattalion*> b = Battalions(d);
   d->m_Action.SetType(ORDER_MOVE);  // a route step of the attack
   d->m_Orientation = COrientation();
@@ -318,10 +314,10 @@ TEST_F(DivisionOrderTest, OrderFindsItsTargetDivision) {
     CDivision* pWant;
   } cases[] = {{1, 4, target}, {1, 9, nullptr}, {1, 4, target}, {-1, -1, nullptr}};
   for (const auto& c : cases) {
-    COrder* o = NewOrder(ORDER_ATTACK, CPoint2i(1000, 500));
+    auto o = NewOrder(ORDER_ATTACK, CPoint2i(1000, 500));
     o->m_nTargetArmy = c.nArmy;
     o->m_nTargetDivision = c.nDivision;
-    (void)d->HandleOrder(std::unique_ptr<COrder>(o), {.bClearSteps = true});
+    (void)d->HandleOrder(std::move(o), {.bClearSteps = true});
     EXPECT_EQ(d->m_pTargetDivision, c.pWant) << c.nDivision;
   }
 }

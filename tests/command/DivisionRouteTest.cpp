@@ -67,25 +67,22 @@ TEST_F(DivisionRouteTest, RouteStepsCutLongMarchesAndTurnInTwoStages) {
   for (const auto& c : cases) {
     CDivision* d = MakeFieldDivision(p);
     d->m_bCommandFlag = c.bCommand;
-    COrder* leg = NewOrder(ORDER_ATTACK, CPoint2i(2500, 4500));
+    const auto leg = NewOrder(ORDER_ATTACK, CPoint2i(2500, 4500));
     CPt2iList path;
     path.AddTail(CPoint2i(2500, 7000 - c.nQDistance));
     path.AddTail(CPoint2i(2500, 4500));
-    COrder* s = d->MakeRouteStep(p, COrientation(360, c.nFacing), leg, path);
-    ASSERT_NE(s, leg) << c.pszCase;
+    const auto s = d->MakeRouteStep(p, COrientation(360, c.nFacing), *leg, path);
+    ASSERT_NE(s, nullptr) << c.pszCase;
     EXPECT_EQ(s->GetType(), c.nWantType) << c.pszCase;
     EXPECT_EQ(s->GetTargetPoint(), c.wantTarget) << c.pszCase;
     EXPECT_EQ(s->m_Orientation.GetHeading(), c.nWantHeading) << c.pszCase;
     EXPECT_EQ(s->m_nFormationID, 5) << c.pszCase;
-    delete s;
-    delete leg;
   }
-  // A straight path finishes the leg in one step: the leg itself.
+  // A straight path finishes the leg in one step: the leg itself (no new step).
   CDivision* d = MakeFieldDivision(p);
-  COrder* leg = NewOrder(ORDER_ATTACK, CPoint2i(2500, 4500));
+  const auto leg = NewOrder(ORDER_ATTACK, CPoint2i(2500, 4500));
   CPt2iList path;
-  EXPECT_EQ(d->MakeRouteStep(p, COrientation(), leg, path), leg);
-  delete leg;
+  EXPECT_EQ(d->MakeRouteStep(p, COrientation(), *leg, path), nullptr);
 }
 
 TEST_F(DivisionRouteTest, SingleStepOrders) {
@@ -100,8 +97,9 @@ TEST_F(DivisionRouteTest, SingleStepOrders) {
                {ORDER_ATTACK, CPoint2i(2500, 7000), CPoint2i(2500, 4500)}};
   for (const auto& c : cases) {
     CDivision* d = MakeFieldDivision(c.from);
-    COrder* o = NewOrder(c.nType, c.to);
-    d->PlanRoute(o);
+    auto pOrder = NewOrder(c.nType, c.to);
+    const COrder* o = pOrder.get();
+    d->PlanRoute(std::move(pOrder));
     ASSERT_EQ(d->m_StepList.GetCount(), 1) << c.nType;
     EXPECT_EQ(d->m_StepList.GetFront(), o) << c.nType;
   }
@@ -111,8 +109,9 @@ TEST_F(DivisionRouteTest, SingleStepOrders) {
 // while it is 600 or more away); the last leg, a straight path, is the order itself.
 TEST_F(DivisionRouteTest, MarchAroundTheRiverIsCutIntoShortSteps) {
   CDivision* d = MakeFieldDivision(CPoint2i(2000, 6000));
-  COrder* o = NewOrder(ORDER_ATTACK, CPoint2i(2000, 2500));
-  d->PlanRoute(o);
+  auto pOrder = NewOrder(ORDER_ATTACK, CPoint2i(2000, 2500));
+  const COrder* o = pOrder.get();
+  d->PlanRoute(std::move(pOrder));
   const std::vector<COrder*> steps = Steps(d);
   ASSERT_GT(steps.size(), 2u);
   EXPECT_EQ(steps.back(), o);

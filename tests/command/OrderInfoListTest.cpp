@@ -11,13 +11,13 @@
 #include "support/ByteBuilder.h"
 
 namespace {
-COrderInfo* MakeInfo(int32_t frame, int32_t army, int32_t division, int32_t type) {
-  auto* info = new COrderInfo();
+std::unique_ptr<COrderInfo> MakeInfo(int32_t frame, int32_t army, int32_t division, int32_t type) {
+  auto info = std::make_unique<COrderInfo>();
   info->m_nFrame = frame;
   info->m_nArmyIndex = army;
   info->m_nDivisionNumber = division;
-  info->m_pOrder = new COrder(__LINE__, __FILE__, type, CPoint2i(frame, army), -1, COrientation(),
-                              ORDER_NEW, -1);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(frame, army), -1,
+                                            COrientation(), ORDER_NEW, -1);
   return info;
 }
 
@@ -46,7 +46,8 @@ TEST_F(OrderInfoListTest, InsertSortedByFrameArmyDivisionKeepingArrivalOrder) {
 TEST_F(OrderInfoListTest, ReadSortsRecordsOfOneFrameList) {
   // Written in the order 12, 10, 12 (same army and division), read back as 10, 12, 12.
   COrderInfoList unsorted;
-  unsorted.m_lstRecords = {MakeInfo(12, 0, 1, 1), MakeInfo(10, 0, 1, 2), MakeInfo(12, 0, 1, 4)};
+  for (auto p : {std::pair{12, 1}, std::pair{10, 2}, std::pair{12, 4}})
+    unsorted.m_lstRecords.push_back(MakeInfo(p.first, 0, 1, p.second));
   const std::string bytes = BytesOf(unsorted);
   COrderInfoList list;
   ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs); }));
@@ -68,7 +69,7 @@ TEST_F(OrderInfoListTest, WireBytesAndRoundTrip) {
 TEST_F(OrderInfoListTest, RecordWithoutOrderIsNotWritten) {
   COrderInfoList list;
   list.InsertSorted(MakeInfo(1, 0, 0, ORDER_MOVE));
-  list.InsertSorted(new COrderInfo());
+  list.InsertSorted(std::make_unique<COrderInfo>());
   COrderInfoList back;
   ASSERT_TRUE(ReadFromBytes(m_dir, BytesOf(list), [&](CFileStream& fs) { return back.Read(fs); }));
   EXPECT_EQ(back.GetCount(), 1);
@@ -104,15 +105,18 @@ TEST_F(OrderInfoListTest, DamagedListsAreRefusedWhole) {
 }
 
 TEST_F(OrderInfoListTest, AssignCopiesNumbersAndOrder) {
-  std::unique_ptr<COrderInfo> src(MakeInfo(3, 1, 2, ORDER_CHARGE));
+  std::unique_ptr<COrderInfo> src = MakeInfo(3, 1, 2, ORDER_CHARGE);
   src->m_pOrder->m_bFlag = 1;
-  COrderInfo dst;
-  dst.Assign(*src);
-  ASSERT_NE(dst.m_pOrder, nullptr);
-  EXPECT_NE(dst.m_pOrder, src->m_pOrder);
-  EXPECT_EQ(dst.m_nFrame, 3);
-  EXPECT_EQ(dst.m_nArmyIndex, 1);
-  EXPECT_EQ(dst.m_nDivisionNumber, 2);
-  EXPECT_EQ(dst.m_pOrder->GetType(), ORDER_CHARGE);
-  EXPECT_EQ(dst.m_pOrder->m_bFlag, 1);
+  COrderInfo assigned;
+  assigned.Assign(*src);
+  const std::unique_ptr<COrderInfo> pCloned = src->Clone();
+  for (const COrderInfo* pDst : {&assigned, pCloned.get()}) {
+    ASSERT_NE(pDst->m_pOrder, nullptr);
+    EXPECT_NE(pDst->m_pOrder, src->m_pOrder) << "a copy of its own";
+    EXPECT_EQ(pDst->m_nFrame, 3);
+    EXPECT_EQ(pDst->m_nArmyIndex, 1);
+    EXPECT_EQ(pDst->m_nDivisionNumber, 2);
+    EXPECT_EQ(pDst->m_pOrder->GetType(), ORDER_CHARGE);
+    EXPECT_EQ(pDst->m_pOrder->m_bFlag, 1);
+  }
 }

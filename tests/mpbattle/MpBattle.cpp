@@ -198,8 +198,9 @@ void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
   if (!pOwn || !pOther) return;
   for (CDivision* d : pOwn->m_listDivisions.m_lstDivisions) {
     if (!d) continue;
-    auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_CHARGE, pOther->m_ptStart, -1, COrientation(), 512, -1);
-    mode.QueueOrderRecord(nArmy, d->m_nDivID, pOrder);
+    mode.QueueOrderRecord(nArmy, d->m_nDivID,
+                          std::make_unique<COrder>(__LINE__, __FILE__, ORDER_CHARGE,
+                                                   pOther->m_ptStart, -1, COrientation(), 512, -1));
   }
 }
 

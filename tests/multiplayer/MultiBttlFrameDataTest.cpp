@@ -21,17 +21,17 @@ std::string BytesOf(const TempWorkDir& dir, CMultiBttlFrameData& d) {
 }
 
 void AddOrder(CMultiBttlFrameData& d, int32_t army, int32_t division, int32_t type) {
-  auto* info = new COrderInfo();
+  auto info = std::make_unique<COrderInfo>();
   info->m_nArmyIndex = army;
   info->m_nDivisionNumber = division;
   info->m_nFrame = d.m_nFrame;
-  info->m_pOrder = new COrder(__LINE__, __FILE__, type, CPoint2i(100 * type, 50),
-                              -1, COrientation(8, type), 512, -1);
-  d.m_Orders.InsertSorted(info);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, type, CPoint2i(100 * type, 50), -1,
+                                            COrientation(8, type), 512, -1);
+  d.m_Orders.InsertSorted(std::move(info));
 }
 
-CMultiBttlFrameData* Frame(int32_t frame) {
-  auto* d = new CMultiBttlFrameData();
+std::unique_ptr<CMultiBttlFrameData> Frame(int32_t frame) {
+  auto d = std::make_unique<CMultiBttlFrameData>();
   d->m_nFrame = frame;
   return d;
 }
@@ -91,21 +91,26 @@ TEST_F(MultiBttlFrameDataTest, BuffersCarryEveryFieldAndTheOrders) {
 TEST_F(MultiBttlFrameDataTest, TheListKeepsOneRecordPerFrameInOrder) {
   CMultiBttlFrameDataList list;
   EXPECT_EQ(list.PopFront(), nullptr);
-  auto* second5 = Frame(5);
-  EXPECT_TRUE(list.Insert(Frame(5)));
-  EXPECT_TRUE(list.Insert(Frame(3)));
-  EXPECT_TRUE(list.Insert(Frame(7)));
+  for (int32_t frame : {5, 3, 7}) {
+    auto p = Frame(frame);
+    EXPECT_TRUE(list.Insert(p));
+    EXPECT_EQ(p, nullptr) << "taken by the list";
+  }
+  auto second5 = Frame(5);
   EXPECT_FALSE(list.Insert(second5));
-  delete second5;
+  ASSERT_NE(second5, nullptr) << "a frame present already is left with the caller";
   std::vector<int32_t> frames;
   for (auto* p : list.m_lstRecords) frames.push_back(p->m_nFrame);
   EXPECT_EQ(frames, (std::vector<int32_t>{3, 5, 7}));
   EXPECT_EQ(list.FindByFrame(4), nullptr);
   ASSERT_NE(list.FindByFrame(7), nullptr);
-  std::unique_ptr<CMultiBttlFrameData> first(list.PopFront());
+  std::unique_ptr<CMultiBttlFrameData> first = list.PopFront();
   EXPECT_EQ(first->m_nFrame, 3);
   EXPECT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.m_lstRecords.front()->m_nFrame, 5);
+  list.EraseFrame(7);
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.FindByFrame(7), nullptr);
 }
 
 }  // namespace

@@ -67,13 +67,13 @@ struct SOrder {
   CPoint2i target;
 };
 
-COrderInfo* MakeOrderRecord(const SOrder& o) {
-  auto* info = new COrderInfo();
+std::unique_ptr<COrderInfo> MakeOrderRecord(const SOrder& o) {
+  auto info = std::make_unique<COrderInfo>();
   info->m_nArmyIndex = 0;
   info->m_nDivisionNumber = o.nDivision;
   info->m_nFrame = o.nFrame;
-  info->m_pOrder =
-      new COrder(__LINE__, __FILE__, o.nType, o.target, -1, COrientation(), ORDER_NEW, -1);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, o.nType, o.target, -1,
+                                            COrientation(), ORDER_NEW, -1);
   info->m_pOrder->m_bFlag = o.nDivision == -1 ? 1 : 0;
   return info;
 }
@@ -86,7 +86,7 @@ void WriteReplayWithOrders(const std::string& name, std::initializer_list<SOrder
     ASSERT_TRUE(in.Open(sampledata::kSampleReplayFile, "rb") && replay.Read(in));
   }
   const std::unique_ptr<CCampaignData> campaign(replay.m_pCampaignData);
-  replay.m_RecordedOrders.Clear(true);
+  replay.m_RecordedOrders.Clear();
   for (const SOrder& o : orders) replay.m_RecordedOrders.InsertSorted(MakeOrderRecord(o));
   CFileStream out;
   EXPECT_TRUE(out.Open(name.c_str(), "wb") && replay.Write(out));

@@ -9,10 +9,10 @@
 namespace {
 class UnitBehaviourTest : public OpenFieldUnitsTest {
  protected:
-  static COrder* NewOrder(int nType, CPoint2i pt, float fHeading = 0.0f) {
+  static std::unique_ptr<COrder> NewOrder(int nType, CPoint2i pt, float fHeading = 0.0f) {
     COrientation h;
     h.SetHeading(fHeading);
-    return new COrder(__LINE__, __FILE__, nType, pt, -1, h, ORDER_NEW, -1);
+    return std::make_unique<COrder>(__LINE__, __FILE__, nType, pt, -1, h, ORDER_NEW, -1);
   }
 };
 }  // namespace

@@ -561,7 +561,8 @@ TEST_F(UnitMeleeTest, AMarchingEngagingUnitKeepsPaceAndTakesItsWaypointsInTurn) 
   const CPoint2i next = here + CPoint2i(0, -400);
   u->m_Action.SetTargetPoint(here, __LINE__, __FILE__);
   u->m_hDesiredHeading = u->m_hHeading;
-  u->m_OrderList.AddTail(new COrder(__LINE__, __FILE__, 1, next, -1, u->m_hHeading, ORDER_NEW, -1));
+  u->m_OrderList.AddTail(
+      std::make_unique<COrder>(__LINE__, __FILE__, 1, next, -1, u->m_hHeading, ORDER_NEW, -1));
   u->m_Order.Set(__LINE__, __FILE__, 1, next, -1, u->m_hHeading, ORDER_NEW, -1, -1);
   u->BHVR_Engage();
   EXPECT_TRUE(u->m_OrderList.IsEmpty());

@@ -59,7 +59,8 @@ class UnitRoutesTest : public WorkDirTest {
   }
   static void Send(CUnit* u, const std::vector<CPoint2i>& points) {
     for (const CPoint2i& p : points)
-      u->m_OrderList.AddTail(new COrder(__LINE__, __FILE__, 12, p, -1, COrientation(), ORDER_NEW, -1));
+      u->m_OrderList.AddTail(
+          std::make_unique<COrder>(__LINE__, __FILE__, 12, p, -1, COrientation(), ORDER_NEW, -1));
     u->m_Order.Set(__LINE__, __FILE__, 0, points.back(), -1, COrientation(), ORDER_NEW, -1, -1);
     u->m_bInPlace = false;
     u->m_bPathInvalid = false;

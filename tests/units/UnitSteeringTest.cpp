@@ -90,8 +90,8 @@ TEST_F(UnitSteeringTest, FollowersKeepTheirPlacesInTheColumnWhileTheBattalionWhe
     const double a = k * 15.0 * M_PI / 180.0;
     last = CPoint2i(static_cast<int>(3200 - 200 * std::cos(a)),
                     static_cast<int>(3000 - 200 * std::sin(a)));
-    leader->m_OrderList.AddTail(new COrder(__LINE__, __FILE__, 12, last, -1,
-                                           COrientation(360, k * 15), ORDER_NEW, -1));
+    leader->m_OrderList.AddTail(std::make_unique<COrder>(__LINE__, __FILE__, 12, last, -1,
+                                                         COrientation(360, k * 15), ORDER_NEW, -1));
   }
   leader->m_Order.Set(__LINE__, __FILE__, 12, last, -1, COrientation(4, 1), ORDER_NEW, -1, -1);
   leader->m_bPathInvalid = false;

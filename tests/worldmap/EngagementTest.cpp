@@ -1114,7 +1114,7 @@ void NationsJoiningTest::SetUpJoiners() {
 TEST_F(NationsJoiningTest, TwoNationsJoinOneHostInOneTurn) {
   // The player's nation is no host here: it stands apart from the computer's joins.
   m_pMode->m_turn.m_bAllNationsByComputer = true;
-  m_pMode->AI_MainNationsWantingToJoinOthers();
+  m_pMode->m_turn.AI_MainNationsWantingToJoinOthers();
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(8), nullptr);
   EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(4)->m_pNation, m_pN2);
@@ -1135,7 +1135,7 @@ TEST_F(NationsJoiningTest, TwoNationsJoinOneHostInOneTurn) {
 TEST_F(NationsJoiningTest, ThePlayerIsShownEachJoinOfComputerNations) {
   // With a player at the map, each join queues its pop-up naming the joining nation, then the
   // host (nations of the fixture have no name text: their rulers stand for them).
-  m_pMode->AI_MainNationsWantingToJoinOthers();
+  m_pMode->m_turn.AI_MainNationsWantingToJoinOthers();
   EXPECT_EQ(m_pMode->m_turn.m_nAnnexationCount, 2);
   auto line = [](const CDDDialog* d, int32_t nID) {
     const CTextBlock* p = d->GetTextBlock(nID);

@@ -50,7 +50,7 @@ class MapAnswersTest : public SampleCampaignMapTest {
     CDate& date = C().m_date;
     while (((date.m_nYear + 50000) * 12 + date.m_nMonth) % 5 != kJoiningNation % 5) date.NextMonth();
     SeedRandomStream(0, 4);
-    W().AI_MainNationsWantingToJoinOthers();
+    W().m_turn.AI_MainNationsWantingToJoinOthers();
     const auto questions = Pending<CDlgConfirmNationJoinPlayer>();
     EXPECT_EQ(questions.size(), 1u);
     return questions.empty() ? nullptr : questions.front();

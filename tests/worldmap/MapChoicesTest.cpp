@@ -267,14 +267,14 @@ TEST_F(MapChoicesTest, AVisitorIsTakenInForTheFeeOrTurnedAway) {
                   : bCapitalGold ? pCapital->m_resource.m_nGold
                                  : Player()->m_nTreasury;
     nMoney = k.nMoney;
-    CDDModeWrld::GuestVisitorCooldown(C()) = 12;
+    CCampaignTurn::GuestVisitorCooldown(C()) = 12;
     auto* pAsk = new CDlgNonVendorVisitor(pVisitor, -1, false, 0);
     pAsk->m_bYes = k.bYes;
     W().m_pendingDialogs.AddTail(pAsk);
     Close(pAsk);
     EXPECT_EQ(pVisitor->m_dwJobFlag != PERSON_JOB_FREE, k.bAccepted);
     EXPECT_EQ(nMoney, k.nMoneyAfter);
-    EXPECT_EQ(static_cast<int>(CDDModeWrld::GuestVisitorCooldown(C())), 12 + k.nCooldownDelta);
+    EXPECT_EQ(static_cast<int>(CCampaignTurn::GuestVisitorCooldown(C())), 12 + k.nCooldownDelta);
     const auto shown = Waiting<CDDDlgClickableImage>();
     ASSERT_EQ(shown.size(), 1u);
   }
@@ -290,7 +290,7 @@ TEST_F(MapChoicesTest, ATurnedAwayVisitorLeavesCalmOrFuriousAndOnlyAPayingGuestS
     std::vector<uint32_t> deltas;
     for (uint32_t nSeed = 1; nSeed <= 40; ++nSeed) {
       SeedRandomStream(0, nSeed);
-      CDDModeWrld::GuestVisitorCooldown(C()) = 12;
+      CCampaignTurn::GuestVisitorCooldown(C()) = 12;
       auto* pAsk = new CDlgNonVendorVisitor(pVisitor, -1, false, 0);
       pAsk->m_bYes = false;
       W().m_pendingDialogs.AddTail(pAsk);
@@ -298,7 +298,7 @@ TEST_F(MapChoicesTest, ATurnedAwayVisitorLeavesCalmOrFuriousAndOnlyAPayingGuestS
       EXPECT_EQ(pVisitor->m_dwJobFlag, dwJob);
       EXPECT_EQ(Waiting<CDDDlgClickableImage>().size(), 1u);
       ClearDialogs();
-      deltas.push_back(CDDModeWrld::GuestVisitorCooldown(C()) - 12);
+      deltas.push_back(CCampaignTurn::GuestVisitorCooldown(C()) - 12);
     }
     // Calm: six more turns; furious: twelve in Irda, none elsewhere. Both come.
     const uint32_t nFurious = v == EGameVariant::Irda ? 12 : 0;

@@ -38,7 +38,7 @@ class VisitorsTest : public SampleCampaignMapTest {
   // The visitor the step made and at once belongs to the capital's nation.
   CPerson* Visit(CCastle* pCapital, int nGuests) {
     const int nBefore = C().m_personList.GetCount();
-    CPerson* p = W().HandleVisitorsAtCapital(pCapital, nGuests);
+    CPerson* p = W().m_turn.HandleVisitorsAtCapital(pCapital, nGuests);
     EXPECT_EQ(C().m_personList.GetCount(), nBefore + (p ? 1 : 0));
     if (p) {
       EXPECT_TRUE(pCapital->m_personList.Contains(p));
@@ -67,12 +67,12 @@ TEST_F(VisitorsTest, NoVisitorComesTo200GuestsNorEverInPemraAndOzul) {
 }
 
 TEST_F(VisitorsTest, TheHoldBackCounterSendsTheBraskGuestAwayAndCountsDownToZero) {
-  CDDModeWrld::GuestVisitorCooldown(C()) = 2;
+  CCampaignTurn::GuestVisitorCooldown(C()) = 2;
   for (uint32_t nLeft : {1u, 0u}) {
     CPerson* p = Visit(PlayersCapital(), 0);
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->m_dwStatusFlags & PERSON_STATUS_GUEST);  // every Brask visitor is a guest
-    EXPECT_EQ(CDDModeWrld::GuestVisitorCooldown(C()), nLeft);
+    EXPECT_EQ(CCampaignTurn::GuestVisitorCooldown(C()), nLeft);
     EXPECT_EQ(Asked(), 0);
   }
   // At 0 it stays 0 however often the campaign's draw sends the guest away; the draw moves from
@@ -81,7 +81,7 @@ TEST_F(VisitorsTest, TheHoldBackCounterSendsTheBraskGuestAwayAndCountsDownToZero
   Player()->m_nTreasury = 5000;
   for (int i = 0; i < 40 && Asked() == 0; ++i) {
     Visit(PlayersCapital(), 0);
-    EXPECT_EQ(CDDModeWrld::GuestVisitorCooldown(C()), 0u);
+    EXPECT_EQ(CCampaignTurn::GuestVisitorCooldown(C()), 0u);
   }
   ASSERT_EQ(Asked(), 1);
   auto* pAsk = dynamic_cast<CDlgNonVendorVisitor*>(W().m_pendingDialogs.m_lstDialogs.back());
@@ -137,7 +137,7 @@ TEST_F(VisitorsTest, TheTurnsVisitorStepCountsGuestsAndVisitsEveryCapitalOnce) {
     if (k && !k->IsSpecialCastle() && k->IsCapital()) ++nCapitals;
   ASSERT_GT(nCapitals, 1);
   const int nBefore = C().m_personList.GetCount();
-  W().AI_MainVisitors();
+  W().m_turn.AI_MainVisitors();
   // Few guests in the sample: nearly every capital gets one.
   const int nNew = C().m_personList.GetCount() - nBefore;
   EXPECT_GT(nNew, 0);

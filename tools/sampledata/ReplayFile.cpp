@@ -40,13 +40,14 @@ bool WriteReplayFile(const std::string& dir, std::string* error) {
   for (int i = 0; i < 2; ++i) BuildSampleFormationSet(replay.m_aFormationSets[i]);
   // Army 0 sends three of its divisions forward, one order every 20 frames.
   for (int n = 0; n < kSampleReplayOrders; ++n) {
-    auto* info = new COrderInfo();
+    auto info = std::make_unique<COrderInfo>();
     info->m_nArmyIndex = 0;
     info->m_nDivisionNumber = n;
     info->m_nFrame = 20 * (n + 1);
-    info->m_pOrder = new COrder(__LINE__, __FILE__, 1, CPoint2i(kFieldSize / 2, kFieldSize / 2),
-                                -1, COrientation(), 512, -1);
-    replay.m_RecordedOrders.InsertSorted(info);
+    info->m_pOrder =
+        std::make_unique<COrder>(__LINE__, __FILE__, 1, CPoint2i(kFieldSize / 2, kFieldSize / 2),
+                                 -1, COrientation(), 512, -1);
+    replay.m_RecordedOrders.InsertSorted(std::move(info));
   }
   CFileStream fs;
   if (!OpenInDir(fs, dir, kSampleReplayFile, error)) return false;

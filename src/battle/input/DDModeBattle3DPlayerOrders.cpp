@@ -18,11 +18,12 @@ constexpr int kRetreatDepths = 2;
 constexpr int kRegroupRadius = 400;
 }  // namespace
 
-void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrder) {
+void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, std::unique_ptr<COrder> pOrder) {
   auto pRecord = std::make_unique<COrderInfo>();
   pRecord->m_nArmyIndex = nArmyID;
   pRecord->m_nDivisionNumber = nDivision;
-  pRecord->m_pOrder = pOrder;
+  const COrder* pGiven = pOrder.get();
+  pRecord->m_pOrder = std::move(pOrder);
   if (!m_pOrderSource) {
     // No battle was started: the order has nowhere to go.
     LogMessage(LOG_WARNING,
@@ -31,16 +32,17 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrde
     return;
   }
   pRecord->m_nFrame = m_pOrderSource->GetStartFrame();
-  LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
-             nDivision, pOrder ? pOrder->m_nType : -1, pRecord->m_nFrame, pOrder ? pOrder->m_ptTarget.m_nX : 0,
-             pOrder ? pOrder->m_ptTarget.m_nY : 0);
+  LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n",
+             nArmyID, nDivision, pGiven ? pGiven->m_nType : -1, pRecord->m_nFrame,
+             pGiven ? pGiven->m_ptTarget.m_nX : 0, pGiven ? pGiven->m_ptTarget.m_nY : 0);
   m_pOrderSource->Dispatch(std::move(pRecord));
 }
 
 void CDDModeBattle3D::QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget) {
-  auto* pOrder = new COrder(__LINE__, __FILE__, nType, ptTarget, -1, COrientation(), ORDER_NEW, -1);
+  auto pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nType, ptTarget, -1, COrientation(),
+                                         ORDER_NEW, -1);
   pOrder->m_bFlag = 1;
-  QueueOrderRecord(nArmyID, -1, pOrder);
+  QueueOrderRecord(nArmyID, -1, std::move(pOrder));
 }
 
 void CDDModeBattle3D::SendDivisionOrders(bool bKeepFormation) {
@@ -66,9 +68,9 @@ void CDDModeBattle3D::SendDivisionOrders(bool bKeepFormation) {
         if (!d->FindRegroupPoint(target, kRegroupRadius)) target = d->GetPosition();
         m.m_Heading = d->GetOrientation();
       }
-      auto* pOrder = new COrder;
+      auto pOrder = std::make_unique<COrder>();
       pOrder->Set(__LINE__, __FILE__, m.m_nAction, target, m.m_nFormationID, m.m_Heading, ORDER_NEW, -1, -1);
-      QueueOrderRecord(m_nLocalArmyID, n, pOrder);
+      QueueOrderRecord(m_nLocalArmyID, n, std::move(pOrder));
     }
   } else if (!divisions.empty()) {
     int64_t sx = 0, sy = 0;
@@ -118,9 +120,9 @@ void CDDModeBattle3D::SendDivisionOrders(bool bKeepFormation) {
           nTargetDiv = d->m_Order.m_nTargetDivision;
         }
       }
-      auto* pOrder = new COrder;
+      auto pOrder = std::make_unique<COrder>();
       pOrder->Set(__LINE__, __FILE__, nAction, target, m.m_nFormationID, heading, nStance, nTargetArmy, nTargetDiv);
-      QueueOrderRecord(m_nLocalArmyID, n, pOrder);
+      QueueOrderRecord(m_nLocalArmyID, n, std::move(pOrder));
     }
   }
   CloseOrderMenuA();
@@ -131,10 +133,10 @@ void CDDModeBattle3D::QueueArmyMenuOrder(int nArmyID, const CFriendArmyOrderMenu
   if (!pArmy) return;
   // An order without a target goes to the army's set-up point.
   const CPoint2i target = menu.m_bDispatchOnRelease ? pArmy->m_ptStart : menu.m_ptTarget;
-  auto* pOrder = new COrder;
+  auto pOrder = std::make_unique<COrder>();
   pOrder->Set(__LINE__, __FILE__, nAction, target, menu.m_nFormationID, menu.m_Heading, ORDER_NEW, -1, -1);
   pOrder->m_bFlag = 1;
-  QueueOrderRecord(nArmyID, -1, pOrder);
+  QueueOrderRecord(nArmyID, -1, std::move(pOrder));
 }
 
 void CDDModeBattle3D::SendArmyOrder() {
@@ -153,12 +155,12 @@ void CDDModeBattle3D::SendStanceOrders(int32_t nStance) {
   for (int n : m_listSelectedDivs.m_lstValues) {
     CDivision* d = pLocal->FindDivision(n, false);
     if (!d || !d->m_bInTheField || d->m_bWithdrawn) continue;
-    auto* pOrder = new COrder;
+    auto pOrder = std::make_unique<COrder>();
     (void)pOrder->SetFrom(__LINE__, __FILE__, &d->m_Order);
     pOrder->SetStance(nStance);
     pOrder->m_bFlag = 0;
     pOrder->m_nType = ORDER_STANCE_ONLY;
-    QueueOrderRecord(d->m_nArmyID, n, pOrder);
+    QueueOrderRecord(d->m_nArmyID, n, std::move(pOrder));
   }
   RefreshStanceButtons();
 }

@@ -364,9 +364,9 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
         if (!bTrusted) {
           LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,
                      nSlot);
-        } else if (pRecord->m_nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord.get())) {
-          LogMessage(LOG_ERROR, "HOST: Adding frame %d to list.\n", pRecord->m_nFrame);
-          (void)pRecord.release();
+        } else if (const int32_t nFrame = pRecord->m_nFrame;
+                   nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord)) {
+          LogMessage(LOG_ERROR, "HOST: Adding frame %d to list.\n", nFrame);
         } else {
           LogMessage(LOG_ERROR, "HOST: Already have frame %d in our list.\n", pRecord->m_nFrame);
         }
@@ -379,7 +379,7 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
         for (const COrderInfo* p : pRecord->m_Orders.m_lstRecords)
           LogMessage(LOG_DETAIL, "Start Frame %d\nArmy id %d\nDiv id %d\nOrder Type %d\n", p->m_nFrame, p->m_nArmyIndex,
                      p->m_nDivisionNumber, p->m_pOrder ? p->m_pOrder->m_nType : -1);
-        if (m_listMergedFrames.Insert(pRecord.get())) (void)pRecord.release();
+        (void)m_listMergedFrames.Insert(pRecord);
       } else {
         LogMessage(LOG_ERROR, "CLIENT: Already have frame %d in our list.\n", pRecord->m_nFrame);
       }

@@ -32,15 +32,11 @@ constexpr int kSyncClientSentKept = 2;
 constexpr int kSyncHostSentKept = 5;
 
 void KeepNewestFrames(CMultiBttlFrameDataList& list, int nKept) {
-  while (list.GetCount() > nKept) delete list.PopFront();
+  while (list.GetCount() > nKept) (void)list.PopFront();
 }
 
 void CopyOrderRecords(const COrderInfoList& from, COrderInfoList& to) {
-  for (const COrderInfo* p : from.m_lstRecords) {
-    auto* pCopy = new COrderInfo;
-    pCopy->Assign(*p);
-    to.InsertSorted(pCopy);
-  }
+  for (const COrderInfo* p : from.m_lstRecords) to.InsertSorted(p->Clone());
 }
 }  // namespace
 
@@ -129,7 +125,8 @@ void CDDModeBattle3D::MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostI
   p->m_nFrameProcessingTime = static_cast<int32_t>(m_dwLastFrameProcessingTime);
   p->m_nHostValue2 = m_SyncCheck.GetOwnDigestFor(g_nBattleFrameCounter);
   MP_SendFrameInfo(p, false, hostId, nHostSlot);
-  if (m_listSentFrames.Insert(p)) (void)m_pPendingFrameData.release();
+  // Kept for a resend unless that frame went already; either way nothing is pending any more.
+  (void)m_listSentFrames.Insert(m_pPendingFrameData);
   m_pPendingFrameData.reset();
   KeepNewestFrames(m_listSentFrames, kSyncClientSentKept);
 }
@@ -159,19 +156,10 @@ void CDDModeBattle3D::MP_HostMergingFrameData(int nFrame) {
   }
   for (COrderInfo* p : pMerged->m_Orders.m_lstRecords) p->m_nFrame = nFrame;
   pMerged->m_nTargetTicksBetweenFrames = static_cast<int32_t>(dwFrameTime);
-  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) {
-    for (auto it = list.m_lstRecords.begin(); it != list.m_lstRecords.end();) {
-      if ((*it)->m_nFrame == nFrame) {
-        delete *it;
-        it = list.m_lstRecords.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) list.EraseFrame(nFrame);
   pMerged->m_nHostValue1 = m_nHostFrameLead;
   MP_SendFrameInfo(pMerged.get(), false, 0, -1);
-  if (m_listSentFrames.Insert(pMerged.get())) (void)pMerged.release();
+  (void)m_listSentFrames.Insert(pMerged);
   m_pPendingFrameData.reset();
   KeepNewestFrames(m_listSentFrames, kSyncHostSentKept);
 }
@@ -212,18 +200,16 @@ int32_t CDDModeBattle3D::PlayOutAgreedTurns(CMultiPlayerInfo* pDeparted, bool bD
   m_nAgreedTurnsEnd = std::max(m_nAgreedTurnsEnd, nTurn);
   // This player's orders that are in none of those records: his own still waiting to be sent or
   // merged, and (a client's) those sent for turns never merged.
-  std::list<COrderInfo*> own;
+  COrderInfoList own;
   if (m_pPendingFrameData) {
-    own.splice(own.end(), m_pPendingFrameData->m_Orders.m_lstRecords);
+    own.TakeAll(m_pPendingFrameData->m_Orders);
     m_pPendingFrameData.reset();
   }
   if (bDepartedHost)
     for (CMultiBttlFrameData* p : m_listSentFrames.m_lstRecords)
-      if (p->m_nFrame >= nTurn) own.splice(own.end(), p->m_Orders.m_lstRecords);
-  for (COrderInfo* p : own) {
-    std::unique_ptr<COrderInfo> pRecord(p);
+      if (p->m_nFrame >= nTurn) own.TakeAll(p->m_Orders);
+  while (auto pRecord = own.PopFront())
     if (m_pOrderSource) m_pOrderSource->Dispatch(std::move(pRecord));
-  }
   return nTurn;
 }
 
@@ -253,9 +239,9 @@ void CDDModeBattle3D::MP_RequestMissingFrames(int nHostSlot, plat::DPNID hostId)
 }
 
 void CDDModeBattle3D::MP_ResetFrameLists(int nHostSlot, plat::DPNID hostId) {
-  m_listSentFrames.Clear(true);
-  m_listMergedFrames.Clear(true);
-  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) list.Clear(true);
+  m_listSentFrames.Clear();
+  m_listMergedFrames.Clear();
+  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) list.Clear();
   m_adwFrameRequestTime[0] = m_adwFrameRequestTime[1] = kSyncNoTime;
   if (!IsHost()) MP_ClientSendingFrameData(nHostSlot, hostId, g_nBattleFrameCounter - m_nMPFrameInTurn);
 }

@@ -16,7 +16,7 @@ void CPeerOrderSource::Dispatch(std::unique_ptr<COrderInfo> pRecord) {
     // The lockstep sends it; the merged record brings it back to every peer on one frame.
     auto& pPending = m_Battle.m_pPendingFrameData;
     if (!pPending) pPending = std::make_unique<CMultiBttlFrameData>();
-    pPending->m_Orders.InsertSorted(pRecord.release());
+    pPending->m_Orders.InsertSorted(std::move(pRecord));
     return;
   }
   if (pRecord->m_nFrame < m_Battle.m_nAgreedTurnsEnd)
@@ -30,9 +30,5 @@ int32_t CPeerOrderSource::GetStartFrame() const {
 }
 
 void CPeerOrderSource::Receive(const COrderInfoList& records) {
-  for (const COrderInfo* p : records.m_lstRecords) {
-    auto pCopy = std::make_unique<COrderInfo>();
-    pCopy->Assign(*p);
-    Queue(std::move(pCopy));
-  }
+  for (const COrderInfo* p : records.m_lstRecords) Queue(p->Clone());
 }

@@ -68,6 +68,10 @@ class COwnedPtrList {
   void push_back(T* p) { m_store.emplace_back(p); }
   void push_front(T* p) { m_store.emplace_front(p); }
   iterator insert(iterator pos, T* p) { return iterator(m_store.emplace(pos.m_it, p)); }
+  void push_back(std::unique_ptr<T> p) { m_store.push_back(std::move(p)); }
+  iterator insert(iterator pos, std::unique_ptr<T> p) {
+    return iterator(m_store.insert(pos.m_it, std::move(p)));
+  }
 
   // Unlinks the object and deletes it; gives the position after it.
   iterator erase(iterator pos) {
@@ -80,6 +84,13 @@ class COwnedPtrList {
       std::unique_ptr<T> p = std::move(m_store.front());
       m_store.pop_front();
     }
+  }
+  // Unlinks the first object and hands it to the caller; null when the list is empty.
+  std::unique_ptr<T> PopFront() {
+    if (m_store.empty()) return nullptr;
+    std::unique_ptr<T> p = std::move(m_store.front());
+    m_store.pop_front();
+    return p;
   }
   // Unlinks the object at the position without deleting it: the caller owns it again.
   T* Release(iterator pos) {

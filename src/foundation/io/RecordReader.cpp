@@ -8,6 +8,18 @@ void CRecordReader::Flag(bool& b, const char* pszWhat) {
   b = n != 0;
 }
 
+void CRecordReader::Count(int32_t& n, uint32_t nMinBytes, const char* pszWhat) {
+  int32_t read = 0;
+  Value(read, pszWhat);
+  const uint64_t nNeeded = static_cast<uint64_t>(read < 0 ? 0 : read) * (nMinBytes ? nMinBytes : 1);
+  if (m_pszFailed || read < 0 || nNeeded > m_fs.GetRemaining()) {
+    Fail(pszWhat);
+    n = 0;
+    return;
+  }
+  n = read;
+}
+
 void CRecordReader::Skip(size_t n, const char* pszWhat) {
   char dropped[64];
   while (n > 0 && !m_pszFailed) {

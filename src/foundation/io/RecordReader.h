@@ -30,6 +30,10 @@ class CRecordReader {
   void Values(T* p, size_t n, const char* pszWhat) {
     for (size_t i = 0; i < n; ++i) Value(p[i], pszWhat);
   }
+  // The count of the elements that follow, each at least nMinBytes long: a negative count or one
+  // for more elements than the bytes left can hold fails the record (so a lying count never makes
+  // the reader allocate or read past the buffer); the count then reads as 0.
+  void Count(int32_t& n, uint32_t nMinBytes, const char* pszWhat);
   // A flag stored in one byte (any value but 0 is set).
   void Flag(bool& b, const char* pszWhat);
   // Bytes read and thrown away.

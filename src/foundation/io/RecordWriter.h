@@ -22,6 +22,7 @@ class CRecordWriter {
   void Values(T* p, size_t n, const char* pszWhat) {
     for (size_t i = 0; i < n; ++i) Value(p[i], pszWhat);
   }
+  void Count(int32_t& n, uint32_t, const char*) { m_fs.WriteInt(n); }
   void Flag(bool& b, const char*) { m_fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
   // n zero bytes where readers skip.
   void Skip(size_t n, const char*);

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
+#include "support/RecordBytes.h"
+#include "support/TempWorkDir.h"
+
+using RecordReaderTest = WorkDirTest;
+
+// A count is taken only when the bytes left can hold that many elements of the smallest size, so
+// a damaged or hostile count never makes a reader allocate for or walk past what the file holds;
+// a refused count fails the record and stops every later item.
+TEST_F(RecordReaderTest, ACountBeyondTheBytesLeftFailsTheRecord) {
+  const std::string eight(8, '\x5a');
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint32_t nMinBytes;
+    bool bOk;
+    int32_t nCount;
+  } cases[] = {
+      {"fits exactly", Ints({2}) + eight, 4, true, 2},
+      {"one element more than the bytes", Ints({3}) + eight, 4, false, 0},
+      {"none, nothing after it", Ints({0}), 4, true, 0},
+      {"negative", Ints({-1}) + eight, 4, false, 0},
+      {"product wrapping 32 bits to 0", Ints({0x10000000}) + eight, 16, false, 0},
+      {"size 0 counts bytes", Ints({8}) + eight, 0, true, 8},
+      {"the count itself cut short", std::string("\x02\x00", 2), 4, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t nCount = -7;
+    int32_t nAfter = -7;
+    uint32_t nLeft = 0;
+    const std::string failed = ReadFromBytes(
+        m_dir, c.bytes,
+        [&](CFileStream& fs) {
+          CRecordReader io(fs);
+          io.Count(nCount, c.nMinBytes, "count");
+          io.Value(nAfter, "after");
+          return std::string(io.Ok() ? "" : io.Failed());
+        },
+        &nLeft);
+    EXPECT_EQ(failed == "count", !c.bOk) << failed;
+    EXPECT_EQ(nCount, c.nCount);
+    if (!c.bOk) {
+      EXPECT_EQ(nAfter, -7) << "nothing is read after a refused count";
+      EXPECT_EQ(nLeft, c.bytes.size() < 4 ? 0u : c.bytes.size() - 4);
+    }
+  }
+}
+
+TEST_F(RecordReaderTest, TheWriterStoresTheCountAsOneInt) {
+  int32_t n = 3;
+  m_dir.WriteAll("count.bin", "");
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open("count.bin", "wb"));
+    CRecordWriter io(fs);
+    io.Count(n, 16, "count");
+  }
+  EXPECT_EQ(m_dir.ReadAll("count.bin"), Ints({3}));
+}
