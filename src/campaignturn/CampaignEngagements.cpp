@@ -281,7 +281,7 @@ void CCampaignEngagements::SettleCastleEngagement(CCastle* pCastle, CWorldArmy* 
     count(pAttackerNow, kSiegeCaptured);
     count(pOwnerNow, kSiegeLost);
     if (pCastle->GetNationID() != nAttackerID)
-      m_turn.Rules().ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
+      m_turn.ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
   } else if (bArmyLeft || bCountLostArmy) {
     count(pAttackerNow, kSiegeHeld);
     count(pOwnerNow, kSiegeHeld);
@@ -576,7 +576,7 @@ bool CCampaignEngagements::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pC
     }
   const bool bSortie = RaiseSortieArmies(pCastle, defenders) > 0;
   if (!bSortie && defenders.GetCount() == 0) {
-    m_turn.Rules().ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
+    m_turn.ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
     LogMessage(LOG_ERROR, "CCampaignEngagements::HandleCastleEngagement - end3\n");
     return true;
   }

@@ -22,6 +22,7 @@
 constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
 constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 
+enum ECapturedPersonnelFate : int32_t;
 class CCampaignData;
 class CCampaignTurnHooks;
 class CCampaignTurnScreenRules;
@@ -164,6 +165,22 @@ class CCampaignTurn {
   // Whether the end of a cycle at this date starts the log anew (every ten years from the start
   // year, in the first month, never in 1548).
   static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
+
+  // Castles changing hands (CampaignTurnClanChange.cpp). The castle passes to the nation, by
+  // conquest (bMilitary) or peacefully: the loot (a plundering conqueror's army takes the
+  // recruits), the old nation's end or its moved capital (whose notice can be held back), the old
+  // nation's armies looking to their new capital, the routes of the computer's armies, and the
+  // officials of a conquered castle (the conqueror, or null, decides their fate).
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
+                      CPerson* pConqueror);
+  // The routes of the nation's armies (-1: every nation's) that follow a path planned anew, but
+  // for the player's own.
+  void ReplanComputerArmyRoutes(int32_t nNationID);
+  // A computer conqueror's choice for the persons of the castle it took.
+  void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate);
+  // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials;
+  // elsewhere, and with nobody to ask, they lose their posts and his ruler gains in virtue.
+  void AskCapturedCityPersonnel(CCastle* pCastle);
 
   // The computer is playing its part of the cycle.
   bool m_bComputerTurn = false;

@@ -60,15 +60,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   }
   void OnSaveRequested() override { calls.push_back("save"); }
 
-  // The castle passes to the nation as the screen's rule leaves it; ending the nation that lost
-  // its last castle is the annexation's own step.
-  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool, bool, CPerson*) override {
-    calls.push_back("castle " + std::to_string(pCastle->m_nID) + " to " + std::to_string(nNewNationID));
-    CNation* pNew = m_turn.FindNation(nNewNationID);
-    if (!pNew) return;
-    if (pCastle->m_pNation) pCastle->m_pNation->m_castleList.m_lstCastles.remove(pCastle);
-    pCastle->m_pNation = pNew;
-    pNew->m_castleList.Add(pCastle);
+  // The castle passes to the nation: the turn tells it as the castle goes.
+  void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
+    calls.push_back("castle " + std::to_string(castle.m_nID) + " to " + std::to_string(newNation.m_nID));
   }
   void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override {
     calls.push_back("battle " + Ids(attackers) + " against " + Ids(defenders));
@@ -434,15 +428,19 @@ TEST_F(CampaignTurnTest, AnAnnexedNationEndsItsTreatiesAndHandsOverItsCastlesCap
 
   m_turn.ProcessNationAnnexation(p2, p3);
 
-  // The notice first, while both nations exist; the capital changes hands last.
-  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"notice annexation UnknownNation (3) into UnknownNation (2)", "castle 4 to 2", "castle 3 to 2"}));
+  // The notice first, while both nations exist; the capital changes hands last, each castle with
+  // its own notice.
+  const std::string strHandedOver = "notice castle handed over Unknown Castle from UnknownNation (3) to UnknownNation (2)";
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"notice annexation UnknownNation (3) into UnknownNation (2)",
+                                                    "castle 4 to 2", strHandedOver, "castle 3 to 2", strHandedOver}));
   EXPECT_EQ(m_pCampaign->m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_pCampaign->m_castleList.FindByID(3)->m_pNation, p2);
   EXPECT_EQ(m_pCampaign->m_castleList.FindByID(4)->m_pNation, p2);
   EXPECT_FALSE(m_pCampaign->m_nationList.GetNationByID(1)->m_setAtWar.Contains(3));
   EXPECT_FALSE(p2->m_setMilitaryTreaties.Contains(3));
   EXPECT_EQ(m_turn.m_nAnnexationCount, 1);
-  EXPECT_EQ(m_turn.m_notices.size(), 1u);
+  EXPECT_EQ(m_turn.m_nClanChangeCount, 2);
+  EXPECT_EQ(m_turn.m_notices.size(), 3u);
 }
 
 }  // namespace
