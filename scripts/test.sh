@@ -81,6 +81,8 @@ phase() {
 # compile and link than full debug information.
 OPT_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# ctest runs as many tests at once as there are cores: no test program is split into more shards.
+TEST_JOBS_FLAG="-DDRAVOLEN_TEST_JOBS=$(dravolen_jobs)"
 
 # The processes of one test run share the sample pictures they draw (sampledata::CPictureMemo):
 # a fresh folder for every run, so a run never sees pictures an older build drew. The two builds'
@@ -109,7 +111,7 @@ sanitizer_lane() {
   # still runs under the sanitizers in the tests that write a set.
   phase "sanitizer build of the tests"
   cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-        -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF \
+        -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF "$TEST_JOBS_FLAG" \
         "-DDRAVOLEN_TEST_SAMPLE_FROM=$DRAVOLEN_ROOT/build/test-sample" >/dev/null
   cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" \
         --target dravolen_tests dravolen-battle dravolen-campaign
@@ -140,7 +142,7 @@ sanitizer_lane_ok() {
 phase "install packages"
 dravolen_install_deps
 phase "build"
-dravolen_build build "${OPT_FLAGS[@]}"
+dravolen_build build "${OPT_FLAGS[@]}" "$TEST_JOBS_FLAG"
 
 # The sanitizer lane is not a child of this shell (the subshell that starts it ends at once), so
 # its CPU time never counts in this lane's table.

@@ -8,7 +8,10 @@
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
-void CSectorFiling::Clear() { m_aNext.clear(); }
+void CSectorFiling::Clear() {
+  m_aNext.clear();
+  m_bNextSame = true;
+}
 
 void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
   // The units lie apart in memory and each is read for a few fields only: asking for a unit some
@@ -19,6 +22,7 @@ void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
     if (i + kAhead < n) {
       const CUnit* a = units[i + kAhead];
       __builtin_prefetch(&a->m_bPresent);
+      __builtin_prefetch(&a->m_bAlive);
       __builtin_prefetch(&a->m_ptPosition);
       __builtin_prefetch(&a->m_pArmy);
     }
@@ -55,7 +59,7 @@ int CSectorFiling::CellX(int64_t x) const { return static_cast<int>((x - m_nMinX
 int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY) >> m_nShiftY); }
 
 void CSectorFiling::Index() {
-  m_bKept = m_bIndexed && m_aNext == m_aUnits;
+  m_bKept = m_bIndexed && m_bNextSame && m_aNext.size() == m_aUnits.size();
   m_bIndexed = true;
   if (m_bKept) return;
   m_aUnits.swap(m_aNext);

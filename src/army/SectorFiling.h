@@ -26,7 +26,10 @@ class CSectorFiling {
   // pArmy and nArmyIndex are the unit's owner: a unit of an army is friendly to the armies that
   // army counts as friends (relation 1), a unit without one to the army whose id is its index.
   void AddUnit(CUnit* pUnit, const CPoint2i& pt, const CArmy* pArmy, int nArmyIndex) {
-    m_aNext.push_back({pUnit, pt, pArmy, nArmyIndex});
+    const SEntry e{pUnit, pt, pArmy, nArmyIndex};
+    // Compared while it is at hand: Index then knows without a second walk over the set.
+    m_bNextSame = m_bNextSame && m_aNext.size() < m_aUnits.size() && m_aUnits[m_aNext.size()] == e;
+    m_aNext.push_back(e);
   }
   // Adds every unit of the list that stands alive on the field at the centre of its placed
   // footprint, with its owner.
@@ -57,6 +60,8 @@ class CSectorFiling {
   std::vector<SEntry> m_aNext;
   bool m_bIndexed = false;
   bool m_bKept = false;
+  // Whether every unit added since Clear equals the indexed unit in its place.
+  bool m_bNextSame = true;
   // The bounds of the units' points (inclusive), set by Index.
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
   // A point's cell: its offset from the minimum shifted right by these.

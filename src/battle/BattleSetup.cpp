@@ -26,6 +26,7 @@
 #include "command/Order.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/TempFileCopy.h"
 #include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
@@ -325,6 +326,35 @@ void TakeNameOf(CPerson& standIn, const CPerson& named) {
   standIn.m_bMale = named.m_bMale;
   standIn.m_pCampaignData = named.m_pCampaignData;
 }
+
+// The battle's own copy of a person the set-up links (his record written and read back, so his
+// troops, skills and tables come whole): the deployment's or a file's list may be gone before
+// the battle and its after-battle screen are. Copying makes no draw of the battle's: stream 0
+// is left as it was. Null when the record cannot be copied.
+std::unique_ptr<CPerson> CopyOfPerson(CPerson& person) {
+  const uint32_t dwState = GetRandomStream(0).GetState();
+  const int32_t nDraws = GetRandomDrawCount();
+  auto copy = std::make_unique<CPerson>();
+  const std::string strName = TempFile_Name("BGP", TempFile_NextNumber());
+  bool bRead = false;
+  CFileStream fs;
+  if (fs.Open(strName.c_str(), "twb")) {
+    const bool bWritten = person.Write(fs);
+    fs.Close();
+    if (bWritten && fs.Open(strName.c_str(), "trb")) {
+      bRead = copy->Read(fs);
+      fs.Close();
+    }
+  }
+  plat::DeleteFile(strName.c_str());
+  RestoreRandomStream0(dwState, nDraws);
+  if (!bRead) return nullptr;
+  copy->m_nID = person.m_nID;
+  TakeNameOf(*copy, person);
+  // A troop type outside the division types leads a division of the first type.
+  if (copy->m_nTroopType < 0 || copy->m_nTroopType > 6) copy->SetTroopType(0);
+  return copy;
+}
 }  // namespace
 
 std::vector<int> CBattleSetup::StandInTroopTypes(const CArmyFormation* pFormation,
@@ -373,27 +403,28 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
   // new ones have taken their names.
   std::vector<std::unique_ptr<CPerson>> previous;
   previous.swap(m_apGenerals);
-  // The persons the set-up names without the battle fighting with them: those a replay linked
-  // to its armies, and those of the persons file the set-up names: a network battle's, which
-  // both peers wrote alike, and a replay's, for the generals its own record does not link. File
-  // id 0 names no persons file (a movie).
-  std::map<int32_t, const CPerson*> named;
+  // The persons the set-up links to its general ids, whom the battle fights with: those the
+  // deployment or a replay linked to the armies, and those of the persons file the set-up names
+  // (the deployment's own list, read from that file; a network battle's, which both peers wrote
+  // alike; a replay's, for the generals its own record does not link). File id 0 names no
+  // persons file (a movie, a set-up record of ids only).
+  std::map<int32_t, CPerson*> named;
   for (const CArmyInfo& armyInfo : info.m_aArmyInfo)
-    for (const CPerson* p : armyInfo.m_apGenerals)
+    for (CPerson* p : armyInfo.m_apGenerals)
       if (p) named.emplace(p->m_nID, p);
   CPersonList filePersons;
   const bool bNetwork = info.m_nBattleType == kMultiplayerBattleType;
-  if ((bNetwork || info.m_bPlayReplay) && info.m_nAfterBattleValue > 0) {
+  if ((bNetwork || info.m_bPlayReplay || !info.m_pCampaignData) && info.m_nAfterBattleValue > 0) {
     // Every person made draws his skill tables from stream 0. A network battle's peers all read
-    // the file, and so does its replay; any other replay was recorded by a battle that read none,
-    // so its reading leaves the stream and its draw count as they were.
+    // the file, and so does its replay; any other battle, and its replay alike, reads it leaving
+    // the stream and its draw count as they were.
     const uint32_t dwState = GetRandomStream(0).GetState();
     const int32_t nDraws = GetRandomDrawCount();
     CFileStream fs;
     // A file read in part still names the persons it held.
     if (!FILE_Open(fs, info.m_nAfterBattleValue, "rb") || !filePersons.Read(fs, false))
       LogMessage(LOG_ERROR, "CBattleSetup: the persons file %d names no general\n", info.m_nAfterBattleValue);
-    for (const CPerson* p : filePersons.m_lstPersons)
+    for (CPerson* p : filePersons.m_lstPersons)
       if (p) named.emplace(p->m_nID, p);
     if (!bNetwork) RestoreRandomStream0(dwState, nDraws);
   }
@@ -418,15 +449,26 @@ void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
         persons[id] = pKnown;
         continue;
       }
+      // A person is made (and draws) for every id, whether he stands in or the copy of a linked
+      // person takes his place: the draws do not hang on which generals the set-up links.
       auto person = std::make_unique<CPerson>();
       person->m_nID = id;
+      auto itNamed = named.find(id);
+      if (itNamed != named.end()) {
+        if (std::unique_ptr<CPerson> copy = CopyOfPerson(*itNamed->second)) {
+          persons[id] = copy.get();
+          m_apGenerals.push_back(std::move(copy));
+          continue;
+        }
+        LogMessage(LOG_ERROR, "CBattleSetup: general %d cannot be copied: a stand-in leads\n", id);
+      }
       int slot = -1;
       for (int s = 0; s < ARMY_GENERAL_SLOTS; ++s)
         if (armyInfo.m_nGeneralIDs[s] == id) slot = s;
       const int troopType = slot >= 0 ? troopTypes[static_cast<size_t>(slot)] : 0;
       person->SetTroopType(troopType);
       person->SetTroopCount(GetMaxTroopsOfUnitType(troopType));
-      if (auto it = named.find(id); it != named.end()) TakeNameOf(*person, *it->second);
+      if (itNamed != named.end()) TakeNameOf(*person, *itNamed->second);
       persons[id] = person.get();
       m_apGenerals.push_back(std::move(person));
     }

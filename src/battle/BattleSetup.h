@@ -102,8 +102,9 @@ class CBattleSetup {
   // end of his battle) and the computer armies'.
   CFormationSet m_LocalHumanPlayerFormationSet;
   CFormationSet m_ComputerFormationSet;
-  // The generals of the set-up record's general lists: a battle without a campaign makes one
-  // person per id (troop type by StandInTroopTypes, the most troops a general may lead of it).
+  // The generals of the set-up record's general lists: a battle without a campaign holds one
+  // person per id, the copy of the person the set-up links to it or else a stand-in (troop type
+  // by StandInTroopTypes, the most troops a general may lead of it).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
   // Brask: whether each human player's army formation has a variant, which the army order panel's
   // formation-ability button shows. The pick draws from stream 0, so every peer and the headless
@@ -143,9 +144,11 @@ class CBattleSetup {
   // standing order type and its action), the other slots' a charge.
   void InitArmyAI(CBattleInfo& info);
   // Links every army's general list: a campaign battle's generals are the campaign's persons;
-  // any other (and every general of a network battle) is made here, owned by m_apGenerals, with
-  // the troop type StandInTroopTypes gives his general slot and the most troops a general may
-  // lead of that type.
+  // any other (and every general of a network battle) is made here, owned by m_apGenerals: the
+  // copy of the person the set-up links to his id (the deployment's, the persons file's, a
+  // replay's), with that person's own troops and skills; for an id with no person behind it a
+  // stand-in with the troop type StandInTroopTypes gives his general slot and the most troops a
+  // general may lead of that type.
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
   // Two flags for every army beside its lord's unit (the second side's on the field's flag

@@ -1,6 +1,7 @@
 #include "battlefield/Battlefield.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -363,6 +364,11 @@ void CBattlefield::InitCellGrid(int nHeight, int nWidth, int nSide) {
   m_apCellColumns.reserve(static_cast<size_t>(nColumns));
   for (int c = 0; c < nColumns; ++c)
     m_apCellColumns.push_back(std::make_unique<CBattlefieldCell[]>(static_cast<size_t>(m_nRows)));
+  const size_t nCells = static_cast<size_t>(nColumns) * static_cast<size_t>(m_nRows);
+  m_pCellsHeld = std::make_unique<uint64_t[]>((nCells + 63) / 64);
+  for (size_t i = 0; i < nCells; ++i)
+    m_apCellColumns[i / static_cast<size_t>(m_nRows)][i % static_cast<size_t>(m_nRows)].SetHeldBit(
+        &m_pCellsHeld[i / 64], uint64_t{1} << (i % 64));
 }
 
 CBattlefieldCellRange CBattlefield::GetCellRange(const CRect2i& rc) const {
@@ -1126,7 +1132,29 @@ float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, in
   // made. An army's sector survey asks it for each of its 72 sectors.
   static thread_local std::vector<CUnit*> found;
   found.clear();
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.AppendUnitsInRect(rc, 0xF, &found); });
+  // The survey's sectors cover the whole field, most of whose cells hold no unit: only the cells
+  // whose bit says they may hold one are looked at, and one found empty has its bit cleared.
+  const CBattlefieldCellRange range = GetCellRange(rc);
+  if (range.nFirstRow <= range.nLastRow) {
+    const size_t nRows = static_cast<size_t>(m_nRows);
+    for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c) {
+      const size_t first = static_cast<size_t>(c) * nRows + static_cast<size_t>(range.nFirstRow);
+      const size_t last = static_cast<size_t>(c) * nRows + static_cast<size_t>(range.nLastRow);
+      for (size_t w = first / 64; w <= last / 64; ++w) {
+        uint64_t bits = m_pCellsHeld[w];
+        if (w == first / 64) bits &= ~uint64_t{0} << (first % 64);
+        if (w == last / 64) bits &= ~uint64_t{0} >> (63 - last % 64);
+        for (; bits != 0; bits &= bits - 1) {
+          const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+          const CBattlefieldCell& cell = m_apCellColumns[i / nRows][i % nRows];
+          if (cell.HoldsNoUnit())
+            m_pCellsHeld[w] &= ~(uint64_t{1} << (i % 64));
+          else
+            cell.AppendUnitsInRect(rc, 0xF, &found);
+        }
+      }
+    }
+  }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   // Summed in 64 bits and handed out clamped: however strong the units, the sums do not wrap.

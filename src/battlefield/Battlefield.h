@@ -379,6 +379,10 @@ class CBattlefield {
   CDate m_DateB;
   int32_t m_nCellSide = 0;
   std::vector<std::unique_ptr<CBattlefieldCell[]>> m_apCellColumns;
+  // One bit per cell (column after column, row within column), set by the cell whenever a unit
+  // is added to it and cleared by a query that finds the cell empty: a clear bit means the cell
+  // holds no unit. Sized with the grid only, since every cell points into it.
+  mutable std::unique_ptr<uint64_t[]> m_pCellsHeld;
 
  private:
   // Fires at every fire point of the object that has none within 200 (bAnotherOnDraw: on half

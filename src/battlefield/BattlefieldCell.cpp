@@ -16,6 +16,7 @@ bool ValidIndex(const CUnit* pUnit) { return pUnit->m_nArmyIndex >= 0 && pUnit->
 void CBattlefieldCell::AddUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
   m_Units4[pUnit->m_nArmyIndex].push_back({pUnit, pUnit->m_rcUnit});
+  if (m_pHeldWord) *m_pHeldWord |= m_nHeldMask;
 }
 
 void CBattlefieldCell::MoveUnit(const CUnit* pUnit) {

@@ -3,6 +3,7 @@
 // elsewhere.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "battlefield/TerrainList.h"
@@ -26,8 +27,18 @@ class CBattlefieldCell {
   virtual ~CBattlefieldCell() = default;
 
   // Appends to the list of the unit's army index (no duplicate test; an index outside 0..3 is
-  // ignored), with the unit's current rectangle.
+  // ignored), with the unit's current rectangle, and sets the cell's bit of units held.
   void AddUnit(CUnit* pUnit);
+  // The bit the cell sets in its grid's record of the cells that hold units whenever a unit is
+  // added (a query over a large area may pass over the cells whose bit is clear).
+  void SetHeldBit(uint64_t* pWord, uint64_t nMask) {
+    m_pHeldWord = pWord;
+    m_nHeldMask = nMask;
+  }
+  bool HoldsNoUnit() const {
+    return m_Units4[0].empty() && m_Units4[1].empty() && m_Units4[2].empty() &&
+           m_Units4[3].empty();
+  }
   // The unit's rectangle changed without it leaving the cell: its entries take the new one.
   void MoveUnit(const CUnit* pUnit);
   // Removes every entry of the unit: unit placement may register a unit in a cell twice, and a
@@ -66,6 +77,10 @@ class CBattlefieldCell {
   std::vector<SCellUnit> m_Units4[4];
   // Rectangles of the blocked spaces; nothing in the battlefield fills them yet.
   std::vector<CRect2i> m_BlockedSpaces;
+
+ private:
+  uint64_t* m_pHeldWord = nullptr;
+  uint64_t m_nHeldMask = 0;
 };
 
 // Drops every repeat of a unit, keeping the units' order of first appearance: what adding each

@@ -33,7 +33,7 @@ int32_t FirstPortrait(CDDModeAfbt& mode, int nSide) {
 }
 
 TEST_F(AfterBattleTest, SidePagesSwitchByTheirButtonsAndAnAbsentAllyHasNone) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   CTestAfbtScreen& screen = OpenScreen(MakeRecord(nWinner));
   const int32_t own = FirstPortrait(screen, 0);
   const int32_t enemy = FirstPortrait(screen, 2);
@@ -75,7 +75,7 @@ TEST_F(AfterBattleTest, SidePagesSwitchByTheirButtonsAndAnAbsentAllyHasNone) {
 }
 
 TEST_F(AfterBattleTest, RewardMedalsFollowTheScore) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   struct Case {
     int nScore;
     int nMedals;
@@ -93,7 +93,7 @@ TEST_F(AfterBattleTest, RewardMedalsFollowTheScore) {
 }
 
 TEST_F(AfterBattleTest, AMedalRaisesAGeneralOnceAndASecondIsRefused) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   info->m_playerResults.m_nScore = 3000;
   CTestAfbtScreen& screen = OpenScreen(std::move(info));
@@ -142,7 +142,7 @@ TEST_F(AfterBattleTest, AMedalRaisesAGeneralOnceAndASecondIsRefused) {
 }
 
 TEST_F(AfterBattleTest, CaptivesAreAskedAboutOneAfterAnotherAndOkHandsTheOutcomeBack) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   ASSERT_TRUE(info->m_bPlayerWon);
   CCampaignData* pCampaign = info->m_pCampaignData;
@@ -229,7 +229,7 @@ TEST_F(AfterBattleTest, CaptivesAreAskedAboutOneAfterAnotherAndOkHandsTheOutcome
 namespace {
 
 TEST_F(AfterBattleTest, TheTalliesBandAddsBothSidesDivisionsToBothNations) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   CCampaignData* pCampaign = info->m_pCampaignData;
   CNation* pOwn = pCampaign->m_nationList.GetNationByID(kPlayerNation);
@@ -265,7 +265,7 @@ TEST_F(AfterBattleTest, TheTalliesBandAddsBothSidesDivisionsToBothNations) {
 }  // namespace
 
 TEST_F(AfterBattleTest, AGeneralsInformationPagesThroughHisOwnSideAndLevelsOnlyThePlayers) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   CTestAfbtScreen& screen = OpenScreen(MakeRecord(nWinner));
   CAfbtInfo& info = *screen.m_pAfbtInfo;
   ASSERT_GT(info.m_playerPersons.GetCount(), 0);
@@ -296,7 +296,7 @@ TEST_F(AfterBattleTest, AGeneralsInformationPagesThroughHisOwnSideAndLevelsOnlyT
 }
 
 TEST_F(AfterBattleTest, InANetworkBattleTheGeneralsInformationShowsNoRank) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> record = MakeRecord(nWinner);
   record->m_nBattleKind = AFBT_BATTLE_MULTIPLAYER;
   CTestAfbtScreen& screen = OpenScreen(std::move(record));
@@ -313,7 +313,7 @@ TEST_F(AfterBattleTest, InANetworkBattleTheGeneralsInformationShowsNoRank) {
 // label. Checked after a quick, a campaign and a network battle, on the player's page and in the
 // information of his first general that a click on the portrait opens over it.
 TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   for (const int32_t nKind : {AFBT_BATTLE_QUICK, AFBT_BATTLE_CAMPAIGN, AFBT_BATTLE_MULTIPLAYER}) {
     std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
     info->m_nBattleKind = nKind;
@@ -353,7 +353,7 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
 // sample campaign's nations fly (a missing banner leaves the side without its button), and each
 // banner shows the nation's flag in its colour, not a bare plate.
 TEST_F(AfterBattleTest, BothSidesShowTheirNationsBanners) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   for (const int32_t nFlag : {2, 12, 24}) {
     std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
     info->m_nBattleKind = AFBT_BATTLE_QUICK;

@@ -122,8 +122,8 @@ TEST_F(AfterBattleTest, ACastleWonOnTheSecondMapSendsItsPersonsAndShowsThem) {
 }
 
 TEST_F(AfterBattleTest, ABattleWithoutCampaignShowsItsPagesWithoutTheCampaignParts) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
-  std::unique_ptr<CAfbtInfo> info = battlesim::BuildAfterBattleRecord(*m_pBattle, nWinner);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = BattleRecord(nWinner);
   info->m_nBattleKind = AFBT_BATTLE_CAMPAIGN;
   info->m_playerResults.m_nScore = 3000;
   CTestAfbtScreen& screen = OpenScreen(std::move(info));

@@ -198,7 +198,7 @@ TEST_F(IrdaAfbtTest, MedalsComeOnePerThousandOfScoreAndAtMostFive) {
 }
 
 TEST_F(IrdaAfbtTest, AfterASampleBattleTheTotalsGrowAndOkHandsTheCampaignToTheMapOnce) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   int nKilled = 0, nHeads = 0;
   for (int side : {0, 2})

@@ -122,7 +122,7 @@ TEST_F(UlvoAfbtTest, SideButtonsShowBannersInATournamentAndTheMissionsClanPanelE
 }
 
 TEST_F(UlvoAfbtTest, TheRoadFromASampleBattleThroughTheScreenToTheMissionScreen) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   info->m_nBattleKind = AFBT_BATTLE_MISSION;
   info->m_pCampaignData->m_nMissionStep = 4;
@@ -155,7 +155,7 @@ TEST_F(UlvoAfbtTest, TheRoadFromASampleBattleThroughTheScreenToTheMissionScreen)
 }
 
 TEST_F(UlvoAfbtTest, AMissionBattleShowsTheUlvoRowsTheTalliesBandAndMedalsOnTheHoverLine) {
-  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
   info->m_nBattleKind = AFBT_BATTLE_MISSION;
   info->m_pCampaignData->m_nMissionStep = 4;

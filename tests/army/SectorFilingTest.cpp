@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,16 +22,20 @@ constexpr int kFilingArmy = 1;
 // The filing only lists the units, so any distinct addresses stand for them.
 class SectorFilingTest : public ::testing::Test {
  protected:
+  // Room for every test's units, so that a unit keeps its address from one placing to the next.
+  SectorFilingTest() { m_aStandIns.reserve(4096); }
   CUnit* UnitAt(size_t i) { return reinterpret_cast<CUnit*>(&m_aStandIns[i]); }
 
-  void Place(const std::vector<CPoint2i>& points) {
-    m_aStandIns.assign(points.size(), 0);
+  // nOwnerShift turns the owners round (unit i belongs to army (i + nOwnerShift) % 3).
+  void Place(const std::vector<CPoint2i>& points, size_t nOwnerShift = 0) {
+    m_aStandIns.resize(std::max(m_aStandIns.size(), points.size()), 0);
     m_aPlaced.clear();
     m_Filing.Clear();
     for (size_t i = 0; i < points.size(); ++i) {
-      m_aPlaced.push_back({UnitAt(i), points[i], i % 3 == 1});
+      const size_t owner = (i + nOwnerShift) % 3;
+      m_aPlaced.push_back({UnitAt(i), points[i], owner == 1});
       // Without an army: friendly to the army whose id is the unit's index.
-      m_Filing.AddUnit(UnitAt(i), points[i], nullptr, static_cast<int>(i % 3));
+      m_Filing.AddUnit(UnitAt(i), points[i], nullptr, static_cast<int>(owner));
     }
     m_Filing.Index();
   }
@@ -114,6 +119,18 @@ TEST_F(SectorFilingTest, IndexKeptOnlyForTheSameUnits) {
   Place(points);
   EXPECT_FALSE(m_Filing.WasIndexKept());
   ExpectAsWalk(rects, "a unit gone");
+  // The same units and one more after them: built again.
+  points.emplace_back(30, 30);
+  Place(points);
+  EXPECT_FALSE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "a unit more");
+  // The same units at the same points under other owners: built again, and friends change.
+  Place(points, 1);
+  EXPECT_FALSE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "owners changed");
+  Place(points, 1);
+  EXPECT_TRUE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "the new owners again");
 }
 
 TEST_F(SectorFilingTest, DegenerateSpreads) {

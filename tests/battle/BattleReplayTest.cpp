@@ -168,8 +168,8 @@ TEST_F(BattleReplayTest, TheSampleReplayPlaysAsHeadlessWithTheGamesSoundObject) 
   CDDModeBattle3D* pMode = Start(Playback("SampleReplay", false));
   ASSERT_TRUE(pMode);
   ASSERT_FALSE(pMode->m_bStartFailed);
-  // Its generals, which its campaign does not hold, are named from the persons file its set-up
-  // names, as a network battle's are; the tool that plays it headless reads no such file.
+  // Its generals, which its campaign does not hold, are the persons of the file its set-up
+  // names, as a network battle's are, in the game and in the tool that plays it headless.
   ASSERT_TRUE(pMode->m_pBattlefield);
   int nNamed = 0;
   for (const CArmy* pArmy : pMode->m_pBattlefield->m_Armies.m_lstArmies)

@@ -197,64 +197,86 @@ TEST_F(BattleSetupTest, TheArmysFlagPointIsWhereItsLastFlagStands) {
   }
 }
 
-// Generals the battle makes for itself carry the names and portraits of the persons the set-up
-// names: a network battle's from the persons file both peers wrote, a replay's as the replay
-// linked them. They fight as the battle made them, each with the most troops of his type.
-TEST_F(BattleSetupTest, TheGeneralsItMakesCarryTheNamesOfThePersonsTheSetUpNames) {
+// The generals the set-up links to persons fight as those persons: their troop types and counts
+// make the divisions, their names and portraits go with them. The persons come from the persons
+// file the set-up names (a network battle's, which both peers wrote; the deployment's of a
+// battle without a campaign) or are linked to the armies (a replay, a deployment). The battle
+// holds copies of its own, which outlive the persons; a general without a person stands in with
+// the most troops of his slot's type.
+TEST_F(BattleSetupTest, TheGeneralsLinkedToPersonsFightWithTheirOwnTroops) {
   const auto& generals = m_Info.m_aArmyInfo[0].m_listGenerals.m_lstValues;
   const std::vector<int32_t> ids(generals.begin(), generals.end());
-  ASSERT_GE(ids.size(), 2u);
-  CPersonList persons;
-  for (size_t i = 0; i + 1 < ids.size(); ++i) {  // the last general is not in the list
-    auto* p = new CPerson;
-    p->m_nID = ids[i];
-    std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Gen%d Ortal", ids[i]);
-    std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "Gen%d", ids[i]);
-    p->m_strShortName.AssignText(p->m_szCommonName);
-    std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "portrait%d.bmp", ids[i]);
-    p->m_nTroopCount = 700;
-    persons.AddTail(p);
-  }
+  ASSERT_GE(ids.size(), 5u);
+  // Troop type, troop count and the units his division fields of them; none is the type the
+  // stand-in of his slot would take.
+  struct SGeneral {
+    int32_t nType, nTroops, nUnits;
+  };
+  const SGeneral kGenerals[] = {{1, 60, 60}, {2, 40, 39}, {0, 80, 80}, {0, 20, 20}};
   constexpr int32_t kPersonsFile = 3733;
-  for (const bool bNetwork : {true, false}) {
-    SCOPED_TRACE(bNetwork ? "network battle" : "replay");
+  enum class EFrom { NetworkFile, DeploymentFile, Linked };
+  for (const EFrom from : {EFrom::NetworkFile, EFrom::DeploymentFile, EFrom::Linked}) {
+    SCOPED_TRACE(from == EFrom::NetworkFile ? "network battle" : from == EFrom::Linked ? "linked" : "deployment");
+    CPersonList persons;
+    std::map<int32_t, SGeneral> expected;
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {  // the last general has no person
+      const SGeneral& g = kGenerals[i % std::size(kGenerals)];
+      auto* p = new CPerson;
+      p->m_nID = ids[i];
+      p->m_nTroopType = g.nType;
+      p->m_nTroopCount = g.nTroops;
+      p->m_nLeadership = static_cast<int8_t>(30 + i);
+      std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Gen%d Ortal", ids[i]);
+      std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "portrait%d.bmp", ids[i]);
+      persons.AddTail(p);
+      expected[ids[i]] = g;
+    }
     CBattleInfo info;
     CFileStream fs;
     ASSERT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && info.Read(fs));
     fs.Close();
-    if (bNetwork) {
-      CFileStream out;
-      ASSERT_TRUE(FILE_Open(out, kPersonsFile, "wb") && persons.Write(out, false));
-      out.Close();
-      info.m_nBattleType = 2;
-      info.m_nAfterBattleValue = kPersonsFile;
-    } else {
+    if (from == EFrom::Linked) {
       info.m_aArmyInfo[0].RelinkPersons([&] {
         std::map<int32_t, CPerson*> m;
         for (CPerson* p : persons.m_lstPersons) m[p->m_nID] = p;
         return m;
       }());
+    } else {
+      CFileStream out;
+      ASSERT_TRUE(FILE_Open(out, kPersonsFile, "wb") && persons.Write(out, false));
+      out.Close();
+      if (from == EFrom::NetworkFile) info.m_nBattleType = 2;
+      info.m_nAfterBattleValue = kPersonsFile;
     }
     CBattleSetup setup;
     std::string error;
     ASSERT_TRUE(setup.Build(info, 7, 0, nullptr, &error)) << error;
+    // The persons go before the battle does.
+    persons.Clear(true);
     const CArmy* pArmy = setup.m_pBattlefield->m_Armies.FindById(0);
     ASSERT_NE(pArmy, nullptr);
-    int nNamed = 0;
+    int nLinked = 0;
     for (const CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
       ASSERT_NE(d->m_pGeneral, nullptr);
       const CPerson& g = *d->m_pGeneral;
-      const CPerson* pNamed = persons.FindById(g.m_nID);
-      EXPECT_NE(&g, pNamed) << "the battle fights with its own generals";
-      EXPECT_EQ(g.m_nTroopCount, GetMaxTroopsOfUnitType(g.m_nTroopType));
-      EXPECT_STREQ(g.m_szFullName, pNamed ? pNamed->m_szFullName : "") << g.m_nID;
-      EXPECT_STREQ(g.m_strShortName.GetString(), pNamed ? pNamed->m_strShortName.GetString() : "");
-      EXPECT_STREQ(g.m_szPortrait, pNamed ? pNamed->m_szPortrait : "");
-      if (pNamed) ++nNamed;
+      SCOPED_TRACE(testing::Message() << "general " << g.m_nID);
+      const auto it = expected.find(g.m_nID);
+      if (it == expected.end()) {
+        EXPECT_EQ(g.m_nTroopCount, GetMaxTroopsOfUnitType(g.m_nTroopType)) << "a stand-in";
+        EXPECT_STREQ(g.m_szFullName, "");
+        continue;
+      }
+      ++nLinked;
+      EXPECT_EQ(g.m_nTroopType, it->second.nType);
+      EXPECT_EQ(d->m_nDivType, it->second.nType);
+      EXPECT_EQ(g.m_nTroopCount, it->second.nTroops);
+      EXPECT_EQ(d->m_nInitialUnitCount, it->second.nUnits);
+      EXPECT_EQ(g.m_nLeadership, 30 + std::distance(ids.begin(), std::find(ids.begin(), ids.end(), g.m_nID)));
+      EXPECT_EQ(std::string(g.m_szFullName), "Gen" + std::to_string(g.m_nID) + " Ortal");
+      EXPECT_EQ(std::string(g.m_szPortrait), "portrait" + std::to_string(g.m_nID) + ".bmp");
     }
-    EXPECT_EQ(nNamed, static_cast<int>(ids.size()) - 1);
+    EXPECT_EQ(nLinked, static_cast<int>(ids.size()) - 1);
   }
-  persons.Clear(true);
 }
 
 // The sample armies' formation asks riflemen of every front slot: the generals the battle makes

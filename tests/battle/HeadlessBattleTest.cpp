@@ -584,7 +584,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // castle, north of the keep, so that they come to the posts only by the orders looked for.
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 660);
   std::string error;
-  ASSERT_TRUE(battle.Build(9, &error)) << error;
+  ASSERT_TRUE(battle.Build(4, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

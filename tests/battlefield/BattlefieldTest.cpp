@@ -157,6 +157,63 @@ TEST_F(BattlefieldTest, CellRangesCountEdgesAsInside) {
   for (const Case& c : cases) EXPECT_EQ(bf.GetCellRange(c.rc), c.range) << c.rc.ToString();
 }
 
+// The strength sums look only at the cells that may hold units: they must count what a walk
+// over every unit counts while units come, go and leave cells empty behind them.
+TEST_F(BattlefieldTest, StrengthSumsCountEveryUnitWhileCellsFillAndEmpty) {
+  // 16 columns of 11 rows: the columns' bits run across the record's 64-bit words.
+  CBattlefield bf;
+  bf.InitCellGrid(700, 1000, 64);
+  const CRect2i rects[] = {
+      CRect2i(10, 10, 20, 20),       // inside one cell
+      CRect2i(60, 300, 70, 310),     // across a column border
+      CRect2i(315, 315, 325, 325),   // across a corner of four cells
+      CRect2i(0, 0, 4, 4),           // the field's corner
+      CRect2i(990, 690, 1010, 710),  // beyond the far corner
+      CRect2i(383, 639, 384, 640),   // ends on a cell's border
+      CRect2i(500, 500, 500, 500),   // a point
+      CRect2i(700, 64, 705, 64),     // a line on a row border
+  };
+  std::vector<CUnit*> units;
+  for (size_t i = 0; i < std::size(rects); ++i) {
+    CUnit* u = NewUnit(static_cast<int>(i % 4), CPoint2i(0, 0));
+    u->m_nStrength = 10 + static_cast<int>(i);
+    units.push_back(u);
+  }
+  // The survey's tiling of the field (borders on and off the cells' borders), the whole field,
+  // and small areas touching the units' edges.
+  std::vector<CRect2i> areas = {CRect2i(0, 0, 1000, 700), CRect2i(64, 64, 64, 64),
+                                CRect2i(384, 640, 400, 650)};
+  for (int x = 0; x < 1000; x += 83)
+    for (int y = 0; y < 700; y += 64) areas.emplace_back(x, y, x + 82, y + 63);
+  const auto expectAsWalk = [&](const char* what) {
+    for (const CRect2i& area : areas) {
+      int nWantFriendly = 0, nWantHostile = 0;
+      for (const CUnit* u : units)
+        if (u->m_bPresent && u->m_rcUnit.Intersects(area))
+          (u->m_nArmyIndex == 1 ? nWantFriendly : nWantHostile) += u->m_nStrength;
+      int nFriendly = -1, nHostile = -1;
+      (void)bf.GetStrengthRatioInRect(1, area, &nFriendly, nullptr, &nHostile, nullptr);
+      EXPECT_EQ(nFriendly, nWantFriendly) << what << ", " << area.ToString();
+      EXPECT_EQ(nHostile, nWantHostile) << what << ", " << area.ToString();
+    }
+  };
+  for (size_t i = 0; i < units.size(); ++i) bf.UpdateUnitRect(rects[i], units[i]);
+  expectAsWalk("placed");
+  // Every unit moves on: the cells they leave are empty, and the sums clear their bits.
+  for (size_t i = 0; i < units.size(); ++i)
+    bf.UpdateUnitRect(rects[(i + 3) % std::size(rects)].Translated(CPoint2i(128, 64)), units[i]);
+  expectAsWalk("moved on");
+  // Back to the cells emptied before, one of them put there by the cell itself.
+  for (size_t i = 0; i + 1 < units.size(); ++i) bf.UpdateUnitRect(rects[i], units[i]);
+  CUnit* last = units.back();
+  bf.UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), last);
+  last->m_rcUnit = CRect2i(10, 10, 20, 20);
+  bf.GetCellAt(CPoint2i(15, 15))->AddUnit(last);
+  expectAsWalk("back in emptied cells");
+  units[1]->m_bPresent = false;
+  expectAsWalk("one absent");
+}
+
 TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
   auto bf = Load(kOpenFieldName);
   CUnit* u = NewUnit(1, CPoint2i(0, 0));

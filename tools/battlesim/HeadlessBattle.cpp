@@ -105,6 +105,8 @@ bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError
   }
   // The battle takes the replay's set-up (its campaign too: owned here from now on).
   m_Info.SetEqualTo(m_Replay);
+  // Built as the game plays a replay back: its generals are the persons it names.
+  m_Info.m_bPlayReplay = true;
   m_pCampaign.reset(m_Replay.m_pCampaignData);
   m_Replay.m_pCampaignData = nullptr;
   m_nLocalArmy = m_Replay.m_nLocalArmy;

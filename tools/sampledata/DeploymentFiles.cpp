@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battlefield/TctcInfo.h"
+#include "campaign/TroopLimits.h"
 #include "command/ArmyFormation.h"
 #include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
@@ -55,7 +56,8 @@ CPerson* MakePerson(int32_t id, int32_t superior, int32_t nation, int32_t troopT
   p->m_nNationID = nation;
   p->m_nBirthYear = 2006 - 30 - nIndex % 7;
   p->m_nTroopType = troopType;
-  p->m_nTroopCount = 60 + (nIndex * 7) % 40;
+  // Each general leads a full division of his type, within the limits a general may lead.
+  p->m_nTroopCount = GetMaxTroopsOfUnitType(troopType);
   p->m_nLeadership = static_cast<int8_t>(40 + (nIndex * 13) % 50);
   p->m_nCombatSkill = 40 + (nIndex * 11) % 50;
   p->m_nBoldness = 40 + (nIndex * 17) % 50;
