@@ -87,6 +87,9 @@ class CCampaignTurnHooks {
   // a paying guest, -1 for other visitors). The player answers in his own time; nobody is asked
   // while the computer plays the player's nation.
   virtual void OnVisitorAsks(CPerson& /*visitor*/, int32_t /*nAmount*/) {}
+  // An event question for the player: its text key, its picture's file and its group, by which
+  // a Yes finds its handler. He answers in his own time.
+  virtual void OnEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/, int32_t /*nGroup*/) {}
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -1109,16 +1109,18 @@ class CDDModeWrld : public CDDMode,
   bool FormThreeClanAlliance();
   void HandleEventBraskVelmarYes(CDDDialog* pDialog);
   void HandleEventBraskVarekYes(CDDDialog* pDialog);
-  // The clan questions of Brask: the three-kingdom alliance (asked of the Velmar, Quelm or Teleth
-  // player with the question key and group of his clan) and the Varek scouts' warning of the
-  // Quelm army, which the battles between the two clans make likelier. True when it fired.
-  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory);
-  bool CheckForVarekClanEventsBrask();
+  // The turn's clan questions of Brask, for the screen's own callers.
+  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory) {
+    return m_turn.CheckForThreeKingdomQuestionBrask(pszKey, nCategory);
+  }
+  bool CheckForVarekClanEventsBrask() { return m_turn.CheckForVarekClanEventsBrask(); }
+  // The turn's event question, shown as the screen's own.
+  void OnEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup) override {
+    RaiseEventQuestion(pszKey, nBackgroundFileID, nGroup);
+  }
   // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
   void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override;
-  static int32_t& RivalBattleTally(CCampaignData& c);
-  static constexpr uint32_t WRLD_CLAN_THREE_KINGDOM_ASKED = 0x1;
-  static constexpr uint32_t WRLD_CLAN_VAREK_WARNED = 0x8;
+  static int32_t& RivalBattleTally(CCampaignData& c) { return CCampaignEvents::RivalBattleTally(c); }
   static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = 0x10;
   // The clan-event word's bit of the three-clan alliance.
   static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;

@@ -59,6 +59,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
                     std::to_string(pSecond ? pSecond->m_nID : -1));
   }
   void OnSaveRequested() override { calls.push_back("save"); }
+  void OnEventQuestion(const char* pszKey, int32_t, int32_t nGroup) override {
+    calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
+  }
 
   // The castle passes to the nation as the screen's rule leaves it; ending the nation that lost
   // its last castle is the annexation's own step.
@@ -213,6 +216,32 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
     EXPECT_EQ(CellOf(m_pFortified), CPoint2i(12, 5));
     EXPECT_EQ(m_host.steps.count(9001), 0u);
     EXPECT_EQ(m_turn.m_nEngagementCount, 0);
+  }
+}
+
+// The Varek scouts' warning, run by the turn alone: it needs the Quelm lord in the field and a
+// tally of rival battles above the draw, comes once, and is asked of the player only while he
+// plays his own nation.
+TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
+  const std::string kAsked = "question LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY group 2";
+  uint32_t& dwClan = m_pCampaign->m_dwEventFlags[CCampaignEvents::kEventWordClan];
+  CCampaignEvents::RivalBattleTally(*m_pCampaign) = 1000;
+  EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "no Quelm lord";
+  Army(2, 266, Centre(8, 4));
+  CCampaignEvents::RivalBattleTally(*m_pCampaign) = 0;  // no roll is below it
+  EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask());
+  EXPECT_EQ(dwClan, 0u);
+  for (const bool bComputerPlays : {false, true}) {
+    m_host.calls.clear();
+    dwClan = 0;
+    m_turn.m_bAllNationsByComputer = bComputerPlays;
+    CCampaignEvents::RivalBattleTally(*m_pCampaign) = 101;  // every roll is below
+    m_turn.RunEventChecker(CCampaignEvents::EChecker::VarekClanBrask);
+    EXPECT_EQ(dwClan, CCampaignEvents::kClanVarekWarned) << bComputerPlays;
+    std::vector<std::string> expected = {"notice clan event warning of the Quelm army"};
+    if (!bComputerPlays) expected.push_back(kAsked);
+    EXPECT_EQ(m_host.calls, expected);
+    EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "once a campaign";
   }
 }
 
