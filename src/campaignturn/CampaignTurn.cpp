@@ -225,6 +225,9 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
     case E::VarekClanBrask:
       CheckForVarekClanEventsBrask();
       break;
+    case E::GeneralPemra:
+      CheckForGeneralEventsPemra();
+      break;
     default:
       m_pRules->RunEventChecker(e);
       break;

@@ -82,6 +82,18 @@ class CCampaignTurn {
   // make likelier. True when it fired.
   bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nGroup);
   bool CheckForVarekClanEventsBrask();
+  // The general events of Pemra (CampaignTurnGeneralEventsPemra.cpp), one roll a check.
+  void CheckForGeneralEventsPemra();
+  // The first historical general of the player's with loyalty at most the bound goes over to the
+  // capital of the strongest nation at war with him; the general who left, or null
+  // (CampaignTurnGeneralEvents.cpp).
+  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound);
+  // A loyal nation's citizen gives a free item of its castles (one draw against the loyalty);
+  // a daughter of the ruler married into a friendly nation sends one of hers (the roll against
+  // the friendship; nHeld is the items the nation held before the check, bMayReceive false
+  // lets her be chosen and send nothing). The player is shown each gift with the key's text.
+  void GiveCitizensGift(CNation& player, const char* pszKey);
+  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
   // One castle's best general may rise against his ruler (CampaignTurnRebellion.cpp): he takes
   // the castle to another nation or founds a new one with it; at most one rebellion a cycle.
   void CheckForRebellions();

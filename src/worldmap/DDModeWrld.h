@@ -983,17 +983,18 @@ class CDDModeWrld : public CDDMode,
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
   // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
   void CheckDisloyalGeneralIrda();
-  // The first historical general of the player's with loyalty at most the bound goes over to the
-  // capital of the strongest nation at war with him; the general who left, or null.
-  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound);
-  // A loyal nation's citizen gives a free item of its castles (one draw against the loyalty);
-  // a daughter of the ruler married into a friendly nation sends one of hers (the roll against
-  // the friendship; nHeld is the items the nation held before the check, bMayReceive false
-  // lets her be chosen and send nothing). Each shows its pop-up with the key's text.
-  void GiveCitizensGift(CNation& player, const char* pszKey);
-  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
-  // ---- The general events of Pemra (DDModeWrldGeneralEventsPemra.cpp) ----
-  void CheckForGeneralEventsPemra();
+  // The turn's disloyal general and gifts, for the screen's own events.
+  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound) { return m_turn.SendDisloyalGeneralAway(nLoyaltyBound); }
+  void GiveCitizensGift(CNation& player, const char* pszKey) { m_turn.GiveCitizensGift(player, pszKey); }
+  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey) {
+    m_turn.GiveDaughtersGift(player, nRoll, nHeld, bMayReceive, pszKey);
+  }
+  // A gift's pop-up with the key's text: the daughter's, or (null) the citizens'.
+  void OnSpecialItemGift(CSpecialItem& item, CPerson* pDaughter, const char* pszKey) override;
+  // ---- The general events of Pemra: the turn's, and the news of the general who left
+  // (DDModeWrldGeneralEventsPemra.cpp) ----
+  void CheckForGeneralEventsPemra() { m_turn.CheckForGeneralEventsPemra(); }
+  void OnDisloyalGeneralLeft(CPerson& general) override;
   // The first army of the player's whose supplies ran out and whose commander's restlessness
   // outweighs his temper may plunder: the player is asked whether to put its commander to death.
   void CheckPlunderingArmyIrda();

@@ -53,9 +53,6 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::GeneralIrda:
       CheckForGeneralEventsIrda();
       break;
-    case EEventChecker::GeneralPemra:
-      CheckForGeneralEventsPemra();
-      break;
     case EEventChecker::VelmarClanIrda:
       CheckForVelmarClanEventsIrda();
       break;
