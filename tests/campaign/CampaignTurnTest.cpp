@@ -59,6 +59,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
                     std::to_string(pSecond ? pSecond->m_nID : -1));
   }
   void OnSaveRequested() override { calls.push_back("save"); }
+  void OnDisloyalGeneralLeft(CPerson& general) override {
+    calls.push_back("general left " + std::to_string(general.m_nID));
+  }
   void OnEventQuestion(const char* pszKey, int32_t, int32_t nGroup) override {
     calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
   }
@@ -243,6 +246,28 @@ TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
     EXPECT_EQ(m_host.calls, expected);
     EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "once a campaign";
   }
+}
+
+// Pemra's general events, run by the turn alone: on a low roll the player's historical general
+// of loyalty 10 or less goes over to the capital of his strongest enemy, and the player hears of
+// it once.
+TEST_F(CampaignTurnTest, PemrasDisloyalGeneralGoesOverToTheEnemysCapital) {
+  CCastle* pOwn = m_pCampaign->m_castleList.FindByID(1);
+  CPerson* pGeneral = m_small.AddPerson(500, pOwn);
+  pGeneral->m_bHistorical = true;
+  pGeneral->m_nLoyalty = 10;
+  m_pCampaign->m_nationList.GetNationByID(2)->m_nCapitalID = 2;
+  DeclareWar(1, 2);
+  int nChecks = 0;
+  while (pGeneral->m_nNationID == 1 && nChecks < 200) {
+    m_turn.RunEventChecker(CCampaignEvents::EChecker::GeneralPemra);
+    ++nChecks;
+  }
+  ASSERT_EQ(pGeneral->m_nNationID, 2) << "after " << nChecks << " checks";
+  EXPECT_EQ(pGeneral->GetBaseCastle(), m_pCampaign->m_castleList.FindByID(2));
+  EXPECT_EQ(pGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "general left 500"), 1);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "notice general event general leaving"), 1);
 }
 
 TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKept) {
