@@ -1,5 +1,7 @@
 #include "campaignturn/CampaignEvents.h"
 
+#include "campaign/CampaignData.h"
+
 namespace {
 
 // The player's clans that have scripted events of their own.
@@ -41,3 +43,5 @@ std::vector<CCampaignEvents::EChecker> CCampaignEvents::GetCheckers(EGameVariant
   checkers.push_back(E::Rebellions);
   return checkers;
 }
+
+int32_t& CCampaignEvents::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }

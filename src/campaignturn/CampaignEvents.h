@@ -8,12 +8,26 @@
 
 #include "shell/GameFlags.h"
 
+class CCampaignData;
+
 class CCampaignEvents {
  public:
   // The campaign record's event flag word of the further clan events, and its bit that lets the
   // Dorrim generals rebel.
   static constexpr int kEventWordClan2 = 2;
   static constexpr uint32_t kClan2DorrimRebellion = 0x400;
+  // The flag word of the clan events, and its bits of the questions asked once a campaign: the
+  // three-kingdom alliance and the Varek scouts' warning of the Quelm army.
+  static constexpr int kEventWordClan = 1;
+  static constexpr uint32_t kClanThreeKingdomAsked = 0x1;
+  static constexpr uint32_t kClanVarekWarned = 0x8;
+  // The groups of the event questions: a Yes goes to the handler of the group and variant.
+  static constexpr int32_t kGroupVarek = 2;
+  static constexpr int32_t kGroupVelmar = 4;
+  static constexpr int32_t kGroupQuelm = 16;
+  static constexpr int32_t kGroupTeleth = 32;
+  // The campaign's tally of the battles between large Varek and Quelm armies.
+  static int32_t& RivalBattleTally(CCampaignData& c);
   enum class EChecker {
     GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
     SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,

@@ -195,14 +195,43 @@ void CCampaignTurn::CheckForEvents() {
   LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForEvents()\n");
   if (m_pCampaign) {
     for (CCampaignEvents::EChecker e :
-         CCampaignEvents::GetCheckers(GAME_GetVariant(), m_pCampaign->m_nPlayerNationID)) {
-      if (e == CCampaignEvents::EChecker::Rebellions)
-        CheckForRebellions();
-      else
-        m_pRules->RunEventChecker(e);
-    }
+         CCampaignEvents::GetCheckers(GAME_GetVariant(), m_pCampaign->m_nPlayerNationID))
+      RunEventChecker(e);
   }
   LogMessage(LOG_ERROR, "Exiting CCampaignTurn::CheckForEvents()\n");
+}
+
+void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
+  using E = CCampaignEvents::EChecker;
+  switch (e) {
+    case E::Rebellions:
+      CheckForRebellions();
+      break;
+    case E::VelmarClanBrask:
+      LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForVelmarClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        CCampaignEvents::kGroupVelmar);
+      break;
+    case E::QuelmClanBrask:
+      LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForQuelmClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        CCampaignEvents::kGroupQuelm);
+      break;
+    case E::TelethClanBrask:
+      LogMessage(LOG_ERROR, "Entering CCampaignTurn::CheckForTelethClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        CCampaignEvents::kGroupTeleth);
+      break;
+    case E::VarekClanBrask:
+      CheckForVarekClanEventsBrask();
+      break;
+    case E::GeneralPemra:
+      CheckForGeneralEventsPemra();
+      break;
+    default:
+      m_pRules->RunEventChecker(e);
+      break;
+  }
 }
 
 void CCampaignTurn::RulersHaveChildren() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "campaignturn/CampaignEngagements.h"
+#include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignMoves.h"
 #include "campaignturn/CampaignRoutes.h"
 
@@ -74,6 +75,26 @@ class CCampaignTurn {
   // The end of the cycle's scripted events: the variant's checks for the player's clan, in their
   // order, the rebellion check last.
   void CheckForEvents();
+  // One of those checkers: the turn runs those it holds, the screen's rules the others.
+  void RunEventChecker(CCampaignEvents::EChecker eChecker);
+  // The clan questions of Brask (CampaignTurnClanEventsBrask.cpp): the three-kingdom alliance
+  // (asked of the Velmar, Quelm or Teleth player with the question key and group of his clan)
+  // and the Varek scouts' warning of the Quelm army, which the battles between the two clans
+  // make likelier. True when it fired.
+  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nGroup);
+  bool CheckForVarekClanEventsBrask();
+  // The general events of Pemra (CampaignTurnGeneralEventsPemra.cpp), one roll a check.
+  void CheckForGeneralEventsPemra();
+  // The first historical general of the player's with loyalty at most the bound goes over to the
+  // capital of the strongest nation at war with him; the general who left, or null
+  // (CampaignTurnGeneralEvents.cpp).
+  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound);
+  // A loyal nation's citizen gives a free item of its castles (one draw against the loyalty);
+  // a daughter of the ruler married into a friendly nation sends one of hers (the roll against
+  // the friendship; nHeld is the items the nation held before the check, bMayReceive false
+  // lets her be chosen and send nothing). The player is shown each gift with the key's text.
+  void GiveCitizensGift(CNation& player, const char* pszKey);
+  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
   // One castle's best general may rise against his ruler (CampaignTurnRebellion.cpp): he takes
   // the castle to another nation or founds a new one with it; at most one rebellion a cycle.
   void CheckForRebellions();

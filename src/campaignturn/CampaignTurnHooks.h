@@ -14,6 +14,7 @@
 class CCastle;
 class CNation;
 class CPerson;
+class CSpecialItem;
 class CTerritory;
 class CWorldArmy;
 class CWorldArmyList;
@@ -87,6 +88,14 @@ class CCampaignTurnHooks {
   // a paying guest, -1 for other visitors). The player answers in his own time; nobody is asked
   // while the computer plays the player's nation.
   virtual void OnVisitorAsks(CPerson& /*visitor*/, int32_t /*nAmount*/) {}
+  // An event question for the player: its text key, its picture's file and its group, by which
+  // a Yes finds its handler. He answers in his own time.
+  virtual void OnEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/, int32_t /*nGroup*/) {}
+  // A disloyal general of the player's went over to the enemy: the news with his portrait.
+  virtual void OnDisloyalGeneralLeft(CPerson& /*general*/) {}
+  // The player's nation was given the item, by a daughter of its ruler married abroad or (null)
+  // by its citizens: the gift is shown with the key's text.
+  virtual void OnSpecialItemGift(CSpecialItem& /*item*/, CPerson* /*pDaughter*/, const char* /*pszKey*/) {}
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -998,17 +998,18 @@ class CDDModeWrld : public CDDMode,
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
   // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
   void CheckDisloyalGeneralIrda();
-  // The first historical general of the player's with loyalty at most the bound goes over to the
-  // capital of the strongest nation at war with him; the general who left, or null.
-  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound);
-  // A loyal nation's citizen gives a free item of its castles (one draw against the loyalty);
-  // a daughter of the ruler married into a friendly nation sends one of hers (the roll against
-  // the friendship; nHeld is the items the nation held before the check, bMayReceive false
-  // lets her be chosen and send nothing). Each shows its pop-up with the key's text.
-  void GiveCitizensGift(CNation& player, const char* pszKey);
-  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
-  // ---- The general events of Pemra (DDModeWrldGeneralEventsPemra.cpp) ----
-  void CheckForGeneralEventsPemra();
+  // The turn's disloyal general and gifts, for the screen's own events.
+  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound) { return m_turn.SendDisloyalGeneralAway(nLoyaltyBound); }
+  void GiveCitizensGift(CNation& player, const char* pszKey) { m_turn.GiveCitizensGift(player, pszKey); }
+  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey) {
+    m_turn.GiveDaughtersGift(player, nRoll, nHeld, bMayReceive, pszKey);
+  }
+  // A gift's pop-up with the key's text: the daughter's, or (null) the citizens'.
+  void OnSpecialItemGift(CSpecialItem& item, CPerson* pDaughter, const char* pszKey) override;
+  // ---- The general events of Pemra: the turn's, and the news of the general who left
+  // (DDModeWrldGeneralEventsPemra.cpp) ----
+  void CheckForGeneralEventsPemra() { m_turn.CheckForGeneralEventsPemra(); }
+  void OnDisloyalGeneralLeft(CPerson& general) override;
   // The first army of the player's whose supplies ran out and whose commander's restlessness
   // outweighs his temper may plunder: the player is asked whether to put its commander to death.
   void CheckPlunderingArmyIrda();
@@ -1124,16 +1125,18 @@ class CDDModeWrld : public CDDMode,
   bool FormThreeClanAlliance();
   void HandleEventBraskVelmarYes(CDDDialog* pDialog);
   void HandleEventBraskVarekYes(CDDDialog* pDialog);
-  // The clan questions of Brask: the three-kingdom alliance (asked of the Velmar, Quelm or Teleth
-  // player with the question key and group of his clan) and the Varek scouts' warning of the
-  // Quelm army, which the battles between the two clans make likelier. True when it fired.
-  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory);
-  bool CheckForVarekClanEventsBrask();
+  // The turn's clan questions of Brask, for the screen's own callers.
+  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory) {
+    return m_turn.CheckForThreeKingdomQuestionBrask(pszKey, nCategory);
+  }
+  bool CheckForVarekClanEventsBrask() { return m_turn.CheckForVarekClanEventsBrask(); }
+  // The turn's event question, shown as the screen's own.
+  void OnEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup) override {
+    RaiseEventQuestion(pszKey, nBackgroundFileID, nGroup);
+  }
   // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
   void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override;
-  static int32_t& RivalBattleTally(CCampaignData& c);
-  static constexpr uint32_t WRLD_CLAN_THREE_KINGDOM_ASKED = 0x1;
-  static constexpr uint32_t WRLD_CLAN_VAREK_WARNED = 0x8;
+  static int32_t& RivalBattleTally(CCampaignData& c) { return CCampaignEvents::RivalBattleTally(c); }
   static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = 0x10;
   // The clan-event word's bit of the three-clan alliance.
   static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;

@@ -1,12 +1,11 @@
-// The Yes answers to the Brask clan questions, and the alliance of the Quelm, Teleth and Velmar
-// clans that the Velmar answer and the general events bring about.
+// The Yes answers to the Brask clan questions the turn raises, and the alliance of the Quelm,
+// Teleth and Velmar clans that the Velmar answer and the general events bring about.
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "dialogs/DDDlgClickableImage.h"
-#include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
@@ -99,8 +98,6 @@ void CDDModeWrld::HandleEventBraskVarekYes(CDDDialog* pDialog) {
   ShowEventAnswer(10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
 }
 
-int32_t& CDDModeWrld::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }
-
 void CDDModeWrld::NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) {
   if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
@@ -122,51 +119,4 @@ void CDDModeWrld::NoteRivalBattle(const CWorldArmyList& attackers, const CWorldA
     nTally = static_cast<int32_t>(std::min<int64_t>(int64_t{nTally} + nAdded, INT32_MAX));
     return;
   }
-}
-
-bool CDDModeWrld::CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory) {
-  if (!m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwClan = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN];
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  CNation* q = FindNation(kQuelmClan);
-  CNation* t = FindNation(kTelethClan);
-  if ((dwClan & WRLD_CLAN_THREE_KINGDOM_ASKED) || !pPlayer || !q || !t) return false;
-  if (pPlayer->HasMilitaryTreatyWith(t) || pPlayer->HasMilitaryTreatyWith(q) ||
-      q->HasMilitaryTreatyWith(pPlayer) || q->HasMilitaryTreatyWith(t) ||
-      t->HasMilitaryTreatyWith(pPlayer) || t->HasMilitaryTreatyWith(q))
-    return false;
-  for (const auto& couple : kAllianceCouples) {
-    const CPerson* a = c.m_personList.FindById(couple[0]);
-    const CPerson* b = c.m_personList.FindById(couple[1]);
-    if (!a || !b || !(a->GetMarriageObstacles(b) & 1)) return false;
-  }
-  for (int32_t nRuler : {312, kQuelmRuler, 284}) {
-    const CPerson* p = c.m_personList.FindById(nRuler);
-    if (!p || !p->m_bAlive || !p->IsRuler()) return false;
-  }
-  if (c.m_date.m_nYear < 1553 || c.m_date.m_nYear > 1558) return false;
-  dwClan |= WRLD_CLAN_THREE_KINGDOM_ASKED;
-  m_turn.QueueNotice("clan event", "three-kingdom alliance question");
-  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return true;
-  RaiseEventQuestion(pszKey, 10035, nCategory);
-  return true;
-}
-
-bool CDDModeWrld::CheckForVarekClanEventsBrask() {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForVarekClanEventsBrask()\n");
-  if (!m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  const int r = RandomInt(1, 100, 0, __FILE__, __LINE__);
-  uint32_t& dwClan = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN];
-  const CPerson* pLord = c.m_personList.FindById(kQuelmRuler);
-  if (!pLord || !pLord->FindWorldArmy() || (dwClan & WRLD_CLAN_VAREK_WARNED) ||
-      RivalBattleTally(c) <= r)
-    return false;
-  dwClan |= WRLD_CLAN_VAREK_WARNED;
-  m_turn.QueueNotice("clan event", "warning of the Quelm army");
-  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return true;
-  RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10030,
-                     WRLD_EVENT_VAREK);
-  return true;
 }

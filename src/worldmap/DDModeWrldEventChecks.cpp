@@ -8,6 +8,11 @@
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
+// The turn raises its questions with its own group codes; a Yes finds its handler by them.
+static_assert(WRLD_EVENT_VAREK == CCampaignEvents::kGroupVarek && WRLD_EVENT_VELMAR == CCampaignEvents::kGroupVelmar &&
+              WRLD_EVENT_QUELM == CCampaignEvents::kGroupQuelm && WRLD_EVENT_TELETH == CCampaignEvents::kGroupTeleth);
+static_assert(WRLD_EVENT_WORD_CLAN == CCampaignEvents::kEventWordClan);
+
 CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVariant,
                                                              int32_t nGroupCode) {
   using H = EEventYesHandler;
@@ -42,35 +47,11 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::SpecialQuestionBrask:
       CheckForSpecialQuestionBrask();
       break;
-    case EEventChecker::Rebellions:
-      CheckForRebellions();
-      break;
     case EEventChecker::GeneralBrask:
       CheckForGeneralEventsBrask();
       break;
     case EEventChecker::GeneralIrda:
       CheckForGeneralEventsIrda();
-      break;
-    case EEventChecker::GeneralPemra:
-      CheckForGeneralEventsPemra();
-      break;
-    case EEventChecker::VelmarClanBrask:
-      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForVelmarClanEventsBrask()\n");
-      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE",
-                                        WRLD_EVENT_VELMAR);
-      break;
-    case EEventChecker::QuelmClanBrask:
-      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForQuelmClanEventsBrask()\n");
-      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE",
-                                        WRLD_EVENT_QUELM);
-      break;
-    case EEventChecker::TelethClanBrask:
-      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForTelethClanEventsBrask()\n");
-      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE",
-                                        WRLD_EVENT_TELETH);
-      break;
-    case EEventChecker::VarekClanBrask:
-      CheckForVarekClanEventsBrask();
       break;
     case EEventChecker::VelmarClanIrda:
       CheckForVelmarClanEventsIrda();
@@ -80,6 +61,8 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
       break;
     case EEventChecker::DorrimClanIrda:
       CheckForDorrimClanEventsIrda();
+      break;
+    default:  // the turn runs the others itself
       break;
   }
 }

@@ -59,6 +59,12 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
                     std::to_string(pSecond ? pSecond->m_nID : -1));
   }
   void OnSaveRequested() override { calls.push_back("save"); }
+  void OnDisloyalGeneralLeft(CPerson& general) override {
+    calls.push_back("general left " + std::to_string(general.m_nID));
+  }
+  void OnEventQuestion(const char* pszKey, int32_t, int32_t nGroup) override {
+    calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
+  }
 
   // The castle passes to the nation: the turn tells it as the castle goes.
   void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
@@ -208,6 +214,54 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
     EXPECT_EQ(m_host.steps.count(9001), 0u);
     EXPECT_EQ(m_turn.m_nEngagementCount, 0);
   }
+}
+
+// The Varek scouts' warning, run by the turn alone: it needs the Quelm lord in the field and a
+// tally of rival battles above the draw, comes once, and is asked of the player only while he
+// plays his own nation.
+TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
+  const std::string kAsked = "question LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY group 2";
+  uint32_t& dwClan = m_pCampaign->m_dwEventFlags[CCampaignEvents::kEventWordClan];
+  CCampaignEvents::RivalBattleTally(*m_pCampaign) = 1000;
+  EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "no Quelm lord";
+  Army(2, 266, Centre(8, 4));
+  CCampaignEvents::RivalBattleTally(*m_pCampaign) = 0;  // no roll is below it
+  EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask());
+  EXPECT_EQ(dwClan, 0u);
+  for (const bool bComputerPlays : {false, true}) {
+    m_host.calls.clear();
+    dwClan = 0;
+    m_turn.m_bAllNationsByComputer = bComputerPlays;
+    CCampaignEvents::RivalBattleTally(*m_pCampaign) = 101;  // every roll is below
+    m_turn.RunEventChecker(CCampaignEvents::EChecker::VarekClanBrask);
+    EXPECT_EQ(dwClan, CCampaignEvents::kClanVarekWarned) << bComputerPlays;
+    std::vector<std::string> expected = {"notice clan event warning of the Quelm army"};
+    if (!bComputerPlays) expected.push_back(kAsked);
+    EXPECT_EQ(m_host.calls, expected);
+    EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "once a campaign";
+  }
+}
+
+// Pemra's general events, run by the turn alone: on a low roll the player's historical general
+// of loyalty 10 or less goes over to the capital of his strongest enemy, and the player hears of
+// it once.
+TEST_F(CampaignTurnTest, PemrasDisloyalGeneralGoesOverToTheEnemysCapital) {
+  CCastle* pOwn = m_pCampaign->m_castleList.FindByID(1);
+  CPerson* pGeneral = m_small.AddPerson(500, pOwn);
+  pGeneral->m_bHistorical = true;
+  pGeneral->m_nLoyalty = 10;
+  m_pCampaign->m_nationList.GetNationByID(2)->m_nCapitalID = 2;
+  DeclareWar(1, 2);
+  int nChecks = 0;
+  while (pGeneral->m_nNationID == 1 && nChecks < 200) {
+    m_turn.RunEventChecker(CCampaignEvents::EChecker::GeneralPemra);
+    ++nChecks;
+  }
+  ASSERT_EQ(pGeneral->m_nNationID, 2) << "after " << nChecks << " checks";
+  EXPECT_EQ(pGeneral->GetBaseCastle(), m_pCampaign->m_castleList.FindByID(2));
+  EXPECT_EQ(pGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "general left 500"), 1);
+  EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "notice general event general leaving"), 1);
 }
 
 TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKept) {

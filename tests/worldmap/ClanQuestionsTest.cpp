@@ -99,7 +99,7 @@ TEST_F(ClanQuestionsTest, BraskAsksEachAllianceClanOnceInItsOwnWords) {
     Clan() = 0;
     SetUpThreeKingdoms();
     C().m_nPlayerNationID = c.nPlayer;
-    W().RunEventChecker(c.checker);
+    W().m_turn.RunEventChecker(c.checker);
     CDDDlgConfirm* pAsk = Question();
     ASSERT_NE(pAsk, nullptr);
     EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag(c.pszKey));
@@ -109,7 +109,7 @@ TEST_F(ClanQuestionsTest, BraskAsksEachAllianceClanOnceInItsOwnWords) {
     EXPECT_EQ(Clan() & 0x1, 0x1u);
     // Raised once: the flag holds it back even though nobody answered.
     DropDialogs();
-    W().RunEventChecker(c.checker);
+    W().m_turn.RunEventChecker(c.checker);
     EXPECT_EQ(W().m_pCurrentDialog, nullptr);
   }
 }
@@ -137,14 +137,14 @@ TEST_F(ClanQuestionsTest, BraskAllianceQuestionWaitsWhileAConditionFails) {
     if (c.nFrom) Nation(c.nFrom)->m_setMilitaryTreaties.Insert(c.nTo);
     if (c.nDeadRuler) Person(c.nDeadRuler)->m_bAlive = false;
     if (c.nMarriedPerson) Person(c.nMarriedPerson)->m_nSpouseID = 1;
-    W().RunEventChecker(Checker::VelmarClanBrask);
+    W().m_turn.RunEventChecker(Checker::VelmarClanBrask);
     EXPECT_EQ(W().m_pCurrentDialog, nullptr);
     EXPECT_EQ(Clan() & 0x1, 0u);
     if (c.nDeadRuler) Person(c.nDeadRuler)->m_bAlive = true;
     // Once the condition holds again, within the years, the question comes.
     if (c.nYear == 1555) {
       SetUpThreeKingdoms();
-      W().RunEventChecker(Checker::VelmarClanBrask);
+      W().m_turn.RunEventChecker(Checker::VelmarClanBrask);
       EXPECT_NE(Question(), nullptr);
       DropDialogs();
     }
