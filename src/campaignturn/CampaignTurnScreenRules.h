@@ -15,8 +15,6 @@ class CWorldArmyList;
 class CCampaignTurnScreenRules {
  public:
   virtual ~CCampaignTurnScreenRules() = default;
-  // A battle between the rival clans adds to their tally.
-  virtual void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) = 0;
   // One of the campaign's scripted event checks of the end of the cycle.
   virtual void RunEventChecker(CCampaignEvents::EChecker eChecker) = 0;
 };

@@ -1134,10 +1134,8 @@ class CDDModeWrld : public CDDMode,
   void OnEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup) override {
     RaiseEventQuestion(pszKey, nBackgroundFileID, nGroup);
   }
-  // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
-  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override;
   static int32_t& RivalBattleTally(CCampaignData& c) { return CCampaignEvents::RivalBattleTally(c); }
-  static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = 0x10;
+  static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = CCampaignEvents::kGeneralQuelmMarch;
   // The clan-event word's bit of the three-clan alliance.
   static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;
   static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = 0x8;

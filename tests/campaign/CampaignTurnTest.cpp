@@ -70,9 +70,6 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
     calls.push_back("castle " + std::to_string(castle.m_nID) + " to " + std::to_string(newNation.m_nID));
   }
-  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override {
-    calls.push_back("battle " + Ids(attackers) + " against " + Ids(defenders));
-  }
   void RunEventChecker(CCampaignEvents::EChecker e) override {
     calls.push_back("event check " + std::to_string(static_cast<int>(e)));
   }
@@ -331,12 +328,10 @@ TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAn
   EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{nBlocking});
   EXPECT_LT(rec.nEndA + rec.nEndE, rec.nStartA + rec.nStartE);
   // The march stopped short of the enemy's cell; no player took part, so nothing was reported.
-  const auto battle = std::find(m_host.calls.begin(), m_host.calls.end(), "battle 9000 against 9002");
-  ASSERT_NE(battle, m_host.calls.end());
   EXPECT_GT(m_host.steps[9000], 0);
   if (m_small.m_campaign.m_worldArmyList.Contains(m_pMarching)) {
     EXPECT_LT(CellOf(m_pMarching).m_nX, 5);
-    EXPECT_NE(std::find(battle, m_host.calls.end(), "move of 9000 over"), m_host.calls.end());
+    EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), "move of 9000 over"), m_host.calls.end());
   }
   for (const std::string& c : m_host.calls) {
     EXPECT_EQ(c.rfind("report", 0), std::string::npos) << c;
@@ -348,7 +343,7 @@ TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAn
 TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheComputerPlaysForHim) {
   struct Case {
     bool bAutoPlay;
-    const char* pszTold;  // what the host heard of the engagement
+    const char* pszTold;  // what the host was asked (null: nothing; the engagement was simulated)
     int nEngagements;
   };
   // The player's army with a standing order marches from cell (2, 5) at nation 2's army, which
@@ -357,7 +352,7 @@ TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheCompute
   m_pMarching->m_listPath.RemoveAll();
   m_pMarching->m_ptTarget = m_pMarching->m_ptLocation;
   CWorldArmy* pPlayers = Army(1, 20010, Centre(2, 5));
-  for (const Case& k : {Case{false, "ask 9002: 9002 against 9000", 0}, Case{true, "battle 9002 against 9000", 1}}) {
+  for (const Case& k : {Case{false, "ask 9002: 9002 against 9000", 0}, Case{true, nullptr, 1}}) {
     SCOPED_TRACE(k.bAutoPlay ? "auto-play" : "the player plays");
     m_host.calls.clear();
     m_turn.m_bAutoPlay = k.bAutoPlay;
@@ -370,7 +365,10 @@ TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheCompute
     pPlayers->m_mapReachableCells.RemoveAll();
     pPlayers->m_dMovePointsLeft = 30.0;
     m_turn.RunCampaignCycle();
-    EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), k.pszTold), m_host.calls.end());
+    if (k.pszTold)
+      EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), k.pszTold), m_host.calls.end());
+    else
+      for (const std::string& c : m_host.calls) EXPECT_NE(c.rfind("ask", 0), 0u) << c;
     EXPECT_EQ(m_turn.m_nEngagementCount, k.nEngagements);
     EXPECT_EQ(m_turn.m_pMovingArmy, nullptr);
     EXPECT_FALSE(m_turn.m_bComputerTurn);
@@ -394,18 +392,18 @@ TEST_F(CampaignTurnTest, AnEngagementIsReportedToThePlayerAfterItsOutcomeOrHande
     attackers.Add(pPlayers);
     defenders.Add(m_pMarching);
     m_turn.Engagements().HandleEngagement(attackers, defenders, pPlayers, bSimulate, false, -1, 0, -1, 1.0);
-    ASSERT_GE(m_host.calls.size(), 2u);
-    EXPECT_EQ(m_host.calls[0], "battle 9002 against 9000");
+    ASSERT_GE(m_host.calls.size(), 1u);
     if (bSimulate) {
       // From the player's side before the outcome (the loser breaks up or retreats), shown once
       // it is applied.
-      EXPECT_EQ(m_host.calls[1].rfind("report 9002", 0), 0u) << m_host.calls[1];
+      ASSERT_GE(m_host.calls.size(), 2u);
+      EXPECT_EQ(m_host.calls[0].rfind("report 9002", 0), 0u) << m_host.calls[0];
       EXPECT_EQ(m_host.calls.back(), "settled");
-      for (size_t n = 2; n + 1 < m_host.calls.size(); ++n)
+      for (size_t n = 1; n + 1 < m_host.calls.size(); ++n)
         EXPECT_NE(m_host.calls[n].find(" gone"), std::string::npos) << m_host.calls[n];
       EXPECT_EQ(m_turn.m_nEngagementCount, 1);
     } else {
-      EXPECT_EQ(m_host.calls, (std::vector<std::string>{"battle 9002 against 9000", "fight 9002 against 9000"}));
+      EXPECT_EQ(m_host.calls, (std::vector<std::string>{"fight 9002 against 9000"}));
       EXPECT_EQ(m_turn.m_nEngagementCount, 0);
     }
   }
