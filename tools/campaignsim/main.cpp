@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
     CloseLogFile();
     return 1;
   }
-  // The map screen still holds the rules of the cycle it has kept (the turn's screen rules): it
-  // takes the campaign handed over, draws nothing and shows nothing; the turn is its turn, shown
-  // through this program's hooks.
+  // The map screen still holds some of the scripted event checks of the cycle's end (the turn's
+  // screen rules): it takes the campaign handed over and draws and shows nothing; the turn is its
+  // turn, shown through this program's hooks, and the campaign calls this program back.
   auto* pInfo = new CWorldInfo;
   pInfo->m_eEntryKind = WORLD_ENTRY_CONTINUED;
   pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
