@@ -29,7 +29,7 @@
 #include "sampledata/SampleData.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

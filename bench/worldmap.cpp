@@ -21,7 +21,7 @@
 #include "sampledata/WorldMapFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 #include "Turns.h"
 
 namespace {

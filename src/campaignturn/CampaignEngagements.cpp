@@ -8,6 +8,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
 #include "campaignturn/CampaignTurnScreenRules.h"
@@ -147,7 +148,7 @@ bool CCampaignEngagements::HandleEngagement(CWorldArmyList& attackers, CWorldArm
     }
   }
 
-  m_turn.Rules().NoteRivalBattle(attackers, defenders);
+  NoteRivalBattle(attackers, defenders);
   // Enmity: every attacker's nation towards every defender's.
   for (CWorldArmy* a : attackers.m_lstArmies)
     for (CWorldArmy* d : defenders.m_lstArmies)
@@ -281,7 +282,7 @@ void CCampaignEngagements::SettleCastleEngagement(CCastle* pCastle, CWorldArmy* 
     count(pAttackerNow, kSiegeCaptured);
     count(pOwnerNow, kSiegeLost);
     if (pCastle->GetNationID() != nAttackerID)
-      m_turn.Rules().ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
+      m_turn.ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
   } else if (bArmyLeft || bCountLostArmy) {
     count(pAttackerNow, kSiegeHeld);
     count(pOwnerNow, kSiegeHeld);
@@ -576,7 +577,7 @@ bool CCampaignEngagements::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pC
     }
   const bool bSortie = RaiseSortieArmies(pCastle, defenders) > 0;
   if (!bSortie && defenders.GetCount() == 0) {
-    m_turn.Rules().ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
+    m_turn.ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
     LogMessage(LOG_ERROR, "CCampaignEngagements::HandleCastleEngagement - end3\n");
     return true;
   }
@@ -622,4 +623,27 @@ void CCampaignEngagements::ApplyBattleResultToArmies(CWorldArmyList& sideA, CWor
 double CCampaignEngagements::Efficiency(const CPerson* pCommander, double dFactor) {
   const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(false, true)) : 0;
   return 0.25 + 0.75 * nLeadership / 100.0 * dFactor;
+}
+
+void CCampaignEngagements::NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) {
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Pemra || v == EGameVariant::Ozul ||
+      !(c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral] & CCampaignEvents::kGeneralQuelmMarch))
+    return;
+  auto largeOf = [](const CWorldArmyList& side, int32_t nNation) -> const CWorldArmy* {
+    for (const CWorldArmy* p : side.m_lstArmies)
+      if (p && p->GetNationID() == nNation && p->GetTroops(-1) > 200) return p;
+    return nullptr;
+  };
+  for (const auto& [a, b] : {std::pair<int32_t, int32_t>{9, 10}, {10, 9}}) {
+    const CWorldArmy* pA = largeOf(attackers, a);
+    const CWorldArmy* pB = largeOf(defenders, b);
+    if (!pA || !pB) continue;
+    const int64_t nAdded = (int64_t{pA->GetTroops(-1)} + pB->GetTroops(-1)) / 50;
+    int32_t& nTally = CCampaignEvents::RivalBattleTally(c);
+    nTally = static_cast<int32_t>(std::min<int64_t>(int64_t{nTally} + nAdded, INT32_MAX));
+    return;
+  }
 }

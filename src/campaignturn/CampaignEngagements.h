@@ -74,6 +74,10 @@ class CCampaignEngagements {
   // battle counts it always).
   void SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
                               int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy);
+  // After the Quelm march (not in Pemra and Ozul), an engagement of a large Varek army (over 200
+  // soldiers) against a large Quelm one, either side attacking, adds a fiftieth of their soldiers
+  // to the campaign's rival-battle tally.
+  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
   // Every person of the army loses the fraction of his soldiers (a person left without any dies,

@@ -26,6 +26,10 @@ class CCampaignEvents {
   static constexpr int32_t kGroupVelmar = 4;
   static constexpr int32_t kGroupQuelm = 16;
   static constexpr int32_t kGroupTeleth = 32;
+  // The flag word of the general events, and its bit of the Quelm march (after which the battles
+  // between large Varek and Quelm armies count).
+  static constexpr int kEventWordGeneral = 0;
+  static constexpr uint32_t kGeneralQuelmMarch = 0x10;
   // The campaign's tally of the battles between large Varek and Quelm armies.
   static int32_t& RivalBattleTally(CCampaignData& c);
   enum class EChecker {

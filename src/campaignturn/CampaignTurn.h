@@ -23,6 +23,7 @@
 constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
 constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 
+enum ECapturedPersonnelFate : int32_t;
 class CCampaignData;
 class CCampaignTurnHooks;
 class CCampaignTurnScreenRules;
@@ -186,6 +187,22 @@ class CCampaignTurn {
   // year, in the first month, never in 1548).
   static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
 
+  // Castles changing hands (CampaignTurnClanChange.cpp). The castle passes to the nation, by
+  // conquest (bMilitary) or peacefully: the loot (a plundering conqueror's army takes the
+  // recruits), the old nation's end or its moved capital (whose notice can be held back), the old
+  // nation's armies looking to their new capital, the routes of the computer's armies, and the
+  // officials of a conquered castle (the conqueror, or null, decides their fate).
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
+                      CPerson* pConqueror);
+  // The routes of the nation's armies (-1: every nation's) that follow a path planned anew, but
+  // for the player's own.
+  void ReplanComputerArmyRoutes(int32_t nNationID);
+  // A computer conqueror's choice for the persons of the castle it took.
+  void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate);
+  // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials;
+  // elsewhere, and with nobody to ask, they lose their posts and his ruler gains in virtue.
+  void AskCapturedCityPersonnel(CCastle* pCastle);
+
   // The computer is playing its part of the cycle.
   bool m_bComputerTurn = false;
   // The computer plays the player's part too, without asking the player anything.
@@ -200,10 +217,27 @@ class CCampaignTurn {
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   CWorldArmy* m_pMovingArmy = nullptr;  // the army on its way; not owned
   // The campaign is about to delete the army (its interface's call): a move of it ends here.
-  // Whoever installs the campaign's interface passes the call on.
+  // Whoever installs the campaign's interface passes the call on, as it does the calls below
+  // (CampaignTurnNews.cpp); they answer what is news for the player, for it to show.
   void OnWorldArmyRemoved(const CWorldArmy* pArmy) {
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
   }
+  // A death (cause 0: a removal, no news): a notable person's death is noticed (the player's own
+  // when adult, bOwn), a ruler's shakes his nation, and the old Velmar lord's may ask a question.
+  struct SDeathNews {
+    bool bReport = false;
+    bool bOwn = false;
+    bool bAskAfterOldVelmarLord = false;
+  };
+  SDeathNews OnPersonDied(CPerson& person, int32_t nCause);
+  // The old Velmar lord died in the Teleth clan's service while the Velmar clan wars on it: true
+  // once a campaign (the mark is saved), when the player is to be asked whether the army is to
+  // bring him home.
+  bool AskAfterOldVelmarLordsDeath(const CPerson& dead);
+  // The player's ruler's child or a historical person of his came of age (never under the
+  // computer), or a notable person of his was captured: noticed, and true.
+  bool OnPersonCameOfAge(const CPerson& person);
+  bool OnPersonCaptured(const CPerson& person);
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;

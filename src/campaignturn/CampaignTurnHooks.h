@@ -143,4 +143,26 @@ class CCampaignTurnHooks {
                                int32_t /*nPlayerArmyID*/) {
     return false;
   }
+
+  // ---- Castles changing hands ----
+  // The castle is about to pass from the old nation (null: none) to the new one; the old
+  // nation's end would be told by the text key (never that of a neutral one). What this prepares
+  // waits for OnNationLostCastle or OnNationEndedWithCastle, which follow each change once (other
+  // changes may come between, by the contacts the change brings about).
+  virtual void OnCastleChanging(CCastle& /*castle*/, CNation* /*pOld*/, CNation& /*newNation*/, bool /*bMilitary*/,
+                                bool /*bOldNeutral*/, const std::string& /*strEndKey*/) {}
+  // The castle passed: it, its armies and those of both nations are to be shown anew (pOld null
+  // when the old nation ended), the new capital too, and the castles the old nation held before.
+  virtual void OnCastleChangedHands(CCastle& /*castle*/, CNation* /*pOld*/, CCastle* /*pNewCapital*/,
+                                    const std::vector<int32_t>& /*oldCastleIDs*/) {}
+  // The old nation lives on; its capital moved to the castle given (null when it did not).
+  virtual void OnNationLostCastle(CCastle& /*castle*/, CNation& /*old*/, CNation& /*newNation*/,
+                                  CCastle* /*pMovedCapital*/) {}
+  // The old nation ended with the castle; bCampaignEnds: the player's nation is gone too (or the
+  // campaign's end was already on its way), nothing more is told and the campaign ends.
+  virtual void OnNationEndedWithCastle(bool /*bCampaignEnds*/) {}
+  // The campaign's end is already on its way.
+  virtual bool IsCampaignEnding() const { return false; }
+  // The player took the castle and is asked what becomes of its officials; the question waits.
+  virtual void OnAskCapturedCityPersonnel(CCastle& /*castle*/) {}
 };

@@ -253,7 +253,7 @@ void CCampaignTurn::ProcessNationAnnexation(CNation* pA, CNation* pB) {
       c.RemoveNation(pLeft, FindNation(nA));
       break;
     }
-    m_pRules->ChangeCityClan(pNext, nA, false, true, nullptr);
+    ChangeCityClan(pNext, nA, false, true, nullptr);
     if (pNext->m_pNation == pLeft) break;  // the castle would not change hands
   }
   LogMessage(LOG_ERROR, "CCampaignTurn::ProcessNationAnnexation - end\n");

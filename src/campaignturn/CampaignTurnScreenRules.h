@@ -15,12 +15,6 @@ class CWorldArmyList;
 class CCampaignTurnScreenRules {
  public:
   virtual ~CCampaignTurnScreenRules() = default;
-  // The castle passes to the other nation, by conquest (bMilitary) or peacefully; the capital-
-  // moved notice can be held back; the conqueror (or null) decides the fate of its personnel.
-  virtual void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
-                              CPerson* pConqueror) = 0;
-  // A battle between the rival clans adds to their tally.
-  virtual void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) = 0;
   // One of the campaign's scripted event checks of the end of the cycle.
   virtual void RunEventChecker(CCampaignEvents::EChecker eChecker) = 0;
 };

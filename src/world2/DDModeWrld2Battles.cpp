@@ -24,7 +24,7 @@
 #include "shell/ModeIds.h"
 #include "units/records/UnitsDefine.h"
 #include "world2/DDModeWrld2.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
-#include "campaign/CampaignDataList.h"
+#include "campaign/CampaignEntry.h"
 #include "campaign/CampaignSave.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "nations/Nation.h"
@@ -22,7 +20,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
   if (auto* pInfo = dynamic_cast<CWorldInfo*>(pData)) m_worldinfo.CopyFrom(*pInfo);
@@ -58,8 +56,7 @@ void CDDModeWrld::DeletePendingDialogs() {
 void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
   if (m_pCampaignData && m_pCampaignData != pCampaign) {
     // The screen goes with it: the campaign must not call it back while it is deleted.
-    if (m_pCampaignData->GetInstalledInterface() == this)
-      m_pCampaignData->SetCampaignInterface(nullptr, false);
+    CAMPAIGN_LetGo(*m_pCampaignData, this);
     // A campaign handed to the campaign-end screen is that screen's to delete once its record
     // has left this screen; a record still here was never taken, and the campaign comes back.
     bool bOwned = !m_bCampaignHandedOver;
@@ -85,16 +82,12 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
   m_turn.m_pMovingArmy = nullptr;
   m_pSelectedCastle = nullptr;
   m_nSelectedCastleID = -1;
-  // The nations' picture of the world is refreshed whenever the screen takes a campaign.
-  if (pCampaign) pCampaign->UpdateIntelligenceOfNations();
-  if (!pCampaign || pCampaign->GetInstalledInterface() == this) return;
-  if (pCampaign->m_bOwnsCampaignInterface) pCampaign->SetCampaignInterface(nullptr, true);
-  pCampaign->SetCampaignInterface(this, false);
+  if (pCampaign) CAMPAIGN_TakeUp(*pCampaign, this);
 }
 
 CCampaignData* CDDModeWrld::DetachCampaign() {
   CCampaignData* p = m_pCampaignData;
-  if (p && p->GetInstalledInterface() == this) p->SetCampaignInterface(nullptr, false);
+  if (p) CAMPAIGN_LetGo(*p, this);
   m_pCampaignData = nullptr;
   AdoptCampaign(nullptr);
   return p;
@@ -184,31 +177,10 @@ bool CDDModeWrld::LoadCampaignFromFile(int32_t nFileId) {
 
 bool CDDModeWrld::LoadCampaignFromPath(const char* pszPath) {
   AdoptCampaign(nullptr);
-  CFileStream fs;
-  if (!fs.Open(pszPath, "rb")) return false;
-  CCampaignDataList list;
-  const int32_t nWanted = m_worldinfo.m_nCampaignID;
-  bool bRead = false;
-  int32_t nTake = nWanted;
-  if (nWanted == -1) {
-    bRead = list.Read(fs);
-    // The file holds one campaign; with none there is nothing to take.
-    if (!list.m_lstCampaigns.empty()) nTake = list.m_lstCampaigns.front()->m_nCampaignID;
-  } else {
-    const std::set<int32_t> ids{nWanted};
-    bRead = list.Read(fs, &ids);
-  }
-  CCampaignData* pCampaign = list.m_lstCampaigns.empty() ? nullptr : list.FindByID(nTake);
-  if (bRead && pCampaign) {
-    list.Remove(nTake, false);
-    AdoptCampaign(pCampaign);
-  } else {
-    LogMessage(LOG_ERROR, "World Mode: no campaign %d could be read from the campaign file \"%s\"\n",
-               nWanted, pszPath);
-  }
-  list.Clear(true);
-  fs.Close();
-  return true;
+  CCampaignData* pCampaign = nullptr;
+  const bool bOpened = CAMPAIGN_ReadCampaignFile(pszPath, m_worldinfo.m_nCampaignID, &pCampaign);
+  if (pCampaign) AdoptCampaign(pCampaign);
+  return bOpened;
 }
 
 bool CDDModeWrld::SaveCampaignToFile(int32_t nFileId) {

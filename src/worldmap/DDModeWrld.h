@@ -44,6 +44,7 @@ class CDDDlgBattleReport;
 class CDDDlgClickableImage;
 class CDDScrollScene;
 class CDDDlgPalace;
+class CDlgNationEliminated;
 class CDDSprite;
 class CDDImageSet;
 class CWorldArmy;
@@ -164,9 +165,8 @@ class CDDModeWrld : public CDDMode,
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;
-  // The old Velmar lord died in the Teleth clan's service while the Velmar clan wars on it: the
-  // player is asked once a campaign whether the army is to bring him home.
-  void AskAfterOldVelmarLordsDeath(const CPerson& dead);
+  // The question the turn asks after the old Velmar lord's death: is the army to bring him home?
+  void AskAfterOldVelmarLordsDeath();
 
   // ---- The campaign ----
   // Takes the campaign of the entry: read from the slot's campaign file (kind 3), or the
@@ -637,19 +637,32 @@ class CDDModeWrld : public CDDMode,
   }
   // The raised army's sprites.
   void OnArmyRaised(CWorldArmy& army) override;
-  // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
-  // its moved capital, the routes of the computer's armies, the captured officials.
-  // The map after a change of hands: the castle's flag and icons and its armies' sprites, those of
-  // every army of both nations; when the old nation's capital moved, the new capital's too, the
-  // old nation's armies check their contacts and every castle shares its supplies out to its
-  // armies again; the flags of the old nation's castles (held before the change) and every
-  // castle's picture. Without a scene only the campaign's part runs.
-  void ShowCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* pNewCapital,
-                              const std::vector<int32_t>& oldCastleIDs);
-  static std::vector<int32_t> CastleIDsOf(const CNation* pNation);
-  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
-                      bool bSuppressCapitalMoved, CPerson* pConqueror) override;
-  void ReplanComputerArmyRoutes(int32_t nNationID);
+  // The turn's change of a castle's hands, for the screen's own callers.
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bSuppressCapitalMoved,
+                      CPerson* pConqueror) {
+    m_turn.ChangeCityClan(pCastle, nNewNationID, bMilitary, bSuppressCapitalMoved, pConqueror);
+  }
+  // What a change of hands shows (DDModeWrldClanChange.cpp): as the castle passes, the alert on
+  // the mini-map and the old nation's end notice (and a fallen lord's refuge question) made
+  // ready; then the castle's flag and icons and its armies' sprites, those of every army of both
+  // nations, the new capital's, the flags of the old nation's castles (held before the change)
+  // and every castle's picture; then the notices kept or let go as the old nation lives on (the
+  // capital-moved notice) or ends (the campaign's end when the player's nation went with it).
+  void OnCastleChanging(CCastle& castle, CNation* pOld, CNation& newNation, bool bMilitary, bool bOldNeutral,
+                        const std::string& strEndKey) override;
+  void OnCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* pNewCapital,
+                            const std::vector<int32_t>& oldCastleIDs) override;
+  void OnNationLostCastle(CCastle& castle, CNation& old, CNation& newNation, CCastle* pMovedCapital) override;
+  void OnNationEndedWithCastle(bool bCampaignEnds) override;
+  bool IsCampaignEnding() const override { return m_bCampaignOver; }
+  // What OnCastleChanging made ready, one a change under way (a change's contacts can bring
+  // about another before it is told).
+  struct SCastleChangeShown {
+    CDlgNationEliminated* pElimination = nullptr;
+    CDDDialog* pRescue = nullptr;
+    uint32_t dwAlertBefore = 0;
+  };
+  std::vector<SCastleChangeShown> m_castleChangesShown;
   // The turn's annexation, for the player's Yes to a nation asking to join.
   void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed) {
     m_turn.ProcessNationAnnexation(pAnnexing, pAnnexed);
@@ -935,11 +948,13 @@ class CDDModeWrld : public CDDMode,
   // The closings this file set handles: rebellion and nation notices, the special questions and
   // the larger-inventory offer. False for a dialog it does not know.
   bool HandleMapDialogResult(CDDDialog* pDialog);
-  // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials (kill,
-  // keep as governor, do nothing); elsewhere, and with nobody to ask, they lose their posts.
-  void AskCapturedCityPersonnel(CCastle* pCastle);
-  // A computer conqueror's choice for the persons of the castle it took.
-  void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate);
+  // The player took a castle and is asked what becomes of its officials (kill, keep as governor,
+  // do nothing).
+  void OnAskCapturedCityPersonnel(CCastle& castle) override;
+  // The turn's choice of a computer conqueror, for the screen's own callers.
+  void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate) {
+    m_turn.TreatCapturedPersonnel(pCastle, eFate);
+  }
   // A nation founded around the person (with the record's name, id and castles besides his
   // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
   // when no nation could be founded.
@@ -1119,10 +1134,8 @@ class CDDModeWrld : public CDDMode,
   void OnEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup) override {
     RaiseEventQuestion(pszKey, nBackgroundFileID, nGroup);
   }
-  // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
-  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override;
   static int32_t& RivalBattleTally(CCampaignData& c) { return CCampaignEvents::RivalBattleTally(c); }
-  static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = 0x10;
+  static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = CCampaignEvents::kGeneralQuelmMarch;
   // The clan-event word's bit of the three-clan alliance.
   static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;
   static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = 0x8;

@@ -98,25 +98,3 @@ void CDDModeWrld::HandleEventBraskVarekYes(CDDDialog* pDialog) {
   ShowEventAnswer(10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
 }
 
-void CDDModeWrld::NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  const EGameVariant v = GAME_GetVariant();
-  if (v == EGameVariant::Pemra || v == EGameVariant::Ozul ||
-      !(c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] & WRLD_GENERAL_QUELM_MARCH))
-    return;
-  auto largeOf = [](const CWorldArmyList& side, int32_t nNation) -> const CWorldArmy* {
-    for (const CWorldArmy* p : side.m_lstArmies)
-      if (p && p->GetNationID() == nNation && p->GetTroops(-1) > 200) return p;
-    return nullptr;
-  };
-  for (const auto& [a, b] : {std::pair<int32_t, int32_t>{9, 10}, {10, 9}}) {
-    const CWorldArmy* pA = largeOf(attackers, a);
-    const CWorldArmy* pB = largeOf(defenders, b);
-    if (!pA || !pB) continue;
-    const int64_t nAdded = (int64_t{pA->GetTroops(-1)} + pB->GetTroops(-1)) / 50;
-    int32_t& nTally = RivalBattleTally(c);
-    nTally = static_cast<int32_t>(std::min<int64_t>(int64_t{nTally} + nAdded, INT32_MAX));
-    return;
-  }
-}

@@ -31,7 +31,7 @@
 #include "shell/ModeIds.h"
 #include "units/records/UnitsDefine.h"
 #include "worldmap/DDModeWrld.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 // The pop-up about the player's army that warrior monks fell on: its picture, the commander's

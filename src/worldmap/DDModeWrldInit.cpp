@@ -39,7 +39,7 @@
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ constexpr int WRLD_DLG_CATEGORY = 0;
 constexpr int WRLD_DLG_VALUE1 = 1;
 constexpr int WRLD_DLG_VALUE2 = 2;
 // The campaign's stored event flag words: general events, clan events, further clan events.
-constexpr int WRLD_EVENT_WORD_GENERAL = 0;
+constexpr int WRLD_EVENT_WORD_GENERAL = CCampaignEvents::kEventWordGeneral;
 constexpr int WRLD_EVENT_WORD_CLAN = 1;
 constexpr int WRLD_EVENT_WORD_CLAN2 = CCampaignEvents::kEventWordClan2;
 constexpr uint32_t WRLD_CLAN2_REFUGE_GRANTED = 0x1;

@@ -9,7 +9,7 @@
 #include "nations/WorldArmy.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 // The buttons that cycle through the armies of one cell.

@@ -66,18 +66,9 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
   }
 
-  // The castle passes to the nation as the screen's rule leaves it; ending the nation that lost
-  // its last castle is the annexation's own step.
-  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool, bool, CPerson*) override {
-    calls.push_back("castle " + std::to_string(pCastle->m_nID) + " to " + std::to_string(nNewNationID));
-    CNation* pNew = m_turn.FindNation(nNewNationID);
-    if (!pNew) return;
-    if (pCastle->m_pNation) pCastle->m_pNation->m_castleList.m_lstCastles.remove(pCastle);
-    pCastle->m_pNation = pNew;
-    pNew->m_castleList.Add(pCastle);
-  }
-  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) override {
-    calls.push_back("battle " + Ids(attackers) + " against " + Ids(defenders));
+  // The castle passes to the nation: the turn tells it as the castle goes.
+  void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
+    calls.push_back("castle " + std::to_string(castle.m_nID) + " to " + std::to_string(newNation.m_nID));
   }
   void RunEventChecker(CCampaignEvents::EChecker e) override {
     calls.push_back("event check " + std::to_string(static_cast<int>(e)));
@@ -337,12 +328,10 @@ TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAn
   EXPECT_EQ(rec.defenderIDs, std::vector<int32_t>{nBlocking});
   EXPECT_LT(rec.nEndA + rec.nEndE, rec.nStartA + rec.nStartE);
   // The march stopped short of the enemy's cell; no player took part, so nothing was reported.
-  const auto battle = std::find(m_host.calls.begin(), m_host.calls.end(), "battle 9000 against 9002");
-  ASSERT_NE(battle, m_host.calls.end());
   EXPECT_GT(m_host.steps[9000], 0);
   if (m_small.m_campaign.m_worldArmyList.Contains(m_pMarching)) {
     EXPECT_LT(CellOf(m_pMarching).m_nX, 5);
-    EXPECT_NE(std::find(battle, m_host.calls.end(), "move of 9000 over"), m_host.calls.end());
+    EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), "move of 9000 over"), m_host.calls.end());
   }
   for (const std::string& c : m_host.calls) {
     EXPECT_EQ(c.rfind("report", 0), std::string::npos) << c;
@@ -354,7 +343,7 @@ TEST_F(CampaignTurnTest, AMarchThatMeetsAnEnemyStopsAndTheirEngagementIsFoughtAn
 TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheComputerPlaysForHim) {
   struct Case {
     bool bAutoPlay;
-    const char* pszTold;  // what the host heard of the engagement
+    const char* pszTold;  // what the host was asked (null: nothing; the engagement was simulated)
     int nEngagements;
   };
   // The player's army with a standing order marches from cell (2, 5) at nation 2's army, which
@@ -363,7 +352,7 @@ TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheCompute
   m_pMarching->m_listPath.RemoveAll();
   m_pMarching->m_ptTarget = m_pMarching->m_ptLocation;
   CWorldArmy* pPlayers = Army(1, 20010, Centre(2, 5));
-  for (const Case& k : {Case{false, "ask 9002: 9002 against 9000", 0}, Case{true, "battle 9002 against 9000", 1}}) {
+  for (const Case& k : {Case{false, "ask 9002: 9002 against 9000", 0}, Case{true, nullptr, 1}}) {
     SCOPED_TRACE(k.bAutoPlay ? "auto-play" : "the player plays");
     m_host.calls.clear();
     m_turn.m_bAutoPlay = k.bAutoPlay;
@@ -376,7 +365,10 @@ TEST_F(CampaignTurnTest, ThePlayerIsAskedToCommandHisArmysBattleUnlessTheCompute
     pPlayers->m_mapReachableCells.RemoveAll();
     pPlayers->m_dMovePointsLeft = 30.0;
     m_turn.RunCampaignCycle();
-    EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), k.pszTold), m_host.calls.end());
+    if (k.pszTold)
+      EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), k.pszTold), m_host.calls.end());
+    else
+      for (const std::string& c : m_host.calls) EXPECT_NE(c.rfind("ask", 0), 0u) << c;
     EXPECT_EQ(m_turn.m_nEngagementCount, k.nEngagements);
     EXPECT_EQ(m_turn.m_pMovingArmy, nullptr);
     EXPECT_FALSE(m_turn.m_bComputerTurn);
@@ -400,18 +392,18 @@ TEST_F(CampaignTurnTest, AnEngagementIsReportedToThePlayerAfterItsOutcomeOrHande
     attackers.Add(pPlayers);
     defenders.Add(m_pMarching);
     m_turn.Engagements().HandleEngagement(attackers, defenders, pPlayers, bSimulate, false, -1, 0, -1, 1.0);
-    ASSERT_GE(m_host.calls.size(), 2u);
-    EXPECT_EQ(m_host.calls[0], "battle 9002 against 9000");
+    ASSERT_GE(m_host.calls.size(), 1u);
     if (bSimulate) {
       // From the player's side before the outcome (the loser breaks up or retreats), shown once
       // it is applied.
-      EXPECT_EQ(m_host.calls[1].rfind("report 9002", 0), 0u) << m_host.calls[1];
+      ASSERT_GE(m_host.calls.size(), 2u);
+      EXPECT_EQ(m_host.calls[0].rfind("report 9002", 0), 0u) << m_host.calls[0];
       EXPECT_EQ(m_host.calls.back(), "settled");
-      for (size_t n = 2; n + 1 < m_host.calls.size(); ++n)
+      for (size_t n = 1; n + 1 < m_host.calls.size(); ++n)
         EXPECT_NE(m_host.calls[n].find(" gone"), std::string::npos) << m_host.calls[n];
       EXPECT_EQ(m_turn.m_nEngagementCount, 1);
     } else {
-      EXPECT_EQ(m_host.calls, (std::vector<std::string>{"battle 9002 against 9000", "fight 9002 against 9000"}));
+      EXPECT_EQ(m_host.calls, (std::vector<std::string>{"fight 9002 against 9000"}));
       EXPECT_EQ(m_turn.m_nEngagementCount, 0);
     }
   }
@@ -488,15 +480,73 @@ TEST_F(CampaignTurnTest, AnAnnexedNationEndsItsTreatiesAndHandsOverItsCastlesCap
 
   m_turn.ProcessNationAnnexation(p2, p3);
 
-  // The notice first, while both nations exist; the capital changes hands last.
-  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"notice annexation UnknownNation (3) into UnknownNation (2)", "castle 4 to 2", "castle 3 to 2"}));
+  // The notice first, while both nations exist; the capital changes hands last, each castle with
+  // its own notice.
+  const std::string strHandedOver = "notice castle handed over Unknown Castle from UnknownNation (3) to UnknownNation (2)";
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"notice annexation UnknownNation (3) into UnknownNation (2)",
+                                                    "castle 4 to 2", strHandedOver, "castle 3 to 2", strHandedOver}));
   EXPECT_EQ(m_pCampaign->m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_pCampaign->m_castleList.FindByID(3)->m_pNation, p2);
   EXPECT_EQ(m_pCampaign->m_castleList.FindByID(4)->m_pNation, p2);
   EXPECT_FALSE(m_pCampaign->m_nationList.GetNationByID(1)->m_setAtWar.Contains(3));
   EXPECT_FALSE(p2->m_setMilitaryTreaties.Contains(3));
   EXPECT_EQ(m_turn.m_nAnnexationCount, 1);
-  EXPECT_EQ(m_turn.m_notices.size(), 1u);
+  EXPECT_EQ(m_turn.m_nClanChangeCount, 2);
+  EXPECT_EQ(m_turn.m_notices.size(), 3u);
 }
 
 }  // namespace
+
+// Whoever holds the campaign without a screen passes its calls to the turn; the notices and the
+// consequences are the turn's.
+TEST_F(CampaignTurnTest, TheCampaignsDeathsAndCapturesAreNoticedAndKeepTheirConsequencesWithoutAScreen) {
+  CCampaignData& c = *m_pCampaign;
+  auto noticed = [&](const std::string& s) {
+    return std::find(m_turn.m_notices.begin(), m_turn.m_notices.end(), s) != m_turn.m_notices.end();
+  };
+  CPerson* pOwn = m_small.AddPerson(501, c.m_castleList.FindByID(1));
+  CPerson* pForeign = m_small.AddPerson(502, c.m_castleList.FindByID(2));
+  CPerson* pFellow = m_small.AddPerson(503, c.m_castleList.FindByID(2));
+  CPerson* pOther = m_small.AddPerson(504, c.m_castleList.FindByID(3));
+  for (CPerson* p : {pOwn, pForeign}) p->m_nLeadership = 95;
+  for (CPerson* p : {pFellow, pOther}) p->m_nSpareValueF = 50;
+
+  // A removal is no news; a notable person's death is, the player's own waiting at his castle.
+  EXPECT_FALSE(m_turn.OnPersonDied(*pForeign, 0).bReport);
+  EXPECT_TRUE(m_turn.m_notices.empty());
+  const CCampaignTurn::SDeathNews own = m_turn.OnPersonDied(*pOwn, 7);
+  EXPECT_TRUE(own.bReport && own.bOwn);
+  EXPECT_TRUE(noticed("person died (own nation): 501 cause 7"));
+  const CCampaignTurn::SDeathNews foreign = m_turn.OnPersonDied(*pForeign, 7);
+  EXPECT_TRUE(foreign.bReport && !foreign.bOwn);
+  EXPECT_FALSE(m_turn.OnPersonDied(*pFellow, 7).bReport);
+  // A ruler's death shakes every person of his nation, no one of another.
+  (void)m_turn.OnPersonDied(*c.m_personList.FindById(10002), 7);
+  EXPECT_TRUE(noticed("ruler died: 10002 of nation 2"));
+  EXPECT_EQ(pFellow->m_nSpareValueF, 1);
+  EXPECT_EQ(pOther->m_nSpareValueF, 50);
+
+  // A notable person of the player's with a post is news when captured; one without a post or of
+  // another nation is not.
+  CPerson* pGeneral = m_small.AddPerson(505, c.m_castleList.FindByID(1));
+  CPerson* pFree = m_small.AddPerson(506, c.m_castleList.FindByID(1), PERSON_JOB_FREE);
+  for (CPerson* p : {pGeneral, pFree}) p->m_nLeadership = 95;
+  EXPECT_TRUE(m_turn.OnPersonCaptured(*pGeneral));
+  EXPECT_TRUE(noticed("person captured: 505"));
+  EXPECT_FALSE(m_turn.OnPersonCaptured(*pFree));
+  EXPECT_FALSE(m_turn.OnPersonCaptured(*pForeign));
+  // Under the computer no one's coming of age is news.
+  m_turn.m_bAutoPlay = true;
+  EXPECT_FALSE(m_turn.OnPersonCameOfAge(*pOwn));
+
+  // The old Velmar lord's death in Teleth service, while Velmar wars on Teleth, asks once a
+  // campaign, and the mark is kept in the campaign.
+  CNation* pTeleth = m_small.AddNation(11);
+  CNation* pVelmar = m_small.AddNation(12);
+  CPerson* pLord = m_small.AddPerson(312, m_small.AddCastle(11, pTeleth));
+  pVelmar->m_setAtWar.Insert(11);
+  EXPECT_TRUE(m_turn.OnPersonDied(*pLord, 7).bAskAfterOldVelmarLord);
+  EXPECT_TRUE(c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED);
+  EXPECT_TRUE(noticed("old Velmar lord died: 312"));
+  EXPECT_FALSE(m_turn.OnPersonDied(*pLord, 7).bAskAfterOldVelmarLord);
+}

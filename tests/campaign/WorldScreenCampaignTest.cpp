@@ -25,7 +25,7 @@
 #include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "worldmap/DDModeWrld.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

@@ -446,12 +446,12 @@ TEST_F(BraskGeneralEventsTest, BattlesOfLargeVarekAndQuelmArmiesAfterTheMarchAdd
   const int nTroops = a->GetTroops(-1) + b->GetTroops(-1);
   ASSERT_GT(a->GetTroops(-1), 200);
   ASSERT_GT(b->GetTroops(-1), 200);
-  W().NoteRivalBattle(attackers, defenders);
+  W().m_turn.Engagements().NoteRivalBattle(attackers, defenders);
   EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 0);  // before the march nothing counts
   General() |= 0x10;
-  W().NoteRivalBattle(attackers, defenders);
+  W().m_turn.Engagements().NoteRivalBattle(attackers, defenders);
   EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), nTroops / 50) << nTroops;
-  W().NoteRivalBattle(defenders, attackers);  // either side may attack
+  W().m_turn.Engagements().NoteRivalBattle(defenders, attackers);  // either side may attack
   EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 2 * (nTroops / 50));
   attackers.m_lstArmies.clear();
   defenders.m_lstArmies.clear();

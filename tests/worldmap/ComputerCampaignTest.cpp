@@ -25,7 +25,7 @@
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 #include "worldmap/DDModeWrld.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "support/ShellTestSupport.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 

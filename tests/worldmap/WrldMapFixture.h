@@ -13,7 +13,7 @@
 #include "shell/FileDefs.h"
 #include "support/ShellTestSupport.h"
 #include "support/SmallCampaign.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 // Where the loader keeps a cache it builds: the player's copy of the file (the fixture ships
 // none); any other data file lies where the file table puts it.

@@ -8,8 +8,12 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaign/CampaignEntry.h"
+#include "campaign/CampaignSave.h"
 #include "campaignsim/CampaignDigest.h"
 #include "campaignsim/DiplomacyChanges.h"
+#include "campaignsim/HeadlessCampaignHost.h"
+#include "campaignturn/CampaignTurn.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
@@ -18,7 +22,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 const char kUsage[] =
@@ -110,40 +114,43 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The screen is entered as for a new campaign with the master list's campaign 0 (whose castles
-  // the entry moves from the start layout onto the map), or as for a saved game from the given
-  // file's only campaign.
-  auto* pInfo = new CWorldInfo;
-  if (strLoad.empty()) {
-    pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
-    pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
-    pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
-        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
-  } else {
-    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-    pInfo->m_nCampaignID = -1;
-  }
-  CDDModeWrld world(pInfo);
+  // A new campaign is the master list's campaign 0 (whose castles the start moves from the start
+  // layout onto the map), a loaded one the given file's only campaign: read, taken up and begun
+  // as the map screen does.
+  CCampaignData* pCampaign = nullptr;
   if (strLoad.empty())
-    world.InitCampaignData();
+    pCampaign = CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
+                                           sampledata::kSampleCampaignID);
   else
-    world.LoadCampaignFromPath(strLoad.c_str());
-  if (!world.m_pCampaignData) {
+    (void)CAMPAIGN_ReadCampaignFile(strLoad.c_str(), -1, &pCampaign);
+  if (!pCampaign) {
     std::fprintf(stderr, "dravolen-campaign: no campaign could be loaded from %s\n",
                  strLoad.empty() ? "the start master list" : strLoad.c_str());
-    delete world.m_pInterModeData;
-    world.m_pInterModeData = nullptr;
     CloseLogFile();
     return 1;
   }
+  // The map screen still holds some of the scripted event checks of the cycle's end (the turn's
+  // screen rules): it takes the campaign handed over and draws and shows nothing; the turn is its
+  // turn, shown through this program's hooks, and the campaign calls this program back.
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_CONTINUED;
+  pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
+  CDDModeWrld world(pInfo);
+  world.InitCampaignData();
+  if (strLoad.empty()) pCampaign->BeginNewCampaign();
   CCampaignData& campaign = *world.m_pCampaignData;
+  CCampaignTurn& turn = world.m_turn;
+  campaignsim::CHeadlessCampaignHost host(turn);
+  campaign.SetCampaignInterface(&host, false);
+  turn.SetHooks(&host, &world);
   // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
   // them when it opens a campaign.
-  world.GetMapLoader().LoadMapData();
+  CWrldMapLoader loader(&campaign);
+  loader.LoadMapData();
   // Every nation plays under the computer, the player's nation flagged so from the start and
   // after a load alike: a campaign loaded from a save then goes on as the run that saved it.
-  world.m_turn.SetAllNationsByComputer(true);
-  world.m_turn.m_bAutoPlay = true;
+  turn.SetAllNationsByComputer(true);
+  turn.m_bAutoPlay = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
   if (nSaveTurn < 0 || nSaveTurn > nTurns) nSaveTurn = nTurns;
   int nResult = 0;
   const auto save = [&] {
-    if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
+    if (!strSave.empty() && !CAMPAIGN_WriteCampaignFile(campaign, strSave)) {
       std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
       nResult = 1;
     }
@@ -162,11 +169,11 @@ int main(int argc, char** argv) {
   size_t nNoticesShown = 0;
   campaignsim::DiplomacySnapshot diplomacy = campaignsim::TakeDiplomacySnapshot(campaign);
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
-    world.m_turn.RunCampaignCycle();
+    turn.RunCampaignCycle();
     // What the map would have told the player: engagements, castles changing hands, nations
     // ending and joining others.
-    for (; nNoticesShown < world.m_turn.m_notices.size(); ++nNoticesShown)
-      std::printf("turn=%d event=%s\n", nTurn, world.m_turn.m_notices[nNoticesShown].c_str());
+    for (; nNoticesShown < turn.m_notices.size(); ++nNoticesShown)
+      std::printf("turn=%d event=%s\n", nTurn, turn.m_notices[nNoticesShown].c_str());
     // And what the nations' diplomacy changed.
     campaignsim::DiplomacySnapshot now = campaignsim::TakeDiplomacySnapshot(campaign);
     for (const std::string& s : campaignsim::DescribeDiplomacyChanges(diplomacy, now))
@@ -177,12 +184,10 @@ int main(int argc, char** argv) {
   }
   std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d "
               "facilities_built=%d\n",
-              world.m_turn.m_nEngagementCount, world.m_turn.m_nClanChangeCount, world.m_turn.m_nAnnexationCount,
-              world.m_turn.m_nArmiesRaised, world.m_turn.m_nPromotionCount, world.m_turn.m_nFacilitiesBuilt);
+              turn.m_nEngagementCount, turn.m_nClanChangeCount, turn.m_nAnnexationCount,
+              turn.m_nArmiesRaised, turn.m_nPromotionCount, turn.m_nFacilitiesBuilt);
+  campaign.SetCampaignInterface(nullptr, false);
   world.Release();
-  // The hand-over record is the shell's to delete.
-  delete world.m_pInterModeData;
-  world.m_pInterModeData = nullptr;
   CloseLogFile();
   return nResult;
 }

@@ -25,7 +25,7 @@
 #include "sampledata/WorldScreenFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace sampledata {
 

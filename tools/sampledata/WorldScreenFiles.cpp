@@ -18,7 +18,7 @@
 #include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace sampledata {
 

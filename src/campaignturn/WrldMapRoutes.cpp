@@ -4,7 +4,7 @@
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 void CWrldMapLoader::RerouteArmyPathWithinReach(CWorldArmy* pArmy) {
   if (!pArmy || !pArmy->m_pPathMap || !pArmy->m_pPathMap->HasGrid()) return;

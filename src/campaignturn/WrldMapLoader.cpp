@@ -1,4 +1,4 @@
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
-#include "worldmap/WrldMapLoader.h"
+#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 
