@@ -335,18 +335,7 @@ std::unique_ptr<CPerson> CopyOfPerson(CPerson& person) {
   const uint32_t dwState = GetRandomStream(0).GetState();
   const int32_t nDraws = GetRandomDrawCount();
   auto copy = std::make_unique<CPerson>();
-  const std::string strName = TempFile_Name("BGP", TempFile_NextNumber());
-  bool bRead = false;
-  CFileStream fs;
-  if (fs.Open(strName.c_str(), "twb")) {
-    const bool bWritten = person.Write(fs);
-    fs.Close();
-    if (bWritten && fs.Open(strName.c_str(), "trb")) {
-      bRead = copy->Read(fs);
-      fs.Close();
-    }
-  }
-  plat::DeleteFile(strName.c_str());
+  const bool bRead = TempFile_CopyRecord(person, *copy, "BGP");
   RestoreRandomStream0(dwState, nDraws);
   if (!bRead) return nullptr;
   copy->m_nID = person.m_nID;

@@ -77,3 +77,22 @@ bool TempFile_LoadFromBuffer(T& record, const char* pszPrefix, const void* pBuff
   plat::DeleteFile(name.c_str());
   return ok;
 }
+
+// Makes `to` a copy of `from` by writing the record's file form and reading it back with its own
+// Read; false when the temporary file cannot be used, the write fails or the Read fails.
+template <class T>
+bool TempFile_CopyRecord(T& from, T& to, const char* pszPrefix) {
+  std::string name = TempFile_Name(pszPrefix, TempFile_NextNumber());
+  bool ok = false;
+  CFileStream fs;
+  if (fs.Open(name.c_str(), "twb")) {
+    const bool written = static_cast<bool>(from.Write(fs));
+    fs.Close();
+    if (written && fs.Open(name.c_str(), "trb")) {
+      ok = static_cast<bool>(to.Read(fs));
+      fs.Close();
+    }
+  }
+  plat::DeleteFile(name.c_str());
+  return ok;
+}
