@@ -45,3 +45,5 @@ std::vector<CCampaignEvents::EChecker> CCampaignEvents::GetCheckers(EGameVariant
 }
 
 int32_t& CCampaignEvents::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }
+
+int32_t& CCampaignEvents::DeathNewsYear(CCampaignData& c) { return c.m_aTotals[1]; }

@@ -39,4 +39,30 @@ class CCampaignEvents {
   };
   // The checkers of the variant for the player's clan, in the order they run.
   static std::vector<EChecker> GetCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
+
+  // ---- The clan events of Irda and Ulvo: the turn asks, the answers come back to the screen ----
+  // The group of the Dorrim clan's questions (a Yes of it goes to no handler).
+  static constexpr int32_t kGroupDorrim = 8;
+  // The events of the Velmar, Varek and Dorrim questions, as the questions carry them: the
+  // answers of one group are told apart by them.
+  enum EIrdaClanEvent : int32_t {
+    kUseBodyDouble = 1,
+    kAlliedWithTwoClans,
+    kHeirsRebellion,
+    kBodyDouble,
+    kSickness,
+    kChooseAlly,
+    kCaptureHostage = 11,
+    kReturnHostage,
+    kSecondWarning,
+    kLeadersMarriage,
+    kSistersMarriage,
+    kFirstWarning,
+    kSeaPort = 21,
+    kAllianceOffer,
+    kFirstAdoption,
+    kSecondAdoption,
+  };
+  // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
+  static int32_t& DeathNewsYear(CCampaignData& c);
 };
