@@ -21,27 +21,10 @@
 namespace {
 
 using enum CCampaignEvents::EIrdaClanEvent;
+using enum CCampaignEvents::EIrdaClanID;
 
-constexpr int32_t kIrdaQuelm = 10;
-constexpr int32_t kIrdaTeleth = 11;
-constexpr int32_t kIrdaVelmar = 12;
-constexpr int32_t kIrdaDorrim = 22;
-constexpr int32_t kIrdaQuelmLord = 266;
-constexpr int32_t kIrdaVelmarRuler = 312;
-constexpr int32_t kIrdaVelmarHeir = 339;
-constexpr int32_t kIrdaHeirsWife = 528;
-constexpr int32_t kIrdaHostage = 242;
-constexpr int32_t kIrdaHostageParent = 526;
-constexpr int32_t kIrdaVarekRuler = 126;
-constexpr int32_t kIrdaVarekLeader = 192;
-constexpr int32_t kIrdaVarekBride = 524;
-constexpr int32_t kIrdaBridesFather = 109;
-constexpr int32_t kIrdaBrideClan = 8;
-constexpr int32_t kIrdaAlliedLord = 100;
-constexpr int32_t kIrdaAlliedClan = 6;
-constexpr int32_t kIrdaVarekSister = 525;
-constexpr int32_t kIrdaDorrimHeirs[] = {293, 505};
-constexpr int32_t kIrdaLateDorrimLord = 495;
+// The late Dorrim lord's sons, the first his heir.
+constexpr int32_t kIrdaDorrimHeirs[] = {kIrdaDorrimFirstHeir, kIrdaDorrimSecondHeir};
 
 // The clan word's bits of the two warnings of the Quelm army.
 constexpr uint32_t kFirstWarningAsked = 0x40;
