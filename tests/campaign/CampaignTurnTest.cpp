@@ -247,8 +247,8 @@ TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
 }
 
 // The clan events of Irda and Ulvo, run by the turn alone: the old Velmar ruler's double found
-// out in the year the campaign keeps (his clan's spirit falls to the lowest) and the Dorrim sea
-// port question of a capital with gold to spend. Each changes the campaign once, under the computer
+// out in the year the campaign keeps (his clan's spirit falls to the lowest), the Dorrim sea port
+// question of a capital with gold to spend and the Varek warning of the Quelm lord's army. Each changes the campaign once, under the computer
 // too, and is put to the player, with the event its answer is told apart by, only while he plays
 // his own nation.
 TEST_F(CampaignTurnTest, TheIrdaClanEventsChangeTheCampaignOnceAndAskThePlayerWithTheirEvent) {
@@ -262,6 +262,8 @@ TEST_F(CampaignTurnTest, TheIrdaClanEventsChangeTheCampaignOnceAndAskThePlayerWi
   CPerson* pOwn = c.m_personList.FindById(10001);
   CPerson* pForeign = c.m_personList.FindById(10002);
   const std::string kPortKey = "LOCALTEXT_Irda_EVENTS_DORRIM_QUESTION_REVITALIZING_SEAPORT_EDRINSFELD";
+  const std::string kWarningKey = "LOCALTEXT_Irda_EVENTS_VAREK_QUESTION_SECOND_WARNIING_OF_QUELM_ARMY";
+  Army(2, 266, Centre(8, 4));  // the Quelm lord in the field
   struct Case {
     const char* pszName;
     E checker;
@@ -294,6 +296,14 @@ TEST_F(CampaignTurnTest, TheIrdaClanEventsChangeTheCampaignOnceAndAskThePlayerWi
        },
        {"notice clan event " + kPortKey},
        {"clan question " + kPortKey + " picture 10043 group 8 event 21"}},
+      {"second warning", E::VarekClanIrda,
+       [&] { CCampaignEvents::RivalBattleTally(c) = 101; },  // every roll is below
+       [&] {
+         EXPECT_EQ(dwClan, 0x80u);
+         EXPECT_EQ(dwClan2, 0u);
+       },
+       {"notice clan event " + kWarningKey},
+       {"clan question " + kWarningKey + " picture 10030 group 2 event 13"}},
   };
   for (const Case& k : cases) {
     for (const bool bComputerPlays : {false, true}) {
