@@ -1,8 +1,14 @@
 #include "campaignturn/CampaignEvents.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
 
 namespace {
+
+// No start point of the map: the person sets out from his castle.
+const CPoint2i kEventsNoPoint(-1000, -1000);
 
 // The player's clans that have scripted events of their own.
 constexpr int32_t kPlayerVarekClan = 9;
@@ -47,3 +53,12 @@ std::vector<CCampaignEvents::EChecker> CCampaignEvents::GetCheckers(EGameVariant
 int32_t& CCampaignEvents::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }
 
 int32_t& CCampaignEvents::DeathNewsYear(CCampaignData& c) { return c.m_aTotals[1]; }
+
+void CCampaignEvents::JoinCapital(CPerson* pPerson, CNation* pNation) {
+  CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+  CCastle* pBase = pPerson->GetBaseCastle();
+  if (pBase && pCapital && pBase != pCapital)
+    pBase->SendPersonToCastle(pPerson, pCapital, kEventsNoPoint, true, false);
+  pPerson->m_nBusyTurns = 0;
+  pPerson->SetJobFlag(PERSON_JOB_NINJA);
+}

@@ -96,6 +96,28 @@ class CCampaignTurnHooks {
   // The player's nation was given the item, by a daughter of its ruler married abroad or (null)
   // by its citizens: the gift is shown with the key's text.
   virtual void OnSpecialItemGift(CSpecialItem& /*item*/, CPerson* /*pDaughter*/, const char* /*pszKey*/) {}
+  // ---- The general events of Brask and the court's question ----
+  // The news of the new weapon: its arrival, or (bFirstUsed) its first use in battle.
+  virtual void OnRifleNewsBrask(bool /*bFirstUsed*/) {}
+  // The shogunate called the nations to a joint attack on the strongest nation: when that is the
+  // player's (bOnPlayer) he hears the news, else he is asked to join against the target.
+  virtual void OnShogunateJointAttack(CNation& /*target*/, bool /*bOnPlayer*/) {}
+  // The Quelm, Teleth and Velmar clans allied: the news.
+  virtual void OnThreeClanAllianceNews() {}
+  // A general news picture of the file id with the key's text, shown now.
+  virtual void OnGeneralNewsOfFile(int32_t /*nFileID*/, const char* /*pszKey*/) {}
+  // The treasure merchant offers the item of the nation's stores for the price.
+  virtual void OnMerchantItemOffer(CSpecialItem& /*item*/, int /*nPrice*/) {}
+  // A trader of the resource kind (rifles 4, horses 2) offers the amount for the total, after
+  // the discount the player's gunsmiths earn (0 for none).
+  virtual void OnTraderOffer(int /*nKind*/, int /*nAmount*/, int /*nTotal*/, int /*nDiscount*/) {}
+  // Hungry peasants ask the player for gold.
+  virtual void OnHungryPeasantsQuestion() {}
+  // The court asks the player its four-option question; the answer picks the person to come.
+  virtual void OnSpecialQuestionBrask(CNation& /*player*/) {}
+  // The court's chosen person (of the option's number, 1..4) arrived at the player's capital.
+  virtual void OnSpecialArrivalBrask(CPerson& /*person*/, int /*nArrival*/) {}
+  // ---- End of the general events of Brask and the court's question ----
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

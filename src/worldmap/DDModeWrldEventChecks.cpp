@@ -46,12 +46,6 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::SpecialLocationsIrda:
       CheckForSpecialLocationsIrda();
       break;
-    case EEventChecker::SpecialQuestionBrask:
-      CheckForSpecialQuestionBrask();
-      break;
-    case EEventChecker::GeneralBrask:
-      CheckForGeneralEventsBrask();
-      break;
     case EEventChecker::GeneralIrda:
       CheckForGeneralEventsIrda();
       break;

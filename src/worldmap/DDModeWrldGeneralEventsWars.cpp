@@ -1,6 +1,5 @@
-// The general events of the wider war: the Dorrim succession and their civil war won, the Quelm
-// lord's march on the capital and the battle that ends it, and the hostage of the Quelm clan who
-// founds a nation of his house.
+// The general events of the wider war that Irda alone has: the Dorrim succession and their civil
+// war won. The Quelm lord's march, its battle and the hostage's new nation are the turn's.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -20,33 +19,17 @@
 
 namespace {
 
-constexpr int32_t kWarsVarek = 9;
-constexpr int32_t kWarsQuelm = 10;
 constexpr int32_t kWarsDorrimLoser = 15;
 constexpr int32_t kWarsDorrimAlly = 14;
 constexpr int32_t kWarsDorrim = 22;
 constexpr int32_t kWarsLateDorrimLord = 495;
 constexpr int32_t kWarsDorrimLords[] = {293, 505};
-constexpr int32_t kWarsQuelmLord = 266;
 constexpr int32_t kWarsDorrimNewCapital = 29;
-constexpr int32_t kWarsMarchGoal = 5;
-constexpr int32_t kWarsMarchGoalOfVarek = 13;
-// The castles on the march's road, the last first.
-constexpr int32_t kWarsMarchRoad[] = {17, 16, 15, 14, 12, 13, 6, 5};
 constexpr uint32_t kWarsClan2DorrimSuccession = 0x200;
 constexpr uint32_t kWarsGeneralDorrimVictory = 0x80000;
-constexpr uint32_t kWarsMarchArmyFlag = 0x4;
 constexpr int kWarsFriendshipCause = 1024;
 
-void LowerFriendship(CNation* a, CNation* b, int nAmount) {
-  a->AdjustFriendship(b, -nAmount, kWarsFriendshipCause);
-  b->AdjustFriendship(a, -nAmount, kWarsFriendshipCause);
-}
-
 }  // namespace
-
-int32_t& CDDModeWrld::MarchArmyID(CCampaignData& c) { return c.m_aCounters[1]; }
-int32_t& CDDModeWrld::BattleNewsChance(CCampaignData& c) { return c.m_aCounters[2]; }
 
 void CDDModeWrld::CheckDorrimSuccession() {
   CCampaignData& c = *m_pCampaignData;
@@ -109,108 +92,5 @@ bool CDDModeWrld::CheckDorrimVictory(int nRoll) {
     pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
   }
   m_turn.QueueNotice("general event", "Dorrim victory");
-  return true;
-}
-
-bool CDDModeWrld::CheckQuelmMarchBattle(int nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  CWorldArmy* pMarch = c.m_worldArmyList.FindByID(MarchArmyID(c));
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if (!pMarch || !pLord || !FindNation(kWarsQuelm) || c.m_nPlayerNationID == kWarsVarek ||
-      BattleNewsChance(c) <= nRoll)
-    return false;
-  std::vector<CWorldArmy*> quelm;
-  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
-    if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
-  for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
-  if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
-  m_turn.QueueNotice("general event", "march's battle");
-  return true;
-}
-
-bool CDDModeWrld::CheckQuelmMarch() {
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  CNation* pQuelm = FindNation(kWarsQuelm);
-  CCastle* pGoal = c.m_castleList.FindByID(kWarsMarchGoal);
-  CNation* pOwner = pGoal ? pGoal->m_pNation : nullptr;
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if ((dwGeneral & WRLD_GENERAL_QUELM_MARCH) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
-      pQuelm->GetRulerID(false) != kWarsQuelmLord || pQuelm->m_castleList.GetCount() <= 4)
-    return false;
-  CNation* t = FindNation(11);
-  CNation* v = FindNation(12);
-  if (!t || !v || !pQuelm->HasMilitaryTreatyWith(v) || !v->HasMilitaryTreatyWith(t) ||
-      !t->HasMilitaryTreatyWith(pQuelm))
-    return false;
-  const CNation* pVarek = FindNation(kWarsVarek);
-  if (c.m_date.m_nYear < 1557 && !(pVarek && pVarek->m_castleList.GetCount() > 2)) return false;
-  dwGeneral |= WRLD_GENERAL_QUELM_MARCH;
-  if (pOwner != pQuelm) {
-    if (!pQuelm->m_setAtWar.Contains(pOwner->m_nID)) pQuelm->DeclareWar(pOwner, 25, 0, nullptr, nullptr);
-    if (!pOwner->m_setAtWar.Contains(kWarsQuelm)) pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
-    LowerFriendship(pQuelm, pOwner, 70);
-  }
-  // The lords of the castles on the road become enemies without a declaration.
-  std::vector<CNation*> road;
-  for (int32_t nID : kWarsMarchRoad) {
-    const CCastle* p = c.m_castleList.FindByID(nID);
-    CNation* pHolder = p && !p->IsSpecialCastle() && p->GetNationID() != kWarsQuelm ? p->m_pNation : nullptr;
-    if (pHolder && std::find(road.begin(), road.end(), pHolder) == road.end()) road.push_back(pHolder);
-  }
-  for (CNation* p : road) {
-    if (p->IsSpecialNation() || p->m_nID == c.m_nPlayerNationID ||
-        pQuelm->m_setMilitaryTreaties.Contains(p->m_nID))
-      continue;
-    pQuelm->m_setAtWar.Insert(p->m_nID);
-    if (!p->m_setMilitaryTreaties.Contains(kWarsQuelm)) p->m_setAtWar.Insert(kWarsQuelm);
-    LowerFriendship(pQuelm, p, 70);
-  }
-  CWorldArmy* pArmy = pLord->FindWorldArmy();
-  if (!pArmy) {
-    pArmy = CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24);
-    if (pArmy) {
-      pArmy->m_nCommanderID = kWarsQuelmLord;
-      pArmy->m_dwOrderFlags |= kWarsMarchArmyFlag;
-    }
-  }
-  if (pArmy) {
-    CCastle* pTarget = c.m_nPlayerNationID == kWarsVarek ? c.m_castleList.FindByID(kWarsMarchGoalOfVarek) : pGoal;
-    if (pTarget) pArmy->SetDestination(pTarget->m_ptPosition, pTarget);
-    MarchArmyID(c) = pArmy->m_nID;
-  }
-  if (pOwner != pQuelm) pQuelm->SwitchWarTarget(pOwner);
-  m_turn.QueueNotice("general event", "Quelm march");
-  return true;
-}
-
-bool CDDModeWrld::CheckHostagesNewNation() {
-  CCampaignData& c = *m_pCampaignData;
-  constexpr int32_t kHostage = 242;
-  constexpr int32_t kHostageNation = 61;
-  CNation* pQuelm = FindNation(kWarsQuelm);
-  CPerson* pHostage = c.m_personList.FindById(kHostage);
-  const CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
-      pHostage->m_nNationID != kWarsQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
-    return false;
-  SRebellionRecord record;
-  for (int32_t nID : {14, 15, 16})
-    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kWarsQuelm)
-      record.castleIDs.push_back(nID);
-  // Without a castle of his house he needs a following that would rise with him.
-  if (record.castleIDs.empty() && !pHostage->ConsiderRebellion(nullptr, 100, false, false)) return false;
-  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
-  record.nNationID = kHostageNation;
-  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
-  if (!pNew) return false;
-  // He takes the names of his house, and so do his children who serve him.
-  pHostage->AdoptAlternativeFamilyName(true);
-  pHostage->AdoptAlternativePersonalName();
-  pHostage->AdoptAlternativeShortName(true);
-  if (CNation* pVarek = FindNation(kWarsVarek)) {
-    pNew->AdjustFriendship(pVarek, 100, kWarsFriendshipCause);
-    pVarek->AdjustFriendship(pNew, 100, kWarsFriendshipCause);
-  }
   return true;
 }

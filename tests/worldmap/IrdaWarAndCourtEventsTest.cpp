@@ -114,7 +114,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   EXPECT_TRUE(pGoalOwner->IsAtWarWith(pQuelm));
   EXPECT_FALSE(pQuelm->IsAtWarWith(pVelmar));
   EXPECT_EQ(pQuelm->GetFriendship(pGoalOwner), std::max(0, nFriendship - 70));
-  CWorldArmy* pMarch = C().m_worldArmyList.FindByID(CDDModeWrld::MarchArmyID(C()));
+  CWorldArmy* pMarch = C().m_worldArmyList.FindByID(CCampaignTurn::MarchArmyID(C()));
   ASSERT_NE(pMarch, nullptr);
   EXPECT_EQ(pMarch->GetNationID(), 10);
   EXPECT_EQ(pMarch->m_nCommanderID, 266);
@@ -123,7 +123,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
 
   // The battle: its chance starts at 0 and must be above the roll.
   EXPECT_FALSE(W().CheckQuelmMarchBattle(1));
-  CDDModeWrld::BattleNewsChance(C()) = 50;
+  CCampaignTurn::BattleNewsChance(C()) = 50;
   EXPECT_FALSE(W().CheckQuelmMarchBattle(50));
   ASSERT_TRUE(W().CheckQuelmMarchBattle(49));
   EXPECT_EQ(C().m_personList.FindById(266), nullptr);
@@ -144,13 +144,13 @@ TEST_F(IrdaWarAndCourtEventsTest, TheMarchAimsAtTheVarekCastleWhenTheVarekClanPl
   Ally(Nation(11), pQuelm);
   C().m_date.m_nYear = 1557;
   ASSERT_TRUE(W().CheckQuelmMarch());
-  CWorldArmy* pMarch = C().m_worldArmyList.FindByID(CDDModeWrld::MarchArmyID(C()));
+  CWorldArmy* pMarch = C().m_worldArmyList.FindByID(CCampaignTurn::MarchArmyID(C()));
   ASSERT_NE(pMarch, nullptr);
   EXPECT_EQ(pMarch->m_nTargetCastleID, 13);
   // The player is never made an enemy by the road, nor the ally.
   EXPECT_FALSE(Nation(12)->IsAtWarWith(pQuelm));
   // The player leads the Varek clan: no battle ends the march.
-  CDDModeWrld::BattleNewsChance(C()) = 100;
+  CCampaignTurn::BattleNewsChance(C()) = 100;
   EXPECT_FALSE(W().CheckQuelmMarchBattle(1));
 }
 
