@@ -22,6 +22,20 @@ class BattalionStepTest : public BattalionOnFieldTest {
       ASSERT_TRUE(b->Action());
     }
   }
+  // Whether a battalion of the type attacking the target from (5000, 5000), with the enemy in the
+  // sector given (-1: none), is far from its target after its state step.
+  bool FarAfterStateStep(int nBattID, int nBattType, CPoint2i target, CUnit* pEnemy,
+                         int nSector) {
+    CBattalion* b = MakeBattalion(nBattID % 4, nBattType, 4, CPoint2i(5000, 5000));
+    b->m_ptPosition = CPoint2i(5000, 5000);
+    b->m_Order.m_nType = 2;
+    b->UpdateEngageRange();
+    b->m_Order.SetTargetPoint(target, __LINE__, __FILE__);
+    if (nSector >= 0) b->m_aSectorUnits[nSector * 3 + 1].Add(pEnemy);
+    b->UpdateState();
+    if (nSector >= 0) b->m_aSectorUnits[nSector * 3 + 1].Clear(false);
+    return b->m_bFarFromTarget;
+  }
 };
 
 TEST_F(BattalionStepTest, BattalionsWorkOnTheirOwnFrameSlot) {
@@ -197,16 +211,8 @@ TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.nBattType << " target y " << c.target.m_nY
                                     << " sector " << c.nSector << " alive " << c.bEnemyAlive);
-    CBattalion* b = MakeBattalion(nBattID++ % 4, c.nBattType, 4, CPoint2i(5000, 5000));
-    b->m_ptPosition = CPoint2i(5000, 5000);
-    b->m_Order.m_nType = 2;
-    b->UpdateEngageRange();
-    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
     e->m_bAlive = c.bEnemyAlive;
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Add(e);
-    b->UpdateState();
-    EXPECT_EQ(b->m_bFarFromTarget, c.bFar);
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Clear(false);
+    EXPECT_EQ(FarAfterStateStep(nBattID++, c.nBattType, c.target, e, c.nSector), c.bFar);
   }
 }
 
@@ -250,15 +256,7 @@ TEST_F(BattalionStepTest, OnACastleFieldOnlyAttackersStormingAPostMarchFarFromTh
     army.m_bSideB = army.m_bIsCastleAttacker = !c.bHolder;
     post.m_nDamageState = c.post == kFallen ? 3 : 0;
     m_pDiv->m_pSiegeTarget = c.post == kNone ? nullptr : &post;
-    CBattalion* b = MakeBattalion(nBattID++ % 4, c.nBattType, 4, CPoint2i(5000, 5000));
-    b->m_ptPosition = CPoint2i(5000, 5000);
-    b->m_Order.m_nType = 2;
-    b->UpdateEngageRange();
-    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Add(e);
-    b->UpdateState();
-    EXPECT_EQ(b->m_bFarFromTarget, c.bFar);
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Clear(false);
+    EXPECT_EQ(FarAfterStateStep(nBattID++, c.nBattType, c.target, e, c.nSector), c.bFar);
   }
   m_pDiv->m_pSiegeTarget = nullptr;
   army.m_bSideA = army.m_bIsCastleDefender = army.m_bSideB = army.m_bIsCastleAttacker = false;
