@@ -228,6 +228,9 @@ class CArmy {
   bool m_bLastLeaderCheck = true;
   int32_t m_nPanicResistance = 0;  // above 1: the units' flight chance is divided by 7 x it
   bool m_bEngaged = false;
+  // Set once the general attack found the fronts within a missile unit's reach of each other;
+  // until then its mounted divisions keep level with the line on foot.
+  bool m_bFrontsInReach = false;
   COrder m_StandingOrder;
   COrder m_StoredOrder;
   // A copy of the formation set's army formation list (empty for the local human army); refers
