@@ -12,7 +12,6 @@
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "shell/GameFlags.h"
-#include "units/FiringTable.h"
 
 namespace {
 
@@ -22,9 +21,6 @@ constexpr double kStanceExecMinStrength = 0.35;
 bool StanceExecIsFit(const CDivision* d) {
   return !d->m_bWithdrawn && d->GetStrengthRatio(false) >= kStanceExecMinStrength;
 }
-
-// The farthest a missile unit shoots: the firing table holds no launch angle from here on.
-constexpr int kStanceExecMissileReach = FIRING_DISTANCE_MIN + FIRING_DISTANCE_COUNT;
 
 // How far forward a point lies along the facing, on the axis of its four-way direction.
 int StanceExecDepth(const COrientation& facing, const CPoint2i& p) {
@@ -153,8 +149,7 @@ void CArmy::ExecuteStance2() {
       bLine = true;
     }
   }
-  if (!m_bFrontsInReach) m_bFrontsInReach = GetFrontGap() <= kStanceExecMissileReach;
-  const bool bKeepWithLine = bLine && !m_bFrontsInReach;
+  const bool bKeepWithLine = bLine && !HaveFrontsBeenInReach();
   for (int g = 0; g < 3; ++g) {
     for (CDivision* d : groups[g]->m_lstDivisions) {
       if (bKeepWithLine && d->m_nDivType == 2) {

@@ -166,6 +166,25 @@ TEST_F(ArmyAIStanceExecTest, GeneralAttackKeepsTheHorseWithTheLineUntilTheFronts
   EXPECT_EQ(ahead->m_pTargetDivision, enemyRight);
 }
 
+// Fronts that came within reach while the army still kept its formation (the battle conditions
+// of an AI tick saw them) end the way in as well: a general attack begun later, with the enemy
+// drawn back, sends the horse at once.
+TEST_F(ArmyAIStanceExecTest, FrontsInReachBeforeTheGeneralAttackEndTheWayIn) {
+  CDivision* rifles = Own(2, {700, 1100}, DIV_GROUP_CENTRE);
+  rifles->m_nDivType = 3;
+  CDivision* horse = Own(4, {300, 1200}, DIV_GROUP_CENTRE);
+  horse->m_nDivType = 2;
+  CDivision* enemy = Enemy(1, {2000, 1200});
+  Enemy(2, {2000, 400});
+  SetFrontGap(A(), 1200);
+  A().UpdateBattleConditions();
+  SetFrontGap(A(), 1000);
+  A().UpdateBattleConditions();
+  SetFrontGap(A(), 1400);
+  A().ExecuteStance2();
+  EXPECT_EQ(horse->m_pTargetDivision, enemy);
+}
+
 TEST_F(ArmyAIStanceExecTest, GeneralAttackSendsHorseWithoutALineOnFootAtOnce) {
   CDivision* horse = Own(4, {300, 1200}, DIV_GROUP_CENTRE);
   horse->m_nDivType = 2;
