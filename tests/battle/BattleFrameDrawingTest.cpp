@@ -1,6 +1,7 @@
 // The drawn battle frame of the four-army battle, read back from the real renderer: the ways the
 // renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture,
-// figures drawn in batches of one look)
+// figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the frame
+// flushed after its opaque pass)
 // draw the frame that drawing everything one by one in its order draws, and the things they
 // touch are in that frame, so one lost would show.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
 #include "sampledata/BattleSetupFile.h"
 #include "units/Unit.h"
 
@@ -149,6 +151,47 @@ TEST_F(BattleFrameDrawingTest, FiguresDrawnInBatchesOfOneLookGiveTheFrameDrawnIn
   Draw(*pMode, &noFigures);
   for (CBillboard* b : shown) b->m_bVisible = true;
   EXPECT_GT(CountDifferentPixels(inOrder, noFigures), 5000);
+}
+
+TEST_F(BattleFrameDrawingTest, MeshesAndSpriteRunsSentAsArraysAndTheEarlyFlushGiveTheSameFrame) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  for (int f = 0; f < 30; ++f) pMode->ProcessFrame();
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  // Square on and turned: the mini-map's runs are turned with the view.
+  for (const int nDegrees : {0, 37}) {
+    SCOPED_TRACE(nDegrees);
+    pScene->SetHeading(COrientation(360, nDegrees));
+    CMyImage arrays, calls, flushedOnce, noMeshes;
+    m_pRenderer->m_bVertexArrays = true;
+    m_pRenderer->m_bFlushAfterOpaquePass = true;
+    Draw(*pMode, &arrays);
+    // The banners and the other meshes drawn from their frames each frame.
+    EXPECT_GT(m_pRenderer->m_nArrayGroups, 50);
+    m_pRenderer->m_bVertexArrays = false;
+    Draw(*pMode, &calls);
+    EXPECT_EQ(m_pRenderer->m_nArrayGroups, 0);
+    m_pRenderer->m_bFlushAfterOpaquePass = false;
+    Draw(*pMode, &flushedOnce);
+    m_pRenderer->m_bVertexArrays = true;
+    m_pRenderer->m_bFlushAfterOpaquePass = true;
+    // The same corners in the same order, and the same fragments whenever they are filled.
+    EXPECT_EQ(CountDifferentPixels(arrays, calls), 0);
+    EXPECT_EQ(CountDifferentPixels(calls, flushedOnce), 0);
+
+    // The meshes sent as arrays are in the frame, so one lost would show.
+    std::vector<CMeshInst*> shown;
+    for (CMeshInst* p : pScene->m_DynamicInsts0.m_lstInsts)
+      if (p->m_bVisible) {
+        p->m_bVisible = false;
+        shown.push_back(p);
+      }
+    ASSERT_GT(shown.size(), 50u);
+    Draw(*pMode, &noMeshes);
+    for (CMeshInst* p : shown) p->m_bVisible = true;
+    EXPECT_GT(CountDifferentPixels(arrays, noMeshes), 1000);
+  }
 }
 
 }  // namespace

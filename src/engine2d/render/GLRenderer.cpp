@@ -19,10 +19,12 @@
 #include "engine3d/3DScene.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/FrameData.h"
 #include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
+#include "engine3d/Vector2f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -1074,7 +1076,7 @@ bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group, bool* 
   return nKey != -1;
 }
 
-void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group) {
+void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group, bool bRecording) {
   CMesh* pMesh = pInst->m_pMesh;
   const int32_t nFrameA = pInst->m_nFrameA, nFrameB = pInst->m_nFrameB;
   CFrameData* pA = pMesh->GetFrame(nFrameA);
@@ -1090,6 +1092,7 @@ void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group) {
   const int32_t nFaces = static_cast<int32_t>(pMesh->m_pFaces.size());
   // Texture coordinates go along whether the group is drawn textured or not (they change
   // nothing untextured), so that a recorded list serves every later look of the group.
+  if (m_bVertexArrays && !bRecording && SendGroupArrays(pInst, group, *pA, *pB)) return;
   glBegin(GL_TRIANGLES);
   for (int32_t f : group.m_anFaces) {
     if (f < 0 || f >= nFaces) continue;
@@ -1119,6 +1122,48 @@ void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group) {
     }
   }
   glEnd();
+}
+
+bool CGLRenderer::SendGroupArrays(CMeshInst* pInst, const CFaceGroup& group, const CFrameData& a,
+                                  const CFrameData& b) {
+  const CMesh* pMesh = pInst->m_pMesh;
+  const bool bBlend = pInst->m_nFrameA != pInst->m_nFrameB;
+  const float t = pInst->m_fFrameBlend;
+  const int32_t nVerts = std::min(a.GetPositionCount(), b.GetPositionCount());
+  const int32_t nNormals = std::min(a.GetNormalCount(), b.GetNormalCount());
+  const int32_t nTex = static_cast<int32_t>(pMesh->m_pTexCoords.size());
+  const int32_t nFaces = static_cast<int32_t>(pMesh->m_pFaces.size());
+  std::vector<float>& out = m_aGroupVertices;
+  out.clear();
+  // Only a group whose every corner has its position, normal and texture coordinates: a corner
+  // without one takes the one before it, which the triangles one call at a time give as they go.
+  for (int32_t f : group.m_anFaces) {
+    if (f < 0 || f >= nFaces) return false;
+    const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
+    for (int c = 0; c < 3; ++c) {
+      const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
+      if (v < 0 || v >= nVerts || n < 0 || n >= nNormals || tc < 0 || tc >= nTex) return false;
+      const CVector2f& uv = pMesh->m_pTexCoords[static_cast<size_t>(tc)];
+      // The very sums the corner-by-corner calls send.
+      const CVector3f& nb = b.m_pNormals[static_cast<size_t>(n)];
+      const CVector3f nn = bBlend ? a.m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t : nb;
+      const CVector3f& vb = b.m_pVertices[static_cast<size_t>(v)];
+      const CVector3f vv = bBlend ? vb * t + a.m_pVertices[static_cast<size_t>(v)] * (1.0f - t) : vb;
+      out.insert(out.end(), {uv.x, uv.y, nn.x, nn.y, nn.z, vv.x, vv.y, vv.z});
+    }
+  }
+  if (out.empty()) return true;
+  glInterleavedArrays(GL_T2F_N3F_V3F, 0, out.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(out.size() / 8));
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  // The current normal and texture coordinates the last corner's calls would leave.
+  const float* pLast = out.data() + out.size() - 8;
+  glTexCoord2f(pLast[0], pLast[1]);
+  glNormal3f(pLast[2], pLast[3], pLast[4]);
+  ++m_nArrayGroups;
+  return true;
 }
 
 CGLRenderer::CInstGeometry* CGLRenderer::FindInstGeometry(CMeshInst* pInst, bool* pbRecord) {
@@ -1195,10 +1240,10 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
     const bool bTextured = SetGroupLook(pInst, group, m_bOpaquePass ? &bOpaque : nullptr);
     if (m_bOpaquePass) SetOpaqueWrites(bOpaque);
     if (!pLists) {
-      SendGroupGeometry(pInst, group);
+      SendGroupGeometry(pInst, group, false);
     } else if (bRecord) {
       glNewList(nList, GL_COMPILE_AND_EXECUTE);
-      SendGroupGeometry(pInst, group);
+      SendGroupGeometry(pInst, group, true);
       glEndList();
     } else {
       glCallList(nList);
@@ -1627,6 +1672,7 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     glEnable(GL_LIGHT0);
   }
   MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+  m_nArrayGroups = 0;
   m_bOpaquePass = m_bOpaqueWritesSkipBlending;
   // Measured by runs of instances of one pass: finishing every instance apart would add the
   // rasteriser's start and stop to each of a battle's hundreds of pieces.
@@ -1647,6 +1693,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     DrawMeshInst(pInst, planes);
   }
   if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
+  // A rasteriser on the processor fills nothing until the frame is flushed: sent now, the opaque
+  // pass (most of the frame's pixels) is filled while the rest of the frame is still being sent.
+  if (m_bFlushAfterOpaquePass) glFlush();
   if (m_bOpaquePass) SetOpaqueWrites(false);
   m_bOpaquePass = false;
   glDepthMask(GL_FALSE);

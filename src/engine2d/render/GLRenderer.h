@@ -24,6 +24,7 @@
 #include "platform/Window.h"
 
 struct CFaceGroup;
+class CFrameData;
 struct CBillboardTexRect;
 class CMeshInst;
 
@@ -207,6 +208,16 @@ class CGLRenderer : public CRenderer {
   bool m_bBillboardBatchesByOverlap = true;
   // The draws the billboards of the last 3D frame took.
   int m_nBillboardBatches = 0;
+  // Mesh groups drawn from their frames (not from display lists) and the overlay's runs of sprite
+  // quads are sent as arrays, one call each, instead of a call per corner: the same corners in
+  // the same order, so the picture is the same. Off only to compare pictures.
+  bool m_bVertexArrays = true;
+  // The mesh groups the last 3D frame sent as arrays.
+  int m_nArrayGroups = 0;
+  // The 3D frame is flushed after its opaque pass, so that a rasteriser on the processor fills it
+  // while the blended pass, the figures and the overlay are sent. The picture is the same; off
+  // only to compare.
+  bool m_bFlushAfterOpaquePass = true;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
@@ -322,8 +333,15 @@ class CGLRenderer : public CRenderer {
   void SetOpaqueWrites(bool bOpaque);
   bool m_bOpaquePass = false;
   bool m_bOpaqueWrites = false;
-  // The group's triangles (blended between the instance's two frames when they differ).
-  void SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group);
+  // The group's triangles (blended between the instance's two frames when they differ); while a
+  // display list records them, one call per corner.
+  void SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group, bool bRecording);
+  // The same triangles as one array of texture coordinates, normal and position per corner, the
+  // current normal and texture coordinates left as the last corner's; false (nothing sent) when
+  // a corner lacks one of them or a face is missing.
+  bool SendGroupArrays(CMeshInst* pInst, const CFaceGroup& group, const CFrameData& a,
+                       const CFrameData& b);
+  std::vector<float> m_aGroupVertices;
   // The instance's lists, made anew (*pbRecord set: to be recorded now) when missing or stale;
   // null when no lists can be made.
   CInstGeometry* FindInstGeometry(CMeshInst* pInst, bool* pbRecord);

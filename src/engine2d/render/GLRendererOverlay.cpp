@@ -314,12 +314,27 @@ void CGLRenderer::FlushSpriteRun() {
     glRotatef(run.fAngle, 0, 0, 1);
   }
   glColor4f(1, 1, 1, 1);
-  glBegin(GL_TRIANGLES);
-  for (size_t k = 0; k + 4 <= run.afVertices.size(); k += 4) {
-    glTexCoord2f(run.afVertices[k], run.afVertices[k + 1]);
-    glVertex2f(run.afVertices[k + 2], run.afVertices[k + 3]);
+  const GLsizei nCorners = static_cast<GLsizei>(run.afVertices.size() / 4);
+  if (m_bVertexArrays) {
+    // Texture coordinates and position per corner, one draw.
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), run.afVertices.data());
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), run.afVertices.data() + 2);
+    glDrawArrays(GL_TRIANGLES, 0, nCorners);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    // The current texture coordinates the last corner's calls would leave.
+    const float* pLast = run.afVertices.data() + 4 * (nCorners - 1);
+    glTexCoord2f(pLast[0], pLast[1]);
+  } else {
+    glBegin(GL_TRIANGLES);
+    for (GLsizei k = 0; k < nCorners; ++k) {
+      glTexCoord2f(run.afVertices[4 * k], run.afVertices[4 * k + 1]);
+      glVertex2f(run.afVertices[4 * k + 2], run.afVertices[4 * k + 3]);
+    }
+    glEnd();
   }
-  glEnd();
   if (run.bTurned) glPopMatrix();
   run.afVertices.clear();
 }
