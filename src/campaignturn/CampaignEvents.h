@@ -39,4 +39,33 @@ class CCampaignEvents {
   };
   // The checkers of the variant for the player's clan, in the order they run.
   static std::vector<EChecker> GetCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
+
+  // ---- The general events of Irda and Ulvo, and their special places ----
+  // The group of the general event questions.
+  static constexpr int32_t kGroupGeneral = 1;
+  // The flag words of the special places asked and of the questions asked once.
+  static constexpr int kEventWordSpecialPlaces = 3;
+  static constexpr int kEventWordQuestions = 4;
+  // The general word's bits of the three-clan alliance, and of the new weapon's arrival and first
+  // battle.
+  static constexpr uint32_t kGeneralThreeClanAlliance = 0x8;
+  static constexpr uint32_t kGeneralRifleIntroduced = 0x100;
+  static constexpr uint32_t kGeneralRifleFirstUsed = 0x200;
+  // The nine places of the map where an army standing three checks is asked a question: the
+  // place's point, its question's key, and what the right option (1 or 2) earns.
+  static constexpr int kSpecialPlaces = 9;
+  enum class ESpecialReward { Person, Item, Gold, None };
+  struct SSpecialPlace {
+    int32_t nX;
+    int32_t nY;
+    const char* pszQuestion;
+    ESpecialReward eReward;
+    int32_t nReward;  // person id, item id or gold
+    int nRightOption;
+  };
+  // The place of number 1..kSpecialPlaces (a number GetSpecialPlaceIndex gave; any other reads
+  // the first).
+  static const SSpecialPlace& GetSpecialPlace(int nPlace);
+  // The place of a bit of the special places' word (1..0x100), 0 for none.
+  static int GetSpecialPlaceIndex(int32_t nPlaceBit);
 };

@@ -228,6 +228,13 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
     case E::GeneralPemra:
       CheckForGeneralEventsPemra();
       break;
+    // The general events of Irda and Ulvo, and their special places.
+    case E::GeneralIrda:
+      CheckForGeneralEventsIrda();
+      break;
+    case E::SpecialLocationsIrda:
+      CheckForSpecialLocationsIrda();
+      break;
     default:
       m_pRules->RunEventChecker(e);
       break;

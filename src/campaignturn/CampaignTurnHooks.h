@@ -96,6 +96,30 @@ class CCampaignTurnHooks {
   // The player's nation was given the item, by a daughter of its ruler married abroad or (null)
   // by its citizens: the gift is shown with the key's text.
   virtual void OnSpecialItemGift(CSpecialItem& /*item*/, CPerson* /*pDaughter*/, const char* /*pszKey*/) {}
+  // ---- The general events of Irda and Ulvo, and their special places ----
+  // A news picture for the player: the data file's picture with the key's text, shown now; the
+  // group code it carries (0: none).
+  virtual void OnEventNews(int32_t /*nFileID*/, const char* /*pszKey*/, int32_t /*nGroup*/) {}
+  // The same with a picture of the variant's folder, of the general events' group.
+  virtual void OnEventNewsPicture(const char* /*pszPicture*/, const char* /*pszKey*/) {}
+  // An event question that no group's handler answers: its answer is told apart by its key.
+  virtual void OnKeyedEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/) {}
+  // The commander of the player's army that ran out of supplies lets it plunder: the player is
+  // asked whether he is to be put to death.
+  virtual void OnPlunderingArmyQuestion(CPerson& /*commander*/) {}
+  // A merchant offers the player the item at the price (the key names the question).
+  virtual void OnSpecialItemOffer(CSpecialItem& /*item*/, int /*nPrice*/, const char* /*pszKey*/) {}
+  // A courtier of the player's takes his life: the news is made with his portrait while he is
+  // still there (OnCourtierSuicide), and shown once he has left the campaign (OnCourtierGone).
+  virtual void OnCourtierSuicide(CPerson& /*courtier*/) {}
+  virtual void OnCourtierGone() {}
+  // The holder of a store item offers to enlarge the kind's store of his castle by the amount at
+  // the cost; the player answers in his own time.
+  virtual void OnStoreEnlargementOffer(CCastle& /*castle*/, CPerson& /*holder*/, int32_t /*nKind*/,
+                                       int /*nAmount*/, int /*nCost*/) {}
+  // The player's army stood long enough at the special place of the bit: its question is asked.
+  virtual void OnSpecialPlaceQuestion(int32_t /*nPlaceBit*/, const CWorldArmy& /*army*/) {}
+
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -1,5 +1,5 @@
-// The Yes answers to the Brask clan questions the turn raises, and the alliance of the Quelm,
-// Teleth and Velmar clans that the Velmar answer and the general events bring about.
+// The Yes answers to the Brask clan questions the turn raises; the Velmar answer brings about the
+// turn's alliance of the Quelm, Teleth and Velmar clans.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -20,35 +20,11 @@
 namespace {
 
 constexpr int32_t kQuelmClan = 10;
-constexpr int32_t kTelethClan = 11;
-constexpr int32_t kVelmarClan = 12;
 constexpr int32_t kQuelmRuler = 266;
 // The couples wed when the Velmar ruler agrees to the alliance: heir and bride first.
 constexpr int32_t kAllianceCouples[][2] = {{339, 528}, {271, 10002}, {290, 10003}};
 
 }  // namespace
-
-bool CDDModeWrld::FormThreeClanAlliance() {
-  CNation* q = FindNation(kQuelmClan);
-  CNation* v = FindNation(kVelmarClan);
-  CNation* t = FindNation(kTelethClan);
-  if (!q || !v || !t) return false;
-  const struct {
-    CNation* x;
-    CNation* y;
-  } pairs[] = {{q, t}, {q, v}, {t, v}, {t, q}, {v, t}, {v, q}};
-  // The second three pairs are the first three the other way round.
-  constexpr size_t kFirstReversed = 3;
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    const auto& p = pairs[i];
-    if (p.x->IsAtWarWith(p.y)) (void)p.x->MakePeace(p.y, 1, nullptr, 1.0, 0.0);
-    if (!p.x->IsMilitaryAlly(p.y)) (void)p.x->SignMilitaryTreaty(p.y, 15, 1.0, nullptr, 0.0, false);
-    // Two nations share one friendship: each pair's rises by 70 once, on its first turn (the
-    // turn the other way round would add another 70 to the same value).
-    if (i < kFirstReversed) p.x->AdjustFriendship(p.y, 70, 1024);
-  }
-  return true;
-}
 
 void CDDModeWrld::HandleEventBraskVelmarYes(CDDDialog* pDialog) {
   LogMessage(LOG_ERROR,

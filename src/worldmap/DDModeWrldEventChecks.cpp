@@ -12,6 +12,10 @@
 static_assert(WRLD_EVENT_VAREK == CCampaignEvents::kGroupVarek && WRLD_EVENT_VELMAR == CCampaignEvents::kGroupVelmar &&
               WRLD_EVENT_QUELM == CCampaignEvents::kGroupQuelm && WRLD_EVENT_TELETH == CCampaignEvents::kGroupTeleth);
 static_assert(WRLD_EVENT_WORD_CLAN == CCampaignEvents::kEventWordClan);
+static_assert(WRLD_EVENT_GENERAL == CCampaignEvents::kGroupGeneral);
+static_assert(CDDModeWrld::WRLD_GENERAL_THREE_CLAN_ALLIANCE == CCampaignEvents::kGeneralThreeClanAlliance &&
+              CDDModeWrld::WRLD_GENERAL_RIFLE_INTRODUCED == CCampaignEvents::kGeneralRifleIntroduced &&
+              CDDModeWrld::WRLD_GENERAL_RIFLE_FIRST_USED == CCampaignEvents::kGeneralRifleFirstUsed);
 
 CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVariant,
                                                              int32_t nGroupCode) {
@@ -41,17 +45,11 @@ CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVari
 
 void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
   switch (eChecker) {
-    case EEventChecker::SpecialLocationsIrda:
-      CheckForSpecialLocationsIrda();
-      break;
     case EEventChecker::SpecialQuestionBrask:
       CheckForSpecialQuestionBrask();
       break;
     case EEventChecker::GeneralBrask:
       CheckForGeneralEventsBrask();
-      break;
-    case EEventChecker::GeneralIrda:
-      CheckForGeneralEventsIrda();
       break;
     case EEventChecker::VelmarClanIrda:
       CheckForVelmarClanEventsIrda();

@@ -170,12 +170,6 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   AskHungryPeasantsBrask(nRoll);
 }
 
-bool CDDModeWrld::CheckRulersChild() {
-  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  return pRuler && pRuler->RollChildBirth() && pRuler->CreateChild(0);
-}
-
 void CDDModeWrld::CheckShogunateJointAttack() {
   CCampaignData& c = *m_pCampaignData;
   CNation* pStrongest = c.m_nationList.GetStrongestOtherNation(-1);

@@ -7,16 +7,14 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "foundation/io/Log.h"
-#include "foundation/math/RandStream.h"
+#include "campaignturn/CampaignEvents.h"
+#include "campaignturn/CampaignTurn.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
-#include "worldmap/DDModeWrld.h"
-#include "worldmap/DDModeWrldPanelIds.h"
 
 namespace {
 
@@ -45,12 +43,12 @@ void LowerFriendship(CNation* a, CNation* b, int nAmount) {
 
 }  // namespace
 
-int32_t& CDDModeWrld::MarchArmyID(CCampaignData& c) { return c.m_aCounters[1]; }
-int32_t& CDDModeWrld::BattleNewsChance(CCampaignData& c) { return c.m_aCounters[2]; }
+int32_t& CCampaignTurn::MarchArmyID(CCampaignData& c) { return c.m_aCounters[1]; }
+int32_t& CCampaignTurn::BattleNewsChance(CCampaignData& c) { return c.m_aCounters[2]; }
 
-void CDDModeWrld::CheckDorrimSuccession() {
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwClan2 = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2];
+void CCampaignTurn::CheckDorrimSuccession() {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pDorrim = FindNation(kWarsDorrim);
   const CPerson* pRuler = pDorrim ? pDorrim->GetRuler(false) : nullptr;
   if ((dwClan2 & kWarsClan2DorrimSuccession) || !pRuler || pRuler->m_nFatherID != kWarsLateDorrimLord ||
@@ -78,12 +76,12 @@ void CDDModeWrld::CheckDorrimSuccession() {
   pDorrim->CollectGovernors(governors);
   for (CPerson* p : governors.m_lstPersons)
     if (p) p->AdjustSatisfaction(-((100 - p->m_nIntegrity) / 2), 8);
-  m_turn.QueueNotice("general event", "Dorrim succession");
+  QueueNotice("general event", "Dorrim succession");
 }
 
-bool CDDModeWrld::CheckDorrimVictory(int nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
   CNation* pDorrim = FindNation(kWarsDorrim);
   CNation* pLoser = FindNation(kWarsDorrimLoser);
   if ((dwGeneral & kWarsGeneralDorrimVictory) || !pDorrim || !pLoser || c.m_nPlayerNationID == kWarsDorrim ||
@@ -108,12 +106,12 @@ bool CDDModeWrld::CheckDorrimVictory(int nRoll) {
     pAlly->AdjustFriendship(pDorrim, 70, kWarsFriendshipCause);
     pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
   }
-  m_turn.QueueNotice("general event", "Dorrim victory");
+  QueueNotice("general event", "Dorrim victory");
   return true;
 }
 
-bool CDDModeWrld::CheckQuelmMarchBattle(int nRoll) {
-  CCampaignData& c = *m_pCampaignData;
+bool CCampaignTurn::CheckQuelmMarchBattle(int nRoll) {
+  CCampaignData& c = *m_pCampaign;
   CWorldArmy* pMarch = c.m_worldArmyList.FindByID(MarchArmyID(c));
   CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
   if (!pMarch || !pLord || !FindNation(kWarsQuelm) || c.m_nPlayerNationID == kWarsVarek ||
@@ -124,18 +122,18 @@ bool CDDModeWrld::CheckQuelmMarchBattle(int nRoll) {
     if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
   for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
   if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
-  m_turn.QueueNotice("general event", "march's battle");
+  QueueNotice("general event", "march's battle");
   return true;
 }
 
-bool CDDModeWrld::CheckQuelmMarch() {
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+bool CCampaignTurn::CheckQuelmMarch() {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
   CNation* pQuelm = FindNation(kWarsQuelm);
   CCastle* pGoal = c.m_castleList.FindByID(kWarsMarchGoal);
   CNation* pOwner = pGoal ? pGoal->m_pNation : nullptr;
   CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if ((dwGeneral & WRLD_GENERAL_QUELM_MARCH) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
+  if ((dwGeneral & CCampaignEvents::kGeneralQuelmMarch) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
       pQuelm->GetRulerID(false) != kWarsQuelmLord || pQuelm->m_castleList.GetCount() <= 4)
     return false;
   CNation* t = FindNation(11);
@@ -145,7 +143,7 @@ bool CDDModeWrld::CheckQuelmMarch() {
     return false;
   const CNation* pVarek = FindNation(kWarsVarek);
   if (c.m_date.m_nYear < 1557 && !(pVarek && pVarek->m_castleList.GetCount() > 2)) return false;
-  dwGeneral |= WRLD_GENERAL_QUELM_MARCH;
+  dwGeneral |= CCampaignEvents::kGeneralQuelmMarch;
   if (pOwner != pQuelm) {
     if (!pQuelm->m_setAtWar.Contains(pOwner->m_nID)) pQuelm->DeclareWar(pOwner, 25, 0, nullptr, nullptr);
     if (!pOwner->m_setAtWar.Contains(kWarsQuelm)) pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
@@ -180,12 +178,12 @@ bool CDDModeWrld::CheckQuelmMarch() {
     MarchArmyID(c) = pArmy->m_nID;
   }
   if (pOwner != pQuelm) pQuelm->SwitchWarTarget(pOwner);
-  m_turn.QueueNotice("general event", "Quelm march");
+  QueueNotice("general event", "Quelm march");
   return true;
 }
 
-bool CDDModeWrld::CheckHostagesNewNation() {
-  CCampaignData& c = *m_pCampaignData;
+bool CCampaignTurn::CheckHostagesNewNation() {
+  CCampaignData& c = *m_pCampaign;
   constexpr int32_t kHostage = 242;
   constexpr int32_t kHostageNation = 61;
   CNation* pQuelm = FindNation(kWarsQuelm);
