@@ -51,6 +51,19 @@ class CCampaignEvents {
   static constexpr uint32_t kGeneralThreeClanAlliance = 0x8;
   static constexpr uint32_t kGeneralRifleIntroduced = 0x100;
   static constexpr uint32_t kGeneralRifleFirstUsed = 0x200;
+  // The new religion, the general word's bits of a ruler converted to it and of a ruler who took
+  // a religious name, and the share of it in a castle that makes its converts a mark.
+  static constexpr int kNewReligion = 2;
+  static constexpr uint32_t kGeneralConverted = 0x1;
+  static constexpr uint32_t kGeneralReligiousName = 0x80;
+  static constexpr double kConvertsShare = 5.0;
+  // The keys of the general questions, by which their answers are told apart.
+  static constexpr const char* kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
+  static constexpr const char* kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
+  static constexpr const char* kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+  static constexpr const char* kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
+  static constexpr const char* kConvertsMurderQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
+  static constexpr const char* kFreeTradeQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
   // The nine places of the map where an army standing three checks is asked a question: the
   // place's point, its question's key, and what the right option (1 or 2) earns.
   static constexpr int kSpecialPlaces = 9;

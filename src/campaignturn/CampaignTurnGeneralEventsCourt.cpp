@@ -26,16 +26,14 @@ constexpr int32_t kCourtVelmarFirstRuler = 312;
 constexpr int32_t kCourtVarekCourtier = 529;
 constexpr int32_t kCourtVelmarCourtier = 315;
 constexpr int kCourtEvilVirtue = 20;
-constexpr int kCourtNewReligion = 2;
-constexpr double kCourtConvertsShare = 5.0;
+constexpr int kCourtNewReligion = CCampaignEvents::kNewReligion;
+constexpr double kCourtConvertsShare = CCampaignEvents::kConvertsShare;
 constexpr uint32_t kCourtAskedConvertsMurder = 0x10;
 constexpr uint32_t kCourtAskedFreeTrade = 0x8;
 constexpr int kCourtFreeTradeCastles = 10;
 constexpr int kCourtStoreCooldown = 6;
 // A suicide's cause of death.
 constexpr int32_t kSuicideCause = 7;
-const char* const kCourtMurderQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
-const char* const kCourtFreeTradeQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
 
 // The effect bits of a special item that let its holder enlarge a store, with the store's kind.
 struct SStoreBit {
@@ -182,7 +180,7 @@ void CCampaignTurn::CheckConvertsMurder(int nRoll) {
   dwAsked |= kCourtAskedConvertsMurder;
   QueueNotice("general event", "converts murdered");
   if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  m_pHooks->OnKeyedEventQuestion(kCourtMurderQuestion, 10048);
+  m_pHooks->OnKeyedEventQuestion(CCampaignEvents::kConvertsMurderQuestion, 10048);
 }
 
 void CCampaignTurn::CheckFreeTradeQuestion() {
@@ -193,5 +191,5 @@ void CCampaignTurn::CheckFreeTradeQuestion() {
       pPlayer->m_castleList.GetCount() < kCourtFreeTradeCastles)
     return;
   dwAsked |= kCourtAskedFreeTrade;
-  m_pHooks->OnKeyedEventQuestion(kCourtFreeTradeQuestion, 10049);
+  m_pHooks->OnKeyedEventQuestion(CCampaignEvents::kFreeTradeQuestion, 10049);
 }

@@ -25,16 +25,13 @@ namespace {
 
 constexpr int kDisloyalLoyalty = 30;
 // The new religion, the nation of its enemies, and the once-only question bits.
-constexpr int kNewReligion = 2;
+constexpr int kNewReligion = CCampaignEvents::kNewReligion;
 constexpr int32_t kReligiousLeague = 2;
-constexpr uint32_t kGeneralConverted = 0x1;
-constexpr uint32_t kGeneralReligiousName = 0x80;
+constexpr uint32_t kGeneralConverted = CCampaignEvents::kGeneralConverted;
+constexpr uint32_t kGeneralReligiousName = CCampaignEvents::kGeneralReligiousName;
 constexpr uint32_t kGeneralSectWar = 0x40000;
 constexpr uint32_t kAskedConversion = 0x1;
 constexpr uint32_t kAskedReligiousName = 0x4;
-const char* const kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
-const char* const kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
-const char* const kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
 const char* const kPeasantsQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
 const char* const kMerchantQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT";
 constexpr int kPlunderRollTop = 75;
@@ -97,8 +94,8 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
                                    "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_INTRODUCTION");
   }
   // The first battle with the new weapon reads the bit its arrival may just have set.
-  if (!(dwGeneral & CCampaignEvents::kGeneralRifleFirstUsed) && (dwGeneral & CCampaignEvents::kGeneralRifleIntroduced) &&
-      nYear >= 1549) {
+  if (!(dwGeneral & CCampaignEvents::kGeneralRifleFirstUsed) &&
+      (dwGeneral & CCampaignEvents::kGeneralRifleIntroduced) && nYear >= 1549) {
     dwGeneral |= CCampaignEvents::kGeneralRifleFirstUsed;
     QueueNotice("general event", "rifle first used");
     if (!bHeadless)
@@ -202,7 +199,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
       pRuler->m_nReligion != kNewReligion && pCapital &&
       pCapital->m_adReligionShare[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
     dwAsked |= kAskedConversion;
-    m_pHooks->OnEventQuestion(kConversionQuestion, 10019, kGroupGeneral);
+    m_pHooks->OnEventQuestion(CCampaignEvents::kConversionQuestion, 10019, kGroupGeneral);
   }
   // The missionaries (recurring): a larger following of the new faith asks less often.
   const double dShare = ReligionShare(*pPlayer, kNewReligion);
@@ -214,7 +211,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
     dThreshold = 0.1;
   const int nChance = std::min(10, static_cast<int>(dShare * 0.41 * 100.0));
   if (dThreshold > 0.0 && nRoll < nChance && dShare < dThreshold && !bHeadless)
-    m_pHooks->OnEventQuestion(kMissionQuestion, 10021, kGroupGeneral);
+    m_pHooks->OnEventQuestion(CCampaignEvents::kMissionQuestion, 10021, kGroupGeneral);
 }
 
 void CCampaignTurn::CheckReligiousNameIrda(int nRoll) {
@@ -231,7 +228,7 @@ void CCampaignTurn::CheckReligiousNameIrda(int nRoll) {
       ((nYear >= 1551 && (nID == 12 || nID == 22)) || (nYear >= 1570 && nID == 9)) &&
       pRuler->GetAge(nYear) >= 35 && nRoll < 5 && !bHeadless) {
     dwAsked |= kAskedReligiousName;
-    m_pHooks->OnEventQuestion(kNameQuestion, 10025, kGroupGeneral);
+    m_pHooks->OnEventQuestion(CCampaignEvents::kNameQuestion, 10025, kGroupGeneral);
   }
 }
 

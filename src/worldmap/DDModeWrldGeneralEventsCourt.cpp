@@ -15,12 +15,12 @@
 namespace {
 
 const CPoint2i kCourtEventAt(213, 171);
-constexpr int kCourtNewReligion = 2;
-constexpr double kCourtConvertsShare = 5.0;
+constexpr int kCourtNewReligion = CCampaignEvents::kNewReligion;
+constexpr double kCourtConvertsShare = CCampaignEvents::kConvertsShare;
 // The nation's stored event word: bit of the free trade it allowed.
 constexpr uint32_t kCourtNationFreeTrade = 0x1000;
-const char* const kCourtMurderQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
-const char* const kCourtFreeTradeQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
+const char* const kCourtMurderQuestion = CCampaignEvents::kConvertsMurderQuestion;
+const char* const kCourtFreeTradeQuestion = CCampaignEvents::kFreeTradeQuestion;
 
 }  // namespace
 

@@ -1,30 +1,19 @@
 // The general events of Irda and Ulvo as the map shows them: the turn's news pictures, its
 // questions and offers, and the answers to the questions (the plundering army, the new religion
 // and the religious name), with the gifts' pop-ups.
-#include <algorithm>
 #include <string>
-#include <vector>
-
-#include "campaign/Castle.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmSpecialItem.h"
 #include "campaigndlg/DlgSpecialItem.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "foundation/io/Log.h"
-#include "foundation/math/MathLib.h"
-#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
-#include "nations/NationList.h"
-#include "nations/WorldArmy.h"
-#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
-#include "persons/PersonList.h"
 #include "persons/SpecialItem.h"
-#include "persons/SpecialItemList.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
 #include "worldmap/DDModeWrld.h"
@@ -33,16 +22,13 @@
 namespace {
 
 const CPoint2i kIrdaEventAt(213, 171);
-const char* const kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
 // The gift pop-up's own text: a block id of its own beside the item's description.
 constexpr int32_t kGiftTextID = 4;
-// The new religion and the once-only bits its answers set.
-constexpr int kNewReligion = 2;
-constexpr uint32_t kGeneralConverted = 0x1;
-constexpr uint32_t kGeneralReligiousName = 0x80;
-const char* const kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
-const char* const kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
-const char* const kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+// The questions the answers tell apart, the new religion and the once-only bits its answers set.
+const char* const kPlunderingQuestion = CCampaignEvents::kPlunderingQuestion;
+const char* const kConversionQuestion = CCampaignEvents::kConversionQuestion;
+const char* const kMissionQuestion = CCampaignEvents::kMissionQuestion;
+const char* const kNameQuestion = CCampaignEvents::kNameQuestion;
 // A death with no report of its own.
 constexpr int32_t kExecutionCause = 1;
 
@@ -116,8 +102,8 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
       ShowEventAnswer(10056, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_NO", false);
       return;
     }
-    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralConverted;
-    if (pRuler) pRuler->m_nReligion = kNewReligion;
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= CCampaignEvents::kGeneralConverted;
+    if (pRuler) pRuler->m_nReligion = CCampaignEvents::kNewReligion;
     bool bWar = false;
     if (pLeague && pLeague != pPlayer) {
       if (!pLeague->IsAtWarWith(pPlayer)) bWar = m_turn.StartSectWar(pPlayer);
@@ -137,7 +123,7 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
     for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
       if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion)) pMission = p;
     if (pMission) {
-      pMission->m_adReligionShare[kNewReligion] += 5.0;
+      pMission->m_adReligionShare[CCampaignEvents::kNewReligion] += 5.0;
       pMission->m_adReligionShare[0] -= 2.5;
       pMission->m_adReligionShare[1] -= 2.5;
     }
@@ -156,7 +142,7 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
       ShowEventAnswer(10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", false);
       return;
     }
-    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralReligiousName;
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= CCampaignEvents::kGeneralReligiousName;
     if (pRuler) {
       pRuler->PickBuddhistName(nullptr);
       pRuler->AdjustVirtue(20);

@@ -93,10 +93,10 @@ class CampaignTurnIrdaEventsTest : public ::testing::Test {
 // from 1549 on; each is noticed and, unless the computer plays the player's nation, its news
 // picture is asked for.
 TEST_F(CampaignTurnIrdaEventsTest, TheNewWeaponsArrivalAndFirstBattleAreToldOnceWithTheirPictures) {
-  const std::string kArrival =
-      "news images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_INTRODUCTION";
-  const std::string kFirstBattle =
-      "news images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED";
+  const std::string kArrival = "news images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP "
+                               "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_INTRODUCTION";
+  const std::string kFirstBattle = "news images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP "
+                                   "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED";
   uint32_t& dwGeneral = m_pCampaign->m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
   for (const bool bComputerPlays : {false, true}) {
     SCOPED_TRACE(bComputerPlays ? "the computer plays" : "the player plays");

@@ -190,7 +190,8 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         // the turn's own: none is left to the screen's rules.
         "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
-    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "player's turn"), "colours of 3 nations");
+    if (!bAutoSave)
+      expected.insert(std::find(expected.begin(), expected.end(), "player's turn"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
     // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.
