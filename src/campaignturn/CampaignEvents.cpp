@@ -46,6 +46,8 @@ std::vector<CCampaignEvents::EChecker> CCampaignEvents::GetCheckers(EGameVariant
 
 int32_t& CCampaignEvents::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }
 
+int32_t& CCampaignEvents::DeathNewsYear(CCampaignData& c) { return c.m_aTotals[1]; }
+
 namespace {
 
 using ER = CCampaignEvents::ESpecialReward;

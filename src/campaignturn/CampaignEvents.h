@@ -40,6 +40,58 @@ class CCampaignEvents {
   // The checkers of the variant for the player's clan, in the order they run.
   static std::vector<EChecker> GetCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
 
+  // ---- The clan events of Irda and Ulvo: the turn asks, the answers come back to the screen ----
+  // The group of the Dorrim clan's questions (a Yes of it goes to no handler).
+  static constexpr int32_t kGroupDorrim = 8;
+  // The events of the Velmar, Varek and Dorrim questions, as the questions carry them: the
+  // answers of one group are told apart by them.
+  enum EIrdaClanEvent : int32_t {
+    kUseBodyDouble = 1,
+    kAlliedWithTwoClans,
+    kHeirsRebellion,
+    kBodyDouble,
+    kSickness,
+    kChooseAlly,
+    kCaptureHostage = 11,
+    kReturnHostage,
+    kSecondWarning,
+    kLeadersMarriage,
+    kSistersMarriage,
+    kFirstWarning,
+    kSeaPort = 21,
+    kAllianceOffer,
+    kFirstAdoption,
+    kSecondAdoption,
+  };
+  // The clans and persons the clan events name.
+  enum EIrdaClanID : int32_t {
+    kIrdaAlliedClan = 6,
+    kIrdaBrideClan = 8,
+    kIrdaVarek = 9,
+    kIrdaQuelm = 10,
+    kIrdaTeleth = 11,
+    kIrdaVelmar = 12,
+    kIrdaDorrim = 22,
+    kIrdaAlliedLord = 100,
+    kIrdaBridesFather = 109,
+    kIrdaVarekRuler = 126,
+    kIrdaVarekLeader = 192,
+    kIrdaVarekCourt = 203,
+    kIrdaHostage = 242,
+    kIrdaQuelmLord = 266,
+    kIrdaDorrimFirstHeir = 293,
+    kIrdaVelmarRuler = 312,
+    kIrdaVelmarHeir = 339,
+    kIrdaLateDorrimLord = 495,
+    kIrdaDorrimSecondHeir = 505,
+    kIrdaVarekBride = 524,
+    kIrdaVarekSister = 525,
+    kIrdaHostageParent = 526,
+    kIrdaHeirsWife = 528,
+  };
+  // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
+  static int32_t& DeathNewsYear(CCampaignData& c);
+
   // ---- The general events of Irda and Ulvo, and their special places ----
   // The group of the general event questions.
   static constexpr int32_t kGroupGeneral = 1;

@@ -228,6 +228,16 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
     case E::GeneralPemra:
       CheckForGeneralEventsPemra();
       break;
+    // The clan events of Irda and Ulvo.
+    case E::VelmarClanIrda:
+      CheckForVelmarClanEventsIrda();
+      break;
+    case E::VarekClanIrda:
+      CheckForVarekClanEventsIrda();
+      break;
+    case E::DorrimClanIrda:
+      CheckForDorrimClanEventsIrda();
+      break;
     // The general events of Irda and Ulvo, and their special places.
     case E::GeneralIrda:
       CheckForGeneralEventsIrda();

@@ -85,6 +85,21 @@ class CCampaignTurn {
   bool CheckForVarekClanEventsBrask();
   // The general events of Pemra (CampaignTurnGeneralEventsPemra.cpp), one roll a check.
   void CheckForGeneralEventsPemra();
+  // ---- The clan events of Irda and Ulvo (CampaignTurnClanEventsIrda.cpp) ----
+  // The questions of the player's clan at the end of a turn, each asked once; the Velmar and
+  // Varek checks draw their roll first, and take it as given in the second form.
+  void CheckForVelmarClanEventsIrda();
+  void CheckForVarekClanEventsIrda();
+  void CheckForDorrimClanEventsIrda();
+  void CheckVelmarClanEventsIrda(int nRoll);
+  void CheckVarekClanEventsIrda(int nRoll);
+  // A clan question is noticed, and put to the player while he plays his own nation.
+  void AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nGroup);
+  // A clan event's news: noticed, and shown to the player while he plays his own nation.
+  void TellIrdaClanNews(const char* pszNotice, int32_t nPictureFileID, const char* pszKey, int32_t nGroup);
+  // The text key of a clan event (CCampaignEvents::EIrdaClanEvent): pszPart is "QUESTION" or
+  // "ANSWER"; names of persons, clans and castles of the campaign are part of some keys.
+  static std::string IrdaClanKey(const CCampaignData& c, int32_t nEvent, const char* pszPart);
   // The first historical general of the player's with loyalty at most the bound goes over to the
   // capital of the strongest nation at war with him; the general who left, or null
   // (CampaignTurnGeneralEvents.cpp).

@@ -189,4 +189,12 @@ class CCampaignTurnHooks {
   virtual bool IsCampaignEnding() const { return false; }
   // The player took the castle and is asked what becomes of its officials; the question waits.
   virtual void OnAskCapturedCityPersonnel(CCastle& /*castle*/) {}
+
+  // ---- The clan events of Irda and Ulvo ----
+  // A clan question for the player, as OnEventQuestion, carrying its event: the answers of one
+  // group are told apart by it, so keys naming persons need not have a text of their own.
+  virtual void OnClanEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/, int32_t /*nGroup*/,
+                                   int32_t /*nEvent*/) {}
+  // A clan event's news for the player: its picture's file, its text key and its group.
+  virtual void OnClanEventNews(int32_t /*nPictureFileID*/, const char* /*pszKey*/, int32_t /*nGroup*/) {}
 };

@@ -1023,24 +1023,14 @@ class CDDModeWrld : public CDDMode,
   // The campaign's flag word of the questions asked once.
   static constexpr int WRLD_EVENT_WORD_QUESTIONS = CCampaignEvents::kEventWordQuestions;
   // ---- The clan events of Irda and Ulvo (DDModeWrldClanEventsIrda.cpp) ----
-  // The questions of the player's clan at the end of a turn: each asks once.
-  void CheckForVelmarClanEventsIrda();
-  void CheckForVarekClanEventsIrda();
-  void CheckForDorrimClanEventsIrda();
-  // The Velmar and Varek checks with the turn's roll.
-  void CheckVelmarClanEventsIrda(int nRoll);
-  void CheckVarekClanEventsIrda(int nRoll);
+  // The turn's clan question, carrying its event, and its clan news, shown as the screen's own.
+  void OnClanEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup, int32_t nEvent) override;
+  void OnClanEventNews(int32_t nPictureFileID, const char* pszKey, int32_t nGroup) override;
   // The answers, told apart by the event the question carries (a Dorrim Yes does nothing).
   void HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes);
   void HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes);
   void HandleEventIrdaDorrimNo(CDDDialog* pDialog);
-  // The key of a clan event: pszPart is "QUESTION" or "ANSWER"; names of persons, clans and
-  // castles of the campaign are part of some keys.
-  std::string IrdaClanKey(int32_t nEvent, const char* pszPart) const;
-  void AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory);
   CDDDialog* ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
-  // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
-  static int32_t& DeathNewsYear(CCampaignData& c);
   // The spirit (the 1..99 rating a nation's setting of all its persons writes) of every living
   // person of the nation moves by the amount, kept within 1..99.
   static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);

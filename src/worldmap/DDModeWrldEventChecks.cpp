@@ -12,6 +12,8 @@
 static_assert(WRLD_EVENT_VAREK == CCampaignEvents::kGroupVarek && WRLD_EVENT_VELMAR == CCampaignEvents::kGroupVelmar &&
               WRLD_EVENT_QUELM == CCampaignEvents::kGroupQuelm && WRLD_EVENT_TELETH == CCampaignEvents::kGroupTeleth);
 static_assert(WRLD_EVENT_WORD_CLAN == CCampaignEvents::kEventWordClan);
+// The same for the Dorrim clan's questions and news of Irda.
+static_assert(WRLD_EVENT_DORRIM == CCampaignEvents::kGroupDorrim);
 static_assert(WRLD_EVENT_GENERAL == CCampaignEvents::kGroupGeneral);
 static_assert(CDDModeWrld::WRLD_GENERAL_THREE_CLAN_ALLIANCE == CCampaignEvents::kGeneralThreeClanAlliance &&
               CDDModeWrld::WRLD_GENERAL_RIFLE_INTRODUCED == CCampaignEvents::kGeneralRifleIntroduced &&
@@ -50,15 +52,6 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
       break;
     case EEventChecker::GeneralBrask:
       CheckForGeneralEventsBrask();
-      break;
-    case EEventChecker::VelmarClanIrda:
-      CheckForVelmarClanEventsIrda();
-      break;
-    case EEventChecker::VarekClanIrda:
-      CheckForVarekClanEventsIrda();
-      break;
-    case EEventChecker::DorrimClanIrda:
-      CheckForDorrimClanEventsIrda();
       break;
     default:  // the turn runs the others itself
       break;

@@ -65,6 +65,13 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   void OnEventQuestion(const char* pszKey, int32_t, int32_t nGroup) override {
     calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
   }
+  void OnClanEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup, int32_t nEvent) override {
+    calls.push_back(std::string("clan question ") + pszKey + " picture " + std::to_string(nBackgroundFileID) +
+                    " group " + std::to_string(nGroup) + " event " + std::to_string(nEvent));
+  }
+  void OnClanEventNews(int32_t nPictureFileID, const char* pszKey, int32_t nGroup) override {
+    calls.push_back("clan news " + std::to_string(nPictureFileID) + " " + pszKey + " group " + std::to_string(nGroup));
+  }
 
   // The castle passes to the nation: the turn tells it as the castle goes.
   void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
@@ -237,6 +244,85 @@ TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
     if (!bComputerPlays) expected.push_back(kAsked);
     EXPECT_EQ(m_host.calls, expected);
     EXPECT_FALSE(m_turn.CheckForVarekClanEventsBrask()) << "once a campaign";
+  }
+}
+
+// The clan events of Irda and Ulvo, run by the turn alone: the old Velmar ruler's double found
+// out in the year the campaign keeps (his clan's spirit falls to the lowest), the Dorrim sea port
+// question of a capital with gold to spend and the Varek warning of the Quelm lord's army. Each changes the campaign once, under the computer
+// too, and is put to the player, with the event its answer is told apart by, only while he plays
+// his own nation.
+TEST_F(CampaignTurnTest, TheIrdaClanEventsChangeTheCampaignOnceAndAskThePlayerWithTheirEvent) {
+  using E = CCampaignEvents::EChecker;
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwClan = c.m_dwEventFlags[CCampaignEvents::kEventWordClan];
+  uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
+  CCastle* pCapital = c.m_castleList.FindByID(1);
+  pCapital->m_strName = "Edrinsfeld";
+  c.m_nationList.GetNationByID(1)->m_nCapitalID = 1;
+  CPerson* pOwn = c.m_personList.FindById(10001);
+  CPerson* pForeign = c.m_personList.FindById(10002);
+  const std::string kPortKey = "LOCALTEXT_Irda_EVENTS_DORRIM_QUESTION_REVITALIZING_SEAPORT_EDRINSFELD";
+  const std::string kWarningKey = "LOCALTEXT_Irda_EVENTS_VAREK_QUESTION_SECOND_WARNIING_OF_QUELM_ARMY";
+  Army(2, 266, Centre(8, 4));  // the Quelm lord in the field
+  struct Case {
+    const char* pszName;
+    E checker;
+    std::function<void()> arrange;
+    std::function<void()> verify;  // the campaign's change
+    std::vector<std::string> noticed, asked;
+  };
+  const Case cases[] = {
+      {"death news", E::VelmarClanIrda,
+       [&] {
+         dwClan2 = 0x10;  // the double was put in the old ruler's place
+         CCampaignEvents::DeathNewsYear(c) = c.m_date.m_nYear;
+         pOwn->m_nSpareValueF = pForeign->m_nSpareValueF = 50;
+       },
+       [&] {
+         EXPECT_EQ(dwClan2, 0x50u);
+         EXPECT_EQ(pOwn->m_nSpareValueF, 1);
+         EXPECT_EQ(pForeign->m_nSpareValueF, 50);
+       },
+       {"notice clan event the old ruler's death"},
+       {"clan news 10039 LOCALTEXT_Irda_EVENTS_VELMAR_INFO_DEATH_NEWS group 4"}},
+      {"sea port", E::DorrimClanIrda,
+       [&] {
+         c.m_date.m_nYear = 1562;
+         pCapital->m_resource.m_nGold = 1000;
+       },
+       [&] {
+         EXPECT_EQ(dwClan, 0x8u);
+         EXPECT_EQ(dwClan2, 0u);
+       },
+       {"notice clan event " + kPortKey},
+       {"clan question " + kPortKey + " picture 10043 group 8 event 21"}},
+      {"second warning", E::VarekClanIrda,
+       [&] { CCampaignEvents::RivalBattleTally(c) = 101; },  // every roll is below
+       [&] {
+         EXPECT_EQ(dwClan, 0x80u);
+         EXPECT_EQ(dwClan2, 0u);
+       },
+       {"notice clan event " + kWarningKey},
+       {"clan question " + kWarningKey + " picture 10030 group 2 event 13"}},
+  };
+  for (const Case& k : cases) {
+    for (const bool bComputerPlays : {false, true}) {
+      SCOPED_TRACE(std::string(k.pszName) + (bComputerPlays ? " under the computer" : ""));
+      m_host.calls.clear();
+      c.m_date.m_nYear = 1548;
+      dwClan = dwClan2 = 0;
+      k.arrange();
+      m_turn.m_bAllNationsByComputer = bComputerPlays;
+      m_turn.RunEventChecker(k.checker);
+      k.verify();
+      std::vector<std::string> expected = k.noticed;
+      if (!bComputerPlays) expected.insert(expected.end(), k.asked.begin(), k.asked.end());
+      EXPECT_EQ(m_host.calls, expected);
+      m_host.calls.clear();
+      m_turn.RunEventChecker(k.checker);
+      EXPECT_TRUE(m_host.calls.empty()) << "once a campaign";
+    }
   }
 }
 

@@ -263,11 +263,11 @@ class IrdaClanQuestionsTest : public ClanQuestionsTest {
 
 TEST_F(IrdaClanQuestionsTest, TheHostageIsAskedForInItsYearsAndNoLetsHimGoForVirtue) {
   SetUpHostage(1551);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   EXPECT_EQ(Question(), nullptr) << "1551 is too late";
   EXPECT_EQ(Clan() & 0x1, 0u);
   SetUpHostage(1549);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Clan() & 0x1, 0x1u);
@@ -278,7 +278,7 @@ TEST_F(IrdaClanQuestionsTest, TheHostageIsAskedForInItsYearsAndNoLetsHimGoForVir
   EXPECT_NE(AnswerText(), u"<no picture>");
   // The return waits for the Yes to the capture, which a No never gives.
   DropDialogs();
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   EXPECT_EQ(Question(), nullptr);
 }
 
@@ -287,10 +287,10 @@ TEST_F(IrdaClanQuestionsTest, NoToTheHostagesReturnKeepsTheQuelmWarAndCostsHisLi
   Clan() = 0x1;   // the capture was asked
   Clan2() = 0x1;  // and answered Yes
   Nation(9)->m_setAtWar.Erase(10);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   EXPECT_EQ(Question(), nullptr) << "only while at war with the Quelm clan";
   Nation(9)->m_setAtWar.Insert(10);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Clan() & 0x2, 0x2u);
@@ -316,27 +316,27 @@ TEST_F(IrdaClanQuestionsTest, TheTwoWarningsKeepTheirOwnBitsAndNoDisheartensTheV
   CDDModeWrld::RivalBattleTally(C()) = 100;
   Clan() = 0x1;  // the capture was asked
   ClearRelations();
-  W().CheckVarekClanEventsIrda(50);
+  W().m_turn.CheckVarekClanEventsIrda(50);
   EXPECT_EQ(Question(), nullptr) << "the first warning waits for the war with the Quelm clan";
   Nation(9)->m_setAtWar.Insert(10);
   Nation(10)->m_setAtWar.Insert(9);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   EXPECT_EQ(Question(), nullptr) << "the tally must beat the draw";
-  W().CheckVarekClanEventsIrda(50);
+  W().m_turn.CheckVarekClanEventsIrda(50);
   CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag(kFirst.c_str()));
   const uint32_t dwFirst = Clan() & ~0x1u;
   EXPECT_NE(dwFirst, 0u) << "a bit of its own";
   DropDialogs();
-  W().CheckVarekClanEventsIrda(50);
+  W().m_turn.CheckVarekClanEventsIrda(50);
   EXPECT_EQ(Question(), nullptr) << "asked once";
 
   // The lord takes the field: the second warning, whatever the capture's bit.
   C().m_worldArmyList.m_lstArmies.front()->m_listPersons.AddTail(pLord);
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   EXPECT_EQ(Question(), nullptr) << "the tally must beat the draw";
-  W().CheckVarekClanEventsIrda(50);
+  W().m_turn.CheckVarekClanEventsIrda(50);
   pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag(kSecond.c_str()));
@@ -353,12 +353,12 @@ TEST_F(IrdaClanQuestionsTest, TheTwoWarningsKeepTheirOwnBitsAndNoDisheartensTheV
 
   // No first warning after the second.
   Clan() = dwSecond;
-  W().CheckVarekClanEventsIrda(50);
+  W().m_turn.CheckVarekClanEventsIrda(50);
   EXPECT_EQ(Question(), nullptr);
   // Neither warning keeps the hostage from being taken.
   SetUpHostage(1549);
   Clan() = dwFirst | dwSecond;
-  W().CheckVarekClanEventsIrda(100);
+  W().m_turn.CheckVarekClanEventsIrda(100);
   pAsk = AskedOf(WRLD_EVENT_VAREK);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Clan() & 0x1, 0x1u);
@@ -381,7 +381,7 @@ TEST_F(IrdaClanQuestionsTest, DorrimNoAnswersMoveOnlyTheirFriendshipsAndCutLongT
   pTeleth->m_intelligence.m_aanFigures[0][5] = 0;
   pVelmar->m_intelligence.m_aanFigures[0][5] = 1000;
   pDorrim->m_intelligence.m_aanFigures[0][5] = 1000;
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_DORRIM);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(pAsk->m_nID, g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_EVENTS_DORRIM_QUESTION_ALLY_WITH_TELETH_AGAINTS_VELMAR"));
@@ -394,7 +394,7 @@ TEST_F(IrdaClanQuestionsTest, DorrimNoAnswersMoveOnlyTheirFriendshipsAndCutLongT
   // The first adoption follows the offer only; its refusal changes nothing and its text is cut.
   C().m_date.m_nYear = 1570;
   SetFriendship(pDorrim, pTeleth, 80);
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   pAsk = AskedOf(WRLD_EVENT_DORRIM);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Clan() & 0x20, 0x20u);
@@ -419,11 +419,11 @@ TEST_F(IrdaClanQuestionsTest, TheSuccessionConflictNeedsTheLateLordsSonAndAFavou
   Clan2() = 0x80;
   // A ruler who is not the late lord's son: never.
   pRuler->m_nFatherID = 1;
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   EXPECT_EQ(Clan2() & 0x200, 0u);
   pRuler->m_nFatherID = 495;
   pRuler->m_nPopularity = 4000;
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   EXPECT_EQ(Clan2() & 0x200, 0x200u);
   EXPECT_EQ(pHeir->m_nPopularity, 4000);
   EXPECT_EQ(pHeir->m_nLoyalty, 25);
@@ -449,7 +449,7 @@ TEST_F(IrdaClanQuestionsTest, WithoutAQualifiedHeirTheConflictStillCostsTheGover
   }
   Clan() = 0x8 | 0x10 | 0x20;
   Clan2() = 0x80;
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   EXPECT_EQ(Clan2() & 0x200, 0x200u);
   EXPECT_EQ(pServant->m_nPopularity, 10);
   for (CPerson* p : governors.m_lstPersons) EXPECT_EQ(p->m_nLoyalty, 30) << p->m_nID;
@@ -469,7 +469,7 @@ TEST_F(IrdaClanQuestionsTest, AnAllianceOfferMissedIn1572NeverLeadsToTheFirstAdo
   SetFriendship(Nation(22), pTeleth, 90);
   for (int nYear : {1573, 1574, 1580}) {
     C().m_date.m_nYear = nYear;
-    W().CheckForDorrimClanEventsIrda();
+    W().m_turn.CheckForDorrimClanEventsIrda();
     EXPECT_EQ(W().m_pCurrentDialog, nullptr) << nYear;
     EXPECT_EQ(Clan() & (0x10 | 0x20), 0u) << nYear;
   }
@@ -508,9 +508,9 @@ TEST_F(IrdaClanQuestionsTest, NoToEitherVarekMarriageCoolsTheOtherClanAndTheSeco
     Clan() = 0x10 & ~c.dwBit;         // the other marriage was asked already
     pCourtier->m_nLoyalty = 40;
     SetFriendship(pOther, Nation(9), 100);
-    W().CheckVarekClanEventsIrda(29);
+    W().m_turn.CheckVarekClanEventsIrda(29);
     EXPECT_EQ(Question(), nullptr) << "a roll below 30";
-    W().CheckVarekClanEventsIrda(30);
+    W().m_turn.CheckVarekClanEventsIrda(30);
     CDDDlgConfirm* pAsk = AskedOf(WRLD_EVENT_VAREK);
     ASSERT_NE(pAsk, nullptr);
     EXPECT_EQ(Clan() & c.dwBit, c.dwBit);

@@ -403,9 +403,9 @@ TEST_F(IrdaWarAndCourtEventsTest, TheVelmarChainAsksTheDoubleAfterNoToTheThiefAn
   CPerson* pOld = C().m_personList.FindById(312);
   ASSERT_TRUE(pOld && pOld->IsRuler());
   C().m_date.m_nYear = 1549;
-  W().CheckVelmarClanEventsIrda(10);
+  W().m_turn.CheckVelmarClanEventsIrda(10);
   EXPECT_EQ(Asking(kThief), nullptr);
-  W().CheckVelmarClanEventsIrda(9);
+  W().m_turn.CheckVelmarClanEventsIrda(9);
   CDDDlgConfirm* pThief = Asking(kThief);
   ASSERT_NE(pThief, nullptr);
   EXPECT_EQ(pThief->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VELMAR);
@@ -413,22 +413,22 @@ TEST_F(IrdaWarAndCourtEventsTest, TheVelmarChainAsksTheDoubleAfterNoToTheThiefAn
   EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x4);
   DropDialogs();
   // The double is asked for only once the old lord is gone.
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   EXPECT_EQ(Asking(kDouble), nullptr);
   pOld->m_bAlive = false;
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   CDDDlgConfirm* pDouble = Asking(kDouble);
   ASSERT_NE(pDouble, nullptr);
   Answer(pDouble, true);
-  EXPECT_EQ(CDDModeWrld::DeathNewsYear(C()), 1552);
+  EXPECT_EQ(CCampaignEvents::DeathNewsYear(C()), 1552);
   DropDialogs();
   for (CPerson* p : C().m_personList.m_lstPersons)
     if (p->m_nNationID == kCourtPlayer) p->m_nSpareValueF = 50;
   C().m_date.m_nYear = 1551;
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   EXPECT_TRUE(Dialogs().empty());
   C().m_date.m_nYear = 1552;
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x40);
   EXPECT_EQ(Dialogs().size(), 1u);
   EXPECT_EQ(Player()->GetRuler(false)->m_nSpareValueF, 1);
@@ -460,7 +460,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheDorrimHeirFoundsHisClanBeforeTheVelmarPlaye
   pHeir->m_nIntelligence = 1;
   pHeir->m_nIntegrity = 1;
   const size_t nNations = C().m_nationList.m_lstNations.size();
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   ASSERT_EQ(C().m_nationList.m_lstNations.size(), nNations + 1);
   EXPECT_NE(pHeir->m_nNationID, 22);
   CDDDlgConfirm* pAsk = nullptr;
@@ -472,7 +472,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheDorrimHeirFoundsHisClanBeforeTheVelmarPlaye
   EXPECT_TRUE(Player()->HasMilitaryTreatyWith(pTeleth));
   EXPECT_FALSE(Player()->HasMilitaryTreatyWith(pDorrim));
   DropDialogs();
-  W().CheckVelmarClanEventsIrda(50);
+  W().m_turn.CheckVelmarClanEventsIrda(50);
   EXPECT_EQ(C().m_nationList.m_lstNations.size(), nNations + 1);
 }
 
@@ -480,7 +480,7 @@ TEST_F(IrdaWarAndCourtEventsTest, AYesOfTheDorrimGroupDoesNothingAndTheVarekMarr
   C().m_nPlayerNationID = 22;
   C().m_date.m_nYear = 1562;
   Player()->GetCapital()->m_resource.m_nGold = 1000;
-  W().CheckForDorrimClanEventsIrda();
+  W().m_turn.CheckForDorrimClanEventsIrda();
   CDDDlgConfirm* pPort = Asking("LOCALTEXT_Irda_EVENTS_DORRIM_QUESTION_REVITALIZING_SEAPORT_EDRINSFELD");
   ASSERT_NE(pPort, nullptr);
   EXPECT_EQ(pPort->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_DORRIM);
@@ -516,9 +516,9 @@ TEST_F(IrdaWarAndCourtEventsTest, AYesOfTheDorrimGroupDoesNothingAndTheVarekMarr
   C().m_castleList.FindByID(3)->AddPerson(pBride);
   ClearRelations();
   ASSERT_TRUE(pGroom->GetMarriageObstacles(pBride) & 0x1);
-  W().CheckVarekClanEventsIrda(29);
+  W().m_turn.CheckVarekClanEventsIrda(29);
   EXPECT_TRUE(Dialogs().empty());
-  W().CheckVarekClanEventsIrda(30);
+  W().m_turn.CheckVarekClanEventsIrda(30);
   CDDDlgConfirm* pAsk = nullptr;
   for (CDDDialog* p : Dialogs())
     if (auto* q = dynamic_cast<CDDDlgConfirm*>(p); q && q->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_VAREK) pAsk = q;
