@@ -160,6 +160,7 @@ void CArmy::Init() {
   m_apFlags[0] = m_apFlags[1] = nullptr;
   m_bHasFlags = true;
   m_bEngaged = false;
+  m_bFrontsInReach = false;
   m_StandingOrder = COrder();
   m_StoredOrder = COrder();
   m_bNetworkBattle = false;

@@ -114,6 +114,9 @@ class CArmy {
   int GetOwnFrontLine(int nRowFrom, int nRowTo) const;
   int GetEnemyFrontLine(int nRowFrom, int nRowTo) const;
   int GetFrontGap() const;
+  // Whether the fronts have been within a missile unit's reach of each other at some time in
+  // the battle (checked against the present gap, and kept once true).
+  bool HaveFrontsBeenInReach();
   // How far the own front line (and the enemy's) lies from the army's own flag, across the
   // army's facing; -1 when the facing is diagonal.
   int GetOwnFrontDistanceFromFlag() const;
@@ -228,6 +231,9 @@ class CArmy {
   bool m_bLastLeaderCheck = true;
   int32_t m_nPanicResistance = 0;  // above 1: the units' flight chance is divided by 7 x it
   bool m_bEngaged = false;
+  // Set once the fronts have come within a missile unit's reach of each other; until then the
+  // general attack keeps its mounted divisions level with the line on foot.
+  bool m_bFrontsInReach = false;
   COrder m_StandingOrder;
   COrder m_StoredOrder;
   // A copy of the formation set's army formation list (empty for the local human army); refers

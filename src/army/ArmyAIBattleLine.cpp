@@ -154,6 +154,8 @@ void CArmy::UpdateBattleConditions() {
   CBattleConditionFormation& bc = m_BattleConditionFormation;
   bc.m_nValue0 = static_cast<int32_t>(m_dwSituation);
   bc.m_nMax1 = GetFrontGap();
+  // Fronts that met while the army still held its formation end its way in all the same.
+  (void)HaveFrontsBeenInReach();
   bc.m_nMin2 = std::abs(GetOwnFrontLine(2, 3) - GetEnemyFrontLine(2, 3));
   bc.m_nMin1 = std::abs(GetOwnFrontLine(1, 5) - GetEnemyFrontLine(1, 5));
   bc.m_nMin3 = std::abs(GetOwnFrontLine(4, 5) - GetEnemyFrontLine(4, 5));

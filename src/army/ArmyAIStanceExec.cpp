@@ -2,6 +2,7 @@
 // the choice between the general attack and the hunt by the number of enemy divisions left, the
 // general attack by groups, the hunt of the last enemy divisions, and the moves that send
 // divisions back to the manoeuvres of their slots in the army formation.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -19,6 +20,39 @@ constexpr double kStanceExecMinStrength = 0.35;
 
 bool StanceExecIsFit(const CDivision* d) {
   return !d->m_bWithdrawn && d->GetStrengthRatio(false) >= kStanceExecMinStrength;
+}
+
+// How far forward a point lies along the facing, on the axis of its four-way direction.
+int StanceExecDepth(const COrientation& facing, const CPoint2i& p) {
+  switch (facing.GetDirectionIndex(4, false)) {
+    case 0:
+      return -p.m_nY;
+    case 1:
+      return p.m_nX;
+    case 2:
+      return p.m_nY;
+    default:
+      return -p.m_nX;
+  }
+}
+
+// The point across the facing from p that lies as far forward as the depth.
+CPoint2i StanceExecAtDepth(const COrientation& facing, CPoint2i p, int nDepth) {
+  switch (facing.GetDirectionIndex(4, false)) {
+    case 0:
+      p.m_nY = -nDepth;
+      break;
+    case 1:
+      p.m_nX = nDepth;
+      break;
+    case 2:
+      p.m_nY = nDepth;
+      break;
+    default:
+      p.m_nX = -nDepth;
+      break;
+  }
+  return p;
 }
 
 // Sector modes of the slot moves and sector choices of the slot strikes, by slot code.
@@ -99,8 +133,31 @@ void CArmy::ExecuteStance2() {
       centre.AddTail(d);
   }
   const CDivList* groups[3] = {&left, &centre, &right};
+  // Mounted divisions sent at the enemy from afar outride the line and meet the enemy's horse
+  // half-way, before any missile unit of either side is in reach of the enemy. So on the way in,
+  // until the fronts first come within a missile unit's reach of each other, the horse keeps
+  // level with the foremost division on foot and charges only once the volleys can begin. Later,
+  // when the fronts draw apart again (an enemy falling back), it pursues; without a line on foot
+  // to keep with it goes at once.
+  bool bLine = false;
+  int nLineDepth = 0;
+  for (const CDivList* l : groups) {
+    for (const CDivision* d : l->m_lstDivisions) {
+      if (d->m_nDivType == 2) continue;
+      const int nDepth = StanceExecDepth(m_Facing, d->GetPosition());
+      nLineDepth = bLine ? std::max(nLineDepth, nDepth) : nDepth;
+      bLine = true;
+    }
+  }
+  const bool bKeepWithLine = bLine && !HaveFrontsBeenInReach();
   for (int g = 0; g < 3; ++g) {
     for (CDivision* d : groups[g]->m_lstDivisions) {
+      if (bKeepWithLine && d->m_nDivType == 2) {
+        // It keeps its group, so that each general attack finds it again.
+        OrderDivision(d, ORDER_ATTACK, StanceExecAtDepth(m_Facing, d->GetPosition(), nLineDepth),
+                      d->m_dwOrderFlags, -1, false, 50, 0, -1, -1);
+        continue;
+      }
       const CPoint2i T = GetMainTargetPos(d->GetPosition());
       CRect2i R = d->GetConcentrationRect();
       R.Inflate(1000, 1000);

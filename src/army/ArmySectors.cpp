@@ -11,6 +11,7 @@
 #include "battlefield/Battlefield.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
+#include "units/FiringTable.h"
 #include "units/Unit.h"
 #include "foundation/containers/Rect2iList.h"
 #include "foundation/io/Log.h"
@@ -317,6 +318,13 @@ int CArmy::GetFrontGap() const {
   if (dir == 1 || dir == 2) return GetEnemyFrontLine(0, 5) - GetOwnFrontLine(0, 5);
   if (dir == 3 || dir == 0) return GetOwnFrontLine(0, 5) - GetEnemyFrontLine(0, 5);
   return 0;
+}
+
+bool CArmy::HaveFrontsBeenInReach() {
+  // The farthest a missile unit shoots: the firing table holds no launch angle from here on.
+  constexpr int kMissileReach = FIRING_DISTANCE_MIN + FIRING_DISTANCE_COUNT;
+  if (!m_bFrontsInReach) m_bFrontsInReach = GetFrontGap() <= kMissileReach;
+  return m_bFrontsInReach;
 }
 
 CPoint2i CArmy::CalculatePosition() {

@@ -180,6 +180,7 @@ void CBattleDigest::AddArmy(const CArmy& a) {
   Field("facing", "%a", static_cast<double>(a.m_Facing.GetHeading()));
   Field("engagementLevel", "%a", a.m_dEngagementLevel);
   Field("engaged", "%d", a.m_bEngaged ? 1 : 0);
+  Field("frontsInReach", "%d", a.m_bFrontsInReach ? 1 : 0);
   Field("visibility", "%a", a.m_dVisibility);
   Field("aiTicks", "%d", a.m_nAITickCount);
   Field("aiLevel", "%d", a.m_nAILevel);

@@ -40,13 +40,14 @@ std::string BATTLE_GetSpecialOrderTextKey(int nOrder, int nKind, int nVariant) {
   return {};
 }
 
-// Variant 2 belongs to an order given without a general; a member is always asked of one.
-int CPerson::GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const {
+// Variant 2 belongs to an order given without a general; this is always asked of one.
+int BATTLE_GetSpecialOrderTextID(const CPerson& general, int nOrder, int nKind,
+                                 const CBattlefield* pBattlefield) {
   if (!pBattlefield) return -1;
   int nVariant = 0;
-  if (m_nID == kOwnTextPersonID && nOrder == 32)
+  if (general.m_nID == kOwnTextPersonID && nOrder == 32)
     nVariant = 3;
-  else if (pBattlefield->IsPersonGeneralOfRelation(this, 3))
+  else if (pBattlefield->IsPersonGeneralOfRelation(&general, 3))
     nVariant = 1;
   const std::string key = BATTLE_GetSpecialOrderTextKey(nOrder, nKind, nVariant);
   if (key.empty() || !g_pLocalTextManager) return -1;

@@ -1,8 +1,14 @@
 #include "campaignturn/CampaignEvents.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
 
 namespace {
+
+// No start point of the map: the person sets out from his castle.
+const CPoint2i kEventsNoPoint(-1000, -1000);
 
 // The player's clans that have scripted events of their own.
 constexpr int32_t kPlayerVarekClan = 9;
@@ -74,4 +80,13 @@ int CCampaignEvents::GetSpecialPlaceIndex(int32_t nPlaceBit) {
   for (int k = 1; k <= kSpecialPlaces; ++k)
     if (nPlaceBit == (1 << (k - 1))) return k;
   return 0;
+}
+
+void CCampaignEvents::JoinCapital(CPerson* pPerson, CNation* pNation) {
+  CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+  CCastle* pBase = pPerson->GetBaseCastle();
+  if (pBase && pCapital && pBase != pCapital)
+    pBase->SendPersonToCastle(pPerson, pCapital, kEventsNoPoint, true, false);
+  pPerson->m_nBusyTurns = 0;
+  pPerson->SetJobFlag(PERSON_JOB_NINJA);
 }

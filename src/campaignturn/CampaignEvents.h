@@ -9,6 +9,8 @@
 #include "shell/GameFlags.h"
 
 class CCampaignData;
+class CNation;
+class CPerson;
 
 class CCampaignEvents {
  public:
@@ -32,6 +34,20 @@ class CCampaignEvents {
   static constexpr uint32_t kGeneralQuelmMarch = 0x10;
   // The campaign's tally of the battles between large Varek and Quelm armies.
   static int32_t& RivalBattleTally(CCampaignData& c);
+  // ---- The general events of Brask and the court's question ----
+  // The general word's bits of the news told once a campaign: the new weapon's arrival and its
+  // first use, the shogunate's call to a joint attack and the three-clan alliance.
+  static constexpr uint32_t kGeneralRifleIntroduced = 0x100;
+  static constexpr uint32_t kGeneralRifleFirstUsed = 0x200;
+  static constexpr uint32_t kGeneralShogunJointAttack = 0x100000;
+  static constexpr uint32_t kGeneralThreeClanAlliance = 0x8;
+  // The player nation's stored flag word: the court's chosen person has arrived; the chosen
+  // person waits on the bit of his option (1..4), the first option's bit this one.
+  static constexpr uint32_t kNationSpecialArrived = 0x2;
+  static constexpr uint32_t kNationSpecialFirstChoice = 0x4;
+  // A person who joins the player: at the nation's capital, free and of the ruler's court.
+  static void JoinCapital(CPerson* pPerson, CNation* pNation);
+  // ---- End of the general events of Brask and the court's question ----
   enum class EChecker {
     GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
     SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,
@@ -98,11 +114,6 @@ class CCampaignEvents {
   // The flag words of the special places asked and of the questions asked once.
   static constexpr int kEventWordSpecialPlaces = 3;
   static constexpr int kEventWordQuestions = 4;
-  // The general word's bits of the three-clan alliance, and of the new weapon's arrival and first
-  // battle.
-  static constexpr uint32_t kGeneralThreeClanAlliance = 0x8;
-  static constexpr uint32_t kGeneralRifleIntroduced = 0x100;
-  static constexpr uint32_t kGeneralRifleFirstUsed = 0x200;
   // The new religion, the general word's bits of a ruler converted to it and of a ruler who took
   // a religious name, and the share of it in a castle that makes its converts a mark.
   static constexpr int kNewReligion = 2;

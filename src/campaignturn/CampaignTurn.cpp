@@ -245,6 +245,13 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
     case E::SpecialLocationsIrda:
       CheckForSpecialLocationsIrda();
       break;
+    // The general events of Brask and the court's question.
+    case E::GeneralBrask:
+      CheckForGeneralEventsBrask();
+      break;
+    case E::SpecialQuestionBrask:
+      CheckForSpecialQuestionBrask();
+      break;
     default:
       m_pRules->RunEventChecker(e);
       break;

@@ -100,6 +100,52 @@ class CCampaignTurn {
   // The text key of a clan event (CCampaignEvents::EIrdaClanEvent): pszPart is "QUESTION" or
   // "ANSWER"; names of persons, clans and castles of the campaign are part of some keys.
   static std::string IrdaClanKey(const CCampaignData& c, int32_t nEvent, const char* pszPart);
+  // ---- The general events of Brask (CampaignTurnGeneralEventsBrask.cpp) ----
+  // Once a cycle: the ruler's child, the new weapon's two news, the shogunate's call to a joint
+  // attack, the three-clan alliance, the Quelm march and its battle, the treasure merchant, the
+  // rifle and horse traders and the hungry peasants.
+  void CheckForGeneralEventsBrask();
+  // The shogunate's joint attack when another nation has become the strongest.
+  void CheckShogunateJointAttack();
+  // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
+  void CheckThreeClanAllianceBrask(int nRoll);
+  // The visitors; those that roll put their roll into the check's roll, which the peasants read.
+  void OfferMerchantItemBrask(int& nRoll);
+  void AskBraskTrader(int nKind, int& nRoll);
+  void AskHungryPeasantsBrask(int nRoll);
+  // The player's money: the nation's treasury under the national treasury, else his capital's
+  // supplies. Paying takes the price from it; false (nothing paid) when it is short.
+  int PlayerMoney() const;
+  bool PayFromPlayerMoney(int nPrice);
+  // The campaign's trader counters (saved ints of the campaign record): a trader may come only
+  // while his counter is at most 0.
+  static int32_t& RifleMerchantCounter(CCampaignData& c);
+  static int32_t& CavalryMerchantCounter(CCampaignData& c);
+  static int32_t& PeasantsCounter(CCampaignData& c);
+  // The id of the nation the shogunate's event last saw as the strongest (-1 none yet). Kept by
+  // id: the nation may be gone by the next check.
+  int32_t m_nStrongestNationID = -1;
+  // The events of the wider war that the general events of Brask share with those of Irda
+  // (CampaignTurnGeneralEventsWars.cpp). The player's ruler and his wife may have a child (one
+  // draw); true when one was born.
+  bool CheckRulersChild();
+  // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
+  bool CheckHostagesNewNation();
+  // While the march's army and the Quelm lord exist, a roll below the battle-news chance ends
+  // the march: the Quelm armies are beaten and the lord dies.
+  bool CheckQuelmMarchBattle(int nRoll);
+  // The Quelm lord, allied with the Teleth and Velmar clans, marches on the capital (once).
+  bool CheckQuelmMarch();
+  // The saved words of the march: its army's id and the battle's chance in percent.
+  static int32_t& MarchArmyID(CCampaignData& c);
+  static int32_t& BattleNewsChance(CCampaignData& c);
+  // Peace, military treaties and +70 friendship among the Quelm, Teleth and Velmar clans; false
+  // (nothing done) when one of them is gone.
+  bool FormThreeClanAlliance();
+  // ---- The court's question of Brask (CampaignTurnSpecialQuestionBrask.cpp) ----
+  // Eight months into a reign the four-option question; from the eleventh the chosen person.
+  void CheckForSpecialQuestionBrask();
+  // ---- End of the events of Brask ----
   // The first historical general of the player's with loyalty at most the bound goes over to the
   // capital of the strongest nation at war with him; the general who left, or null
   // (CampaignTurnGeneralEvents.cpp).
@@ -112,18 +158,14 @@ class CCampaignTurn {
   void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
   // ---- The general events of Irda and Ulvo (CampaignTurnGeneralEventsIrda.cpp,
   // CampaignTurnGeneralEventsCourt.cpp, CampaignTurnGeneralEventsWars.cpp) and their special
-  // places (CampaignTurnSpecialPlaces.cpp) ----
+  // places (CampaignTurnSpecialPlaces.cpp); the ruler's child, the Quelm march, the hostage and the
+  // three-clan alliance are the wider war's, above ----
   // Once a cycle, one roll for all: the Dorrim succession and victory, the late alliance of the
   // Quelm, Teleth and Velmar clans, the new weapon's arrival and first battle, the courtier's
   // suicide, the disloyal general, the hostage's nation, the Quelm march and its battle, the new
   // religion, the item visitors, the religious name, the store offers, the plundering army, the
   // converts' murder, free trade and the hungry peasants.
   void CheckForGeneralEventsIrda();
-  // The player's ruler and his wife may have a child (one draw); true when one was born.
-  bool CheckRulersChild();
-  // Peace, military treaties and +70 friendship among the Quelm, Teleth and Velmar clans; false
-  // (nothing done) when one of them is gone (CampaignTurnClanEventsBrask.cpp).
-  bool FormThreeClanAlliance();
   // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
   void CheckDisloyalGeneralIrda();
   // The first army of the player's whose supplies ran out and whose commander's restlessness
@@ -169,16 +211,6 @@ class CCampaignTurn {
   // From the campaign's second year, on a roll of 50 or more, the Dorrim clan wins its civil
   // war: the loser's castles pass to it and its ally makes peace and a military treaty (once).
   bool CheckDorrimVictory(int nRoll);
-  // While the march's army and the Quelm lord exist, a roll below the battle-news chance ends
-  // the march: the Quelm armies are beaten and the lord dies.
-  bool CheckQuelmMarchBattle(int nRoll);
-  // The Quelm lord, allied with the Teleth and Velmar clans, marches on the capital (once).
-  bool CheckQuelmMarch();
-  // The saved words of the march: its army's id and the battle's chance in percent.
-  static int32_t& MarchArmyID(CCampaignData& c);
-  static int32_t& BattleNewsChance(CCampaignData& c);
-  // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
-  bool CheckHostagesNewNation();
   // The nine places of the map where an army standing three checks earns a question.
   void CheckForSpecialLocationsIrda();
   void AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy);

@@ -1,8 +1,6 @@
 // The clan questions of Brask, each asked once a campaign: the three-kingdom alliance of the
 // Quelm, Teleth and Velmar clans, and the Varek scouts' warning of the Quelm army. The answers
-// come back through whoever asked the player. The alliance itself, which other events make too.
-#include <iterator>
-
+// come back through whoever asked the player.
 #include "campaign/CampaignData.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -16,7 +14,6 @@ namespace {
 
 constexpr int32_t kQuelmClan = 10;
 constexpr int32_t kTelethClan = 11;
-constexpr int32_t kVelmarClan = 12;
 constexpr int32_t kQuelmRuler = 266;
 // The rulers of the three clans, who must all still reign.
 constexpr int32_t kAllianceRulers[] = {312, kQuelmRuler, 284};
@@ -73,27 +70,5 @@ bool CCampaignTurn::CheckForVarekClanEventsBrask() {
   if (m_bAutoPlay || m_bAllNationsByComputer) return true;
   m_pHooks->OnEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", kWarningQuestionPicture,
                             CCampaignEvents::kGroupVarek);
-  return true;
-}
-
-bool CCampaignTurn::FormThreeClanAlliance() {
-  CNation* q = FindNation(kQuelmClan);
-  CNation* v = FindNation(kVelmarClan);
-  CNation* t = FindNation(kTelethClan);
-  if (!q || !v || !t) return false;
-  const struct {
-    CNation* x;
-    CNation* y;
-  } pairs[] = {{q, t}, {q, v}, {t, v}, {t, q}, {v, t}, {v, q}};
-  // The second three pairs are the first three the other way round.
-  constexpr size_t kFirstReversed = 3;
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    const auto& p = pairs[i];
-    if (p.x->IsAtWarWith(p.y)) (void)p.x->MakePeace(p.y, 1, nullptr, 1.0, 0.0);
-    if (!p.x->IsMilitaryAlly(p.y)) (void)p.x->SignMilitaryTreaty(p.y, 15, 1.0, nullptr, 0.0, false);
-    // Two nations share one friendship: each pair's rises by 70 once, on its first turn (the
-    // turn the other way round would add another 70 to the same value).
-    if (i < kFirstReversed) p.x->AdjustFriendship(p.y, 70, 1024);
-  }
   return true;
 }

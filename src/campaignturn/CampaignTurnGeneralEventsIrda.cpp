@@ -33,7 +33,6 @@ constexpr uint32_t kGeneralSectWar = 0x40000;
 constexpr uint32_t kAskedConversion = 0x1;
 constexpr uint32_t kAskedReligiousName = 0x4;
 const char* const kPeasantsQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
-const char* const kMerchantQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT";
 constexpr int kPlunderRollTop = 75;
 constexpr int kPlunderChance = 25;
 constexpr int32_t kGroupGeneral = CCampaignEvents::kGroupGeneral;
@@ -70,7 +69,7 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
   (void)CheckRulersChild();
   CheckDorrimSuccession();
   if (CheckDorrimVictory(nRoll) && !bHeadless)
-    m_pHooks->OnEventNews(10012, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_DORRIM_VICTORY", kGroupGeneral);
+    m_pHooks->OnGeneralNewsOfFile(10012, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_DORRIM_VICTORY");
   // The alliance of the three clans, unless the player leads the Velmar clan.
   CNation* q = FindNation(10);
   CNation* t = FindNation(11);
@@ -106,9 +105,9 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
   if (nRoll >= 70) CheckDisloyalGeneralIrda();
   (void)CheckHostagesNewNation();
   if (CheckQuelmMarchBattle(nRoll) && !bHeadless)
-    m_pHooks->OnEventNews(10016, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_BATTLE_NEWS", kGroupGeneral);
+    m_pHooks->OnGeneralNewsOfFile(10016, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_BATTLE_NEWS");
   if (CheckQuelmMarch() && !bHeadless)
-    m_pHooks->OnEventNews(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH", kGroupGeneral);
+    m_pHooks->OnGeneralNewsOfFile(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH");
   CheckReligionEventsIrda(nRoll, true);
   CheckReligionEventsIrda(nRoll, false);
   CheckItemVisitorsIrda(nRoll);
@@ -121,12 +120,6 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
   CheckFreeTradeQuestion();
   CheckHungryPeasantsIrda(nRoll);
   LogMessage(LOG_ERROR, "Exiting CCampaignTurn::CheckForGeneralEventsIrda()\n");
-}
-
-bool CCampaignTurn::CheckRulersChild() {
-  CNation* pPlayer = m_pCampaign ? FindNation(m_pCampaign->m_nPlayerNationID) : nullptr;
-  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  return pRuler && pRuler->RollChildBirth() && pRuler->CreateChild(0);
 }
 
 void CCampaignTurn::CheckDisloyalGeneralIrda() {
@@ -188,7 +181,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
       dwGeneral |= kGeneralSectWar;
       if (StartSectWar(pPlayer)) {
         QueueNotice("general event", "sect war");
-        if (!bHeadless) m_pHooks->OnEventNews(10018, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", 0);
+        if (!bHeadless) m_pHooks->OnEventAnswerNews(10018, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR");
       }
     }
     return;
@@ -263,7 +256,7 @@ void CCampaignTurn::CheckItemVisitorsIrda(int nRoll) {
       const int nPrice = std::clamp(
           RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
           pItem->m_nValue, 6 * pItem->m_nValue);
-      m_pHooks->OnSpecialItemOffer(*pItem, nPrice, kMerchantQuestion);
+      m_pHooks->OnMerchantItemOffer(*pItem, nPrice);
     }
   }
   // A citizen's gift, from a loyal nation.

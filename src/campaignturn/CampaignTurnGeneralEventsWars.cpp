@@ -1,7 +1,9 @@
-// The general events of the wider war: the Dorrim succession and their civil war won, the Quelm
-// lord's march on the capital and the battle that ends it, and the hostage of the Quelm clan who
-// founds a nation of his house.
+// The events of the wider war that the general events of Brask and of Irda share: the ruler's
+// child, the Quelm lord's march on the capital and the battle that ends it, the hostage of the
+// Quelm clan who founds a nation of his house, and the alliance of the Quelm, Teleth and Velmar
+// clans; and Irda's own: the Dorrim succession and their civil war won.
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,23 +22,32 @@ namespace {
 
 constexpr int32_t kWarsVarek = 9;
 constexpr int32_t kWarsQuelm = 10;
+constexpr int32_t kWarsTeleth = 11;
+constexpr int32_t kWarsVelmar = 12;
+constexpr int32_t kWarsQuelmLord = 266;
+constexpr int32_t kWarsMarchGoal = 5;
+constexpr int32_t kWarsMarchGoalOfVarek = 13;
+// The castles on the march's road, the last first.
+constexpr int32_t kWarsMarchRoad[] = {17, 16, 15, 14, 12, 13, 6, 5};
+constexpr uint32_t kWarsMarchArmyFlag = 0x4;
+constexpr int kWarsFriendshipCause = 1024;
+// The hostage, the id of the nation he founds and the castles of his house.
+constexpr int32_t kWarsHostage = 242;
+constexpr int32_t kWarsHostageNation = 61;
+constexpr int32_t kWarsHostageCastles[] = {14, 15, 16};
+
+// The Dorrim clan, the clan it beats in its civil war and that clan's ally, the late lord and
+// his two sons, and the castle the clan's capital moves to once it has won.
 constexpr int32_t kWarsDorrimLoser = 15;
 constexpr int32_t kWarsDorrimAlly = 14;
 constexpr int32_t kWarsDorrim = 22;
 constexpr int32_t kWarsLateDorrimLord = 495;
 constexpr int32_t kWarsDorrimLords[] = {293, 505};
-constexpr int32_t kWarsQuelmLord = 266;
 constexpr int32_t kWarsDorrimNewCapital = 29;
-constexpr int32_t kWarsMarchGoal = 5;
-constexpr int32_t kWarsMarchGoalOfVarek = 13;
-// The castles on the march's road, the last first.
-constexpr int32_t kWarsMarchRoad[] = {17, 16, 15, 14, 12, 13, 6, 5};
 constexpr uint32_t kWarsClan2DorrimSuccession = 0x200;
 constexpr uint32_t kWarsGeneralDorrimVictory = 0x80000;
-constexpr uint32_t kWarsMarchArmyFlag = 0x4;
-constexpr int kWarsFriendshipCause = 1024;
 
-void LowerFriendship(CNation* a, CNation* b, int nAmount) {
+void LowerWarsFriendship(CNation* a, CNation* b, int nAmount) {
   a->AdjustFriendship(b, -nAmount, kWarsFriendshipCause);
   b->AdjustFriendship(a, -nAmount, kWarsFriendshipCause);
 }
@@ -45,6 +56,134 @@ void LowerFriendship(CNation* a, CNation* b, int nAmount) {
 
 int32_t& CCampaignTurn::MarchArmyID(CCampaignData& c) { return c.m_aCounters[1]; }
 int32_t& CCampaignTurn::BattleNewsChance(CCampaignData& c) { return c.m_aCounters[2]; }
+
+bool CCampaignTurn::CheckRulersChild() {
+  CNation* pPlayer = m_pCampaign ? FindNation(m_pCampaign->m_nPlayerNationID) : nullptr;
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  return pRuler && pRuler->RollChildBirth() && pRuler->CreateChild(0);
+}
+
+bool CCampaignTurn::CheckQuelmMarchBattle(int nRoll) {
+  CCampaignData& c = *m_pCampaign;
+  CWorldArmy* pMarch = c.m_worldArmyList.FindByID(MarchArmyID(c));
+  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
+  if (!pMarch || !pLord || !FindNation(kWarsQuelm) || c.m_nPlayerNationID == kWarsVarek ||
+      BattleNewsChance(c) <= nRoll)
+    return false;
+  std::vector<CWorldArmy*> quelm;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+    if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
+  for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
+  if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
+  QueueNotice("general event", "march's battle");
+  return true;
+}
+
+bool CCampaignTurn::CheckQuelmMarch() {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
+  CNation* pQuelm = FindNation(kWarsQuelm);
+  CCastle* pGoal = c.m_castleList.FindByID(kWarsMarchGoal);
+  CNation* pOwner = pGoal ? pGoal->m_pNation : nullptr;
+  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
+  if ((dwGeneral & CCampaignEvents::kGeneralQuelmMarch) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
+      pQuelm->GetRulerID(false) != kWarsQuelmLord || pQuelm->m_castleList.GetCount() <= 4)
+    return false;
+  CNation* t = FindNation(kWarsTeleth);
+  CNation* v = FindNation(kWarsVelmar);
+  if (!t || !v || !pQuelm->HasMilitaryTreatyWith(v) || !v->HasMilitaryTreatyWith(t) ||
+      !t->HasMilitaryTreatyWith(pQuelm))
+    return false;
+  const CNation* pVarek = FindNation(kWarsVarek);
+  if (c.m_date.m_nYear < 1557 && !(pVarek && pVarek->m_castleList.GetCount() > 2)) return false;
+  dwGeneral |= CCampaignEvents::kGeneralQuelmMarch;
+  if (pOwner != pQuelm) {
+    if (!pQuelm->m_setAtWar.Contains(pOwner->m_nID)) pQuelm->DeclareWar(pOwner, 25, 0, nullptr, nullptr);
+    if (!pOwner->m_setAtWar.Contains(kWarsQuelm)) pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
+    LowerWarsFriendship(pQuelm, pOwner, 70);
+  }
+  // The lords of the castles on the road become enemies without a declaration.
+  std::vector<CNation*> road;
+  for (int32_t nID : kWarsMarchRoad) {
+    const CCastle* p = c.m_castleList.FindByID(nID);
+    CNation* pHolder = p && !p->IsSpecialCastle() && p->GetNationID() != kWarsQuelm ? p->m_pNation : nullptr;
+    if (pHolder && std::find(road.begin(), road.end(), pHolder) == road.end()) road.push_back(pHolder);
+  }
+  for (CNation* p : road) {
+    if (p->IsSpecialNation() || p->m_nID == c.m_nPlayerNationID || pQuelm->m_setMilitaryTreaties.Contains(p->m_nID))
+      continue;
+    pQuelm->m_setAtWar.Insert(p->m_nID);
+    if (!p->m_setMilitaryTreaties.Contains(kWarsQuelm)) p->m_setAtWar.Insert(kWarsQuelm);
+    LowerWarsFriendship(pQuelm, p, 70);
+  }
+  CWorldArmy* pArmy = pLord->FindWorldArmy();
+  if (!pArmy) {
+    pArmy = CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24);
+    if (pArmy) {
+      pArmy->m_nCommanderID = kWarsQuelmLord;
+      pArmy->m_dwOrderFlags |= kWarsMarchArmyFlag;
+    }
+  }
+  if (pArmy) {
+    CCastle* pTarget = c.m_nPlayerNationID == kWarsVarek ? c.m_castleList.FindByID(kWarsMarchGoalOfVarek) : pGoal;
+    if (pTarget) pArmy->SetDestination(pTarget->m_ptPosition, pTarget);
+    MarchArmyID(c) = pArmy->m_nID;
+  }
+  if (pOwner != pQuelm) pQuelm->SwitchWarTarget(pOwner);
+  QueueNotice("general event", "Quelm march");
+  return true;
+}
+
+bool CCampaignTurn::CheckHostagesNewNation() {
+  CCampaignData& c = *m_pCampaign;
+  CNation* pQuelm = FindNation(kWarsQuelm);
+  CPerson* pHostage = c.m_personList.FindById(kWarsHostage);
+  const CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
+  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
+      pHostage->m_nNationID != kWarsQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
+    return false;
+  SRebellionRecord record;
+  for (int32_t nID : kWarsHostageCastles)
+    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kWarsQuelm)
+      record.castleIDs.push_back(nID);
+  // Without a castle of his house he needs a following that would rise with him.
+  if (record.castleIDs.empty() && !pHostage->ConsiderRebellion(nullptr, 100, false, false)) return false;
+  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
+  record.nNationID = kWarsHostageNation;
+  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
+  if (!pNew) return false;
+  // He takes the names of his house, and so do his children who serve him.
+  pHostage->AdoptAlternativeFamilyName(true);
+  pHostage->AdoptAlternativePersonalName();
+  pHostage->AdoptAlternativeShortName(true);
+  if (CNation* pVarek = FindNation(kWarsVarek)) {
+    pNew->AdjustFriendship(pVarek, 100, kWarsFriendshipCause);
+    pVarek->AdjustFriendship(pNew, 100, kWarsFriendshipCause);
+  }
+  return true;
+}
+
+bool CCampaignTurn::FormThreeClanAlliance() {
+  CNation* q = FindNation(kWarsQuelm);
+  CNation* v = FindNation(kWarsVelmar);
+  CNation* t = FindNation(kWarsTeleth);
+  if (!q || !v || !t) return false;
+  const struct {
+    CNation* x;
+    CNation* y;
+  } pairs[] = {{q, t}, {q, v}, {t, v}, {t, q}, {v, t}, {v, q}};
+  // The second three pairs are the first three the other way round.
+  constexpr size_t kFirstReversed = 3;
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const auto& p = pairs[i];
+    if (p.x->IsAtWarWith(p.y)) (void)p.x->MakePeace(p.y, 1, nullptr, 1.0, 0.0);
+    if (!p.x->IsMilitaryAlly(p.y)) (void)p.x->SignMilitaryTreaty(p.y, 15, 1.0, nullptr, 0.0, false);
+    // Two nations share one friendship: each pair's rises by 70 once, on its first turn (the
+    // turn the other way round would add another 70 to the same value).
+    if (i < kFirstReversed) p.x->AdjustFriendship(p.y, 70, 1024);
+  }
+  return true;
+}
 
 void CCampaignTurn::CheckDorrimSuccession() {
   CCampaignData& c = *m_pCampaign;
@@ -107,108 +246,5 @@ bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
     pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
   }
   QueueNotice("general event", "Dorrim victory");
-  return true;
-}
-
-bool CCampaignTurn::CheckQuelmMarchBattle(int nRoll) {
-  CCampaignData& c = *m_pCampaign;
-  CWorldArmy* pMarch = c.m_worldArmyList.FindByID(MarchArmyID(c));
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if (!pMarch || !pLord || !FindNation(kWarsQuelm) || c.m_nPlayerNationID == kWarsVarek ||
-      BattleNewsChance(c) <= nRoll)
-    return false;
-  std::vector<CWorldArmy*> quelm;
-  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
-    if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
-  for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
-  if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
-  QueueNotice("general event", "march's battle");
-  return true;
-}
-
-bool CCampaignTurn::CheckQuelmMarch() {
-  CCampaignData& c = *m_pCampaign;
-  uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  CNation* pQuelm = FindNation(kWarsQuelm);
-  CCastle* pGoal = c.m_castleList.FindByID(kWarsMarchGoal);
-  CNation* pOwner = pGoal ? pGoal->m_pNation : nullptr;
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if ((dwGeneral & CCampaignEvents::kGeneralQuelmMarch) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
-      pQuelm->GetRulerID(false) != kWarsQuelmLord || pQuelm->m_castleList.GetCount() <= 4)
-    return false;
-  CNation* t = FindNation(11);
-  CNation* v = FindNation(12);
-  if (!t || !v || !pQuelm->HasMilitaryTreatyWith(v) || !v->HasMilitaryTreatyWith(t) ||
-      !t->HasMilitaryTreatyWith(pQuelm))
-    return false;
-  const CNation* pVarek = FindNation(kWarsVarek);
-  if (c.m_date.m_nYear < 1557 && !(pVarek && pVarek->m_castleList.GetCount() > 2)) return false;
-  dwGeneral |= CCampaignEvents::kGeneralQuelmMarch;
-  if (pOwner != pQuelm) {
-    if (!pQuelm->m_setAtWar.Contains(pOwner->m_nID)) pQuelm->DeclareWar(pOwner, 25, 0, nullptr, nullptr);
-    if (!pOwner->m_setAtWar.Contains(kWarsQuelm)) pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
-    LowerFriendship(pQuelm, pOwner, 70);
-  }
-  // The lords of the castles on the road become enemies without a declaration.
-  std::vector<CNation*> road;
-  for (int32_t nID : kWarsMarchRoad) {
-    const CCastle* p = c.m_castleList.FindByID(nID);
-    CNation* pHolder = p && !p->IsSpecialCastle() && p->GetNationID() != kWarsQuelm ? p->m_pNation : nullptr;
-    if (pHolder && std::find(road.begin(), road.end(), pHolder) == road.end()) road.push_back(pHolder);
-  }
-  for (CNation* p : road) {
-    if (p->IsSpecialNation() || p->m_nID == c.m_nPlayerNationID ||
-        pQuelm->m_setMilitaryTreaties.Contains(p->m_nID))
-      continue;
-    pQuelm->m_setAtWar.Insert(p->m_nID);
-    if (!p->m_setMilitaryTreaties.Contains(kWarsQuelm)) p->m_setAtWar.Insert(kWarsQuelm);
-    LowerFriendship(pQuelm, p, 70);
-  }
-  CWorldArmy* pArmy = pLord->FindWorldArmy();
-  if (!pArmy) {
-    pArmy = CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24);
-    if (pArmy) {
-      pArmy->m_nCommanderID = kWarsQuelmLord;
-      pArmy->m_dwOrderFlags |= kWarsMarchArmyFlag;
-    }
-  }
-  if (pArmy) {
-    CCastle* pTarget = c.m_nPlayerNationID == kWarsVarek ? c.m_castleList.FindByID(kWarsMarchGoalOfVarek) : pGoal;
-    if (pTarget) pArmy->SetDestination(pTarget->m_ptPosition, pTarget);
-    MarchArmyID(c) = pArmy->m_nID;
-  }
-  if (pOwner != pQuelm) pQuelm->SwitchWarTarget(pOwner);
-  QueueNotice("general event", "Quelm march");
-  return true;
-}
-
-bool CCampaignTurn::CheckHostagesNewNation() {
-  CCampaignData& c = *m_pCampaign;
-  constexpr int32_t kHostage = 242;
-  constexpr int32_t kHostageNation = 61;
-  CNation* pQuelm = FindNation(kWarsQuelm);
-  CPerson* pHostage = c.m_personList.FindById(kHostage);
-  const CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
-      pHostage->m_nNationID != kWarsQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
-    return false;
-  SRebellionRecord record;
-  for (int32_t nID : {14, 15, 16})
-    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kWarsQuelm)
-      record.castleIDs.push_back(nID);
-  // Without a castle of his house he needs a following that would rise with him.
-  if (record.castleIDs.empty() && !pHostage->ConsiderRebellion(nullptr, 100, false, false)) return false;
-  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
-  record.nNationID = kHostageNation;
-  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
-  if (!pNew) return false;
-  // He takes the names of his house, and so do his children who serve him.
-  pHostage->AdoptAlternativeFamilyName(true);
-  pHostage->AdoptAlternativePersonalName();
-  pHostage->AdoptAlternativeShortName(true);
-  if (CNation* pVarek = FindNation(kWarsVarek)) {
-    pNew->AdjustFriendship(pVarek, 100, kWarsFriendshipCause);
-    pVarek->AdjustFriendship(pNew, 100, kWarsFriendshipCause);
-  }
   return true;
 }

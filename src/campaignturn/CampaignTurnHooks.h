@@ -97,18 +97,16 @@ class CCampaignTurnHooks {
   // by its citizens: the gift is shown with the key's text.
   virtual void OnSpecialItemGift(CSpecialItem& /*item*/, CPerson* /*pDaughter*/, const char* /*pszKey*/) {}
   // ---- The general events of Irda and Ulvo, and their special places ----
-  // A news picture for the player: the data file's picture with the key's text, shown now; the
-  // group code it carries (0: none).
-  virtual void OnEventNews(int32_t /*nFileID*/, const char* /*pszKey*/, int32_t /*nGroup*/) {}
-  // The same with a picture of the variant's folder, of the general events' group.
+  // A news picture of the file id with the key's text, shown now, that belongs to no group of
+  // events (the general news are OnGeneralNewsOfFile's).
+  virtual void OnEventAnswerNews(int32_t /*nFileID*/, const char* /*pszKey*/) {}
+  // A general news picture of the variant's folder with the key's text, shown now.
   virtual void OnEventNewsPicture(const char* /*pszPicture*/, const char* /*pszKey*/) {}
   // An event question that no group's handler answers: its answer is told apart by its key.
   virtual void OnKeyedEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/) {}
   // The commander of the player's army that ran out of supplies lets it plunder: the player is
   // asked whether he is to be put to death.
   virtual void OnPlunderingArmyQuestion(CPerson& /*commander*/) {}
-  // A merchant offers the player the item at the price (the key names the question).
-  virtual void OnSpecialItemOffer(CSpecialItem& /*item*/, int /*nPrice*/, const char* /*pszKey*/) {}
   // A courtier of the player's takes his life: the news is made with his portrait while he is
   // still there (OnCourtierSuicide), and shown once he has left the campaign (OnCourtierGone).
   virtual void OnCourtierSuicide(CPerson& /*courtier*/) {}
@@ -120,6 +118,28 @@ class CCampaignTurnHooks {
   // The player's army stood long enough at the special place of the bit: its question is asked.
   virtual void OnSpecialPlaceQuestion(int32_t /*nPlaceBit*/, const CWorldArmy& /*army*/) {}
 
+  // ---- The general events of Brask and the court's question ----
+  // The news of the new weapon: its arrival, or (bFirstUsed) its first use in battle.
+  virtual void OnRifleNewsBrask(bool /*bFirstUsed*/) {}
+  // The shogunate called the nations to a joint attack on the strongest nation: when that is the
+  // player's (bOnPlayer) he hears the news, else he is asked to join against the target.
+  virtual void OnShogunateJointAttack(CNation& /*target*/, bool /*bOnPlayer*/) {}
+  // The Quelm, Teleth and Velmar clans allied: the news.
+  virtual void OnThreeClanAllianceNews() {}
+  // A general news picture of the file id with the key's text, shown now.
+  virtual void OnGeneralNewsOfFile(int32_t /*nFileID*/, const char* /*pszKey*/) {}
+  // The treasure merchant offers the item of the nation's stores for the price.
+  virtual void OnMerchantItemOffer(CSpecialItem& /*item*/, int /*nPrice*/) {}
+  // A trader of the resource kind (rifles 4, horses 2) offers the amount for the total, after
+  // the discount the player's gunsmiths earn (0 for none).
+  virtual void OnTraderOffer(int /*nKind*/, int /*nAmount*/, int /*nTotal*/, int /*nDiscount*/) {}
+  // Hungry peasants ask the player for gold.
+  virtual void OnHungryPeasantsQuestion() {}
+  // The court asks the player its four-option question; the answer picks the person to come.
+  virtual void OnSpecialQuestionBrask(CNation& /*player*/) {}
+  // The court's chosen person (of the option's number, 1..4) arrived at the player's capital.
+  virtual void OnSpecialArrivalBrask(CPerson& /*person*/, int /*nArrival*/) {}
+  // ---- End of the general events of Brask and the court's question ----
   // The cycle is over: the month has changed and the player's turn has begun.
   virtual void OnCycleFinished() {}
   // The game saves itself at the end of a cycle (when the options ask for it); a failed save

@@ -317,6 +317,10 @@ bool CBattalion::IsFarFromTarget() const {
 
 bool CBattalion::IsFartherThan(const CPoint2i& ptFrom, int nMargin) const {
   if (m_pArmy && (m_pArmy->m_bSideA || m_pArmy->m_bSideB)) return false;
+  return IsPathFartherThan(ptFrom, nMargin);
+}
+
+bool CBattalion::IsPathFartherThan(const CPoint2i& ptFrom, int nMargin) const {
   if (!m_pBattlefield) return false;
   const CPoint2i from = m_pBattlefield->GetNearestFreePoint(ptFrom, 10000);
   return m_pBattlefield->GetUnitPathLength(from, m_Order.GetTargetPoint()) >

@@ -103,6 +103,8 @@ class CBattalion {
   bool IsHoldingGround() const;
   bool IsFarFromTarget() const;
   bool IsFartherThan(const CPoint2i& ptFrom, int nMargin) const;
+  // IsFartherThan's path test alone, also on a two-sided field (where IsFartherThan is false).
+  bool IsPathFartherThan(const CPoint2i& ptFrom, int nMargin) const;
   bool IsStationaryAction() const;
   bool MayReact() const;
   bool CanEngage() const;

@@ -8,6 +8,7 @@
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "foundation/io/Log.h"
@@ -33,6 +34,13 @@ CPoint2i SectorEnemyCentre(const CUnitList* aSectorUnits, int nSector) {
   const CPoint2i c = CBattalion::GetUnitsCentre(all, false);
   all.Clear(false);
   return c;
+}
+
+// Whether the division comes against a castle and storms a post of its line that still stands.
+bool StormsStandingPost(const CArmy* pArmy, const CDivision* pDivision) {
+  if (!pArmy || !pArmy->m_bIsCastleAttacker || !pDivision) return false;
+  const CTerrain* pPost = pDivision->m_pSiegeTarget;
+  return pPost && pPost->IsIntact();
 }
 
 // Whether an enemy still in the fight stands in one of the sector's three bands.
@@ -98,13 +106,21 @@ void CBattalion::UpdateState() {
   // fighting them. A missile battalion's fight begins where its area fire falls: on the enemies
   // of its front sector, or of its far front when the front is empty. Marching on through the
   // volleys of enemies standing there, it would be shot down without answering them.
-  const bool bCastle = m_pArmy && (m_pArmy->m_bIsCastleDefender || m_pArmy->m_bIsCastleAttacker);
+  // A battalion storming a castle post that still stands is the exception: it judges the way to
+  // its order's target as on open ground. Kept near, its missile units halted to shoot at every
+  // holder within reach of their volleys, a long way short of the walls, while its foot and horse
+  // walked on alone into the garrison's fire; the firing across the walls decided the battle
+  // before anyone reached them. The holders still keep near their posts.
+  const bool bStorming = StormsStandingPost(m_pArmy, m_pDivision);
+  const bool bCastle = !bStorming && m_pArmy &&
+                       (m_pArmy->m_bIsCastleDefender || m_pArmy->m_bIsCastleAttacker);
   const bool bWithinVolleys =
       IsSiegeType() &&
       (SectorHasActiveEnemy(m_aSectorUnits, 0) || SectorHasActiveEnemy(m_aSectorUnits, 3));
   m_bFarFromTarget = !bCastle && m_Order.GetTargetPoint() != CPoint2i(-1000, -1000) &&
                      !SectorHasActiveEnemy(m_aSectorUnits, 1) && !bWithinVolleys &&
-                     IsFartherThan(m_ptPosition, -100);
+                     (bStorming ? IsPathFartherThan(m_ptPosition, -100)
+                                : IsFartherThan(m_ptPosition, -100));
 
   m_ptFarFrontEnemyCentre = SectorEnemyCentre(m_aSectorUnits, 3);
   m_ptFrontEnemyCentre = SectorEnemyCentre(m_aSectorUnits, 0);

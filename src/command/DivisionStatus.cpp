@@ -7,6 +7,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleResults.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/PersonOrderTexts.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
 #include "command/Battalion.h"
@@ -99,7 +100,8 @@ void CDivision::UpdateStatus() {
       // communication stop (512), the third to the enemy division's control (256).
       if (m_pArmy && m_pGeneral)
         m_pArmy->AddPersonPopupMsg(
-            m_pGeneral->GetSpecialOrderTextID(i < 2 ? 512 : 256, 3, m_pBattlefield), m_pGeneral);
+            BATTLE_GetSpecialOrderTextID(*m_pGeneral, i < 2 ? 512 : 256, 3, m_pBattlefield),
+            m_pGeneral);
       m_pTargetDivision = nullptr;
       nTimer = 0;
       for (CBattalion* b : m_BattList.m_lstBattalions)

@@ -19,7 +19,6 @@
 #include "persons/Reward.h"
 #include "persons/Table.h"
 
-class CBattlefield;
 class CCampaignData;
 class CCastle;
 class CFileStream;
@@ -223,11 +222,6 @@ class CPerson {
   int GetLeadership() const { return m_nLeadership; }
   // The same with the bonus of the special items, or (without items) of the title.
   int GetLeadership(bool bWithItems, bool bWithTitle) const;
-  // The text of a special order's pop-up as this general gives it in the battle (kind 0 use,
-  // 1 success, 2 failure, 3 end): its id in the localised texts, or -1 when the order has no
-  // such text or there is no battlefield. The text depends on the side he leads, which only the
-  // battlefield knows, so it is defined beside it (battlefield/PersonOrderTexts.cpp).
-  int GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const;
 
   // Jobs, titles, ages, levels, ratings and troops (PersonJobs.cpp).
   bool HasNoPost() const { return m_dwJobFlag == PERSON_JOB_FREE; }

@@ -937,8 +937,9 @@ class CDDModeWrld : public CDDMode,
   // The turn's question of a special place of Irda's map, and its answer.
   void OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& army) override;
   void HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID);
-  // Eight months into a reign the four-option question; from the eleventh the chosen person.
-  void CheckForSpecialQuestionBrask();
+  // The court's question of Brask and the chosen person's arrival, which the turn raises.
+  void OnSpecialQuestionBrask(CNation& player) override;
+  void OnSpecialArrivalBrask(CPerson& person, int nArrival) override;
   void HandleSpecialQuestionAnswerBrask(int32_t nOption);
   // The castle lord's request to buy a larger maximum of one resource kind (0..5): the question,
   // or the notice that the castle cannot pay.
@@ -970,33 +971,34 @@ class CDDModeWrld : public CDDMode,
   // Alert bits of a new nation and of a castle changing hands peacefully.
   static constexpr uint32_t WRLD_ALERT_NEW_NATION = 0x200;
   // Bits of the player nation's event word (the nation's stored flag word).
-  static constexpr uint32_t WRLD_NATION_SPECIAL_ARRIVED = 0x2;
+  static constexpr uint32_t WRLD_NATION_SPECIAL_ARRIVED = CCampaignEvents::kNationSpecialArrived;
   // The nation changed in a way the map must show: the next map tick recolours the clans.
   static constexpr uint32_t WRLD_NATION_CHANGED = 0x1;
   // The request id of the special questions.
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.
   static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = CCampaignEvents::kClan2DorrimRebellion;
-  // ---- The general events of Brask (DDModeWrldGeneralEventsBrask.cpp) ----
-  // Once a turn: the new weapon's two news, the shogunate's call to a joint attack, the treasure
-  // merchant, the rifle and horse traders and the hungry peasants.
-  void CheckForGeneralEventsBrask();
-  // The shogunate's joint attack when another nation has become the strongest.
-  void CheckShogunateJointAttack();
-  // The turn's child of the player's ruler, for the screen's own events.
+  // ---- The general events of Brask, which the turn runs (DDModeWrldGeneralEventsBrask.cpp) ----
+  // The news and questions it raises, shown or queued as the screen's own.
+  void OnRifleNewsBrask(bool bFirstUsed) override;
+  void OnShogunateJointAttack(CNation& target, bool bOnPlayer) override;
+  void OnThreeClanAllianceNews() override;
+  void OnGeneralNewsOfFile(int32_t nFileID, const char* pszKey) override { ShowGeneralNewsOfFile(nFileID, pszKey); }
+  void OnMerchantItemOffer(CSpecialItem& item, int nPrice) override;
+  void OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) override;
+  void OnHungryPeasantsQuestion() override;
+  // The turn's ruler's child, for the screen's own events.
   bool CheckRulersChild() { return m_turn.CheckRulersChild(); }
-  // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
-  void CheckThreeClanAllianceBrask(int nRoll);
+  // ---- End of the general events of Brask ----
   // ---- The general events of Irda and Ulvo as the map shows them: the turn's news, questions
   // and offers, and the answers (DDModeWrldGeneralEventsIrda.cpp, DDModeWrldGeneralEventsCourt.cpp) ----
   // A news picture of the file id with the key's text, shown now (the turn's, and the screen's
   // own events').
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
-  void OnEventNews(int32_t nFileID, const char* pszKey, int32_t nGroup) override;
+  void OnEventAnswerNews(int32_t nFileID, const char* pszKey) override;
   void OnEventNewsPicture(const char* pszPicture, const char* pszKey) override;
   void OnKeyedEventQuestion(const char* pszKey, int32_t nBackgroundFileID) override;
   void OnPlunderingArmyQuestion(CPerson& commander) override;
-  void OnSpecialItemOffer(CSpecialItem& item, int nPrice, const char* pszKey) override;
   // The courtier's news is made with his portrait and shown once he has gone; in between it
   // waits here (owned; null outside the turn's check).
   void OnCourtierSuicide(CPerson& courtier) override;
@@ -1053,23 +1055,14 @@ class CDDModeWrld : public CDDMode,
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // The visitors; those that roll put their roll into the check's roll, which the peasants read.
-  void OfferMerchantItemBrask(int& nRoll);
-  void AskBraskTrader(int nKind, int& nRoll);
-  void AskHungryPeasantsBrask(int nRoll);
   // The answers to the Brask general questions (group code 1), told apart by the request id.
   void HandleEventBraskGeneralYes(CDDDialog* pDialog);
   void HandleEventBraskGeneralNo(CDDDialog* pDialog);
   // The special-item merchant's closing: buy the item or decline.
   void HandleMerchantItemAnswer(CDDDialog* pDialog);
-  // Pays the trader from the player's money; false (nothing paid) when it is short.
-  bool PayFromPlayerMoney(int nPrice);
-  int PlayerMoney() const;
-  // The id of the nation the shogunate's event last saw as the strongest (-1 none yet). Kept by
-  // id: the nation may be gone by the next check.
-  int32_t m_nStrongestNationID = -1;
   // ---- The Brask clan answers (DDModeWrldClanEventsBrask.cpp) ----
-  // The turn's alliance of the Quelm, Teleth and Velmar clans, for the screen's answers.
+  // The turn's alliance of the Quelm, Teleth and Velmar clans, for the screen's own events and
+  // answers.
   bool FormThreeClanAlliance() { return m_turn.FormThreeClanAlliance(); }
   void HandleEventBraskVelmarYes(CDDDialog* pDialog);
   void HandleEventBraskVarekYes(CDDDialog* pDialog);
@@ -1086,15 +1079,9 @@ class CDDModeWrld : public CDDMode,
   static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = CCampaignEvents::kGeneralQuelmMarch;
   // The clan-event word's bit of the three-clan alliance.
   static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;
-  static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = 0x8;
-  // The campaign's trader counters (saved ints of the campaign record): a trader may come only
-  // while his counter is at most 0.
-  static int32_t& RifleMerchantCounter(CCampaignData& c);
-  static int32_t& CavalryMerchantCounter(CCampaignData& c);
-  static int32_t& PeasantsCounter(CCampaignData& c);
-  static constexpr uint32_t WRLD_GENERAL_RIFLE_INTRODUCED = 0x100;
-  static constexpr uint32_t WRLD_GENERAL_RIFLE_FIRST_USED = 0x200;
-  static constexpr uint32_t WRLD_GENERAL_SHOGUN_JOINT_ATTACK = 0x100000;
+  static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = CCampaignEvents::kGeneralThreeClanAlliance;
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_INTRODUCED = CCampaignEvents::kGeneralRifleIntroduced;
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_FIRST_USED = CCampaignEvents::kGeneralRifleFirstUsed;
   // End of scripted events and dialog results
   // Mouse on the map
   // ---- Presses, moves, keys and right clicks (DDModeWrldMouse.cpp) ----

@@ -15,9 +15,6 @@ static_assert(WRLD_EVENT_WORD_CLAN == CCampaignEvents::kEventWordClan);
 // The same for the Dorrim clan's questions and news of Irda.
 static_assert(WRLD_EVENT_DORRIM == CCampaignEvents::kGroupDorrim);
 static_assert(WRLD_EVENT_GENERAL == CCampaignEvents::kGroupGeneral);
-static_assert(CDDModeWrld::WRLD_GENERAL_THREE_CLAN_ALLIANCE == CCampaignEvents::kGeneralThreeClanAlliance &&
-              CDDModeWrld::WRLD_GENERAL_RIFLE_INTRODUCED == CCampaignEvents::kGeneralRifleIntroduced &&
-              CDDModeWrld::WRLD_GENERAL_RIFLE_FIRST_USED == CCampaignEvents::kGeneralRifleFirstUsed);
 
 CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVariant,
                                                              int32_t nGroupCode) {
@@ -46,14 +43,6 @@ CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVari
 }
 
 void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
-  switch (eChecker) {
-    case EEventChecker::SpecialQuestionBrask:
-      CheckForSpecialQuestionBrask();
-      break;
-    case EEventChecker::GeneralBrask:
-      CheckForGeneralEventsBrask();
-      break;
-    default:  // the turn runs the others itself
-      break;
-  }
+  // The turn runs every checker itself now: none is left here.
+  (void)eChecker;
 }

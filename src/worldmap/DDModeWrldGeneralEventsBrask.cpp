@@ -1,8 +1,7 @@
-// The general events of Brask: the news of the new weapon, the shogunate's call to a joint attack
-// on the strongest nation, the treasure merchant, the travelling rifle and horse traders and the
-// hungry peasants, with the answers to their questions. The traders are paced by counters kept in
-// the campaign record, so that one who came stays away for a while.
-#include <algorithm>
+// The general events of Brask as the map shows them: the news of the new weapon, the shogunate's
+// call to a joint attack on the strongest nation, the treasure merchant, the travelling rifle and
+// horse traders and the hungry peasants, with the answers to their questions. The turn runs the
+// checks; the answers move the traders' counters, which the turn keeps in the campaign record.
 #include <cstdint>
 #include <string>
 
@@ -16,13 +15,9 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
-#include "foundation/math/MathLib.h"
-#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
-#include "nations/NationList.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
-#include "persons/SpecialItemList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -33,7 +28,6 @@ namespace {
 
 const CPoint2i kBraskEventAt(213, 171);
 constexpr int32_t kShogunateID = 4;
-constexpr int kShogunMinCastles = 11;
 constexpr int kTraderRifles = 4;
 constexpr int kTraderHorses = 2;
 constexpr int kCounterStep = 6;
@@ -65,10 +59,6 @@ const struct {
   int32_t nLabelID;
   int32_t nValueID;
 } kTraderRows[] = {{8207, 2000253, 2000254}, {8206, 2000251, 2000252}, {8208, 2000255, 2000256}};
-
-// The events' rolls draw on the turn stream; the traders' and peasants' own gates are the
-// campaign's draws.
-int BraskRoll() { return RandomInt(1, 100, 0, __FILE__, __LINE__); }
 
 bool IsKeyOf(const CDDDialog* pDialog, const char* pszKey) {
   const int32_t n = CDDModeWrld::EventTextIndex(pszKey);
@@ -121,96 +111,25 @@ CDDDialog* NewsPicture(const std::string& strPicture, int32_t nTextIndex, CPoint
 
 }  // namespace
 
-int32_t& CDDModeWrld::RifleMerchantCounter(CCampaignData& c) { return c.m_aWordsB[0]; }
-int32_t& CDDModeWrld::CavalryMerchantCounter(CCampaignData& c) { return c.m_aWordsB[1]; }
-int32_t& CDDModeWrld::PeasantsCounter(CCampaignData& c) { return c.m_aWordsB[2]; }
-
-void CDDModeWrld::CheckForGeneralEventsBrask() {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForGeneralEventsIrda()\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
-  int nRoll = BraskRoll();
-  const int nYear = c.m_date.m_nYear;
-
-  (void)CheckRulersChild();
-  if (!(dwGeneral & WRLD_GENERAL_RIFLE_INTRODUCED) && nYear <= 1543) {
-    dwGeneral |= WRLD_GENERAL_RIFLE_INTRODUCED;
-    m_turn.QueueNotice("general event", "rifle introduction");
-    if (!bHeadless)
-      ShowEventDialog(NewsPicture(
-          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP").c_str(), 8290,
-          CPoint2i(20, 20)));
-  }
-  if (!(dwGeneral & WRLD_GENERAL_RIFLE_FIRST_USED) && nYear == 1549) {
-    dwGeneral |= WRLD_GENERAL_RIFLE_FIRST_USED;
-    m_turn.QueueNotice("general event", "rifle first used");
-    if (!bHeadless)
-      ShowEventDialog(NewsPicture(
-          FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP").c_str(), 6328,
-          CPoint2i(50, 50)));
-  }
-  CheckShogunateJointAttack();
-  (void)CheckHostagesNewNation();
-  CheckThreeClanAllianceBrask(nRoll);
-  // The march and its battle, unless the player leads one of the two clans that fight it.
-  const int32_t nPlayer = c.m_nPlayerNationID;
-  if (nPlayer != 10 && CheckQuelmMarchBattle(nRoll) && !bHeadless)
-    ShowGeneralNewsOfFile(10016, kBattleNews);
-  if (nPlayer != 10 && CheckQuelmMarch() && !bHeadless)
-    ShowGeneralNewsOfFile(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH");
-  // Again after the march's battle, which may have taken the Quelm lord this very check.
-  (void)CheckHostagesNewNation();
-  // The visitors draw rolls of their own; each replaces the check's roll, and the peasants'
-  // event reads the last one.
-  OfferMerchantItemBrask(nRoll);
-  AskBraskTrader(kTraderRifles, nRoll);
-  AskBraskTrader(kTraderHorses, nRoll);
-  AskHungryPeasantsBrask(nRoll);
+void CDDModeWrld::OnRifleNewsBrask(bool bFirstUsed) {
+  if (bFirstUsed)
+    ShowEventDialog(NewsPicture(
+        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP").c_str(), 6328,
+        CPoint2i(50, 50)));
+  else
+    ShowEventDialog(NewsPicture(
+        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP").c_str(), 8290,
+        CPoint2i(20, 20)));
 }
 
-void CDDModeWrld::CheckShogunateJointAttack() {
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pStrongest = c.m_nationList.GetStrongestOtherNation(-1);
-  // The first strongest nation seen is only recorded: the call to arms answers a change of the
-  // strongest, and without a first record no change could ever be seen.
-  bool bChanged = false;
-  if (pStrongest) {
-    if (m_nStrongestNationID == -1)
-      m_nStrongestNationID = pStrongest->m_nID;
-    else if (pStrongest->m_nID != m_nStrongestNationID)
-      m_nStrongestNationID = pStrongest->m_nID, bChanged = true;
-  }
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  CNation* pShogun = FindNation(kShogunateID);
-  if ((dwGeneral & WRLD_GENERAL_SHOGUN_JOINT_ATTACK) || !pShogun || !pPlayer ||
-      pShogun == pPlayer || !bChanged || pStrongest->m_castleList.GetCount() <= kShogunMinCastles)
-    return;
-  const bool bHeadless = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
-  auto joinsAgainst = [&](CNation* pTarget) {
-    for (CNation* p : c.m_nationList.m_lstNations)
-      if (p && !p->IsSpecialNation() && p != pShogun && p != pPlayer && p != pTarget &&
-          !p->HasMilitaryTreatyWith(pPlayer))
-        (void)pShogun->SignJointAttack(p, 1.0, nullptr, pTarget);
-  };
-  if (pStrongest == pPlayer) {
-    dwGeneral |= WRLD_GENERAL_SHOGUN_JOINT_ATTACK;
-    joinsAgainst(pPlayer);
-    m_turn.QueueNotice("general event", "shogunate joint attack on the player");
-    if (!bHeadless) {
-      auto* pNews = new CDDDlgClickableImage(3724, kBraskEventAt, false);
-      if (const CTextBlock* p =
-              g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(kBattleNews) : nullptr)
-        pNews->NewTextBlockLike(0, p, CPoint2i(50, 50));
-      ShowEventDialog(pNews);
-    }
+void CDDModeWrld::OnShogunateJointAttack(CNation& target, bool bOnPlayer) {
+  if (bOnPlayer) {
+    auto* pNews = new CDDDlgClickableImage(3724, kBraskEventAt, false);
+    if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(kBattleNews) : nullptr)
+      pNews->NewTextBlockLike(0, p, CPoint2i(50, 50));
+    ShowEventDialog(pNews);
     return;
   }
-  if (pPlayer->m_JointAttackInfo.m_nTargetNationID != -1 || bHeadless) return;
-  dwGeneral |= WRLD_GENERAL_SHOGUN_JOINT_ATTACK;
-  joinsAgainst(pStrongest);
   // The question's own background is not in the file table; the plain event background serves.
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp");
   const std::string strYes = FILE_GetFileName(215);
@@ -222,35 +141,18 @@ void CDDModeWrld::CheckShogunateJointAttack() {
                                 ? g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_STD_EVENT_DLG_TARGET_NATION")
                                 : nullptr)
     pQuestion->NewTextBlockLike(1, p, CPoint2i(20, 50));
-  const int32_t nName = GAME_GetNameTextId(pStrongest->GetName().GetString());
+  const int32_t nName = GAME_GetNameTextId(target.GetName().GetString());
   if (nName > 0 && g_pLocalTextManager)
     if (const CTextBlock* p = g_pLocalTextManager->GetTextBlock(nName))
       pQuestion->NewTextBlockLike(2, p, CPoint2i(50, 50));
   pQuestion->m_nID = EventTextIndex(kShogunQuestion);
   pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
-  pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = pStrongest->m_nID;
+  pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = target.m_nID;
   pQuestion->m_bOwnerFlag = true;
   ShowEventDialog(pQuestion);
 }
 
-void CDDModeWrld::CheckThreeClanAllianceBrask(int nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
-  CNation* q = FindNation(10);
-  CNation* t = FindNation(11);
-  CNation* v = FindNation(12);
-  const int32_t nPlayer = c.m_nPlayerNationID;
-  const int nYear = c.m_date.m_nYear;
-  if ((dwGeneral & WRLD_GENERAL_THREE_CLAN_ALLIANCE) || !q || !t || !v || nPlayer == 10 ||
-      nPlayer == 11 || nPlayer == 12 || nYear < 1550 || nYear > 1564 || nRoll < 97 ||
-      q->m_castleList.GetCount() <= 1 || t->m_castleList.GetCount() <= 1)
-    return;
-  if (v->HasMilitaryTreatyWith(t) && v->HasMilitaryTreatyWith(q) && q->HasMilitaryTreatyWith(t))
-    return;
-  dwGeneral |= WRLD_GENERAL_THREE_CLAN_ALLIANCE;
-  (void)FormThreeClanAlliance();
-  m_turn.QueueNotice("general event", "three-clan alliance");
-  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
+void CDDModeWrld::OnThreeClanAllianceNews() {
   auto* pNews = new CDDDlgClickableImage(
       FILE_AddVariantFolder("images\\wrld\\quelm_alliance_result_y.bmp").c_str(), kBraskEventAt, false);
   if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
@@ -261,57 +163,24 @@ void CDDModeWrld::CheckThreeClanAllianceBrask(int nRoll) {
   ShowEventDialog(pNews);
 }
 
-void CDDModeWrld::OfferMerchantItemBrask(int& nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer || (c.m_date.m_nMonth != 0 && c.m_date.m_nMonth != 5)) return;
-  nRoll = BraskRoll();
-  if (nRoll > pPlayer->GetMerchantChance() || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
-  CSpecialItemList free;
-  pPlayer->GetAvailableStoredItems(free);
-  CSpecialItem* pItem = free.GetRandomItem();
-  if (!pItem) return;
-  const double v = pItem->m_nValue;
-  const int nPrice = std::clamp(
-      RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
-      pItem->m_nValue, 6 * pItem->m_nValue);
-  auto* pOffer = new CDlgConfirmSpecialItem(pItem, nPrice);
-  pOffer->m_nID = EventTextIndex(kMerchantItemQuestion);
+void CDDModeWrld::OnMerchantItemOffer(CSpecialItem& item, int nPrice) {
+  // Brask's merchant waits behind the dialogs already waiting; the other variants' comes at once,
+  // in their own words.
+  const bool bBrask = GAME_GetVariant() == EGameVariant::Brask;
+  auto* pOffer = new CDlgConfirmSpecialItem(&item, nPrice);
+  pOffer->m_nID = EventTextIndex(bBrask ? kMerchantItemQuestion : kMerchantItemQuestionIrda);
   pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
-  pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = pItem->m_nID;
+  pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = item.m_nID;
   pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
   pOffer->m_bOwnerFlag = true;
-  m_pendingDialogs.AddTail(pOffer);
+  if (bBrask)
+    m_pendingDialogs.AddTail(pOffer);
+  else
+    ShowEventDialog(pOffer);
 }
 
-void CDDModeWrld::AskBraskTrader(int nKind, int& nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer) return;
+void CDDModeWrld::OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) {
   const bool bRifles = nKind == kTraderRifles;
-  int32_t& nCounter = bRifles ? RifleMerchantCounter(c) : CavalryMerchantCounter(c);
-  const int q = pPlayer->GetMerchantOfferAmount(nKind);
-  if (bRifles) {
-    if (q <= 0 || nCounter > 0 || c.GetRandomInt(1, 100) <= 80) {
-      --nCounter;
-      return;
-    }
-  } else if (q <= 0 || nCounter > 0 || c.GetRandomInt(1, 100) <= 70) {
-    return;
-  }
-  if (nCounter < 0) nCounter = 0;
-  const int nChance = bRifles ? pPlayer->GetRifleMerchantChance() : pPlayer->GetMerchantChance();
-  nRoll = BraskRoll();
-  if (nRoll >= nChance || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
-  int nTotal = pPlayer->GetMerchantUnitPrice(nKind) * q;
-  int nDiscount = 0;
-  if (bRifles) {
-    const int f = pPlayer->m_castleList.CountBuiltFacilities(17, 100);
-    if (f > 0) {
-      nDiscount = (nTotal / 20) * f;
-      nTotal = std::max(0, nTotal - nDiscount);
-    }
-  }
   const char* pszQuestion = !bRifles ? kHorseQuestion : nDiscount > 0 ? kRifleReducedQuestion : kRifleQuestion;
   const char* pszTalk =
       !bRifles ? "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_CAVALRY_TALK"
@@ -323,31 +192,18 @@ void CDDModeWrld::AskBraskTrader(int nKind, int& nRoll) {
               : "Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeHorses.BMP",
       kTraderSide, pszQuestion, pszTalk, kBraskEventAt, CPoint2i(40, 30), CPoint2i(36, 65),
       CPoint2i(245, 70), CPoint2i(333, 298), CPoint2i(433, 298), 0, 1539, true);
-  const int anValues[3] = {q, nTotal, nDiscount};
+  const int anValues[3] = {nAmount, nTotal, nDiscount};
   AddTraderRows(pAsk, bRifles ? 3 : 2, anValues);
   // Both rifle questions are answered as one.
   pAsk->m_nID = EventTextIndex(bRifles ? kRifleQuestion : kHorseQuestion);
   pAsk->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
-  pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = q;
+  pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = nAmount;
   pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = nTotal;
   pAsk->m_bOwnerFlag = true;
   m_pendingDialogs.AddTail(pAsk);
-  nCounter += 2;
 }
 
-void CDDModeWrld::AskHungryPeasantsBrask(int nRoll) {
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer) return;
-  int32_t& nCounter = PeasantsCounter(c);
-  if (nCounter > 0 || c.GetRandomInt(1, 100) <= 50) {
-    --nCounter;
-    return;
-  }
-  if (nCounter < 0) nCounter = 0;
-  const int nCastles = pPlayer->m_castleList.GetCount();
-  if (nRoll > std::min(5, nCastles / 2 + 1) || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer)
-    return;
+void CDDModeWrld::OnHungryPeasantsQuestion() {
   auto* pAsk = new CDDDlgConfirmWithPortrait(
       kPeasantPortrait, "Brask\\images\\wrld\\dlgEventWithOptions_bkgndGivePoorPeasantsGold.BMP",
       kTraderSide, kPeasantsQuestion, "LOCALTEXT_Brask_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS_TALK",
@@ -357,24 +213,6 @@ void CDDModeWrld::AskHungryPeasantsBrask(int nRoll) {
   pAsk->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   pAsk->m_bOwnerFlag = true;
   m_pendingDialogs.AddTail(pAsk);
-}
-
-int CDDModeWrld::PlayerMoney() const {
-  const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!pPlayer) return 0;
-  if (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) return pPlayer->m_nTreasury;
-  const CCastle* pCapital = pPlayer->GetCapital();
-  return pCapital ? pCapital->m_resource.m_nSupplies : 0;
-}
-
-bool CDDModeWrld::PayFromPlayerMoney(int nPrice) {
-  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!pPlayer || nPrice < 0 || PlayerMoney() < nPrice) return false;
-  if (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY)
-    pPlayer->m_nTreasury -= nPrice;
-  else if (CCastle* pCapital = pPlayer->GetCapital())
-    pCapital->m_resource.m_nSupplies -= nPrice;
-  return true;
 }
 
 void CDDModeWrld::HandleEventBraskGeneralYes(CDDDialog* pDialog) {
@@ -395,8 +233,8 @@ void CDDModeWrld::HandleEventBraskGeneralYes(CDDDialog* pDialog) {
     const bool bRifles = IsKeyOf(pDialog, kRifleQuestion);
     const int q = pDialog->m_anOwnerData[WRLD_DLG_VALUE1];
     const int nPrice = pDialog->m_anOwnerData[WRLD_DLG_VALUE2];
-    int32_t& nCounter = bRifles ? RifleMerchantCounter(c) : CavalryMerchantCounter(c);
-    if (PayFromPlayerMoney(nPrice)) {
+    int32_t& nCounter = bRifles ? CCampaignTurn::RifleMerchantCounter(c) : CCampaignTurn::CavalryMerchantCounter(c);
+    if (m_turn.PayFromPlayerMoney(nPrice)) {
       if (CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr)
         (void)pCapital->AddResource(q, bRifles ? kTraderRifles : kTraderHorses, false);
       CDDDialog* pAnswer =
@@ -423,7 +261,7 @@ void CDDModeWrld::HandleEventBraskGeneralYes(CDDDialog* pDialog) {
     } else {
       ShowEventDialog(ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
     }
-    int32_t& nCounter = PeasantsCounter(c);
+    int32_t& nCounter = CCampaignTurn::PeasantsCounter(c);
     if (nCounter > kCounterStep) nCounter -= kCounterStep;
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
@@ -440,17 +278,17 @@ void CDDModeWrld::HandleEventBraskGeneralNo(CDDDialog* pDialog) {
   if (IsKeyOf(pDialog, kShogunQuestion)) {
     ShowEventAnswer(10254, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_NO", true);
   } else if (IsKeyOf(pDialog, kRifleQuestion)) {
-    slower(RifleMerchantCounter(c));
+    slower(CCampaignTurn::RifleMerchantCounter(c));
     ShowEventDialog(TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp",
                                  "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_NO_TALK",
                                  "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"));
   } else if (IsKeyOf(pDialog, kHorseQuestion)) {
-    slower(CavalryMerchantCounter(c));
+    slower(CCampaignTurn::CavalryMerchantCounter(c));
     ShowEventDialog(TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp",
                                  "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_NO_TALK",
                                  "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"));
   } else if (IsKeyOf(pDialog, kPeasantsQuestion)) {
-    slower(PeasantsCounter(c));
+    slower(CCampaignTurn::PeasantsCounter(c));
     ShowEventDialog(TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp",
                                  "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO_TALK",
                                  "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
@@ -472,7 +310,7 @@ void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {
     // An item gone since the offer is neither bought nor paid for, and the player is not told
     // he bought it: the merchant moves on as after a No.
     pszKey = pszMovesOn;
-  } else if (PlayerMoney() < pDialog->m_anOwnerData[WRLD_DLG_VALUE2]) {
+  } else if (m_turn.PlayerMoney() < pDialog->m_anOwnerData[WRLD_DLG_VALUE2]) {
     pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD"
              : (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY)
                  ? "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"
@@ -480,7 +318,7 @@ void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {
   } else {
     pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_YES"
                    : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES";
-    (void)PayFromPlayerMoney(pDialog->m_anOwnerData[WRLD_DLG_VALUE2]);
+    (void)m_turn.PayFromPlayerMoney(pDialog->m_anOwnerData[WRLD_DLG_VALUE2]);
     pItem->GiveToNation(m_pCampaignData->m_nPlayerNationID);
     pItem->m_bClaimed = true;
   }

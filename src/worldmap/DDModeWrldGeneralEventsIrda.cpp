@@ -5,7 +5,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/DlgConfirmSpecialItem.h"
 #include "campaigndlg/DlgSpecialItem.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
@@ -44,12 +43,12 @@ void CDDModeWrld::OnEventNewsPicture(const char* pszPicture, const char* pszKey)
 }
 
 void CDDModeWrld::ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey) {
-  OnEventNews(nFileID, pszKey, WRLD_EVENT_GENERAL);
+  if (CDDDialog* pNews = ShowEventAnswer(nFileID, pszKey, false))
+    pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
 }
 
-void CDDModeWrld::OnEventNews(int32_t nFileID, const char* pszKey, int32_t nGroup) {
-  if (CDDDialog* pNews = ShowEventAnswer(nFileID, pszKey, false); pNews && nGroup != 0)
-    pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = nGroup;
+void CDDModeWrld::OnEventAnswerNews(int32_t nFileID, const char* pszKey) {
+  (void)ShowEventAnswer(nFileID, pszKey, false);
 }
 
 void CDDModeWrld::OnKeyedEventQuestion(const char* pszKey, int32_t nBackgroundFileID) {
@@ -153,16 +152,6 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
     }
     ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
   }
-}
-
-void CDDModeWrld::OnSpecialItemOffer(CSpecialItem& item, int nPrice, const char* pszKey) {
-  auto* pOffer = new CDlgConfirmSpecialItem(&item, nPrice);
-  pOffer->m_nID = EventTextIndex(pszKey);
-  pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
-  pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = item.m_nID;
-  pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
-  pOffer->m_bOwnerFlag = true;
-  ShowEventDialog(pOffer);
 }
 
 void CDDModeWrld::OnSpecialItemGift(CSpecialItem& item, CPerson* pDaughter, const char* pszKey) {

@@ -91,7 +91,7 @@ void CDDModeWrld::HandleVisitorAnswer(CDDDialog* pDialog) {
       accept(PERSON_JOB_GENERAL);
       pszReaction = "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_ACCEPTED_AS_GUEST";
     } else if (eVariant == EGameVariant::Brask) {
-      if (PlayerMoney() < VISITOR_FEE) {
+      if (m_turn.PlayerMoney() < VISITOR_FEE) {
         shortOfMoney(bGold ? "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"
                            : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_SUPPLY");
         SlowerGuests(nCooldown, kGuestCooldownStep);
@@ -100,7 +100,7 @@ void CDDModeWrld::HandleVisitorAnswer(CDDDialog* pDialog) {
       accept(PERSON_JOB_NINJA);
       pVisitor->m_nBusyTurns = 0;
       pszReaction = "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_ACCEPTED_AS_GUEST";
-      (void)PayFromPlayerMoney(VISITOR_FEE);
+      (void)m_turn.PayFromPlayerMoney(VISITOR_FEE);
       if (nCooldown > kGuestCooldownStep) nCooldown -= kGuestCooldownStep;
     } else {
       // Ulvo and Irda weigh every visitor against the capital's gold or supplies.

@@ -115,6 +115,89 @@ TEST_F(ArmyAIStanceExecTest, GeneralAttackWithoutEnemiesHeadsForTheMainTarget) {
   EXPECT_TRUE(centre->m_bOrderedByArmy);
 }
 
+// The fronts of army 0 (facing east, columns 200 wide) nGap apart by its sector survey.
+void SetFrontGap(CArmy& a, int nGap) {
+  for (auto& row : a.m_anSectorFriendly)
+    for (int& v : row) v = 0;
+  for (auto& row : a.m_anSectorHostile)
+    for (int& v : row) v = 0;
+  a.m_anSectorFriendly[2][10 - nGap / 200] = 300;
+  ASSERT_EQ(a.GetFrontGap(), nGap);
+}
+
+// On the way in the horse (division type 2) keeps level with the foremost division on foot while
+// the fronts are farther apart than a missile unit shoots (1000), and charges once they are within
+// it; after that it goes at once, also when the fronts draw apart again. Horse without a line on
+// foot goes at once.
+TEST_F(ArmyAIStanceExecTest, GeneralAttackKeepsTheHorseWithTheLineUntilTheFrontsAreInReach) {
+  CDivision* riflesBack = Own(1, {500, 1300}, DIV_GROUP_CENTRE);
+  riflesBack->m_nDivType = 3;
+  CDivision* rifles = Own(2, {700, 1100}, DIV_GROUP_CENTRE);
+  rifles->m_nDivType = 3;
+  CDivision* behind = Own(4, {300, 400}, DIV_GROUP_LEFT);
+  behind->m_nDivType = 2;
+  CDivision* ahead = Own(5, {1100, 2000}, DIV_GROUP_RIGHT);
+  ahead->m_nDivType = 2;
+  CDivision* enemyLeft = Enemy(1, {2000, 400});
+  CDivision* enemyCentre = Enemy(2, {2000, 1200});
+  CDivision* enemyRight = Enemy(3, {2000, 2000});
+  CArmy& a = A();
+  SetFrontGap(a, 1200);
+  a.ExecuteStance2();
+  EXPECT_EQ(rifles->m_pTargetDivision, enemyCentre);
+  for (CDivision* d : {behind, ahead}) {
+    EXPECT_EQ(d->m_pTargetDivision, nullptr) << d->m_nDivID;
+    EXPECT_EQ(d->m_Order.GetType(), ORDER_ATTACK) << d->m_nDivID;
+    EXPECT_EQ(d->m_Order.GetTargetPoint().m_nX, 700) << d->m_nDivID << ": level with the line";
+  }
+  EXPECT_EQ(behind->m_Order.GetTargetPoint().m_nY, 400);
+  EXPECT_EQ(ahead->m_Order.GetTargetPoint().m_nY, 2000);
+  EXPECT_EQ(behind->m_dwOrderFlags, DIV_GROUP_LEFT) << "it stays in its group";
+
+  SetFrontGap(a, 1000);
+  a.ExecuteStance2();
+  EXPECT_EQ(behind->m_pTargetDivision, enemyLeft);
+  EXPECT_EQ(ahead->m_pTargetDivision, enemyRight);
+
+  behind->m_pTargetDivision = ahead->m_pTargetDivision = nullptr;
+  SetFrontGap(a, 1400);
+  a.ExecuteStance2();
+  EXPECT_EQ(behind->m_pTargetDivision, enemyLeft) << "the fronts were in reach once";
+  EXPECT_EQ(ahead->m_pTargetDivision, enemyRight);
+}
+
+// Fronts that came within reach while the army still kept its formation (the battle conditions
+// of an AI tick saw them) end the way in as well: a general attack begun later, with the enemy
+// drawn back, sends the horse at once.
+TEST_F(ArmyAIStanceExecTest, FrontsInReachBeforeTheGeneralAttackEndTheWayIn) {
+  CDivision* rifles = Own(2, {700, 1100}, DIV_GROUP_CENTRE);
+  rifles->m_nDivType = 3;
+  CDivision* horse = Own(4, {300, 1200}, DIV_GROUP_CENTRE);
+  horse->m_nDivType = 2;
+  CDivision* enemy = Enemy(1, {2000, 1200});
+  Enemy(2, {2000, 400});
+  SetFrontGap(A(), 1200);
+  A().UpdateBattleConditions();
+  SetFrontGap(A(), 1000);
+  A().UpdateBattleConditions();
+  SetFrontGap(A(), 1400);
+  A().ExecuteStance2();
+  EXPECT_EQ(horse->m_pTargetDivision, enemy);
+}
+
+TEST_F(ArmyAIStanceExecTest, GeneralAttackSendsHorseWithoutALineOnFootAtOnce) {
+  CDivision* horse = Own(4, {300, 1200}, DIV_GROUP_CENTRE);
+  horse->m_nDivType = 2;
+  CDivision* rifles = Own(2, {700, 1100}, DIV_GROUP_CENTRE | DIV_FLAG_RESERVE);
+  rifles->m_nDivType = 3;  // in no group: no line
+  CDivision* enemy = Enemy(1, {2000, 1200});
+  Enemy(2, {2000, 400});
+  SetFrontGap(A(), 1200);
+  A().ExecuteStance2();
+  EXPECT_EQ(horse->m_pTargetDivision, enemy);
+  EXPECT_EQ(rifles->m_pTargetDivision, nullptr);
+}
+
 // Army 0's formation: slot s at the army's start point, facing the army's way; each test sets
 // the slots' manoeuvre codes and values.
 class ArmyAISlotManoeuvreTest : public ArmyAIStanceExecTest {

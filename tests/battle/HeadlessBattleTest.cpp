@@ -778,6 +778,31 @@ TEST_F(HeadlessBattleTest, CastleHoldersKeepThePostsWhileTheAttackersComeOn) {
   }
 }
 
+// In the castle battle the attackers storming the posts march on to them, far from their target
+// while no enemy stands in their way, where the holders keep to their posts: no holder battalion
+// is ever far from its target, and every attacker battalion that is belongs to a division
+// storming a post that still stands.
+TEST_F(HeadlessBattleTest, CastleAttackersStormingThePostsMarchOnWhileTheHoldersStay) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  int nFarAttackers = 0;
+  for (int f = 1; f <= 600 && !battle.IsOver(); ++f) {
+    battle.RunFrame();
+    for (const CBattalion* b : field.m_Battalions.m_lstBattalions) {
+      if (!b->m_bFarFromTarget || !b->m_pArmy) continue;
+      SCOPED_TRACE(testing::Message() << "frame " << f << " division " << b->m_pDivision->m_nDivID
+                                      << " battalion " << b->m_nBattID);
+      ASSERT_FALSE(b->m_pArmy->m_bIsCastleDefender);
+      const CTerrain* pPost = b->m_pDivision->m_pSiegeTarget;
+      ASSERT_NE(pPost, nullptr);
+      EXPECT_TRUE(pPost->IsIntact());
+      ++nFarAttackers;
+    }
+  }
+  EXPECT_GT(nFarAttackers, 0);
+}
+
 // The record the main menu hands the deployment screen for its quick battle of the number given,
 // written into the folder given.
 static void WriteQuickBattleRecord(const std::string& strFile, int nScenario) {

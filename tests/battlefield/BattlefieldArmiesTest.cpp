@@ -128,17 +128,17 @@ TEST_F(SpecialOrderTextTest, TheVariantFollowsTheSideTheGeneralLeads) {
   ownText.m_nID = 10173;
   m_enemy.AddDivision(4, 0, &ownText);
 
-  EXPECT_EQ(enemyGeneral.GetSpecialOrderTextID(512, 3, &m_bf), IdOf(512, 3, 1));
-  EXPECT_EQ(enemyGeneral.GetSpecialOrderTextID(16, 1, &m_bf), IdOf(16, 1, 1));
-  EXPECT_EQ(allyGeneral.GetSpecialOrderTextID(256, 3, &m_bf), IdOf(256, 3, 0));
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(enemyGeneral, 512, 3, &m_bf), IdOf(512, 3, 1));
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(enemyGeneral, 16, 1, &m_bf), IdOf(16, 1, 1));
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(allyGeneral, 256, 3, &m_bf), IdOf(256, 3, 0));
   // The one general with a text of his own has it only for lowering morale.
-  EXPECT_EQ(ownText.GetSpecialOrderTextID(32, 0, &m_bf), IdOf(32, 0, 3));
-  EXPECT_EQ(ownText.GetSpecialOrderTextID(16, 0, &m_bf), IdOf(16, 0, 1));
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(ownText, 32, 0, &m_bf), IdOf(32, 0, 3));
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(ownText, 16, 0, &m_bf), IdOf(16, 0, 1));
 
-  EXPECT_EQ(allyGeneral.GetSpecialOrderTextID(1, 3, &m_bf), -1);
-  EXPECT_EQ(allyGeneral.GetSpecialOrderTextID(3, 0, &m_bf), -1);
-  EXPECT_EQ(allyGeneral.GetSpecialOrderTextID(1, 4, &m_bf), -1);
-  EXPECT_EQ(allyGeneral.GetSpecialOrderTextID(1, 0, nullptr), -1);
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(allyGeneral, 1, 3, &m_bf), -1);
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(allyGeneral, 3, 0, &m_bf), -1);
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(allyGeneral, 1, 4, &m_bf), -1);
+  EXPECT_EQ(BATTLE_GetSpecialOrderTextID(allyGeneral, 1, 0, nullptr), -1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/Terrain.h"
 #include "command/BattalionOrdersFixture.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
@@ -20,6 +21,20 @@ class BattalionStepTest : public BattalionOnFieldTest {
       g_nBattleFrameCounter = 8 * (i + 1) + b->m_nBattID;
       ASSERT_TRUE(b->Action());
     }
+  }
+  // Whether a battalion of the type attacking the target from (5000, 5000), with the enemy in the
+  // sector given (-1: none), is far from its target after its state step.
+  bool FarAfterStateStep(int nBattID, int nBattType, CPoint2i target, CUnit* pEnemy,
+                         int nSector) {
+    CBattalion* b = MakeBattalion(nBattID % 4, nBattType, 4, CPoint2i(5000, 5000));
+    b->m_ptPosition = CPoint2i(5000, 5000);
+    b->m_Order.m_nType = 2;
+    b->UpdateEngageRange();
+    b->m_Order.SetTargetPoint(target, __LINE__, __FILE__);
+    if (nSector >= 0) b->m_aSectorUnits[nSector * 3 + 1].Add(pEnemy);
+    b->UpdateState();
+    if (nSector >= 0) b->m_aSectorUnits[nSector * 3 + 1].Clear(false);
+    return b->m_bFarFromTarget;
   }
 };
 
@@ -196,17 +211,55 @@ TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.nBattType << " target y " << c.target.m_nY
                                     << " sector " << c.nSector << " alive " << c.bEnemyAlive);
-    CBattalion* b = MakeBattalion(nBattID++ % 4, c.nBattType, 4, CPoint2i(5000, 5000));
-    b->m_ptPosition = CPoint2i(5000, 5000);
-    b->m_Order.m_nType = 2;
-    b->UpdateEngageRange();
-    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
     e->m_bAlive = c.bEnemyAlive;
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Add(e);
-    b->UpdateState();
-    EXPECT_EQ(b->m_bFarFromTarget, c.bFar);
-    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Clear(false);
+    EXPECT_EQ(FarAfterStateStep(nBattID++, c.nBattType, c.target, e, c.nSector), c.bFar);
   }
+}
+
+// On a castle field a battalion keeps near its post and is never far from its target, except one
+// of the side coming against the castle whose division storms a post that still stands: it
+// judges the way to its target as on open ground, so that its missile units march on rather than
+// halt to trade volleys with the garrison from afar. Enemies in its own area, its front or its far
+// front still stop it; a fallen post, or a storming division of the holders, does not count.
+TEST_F(BattalionStepTest, OnACastleFieldOnlyAttackersStormingAPostMarchFarFromTheirTarget) {
+  enum Post { kNone, kStanding, kFallen };
+  struct Case {
+    const char* name;
+    bool bHolder;
+    Post post;
+    int nBattType;
+    int nSector;  // where an enemy stands; -1: nowhere near
+    CPoint2i target;
+    bool bFar;
+  };
+  const CPoint2i far(5000, 2000);
+  const Case cases[] = {
+      {"storming missile battalion", false, kStanding, 6, -1, far, true},
+      {"storming foot battalion", false, kStanding, 0, -1, far, true},
+      {"attackers without a post", false, kNone, 6, -1, far, false},
+      {"attackers at a fallen post", false, kFallen, 6, -1, far, false},
+      {"holders", true, kStanding, 6, -1, far, false},
+      {"holders' foot", true, kNone, 0, -1, far, false},
+      {"storming, enemy at the front", false, kStanding, 6, 0, far, false},
+      {"storming, enemy at the far front", false, kStanding, 3, 3, far, false},
+      {"storming, enemy in the own area", false, kStanding, 0, 1, far, false},
+      {"storming, near the post", false, kStanding, 6, -1, {5000, 4700}, false},
+  };
+  CTerrain post;
+  post.m_ptPosition = far;
+  CArmy& army = *m_forces.Army();
+  CUnit* e = Put(1, CPoint2i(5000, 4800), 1);
+  int nBattID = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    army.m_bSideA = army.m_bIsCastleDefender = c.bHolder;
+    army.m_bSideB = army.m_bIsCastleAttacker = !c.bHolder;
+    post.m_nDamageState = c.post == kFallen ? 3 : 0;
+    m_pDiv->m_pSiegeTarget = c.post == kNone ? nullptr : &post;
+    EXPECT_EQ(FarAfterStateStep(nBattID++, c.nBattType, c.target, e, c.nSector), c.bFar);
+  }
+  m_pDiv->m_pSiegeTarget = nullptr;
+  army.m_bSideA = army.m_bIsCastleDefender = army.m_bSideB = army.m_bIsCastleAttacker = false;
 }
 
 TEST_F(BattalionStepTest, EngagementAndMissileHitsEveryFifthWorkingCall) {

@@ -22,7 +22,18 @@ FolderGraph FolderGraph::Parse(const std::string& text) {
   while (std::getline(in, line)) {
     ++n;
     line = Trim(line.substr(0, line.find('#')));
-    if (line.empty() || line.front() == '[') continue;
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      static const std::regex kLayer(R"(^\[([a-z0-9_]+)\]$)");  // as the build reads it
+      std::smatch m;
+      if (!std::regex_match(line, m, kLayer))
+        g.errors.push_back("line " + std::to_string(n) + ": not a layer name");
+      else if (std::find(g.layers.begin(), g.layers.end(), m[1].str()) != g.layers.end())
+        g.errors.push_back("line " + std::to_string(n) + ": layer " + m[1].str() + " twice");
+      else
+        g.layers.push_back(m[1]);
+      continue;
+    }
     const size_t colon = line.find(':');
     if (colon == std::string::npos) {
       g.errors.push_back("line " + std::to_string(n) + ": no colon");
@@ -36,6 +47,7 @@ FolderGraph FolderGraph::Parse(const std::string& text) {
       if (first.empty()) first = folder;
       g.folders.push_back(folder);
       g.node[folder] = first;
+      if (!g.layers.empty()) g.layerOf[folder] = g.layers.size() - 1;
     }
     if (first.empty()) {
       g.errors.push_back("line " + std::to_string(n) + ": no folder");
@@ -47,7 +59,11 @@ FolderGraph FolderGraph::Parse(const std::string& text) {
   }
   for (const auto& [from, deps] : g.uses)
     for (const auto& dep : deps)
-      if (!g.node.count(dep)) g.errors.push_back(from + " uses unknown folder " + dep);
+      if (!g.node.count(dep))
+        g.errors.push_back(from + " uses unknown folder " + dep);
+      else if (g.layerOf.count(from) && g.layerOf.count(dep) && g.layerOf[dep] > g.layerOf[from])
+        g.errors.push_back(from + " of layer " + g.layers[g.layerOf[from]] + " uses " + dep +
+                           " of the later layer " + g.layers[g.layerOf[dep]]);
   return g;
 }
 

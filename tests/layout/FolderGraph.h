@@ -12,8 +12,13 @@ struct FolderGraph {
   std::vector<std::string> folders;                      // in the table's order
   std::map<std::string, std::string> node;               // folder -> first folder of its line
   std::map<std::string, std::vector<std::string>> uses;  // node -> folders it includes directly
+  std::vector<std::string> layers;                       // the [name] lines, in order
+  std::map<std::string, size_t> layerOf;                 // folder -> index in layers
   std::vector<std::string> errors;                       // lines the table could not take
 
+  // Reads the table. Besides malformed lines, a layer named twice and a folder that includes one
+  // of a later layer are errors: the layers are libraries linked in order, so a lower one must
+  // not need a higher one.
   static FolderGraph Parse(const std::string& text);
   // The folder of the table that holds a path under src/ ("engine2d/render/GLRenderer.cpp"):
   // the longest one that is a prefix, "" for none.

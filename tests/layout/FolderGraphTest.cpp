@@ -41,6 +41,7 @@ TEST(FolderGraphTest, ProjectSourcesKeepTheTable) {
   const FolderGraph graph = FolderGraph::Parse(ReadFile(root / "cmake" / "FolderGraph.txt"));
   EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
   ASSERT_FALSE(graph.folders.empty());
+  EXPECT_EQ(graph.layerOf.size(), graph.folders.size()) << "a folder stands before every layer";
   EXPECT_EQ(graph.FindCycle(), "");
   for (const auto& entry : fs::directory_iterator(root / "src")) {
     if (entry.is_directory()) {
@@ -72,6 +73,15 @@ TEST(FolderGraphTest, TableFaultsAreFound) {
   EXPECT_EQ(viaNode.FindCycle(), "x -> z -> x");
   const FolderGraph broken = FolderGraph::Parse("a: ghost\na:\nno colon here\n");
   EXPECT_EQ(broken.errors.size(), 3u);
+  // The layers are libraries linked in order: a folder may use its own layer's folders and
+  // earlier ones, never a later layer's, and each layer is named once, as the build reads it.
+  const FolderGraph upward =
+      FolderGraph::Parse("[low]\nbase:\nmodel: base view\n[high]\nview: base\n[high]\n[Bad]\n");
+  EXPECT_EQ(upward.errors,
+            (std::vector<std::string>{"line 6: layer high twice", "line 7: not a layer name",
+                                      "model of layer low uses view of the later "
+                                      "layer high"}));
+  EXPECT_EQ(upward.layers, (std::vector<std::string>{"low", "high"}));
 }
 
 // A deliberately wrong include, an include of an unknown folder and a file outside every folder

@@ -93,7 +93,7 @@ TEST_F(BraskGeneralEventsTest, TheNewWeaponsNewsComeInTheirYearsOnce) {
     C().m_date.m_nYear = c.nYear;
     General() = c.dwBefore;
     W().m_turn.m_bAutoPlay = c.bAutoPlay;
-    W().CheckForGeneralEventsBrask();
+    W().m_turn.CheckForGeneralEventsBrask();
     EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
     EXPECT_EQ(dynamic_cast<CDDDlgClickableImage*>(W().m_pCurrentDialog) != nullptr, c.bShown) << c.nYear;
   }
@@ -108,17 +108,17 @@ TEST_F(BraskGeneralEventsTest, TheShogunateCallsWhenAnotherNationBecomesTheStron
   MakeStrongest(pStrong);
   GiveCastleCount(pStrong, 12);
   // The first strongest nation seen is only recorded.
-  W().m_nStrongestNationID = -1;
-  W().CheckShogunateJointAttack();
-  EXPECT_EQ(W().m_nStrongestNationID, 9);
+  W().m_turn.m_nStrongestNationID = -1;
+  W().m_turn.CheckShogunateJointAttack();
+  EXPECT_EQ(W().m_turn.m_nStrongestNationID, 9);
   EXPECT_EQ(General() & kShogunCalled, 0u);
   EXPECT_EQ(W().m_pCurrentDialog, nullptr);
   // No change, no call.
-  W().CheckShogunateJointAttack();
+  W().m_turn.CheckShogunateJointAttack();
   EXPECT_EQ(W().m_pCurrentDialog, nullptr);
   // The strongest was another nation before: the shogun calls the others against it and asks.
-  W().m_nStrongestNationID = 10;
-  W().CheckShogunateJointAttack();
+  W().m_turn.m_nStrongestNationID = 10;
+  W().m_turn.CheckShogunateJointAttack();
   EXPECT_NE(General() & kShogunCalled, 0u);
   EXPECT_EQ(pShogun->m_JointAttackInfo.m_nTargetNationID, 9);
   auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(W().m_pCurrentDialog);
@@ -131,8 +131,8 @@ TEST_F(BraskGeneralEventsTest, TheShogunateCallsWhenAnotherNationBecomesTheStron
   EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES"));
   // Once only.
   DropDialogs();
-  W().m_nStrongestNationID = 10;
-  W().CheckShogunateJointAttack();
+  W().m_turn.m_nStrongestNationID = 10;
+  W().m_turn.CheckShogunateJointAttack();
   EXPECT_EQ(W().m_pCurrentDialog, nullptr);
 }
 
@@ -143,15 +143,15 @@ TEST_F(BraskGeneralEventsTest, TheShogunateNeedsAStrongestOfTwelveCastlesAndAsks
   CNation* pStrong = Nation(9);
   MakeStrongest(pStrong);
   GiveCastleCount(pStrong, 11);
-  W().m_nStrongestNationID = 10;
-  W().CheckShogunateJointAttack();
+  W().m_turn.m_nStrongestNationID = 10;
+  W().m_turn.CheckShogunateJointAttack();
   EXPECT_EQ(General() & kShogunCalled, 0u);
   // The player is the strongest: the others are called against him and he is not asked.
   MakeStrongest(Player());
   Player()->m_intelligence.m_aanFigures[0][5] = 2000000;
   GiveCastleCount(Player(), 12);
-  W().m_nStrongestNationID = 10;
-  W().CheckShogunateJointAttack();
+  W().m_turn.m_nStrongestNationID = 10;
+  W().m_turn.CheckShogunateJointAttack();
   EXPECT_NE(General() & kShogunCalled, 0u);
   EXPECT_EQ(pShogun->m_JointAttackInfo.m_nTargetNationID, kPlayer);
   EXPECT_FALSE(pShogun->m_JointAttackInfo.m_listMemberNationIDs.Contains(kPlayer));
@@ -178,13 +178,13 @@ TEST_F(BraskGeneralEventsTest, TheRifleTraderCountsHisDiscountAndStaysAwayByHisC
     // The campaign's stream and the map's roll on seeds of their own.
     SeedRandomStream(0, nSeed);
     C().m_nRandomSeed = static_cast<int32_t>(nSeed / 20 + 1);
-    CDDModeWrld::RifleMerchantCounter(C()) = 0;
+    CCampaignTurn::RifleMerchantCounter(C()) = 0;
     int nRoll = 0;
-    W().AskBraskTrader(4, nRoll);
+    W().m_turn.AskBraskTrader(4, nRoll);
     pAsk = Pending<CDDDlgConfirmWithPortrait>();
   }
   ASSERT_NE(pAsk, nullptr);
-  EXPECT_EQ(CDDModeWrld::RifleMerchantCounter(C()), 2);
+  EXPECT_EQ(CCampaignTurn::RifleMerchantCounter(C()), 2);
   EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_VALUE1], 10);
   EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_VALUE2], 810);
   // Yes pays and shortens his absence; the counter keeps 2 (not above 6).
@@ -194,9 +194,9 @@ TEST_F(BraskGeneralEventsTest, TheRifleTraderCountsHisDiscountAndStaysAwayByHisC
   // A counter of 3 keeps him away three checks, each lowering it.
   for (int nExpected : {2, 1, 0}) {
     int nRoll = 0;
-    CDDModeWrld::RifleMerchantCounter(C()) = nExpected + 1;
-    W().AskBraskTrader(4, nRoll);
-    EXPECT_EQ(CDDModeWrld::RifleMerchantCounter(C()), nExpected);
+    CCampaignTurn::RifleMerchantCounter(C()) = nExpected + 1;
+    W().m_turn.AskBraskTrader(4, nRoll);
+    EXPECT_EQ(CCampaignTurn::RifleMerchantCounter(C()), nExpected);
   }
 }
 
@@ -225,9 +225,9 @@ TEST_F(BraskGeneralEventsTest, TraderAndPeasantAnswersMoveTheirCountersAndPayOnl
   for (const auto& c : cases) {
     DropDialogs();
     const std::string strKey = c.pszQuestion;
-    int32_t& nCounter = strKey.find("CAVALRY") != std::string::npos ? CDDModeWrld::CavalryMerchantCounter(C())
-                        : strKey.find("RIFLE") != std::string::npos ? CDDModeWrld::RifleMerchantCounter(C())
-                                                                    : CDDModeWrld::PeasantsCounter(C());
+    int32_t& nCounter = strKey.find("CAVALRY") != std::string::npos ? CCampaignTurn::CavalryMerchantCounter(C())
+                        : strKey.find("RIFLE") != std::string::npos ? CCampaignTurn::RifleMerchantCounter(C())
+                                                                    : CCampaignTurn::PeasantsCounter(C());
     nCounter = c.nCounterBefore;
     pPlayer->m_nTreasury = c.nTreasury;
     auto* pAsk = new CDDDlgConfirmWithPortrait("", "", "", c.pszQuestion, "", CPoint2i(213, 171), CPoint2i(40, 30),
@@ -260,9 +260,9 @@ TEST_F(BraskGeneralEventsTest, ThePeasantsReadTheLastRollOfTheCheck) {
     }
     ASSERT_TRUE(bGateOpen);
     C().m_nRandomSeed = nSeed - 1;
-    CDDModeWrld::PeasantsCounter(C()) = -3;
-    W().AskHungryPeasantsBrask(nRoll);
-    EXPECT_EQ(CDDModeWrld::PeasantsCounter(C()), 0);
+    CCampaignTurn::PeasantsCounter(C()) = -3;
+    W().m_turn.AskHungryPeasantsBrask(nRoll);
+    EXPECT_EQ(CCampaignTurn::PeasantsCounter(C()), 0);
     EXPECT_EQ(Pending<CDDDlgConfirmWithPortrait>() != nullptr, nRoll <= nLimit) << nRoll;
   }
 }
@@ -277,8 +277,8 @@ TEST_F(BraskGeneralEventsTest, TheTradersAndPeasantsGatesOpenInSomeChecksAndNotI
     int32_t& (*counter)(CCampaignData&);
     int nKind;  // the trader's kind, -1 the peasants
   };
-  for (const Gate& g : {Gate{"peasants", &CDDModeWrld::PeasantsCounter, -1},
-                        Gate{"rifle trader", &CDDModeWrld::RifleMerchantCounter, 4}}) {
+  for (const Gate& g : {Gate{"peasants", &CCampaignTurn::PeasantsCounter, -1},
+                        Gate{"rifle trader", &CCampaignTurn::RifleMerchantCounter, 4}}) {
     SCOPED_TRACE(g.pszName);
     int nOpen = 0, nShut = 0;
     for (int k = 0; k < 40; ++k) {
@@ -287,9 +287,9 @@ TEST_F(BraskGeneralEventsTest, TheTradersAndPeasantsGatesOpenInSomeChecksAndNotI
       g.counter(C()) = 0;
       int nRoll = 100;  // too high for the peasants' question
       if (g.nKind < 0)
-        W().AskHungryPeasantsBrask(nRoll);
+        W().m_turn.AskHungryPeasantsBrask(nRoll);
       else
-        W().AskBraskTrader(g.nKind, nRoll);
+        W().m_turn.AskBraskTrader(g.nKind, nRoll);
       (g.counter(C()) < 0 ? nShut : nOpen) += 1;
     }
     EXPECT_GT(nOpen, 0);
@@ -347,7 +347,7 @@ TEST_F(BraskGeneralEventsTest, TheThreeClanAllianceComesLateOnAHighRollToOthersC
     for (int32_t n : {10, 11}) GiveCastleCount(Nation(n), 2);
     C().m_date.m_nYear = c.nYear;
     C().m_nPlayerNationID = c.nPlayer;
-    W().CheckThreeClanAllianceBrask(c.nRoll);
+    W().m_turn.CheckThreeClanAllianceBrask(c.nRoll);
     const bool bAllied = Nation(10)->HasMilitaryTreatyWith(Nation(11)) && Nation(10)->HasMilitaryTreatyWith(Nation(12)) &&
                          Nation(11)->HasMilitaryTreatyWith(Nation(12)) && Nation(12)->HasMilitaryTreatyWith(Nation(10));
     EXPECT_EQ(bAllied, c.bForms) << c.nYear << " roll " << c.nRoll << " player " << c.nPlayer;
@@ -567,7 +567,7 @@ TEST_F(BraskGeneralEventsTest, ThePlayersRulerHasAChildOnlyWhenTheCoupleMay) {
       return n;
     };
     for (int i = 0; i < 40; ++i) {
-      W().CheckForGeneralEventsBrask();
+      W().m_turn.CheckForGeneralEventsBrask();
       DropDialogs();
     }
     EXPECT_EQ(children(), k.nChildren);

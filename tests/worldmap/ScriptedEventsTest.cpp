@@ -421,10 +421,10 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
   }
   // Month 7: nothing; month 8: the question.
   C().AdvanceMonths(7);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
   C().AdvanceMonths(1);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   auto* pQuestion = Pending<CDDDlgMessageWithOptions>();
   ASSERT_NE(pQuestion, nullptr);
   EXPECT_EQ(pQuestion->m_nID, CDDModeWrld::WRLD_REQUEST_SPECIAL_QUESTION);
@@ -435,10 +435,10 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
   EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3C, 0x8u);
   // Nobody comes before the eleventh month.
   C().AdvanceMonths(2);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   EXPECT_EQ(Person(10022)->m_nBaseCastleID, 13);
   C().AdvanceMonths(1);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   CPerson* pArrived = Person(10022);
   EXPECT_EQ(pArrived->m_nBaseCastleID, pPlayer->GetCapital()->m_nID);
   EXPECT_EQ(pArrived->m_dwJobFlag, PERSON_JOB_NINJA);
@@ -457,9 +457,9 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
 TEST_F(ScriptedEventsTest, TheCourtAsksNothingWhenTheEighthMonthIsPassedOver) {
   StartReignToday(Nation(12)->GetRuler(false));
   C().AdvanceMonths(9);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   C().AdvanceMonths(3);
-  W().CheckForSpecialQuestionBrask();
+  W().m_turn.CheckForSpecialQuestionBrask();
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
   EXPECT_EQ(Nation(12)->m_dwReservedFlags & 0x3E, 0u);
 }

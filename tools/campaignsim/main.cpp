@@ -14,15 +14,12 @@
 #include "campaignsim/DiplomacyChanges.h"
 #include "campaignsim/HeadlessCampaignHost.h"
 #include "campaignturn/CampaignTurn.h"
+#include "campaignturn/WrldMapLoader.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
-#include "menus/records/WorldInfo.h"
-#include "sampledata/CampaignFiles.h"
-#include "sampledata/SampleCampaign.h"
+#include "sampledata/SampleCampaignIds.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "worldmap/DDModeWrld.h"
-#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 const char kUsage[] =
@@ -129,20 +126,15 @@ int main(int argc, char** argv) {
     CloseLogFile();
     return 1;
   }
-  // The map screen still holds some of the scripted event checks of the cycle's end (the turn's
-  // screen rules): it takes the campaign handed over and draws and shows nothing; the turn is its
-  // turn, shown through this program's hooks, and the campaign calls this program back.
-  auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_CONTINUED;
-  pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
-  CDDModeWrld world(pInfo);
-  world.InitCampaignData();
-  if (strLoad.empty()) pCampaign->BeginNewCampaign();
-  CCampaignData& campaign = *world.m_pCampaignData;
-  CCampaignTurn& turn = world.m_turn;
+  // The program runs a turn of its own on the campaign: taken up and begun as the map screen
+  // does, the campaign calls this program back, and the turn is shown through its hooks. The
+  // scripted event checks the map screen still keeps are not run (the host's screen rules).
+  CCampaignData& campaign = *pCampaign;
+  CCampaignTurn turn(pCampaign);
   campaignsim::CHeadlessCampaignHost host(turn);
-  campaign.SetCampaignInterface(&host, false);
-  turn.SetHooks(&host, &world);
+  CAMPAIGN_TakeUp(campaign, &host);
+  if (strLoad.empty()) campaign.BeginNewCampaign();
+  turn.SetHooks(&host, &host);
   // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
   // them when it opens a campaign.
   CWrldMapLoader loader(&campaign);
@@ -186,8 +178,8 @@ int main(int argc, char** argv) {
               "facilities_built=%d\n",
               turn.m_nEngagementCount, turn.m_nClanChangeCount, turn.m_nAnnexationCount,
               turn.m_nArmiesRaised, turn.m_nPromotionCount, turn.m_nFacilitiesBuilt);
-  campaign.SetCampaignInterface(nullptr, false);
-  world.Release();
+  CAMPAIGN_LetGo(campaign, &host);
+  delete pCampaign;
   CloseLogFile();
   return nResult;
 }

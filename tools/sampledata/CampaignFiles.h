@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "sampledata/SampleCampaignIds.h"  // the master list's file id
+
 namespace sampledata {
 
-// The data-file id of the master list.
-constexpr int kCampaignMasterListFileId = 3739;
 // Campaigns 0 .. this - 1 stand in the master list.
 constexpr int kSampleMasterListCampaigns = 4;
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "sampledata/SampleCampaignIds.h"  // the sample campaign's id
+
 class CCampaignData;
 
 namespace sampledata {
 
-// The campaign id of the sample campaign (campaign 0 of the start master list).
-constexpr int32_t kSampleCampaignID = 0;
 // The player's nation and its ruler; the quick battle's two nations are 12 and 9.
 constexpr int32_t kSamplePlayerNationID = 12;
 // The special abilities of that nation's ruler: fire, morale and lure out.
