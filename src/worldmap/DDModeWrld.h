@@ -963,8 +963,6 @@ class CDDModeWrld : public CDDMode,
   }
   // The new nation's banner, colours and alert, and its notice first among those waiting.
   void OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) override;
-  // The turn's hostage of the Quelm clan, for the screen's own events.
-  bool CheckHostagesNewNation() { return m_turn.CheckHostagesNewNation(); }
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The campaign's flag word of the special places asked.
   static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = CCampaignEvents::kEventWordSpecialPlaces;
@@ -987,13 +985,10 @@ class CDDModeWrld : public CDDMode,
   void OnMerchantItemOffer(CSpecialItem& item, int nPrice) override;
   void OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) override;
   void OnHungryPeasantsQuestion() override;
-  // The turn's ruler's child, for the screen's own events.
-  bool CheckRulersChild() { return m_turn.CheckRulersChild(); }
   // ---- End of the general events of Brask ----
   // ---- The general events of Irda and Ulvo as the map shows them: the turn's news, questions
   // and offers, and the answers (DDModeWrldGeneralEventsIrda.cpp, DDModeWrldGeneralEventsCourt.cpp) ----
-  // A news picture of the file id with the key's text, shown now (the turn's, and the screen's
-  // own events').
+  // A general news picture of the file id with the key's text, shown now (OnGeneralNewsOfFile's).
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
   void OnEventAnswerNews(int32_t nFileID, const char* pszKey) override;
   void OnEventNewsPicture(const char* pszPicture, const char* pszKey) override;
@@ -1036,9 +1031,6 @@ class CDDModeWrld : public CDDMode,
   // The spirit (the 1..99 rating a nation's setting of all its persons writes) of every living
   // person of the nation moves by the amount, kept within 1..99.
   static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
-  // ---- The wider war's events: the turn's, for the screen's own events ----
-  bool CheckQuelmMarchBattle(int nRoll) { return m_turn.CheckQuelmMarchBattle(nRoll); }
-  bool CheckQuelmMarch() { return m_turn.CheckQuelmMarch(); }
   // The map ticks the campaign has run (the record's free campaign value), +1 per frame step.
   static int32_t& MapTickCount(CCampaignData& c);
   // The answers to the turn's questions of converts murdered and of free trade; false for any
