@@ -107,4 +107,41 @@ class CCampaignEvents {
   };
   // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
   static int32_t& DeathNewsYear(CCampaignData& c);
+
+  // ---- The general events of Irda and Ulvo, and their special places ----
+  // The group of the general event questions.
+  static constexpr int32_t kGroupGeneral = 1;
+  // The flag words of the special places asked and of the questions asked once.
+  static constexpr int kEventWordSpecialPlaces = 3;
+  static constexpr int kEventWordQuestions = 4;
+  // The new religion, the general word's bits of a ruler converted to it and of a ruler who took
+  // a religious name, and the share of it in a castle that makes its converts a mark.
+  static constexpr int kNewReligion = 2;
+  static constexpr uint32_t kGeneralConverted = 0x1;
+  static constexpr uint32_t kGeneralReligiousName = 0x80;
+  static constexpr double kConvertsShare = 5.0;
+  // The keys of the general questions, by which their answers are told apart.
+  static constexpr const char* kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
+  static constexpr const char* kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
+  static constexpr const char* kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+  static constexpr const char* kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
+  static constexpr const char* kConvertsMurderQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
+  static constexpr const char* kFreeTradeQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
+  // The nine places of the map where an army standing three checks is asked a question: the
+  // place's point, its question's key, and what the right option (1 or 2) earns.
+  static constexpr int kSpecialPlaces = 9;
+  enum class ESpecialReward { Person, Item, Gold, None };
+  struct SSpecialPlace {
+    int32_t nX;
+    int32_t nY;
+    const char* pszQuestion;
+    ESpecialReward eReward;
+    int32_t nReward;  // person id, item id or gold
+    int nRightOption;
+  };
+  // The place of number 1..kSpecialPlaces (a number GetSpecialPlaceIndex gave; any other reads
+  // the first).
+  static const SSpecialPlace& GetSpecialPlace(int nPlace);
+  // The place of a bit of the special places' word (1..0x100), 0 for none.
+  static int GetSpecialPlaceIndex(int32_t nPlaceBit);
 };

@@ -238,6 +238,13 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
     case E::DorrimClanIrda:
       CheckForDorrimClanEventsIrda();
       break;
+    // The general events of Irda and Ulvo, and their special places.
+    case E::GeneralIrda:
+      CheckForGeneralEventsIrda();
+      break;
+    case E::SpecialLocationsIrda:
+      CheckForSpecialLocationsIrda();
+      break;
     // The general events of Brask and the court's question.
     case E::GeneralBrask:
       CheckForGeneralEventsBrask();

@@ -156,6 +156,65 @@ class CCampaignTurn {
   // lets her be chosen and send nothing). The player is shown each gift with the key's text.
   void GiveCitizensGift(CNation& player, const char* pszKey);
   void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
+  // ---- The general events of Irda and Ulvo (CampaignTurnGeneralEventsIrda.cpp,
+  // CampaignTurnGeneralEventsCourt.cpp, CampaignTurnGeneralEventsWars.cpp) and their special
+  // places (CampaignTurnSpecialPlaces.cpp); the ruler's child, the Quelm march, the hostage and the
+  // three-clan alliance are the wider war's, above ----
+  // Once a cycle, one roll for all: the Dorrim succession and victory, the late alliance of the
+  // Quelm, Teleth and Velmar clans, the new weapon's arrival and first battle, the courtier's
+  // suicide, the disloyal general, the hostage's nation, the Quelm march and its battle, the new
+  // religion, the item visitors, the religious name, the store offers, the plundering army, the
+  // converts' murder, free trade and the hungry peasants.
+  void CheckForGeneralEventsIrda();
+  // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
+  void CheckDisloyalGeneralIrda();
+  // The first army of the player's whose supplies ran out and whose commander's restlessness
+  // outweighs his temper may plunder: the player is asked whether to put its commander to death.
+  void CheckPlunderingArmyIrda();
+  // The league of the old faith (nation 2), null when it is gone.
+  CNation* ReligiousLeague() const;
+  // The league and the player go to war where they are not yet; true when one declared.
+  bool StartSectWar(CNation* pPlayer);
+  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion and the
+  // missionaries' questions.
+  void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
+  // The question of a religious name for the ruler of the Velmar, Dorrim or Varek clan.
+  void CheckReligiousNameIrda(int nRoll);
+  void CheckHungryPeasantsIrda(int nRoll);
+  // The treasure merchant, and the gifts of a citizen and of a daughter married abroad, all of
+  // free items in castles.
+  void CheckItemVisitorsIrda(int nRoll);
+  // A saved word: non-zero lets a courtier take his life under a ruler of little virtue.
+  static int32_t& EvilFactorEvents(CCampaignData& c);
+  // On a roll of 80 or more under a ruler of virtue 20 or less, a courtier takes his life.
+  void CheckCourtierSuicide(int nRoll);
+  // The courtier of the ruler's house, else the most virtuous of the ten most popular; null
+  // when there is none.
+  CPerson* PickSuicideVictim(CNation& player);
+  // The ruler (at the capital) and the governors who carry a store item offer, once in their
+  // cooldown, to enlarge a store of their castle.
+  void CheckStoreEnlargement();
+  // The turns of the store offers run down by one a check for the player's persons.
+  void CountDownStoreCooldowns();
+  static double StoreRaiseChance(const CPerson& holder, int32_t nKind);
+  static bool RollStoreRaise(const CPerson& holder, int32_t nKind);
+  static int GetStoreRaise(const CPerson& holder, int32_t nKind);
+  static int GetStoreRaisePrice(const CPerson& holder, int nAmount, int32_t nKind);
+  // Villagers murdered the converts of a castle of the faith: the first time always, later
+  // rarely. The player decides whether to punish them.
+  void CheckConvertsMurder(int nRoll);
+  // A nation of ten castles is asked to allow free trade (once).
+  void CheckFreeTradeQuestion();
+  // The Dorrim lord's son who does not rule takes the clan's favourite standing and wavers, and
+  // the clan's governors lose heart (once).
+  void CheckDorrimSuccession();
+  // From the campaign's second year, on a roll of 50 or more, the Dorrim clan wins its civil
+  // war: the loser's castles pass to it and its ally makes peace and a military treaty (once).
+  bool CheckDorrimVictory(int nRoll);
+  // The nine places of the map where an army standing three checks earns a question.
+  void CheckForSpecialLocationsIrda();
+  void AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy);
+
   // One castle's best general may rise against his ruler (CampaignTurnRebellion.cpp): he takes
   // the castle to another nation or founds a new one with it; at most one rebellion a cycle.
   void CheckForRebellions();

@@ -1,9 +1,10 @@
 // The events of the wider war that the general events of Brask and of Irda share: the ruler's
 // child, the Quelm lord's march on the capital and the battle that ends it, the hostage of the
 // Quelm clan who founds a nation of his house, and the alliance of the Quelm, Teleth and Velmar
-// clans.
+// clans; and Irda's own: the Dorrim succession and their civil war won.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -11,6 +12,7 @@
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
 #include "nations/Nation.h"
+#include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -33,6 +35,17 @@ constexpr int kWarsFriendshipCause = 1024;
 constexpr int32_t kWarsHostage = 242;
 constexpr int32_t kWarsHostageNation = 61;
 constexpr int32_t kWarsHostageCastles[] = {14, 15, 16};
+
+// The Dorrim clan, the clan it beats in its civil war and that clan's ally, the late lord and
+// his two sons, and the castle the clan's capital moves to once it has won.
+constexpr int32_t kWarsDorrimLoser = 15;
+constexpr int32_t kWarsDorrimAlly = 14;
+constexpr int32_t kWarsDorrim = 22;
+constexpr int32_t kWarsLateDorrimLord = 495;
+constexpr int32_t kWarsDorrimLords[] = {293, 505};
+constexpr int32_t kWarsDorrimNewCapital = 29;
+constexpr uint32_t kWarsClan2DorrimSuccession = 0x200;
+constexpr uint32_t kWarsGeneralDorrimVictory = 0x80000;
 
 void LowerWarsFriendship(CNation* a, CNation* b, int nAmount) {
   a->AdjustFriendship(b, -nAmount, kWarsFriendshipCause);
@@ -169,5 +182,69 @@ bool CCampaignTurn::FormThreeClanAlliance() {
     // turn the other way round would add another 70 to the same value).
     if (i < kFirstReversed) p.x->AdjustFriendship(p.y, 70, 1024);
   }
+  return true;
+}
+
+void CCampaignTurn::CheckDorrimSuccession() {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
+  CNation* pDorrim = FindNation(kWarsDorrim);
+  const CPerson* pRuler = pDorrim ? pDorrim->GetRuler(false) : nullptr;
+  if ((dwClan2 & kWarsClan2DorrimSuccession) || !pRuler || pRuler->m_nFatherID != kWarsLateDorrimLord ||
+      c.m_nPlayerNationID == kWarsDorrim)
+    return;
+  for (int32_t nID : kWarsDorrimLords) {
+    const CPerson* p = c.m_personList.FindById(nID);
+    if (!p || p->m_nNationID != kWarsDorrim) return;
+  }
+  dwClan2 |= kWarsClan2DorrimSuccession;
+  CPersonList popular;
+  pDorrim->CollectMostPopular(popular, 1, 1, true, true);
+  const CPerson* pFavourite = popular.m_lstPersons.empty() ? nullptr : popular.m_lstPersons.front();
+  if (!pFavourite) return;
+  // The late lord's son who does not rule takes the favourite's standing, and wavers.
+  for (int32_t nID : kWarsDorrimLords) {
+    CPerson* p = c.m_personList.FindById(nID);
+    if (p && p->m_nNationID == kWarsDorrim && p->IsChildOf(kWarsLateDorrimLord) && !p->IsRuler()) {
+      p->m_nPopularity = pFavourite->m_nPopularity;
+      p->m_nLoyalty = 25;
+      break;
+    }
+  }
+  CPersonList governors;
+  pDorrim->CollectGovernors(governors);
+  for (CPerson* p : governors.m_lstPersons)
+    if (p) p->AdjustSatisfaction(-((100 - p->m_nIntegrity) / 2), 8);
+  QueueNotice("general event", "Dorrim succession");
+}
+
+bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
+  CCampaignData& c = *m_pCampaign;
+  uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
+  CNation* pDorrim = FindNation(kWarsDorrim);
+  CNation* pLoser = FindNation(kWarsDorrimLoser);
+  if ((dwGeneral & kWarsGeneralDorrimVictory) || !pDorrim || !pLoser || c.m_nPlayerNationID == kWarsDorrim ||
+      c.m_date.m_nYear - c.m_dateLast.m_nYear < 1 || nRoll < 50)
+    return false;
+  dwGeneral |= kWarsGeneralDorrimVictory;
+  // The loser's castles pass to the Dorrim clan, its capital last.
+  CCastle* pLoserCapital = pLoser->GetCapital();
+  const std::vector<CCastle*> castles(pLoser->m_castleList.m_lstCastles.begin(),
+                                      pLoser->m_castleList.m_lstCastles.end());
+  for (CCastle* p : castles)
+    if (p && !p->IsSpecialCastle() && p != pLoserCapital) ChangeCityClan(p, kWarsDorrim, false, false, nullptr);
+  if (pLoserCapital) ChangeCityClan(pLoserCapital, kWarsDorrim, false, false, nullptr);
+  if (CCastle* p = c.m_castleList.FindByID(kWarsDorrimNewCapital); p && p->GetNationID() == kWarsDorrim)
+    (void)pDorrim->MoveCapital(p);
+  CNation* pAlly = FindNation(kWarsDorrimAlly);
+  if (pAlly && pAlly != pDorrim && !pAlly->HasMilitaryTreatyWith(pDorrim)) {
+    for (auto [a, b] : {std::pair{pAlly, pDorrim}, std::pair{pDorrim, pAlly}}) {
+      if (a->IsAtWarWith(b)) (void)a->MakePeace(b, 1, nullptr, 1.0, 0.0);
+      if (!a->IsMilitaryAlly(b)) (void)a->SignMilitaryTreaty(b, 15, 1.0, nullptr, 0.0, false);
+    }
+    pAlly->AdjustFriendship(pDorrim, 70, kWarsFriendshipCause);
+    pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
+  }
+  QueueNotice("general event", "Dorrim victory");
   return true;
 }

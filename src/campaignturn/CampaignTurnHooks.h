@@ -96,6 +96,28 @@ class CCampaignTurnHooks {
   // The player's nation was given the item, by a daughter of its ruler married abroad or (null)
   // by its citizens: the gift is shown with the key's text.
   virtual void OnSpecialItemGift(CSpecialItem& /*item*/, CPerson* /*pDaughter*/, const char* /*pszKey*/) {}
+  // ---- The general events of Irda and Ulvo, and their special places ----
+  // A news picture of the file id with the key's text, shown now, that belongs to no group of
+  // events (the general news are OnGeneralNewsOfFile's).
+  virtual void OnEventAnswerNews(int32_t /*nFileID*/, const char* /*pszKey*/) {}
+  // A general news picture of the variant's folder with the key's text, shown now.
+  virtual void OnEventNewsPicture(const char* /*pszPicture*/, const char* /*pszKey*/) {}
+  // An event question that no group's handler answers: its answer is told apart by its key.
+  virtual void OnKeyedEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/) {}
+  // The commander of the player's army that ran out of supplies lets it plunder: the player is
+  // asked whether he is to be put to death.
+  virtual void OnPlunderingArmyQuestion(CPerson& /*commander*/) {}
+  // A courtier of the player's takes his life: the news is made with his portrait while he is
+  // still there (OnCourtierSuicide), and shown once he has left the campaign (OnCourtierGone).
+  virtual void OnCourtierSuicide(CPerson& /*courtier*/) {}
+  virtual void OnCourtierGone() {}
+  // The holder of a store item offers to enlarge the kind's store of his castle by the amount at
+  // the cost; the player answers in his own time.
+  virtual void OnStoreEnlargementOffer(CCastle& /*castle*/, CPerson& /*holder*/, int32_t /*nKind*/,
+                                       int /*nAmount*/, int /*nCost*/) {}
+  // The player's army stood long enough at the special place of the bit: its question is asked.
+  virtual void OnSpecialPlaceQuestion(int32_t /*nPlaceBit*/, const CWorldArmy& /*army*/) {}
+
   // ---- The general events of Brask and the court's question ----
   // The news of the new weapon: its arrival, or (bFirstUsed) its first use in battle.
   virtual void OnRifleNewsBrask(bool /*bFirstUsed*/) {}

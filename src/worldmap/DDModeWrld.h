@@ -934,9 +934,8 @@ class CDDModeWrld : public CDDMode,
   void PlaceAlertOnMiniMap(const CCastle* pCastle);
   // The same for a point of the map (in map pixels).
   void PlaceAlertAtMapPoint(CPoint2i ptMap);
-  // The nine places of the map where an army standing three checks earns a question.
-  void CheckForSpecialLocationsIrda();
-  void AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy);
+  // The turn's question of a special place of Irda's map, and its answer.
+  void OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& army) override;
   void HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID);
   // The court's question of Brask and the chosen person's arrival, which the turn raises.
   void OnSpecialQuestionBrask(CNation& player) override;
@@ -964,13 +963,9 @@ class CDDModeWrld : public CDDMode,
   }
   // The new nation's banner, colours and alert, and its notice first among those waiting.
   void OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) override;
-  // The turn's hostage of the Quelm clan, for the screen's own events.
-  bool CheckHostagesNewNation() { return m_turn.CheckHostagesNewNation(); }
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
-  // The special place of a kind bit (1..0x100), 0 for none.
-  static int GetSpecialPlaceIndex(int32_t nPlaceBit);
   // The campaign's flag word of the special places asked.
-  static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = 3;
+  static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = CCampaignEvents::kEventWordSpecialPlaces;
   // Alert bits of a new nation and of a castle changing hands peacefully.
   static constexpr uint32_t WRLD_ALERT_NEW_NATION = 0x200;
   // Bits of the player nation's event word (the nation's stored flag word).
@@ -990,17 +985,21 @@ class CDDModeWrld : public CDDMode,
   void OnMerchantItemOffer(CSpecialItem& item, int nPrice) override;
   void OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) override;
   void OnHungryPeasantsQuestion() override;
-  // The turn's ruler's child, for the screen's own events.
-  bool CheckRulersChild() { return m_turn.CheckRulersChild(); }
   // ---- End of the general events of Brask ----
-  // ---- The general events of Irda and Ulvo (DDModeWrldGeneralEventsIrda.cpp) ----
-  void CheckForGeneralEventsIrda();
-  // A news picture of the variant folder with the key's text, shown now.
-  void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
-  // A news picture of the file id with the key's text, shown now.
+  // ---- The general events of Irda and Ulvo as the map shows them: the turn's news, questions
+  // and offers, and the answers (DDModeWrldGeneralEventsIrda.cpp, DDModeWrldGeneralEventsCourt.cpp) ----
+  // A general news picture of the file id with the key's text, shown now (OnGeneralNewsOfFile's).
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
-  // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
-  void CheckDisloyalGeneralIrda();
+  void OnEventAnswerNews(int32_t nFileID, const char* pszKey) override;
+  void OnEventNewsPicture(const char* pszPicture, const char* pszKey) override;
+  void OnKeyedEventQuestion(const char* pszKey, int32_t nBackgroundFileID) override;
+  void OnPlunderingArmyQuestion(CPerson& commander) override;
+  // The courtier's news is made with his portrait and shown once he has gone; in between it
+  // waits here (owned; null outside the turn's check).
+  void OnCourtierSuicide(CPerson& courtier) override;
+  void OnCourtierGone() override;
+  CDDDlgClickableImage* m_pCourtierNews = nullptr;
+  void OnStoreEnlargementOffer(CCastle& castle, CPerson& holder, int32_t nKind, int nAmount, int nCost) override;
   // The turn's disloyal general and gifts, for the screen's own events.
   CPerson* SendDisloyalGeneralAway(int nLoyaltyBound) { return m_turn.SendDisloyalGeneralAway(nLoyaltyBound); }
   void GiveCitizensGift(CNation& player, const char* pszKey) { m_turn.GiveCitizensGift(player, pszKey); }
@@ -1012,27 +1011,14 @@ class CDDModeWrld : public CDDMode,
   // ---- The general events of Pemra: the turn's, and the news of the general who left
   // (DDModeWrldGeneralEventsPemra.cpp) ----
   void CheckForGeneralEventsPemra() { m_turn.CheckForGeneralEventsPemra(); }
+  // The news of the general who left: Pemra's with his parting words, the other variants' with
+  // his portrait (ShowDisloyalGeneralNewsIrda, DDModeWrldGeneralEventsIrda.cpp).
   void OnDisloyalGeneralLeft(CPerson& general) override;
-  // The first army of the player's whose supplies ran out and whose commander's restlessness
-  // outweighs his temper may plunder: the player is asked whether to put its commander to death.
-  void CheckPlunderingArmyIrda();
-  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion and the
-  // missionaries' questions.
-  void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
-  // The question of a religious name for the ruler of the Velmar, Dorrim or Varek clan.
-  void CheckReligiousNameIrda(int nRoll);
-  void CheckHungryPeasantsIrda(int nRoll);
-  // The treasure merchant, and the gifts of a citizen and of a daughter married abroad, all of
-  // free items in castles.
-  void CheckItemVisitorsIrda(int nRoll);
-  // The league of the old faith (nation 2), null when it is gone.
-  CNation* ReligiousLeague();
-  // The league and the player go to war where they are not yet; true when one declared.
-  bool StartSectWar(CNation* pPlayer);
+  void ShowDisloyalGeneralNewsIrda(CPerson& general);
   // The answers to the Irda general questions (group code 1), told apart by the request id.
   void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
   // The campaign's flag word of the questions asked once.
-  static constexpr int WRLD_EVENT_WORD_QUESTIONS = 4;
+  static constexpr int WRLD_EVENT_WORD_QUESTIONS = CCampaignEvents::kEventWordQuestions;
   // ---- The clan events of Irda and Ulvo (DDModeWrldClanEventsIrda.cpp) ----
   // The turn's clan question, carrying its event, and its clan news, shown as the screen's own.
   void OnClanEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup, int32_t nEvent) override;
@@ -1045,43 +1031,10 @@ class CDDModeWrld : public CDDMode,
   // The spirit (the 1..99 rating a nation's setting of all its persons writes) of every living
   // person of the nation moves by the amount, kept within 1..99.
   static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
-  // ---- The wider war's and the court's general events (DDModeWrldGeneralEventsWars.cpp,
-  // DDModeWrldGeneralEventsCourt.cpp) ----
-  // The Dorrim lord's son who does not rule takes the clan's favourite standing and wavers, and
-  // the clan's governors lose heart (once).
-  void CheckDorrimSuccession();
-  // From the campaign's second year, on a roll of 50 or more, the Dorrim clan wins its civil
-  // war: the loser's castles pass to it and its ally makes peace and a military treaty (once).
-  bool CheckDorrimVictory(int nRoll);
-  // While the march's army and the Quelm lord exist, a roll below the battle-news chance ends
-  // the march: the Quelm armies are beaten and the lord dies.
-  bool CheckQuelmMarchBattle(int nRoll) { return m_turn.CheckQuelmMarchBattle(nRoll); }
-  // The Quelm lord, allied with the Teleth and Velmar clans, marches on the capital (once).
-  bool CheckQuelmMarch() { return m_turn.CheckQuelmMarch(); }
   // The map ticks the campaign has run (the record's free campaign value), +1 per frame step.
   static int32_t& MapTickCount(CCampaignData& c);
-  // A saved word: non-zero lets a courtier take his life under a ruler of little virtue.
-  static int32_t& EvilFactorEvents(CCampaignData& c);
-  // On a roll of 80 or more under a ruler of virtue 20 or less, a courtier takes his life.
-  void CheckCourtierSuicide(int nRoll);
-  // The courtier of the ruler's house, else the most virtuous of the ten most popular; null
-  // when there is none.
-  CPerson* PickSuicideVictim(CNation& player);
-  // The ruler (at the capital) and the governors who carry a store item offer, once in their
-  // cooldown, to enlarge a store of their castle.
-  void CheckStoreEnlargement();
-  // The turns of the store offers run down by one a check for the player's persons.
-  void CountDownStoreCooldowns();
-  static double StoreRaiseChance(const CPerson& holder, int32_t nKind);
-  static bool RollStoreRaise(const CPerson& holder, int32_t nKind);
-  static int GetStoreRaise(const CPerson& holder, int32_t nKind);
-  static int GetStoreRaisePrice(const CPerson& holder, int nAmount, int32_t nKind);
-  // Villagers murdered the converts of a castle of the faith: the first time always, later
-  // rarely. The player decides whether to punish them.
-  void CheckConvertsMurder(int nRoll);
-  // A nation of ten castles is asked to allow free trade (once).
-  void CheckFreeTradeQuestion();
-  // The answers to the last two questions; false for any other dialog.
+  // The answers to the turn's questions of converts murdered and of free trade; false for any
+  // other dialog.
   bool HandleCourtQuestionAnswer(CDDDialog* pDialog, bool bYes);
   // Yes puts the commander to death (never the ruler); either answer shows its picture.
   void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);

@@ -14,6 +14,7 @@ static_assert(WRLD_EVENT_VAREK == CCampaignEvents::kGroupVarek && WRLD_EVENT_VEL
 static_assert(WRLD_EVENT_WORD_CLAN == CCampaignEvents::kEventWordClan);
 // The same for the Dorrim clan's questions and news of Irda.
 static_assert(WRLD_EVENT_DORRIM == CCampaignEvents::kGroupDorrim);
+static_assert(WRLD_EVENT_GENERAL == CCampaignEvents::kGroupGeneral);
 
 CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVariant,
                                                              int32_t nGroupCode) {
@@ -42,14 +43,6 @@ CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVari
 }
 
 void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
-  switch (eChecker) {
-    case EEventChecker::SpecialLocationsIrda:
-      CheckForSpecialLocationsIrda();
-      break;
-    case EEventChecker::GeneralIrda:
-      CheckForGeneralEventsIrda();
-      break;
-    default:  // the turn runs the others itself
-      break;
-  }
+  // The turn runs every checker itself now: none is left here.
+  (void)eChecker;
 }

@@ -164,13 +164,19 @@ void CDDModeWrld::OnThreeClanAllianceNews() {
 }
 
 void CDDModeWrld::OnMerchantItemOffer(CSpecialItem& item, int nPrice) {
+  // Brask's merchant waits behind the dialogs already waiting; the other variants' comes at once,
+  // in their own words.
+  const bool bBrask = GAME_GetVariant() == EGameVariant::Brask;
   auto* pOffer = new CDlgConfirmSpecialItem(&item, nPrice);
-  pOffer->m_nID = EventTextIndex(kMerchantItemQuestion);
+  pOffer->m_nID = EventTextIndex(bBrask ? kMerchantItemQuestion : kMerchantItemQuestionIrda);
   pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = item.m_nID;
   pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
   pOffer->m_bOwnerFlag = true;
-  m_pendingDialogs.AddTail(pOffer);
+  if (bBrask)
+    m_pendingDialogs.AddTail(pOffer);
+  else
+    ShowEventDialog(pOffer);
 }
 
 void CDDModeWrld::OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) {

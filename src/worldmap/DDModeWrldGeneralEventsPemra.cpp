@@ -1,14 +1,19 @@
-// The news of Pemra's general who left a ruler he no longer trusted: his portrait and his
+// The news of the general who left a ruler he no longer trusted: in Pemra his portrait and his
 // parting words.
 #include <string>
 
 #include "dialogs/DDDlgClickableImage.h"
 #include "foundation/containers/IntList.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
 void CDDModeWrld::OnDisloyalGeneralLeft(CPerson& general) {
+  if (GAME_GetVariant() != EGameVariant::Pemra) {
+    ShowDisloyalGeneralNewsIrda(general);
+    return;
+  }
   CIntList lines;
   lines.AddTail(EventTextIndex("LOCALTEXT_STD_EVENTS_GENERAL_INFO_GENERAL_LEAVING"));
   const std::string strBackground = FILE_GetFileName(10015);

@@ -1,7 +1,7 @@
-// The hidden rewards of the map: an army that stands at one of nine places for three checks is
-// asked a question whose right answer brings a person, an item or gold. In Brask the turn has the
-// ruler's court ask one question eight months into his reign and brings the person it chose three
-// months later; the question, its answer and the arrival are shown here.
+// The hidden rewards of the map: the turn asks an army that stood at one of nine places for three
+// checks the place's question, whose right answer brings a person, an item or gold. In Brask the
+// turn has the ruler's court ask one question eight months into his reign and brings the person
+// it chose three months later; the questions, their answers and the arrival are shown here.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -26,29 +26,8 @@
 namespace {
 
 const CPoint2i kSpecialQuestionAt(213, 171);
-constexpr int kSpecialPlaces = 9;
-// An army asks at the check after it has stood three.
-constexpr int kChecksBeforeQuestion = 3;
-
-enum class ERewardKind { Person, Item, Gold, None };
-const struct SSpecialPlace {
-  CPoint2i pt;
-  const char* pszQuestion;
-  ERewardKind eReward;
-  int32_t nReward;   // person id, item id or gold
-  int nRightOption;  // the option (1 or 2) that earns the reward
-} kPlaces[kSpecialPlaces] = {
-    {{3387, 1719}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJA_QUESTION", ERewardKind::Person, 611, 1},
-    {{3081, 1620}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_BATTLE_MODE_SUPER_NINJA_QUESTION", ERewardKind::Person, 612, 2},
-    {{3606, 2106}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_SPECIAL_ITEM_GOD_OF_WAR_A_QUESTION", ERewardKind::Item, 1, 1},
-    {{1707, 1317}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_SPECIAL_ITEM_GOD_OF_WAR_B_QUESTION", ERewardKind::Item, 2, 2},
-    {{3219, 2538}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_SPECIAL_ITEM_TREATY_NEVER_FAIL_A_QUESTION", ERewardKind::Item, 54, 1},
-    // This question's key ends in a blank; its options and results are named without it.
-    {{2454, 1911}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_SPECIAL_ITEM_TREATY_NEVER_FAIL_B_QUESTION ", ERewardKind::Item, 55, 2},
-    {{1116, 1395}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_SPECIAL_ITEM_TREATY_NEVER_FAIL_C_QUESTION", ERewardKind::Item, 56, 1},
-    {{2277, 1515}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_EXTRA_GOLD_QUESTION", ERewardKind::Gold, 10000, 2},
-    {{3126, 2277}, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_NEVER_DIE_QUESTION", ERewardKind::None, 0, 1},
-};
+using ERewardKind = CCampaignEvents::ESpecialReward;
+using SSpecialPlace = CCampaignEvents::SSpecialPlace;
 
 // The question key without its trailing blank.
 std::string QuestionStem(const SSpecialPlace& place) {
@@ -59,7 +38,7 @@ std::string QuestionStem(const SSpecialPlace& place) {
 
 // The result key: places 1 to 7 replace _QUESTION, places 8 and 9 append to it.
 std::string ResultKey(int nPlace, bool bCorrect) {
-  const std::string stem = QuestionStem(kPlaces[nPlace - 1]);
+  const std::string stem = QuestionStem(CCampaignEvents::GetSpecialPlace(nPlace));
   const char* pszResult = bCorrect ? "_RESULT_CORRECT" : "_RESULT_WRONG";
   if (nPlace >= 8) return stem + pszResult;
   const size_t n = stem.rfind("_QUESTION");
@@ -75,55 +54,20 @@ constexpr const char* kBraskKeyStem = "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_
 
 }  // namespace
 
-int CDDModeWrld::GetSpecialPlaceIndex(int32_t nPlaceBit) {
-  for (int k = 1; k <= kSpecialPlaces; ++k)
-    if (nPlaceBit == (1 << (k - 1))) return k;
-  return 0;
-}
-
-void CDDModeWrld::CheckForSpecialLocationsIrda() {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer) return;
-  uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_SPECIAL_PLACES];
-  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
-    if (!pArmy || pArmy->GetNationID() != pPlayer->m_nID) continue;
-    int32_t& nTurns = pArmy->m_nSpecialPlaceTurns;
-    bool bNear = false;
-    for (const SSpecialPlace& place : kPlaces) bNear = bNear || pArmy->IsWithinCloseReach(place.pt);
-    if (!bNear || nTurns > kChecksBeforeQuestion) {
-      nTurns = 0;
-      continue;
-    }
-    for (int k = 1; k <= kSpecialPlaces; ++k) {
-      const uint32_t dwBit = 1u << (k - 1);
-      if (!pArmy->IsWithinCloseReach(kPlaces[k - 1].pt) || (dwAsked & dwBit)) continue;
-      if (nTurns >= kChecksBeforeQuestion) {
-        dwAsked |= dwBit;
-        AskSpecialQuestionIrda(static_cast<int32_t>(dwBit), pArmy);
-      } else {
-        ++nTurns;
-      }
-    }
-  }
-}
-
-void CDDModeWrld::AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy) {
-  const int k = GetSpecialPlaceIndex(nPlaceBit);
-  if (!k || !pArmy) return;
-  m_turn.QueueNotice("special question", std::to_string(k));
-  if (m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
-  const std::string stem = QuestionStem(kPlaces[k - 1]);
+void CDDModeWrld::OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& army) {
+  const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
+  if (!k) return;
+  const SSpecialPlace& place = CCampaignEvents::GetSpecialPlace(k);
+  const std::string stem = QuestionStem(place);
   CIntList options;
   options.AddTail(TextIndex(stem + "_OPTION_1"));
   options.AddTail(TextIndex(stem + "_OPTION_2"));
   auto* pQuestion = new CDDDlgMessageWithOptions(
-      kSpecialQuestionAt, kPlaces[k - 1].pszQuestion, options,
+      kSpecialQuestionAt, place.pszQuestion, options,
       FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.BMP").c_str(), CPoint2i(60, 150), 24,
       nullptr, 4, CPoint2i(333, 298), CPoint2i(433, 298), true, false, 200, CPoint2i(50, 50), 0, 0);
   pQuestion->m_nID = WRLD_REQUEST_SPECIAL_QUESTION;
-  pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = pArmy->m_nID;
+  pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = army.m_nID;
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE2] = nPlaceBit;
   m_pendingDialogs.AddTail(pQuestion);
 }
@@ -132,9 +76,9 @@ void CDDModeWrld::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOp
                                                   int32_t nArmyID) {
   if (!m_pCampaignData || nOption == -1) return;
   CCampaignData& c = *m_pCampaignData;
-  const int k = GetSpecialPlaceIndex(nPlaceBit);
+  const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
   if (!k || !c.m_worldArmyList.FindByID(nArmyID)) return;
-  const SSpecialPlace& place = kPlaces[k - 1];
+  const SSpecialPlace& place = CCampaignEvents::GetSpecialPlace(k);
   const bool bCorrect = nOption == place.nRightOption;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (bCorrect && pPlayer) {

@@ -192,12 +192,13 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army stays.
         "active 1", "active 2", "move of 9000 over", "active 3",
-        // The month changes and the player's turn begins.
-        // The scripted events of the variant (Irda: its general and its special places' checks)
-        // for the player's clan; the rebellion check, last, is the turn's own.
-        "event check 7", "event check 8", "player's turn", "players turn started", "active 1", "player's turn"};
+        // The month changes and the player's turn begins. The scripted events of the variant
+        // (Irda: its general and its special places' checks, then the rebellion check) are all
+        // the turn's own: none is left to the screen's rules.
+        "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
-    if (!bAutoSave) expected.insert(std::find(expected.begin(), expected.end(), "event check 7"), "colours of 3 nations");
+    if (!bAutoSave)
+      expected.insert(std::find(expected.begin(), expected.end(), "player's turn"), "colours of 3 nations");
     if (bAutoSave) expected.push_back("save");
     expected.push_back("cycle finished");
     // Notices come from the campaign's own draws (a ruler's rise); the steps around them do not.
@@ -362,7 +363,8 @@ TEST_F(CampaignTurnTest, ANationEndedDuringTheCycleLosesItsTurnAndTheNoticeIsKep
   ASSERT_TRUE(pEnded);
   for (const std::string& s : m_host.calls) EXPECT_NE(s, "active 3");
   EXPECT_NE(std::find(m_host.calls.begin(), m_host.calls.end(), "notice nation ended 3"), m_host.calls.end());
-  EXPECT_EQ(m_turn.m_notices, std::vector<std::string>{"nation ended: 3"});
+  // The end of the first cycle also tells of the new weapon's arrival (Irda's general events).
+  EXPECT_EQ(m_turn.m_notices, (std::vector<std::string>{"nation ended: 3", "general event: rifle introduction"}));
   EXPECT_EQ(m_turn.m_nAnnexationCount, 1);
   EXPECT_FALSE(m_turn.m_bComputerTurn);
   // The ended nation's army stays where it was; its castle list still names the nation.

@@ -472,12 +472,12 @@ TEST_F(BraskGeneralEventsTest, InIrdaTheNewWeaponArrivesAtOnceAndFromFifteenFort
     DropDialogs();
     General() = 0;
     C().m_date.m_nYear = c.nYear;
-    W().CheckForGeneralEventsIrda();
+    W().m_turn.CheckForGeneralEventsIrda();
     EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
     // The second news waits behind the first, neither is dropped.
     const int nShown = (W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size());
     EXPECT_EQ(nShown, c.nShown) << c.nYear;
-    W().CheckForGeneralEventsIrda();  // once only
+    W().m_turn.CheckForGeneralEventsIrda();  // once only
     EXPECT_EQ((W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size()), c.nShown);
   }
 }
@@ -502,7 +502,7 @@ TEST_F(BraskGeneralEventsTest, InIrdaTheThreeClansAllyOnTheChecksRollOf97EvenWhe
       if (RandomInt(1, 100, 0, __FILE__, __LINE__) == k.nRoll) break;
     }
     SeedRandomStream(0, nSeed);
-    W().CheckForGeneralEventsIrda();
+    W().m_turn.CheckForGeneralEventsIrda();
     const int32_t ids[] = {10, 11, 12};
     for (int32_t a : ids) {
       for (int32_t b : ids) {

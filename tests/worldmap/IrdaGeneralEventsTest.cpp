@@ -91,17 +91,17 @@ TEST_F(IrdaGeneralEventsTest, AGeneralWhoLostFaithGoesToTheStrongestEnemysCapita
   for (CNation* p : C().m_nationList.m_lstNations)
     if (p && p != Player()) Peace(Player(), p);
   // At peace with everybody: he has nowhere to go.
-  W().CheckDisloyalGeneralIrda();
+  W().m_turn.CheckDisloyalGeneralIrda();
   EXPECT_EQ(pGeneral->m_nNationID, kIrdaPlayer);
   EXPECT_EQ(W().m_pCurrentDialog, nullptr);
   Player()->m_setAtWar.Insert(pEnemy->m_nID);
   pEnemy->m_setAtWar.Insert(kIrdaPlayer);
   // One point more loyal, he stays.
   pGeneral->m_nLoyalty = 31;
-  W().CheckDisloyalGeneralIrda();
+  W().m_turn.CheckDisloyalGeneralIrda();
   EXPECT_EQ(pGeneral->m_nNationID, kIrdaPlayer);
   pGeneral->m_nLoyalty = 30;
-  W().CheckDisloyalGeneralIrda();
+  W().m_turn.CheckDisloyalGeneralIrda();
   EXPECT_EQ(pGeneral->m_nNationID, pEnemy->m_nID);
   EXPECT_EQ(pGeneral->m_nOriginCastleID != -1, true);
   EXPECT_EQ(pGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
@@ -131,12 +131,12 @@ TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBrin
   ASSERT_NE(pCapital, nullptr);
   for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adReligionShare[2] = 0.0;
   pCapital->m_adReligionShare[2] = 0.08;
-  W().CheckReligionEventsIrda(5, false);
+  W().m_turn.CheckReligionEventsIrda(5, false);
   EXPECT_EQ(Asking(kKey), nullptr);
   pCapital->m_adReligionShare[2] = 0.09;
-  W().CheckReligionEventsIrda(10, false);  // the roll must be below 10
+  W().m_turn.CheckReligionEventsIrda(10, false);  // the roll must be below 10
   EXPECT_EQ(Asking(kKey), nullptr);
-  W().CheckReligionEventsIrda(9, false);
+  W().m_turn.CheckReligionEventsIrda(9, false);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_GENERAL);
@@ -152,13 +152,13 @@ TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBrin
   DropDialogs();
   // Asked once only, even of a ruler of the old faith again.
   Ruler()->m_nReligion = 0;
-  W().CheckReligionEventsIrda(1, false);
+  W().m_turn.CheckReligionEventsIrda(1, false);
   EXPECT_EQ(Asking(kKey), nullptr);
   // A new ruler may be asked again: his predecessor's marks go with him.
   Ruler()->ClearEventFlags();
   EXPECT_EQ(Asked() & kIrdaAskedConversion, 0u);
   EXPECT_EQ(General() & kIrdaConverted, 0u);
-  W().CheckReligionEventsIrda(1, false);
+  W().m_turn.CheckReligionEventsIrda(1, false);
   pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   Answer(pAsk, false);
@@ -169,17 +169,17 @@ TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBrin
 TEST_F(IrdaGeneralEventsTest, TheLeagueMakesWarOnceOnAConvertedRulerAtPeaceWithIt) {
   Peace(Player(), Nation(kIrdaLeague));
   Ruler()->m_nReligion = 2;
-  W().CheckReligionEventsIrda(50, true);  // not converted by the question: no war
+  W().m_turn.CheckReligionEventsIrda(50, true);  // not converted by the question: no war
   EXPECT_FALSE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
   General() |= kIrdaConverted;
-  W().CheckReligionEventsIrda(50, true);
+  W().m_turn.CheckReligionEventsIrda(50, true);
   EXPECT_TRUE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
   EXPECT_TRUE(Player()->IsAtWarWith(Nation(kIrdaLeague)));
   EXPECT_EQ(General() & kIrdaSectWar, kIrdaSectWar);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR"));
   DropDialogs();
   Peace(Player(), Nation(kIrdaLeague));
-  W().CheckReligionEventsIrda(50, true);
+  W().m_turn.CheckReligionEventsIrda(50, true);
   EXPECT_FALSE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
 }
 
@@ -191,9 +191,9 @@ TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFa
     p->m_adReligionShare[2] = 0.08;
   }
   // A following of 0.08 gives a chance of 3 (0.08 x 0.41 x 100, whole part).
-  W().CheckReligionEventsIrda(3, false);
+  W().m_turn.CheckReligionEventsIrda(3, false);
   EXPECT_EQ(Asking(kKey), nullptr);
-  W().CheckReligionEventsIrda(2, false);
+  W().m_turn.CheckReligionEventsIrda(2, false);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   // The mission goes to the first castle by its rulers' religion, lowest first.
@@ -224,7 +224,7 @@ TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFa
     p->m_adReligionShare[1] = 0.72;
     p->m_adReligionShare[2] = 0.08;
   }
-  W().CheckReligionEventsIrda(0, false);
+  W().m_turn.CheckReligionEventsIrda(0, false);
   EXPECT_EQ(Asking(kKey), nullptr);
 }
 
@@ -232,12 +232,12 @@ TEST_F(IrdaGeneralEventsTest, AnOlderRulerIsOfferedAReligiousNameFromTheClansYea
   const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
   Ruler()->m_nBirthYear = 1500;
   C().m_date.m_nYear = 1550;
-  W().CheckReligiousNameIrda(0);
+  W().m_turn.CheckReligiousNameIrda(0);
   EXPECT_EQ(Asking(kKey), nullptr);
   C().m_date.m_nYear = 1551;
-  W().CheckReligiousNameIrda(5);  // the roll must be below 5
+  W().m_turn.CheckReligiousNameIrda(5);  // the roll must be below 5
   EXPECT_EQ(Asking(kKey), nullptr);
-  W().CheckReligiousNameIrda(4);
+  W().m_turn.CheckReligiousNameIrda(4);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_EQ(Asked() & kIrdaAskedName, kIrdaAskedName);
@@ -280,7 +280,7 @@ TEST_F(IrdaGeneralEventsTest, TheReligiousNameIsAskedAfterTheTreasureMerchantInO
     if (nRoll >= 3 && nRoll < 5) break;
   }
   SeedRandomStream(0, nSeed);
-  W().CheckForGeneralEventsIrda();
+  W().m_turn.CheckForGeneralEventsIrda();
   // Each dialog raised later takes the screen and the one before waits in front: the screen and
   // then the waiting list hold the dialogs from the last raised to the first.
   std::vector<const CDDDialog*> shown{W().m_pCurrentDialog};
@@ -299,12 +299,12 @@ TEST_F(IrdaGeneralEventsTest, HungryPeasantsAskARichCapitalAndTheAnswerChangesNo
   const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
   CCastle* pCapital = Player()->GetCapital();
   pCapital->m_resource.m_nGold = 999;
-  W().CheckHungryPeasantsIrda(1);
+  W().m_turn.CheckHungryPeasantsIrda(1);
   EXPECT_EQ(Asking(kKey), nullptr);
   pCapital->m_resource.m_nGold = 1000;
-  W().CheckHungryPeasantsIrda(Player()->m_castleList.GetCount() + 1);
+  W().m_turn.CheckHungryPeasantsIrda(Player()->m_castleList.GetCount() + 1);
   EXPECT_EQ(Asking(kKey), nullptr);
-  W().CheckHungryPeasantsIrda(1);
+  W().m_turn.CheckHungryPeasantsIrda(1);
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_FALSE(pAsk->m_bOwnerFlag);
@@ -335,9 +335,9 @@ TEST_F(IrdaGeneralEventsTest, TheHostageFoundsHisHousesNationOnceTheQuelmLordIsG
   CPerson* pLord = C().m_personList.FindById(266);
   ASSERT_NE(pLord, nullptr);
   // While the Quelm lord lives nothing happens.
-  EXPECT_FALSE(W().CheckHostagesNewNation());
+  EXPECT_FALSE(W().m_turn.CheckHostagesNewNation());
   pLord->m_bAlive = false;
-  ASSERT_TRUE(W().CheckHostagesNewNation());
+  ASSERT_TRUE(W().m_turn.CheckHostagesNewNation());
   pLord->m_bAlive = true;  // the player's own ruler in the sample: back for the rest
   CNation* pNew = Nation(61);
   ASSERT_NE(pNew, nullptr);
@@ -352,7 +352,7 @@ TEST_F(IrdaGeneralEventsTest, TheHostageFoundsHisHousesNationOnceTheQuelmLordIsG
   EXPECT_TRUE(bNotice);
   // He serves his own nation now: it happens once.
   pLord->m_bAlive = false;
-  EXPECT_FALSE(W().CheckHostagesNewNation());
+  EXPECT_FALSE(W().m_turn.CheckHostagesNewNation());
   pLord->m_bAlive = true;
 }
 
@@ -376,9 +376,9 @@ TEST_F(IrdaGeneralEventsTest, TheMerchantComesToANationOfFewItemsAndACitizenGive
   Player()->m_setAtWar.RemoveAll();
   // Held items make him rarer: at the roll he needs more than held x 100 / 37.
   const int nNeeded = nFree * 100 / 37;
-  W().CheckItemVisitorsIrda(nNeeded);
+  W().m_turn.CheckItemVisitorsIrda(nNeeded);
   EXPECT_EQ(offered(), nullptr);
-  W().CheckItemVisitorsIrda(nNeeded + 1 > 100 ? 100 : nNeeded + 1);
+  W().m_turn.CheckItemVisitorsIrda(nNeeded + 1 > 100 ? 100 : nNeeded + 1);
   if (nNeeded + 1 <= 100) {
     CDlgConfirmSpecialItem* pOffer = offered();
     ASSERT_NE(pOffer, nullptr);
@@ -393,11 +393,11 @@ TEST_F(IrdaGeneralEventsTest, TheMerchantComesToANationOfFewItemsAndACitizenGive
   // A citizen gives one of them to a loyal nation on a roll of at most 5.
   for (CPerson* p : C().m_personList.m_lstPersons)
     if (p && p->m_nNationID == kIrdaPlayer) p->m_nLoyalty = 99;
-  W().CheckItemVisitorsIrda(6);
+  W().m_turn.CheckItemVisitorsIrda(6);
   int nGiven = 0;
   for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) nGiven += p->m_nNationID == kIrdaPlayer;
   EXPECT_EQ(nGiven, 0);
-  W().CheckItemVisitorsIrda(5);
+  W().m_turn.CheckItemVisitorsIrda(5);
   for (const CSpecialItem* p : C().m_specialItemList.m_lstItems)
     if (p->m_nNationID == kIrdaPlayer) {
       ++nGiven;
@@ -437,7 +437,7 @@ TEST_F(IrdaGeneralEventsTest, NoMerchantComesToANationOf37Items) {
     CSpecialItemList held;
     Player()->GetSpecialItems(held);
     ASSERT_EQ(held.GetCount(), nHeld);
-    W().CheckItemVisitorsIrda(100);
+    W().m_turn.CheckItemVisitorsIrda(100);
     const int32_t nOffer = CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT");
     bool bOffered = W().m_pCurrentDialog && W().m_pCurrentDialog->m_nID == nOffer;
     for (const CDDDialog* p : W().m_pendingDialogs.m_lstDialogs) bOffered = bOffered || p->m_nID == nOffer;
@@ -473,18 +473,18 @@ TEST_F(IrdaGeneralEventsTest, ADaughterMarriedIntoAnUnfriendlyNationSendsOneOfIt
     for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) n += p->m_nNationID == kIrdaPlayer;
     return n;
   };
-  W().CheckItemVisitorsIrda(32);
+  W().m_turn.CheckItemVisitorsIrda(32);
   EXPECT_EQ(given(), 0);
   // Unmarried, or at war with the player, she sends nothing.
   pDaughter->m_nSpouseID = -1;
-  W().CheckItemVisitorsIrda(33);
+  W().m_turn.CheckItemVisitorsIrda(33);
   EXPECT_EQ(given(), 0);
   pDaughter->m_nSpouseID = pHers->GetRulerID(false);
   pHers->m_setAtWar.Insert(kIrdaPlayer);
-  W().CheckItemVisitorsIrda(33);
+  W().m_turn.CheckItemVisitorsIrda(33);
   EXPECT_EQ(given(), 0);
   pHers->m_setAtWar.RemoveAll();
-  W().CheckItemVisitorsIrda(33);
+  W().m_turn.CheckItemVisitorsIrda(33);
   EXPECT_EQ(given(), 1);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER"));
 }
@@ -522,7 +522,7 @@ TEST_F(IrdaGeneralEventsTest, TheDaughterWhoSendsTheGiftIsDrawnAmongThoseWhoMay)
     std::vector<int32_t> castles;
     for (const CSpecialItem* p : items) castles.push_back(p->m_nCastleID);
     SeedRandomStream(0, nSeed);
-    W().CheckItemVisitorsIrda(33);
+    W().m_turn.CheckItemVisitorsIrda(33);
     for (size_t k = 0; k < items.size(); ++k)
       if (items[k]->m_nNationID == kIrdaPlayer) ++nFrom[fromNation[castles[k]]];
     W().CloseDialog();

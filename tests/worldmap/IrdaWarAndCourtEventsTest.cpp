@@ -100,14 +100,14 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   pVelmar->m_setAtWar.RemoveAll();
   C().m_date.m_nYear = 1556;
   // Before 1557 the Varek clan must hold more than two castles; it holds two.
-  EXPECT_FALSE(W().CheckQuelmMarch());
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarch());
   // The Teleth treaty must run both ways round the three.
   C().m_date.m_nYear = 1557;
   pTeleth->m_setMilitaryTreaties.Erase(10);
-  EXPECT_FALSE(W().CheckQuelmMarch());
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarch());
   pTeleth->m_setMilitaryTreaties.Insert(10);
   const int nFriendship = pQuelm->GetFriendship(pGoalOwner);
-  ASSERT_TRUE(W().CheckQuelmMarch());
+  ASSERT_TRUE(W().m_turn.CheckQuelmMarch());
   EXPECT_TRUE(General() & CDDModeWrld::WRLD_GENERAL_QUELM_MARCH);
   // War on the goal's owner, both ways; the ally on the road stays at peace.
   EXPECT_TRUE(pQuelm->IsAtWarWith(pGoalOwner));
@@ -119,16 +119,16 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   EXPECT_EQ(pMarch->GetNationID(), 10);
   EXPECT_EQ(pMarch->m_nCommanderID, 266);
   EXPECT_EQ(pMarch->m_nTargetCastleID, 5);
-  EXPECT_FALSE(W().CheckQuelmMarch());
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarch());
 
   // The battle: its chance starts at 0 and must be above the roll.
-  EXPECT_FALSE(W().CheckQuelmMarchBattle(1));
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarchBattle(1));
   CCampaignTurn::BattleNewsChance(C()) = 50;
-  EXPECT_FALSE(W().CheckQuelmMarchBattle(50));
-  ASSERT_TRUE(W().CheckQuelmMarchBattle(49));
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarchBattle(50));
+  ASSERT_TRUE(W().m_turn.CheckQuelmMarchBattle(49));
   EXPECT_EQ(C().m_personList.FindById(266), nullptr);
   for (const CWorldArmy* p : C().m_worldArmyList.m_lstArmies) EXPECT_NE(p->GetNationID(), 10);
-  EXPECT_FALSE(W().CheckQuelmMarchBattle(1));
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarchBattle(1));
 }
 
 TEST_F(IrdaWarAndCourtEventsTest, TheMarchAimsAtTheVarekCastleWhenTheVarekClanPlays) {
@@ -143,7 +143,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheMarchAimsAtTheVarekCastleWhenTheVarekClanPl
   Ally(Nation(12), Nation(11));
   Ally(Nation(11), pQuelm);
   C().m_date.m_nYear = 1557;
-  ASSERT_TRUE(W().CheckQuelmMarch());
+  ASSERT_TRUE(W().m_turn.CheckQuelmMarch());
   CWorldArmy* pMarch = C().m_worldArmyList.FindByID(CCampaignTurn::MarchArmyID(C()));
   ASSERT_NE(pMarch, nullptr);
   EXPECT_EQ(pMarch->m_nTargetCastleID, 13);
@@ -151,7 +151,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheMarchAimsAtTheVarekCastleWhenTheVarekClanPl
   EXPECT_FALSE(Nation(12)->IsAtWarWith(pQuelm));
   // The player leads the Varek clan: no battle ends the march.
   CCampaignTurn::BattleNewsChance(C()) = 100;
-  EXPECT_FALSE(W().CheckQuelmMarchBattle(1));
+  EXPECT_FALSE(W().m_turn.CheckQuelmMarchBattle(1));
 }
 
 TEST_F(IrdaWarAndCourtEventsTest, TheDorrimClanWinsItsCivilWarFromTheSecondYearOnAHighRoll) {
@@ -163,16 +163,16 @@ TEST_F(IrdaWarAndCourtEventsTest, TheDorrimClanWinsItsCivilWarFromTheSecondYearO
   pAlly->m_setAtWar.Insert(22);
   pDorrim->m_setAtWar.Insert(14);
   C().m_dateLast.m_nYear = C().m_date.m_nYear;
-  EXPECT_FALSE(W().CheckDorrimVictory(99));
+  EXPECT_FALSE(W().m_turn.CheckDorrimVictory(99));
   ++C().m_date.m_nYear;
-  EXPECT_FALSE(W().CheckDorrimVictory(49));
-  ASSERT_TRUE(W().CheckDorrimVictory(50));
+  EXPECT_FALSE(W().m_turn.CheckDorrimVictory(49));
+  ASSERT_TRUE(W().m_turn.CheckDorrimVictory(50));
   for (int32_t nID : {13, 14}) EXPECT_EQ(C().m_castleList.FindByID(nID)->GetNationID(), 22);
   EXPECT_FALSE(pAlly->IsAtWarWith(pDorrim));
   EXPECT_FALSE(pDorrim->IsAtWarWith(pAlly));
   EXPECT_TRUE(pAlly->HasMilitaryTreatyWith(pDorrim));
   EXPECT_TRUE(pDorrim->HasMilitaryTreatyWith(pAlly));
-  EXPECT_FALSE(W().CheckDorrimVictory(100));
+  EXPECT_FALSE(W().m_turn.CheckDorrimVictory(100));
 }
 
 TEST_F(IrdaWarAndCourtEventsTest, TheLateLordsSonWhoDoesNotRuleTakesTheFavouritesStandingOnce) {
@@ -196,18 +196,18 @@ TEST_F(IrdaWarAndCourtEventsTest, TheLateLordsSonWhoDoesNotRuleTakesTheFavourite
   }
   // Nothing while the player leads the Dorrim clan.
   C().m_nPlayerNationID = 22;
-  W().CheckDorrimSuccession();
+  W().m_turn.CheckDorrimSuccession();
   EXPECT_FALSE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x200);
   C().m_nPlayerNationID = kCourtPlayer;
   pRuler->m_nPopularity = 5000;
-  W().CheckDorrimSuccession();
+  W().m_turn.CheckDorrimSuccession();
   EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x200);
   // The favourite is the most popular adult of the clan, its ruler here.
   EXPECT_EQ(pSon->m_nPopularity, 5000);
   EXPECT_EQ(pSon->m_nLoyalty, 25);
   EXPECT_EQ(C().m_personList.FindById(293)->m_nPopularity, 10);
   pSon->m_nPopularity = 11;
-  W().CheckDorrimSuccession();
+  W().m_turn.CheckDorrimSuccession();
   EXPECT_EQ(pSon->m_nPopularity, 11);
 }
 
@@ -234,7 +234,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheDorrimSuccessionWithoutAnAdultFavouriteOnly
   pDorrim->CollectGovernors(governors);
   std::vector<int32_t> satisfaction;
   for (CPerson* p : governors.m_lstPersons) satisfaction.push_back(p->m_nSatisfaction);
-  W().CheckDorrimSuccession();
+  W().m_turn.CheckDorrimSuccession();
   EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x200);
   for (int32_t nID : {293, 505}) {
     EXPECT_EQ(C().m_personList.FindById(nID)->m_nPopularity, 10);
@@ -247,7 +247,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheDorrimSuccessionWithoutAnAdultFavouriteOnly
 TEST_F(IrdaWarAndCourtEventsTest, TheCourtierWhoDiesIsTheRulersOwnOrTheMostVirtuousOfTheOthers) {
   CPerson* pRuler = Player()->GetRuler(false);
   ASSERT_NE(pRuler, nullptr);
-  CDDModeWrld::EvilFactorEvents(C()) = 1;
+  CCampaignTurn::EvilFactorEvents(C()) = 1;
   pRuler->m_nVirtue = 10;
   // The Velmar lord of the start has his courtier answer for him wherever that courtier serves.
   const int32_t nRulerID = pRuler->m_nID;
@@ -255,7 +255,7 @@ TEST_F(IrdaWarAndCourtEventsTest, TheCourtierWhoDiesIsTheRulersOwnOrTheMostVirtu
     CPerson* pCourtier = C().m_personList.FindById(315);
     if (!pCourtier) pCourtier = C().CreatePerson(315);
     ASSERT_NE(pCourtier, nullptr);
-    EXPECT_EQ(W().PickSuicideVictim(*Player()), pCourtier);
+    EXPECT_EQ(W().m_turn.PickSuicideVictim(*Player()), pCourtier);
     (void)pCourtier->RemoveFromCampaign(7, -1, false);
     ASSERT_EQ(C().m_personList.FindById(315), nullptr);
   }
@@ -267,15 +267,15 @@ TEST_F(IrdaWarAndCourtEventsTest, TheCourtierWhoDiesIsTheRulersOwnOrTheMostVirtu
   CPerson* pBest = popular.m_lstPersons.back();
   for (CPerson* p : popular.m_lstPersons) p->m_nVirtue = p == pBest ? 90 : 30;
   pRuler->m_nVirtue = 99;
-  EXPECT_EQ(W().PickSuicideVictim(*Player()), pBest);
+  EXPECT_EQ(W().m_turn.PickSuicideVictim(*Player()), pBest);
   pRuler->m_nVirtue = 10;
   // Without a grown-up among them nobody dies and nothing is shown.
   for (CCastle* pOwn : Player()->m_castleList.m_lstCastles)
     for (CPerson* p : pOwn->m_personList.m_lstPersons)
       if (p != pRuler) p->m_nBirthYear = C().m_date.m_nYear - 5;
-  EXPECT_EQ(W().PickSuicideVictim(*Player()), nullptr);
+  EXPECT_EQ(W().m_turn.PickSuicideVictim(*Player()), nullptr);
   const size_t nPersons = C().m_personList.m_lstPersons.size();
-  W().CheckCourtierSuicide(100);
+  W().m_turn.CheckCourtierSuicide(100);
   EXPECT_EQ(C().m_personList.m_lstPersons.size(), nPersons);
   EXPECT_TRUE(Dialogs().empty());
 }
@@ -285,19 +285,19 @@ TEST_F(IrdaWarAndCourtEventsTest, ACourtierOfAnEvilRulerTakesHisLifeOnlyWhereThe
   ASSERT_NE(pRuler, nullptr);
   pRuler->m_nVirtue = 20;
   const size_t nPersons = C().m_personList.m_lstPersons.size();
-  W().CheckCourtierSuicide(100);
+  W().m_turn.CheckCourtierSuicide(100);
   EXPECT_EQ(C().m_personList.m_lstPersons.size(), nPersons);
-  CDDModeWrld::EvilFactorEvents(C()) = 1;
-  W().CheckCourtierSuicide(79);
+  CCampaignTurn::EvilFactorEvents(C()) = 1;
+  W().m_turn.CheckCourtierSuicide(79);
   pRuler->m_nVirtue = 21;
-  W().CheckCourtierSuicide(100);
+  W().m_turn.CheckCourtierSuicide(100);
   EXPECT_EQ(C().m_personList.m_lstPersons.size(), nPersons);
   pRuler->m_nVirtue = 20;
-  CPerson* pVictim = W().PickSuicideVictim(*Player());
+  CPerson* pVictim = W().m_turn.PickSuicideVictim(*Player());
   ASSERT_NE(pVictim, nullptr);
   EXPECT_NE(pVictim, pRuler);
   const int32_t nVictim = pVictim->m_nID;
-  W().CheckCourtierSuicide(80);
+  W().m_turn.CheckCourtierSuicide(80);
   EXPECT_EQ(C().m_personList.FindById(nVictim), nullptr);
   EXPECT_EQ(Dialogs().size(), 1u);
   ASSERT_NE(dynamic_cast<CDDDlgClickableImage*>(Dialogs().front()), nullptr);
@@ -317,7 +317,7 @@ TEST_F(IrdaWarAndCourtEventsTest, AnItemHolderOffersOneStoreAndWaitsOutHisCooldo
   // A holder of skill 100 never fails his roll.
   pRuler->m_tableSkills.m_nUnitSkill3 = 100;
   pCapital->m_resource.m_nGold = 1000000;
-  W().CheckStoreEnlargement();
+  W().m_turn.CheckStoreEnlargement();
   auto* pOffer = dynamic_cast<CDlgConfirmRaiseMaxInventory*>(W().m_pCurrentDialog);
   ASSERT_NE(pOffer, nullptr);
   EXPECT_EQ(pOffer->m_anOwnerData[2], 3);  // archers
@@ -326,12 +326,12 @@ TEST_F(IrdaWarAndCourtEventsTest, AnItemHolderOffersOneStoreAndWaitsOutHisCooldo
   DropDialogs();
   // Six checks pass before he offers again.
   for (int i = 0; i < 5; ++i) {
-    W().CountDownStoreCooldowns();
-    W().CheckStoreEnlargement();
+    W().m_turn.CountDownStoreCooldowns();
+    W().m_turn.CheckStoreEnlargement();
     EXPECT_TRUE(Dialogs().empty());
   }
-  W().CountDownStoreCooldowns();
-  W().CheckStoreEnlargement();
+  W().m_turn.CountDownStoreCooldowns();
+  W().m_turn.CheckStoreEnlargement();
   EXPECT_EQ(Dialogs().size(), 1u);
 }
 
@@ -340,15 +340,15 @@ TEST_F(IrdaWarAndCourtEventsTest, StorePricesFollowTheKindTheClanAndTheHoldersSk
   ASSERT_NE(pRuler, nullptr);
   for (CSpecialItem* p : C().m_specialItemList.m_lstItems) p->m_nOwnerID = -1;
   pRuler->m_tableSkills.m_nUnitSkill2 = 50;
-  EXPECT_EQ(CDDModeWrld::GetStoreRaisePrice(*pRuler, 100, 2), 1100);  // the Velmar clan's cavalry
+  EXPECT_EQ(CCampaignTurn::GetStoreRaisePrice(*pRuler, 100, 2), 1100);  // the Velmar clan's cavalry
   pRuler->m_nNationID = 11;
-  EXPECT_EQ(CDDModeWrld::GetStoreRaisePrice(*pRuler, 100, 2), 2200);
+  EXPECT_EQ(CCampaignTurn::GetStoreRaisePrice(*pRuler, 100, 2), 2200);
   pRuler->m_tableSkills.m_nUnitSkill2 = 85;
-  EXPECT_EQ(CDDModeWrld::GetStoreRaisePrice(*pRuler, 100, 2), 1980);
+  EXPECT_EQ(CCampaignTurn::GetStoreRaisePrice(*pRuler, 100, 2), 1980);
   pRuler->m_tableSkills.m_nUnitSkill2 = 95;
-  EXPECT_EQ(CDDModeWrld::GetStoreRaisePrice(*pRuler, 100, 2), 1760);
+  EXPECT_EQ(CCampaignTurn::GetStoreRaisePrice(*pRuler, 100, 2), 1760);
   pRuler->m_tableSkills.m_nUnitSkill2 = 99;
-  EXPECT_EQ(CDDModeWrld::GetStoreRaisePrice(*pRuler, 100, 2), 1430);
+  EXPECT_EQ(CCampaignTurn::GetStoreRaisePrice(*pRuler, 100, 2), 1430);
   pRuler->m_nNationID = kCourtPlayer;
 }
 
@@ -356,11 +356,11 @@ TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyA
   const char* kMurder = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
   const char* kTrade = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
   for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adReligionShare[2] = 0.0;
-  W().CheckConvertsMurder(1);
+  W().m_turn.CheckConvertsMurder(1);
   EXPECT_EQ(Asking(kMurder), nullptr);
   CCastle* pCapital = Player()->GetCapital();
   pCapital->m_adReligionShare[2] = 5.0;
-  W().CheckConvertsMurder(99);
+  W().m_turn.CheckConvertsMurder(99);
   CDDDlgConfirm* pAsk = Asking(kMurder);
   ASSERT_NE(pAsk, nullptr);
   EXPECT_FALSE(pAsk->m_bOwnerFlag);
@@ -375,25 +375,25 @@ TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyA
   Answer(pAsk, true);
   EXPECT_EQ(pGovernor->m_nSatisfaction, 45);
   DropDialogs();
-  W().CheckConvertsMurder(5);
+  W().m_turn.CheckConvertsMurder(5);
   EXPECT_EQ(Asking(kMurder), nullptr);
-  W().CheckConvertsMurder(4);
+  W().m_turn.CheckConvertsMurder(4);
   ASSERT_NE(Asking(kMurder), nullptr);
   DropDialogs();
 
-  W().CheckFreeTradeQuestion();
+  W().m_turn.CheckFreeTradeQuestion();
   EXPECT_EQ(Asking(kTrade), nullptr);
   for (CCastle* p : C().m_castleList.m_lstCastles)
     if (Player()->m_castleList.GetCount() < 10 && p->GetNationID() != kCourtPlayer && !p->IsSpecialCastle())
       Give(p->m_nID, kCourtPlayer);
   ASSERT_GE(Player()->m_castleList.GetCount(), 10);
-  W().CheckFreeTradeQuestion();
+  W().m_turn.CheckFreeTradeQuestion();
   CDDDlgConfirm* pTrade = Asking(kTrade);
   ASSERT_NE(pTrade, nullptr);
   Answer(pTrade, false);
   EXPECT_EQ(Player()->m_dwReservedFlags & 0x1000, 0u);
   DropDialogs();
-  W().CheckFreeTradeQuestion();
+  W().m_turn.CheckFreeTradeQuestion();
   EXPECT_EQ(Asking(kTrade), nullptr);
 }
 

@@ -155,7 +155,7 @@ TEST_F(MapChoicesTest, AnArmyOutOfSuppliesMayPlunderAndYesPutsItsCommanderToDeat
   auto ask = [&]() -> CDDDlgConfirmWithPortrait* {
     for (uint32_t nSeed = 1; nSeed <= 60; ++nSeed) {
       SeedRandomStream(0, nSeed);
-      W().CheckPlunderingArmyIrda();
+      W().m_turn.CheckPlunderingArmyIrda();
       const auto asked = Waiting<CDDDlgConfirmWithPortrait>();
       EXPECT_LE(asked.size(), 1u);
       if (!asked.empty()) return asked[0];
@@ -196,7 +196,7 @@ TEST_F(MapChoicesTest, EveryOwnArmyWithACommanderDrawsItsUnrestBeforeItsSupplies
     for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies)
       if (p) p->m_nSupplies = 100000;
     SeedRandomStream(0, 17);
-    W().CheckPlunderingArmyIrda();
+    W().m_turn.CheckPlunderingArmyIrda();
     const int nAfter = RandomInt(1, 1000000, 0, __FILE__, __LINE__);
     EXPECT_TRUE(Waiting<CDDDlgConfirmWithPortrait>().empty());
     for (int n = 0; n <= 16; ++n) {

@@ -475,9 +475,9 @@ TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsT
   // Place 8 (the gold).
   pArmy->SetLocation(CPoint2i(2277, 1515));
   const int nGold = Nation(12)->m_nTreasury;
-  for (int i = 0; i < 3; ++i) W().CheckForSpecialLocationsIrda();
+  for (int i = 0; i < 3; ++i) W().m_turn.CheckForSpecialLocationsIrda();
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
-  W().CheckForSpecialLocationsIrda();
+  W().m_turn.CheckForSpecialLocationsIrda();
   auto* pQuestion = Pending<CDDDlgMessageWithOptions>();
   ASSERT_NE(pQuestion, nullptr);
   EXPECT_EQ(pQuestion->m_anOwnerData[WRLD_DLG_VALUE2], 0x80);
@@ -491,7 +491,7 @@ TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsT
   // Asked once only: the army stays, nothing more is asked.
   ClearPending();
   SetVariantFlag(EGameVariant::Brask);
-  for (int i = 0; i < 6; ++i) W().CheckForSpecialLocationsIrda();
+  for (int i = 0; i < 6; ++i) W().m_turn.CheckForSpecialLocationsIrda();
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
   // The right answer of place 8 is its second option.
   SetVariantFlag(EGameVariant::Irda);
@@ -524,7 +524,7 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   ASSERT_NE(pArmy, nullptr);
   reachBoth(pArmy);
   const int32_t nArmyID = pArmy->m_nID;
-  W().CheckForSpecialLocationsIrda();
+  W().m_turn.CheckForSpecialLocationsIrda();
   EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 2);
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
 
@@ -541,10 +541,10 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   reachBoth(pArmy);
 
   // The next check counts place 3 and then asks at place 8; the one after asks at place 3.
-  W().CheckForSpecialLocationsIrda();
+  W().m_turn.CheckForSpecialLocationsIrda();
   ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), 1u);
   EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.front()->m_anOwnerData[WRLD_DLG_VALUE2], 0x80);
-  W().CheckForSpecialLocationsIrda();
+  W().m_turn.CheckForSpecialLocationsIrda();
   ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), 2u);
   EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.back()->m_anOwnerData[WRLD_DLG_VALUE2], 0x4);
   EXPECT_EQ(C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_SPECIAL_PLACES], 0x84u);
@@ -565,7 +565,7 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   EXPECT_EQ(pItem->m_nNationID, 12);
   // Away from every place the count starts again.
   pArmy->m_mapReachableCells.RemoveAll();
-  W().CheckForSpecialLocationsIrda();
+  W().m_turn.CheckForSpecialLocationsIrda();
   EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 0);
 }
 
