@@ -11,7 +11,6 @@
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/io/Log.h"
 #include "foundation/path/PathFinder.h"
 #include "menus/records/WorldInfo.h"

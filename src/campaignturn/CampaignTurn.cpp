@@ -10,7 +10,6 @@
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/Date.h"
 #include "nations/Nation.h"
@@ -32,10 +31,7 @@ constexpr int32_t kNoRecolourNationID = 22;
 constexpr int32_t kOldAgeWarningMonths = 24;
 }  // namespace
 
-void CCampaignTurn::SetHooks(CCampaignTurnHooks* pHooks, CCampaignTurnScreenRules* pRules) {
-  m_pHooks = pHooks;
-  m_pRules = pRules;
-}
+void CCampaignTurn::SetHooks(CCampaignTurnHooks* pHooks) { m_pHooks = pHooks; }
 
 bool CCampaignTurn::IsLogRotationDue(const CDate& date, int32_t nStartYear) {
   const int32_t nYears = date.m_nYear - nStartYear;
@@ -251,9 +247,6 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
       break;
     case E::SpecialQuestionBrask:
       CheckForSpecialQuestionBrask();
-      break;
-    default:
-      m_pRules->RunEventChecker(e);
       break;
   }
 }

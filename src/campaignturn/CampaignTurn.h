@@ -26,7 +26,6 @@ constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 enum ECapturedPersonnelFate : int32_t;
 class CCampaignData;
 class CCampaignTurnHooks;
-class CCampaignTurnScreenRules;
 class CCastle;
 class CDate;
 class CGovernment;
@@ -42,9 +41,8 @@ class CCampaignTurn {
       : m_pCampaign(rpCampaign), m_routes(rpCampaign), m_moves(*this, rpCampaign), m_engagements(*this, rpCampaign) {}
   CCampaignTurn(const CCampaignTurn&) = delete;
   CCampaignTurn& operator=(const CCampaignTurn&) = delete;
-  // Whoever shows the turn and runs the rules that have not yet moved here. Both must be set
-  // before a cycle runs; neither is owned.
-  void SetHooks(CCampaignTurnHooks* pHooks, CCampaignTurnScreenRules* pRules);
+  // Whoever shows the turn: set before a cycle runs; not owned.
+  void SetHooks(CCampaignTurnHooks* pHooks);
 
   // One whole campaign cycle at once: the end of the player's turn (ProcessEndTurn), then every
   // army move stepped to its end and ProcessEndTurn called again until the cycle is over. The
@@ -75,7 +73,7 @@ class CCampaignTurn {
   // The end of the cycle's scripted events: the variant's checks for the player's clan, in their
   // order, the rebellion check last.
   void CheckForEvents();
-  // One of those checkers: the turn runs those it holds, the screen's rules the others.
+  // One of those checkers.
   void RunEventChecker(CCampaignEvents::EChecker eChecker);
   // The clan questions of Brask (CampaignTurnClanEventsBrask.cpp): the three-kingdom alliance
   // (asked of the Velmar, Quelm or Teleth player with the question key and group of his clan)
@@ -372,14 +370,12 @@ class CCampaignTurn {
   CCampaignMoves& Moves() { return m_moves; }
   const CCampaignMoves& Moves() const { return m_moves; }
   CCampaignEngagements& Engagements() { return m_engagements; }
-  // Whoever shows the turn, and its rules still kept beside the screen (set by SetHooks).
+  // Whoever shows the turn (set by SetHooks).
   CCampaignTurnHooks& Hooks() const { return *m_pHooks; }
-  CCampaignTurnScreenRules& Rules() const { return *m_pRules; }
 
  private:
   CCampaignData*& m_pCampaign;
   CCampaignTurnHooks* m_pHooks = nullptr;
-  CCampaignTurnScreenRules* m_pRules = nullptr;
   CCampaignRoutes m_routes;
   CCampaignMoves m_moves;
   CCampaignEngagements m_engagements;

@@ -8,7 +8,6 @@
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"

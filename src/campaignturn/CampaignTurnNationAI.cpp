@@ -10,7 +10,6 @@
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"

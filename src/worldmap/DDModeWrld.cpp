@@ -26,7 +26,7 @@ CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
   if (auto* pInfo = dynamic_cast<CWorldInfo*>(pData)) m_worldinfo.CopyFrom(*pInfo);
   delete pData;
   SetModeId(MODE_WRLD);
-  m_turn.SetHooks(this, this);
+  m_turn.SetHooks(this);
   m_ptMouse = CPoint2i(512, 512);
   std::fill(std::begin(m_abSortFlags), std::end(m_abSortFlags), true);
 }

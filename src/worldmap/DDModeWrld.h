@@ -19,7 +19,6 @@
 #include "campaigndlg/WorldModeInterface.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "dialogs/DDDialogList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
@@ -117,8 +116,7 @@ constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 class CDDModeWrld : public CDDMode,
                     public CCampaignInterface,
                     public CWorldModeInterface,
-                    public CCampaignTurnHooks,
-                    public CCampaignTurnScreenRules {
+                    public CCampaignTurnHooks {
  public:
   // Takes the hand-over payload: a CWorldInfo is copied into m_worldinfo; the payload is deleted
   // either way (the screen owns what it was given).
@@ -921,8 +919,6 @@ class CDDModeWrld : public CDDMode,
     return CCampaignEvents::GetCheckers(eVariant, nPlayerNationID);
   }
   static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
-  // One checker of the end of every turn, after the calendar moved on.
-  void RunEventChecker(EEventChecker eChecker) override;
   // The turn's rebellions, for the screen's own callers.
   void CheckForRebellions() { m_turn.CheckForRebellions(); }
   void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport) {

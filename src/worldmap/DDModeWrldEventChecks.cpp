@@ -41,8 +41,3 @@ CDDModeWrld::EEventYesHandler CDDModeWrld::GetEventYesHandler(EGameVariant eVari
   }
   return H::None;
 }
-
-void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
-  // The turn runs every checker itself now: none is left here.
-  (void)eChecker;
-}

@@ -8,7 +8,6 @@
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "nations/HistoryList.h"
 #include "support/SmallCampaign.h"
 
@@ -16,9 +15,8 @@ namespace {
 
 using EChecker = CCampaignEvents::EChecker;
 
-// Records the Brask hooks and the notices in order; a check handed to the screen's rules is
-// recorded too, for none of these may go there.
-class BraskRecordingHost : public CCampaignTurnHooks, public CCampaignTurnScreenRules {
+// Records the Brask hooks and the notices in order.
+class BraskRecordingHost : public CCampaignTurnHooks {
  public:
   void OnNotice(const std::string& strKey, const std::string& strDetail) override {
     calls.push_back("notice " + strKey + ": " + strDetail);
@@ -33,7 +31,6 @@ class BraskRecordingHost : public CCampaignTurnHooks, public CCampaignTurnScreen
   void OnSpecialArrivalBrask(CPerson& person, int nArrival) override {
     calls.push_back("arrival " + std::to_string(person.m_nID) + " option " + std::to_string(nArrival));
   }
-  void RunEventChecker(EChecker e) override { calls.push_back("screen check " + std::to_string(static_cast<int>(e))); }
 
   bool Called(const std::string& s) const {
     for (const std::string& c : calls)
@@ -63,7 +60,7 @@ class CampaignTurnBraskEventsTest : public ::testing::Test {
     c.m_nCurrentNationID = 1;
     // A month without the treasure merchant.
     c.m_date.m_nMonth = 2;
-    m_turn.SetHooks(&m_host, &m_host);
+    m_turn.SetHooks(&m_host);
   }
 
   CCampaignData& C() { return m_small.m_campaign; }
@@ -102,7 +99,6 @@ TEST_F(CampaignTurnBraskEventsTest, TheTurnTellsTheNewWeaponsNewsOnceAndOnlyToAP
       EXPECT_TRUE(m_host.Called(k.pszShown));
     }
     EXPECT_EQ(m_host.CalledAny("notice general event: rifle"), k.dwAfter != 0);
-    EXPECT_FALSE(m_host.CalledAny("screen check"));
     // Once only.
     m_host.calls.clear();
     m_turn.RunEventChecker(EChecker::GeneralBrask);
@@ -167,7 +163,6 @@ TEST_F(CampaignTurnBraskEventsTest, TheCourtAsksInTheEighthMonthAndTheChosenPers
   EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3E, CCampaignEvents::kNationSpecialArrived);
   EXPECT_TRUE(m_host.Called("arrival 10022 option 2"));
   EXPECT_TRUE(m_host.Called("notice special arrival: 10022"));
-  EXPECT_FALSE(m_host.CalledAny("screen check"));
   // He came: the court asks nothing more.
   m_host.calls.clear();
   m_turn.RunEventChecker(EChecker::SpecialQuestionBrask);

@@ -9,7 +9,6 @@
 #include "campaign/CampaignInterface.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "shell/OptionsInfo.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
@@ -17,11 +16,10 @@
 
 namespace {
 
-// Records the notices and the news the turn asks to be shown, and any checker left to the
-// screen's rules (none should be).
-class RecordingIrdaHost : public CCampaignTurnHooks, public CCampaignTurnScreenRules, public CCampaignInterface {
+// Records the notices and the news the turn asks to be shown.
+class RecordingIrdaHost : public CCampaignTurnHooks, public CCampaignInterface {
  public:
-  RecordingIrdaHost(CCampaignTurn& turn, CCampaignData& campaign) : m_campaign(campaign) { turn.SetHooks(this, this); }
+  RecordingIrdaHost(CCampaignTurn& turn, CCampaignData& campaign) : m_campaign(campaign) { turn.SetHooks(this); }
 
   void OnPersonDied(CPerson* pPerson, int32_t nCause) override {
     calls.push_back("died " + std::to_string(pPerson->m_nID) + " cause " + std::to_string(nCause));
@@ -43,9 +41,6 @@ class RecordingIrdaHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
     calls.push_back("suicide news of " + std::to_string(courtier.m_nID) + (bHeld ? " still held" : " gone"));
   }
   void OnCourtierGone() override { calls.push_back("suicide news shown"); }
-  void RunEventChecker(CCampaignEvents::EChecker e) override {
-    calls.push_back("screen check " + std::to_string(static_cast<int>(e)));
-  }
 
   std::vector<std::string> calls;
 
@@ -118,7 +113,6 @@ TEST_F(CampaignTurnIrdaEventsTest, TheNewWeaponsArrivalAndFirstBattleAreToldOnce
     EXPECT_EQ(Count("notice general event rifle first used"), 1);
     EXPECT_EQ(Count(kArrival), bComputerPlays ? 0 : 1);
     EXPECT_EQ(Count(kFirstBattle), bComputerPlays ? 0 : 1);
-    for (const std::string& s : m_host.calls) EXPECT_EQ(s.rfind("screen check", 0), std::string::npos) << s;
   }
 }
 

@@ -12,7 +12,6 @@
 #include "campaign/CampaignInterface.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Territory.h"
@@ -23,11 +22,10 @@
 
 namespace {
 
-// Records the turn's calls in order; an army's steps are counted, not listed. What the rules
-// kept beside the screen would do is left to the callbacks given.
-class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenRules, public CCampaignInterface {
+// Records the turn's calls in order; an army's steps are counted, not listed.
+class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignInterface {
  public:
-  explicit RecordingTurnHost(CCampaignTurn& turn) : m_turn(turn) { m_turn.SetHooks(this, this); }
+  explicit RecordingTurnHost(CCampaignTurn& turn) : m_turn(turn) { m_turn.SetHooks(this); }
 
   // The campaign's own calls: an army that goes is no longer the turn's to move.
   void OnPersonDied(CPerson*, int32_t) override {}
@@ -76,9 +74,6 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignTurnScreenR
   // The castle passes to the nation: the turn tells it as the castle goes.
   void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
     calls.push_back("castle " + std::to_string(castle.m_nID) + " to " + std::to_string(newNation.m_nID));
-  }
-  void RunEventChecker(CCampaignEvents::EChecker e) override {
-    calls.push_back("event check " + std::to_string(static_cast<int>(e)));
   }
 
   void OnArmyStepped(CWorldArmy& army, const CPoint2i&, const CPoint2i&) override { ++steps[army.m_nID]; }
@@ -192,9 +187,8 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
         // The nations in list order; a nation's armies move after its own steps, a fortified
         // army stays.
         "active 1", "active 2", "move of 9000 over", "active 3",
-        // The month changes and the player's turn begins. The scripted events of the variant
-        // (Irda: its general and its special places' checks, then the rebellion check) are all
-        // the turn's own: none is left to the screen's rules.
+        // The month changes and the player's turn begins (the variant's scripted events, Irda's
+        // general and special places' checks and the rebellion check, show nothing here).
         "player's turn", "players turn started", "active 1", "player's turn"};
     // The fixture's nations get their colours in the first cycle and keep them after.
     if (!bAutoSave)

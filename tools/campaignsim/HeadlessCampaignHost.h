@@ -7,15 +7,13 @@
 
 #include "campaign/CampaignInterface.h"
 #include "campaignturn/CampaignTurnHooks.h"
-#include "campaignturn/CampaignTurnScreenRules.h"
 
 class CCampaignTurn;
 
 namespace campaignsim {
 
 class CHeadlessCampaignHost final : public CCampaignTurnHooks,
-                                    public CCampaignInterface,
-                                    public CCampaignTurnScreenRules {
+                                    public CCampaignInterface {
  public:
   explicit CHeadlessCampaignHost(CCampaignTurn& turn) : m_turn(turn) {}
 
@@ -26,11 +24,6 @@ class CHeadlessCampaignHost final : public CCampaignTurnHooks,
   // An army disbanded in an engagement is no longer the moving army.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;
-
-  // ---- CCampaignTurnScreenRules ----
-  // The scripted event checks that still live in the map screen are not run without it: a
-  // campaign whose cycle calls one of them plays on without that check.
-  void RunEventChecker(CCampaignEvents::EChecker) override {}
 
  private:
   CCampaignTurn& m_turn;

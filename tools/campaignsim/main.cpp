@@ -127,14 +127,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The program runs a turn of its own on the campaign: taken up and begun as the map screen
-  // does, the campaign calls this program back, and the turn is shown through its hooks. The
-  // scripted event checks the map screen still keeps are not run (the host's screen rules).
+  // does, the campaign calls this program back, and the turn is shown through its hooks.
   CCampaignData& campaign = *pCampaign;
   CCampaignTurn turn(pCampaign);
   campaignsim::CHeadlessCampaignHost host(turn);
   CAMPAIGN_TakeUp(campaign, &host);
   if (strLoad.empty()) campaign.BeginNewCampaign();
-  turn.SetHooks(&host, &host);
+  turn.SetHooks(&host);
   // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
   // them when it opens a campaign.
   CWrldMapLoader loader(&campaign);
