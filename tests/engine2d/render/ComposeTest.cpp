@@ -361,6 +361,143 @@ TEST(ComposeSceneTest, SceneTypesAndFrames) {
 
 // ---- text ----
 
+// A picture of w x h pixels of many colours in the format, with the key colour at (0, 0) and at
+// every fifth pixel of every third row (keyed sets take their key from (0, 0)). 32-bit pictures
+// take an alpha of 0x40 at every other pixel.
+CMyImage* Pattern(int w, int h, int nFormat, int seed) {
+  auto* p = new CMyImage;
+  EXPECT_TRUE(p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = MakeColorValue((x * 7 + seed * 31) & 0x7F, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF);
+      if ((x == 0 && y == 0) || (y % 3 == 0 && x % 5 == 0)) c = kKey;
+      if (nFormat == IMGFMT_BGRA32) c |= (x + y) % 2 ? 0xFF000000u : 0x40000000u;
+      p->SetPixel(x, y, c);
+    }
+  return p;
+}
+
+std::vector<uint32_t> Pixels(const CMyImage* b) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < b->m_nHeight; ++y)
+    for (int x = 0; x < b->m_nWidth; ++x) out.push_back(b->GetPixelColor(x, y));
+  return out;
+}
+
+void Fill(CMyImage* b, uint32_t c) {
+  for (int y = 0; y < b->m_nHeight; ++y)
+    for (int x = 0; x < b->m_nWidth; ++x) b->SetPixel(x, y, c);
+}
+
+TEST(ComposeSceneTest, BackgroundRowsAreDrawnButForTheCoveredRectangles) {
+  struct Case {
+    const char* what;
+    int bgWidth, bgHeight, top, bottom;
+    std::vector<CRect2i> covered;
+  };
+  const std::vector<Case> cases = {
+      {"no cover", 16, 12, 0, 12, {}},
+      {"overlapping and nested covers", 16, 12, 0, 12,
+       {CRect2i(2, 1, 9, 6), CRect2i(5, 3, 12, 9), CRect2i(6, 4, 8, 5)}},
+      {"touching covers and covers across every edge", 16, 12, 0, 12,
+       {CRect2i(-3, -2, 4, 3), CRect2i(4, 0, 7, 3), CRect2i(12, 8, 30, 20), CRect2i(3, 10, 6, 14)}},
+      {"a cover off the screen and an empty one", 16, 12, 0, 12,
+       {CRect2i(20, 2, 25, 6), CRect2i(5, 5, 5, 9), CRect2i(8, 7, 3, 2)}},
+      {"a band of rows", 16, 12, 3, 8, {CRect2i(1, 1, 6, 5), CRect2i(9, 6, 13, 11)}},
+      {"rows past the screen", 16, 12, -4, 40, {CRect2i(1, 1, 6, 5)}},
+      {"a background smaller than the screen", 10, 7, 0, 12, {CRect2i(2, 2, 12, 4)}},
+      {"a background larger than the screen", 20, 15, 0, 12, {CRect2i(2, 2, 12, 4)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComposeRenderer r(16, 12);
+    CMyImage* pPicture = Pattern(c.bgWidth, c.bgHeight, IMGFMT_BGR24, 5);
+    CDDBkgnd background(pPicture);
+    ASSERT_TRUE(r.DrawsBackgroundInRows(&background));
+    Fill(r.m_pImageBuffer, kWhite);
+    EXPECT_EQ(r.RenderBackgroundRows(&background, c.covered, c.top, c.bottom), S_OK);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        bool drawn = y >= c.top && y < c.bottom && x < c.bgWidth && y < c.bgHeight;
+        for (const CRect2i& k : c.covered)
+          if (x >= k.m_nLeft && x < k.m_nRight && y >= k.m_nTop && y < k.m_nBottom) drawn = false;
+        EXPECT_EQ(r.m_pImageBuffer->GetPixelColor(x, y),
+                  drawn ? pPicture->GetPixelColor(x, y) : kWhite)
+            << "at " << x << ", " << y;
+      }
+  }
+}
+
+// The frame of a static scene is what the background drawn whole and then every object of the
+// render array drawn in order over it make, whichever sprites cover the background and however
+// low they reach.
+TEST(ComposeSceneTest, StaticScenesComposeTheFrameOfTheBackgroundDrawnWholeFirst) {
+  constexpr int W = 120, H = 80;
+  for (int nFormat : {IMGFMT_BGR24, IMGFMT_BGRA32}) {
+    SCOPED_TRACE(nFormat);
+    CDDStaticScene scene;
+    scene.m_pBackground = new CDDBkgnd(Pattern(W, H, IMGFMT_BGR24, 1));
+    auto set = [&](int id, int w, int h, int nPicture, bool bKey, bool bAlpha) {
+      CMyImage* p = Pattern(w, h, nPicture, id);
+      return Own(&scene, new CDDImageSet(id, 1, 1, w, h, bKey, bAlpha, p, nullptr));
+    };
+    CDDImageSet* opaque = set(1, 40, 12, IMGFMT_BGR24, false, false);
+    CDDImageSet* keyed = set(2, 36, 14, IMGFMT_BGR24, true, false);
+    CDDImageSet* alpha = set(3, 34, 10, IMGFMT_BGRA32, false, true);
+    CDDImageSet* opaque32 = set(4, 40, 9, IMGFMT_BGRA32, false, false);
+    int id = 10;
+    auto sprite = [&](CDDImageSet* pSet, int x, int y, int z) {
+      return scene.NewSprite2(pSet, id++, x, y, z);
+    };
+    sprite(opaque, -10, -4, 1);   // cut at the left and the top
+    sprite(keyed, 5, 2, 2);       // keyed over the opaque one
+    sprite(keyed, 50, 20, 3);     // keyed under an opaque one
+    sprite(opaque, 52, 24, 4);
+    sprite(opaque, 95, 70, 5);    // cut at the right and the bottom
+    sprite(opaque, 10, 30, 6);
+    CDDSprite* pGhost = sprite(opaque, 20, 34, 7);  // translucent over an opaque one
+    pGhost->SetTranslucent(true, false);
+    pGhost->SetAlpha(0.5f);
+    sprite(alpha, 30, 36, 8);     // alpha over both
+    sprite(opaque32, 60, 45, 9);
+    sprite(opaque, 62, 48, 10)->m_dwFlags |= RF_MIRRORED;
+    CDDSprite* pWide = sprite(opaque, 0, 55, 11);  // scaled
+    pWide->m_nWidth = 60;
+    pWide->m_nHeight = 7;
+    sprite(opaque, -60, 10, 12);  // off the screen
+    sprite(opaque, 30, 90, 13);
+    sprite(opaque, 70, 2, 14);    // drawn over by a line and a keyed sprite drawn after it
+    scene.NewLine(90, {0, 79}, {119, 0}, kRed, 15);
+    sprite(keyed, 75, 0, 16);
+    sprite(opaque, 3, 66, 17);    // low in the frame, drawn after everything above it
+    // Cells of a picture narrower than its two columns: the second is drawn as far as the
+    // picture reaches.
+    CDDImageSet* strip =
+        Own(&scene, new CDDImageSet(5, 1, 2, 40, 12, false, false,
+                                    Pattern(75, 12, IMGFMT_BGR24, 5), nullptr));
+    sprite(strip, 78, 58, 18)->SetColumn(0);
+    sprite(strip, 20, 70, 19)->SetColumn(1);
+    scene.PrepareForRendering();
+    ASSERT_GT(scene.GetRenderCount(), 15);
+
+    ComposeRenderer whole(W, H, nFormat);
+    Fill(whole.m_pImageBuffer, kWhite);
+    whole.RenderBackground(scene.m_pBackground);
+    for (int i = 0; i < scene.GetRenderCount(); ++i) whole.RenderObject(scene.GetRenderObj(i));
+
+    ComposeRenderer r(W, H, nFormat);
+    Fill(r.m_pImageBuffer, kWhite);
+    EXPECT_EQ(r.RenderScene(&scene), S_OK);
+    const std::vector<uint32_t> want = Pixels(whole.m_pImageBuffer), got = Pixels(r.m_pImageBuffer);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], want[i]) << "at " << i % W << ", " << i / W;
+    // Drawn again over its own frame it gives the same.
+    EXPECT_EQ(r.RenderScene(&scene), S_OK);
+    EXPECT_EQ(Pixels(r.m_pImageBuffer), want);
+  }
+}
+
 class ComposeTextTest : public WorkDirTest {
  protected:
   void SetUp() override {
