@@ -471,8 +471,7 @@ bool OpaqueSpriteCover(const CRenderer& r, const CRenderObj* pObj, CRect2i& rcCo
       !ClipBlitTo(x, y, cell, false, pBuffer->m_nWidth, pBuffer->m_nHeight))
     return false;
   // The draw refuses a block larger than the picture and writes only what lies inside it.
-  const int64_t w = int64_t{cell.m_nRight} - cell.m_nLeft;
-  const int64_t h = int64_t{cell.m_nBottom} - cell.m_nTop;
+  const int64_t w = int64_t{cell.m_nRight} - cell.m_nLeft, h = int64_t{cell.m_nBottom} - cell.m_nTop;
   if (w <= 0 || h <= 0 || w > img.m_nWidth || h > img.m_nHeight) return false;
   const int64_t x0 = std::max<int64_t>(cell.m_nLeft, 0), y0 = std::max<int64_t>(cell.m_nTop, 0);
   const int64_t x1 = std::min<int64_t>(cell.m_nRight, img.m_nWidth);
@@ -831,8 +830,7 @@ HRESULT CRenderer::RenderStaticScene(CScene* pScene) {
     int nDone = 0;
     auto backgroundTo = [&](int64_t nBottom) {
       if (nBottom <= nDone) return;
-      const int64_t nTo =
-          std::min<int64_t>(nRows, std::max<int64_t>(nBottom, nDone + BACKGROUND_BAND_ROWS));
+      const int64_t nTo = std::min<int64_t>(nRows, std::max<int64_t>(nBottom, nDone + BACKGROUND_BAND_ROWS));
       RenderBackgroundRows(pBackground, covered, nDone, static_cast<int>(nTo));
       nDone = static_cast<int>(nTo);
     };

@@ -369,9 +369,7 @@ CMyImage* Pattern(int w, int h, int nFormat, int seed) {
   EXPECT_TRUE(p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      // Red stays below the key's 255: only the pixels set to it are keyed.
-      uint32_t c =
-          MakeColorValue((x * 7 + seed * 31) & 0x7F, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF);
+      uint32_t c = MakeColorValue((x * 7 + seed * 31) & 0x7F, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF);
       if ((x == 0 && y == 0) || (y % 3 == 0 && x % 5 == 0)) c = kKey;
       if (nFormat == IMGFMT_BGRA32) c |= (x + y) % 2 ? 0xFF000000u : 0x40000000u;
       p->SetPixel(x, y, c);
