@@ -196,13 +196,6 @@ class CRenderer : public CSceneRenderer {
   HRESULT RenderObjectZoomed(CRenderObj* pObj, const CRect2i& rcView, double dZoom);
   // A scene's background, and a dialog's background from the source into the destination.
   HRESULT RenderBackground(CDDBkgnd* pBackground);
-  // Whether the background is one picture drawn at the buffer's origin, which RenderBackgroundRows
-  // can draw a band of rows at a time.
-  bool DrawsBackgroundInRows(const CDDBkgnd* pBackground) const;
-  // Rows nTop to nBottom of such a background but for the covered rectangles of the buffer, which
-  // the caller overwrites whole before the frame is shown.
-  HRESULT RenderBackgroundRows(CDDBkgnd* pBackground, const std::vector<CRect2i>& covered,
-                               int nTop, int nBottom);
   HRESULT RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource, const CRect2i* prcDest);
   // A dialog over what is drawn already, then its nested dialogs; a nested dialog that covers
   // the full screen is drawn alone.

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine2d/image/ImageShrinkData.h"
@@ -441,103 +440,6 @@ HRESULT DrawOutline(CMyImage* pBuffer, int l, int t, int r, int b, uint32_t dwCo
 
 bool HasBufferPixels(const CMyImage* pBuffer) { return pBuffer && pBuffer->m_pPixels; }
 
-// Narrower opaque sprites are not cut out of the background: the row pieces they leave cost
-// more to set up than the copy they spare.
-constexpr int32_t MIN_COVER_WIDTH = 32;
-// At most this many covers cut the background into pieces (the rest are copied over as drawn).
-constexpr size_t MAX_COVERS = 128;
-
-// The rectangle of the image buffer in which RenderSp2 will write every pixel of the object: an
-// unscaled, unmirrored sprite copied opaque (no key, no alpha, not translucent) from a picture of
-// the buffer's own format, clipped as its blit is clipped. False for anything else.
-bool OpaqueSpriteCover(const CRenderer& r, const CRenderObj* pObj, CRect2i& rcCover) {
-  if (!pObj || (pObj->m_dwFlags & RF_KINDS) || IsMirrored(pObj)) return false;
-  const auto* pSprite = static_cast<const CDDSprite*>(pObj);
-  const CDDImageSet* pSet = pSprite->m_pImageSet;
-  const CMyImage* pBuffer = r.m_pImageBuffer;
-  if (!pSet || !pSet->m_pImage || pSet->m_pShrinkData || !HasBufferPixels(pBuffer)) return false;
-  const CMyImage& img = *pSet->m_pImage;
-  const int nFormat = img.m_nFormat;
-  if (!img.m_pPixels || nFormat != pBuffer->m_nFormat ||
-      (nFormat != IMGFMT_BGR24 && nFormat != IMGFMT_BGRA32 && nFormat != IMGFMT_PAL8))
-    return false;
-  if (pSet->m_nCellWidth != pSprite->m_nWidth || pSet->m_nCellHeight != pSprite->m_nHeight ||
-      CellDrawStyle(pSet, ObjectAlpha(pSprite), false) != DRAWSTYLE_COPY)
-    return false;
-  CRect2i cell;
-  if (FAILED(pSet->GetSrcRect(pSprite->m_nRow, pSprite->m_nColumn, &cell))) return false;
-  int x = pSprite->m_nX, y = pSprite->m_nY;
-  if (!r.ClipBlit(x, y, cell, false) ||
-      !ClipBlitTo(x, y, cell, false, pBuffer->m_nWidth, pBuffer->m_nHeight))
-    return false;
-  // The draw refuses a block larger than the picture and writes only what lies inside it.
-  const int64_t w = int64_t{cell.m_nRight} - cell.m_nLeft, h = int64_t{cell.m_nBottom} - cell.m_nTop;
-  if (w <= 0 || h <= 0 || w > img.m_nWidth || h > img.m_nHeight) return false;
-  const int64_t x0 = std::max<int64_t>(cell.m_nLeft, 0), y0 = std::max<int64_t>(cell.m_nTop, 0);
-  const int64_t x1 = std::min<int64_t>(cell.m_nRight, img.m_nWidth);
-  const int64_t y1 = std::min<int64_t>(cell.m_nBottom, img.m_nHeight);
-  if (x1 <= x0 || y1 <= y0) return false;
-  rcCover = CRect2i(static_cast<int32_t>(x + x0 - cell.m_nLeft),
-                    static_cast<int32_t>(y + y0 - cell.m_nTop),
-                    static_cast<int32_t>(x + x1 - cell.m_nLeft),
-                    static_cast<int32_t>(y + y1 - cell.m_nTop));
-  return true;
-}
-
-// Rows of the background drawn ahead at least, when the next object needs some.
-constexpr int64_t BACKGROUND_BAND_ROWS = 32;
-
-// A row of the image buffer above which RenderObject draws the whole object: for an unscaled,
-// unmirrored sprite without a caption and trimmed cells the bottom of its cell, for anything else
-// the largest.
-int64_t DrawnBottom(const CRenderObj* pObj) {
-  constexpr int64_t kAll = std::numeric_limits<int64_t>::max();
-  if (!pObj || (pObj->m_dwFlags & RF_KINDS) || IsMirrored(pObj)) return kAll;
-  const auto* pSprite = static_cast<const CDDSprite*>(pObj);
-  const CDDImageSet* pSet = pSprite->m_pImageSet;
-  if (!pSet || pSet->m_pShrinkData || pSprite->m_pCaption ||
-      pSet->m_nCellWidth != pSprite->m_nWidth || pSet->m_nCellHeight != pSprite->m_nHeight)
-    return kAll;
-  CRect2i cell;
-  if (FAILED(pSet->GetSrcRect(pSprite->m_nRow, pSprite->m_nColumn, &cell))) return kAll;
-  return int64_t{pSprite->m_nY} + std::max<int64_t>(0, int64_t{cell.m_nBottom} - cell.m_nTop);
-}
-
-// The pieces of the area (at the same place in picture and buffer) that no cover takes, band by
-// band between the covers' top and bottom edges, each band's pieces from left to right.
-void UncoveredPieces(const CRect2i& rcArea, std::vector<CRect2i> covers,
-                     std::vector<CImageCell>& pieces) {
-  pieces.clear();
-  std::vector<int32_t> edges{rcArea.m_nTop, rcArea.m_nBottom};
-  for (CRect2i& c : covers) {
-    c = CRect2i(std::max(c.m_nLeft, rcArea.m_nLeft), std::max(c.m_nTop, rcArea.m_nTop),
-                std::min(c.m_nRight, rcArea.m_nRight), std::min(c.m_nBottom, rcArea.m_nBottom));
-    if (c.m_nRight <= c.m_nLeft || c.m_nBottom <= c.m_nTop) continue;
-    edges.push_back(c.m_nTop);
-    edges.push_back(c.m_nBottom);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  std::vector<std::pair<int32_t, int32_t>> spans;
-  for (size_t i = 0; i + 1 < edges.size(); ++i) {
-    const int32_t y0 = edges[i], y1 = edges[i + 1];
-    spans.clear();
-    for (const CRect2i& c : covers)
-      if (c.m_nRight > c.m_nLeft && c.m_nTop <= y0 && c.m_nBottom >= y1)
-        spans.emplace_back(c.m_nLeft, c.m_nRight);
-    std::sort(spans.begin(), spans.end());
-    int32_t x = rcArea.m_nLeft;
-    auto piece = [&](int32_t x0, int32_t x1) {
-      pieces.push_back(CImageCell{x0, y0, x0, y0, x1 - x0, y1 - y0});
-    };
-    for (const auto& [l, r] : spans) {
-      if (l > x) piece(x, l);
-      x = std::max(x, r);
-    }
-    if (x < rcArea.m_nRight) piece(x, rcArea.m_nRight);
-  }
-}
-
 }  // namespace
 
 HRESULT CRenderer::RenderLine(CRenderLine* pLine) {
@@ -740,39 +642,6 @@ HRESULT CRenderer::RenderBackground(CDDBkgnd* pBackground) {
   return DrawImageSetCell(x, y, pBackground->m_pImageSet, &rc, fAlpha);
 }
 
-bool CRenderer::DrawsBackgroundInRows(const CDDBkgnd* pBackground) const {
-  return pBackground && !pBackground->m_pBufferSet && pBackground->m_pImageSet &&
-         pBackground->m_pImageSet->m_pImage && HasBufferPixels(m_pImageBuffer);
-}
-
-HRESULT CRenderer::RenderBackgroundRows(CDDBkgnd* pBackground, const std::vector<CRect2i>& covered,
-                                        int nTop, int nBottom) {
-  if (!pBackground || !pBackground->m_bVisible) return S_OK;
-  if (!DrawsBackgroundInRows(pBackground)) return E_INVALIDARG;
-  int x = 0, y = 0;
-  CRect2i rc(0, 0, pBackground->GetWidth(), pBackground->GetHeight());
-  if (!ClipBlit(x, y, rc, false)) return S_OK;
-  // Drawn at the buffer's origin, picture and buffer coordinates agree: the pieces around the
-  // covers are drawn in one call, each from where it lies.
-  CMyImage* pBuffer = m_pImageBuffer;
-  rc = CRect2i(0, std::max(nTop, 0), std::min(rc.m_nRight, pBuffer->m_nWidth),
-               std::min({rc.m_nBottom, pBuffer->m_nHeight, nBottom}));
-  if (rc.m_nRight <= 0 || rc.m_nBottom <= rc.m_nTop) return S_OK;
-  std::vector<CImageCell> pieces;
-  UncoveredPieces(rc, covered, pieces);
-  CDDImageSet* pSet = pBackground->m_pImageSet;
-  float fAlpha = BackgroundAlpha(pBackground);
-  const HRESULT hr = pSet->m_pImage->DrawCells(
-      pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch, pieces.data(),
-      static_cast<int>(pieces.size()), CellDrawStyle(pSet, fAlpha, false), &fAlpha);
-  if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n",
-               GetErrorString(hr));
-    return hr;
-  }
-  return S_OK;
-}
-
 HRESULT CRenderer::RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource,
                                     const CRect2i* prcDest) {
   if (!pBackground || !pBackground->m_bVisible) return S_OK;
@@ -808,39 +677,9 @@ HRESULT CRenderer::RenderStaticScene(CScene* pScene) {
     if (m_bOwnsImageBuffer) DrawImageBuffer();
     return hr;
   }
-  const int nCount = pScene->GetRenderCount();
-  auto* pDDScene = dynamic_cast<CDDScene*>(pScene);
-  CDDBkgnd* pBackground = pDDScene ? pDDScene->m_pBackground : nullptr;
-  if (!DrawsBackgroundInRows(pBackground)) {
-    if (pBackground) RenderBackground(pBackground);
-    for (int i = 0; i < nCount; ++i) RenderObject(pScene->GetRenderObj(i));
-  } else {
-    // Whatever an opaque sprite drawn later overwrites whole is not copied from the background
-    // first: the objects drawn between them there are overwritten too.
-    std::vector<CRect2i> covered;
-    for (int i = 0; i < nCount && covered.size() < MAX_COVERS; ++i) {
-      CRect2i rc;
-      if (OpaqueSpriteCover(*this, pScene->GetRenderObj(i), rc) &&
-          rc.m_nRight - rc.m_nLeft >= MIN_COVER_WIDTH)
-        covered.push_back(rc);
-    }
-    // The background lies under every object: its rows are drawn down to the lowest row the next
-    // object can reach just before it, so that the objects land on rows still in the caches.
-    const int nRows = m_pImageBuffer->m_nHeight;
-    int nDone = 0;
-    auto backgroundTo = [&](int64_t nBottom) {
-      if (nBottom <= nDone) return;
-      const int64_t nTo = std::min<int64_t>(nRows, std::max<int64_t>(nBottom, nDone + BACKGROUND_BAND_ROWS));
-      RenderBackgroundRows(pBackground, covered, nDone, static_cast<int>(nTo));
-      nDone = static_cast<int>(nTo);
-    };
-    for (int i = 0; i < nCount; ++i) {
-      CRenderObj* pObj = pScene->GetRenderObj(i);
-      backgroundTo(DrawnBottom(pObj));
-      RenderObject(pObj);
-    }
-    backgroundTo(nRows);
-  }
+  if (auto* pDDScene = dynamic_cast<CDDScene*>(pScene); pDDScene && pDDScene->m_pBackground)
+    RenderBackground(pDDScene->m_pBackground);
+  for (int i = 0; i < pScene->GetRenderCount(); ++i) RenderObject(pScene->GetRenderObj(i));
   if (pScene->m_pDialog) RenderDialog(pScene->m_pDialog);
   if (pScene->m_bShowPaletteTest) ShowPaletteTest();
   if (m_bOwnsImageBuffer) DrawImageBuffer();
