@@ -601,6 +601,8 @@ struct BlendOp {
   static constexpr bool kMixRow =
       S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && kConstAlpha && !kPixelAlpha && !kDraw2;
   static constexpr bool kHasRow = kAlphaRow || kMixRow;
+  // Without a key every byte of such a row is mixed alike: wide moves take 32 at a time.
+  static constexpr bool kHasWideMix = kMixRow && !kUseKey;
   explicit BlendOp(const DrawJob& j)
       : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey), keyRuns(j.dwKey) {}
   template <bool kMirror>
@@ -1014,6 +1016,35 @@ WIDE_MOVES_CODE void Table24RowsWide(const DrawJob& j) {
   }
 }
 
+// A block of 24-bit pixels weighed into 24-bit ones by the constant weight (BlendOp's Row without
+// a key, wide): every byte blended as Table24RowsWide blends, by the weight as each byte's alpha,
+// 32 bytes a step, the last 32 of a row blended from the bytes before any is stored and stored
+// last over the ones before. Rows shorter than 32 bytes go through Row.
+template <class Op>
+WIDE_MOVES_CODE void MixRowsWide(const DrawJob& j) {
+  alignas(32) uint8_t weights[32];
+  std::memset(weights, static_cast<int>(j.nAlpha), sizeof weights);
+  const __m256i unused = _mm256_setzero_si256();
+  const Op op(j);
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  const int64_t bytes = int64_t{3} * j.nWidth;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    if (bytes < 32) {
+      op.template Row<false>(pDstRow, pSrcRow, j.nWidth);
+      continue;
+    }
+    const bool overlap = bytes % 32 != 0;
+    const __m256i last = overlap ? BlendTable32Wide<false>(pSrcRow + bytes - 32, weights,
+                                                           pDstRow + bytes - 32, unused)
+                                 : _mm256_setzero_si256();
+    for (int64_t i = 0; i + 32 <= bytes; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + i),
+                          BlendTable32Wide<false>(pSrcRow + i, weights, pDstRow + i, unused));
+    if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + bytes - 32), last);
+  }
+}
+
 // A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
 // compiled into it.
 template <class Op>
@@ -1067,6 +1098,14 @@ template <class Op>
 constexpr bool HasPackRow() {
   if constexpr (requires { Op::kHasPackRow; })
     return Op::kHasPackRow;
+  else
+    return false;
+}
+
+template <class Op>
+constexpr bool HasWideMix() {
+  if constexpr (requires { Op::kHasWideMix; })
+    return Op::kHasWideMix;
   else
     return false;
 }
@@ -1126,6 +1165,9 @@ void BlockLoop(const DrawJob& j) {
 #if defined(DRAVOLEN_WIDE_MOVES)
   if constexpr (HasPackRow<Op>() && !kMirror) {
     if (HasWideMoves()) return PackRowsWide(j);
+  }
+  if constexpr (HasWideMix<Op>() && !kMirror) {
+    if (HasWideMoves()) return MixRowsWide<Op>(j);
   }
 #endif
   const Op op(j);
