@@ -293,13 +293,16 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
         }
         break;
       case -998:
-        if (p.Gap() > 1200) {
-          if (!p.C(1.5f)) {
-            p.F(-985);
-          } else if (p.Ready()) {
-            p.Adv(300);
-            p.Run({A3, A1, A2});
-          }
+        if (p.Gap() <= 1200) {
+          // An attacking army whose enemy is not yet in its grip closes in as the plans next
+          // to this one do; left idle here, it would stand still while its enemy is near.
+          p.ReadyAdv(300);
+          p.Run({A3, A1, A2});
+        } else if (!p.C(1.5f)) {
+          p.F(-985);
+        } else if (p.Ready()) {
+          p.Adv(300);
+          p.Run({A3, A1, A2});
         }
         break;
       case -997:

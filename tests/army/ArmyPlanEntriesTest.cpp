@@ -142,7 +142,11 @@ TEST_F(ArmyPlanEntriesTest, EntriesChooseTheirSteps) {
       {-998, {0.5, kRight, 1, Weak, Weak, Weak, true}, {Adv(1500), A3, B3, B1}},
       {-998, {0.5, kNone, 1, Strong, Weak, Strong, true}, {A1, A2, B2, B3, B1}},
       {-998, {0.5, kNone, 1, Weak, Weak, Weak, true}, {B2, B3, B1}},
-      {-998, {0.0, kRight, 4, Strong, Strong, Strong, true}, {}},
+      // Not engaged but attacking with the fronts close (even with no enemy inside the grid,
+      // gap 0): the army closes in rather than standing idle.
+      {-998, {0.0, kRight, 4, Strong, Strong, Strong, true}, {Adv(300), A3, A1, A2}},
+      {-998, {0.0, kRight, 4, Weak, Weak, Weak, false}, {A3, A1, A2}},
+      {-998, {0.0, ARMY_STANCE_PRESS_LEFT, 10, Weak, Weak, Weak, true}, {Adv(300), A3, A1, A2}},
       {-998, {0.0, kRight, 3, Weak, Mid, Weak, true}, {Adv(300), A3, A1, A2}},
       {-998, {0.0, kRight, 3, Weak, Mid, Weak, false}, {}},
       {-998, {0.0, kRight, 3, Weak, Weak, Weak, true}, {F(-985)}},
