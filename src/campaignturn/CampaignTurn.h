@@ -140,7 +140,7 @@ class CCampaignTurn {
   // Peace, military treaties and +70 friendship among the Quelm, Teleth and Velmar clans; false
   // (nothing done) when one of them is gone.
   bool FormThreeClanAlliance();
-  // ---- The court's question of Brask (CampaignTurnSpecialQuestionBrask.cpp) ----
+  // ---- The court's question of Brask (CampaignTurnCourtQuestionBrask.cpp) ----
   // Eight months into a reign the four-option question; from the eleventh the chosen person.
   void CheckForSpecialQuestionBrask();
   // ---- End of the events of Brask ----
@@ -156,7 +156,7 @@ class CCampaignTurn {
   void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
   // ---- The general events of Irda and Ulvo (CampaignTurnGeneralEventsIrda.cpp,
   // CampaignTurnGeneralEventsCourt.cpp, CampaignTurnGeneralEventsWars.cpp) and their special
-  // places (CampaignTurnSpecialPlaces.cpp); the ruler's child, the Quelm march, the hostage and the
+  // places (CampaignTurnHiddenPlaces.cpp); the ruler's child, the Quelm march, the hostage and the
   // three-clan alliance are the wider war's, above ----
   // Once a cycle, one roll for all: the Dorrim succession and victory, the late alliance of the
   // Quelm, Teleth and Velmar clans, the new weapon's arrival and first battle, the courtier's
