@@ -10,13 +10,17 @@
 # since a plan's rules may hold on one seed and fail on another. On the records' own seed every
 # plan must run its body; on the other seeds a plan that never came to its body in the short battle is listed,
 # not failed (some plans wait for a ready formation that a short battle does not always give),
-# while a crash, a stuck army or any digest difference still fails. Up to nproc
-# battles run at the same time.
+# while a crash or a stuck army still fails. The further seeds run in the first build only: they
+# look for plans that fail, and the second build (the sanitizer build, about six times slower)
+# made them a tenth of a whole test run on two cores; the digests of the two builds are compared
+# on the records' seed, plan by plan. Up to nproc battles run at the same time.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES] [PLAN_SEEDS]
+#                                 [PLAN_SEEDS_BOTH]
 # PLAN_FRAMES: frames of each plan's battle (default 1024, time for a plan that waits while the
 # enemy stands deep to see it come near; 0 skips the plans).
 # PLAN_SEEDS: the seeds of the plans' battles, "record" for the records' own (default
-# "record 1 2").
+# "record 1 2"); PLAN_SEEDS_BOTH: those of them that run in both builds, their digests compared
+# (default "record").
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
 set -euo pipefail
 A=$1
@@ -25,6 +29,7 @@ FRAMES=${3:-2000}
 EVERY=${4:-100}
 PLAN_FRAMES=${5:-1024}
 PLAN_SEEDS=${6:-record 1 2}
+PLAN_SEEDS_BOTH=${7:-record}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -111,11 +116,17 @@ done
 for SEED in $PLAN_SEEDS; do
   SEED_ARGS=()
   [ "$SEED" = record ] || SEED_ARGS=(--seed "$SEED")
+  BOTH=0
+  for S in $PLAN_SEEDS_BOTH; do [ "$S" = "$SEED" ] && BOTH=1; done
   FAILED=0
   "$A/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
     "${SEED_ARGS[@]}" >"$WORK/pa.txt" || FAILED=1
-  "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
-    "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
+  if [ "$BOTH" = 1 ]; then
+    "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
+      "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
+  else
+    : >"$WORK/pb.txt"
+  fi
   if [ "$FAILED" = 1 ]; then
     # Which failures count: on the records' seed every one; on the others all but a body not run.
     if [ "$SEED" = record ]; then
@@ -130,6 +141,10 @@ for SEED in $PLAN_SEEDS; do
     fi
     echo "battle plans that did not come to their body (seed $SEED):"
     grep -h "result=failed" "$WORK/pa.txt" | sed 's/^/  /'
+  fi
+  if [ "$BOTH" = 0 ]; then
+    echo "battle plans (seed $SEED): $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames in $A"
+    continue
   fi
   if cmp -s "$WORK/pa.txt" "$WORK/pb.txt"; then
     echo "battle plans (seed $SEED): $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, digests equal"
