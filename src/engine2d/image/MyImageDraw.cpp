@@ -1045,9 +1045,24 @@ WIDE_MOVES_CODE inline void Row32Wide(uint8_t* d, int64_t bytes, const Step& ste
   if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32), last);
 }
 
-// Steps of Row32Wide for a row: colours c and alphas a of the tables (weighed by the constant
-// weight when kWeighed), source bytes s weighed by the constant weight, and either of the
-// latter two kept only where the drawn-byte mask is set.
+// The rows of j's block, each row's destination asked for a few rows ahead: rows of 32 bytes or
+// more by Row32Wide with rows.Step(y, pDstRow), shorter ones by rows.Narrow(y, pDstRow).
+template <class Rows>
+WIDE_MOVES_CODE void BlockRowsWide(const DrawJob& j, const Rows& rows) {
+  const int64_t bytes = int64_t{3} * j.nWidth;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch) {
+    PrefetchAhead(j, pDstRow, y, bytes);
+    if (bytes < 32)
+      rows.Narrow(y, pDstRow);
+    else
+      Row32Wide(pDstRow, bytes, rows.Step(y, pDstRow));
+  }
+}
+
+// Steps of Row32Wide for a row, and the rows they make: colours c and alphas a of the tables
+// (weighed by the constant weight when kWeighed), source bytes s weighed by the constant weight,
+// and either of the latter two kept only where the drawn-byte mask is set.
 template <bool kWeighed>
 struct TableStep {
   const uint8_t *c, *a, *d;
@@ -1080,64 +1095,73 @@ struct MaskedCopyStep {
   }
 };
 
-// A block of 32-bit pixels blended into 24-bit ones from the colour and alpha tables (BlendOp's
-// Table24Row, wide). Rows shorter than 32 bytes go through Table24Row.
+// Row y's source row and table row (colours, alphas or mask) of j's block.
+inline const uint8_t* SourceRow(const DrawJob& j, int y) { return j.pSrc + y * j.nSrcPitch; }
+inline const uint8_t* TableRow(const DrawJob& j, const uint8_t* pTable, int y) {
+  return pTable + y * j.nTablePitch;
+}
+
+// 32-bit pixels blended into 24-bit ones from the colour and alpha tables (BlendOp's Table24Row).
+template <class Op>
+struct TableRows {
+  const DrawJob& j;
+  __m256i weight;
+  void Narrow(int y, uint8_t* d) const {
+    Op::Table24Row(d, TableRow(j, j.pColour24, y), TableRow(j, j.pAlpha24, y), j.nWidth, j.nAlpha);
+  }
+  WIDE_MOVES_CODE TableStep<Op::kTable24Weighed> Step(int y, uint8_t* d) const {
+    return {TableRow(j, j.pColour24, y), TableRow(j, j.pAlpha24, y), d, weight};
+  }
+};
+
+// 24-bit pixels weighed into 24-bit ones by the constant weight (BlendOp's Row): without a key
+// every byte, with one only the bytes the image's drawn-byte mask sets.
+template <class Op>
+struct MixRows {
+  const DrawJob& j;
+  const Op& op;
+  WeightPairs w;
+  void Narrow(int y, uint8_t* d) const { op.template Row<false>(d, SourceRow(j, y), j.nWidth); }
+  WIDE_MOVES_CODE MixStep Step(int y, uint8_t* d) const { return {SourceRow(j, y), d, w}; }
+};
+template <class Op>
+struct MaskedMixRows : MixRows<Op> {
+  WIDE_MOVES_CODE MaskedMixStep Step(int y, uint8_t* d) const {
+    return {SourceRow(this->j, y), d, TableRow(this->j, this->j.pDrawnMask, y), this->w};
+  }
+};
+
+// Keyed 24-bit pixels into 24-bit ones by the image's drawn-byte mask (KeyOp's DrawnMaskRow).
+template <class Op>
+struct DrawnMaskRows {
+  const DrawJob& j;
+  void Narrow(int y, uint8_t* d) const {
+    Op::DrawnMaskRow(d, SourceRow(j, y), TableRow(j, j.pDrawnMask, y), j.nWidth);
+  }
+  WIDE_MOVES_CODE MaskedCopyStep Step(int y, uint8_t* d) const {
+    return {SourceRow(j, y), d, TableRow(j, j.pDrawnMask, y)};
+  }
+};
+
 template <class Op>
 WIDE_MOVES_CODE void Table24RowsWide(const DrawJob& j) {
-  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(j.nAlpha));
-  const uint8_t* pColour = j.pColour24;
-  const uint8_t* pAlpha = j.pAlpha24;
-  uint8_t* pDstRow = j.pDst;
-  const int64_t bytes = int64_t{3} * j.nWidth;
-  for (int y = 0; y < j.nHeight;
-       ++y, pDstRow += j.nDstPitch, pColour += j.nTablePitch, pAlpha += j.nTablePitch) {
-    PrefetchAhead(j, pDstRow, y, bytes);
-    if (bytes < 32)
-      Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
-    else
-      Row32Wide(pDstRow, bytes, TableStep<Op::kTable24Weighed>{pColour, pAlpha, pDstRow, weight});
-  }
+  BlockRowsWide(j, TableRows<Op>{j, _mm256_set1_epi16(static_cast<int16_t>(j.nAlpha))});
 }
 
-// A block of 24-bit pixels weighed into 24-bit ones by the constant weight (BlendOp's Row, wide):
-// without a key every byte, with one only the bytes the image's drawn-byte mask sets. Rows
-// shorter than 32 bytes go through Row.
+// Keyed rows take the mask where the image keeps it (BlockLoop sends them here only then).
 template <class Op>
 WIDE_MOVES_CODE void MixRowsWide(const DrawJob& j) {
-  const WeightPairs w = ConstantPairs(j.nAlpha);
   const Op op(j);
-  const uint8_t* pSrcRow = j.pSrc;
-  const uint8_t* pMask = Op::kMixKeyed ? j.pDrawnMask : nullptr;
-  uint8_t* pDstRow = j.pDst;
-  const int64_t bytes = int64_t{3} * j.nWidth;
-  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
-    PrefetchAhead(j, pDstRow, y, bytes);
-    if (bytes < 32)
-      op.template Row<false>(pDstRow, pSrcRow, j.nWidth);
-    else if (pMask)
-      Row32Wide(pDstRow, bytes, MaskedMixStep{pSrcRow, pDstRow, pMask, w});
-    else
-      Row32Wide(pDstRow, bytes, MixStep{pSrcRow, pDstRow, w});
-    if (pMask) pMask += j.nTablePitch;
-  }
+  const MixRows<Op> rows{j, op, ConstantPairs(j.nAlpha)};
+  if (Op::kMixKeyed && j.pDrawnMask)
+    BlockRowsWide(j, MaskedMixRows<Op>{rows});
+  else
+    BlockRowsWide(j, rows);
 }
 
-// A block of keyed 24-bit pixels into 24-bit ones by the image's drawn-byte mask (KeyOp's
-// DrawnMaskRow, wide). Rows shorter than 32 bytes go through DrawnMaskRow.
 template <class Op>
 WIDE_MOVES_CODE void DrawnMaskRowsWide(const DrawJob& j) {
-  const uint8_t* pSrcRow = j.pSrc;
-  const uint8_t* pMask = j.pDrawnMask;
-  uint8_t* pDstRow = j.pDst;
-  const int64_t bytes = int64_t{3} * j.nWidth;
-  for (int y = 0; y < j.nHeight;
-       ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch, pMask += j.nTablePitch) {
-    PrefetchAhead(j, pDstRow, y, bytes);
-    if (bytes < 32)
-      Op::DrawnMaskRow(pDstRow, pSrcRow, pMask, j.nWidth);
-    else
-      Row32Wide(pDstRow, bytes, MaskedCopyStep{pSrcRow, pDstRow, pMask});
-  }
+  BlockRowsWide(j, DrawnMaskRows<Op>{j});
 }
 
 // A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
