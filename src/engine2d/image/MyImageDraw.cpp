@@ -1007,8 +1007,10 @@ WIDE_MOVES_CODE inline WeightPairs PairsOf(__m256i w) {
 // Each byte's alpha weighed by the constant weight first: (a x weight) >> 8.
 WIDE_MOVES_CODE inline WeightPairs WeighedPairsOf(__m256i a, __m256i weight) {
   const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(0xFF);
-  const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), weight), 8);
-  const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), weight), 8);
+  const __m256i lo =
+      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), weight), 8);
+  const __m256i hi =
+      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), weight), 8);
   return {_mm256_or_si256(lo, _mm256_slli_epi16(_mm256_xor_si256(lo, ff), 8)),
           _mm256_or_si256(hi, _mm256_slli_epi16(_mm256_xor_si256(hi, ff), 8))};
 }
