@@ -363,6 +363,28 @@ WIDE_MOVES_CODE inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n
 }
 #endif
 
+#if defined(DRAVOLEN_WIDE_MOVES)
+// How far ahead the loops that read the destination ask for its rows: a sprite's rows are short
+// and a frame's pitch apart, in a frame too large for the nearer caches.
+constexpr int kRowsAhead = 3;
+
+// Asks for the cache lines of the destination row of `bytes` bytes at p. Forced inline: g++
+// takes a function that only prefetches for one without effect and drops its calls.
+WIDE_MOVES_CODE __attribute__((always_inline)) inline void PrefetchRow(const uint8_t* p,
+                                                                       int64_t bytes) {
+  for (int64_t i = 0; i < bytes; i += 64)
+    _mm_prefetch(reinterpret_cast<const char*>(p + i), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(p + bytes - 1), _MM_HINT_T0);
+}
+
+// The same for the row kRowsAhead rows below row y of j's block, while the block has it.
+WIDE_MOVES_CODE __attribute__((always_inline)) inline void PrefetchAhead(const DrawJob& j,
+                                                                         const uint8_t* pDstRow,
+                                                                         int y, int64_t bytes) {
+  if (y + kRowsAhead < j.nHeight) PrefetchRow(pDstRow + kRowsAhead * j.nDstPitch, bytes);
+}
+#endif
+
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
 // a time.
 struct KeyRuns24 {
@@ -601,8 +623,10 @@ struct BlendOp {
   static constexpr bool kMixRow =
       S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && kConstAlpha && !kPixelAlpha && !kDraw2;
   static constexpr bool kHasRow = kAlphaRow || kMixRow;
-  // Without a key every byte of such a row is mixed alike: wide moves take 32 at a time.
-  static constexpr bool kHasWideMix = kMixRow && !kUseKey;
+  // Wide moves mix such rows 32 bytes at a time: every byte without a key, with one the bytes
+  // of the image's drawn-byte mask (only where the image keeps it).
+  static constexpr bool kHasWideMix = kMixRow;
+  static constexpr bool kMixKeyed = kUseKey;
   explicit BlendOp(const DrawJob& j)
       : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey), keyRuns(j.dwKey) {}
   template <bool kMirror>
@@ -962,87 +986,184 @@ WIDE_MOVES_CODE void PackRowsWide(const DrawJob& j) {
   }
 }
 
-// Sixteen bytes of colour blended over sixteen of the destination by sixteen alphas (weighed by
-// the constant weight first when kWeighed), as sixteen 16-bit lanes: Table24Row's arithmetic.
-template <bool kWeighed>
-WIDE_MOVES_CODE inline __m256i BlendTable16Wide(__m128i c, __m128i a, __m128i d, __m256i weight) {
-  const __m256i c255 = _mm256_set1_epi16(255);
-  __m256i av = _mm256_cvtepu8_epi16(a);
-  if constexpr (kWeighed) av = _mm256_srli_epi16(_mm256_mullo_epi16(av, weight), 8);
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(c), av),
-                       _mm256_mullo_epi16(_mm256_cvtepu8_epi16(d), _mm256_sub_epi16(c255, av))),
-      8);
+// Weights for 32 bytes as the byte pairs (w, 255 - w) BlendBytesWide multiplies by: lo for the
+// bytes 0-7 and 16-23 of the 32, hi for 8-15 and 24-31 (the unpacks' halves of each lane).
+struct WeightPairs {
+  __m256i lo, hi;
+};
+
+// One weight for every byte.
+WIDE_MOVES_CODE inline WeightPairs ConstantPairs(uint32_t w) {
+  const __m256i p = _mm256_set1_epi16(static_cast<int16_t>(w | ((255 - w) << 8)));
+  return {p, p};
 }
 
-// 32 bytes blended that way.
-template <bool kWeighed>
-WIDE_MOVES_CODE inline __m256i BlendTable32Wide(const uint8_t* c, const uint8_t* a,
-                                                const uint8_t* d, __m256i weight) {
-  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m256i lo = BlendTable16Wide<kWeighed>(load(c), load(a), load(d), weight);
+// Each byte's own weight.
+WIDE_MOVES_CODE inline WeightPairs PairsOf(__m256i w) {
+  const __m256i iw = _mm256_xor_si256(w, _mm256_set1_epi8(-1));  // 255 - w
+  return {_mm256_unpacklo_epi8(w, iw), _mm256_unpackhi_epi8(w, iw)};
+}
+
+// Each byte's alpha weighed by the constant weight first: (a x weight) >> 8.
+WIDE_MOVES_CODE inline WeightPairs WeighedPairsOf(__m256i a, __m256i weight) {
+  const __m256i zero = _mm256_setzero_si256(), ff = _mm256_set1_epi16(0xFF);
+  const __m256i lo =
+      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), weight), 8);
   const __m256i hi =
-      BlendTable16Wide<kWeighed>(load(c + 16), load(a + 16), load(d + 16), weight);
-  // The pack keeps the registers' lanes apart: bytes 0-7, 16-23, 8-15, 24-31 put back in order.
-  return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), weight), 8);
+  return {_mm256_or_si256(lo, _mm256_slli_epi16(_mm256_xor_si256(lo, ff), 8)),
+          _mm256_or_si256(hi, _mm256_slli_epi16(_mm256_xor_si256(hi, ff), 8))};
 }
 
-// A block of 32-bit pixels blended into 24-bit ones from the colour and alpha tables (BlendOp's
-// Table24Row, wide): 32 bytes a step, the last 32 of a row blended from the bytes before any is
-// stored and stored last over the ones before. Rows shorter than 32 bytes go through Table24Row.
+// 32 bytes of colour c over 32 of the destination d: (c x w + d x (255 - w)) >> 8 per byte, the
+// formula of the 16-byte loops exactly. The multiply-add takes unsigned bytes times signed ones,
+// so c and d enter less 128: c x w + d x (255 - w) = (c - 128) x w + (d - 128) x (255 - w) +
+// 128 x 255, whose two products sum to -32640 .. 32385 (never saturated), and 128 x 255 added
+// back gives the exact 0 .. 65025 in an unsigned 16-bit lane. The pack puts each lane's halves
+// back in order.
+WIDE_MOVES_CODE inline __m256i BlendBytesWide(__m256i c, __m256i d, const WeightPairs& w) {
+  const __m256i bias = _mm256_set1_epi8(-128), back = _mm256_set1_epi16(128 * 255);
+  const __m256i cs = _mm256_xor_si256(c, bias), ds = _mm256_xor_si256(d, bias);
+  const __m256i lo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(w.lo, _mm256_unpacklo_epi8(cs, ds)), back), 8);
+  const __m256i hi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(w.hi, _mm256_unpackhi_epi8(cs, ds)), back), 8);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+WIDE_MOVES_CODE inline __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// A row of `bytes` (32 or more) worked out 32 bytes at a time by step(i), each output byte from
+// the bytes at its own place: the last 32 overlap the ones before, so they are worked out from
+// the destination before any byte of the row is stored, and stored last.
+template <class Step>
+WIDE_MOVES_CODE inline void Row32Wide(uint8_t* d, int64_t bytes, const Step& step) {
+  const bool overlap = bytes % 32 != 0;
+  const __m256i last = overlap ? step(bytes - 32) : _mm256_setzero_si256();
+  for (int64_t i = 0; i + 32 <= bytes; i += 32)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), step(i));
+  if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32), last);
+}
+
+// The rows of j's block, each row's destination asked for a few rows ahead: rows of 32 bytes or
+// more by Row32Wide with rows.Step(y, pDstRow), shorter ones by rows.Narrow(y, pDstRow).
+template <class Rows>
+WIDE_MOVES_CODE void BlockRowsWide(const DrawJob& j, const Rows& rows) {
+  const int64_t bytes = int64_t{3} * j.nWidth;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch) {
+    PrefetchAhead(j, pDstRow, y, bytes);
+    if (bytes < 32)
+      rows.Narrow(y, pDstRow);
+    else
+      Row32Wide(pDstRow, bytes, rows.Step(y, pDstRow));
+  }
+}
+
+// Steps of Row32Wide for a row, and the rows they make: colours c and alphas a of the tables
+// (weighed by the constant weight when kWeighed), source bytes s weighed by the constant weight,
+// and either of the latter two kept only where the drawn-byte mask is set.
+template <bool kWeighed>
+struct TableStep {
+  const uint8_t *c, *a, *d;
+  __m256i weight;
+  WIDE_MOVES_CODE __m256i operator()(int64_t i) const {
+    const __m256i av = Load32(a + i);
+    return BlendBytesWide(Load32(c + i), Load32(d + i),
+                          kWeighed ? WeighedPairsOf(av, weight) : PairsOf(av));
+  }
+};
+struct MixStep {
+  const uint8_t *s, *d;
+  WeightPairs w;
+  WIDE_MOVES_CODE __m256i operator()(int64_t i) const {
+    return BlendBytesWide(Load32(s + i), Load32(d + i), w);
+  }
+};
+struct MaskedMixStep {
+  const uint8_t *s, *d, *mask;
+  WeightPairs w;
+  WIDE_MOVES_CODE __m256i operator()(int64_t i) const {
+    const __m256i dv = Load32(d + i);
+    return _mm256_blendv_epi8(dv, BlendBytesWide(Load32(s + i), dv, w), Load32(mask + i));
+  }
+};
+struct MaskedCopyStep {
+  const uint8_t *s, *d, *mask;
+  WIDE_MOVES_CODE __m256i operator()(int64_t i) const {
+    return _mm256_blendv_epi8(Load32(d + i), Load32(s + i), Load32(mask + i));
+  }
+};
+
+// Row y's source row and table row (colours, alphas or mask) of j's block.
+inline const uint8_t* SourceRow(const DrawJob& j, int y) { return j.pSrc + y * j.nSrcPitch; }
+inline const uint8_t* TableRow(const DrawJob& j, const uint8_t* pTable, int y) {
+  return pTable + y * j.nTablePitch;
+}
+
+// 32-bit pixels blended into 24-bit ones from the colour and alpha tables (BlendOp's Table24Row).
+template <class Op>
+struct TableRows {
+  const DrawJob& j;
+  __m256i weight;
+  void Narrow(int y, uint8_t* d) const {
+    Op::Table24Row(d, TableRow(j, j.pColour24, y), TableRow(j, j.pAlpha24, y), j.nWidth, j.nAlpha);
+  }
+  WIDE_MOVES_CODE TableStep<Op::kTable24Weighed> Step(int y, uint8_t* d) const {
+    return {TableRow(j, j.pColour24, y), TableRow(j, j.pAlpha24, y), d, weight};
+  }
+};
+
+// 24-bit pixels weighed into 24-bit ones by the constant weight (BlendOp's Row): without a key
+// every byte, with one only the bytes the image's drawn-byte mask sets.
+template <class Op>
+struct MixRows {
+  const DrawJob& j;
+  const Op& op;
+  WeightPairs w;
+  void Narrow(int y, uint8_t* d) const { op.template Row<false>(d, SourceRow(j, y), j.nWidth); }
+  WIDE_MOVES_CODE MixStep Step(int y, uint8_t* d) const { return {SourceRow(j, y), d, w}; }
+};
+template <class Op>
+struct MaskedMixRows : MixRows<Op> {
+  WIDE_MOVES_CODE MaskedMixStep Step(int y, uint8_t* d) const {
+    return {SourceRow(this->j, y), d, TableRow(this->j, this->j.pDrawnMask, y), this->w};
+  }
+};
+
+// Keyed 24-bit pixels into 24-bit ones by the image's drawn-byte mask (KeyOp's DrawnMaskRow).
+template <class Op>
+struct DrawnMaskRows {
+  const DrawJob& j;
+  void Narrow(int y, uint8_t* d) const {
+    Op::DrawnMaskRow(d, SourceRow(j, y), TableRow(j, j.pDrawnMask, y), j.nWidth);
+  }
+  WIDE_MOVES_CODE MaskedCopyStep Step(int y, uint8_t* d) const {
+    return {SourceRow(j, y), d, TableRow(j, j.pDrawnMask, y)};
+  }
+};
+
 template <class Op>
 WIDE_MOVES_CODE void Table24RowsWide(const DrawJob& j) {
-  constexpr bool kWeighed = Op::kTable24Weighed;
-  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(j.nAlpha));
-  const uint8_t* pColour = j.pColour24;
-  const uint8_t* pAlpha = j.pAlpha24;
-  uint8_t* pDstRow = j.pDst;
-  const int64_t bytes = int64_t{3} * j.nWidth;
-  for (int y = 0; y < j.nHeight;
-       ++y, pDstRow += j.nDstPitch, pColour += j.nTablePitch, pAlpha += j.nTablePitch) {
-    if (bytes < 32) {
-      Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
-      continue;
-    }
-    const bool overlap = bytes % 32 != 0;
-    const __m256i last =
-        overlap ? BlendTable32Wide<kWeighed>(pColour + bytes - 32, pAlpha + bytes - 32,
-                                             pDstRow + bytes - 32, weight)
-                : _mm256_setzero_si256();
-    for (int64_t i = 0; i + 32 <= bytes; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + i),
-                          BlendTable32Wide<kWeighed>(pColour + i, pAlpha + i, pDstRow + i, weight));
-    if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + bytes - 32), last);
-  }
+  BlockRowsWide(j, TableRows<Op>{j, _mm256_set1_epi16(static_cast<int16_t>(j.nAlpha))});
 }
 
-// A block of 24-bit pixels weighed into 24-bit ones by the constant weight (BlendOp's Row without
-// a key, wide): every byte blended as Table24RowsWide blends, by the weight as each byte's alpha,
-// 32 bytes a step, the last 32 of a row blended from the bytes before any is stored and stored
-// last over the ones before. Rows shorter than 32 bytes go through Row.
+// Keyed rows take the mask where the image keeps it (BlockLoop sends them here only then).
 template <class Op>
 WIDE_MOVES_CODE void MixRowsWide(const DrawJob& j) {
-  alignas(32) uint8_t weights[32];
-  std::memset(weights, static_cast<int>(j.nAlpha), sizeof weights);
-  const __m256i unused = _mm256_setzero_si256();
   const Op op(j);
-  const uint8_t* pSrcRow = j.pSrc;
-  uint8_t* pDstRow = j.pDst;
-  const int64_t bytes = int64_t{3} * j.nWidth;
-  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
-    if (bytes < 32) {
-      op.template Row<false>(pDstRow, pSrcRow, j.nWidth);
-      continue;
-    }
-    const bool overlap = bytes % 32 != 0;
-    const __m256i last = overlap ? BlendTable32Wide<false>(pSrcRow + bytes - 32, weights,
-                                                           pDstRow + bytes - 32, unused)
-                                 : _mm256_setzero_si256();
-    for (int64_t i = 0; i + 32 <= bytes; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + i),
-                          BlendTable32Wide<false>(pSrcRow + i, weights, pDstRow + i, unused));
-    if (overlap) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDstRow + bytes - 32), last);
-  }
+  const MixRows<Op> rows{j, op, ConstantPairs(j.nAlpha)};
+  if (Op::kMixKeyed && j.pDrawnMask)
+    BlockRowsWide(j, MaskedMixRows<Op>{rows});
+  else
+    BlockRowsWide(j, rows);
+}
+
+template <class Op>
+WIDE_MOVES_CODE void DrawnMaskRowsWide(const DrawJob& j) {
+  BlockRowsWide(j, DrawnMaskRows<Op>{j});
 }
 
 // A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
@@ -1136,6 +1257,9 @@ void BlockLoop(const DrawJob& j) {
 #if defined(__SSE2__)
   if constexpr (HasDrawnMask<Op>() && !kMirror) {
     if (j.pDrawnMask) {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      if (HasWideMoves()) return DrawnMaskRowsWide<Op>(j);
+#endif
       const uint8_t* pSrcRow = j.pSrc;
       const uint8_t* pMask = j.pDrawnMask;
       uint8_t* pDstRow = j.pDst;
@@ -1167,7 +1291,7 @@ void BlockLoop(const DrawJob& j) {
     if (HasWideMoves()) return PackRowsWide(j);
   }
   if constexpr (HasWideMix<Op>() && !kMirror) {
-    if (HasWideMoves()) return MixRowsWide<Op>(j);
+    if (HasWideMoves() && (!Op::kMixKeyed || j.pDrawnMask)) return MixRowsWide<Op>(j);
   }
 #endif
   const Op op(j);
@@ -1573,10 +1697,11 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
                          m_nFormat == IMGFMT_BGRA32;
   const SRuns* pKept = UsableRuns();
   setUp.pRuns = (keyRuns || alphaRuns) && pKept && !pKept->aRowStarts.empty() ? pKept : nullptr;
-  // Tables: key bits of 24-bit images into 24-bit destinations; 32-bit images blended into
-  // 24-bit destinations by their alpha, with or without the translucent weight (made here the
-  // first time).
-  const bool keyTable = keyRuns && nDestFormat == IMGFMT_BGR24;
+  // Tables: key bits of 24-bit images into 24-bit destinations, keyed or translucent with the
+  // key; 32-bit images blended into 24-bit destinations by their alpha, with or without the
+  // translucent weight (made here the first time).
+  const bool keyTable = nDestFormat == IMGFMT_BGR24 && m_nFormat == IMGFMT_BGR24 &&
+                        (keyRuns || (nDrawStyle == DRAWSTYLE_TRANSLUCENT && m_bUsesColorKey));
   const bool alphaTable = m_nFormat == IMGFMT_BGRA32 && nDestFormat == IMGFMT_BGR24 &&
                           IsBlending(nDrawStyle) && (nDrawStyle & 1) == 0;
   if (pKept && alphaTable && m_pRuns->aColour24.empty()) {

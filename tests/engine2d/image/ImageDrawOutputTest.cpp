@@ -336,3 +336,70 @@ TEST(ImageDrawOutputTest, LongKeptRunsGiveTheBytesOfThePixelLoops) {
   }
   SetImageWideMoves(true);
 }
+
+// The loops for wide registers against the 16-byte ones, on what they take: 32-bit pixels blended
+// into 24-bit ones by their alpha (alone and weighed), 24-bit pixels weighed into 24-bit ones with
+// and without the key, and keyed 24-bit pixels by the drawn-byte mask (images whose runs are too
+// short to keep). Every block width from 1 pixel (rows shorter than a register) past 90, blocks
+// cut on the left and the top, rows that end in key pixels or in alpha 0, 255 or between.
+TEST(ImageDrawOutputTest, WideLoopsGiveTheBytesOfTheNarrowOnes) {
+  struct Case {
+    int format, style;
+    bool keyed;
+    int nMinMeanRun;
+  };
+  const Case cases[] = {{IMGFMT_BGRA32, DRAWSTYLE_ALPHA, false, 1},
+                        {IMGFMT_BGRA32, DRAWSTYLE_TRANSLUCENT, false, 1},
+                        {IMGFMT_BGR24, DRAWSTYLE_TRANSLUCENT, false, 1},
+                        {IMGFMT_BGR24, DRAWSTYLE_TRANSLUCENT, true, 1},
+                        {IMGFMT_BGR24, DRAWSTYLE_COLORKEY, true, 1000}};
+  constexpr int kWideW = 97;
+  const float opacity = 0.71f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << " style " << c.style << " keyed "
+                                    << c.keyed);
+    const int bytes = CMyImage::GetBytesPerPixel(c.format);
+    CMyImage img;
+    ASSERT_TRUE(img.Create(kH, kWideW, kWideW * bytes + 1, c.format));
+    Lcg rng{static_cast<uint32_t>(c.format * 7 + c.style)};
+    uint32_t palette[256];
+    int runLeft = 0, kind = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kWideW; ++x) {
+        // Runs of 1..12 as FillSource makes them; each row ends in a run of its own kind.
+        if (runLeft-- <= 0) {
+          runLeft = static_cast<int>(rng.Next() % 12);
+          kind = static_cast<int>(rng.Next() % 4);
+        }
+        const int k = x >= kWideW - 1 - y % 5 ? y % 4 : kind;
+        uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * bytes;
+        for (int b = 0; b < bytes; ++b) p[b] = static_cast<uint8_t>(rng.Next());
+        if (bytes == 3 && k == 0) std::memcpy(p, "\x40\x30\x20", 3);
+        if (bytes == 4) p[3] = k == 1 ? 0 : k == 2 ? 255 : k == 0 ? 1 : p[3];
+      }
+    img.m_pPalette = palette;
+    img.m_dwColorKey = 0x203040;
+    img.m_bUsesColorKey = c.keyed;
+    img.KeepRuns(c.nMinMeanRun);
+    int mismatches = 0;
+    for (int x0 : {0, 1, 2, 5})
+      for (int w = 1; w + x0 <= kWideW; ++w) {
+        const int pitch = kWideW * 3 + 7;
+        Lcg fill{static_cast<uint32_t>(w * 31 + x0)};
+        std::vector<uint8_t> dest[2];
+        dest[0].resize(static_cast<size_t>(pitch) * kH);
+        for (uint8_t& v : dest[0]) v = static_cast<uint8_t>(fill.Next());
+        dest[1] = dest[0];
+        for (int wide : {0, 1}) {
+          SetImageWideMoves(wide != 0);
+          ASSERT_EQ(img.Draw(dest[wide].data() + 3, IMGFMT_BGR24, pitch, x0, x0 % 3, w,
+                             kH - x0 % 3, c.style, &opacity),
+                    S_OK);
+        }
+        if (dest[0] != dest[1] && mismatches++ < 3) ADD_FAILURE() << "x0 " << x0 << " width " << w;
+      }
+    EXPECT_EQ(mismatches, 0);
+    img.m_pPalette = nullptr;
+  }
+  SetImageWideMoves(true);
+}
