@@ -6,6 +6,8 @@
 // first frame, "vs_minimal_window" the median of the runs' ratios of the two; "exit_ms" and
 // "minimal_exit_ms" from that frame to the end of the process; "cpu_ms" the game's processor
 // time to its frame. Each run checks that both drew their frame and ended cleanly.
+// DRAVOLEN_START_GAME names another game child (a copy of this program's game child from another
+// build), so that two builds' starts can be timed against the same peer, one run after the other.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -80,6 +82,12 @@ double Median(std::vector<double> v) {
   return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The game child: this build's, or the one DRAVOLEN_START_GAME names.
+const char* GameChild() {
+  const char* other = std::getenv("DRAVOLEN_START_GAME");
+  return other && *other ? other : START_GAME_CHILD;
+}
+
 void BM_StartAndClose(benchmark::State& state) {
   if (SampleSet().empty()) {
     state.SkipWithError("no sample data");
@@ -94,11 +102,11 @@ void BM_StartAndClose(benchmark::State& state) {
     SRun game, peer;
     bool bGame = true, bPeer = true;
     if (turn++ % 2 == 0) {
-      bGame = Run(START_GAME_CHILD, SampleSet(), &game);
+      bGame = Run(GameChild(), SampleSet(), &game);
       bPeer = bGame && Run(START_MINIMAL_CHILD, SampleSet(), &peer);
     } else {
       bPeer = Run(START_MINIMAL_CHILD, SampleSet(), &peer);
-      bGame = bPeer && Run(START_GAME_CHILD, SampleSet(), &game);
+      bGame = bPeer && Run(GameChild(), SampleSet(), &game);
     }
     if (!bGame || !bPeer) {
       state.SkipWithError(!bGame ? "the game did not start, draw and end cleanly"

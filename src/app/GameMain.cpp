@@ -76,6 +76,23 @@ void DeleteRenderer() {
   g_pRenderer = nullptr;
 }
 
+// The local texts when they are read on a thread of their own, and whether their reading is still
+// to start (a start that shows the logo first reads them once its first frame is drawn). Only the
+// main thread touches these.
+std::jthread s_textsReader;
+bool s_bTextsDue = false;
+
+void StartLocalTexts() {
+  s_bTextsDue = false;
+  s_textsReader = std::jthread(GAME_ReadLocalTexts);
+}
+
+// The way out: texts being read are waited for, texts not yet started are not read.
+void EndLocalTexts() {
+  s_bTextsDue = false;
+  if (s_textsReader.joinable()) s_textsReader.join();
+}
+
 // The sound of a program about to end: its output is silenced and left for the process's end to
 // close, instead of waiting for the driver to play out its last buffers.
 void FreeSoundAtExit() {
@@ -95,6 +112,7 @@ class CShutdown {
   void Run() {
     if (m_bDone) return;
     m_bDone = true;
+    EndLocalTexts();
     GAME_Release();
     DeleteRenderer();
     FreeSoundAtExit();
@@ -109,6 +127,7 @@ class CShutdown {
 // The path of a start-up that stopped before the loop: GAME_Release does not run, and the
 // renderer is released first but deleted last.
 int StopStartup() {
+  EndLocalTexts();
   if (g_pRenderer) g_pRenderer->Release();
   FreeSoundAtExit();
   GAME_FreeDirectPlay();
@@ -229,6 +248,14 @@ void GAME_ReadLocalTexts() {
   g_pLocalTextManager->SetSpecialItemNameMap(&s_SpecialItemNameMap);
   GAME_RegisterFontNames();
   g_pLocalTextManager->Read(FILE_GetFileName(kLocalTextFileId).c_str(), 0);
+}
+
+void GAME_WaitForLocalTexts() {
+  if (s_bTextsDue) {
+    s_bTextsDue = false;
+    GAME_ReadLocalTexts();
+  }
+  if (s_textsReader.joinable()) s_textsReader.join();
 }
 
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
@@ -377,11 +404,30 @@ int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirs
   (void)OpenLogFile("result.txt");  // without a log the game runs on; nowhere to report it
   (void)inputParams.Read(kInputParamsFileId);  // a missing file leaves the defaults
   GAME_LoadFonts();
-  // The local texts are read beside the making of the window: nothing reads them before the
-  // first mode starts. Every way out of the start-up waits for them.
-  std::jthread texts(GAME_ReadLocalTexts);
-  auto stop = [&texts] {
-    if (texts.joinable()) texts.join();
+
+  std::string strCmdLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) strCmdLine += ' ';
+    strCmdLine += argv[i];
+  }
+  // The command line is read before the window is made, so that the first mode is known, and a
+  // line that is not valid still ends the start once the window is there.
+  const bool bCommandLine = GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode);
+  if (pFirstModeData) {
+    delete pInterModeData;
+    pInterModeData = pFirstModeData;
+    nFirstMode = nGivenFirstMode;
+  }
+  // The local texts: the logo reads none, so a start that shows it first reads them on a thread
+  // once its first frame is drawn, and whatever needs them first waits for them (the next mode's
+  // start, the pause menu). Any other first mode reads them at its start, so they are read beside
+  // the making of the window. Every way out of the start-up waits for them.
+  if (bCommandLine && nFirstMode == MODE_LOGO)
+    s_bTextsDue = true;
+  else
+    StartLocalTexts();
+  auto stop = [&pInterModeData] {
+    delete pInterModeData;
     return StopStartup();
   };
 
@@ -390,19 +436,8 @@ int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirs
   if (!GAME_IsIrda()) GAME_InitScreenModesAndCursors();
   const plat::HWND hwndMain = g_pRenderer->m_hWnd;
   const plat::HACCEL hAccel = g_pRenderer->m_hAccel;
-
-  std::string strCmdLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) strCmdLine += ' ';
-    strCmdLine += argv[i];
-  }
-  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode)) return stop();
-  if (pFirstModeData) {
-    delete pInterModeData;
-    pInterModeData = pFirstModeData;
-    nFirstMode = nGivenFirstMode;
-  }
-  texts.join();
+  if (!bCommandLine) return stop();
+  if (nFirstMode != MODE_LOGO) GAME_WaitForLocalTexts();
   if (GAME_Init(pInterModeData, nFirstMode) < 0) return StopStartup();
   CAviPlayer::ForgetOpenedAhead();
   if (!GAME_IsIrda() && g_pOptions) {
@@ -431,6 +466,7 @@ int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirs
 SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel) {
   plat::MSG msg;
   CLoopPacer pacer;
+  bool bDrawn = false;
   for (;;) {
     if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
       if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
@@ -453,6 +489,9 @@ SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel) {
       const bool bUnpaced =
           g_pCurrentMode && (g_pCurrentMode->m_nModeId == MODE_BTTL3D || GAME_IsIrda());
       if (pacer.StepDue(bUnpaced, g_dwLoopTime)) {
+        // Texts left for after the first frame start with the step that follows it (a quit
+        // posted while drawing it ends the loop first, and the texts are never read).
+        if (bDrawn && s_bTextsDue) StartLocalTexts();
         const uint32_t dwActionBefore = g_dwLastActionTime;
         HRESULT hr = GAME_Action();
         if (hr < 0) return {SLoopEnd::kActionFailed, hr, 0};
@@ -461,6 +500,7 @@ SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel) {
           hr = GAME_DrawScene();
           if (hr < 0) return {SLoopEnd::kDrawFailed, hr, 0};
           pacer.Drawn(g_dwLoopTime);
+          bDrawn = true;
         } else {
           // Either way the loop goes on.
           (void)plat::WaitMessageFor(pacer.WaitMs(bUnpaced, g_dwLoopTime, g_dwLastActionTime));

@@ -46,6 +46,11 @@ void GAME_InitScreenModesAndCursors();
 // The localised texts with the name tables they look names up in, and the font names: a new
 // text manager over the running variant's text file.
 void GAME_ReadLocalTexts();
+// Returns once the local texts are there: a start that shows the logo first reads them on a
+// thread once its first frame is drawn; this waits for that thread, or reads them here when it
+// has not started. Whatever reads them after the first mode's start calls this first (the mode
+// changes, the pause menu). Main thread only.
+void GAME_WaitForLocalTexts();
 // Start-up after the window exists and the local texts are read; the first mode's Init result.
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode);
 HRESULT GAME_InitDirectSound(plat::HWND hwnd);

@@ -5,6 +5,7 @@
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "afterbattle/DDModeAfbtIrda.h"
 #include "afterbattle/DDModeAfbtUlvo.h"
+#include "app/GameMain.h"
 #include "battle/DDModeBattle3D.h"
 #include "campaign/CampaignData.h"
 #include "deployment/DDModeTctcBrask.h"
@@ -263,6 +264,7 @@ HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
 }
 
 HRESULT GAME_ChangeModes(int nNextMode) {
+  GAME_WaitForLocalTexts();
   CDDMode* pNew;
   {
     // No callback runs in the old mode while it is deleted, nor sees the new one half made.
@@ -290,6 +292,7 @@ namespace {
 // (the battle, deployment, campaign map, after-battle and debriefing screens). The column menus
 // save the campaign the mode hands over; the Irda menu saves only over the campaign map.
 CDDDialog* CreateEscMenu(CDDMode& mode, bool bSaveAllowed, bool bLoadAllowed, int nLoadTarget) {
+  GAME_WaitForLocalTexts();
   CDDDlgEscMenu* pMenu = nullptr;
   const int nMode = mode.m_nModeId;
   const bool bKnownOpener = nMode == MODE_BTTL3D || nMode == MODE_TCTC || nMode == MODE_WRLD ||

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace plat {
@@ -18,12 +19,28 @@ std::string FilmSharedName(const char* base, int major) {
   return std::string("lib") + base + ".so." + std::to_string(major);
 }
 
+// How the libraries are opened. Each of the hundred or so libraries the four bring binds all its
+// symbols as it loads, and a lookup by default searches the program's own sixty libraries before
+// the film libraries' group: searching the group first takes a quarter off the load. A library
+// both need is one copy either way, so the order shows only where a name has two definitions: a
+// preloaded library that replaces functions (an allocator, say) must keep winning for every
+// library, and the sanitizers' run-time refuses such a load.
+int FilmOpenMode() {
+  int mode = RTLD_NOW | RTLD_LOCAL;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const char* preload = std::getenv("LD_PRELOAD");
+  if (!preload || !*preload) mode |= RTLD_DEEPBIND;
+#endif
+  return mode;
+}
+
 bool LoadFilmTable() {
+  const int mode = FilmOpenMode();
   void* handles[] = {
-      dlopen(FilmSharedName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
-      dlopen(FilmSharedName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
-      dlopen(FilmSharedName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
-      dlopen(FilmSharedName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL)};
+      dlopen(FilmSharedName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), mode),
+      dlopen(FilmSharedName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), mode),
+      dlopen(FilmSharedName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), mode),
+      dlopen(FilmSharedName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), mode)};
   for (void* h : handles) {
     if (!h) {
       const char* why = dlerror();
