@@ -32,7 +32,9 @@
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
+#include "campaign/TroopLimits.h"
 #include "foundation/io/FileStream.h"
+#include "persons/Person.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/SampleData.h"
 #include "shell/GameFlags.h"
@@ -165,28 +167,43 @@ void BM_FilledSlotsBattleFrame(benchmark::State& state) {
 }
 
 // The same units in two armies or in four: two armies of all 12 general slots, or four armies,
-// two a side standing side by side as in the four-army record, each of slots 0-3, 7 and 8. Each
-// side holds 808 units either way (a foot division of 80 units in slot 10 of the two armies stands
-// as the second lord's division of 80 in the four); the formations give every slot's kind alike.
-void SameUnitsSetup(CBattleInfo& info, bool bFour) {
+// two a side standing side by side as in the four-army record, each of slots 0-3, 7 and 8. The
+// generals are the set-up's own persons, so that each side leads the same troops either way (a
+// battle's made generals take riflemen and cavalry within each army's quotas, which two allies
+// hold twice): the two-army side's slots 0-11 lead the types of kSideTypes, and the four armies'
+// first ally's slots 0-3, 7 and 8 those of the same slots, the second ally's those of slots 10,
+// 4, 5, 6, 9 and 11 (a foot division in slot 10 stands as the second lord's division). Each side
+// holds 796 units either way.
+constexpr int kSideTypes[ARMY_MAX_DIVISIONS] = {0, 3, 3, 3, 2, 2, 2, 2, 0, 0, 0, 0};
+void SameUnitsSetup(CBattleInfo& info, bool bFour, std::vector<std::unique_ptr<CPerson>>& persons) {
   if (bFour)
     sampledata::BuildSampleFourArmySetup(info);
   else
     sampledata::BuildSampleBattleSetup(info);
   static const int kHalf[] = {0, 1, 2, 3, 7, 8};
+  static const int kOtherHalf[] = {10, 4, 5, 6, 9, 11};
   for (int a = 0; a < (bFour ? 4 : 2); ++a) {
     CArmyInfo& army = info.m_aArmyInfo[a];
     army.m_listGenerals.RemoveAll();
+    army.m_apGenerals.clear();
     for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) army.SetGeneralID(s, -1);
-    auto fill = [&](int s) {
-      army.SetGeneralID(s, 1000 * (a + 1) + s);
-      army.m_listGenerals.AddTail(1000 * (a + 1) + s);
+    auto fill = [&](int s, int nSideSlot) {
+      const int id = 1000 * (a + 1) + s;
+      army.SetGeneralID(s, id);
+      army.m_listGenerals.AddTail(id);
       army.SetDivInitBehaviour(s, 128);
+      auto person = std::make_unique<CPerson>();
+      person->m_nID = id;
+      person->SetTroopType(kSideTypes[nSideSlot]);
+      person->SetTroopCount(GetMaxTroopsOfUnitType(kSideTypes[nSideSlot]));
+      army.m_apGenerals.push_back(person.get());
+      persons.push_back(std::move(person));
     };
     if (bFour) {
-      for (int s : kHalf) fill(s);
+      // Armies 0 and 2 stand on one side, 1 and 3 on the other (their relations in the record).
+      for (int i = 0; i < 6; ++i) fill(kHalf[i], a < 2 ? kHalf[i] : kOtherHalf[i]);
     } else {
-      for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) fill(s);
+      for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) fill(s, s);
     }
   }
 }
@@ -242,7 +259,8 @@ class CBattleChild {
   static int Serve(bool bFour, int nIn, int nOut) {
     std::filesystem::current_path(DataDir());
     battlesim::CHeadlessBattle battle;
-    SameUnitsSetup(battle.m_Info, bFour);
+    std::vector<std::unique_ptr<CPerson>> persons;
+    SameUnitsSetup(battle.m_Info, bFour, persons);
     std::string error;
     const uint8_t built =
         battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error) ? 1 : 0;
@@ -296,7 +314,9 @@ void BM_FourVersusTwoArmies(benchmark::State& state) {
     return;
   }
   if (two.Units() != four.Units()) {
-    state.SkipWithError("the two battles hold different numbers of units");
+    const std::string why = "the two battles hold different numbers of units: " +
+                            std::to_string(two.Units()) + " and " + std::to_string(four.Units());
+    state.SkipWithError(why.c_str());
     return;
   }
   state.counters["units"] = static_cast<double>(two.Units());
