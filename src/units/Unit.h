@@ -94,9 +94,20 @@ class CUnit : public CAttackableObj {
   // Closer than 50 to the target point of the unit's order.
   bool IsNearOrderTarget() const;
 
+  // What every army's look over the field reads of each unit each frame (whether it stands on
+  // the field, where, and whose it is) lies together, beside the position of the base class: the
+  // walk over thousands of units then waits for one line of memory per unit, not four.
   bool m_bAlive = true;
   bool m_bLost = false;
   bool m_bOnField = true;
+  // Whether the unit is present on the map (queries skip absent units).
+  bool m_bPresent = true;
+  // Army index 0..3: the list of the battlefield cells the unit is filed in.
+  int32_t m_nArmyIndex = 0;
+  CArmy* m_pArmy = nullptr;
+  // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
+  CRect2i m_rcFootprint{-5, -5, 5, 5};
+  CRect2i m_rcUnit{0, 0, 0, 0};
   int32_t m_nUnitType = 4;
   int32_t m_nMeleeContactTimer = 0;
   int32_t m_nRecallCooldown = 0;
@@ -179,7 +190,6 @@ class CUnit : public CAttackableObj {
   CUnit* m_pGuideUnit = nullptr;
   bool m_bPlanSlot = true;
 
-  CArmy* m_pArmy = nullptr;
   int32_t m_nUnitID = -1;
   int32_t m_nBattID = -1;
   int32_t m_nDivID = -1;
@@ -385,13 +395,6 @@ class CUnit : public CAttackableObj {
   bool m_bGeneralMarker = false;
   // Height of the unit above the map's zero level.
   double m_dAltitude = 0.0;
-  // Army index 0..3: the list of the battlefield cells the unit is filed in.
-  int32_t m_nArmyIndex = 0;
-  // Whether the unit is present on the map (queries skip absent units).
-  bool m_bPresent = true;
-  // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
-  CRect2i m_rcFootprint{-5, -5, 5, 5};
-  CRect2i m_rcUnit{0, 0, 0, 0};
 
   // Frame step, behaviours and order intake, steering (UnitStep.cpp, UnitBehaviours.cpp,
   // UnitSteering.cpp).
