@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "army/Army.h"
@@ -11,20 +12,25 @@
 void CSectorFiling::Clear() {
   m_aNext.clear();
   m_bNextSame = true;
+  m_nNextSame = 0;
+}
+
+void CSectorFiling::TakeMatchedUnits() {
+  m_aNext.assign(m_aUnits.begin(), m_aUnits.begin() + static_cast<std::ptrdiff_t>(m_nNextSame));
+  m_bNextSame = false;
 }
 
 void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
-  // The units lie apart in memory and each is read for a few fields only: asking for a unit some
-  // places ahead lets its reads overlap those of the units before it.
+  // The units lie apart in memory and each is read for a few fields only, which a unit keeps
+  // together from its position to its footprint: asking for a unit some places ahead lets its
+  // reads overlap those of the units before it.
   constexpr size_t kAhead = 8;
   const size_t n = units.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
       const CUnit* a = units[i + kAhead];
-      __builtin_prefetch(&a->m_bPresent);
-      __builtin_prefetch(&a->m_bAlive);
       __builtin_prefetch(&a->m_ptPosition);
-      __builtin_prefetch(&a->m_pArmy);
+      __builtin_prefetch(reinterpret_cast<const char*>(&a->m_rcFootprint + 1) - 1);
     }
     CUnit* u = units[i];
     // A unit that has fallen or has left the field presses no division and shields none: filed,
@@ -59,9 +65,10 @@ int CSectorFiling::CellX(int64_t x) const { return static_cast<int>((x - m_nMinX
 int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY) >> m_nShiftY); }
 
 void CSectorFiling::Index() {
-  m_bKept = m_bIndexed && m_bNextSame && m_aNext.size() == m_aUnits.size();
+  m_bKept = m_bIndexed && m_bNextSame && m_nNextSame == m_aUnits.size();
   m_bIndexed = true;
   if (m_bKept) return;
+  if (m_bNextSame) TakeMatchedUnits();
   m_aUnits.swap(m_aNext);
   m_nMinX = m_nMinY = 0;
   m_nMaxX = m_nMaxY = -1;

@@ -27,8 +27,16 @@ class CSectorFiling {
   // army counts as friends (relation 1), a unit without one to the army whose id is its index.
   void AddUnit(CUnit* pUnit, const CPoint2i& pt, const CArmy* pArmy, int nArmyIndex) {
     const SEntry e{pUnit, pt, pArmy, nArmyIndex};
-    // Compared while it is at hand: Index then knows without a second walk over the set.
-    m_bNextSame = m_bNextSame && m_aNext.size() < m_aUnits.size() && m_aUnits[m_aNext.size()] == e;
+    // Compared while it is at hand: Index then knows without a second walk over the set. While
+    // the units match those indexed they are only counted (the armies of one frame mostly add
+    // the same units); the first that differs copies the matching ones before it.
+    if (m_bNextSame) {
+      if (m_nNextSame < m_aUnits.size() && m_aUnits[m_nNextSame] == e) {
+        ++m_nNextSame;
+        return;
+      }
+      TakeMatchedUnits();
+    }
     m_aNext.push_back(e);
   }
   // Adds every unit of the list that stands alive on the field at the centre of its placed
@@ -52,16 +60,21 @@ class CSectorFiling {
     bool operator==(const SEntry&) const = default;
   };
   bool IsFriendly(const SEntry& u, int nArmyID) const;
+  // Ends the matching run: the units added so far, which equal the first indexed ones, become
+  // m_aNext.
+  void TakeMatchedUnits();
   int CellX(int64_t x) const;
   int CellY(int64_t y) const;
 
-  // The units indexed, and those added since Clear.
+  // The units indexed, and those added since Clear (but for a matching run, see m_bNextSame).
   std::vector<SEntry> m_aUnits;
   std::vector<SEntry> m_aNext;
   bool m_bIndexed = false;
   bool m_bKept = false;
-  // Whether every unit added since Clear equals the indexed unit in its place.
+  // Whether every unit added since Clear equals the indexed unit in its place; while it does,
+  // m_aNext stays empty and m_nNextSame counts them.
   bool m_bNextSame = true;
+  size_t m_nNextSame = 0;
   // The bounds of the units' points (inclusive), set by Index.
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
   // A point's cell: its offset from the minimum shifted right by these.
