@@ -95,8 +95,9 @@ class CUnit : public CAttackableObj {
   bool IsNearOrderTarget() const;
 
   // What every army's look over the field reads of each unit each frame (whether it stands on
-  // the field, where, and whose it is) lies together, beside the position of the base class: the
-  // walk over thousands of units then waits for one line of memory per unit, not four.
+  // the field, where, and whose it is) lies together, beside the position of the base class, and
+  // so does what a moving unit's blockage scan reads of the units near it: the walks over
+  // thousands of units then wait for one or two lines of memory per unit, not four.
   bool m_bAlive = true;
   bool m_bLost = false;
   bool m_bOnField = true;
@@ -105,14 +106,15 @@ class CUnit : public CAttackableObj {
   // Army index 0..3: the list of the battlefield cells the unit is filed in.
   int32_t m_nArmyIndex = 0;
   CArmy* m_pArmy = nullptr;
+  // With the army, what the battlefield's blockage scan reads of each unit it meets.
+  int32_t m_nUnitType = 4;
+  uint32_t m_dwStateFlags = 0;
   // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
   CRect2i m_rcFootprint{-5, -5, 5, 5};
   CRect2i m_rcUnit{0, 0, 0, 0};
-  int32_t m_nUnitType = 4;
   int32_t m_nMeleeContactTimer = 0;
   int32_t m_nRecallCooldown = 0;
   uint8_t m_nTargetedBy = 0;
-  uint32_t m_dwStateFlags = 0;
   float m_fVisibility = 1.0f;
   COrder m_Order;
   CUnitAction m_Action;
