@@ -1,7 +1,7 @@
 // Simulation frames of a battle without a window (the battle's own frame function): the sample
-// two-army battle (1,280 units), the sample four-army set-up record (four computer armies, two
-// against two, of 2,560 units, run as dravolen-battle runs it), and four armies built here with
-// all 12 general slots filled (3,232 units). Each benchmark iteration is one simulation frame. The
+// two-army battle (993 units), the sample four-army set-up record (four computer armies, two
+// against two, of 2,027 units, run as dravolen-battle runs it), and four armies built here with
+// all 12 general slots filled (3,184 units). Each benchmark iteration is one simulation frame. The
 // counters give the frames per second of the wall clock (what a player waits for), the
 // per-frame median, 95th and 99th percentile and maximum in wall milliseconds beside the 16.7 ms
 // display period the battle steps and draws in (a step and a frame's drawing share it; the
