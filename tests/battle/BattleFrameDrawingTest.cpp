@@ -1,5 +1,6 @@
 // The drawn battle frame of the four-army battle, read back from the real renderer: the ways the
-// renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture,
+// renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture
+// and regrouped where they cannot meet,
 // figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the frame
 // flushed after its opaque pass)
 // draw the frame that drawing everything one by one in its order draws, and the things they
@@ -108,11 +109,19 @@ TEST_F(BattleFrameDrawingTest, SpritesSentInRunsOfOneTextureGiveTheFrameOfOneDra
     Draw(*pMode, &each);
     const int nEachDraws = m_pRenderer->m_nOverlaySpriteDraws;
     m_pRenderer->m_bBatchSprites = true;
+    // The armies' dots drawn in turns: in their order, a run ends at every change of army.
+    CMyImage runsInOrder;
+    m_pRenderer->m_bSpriteRunsByOverlap = false;
+    Draw(*pMode, &runsInOrder);
+    const int nInOrderDraws = m_pRenderer->m_nOverlaySpriteDraws;
+    m_pRenderer->m_bSpriteRunsByOverlap = true;
     m_pRenderer->m_bSkipRedrawnSprites = true;
     EXPECT_GT(nEachDraws, static_cast<int>(dots.size()));
     EXPECT_LT(nRunDraws * 10, nEachDraws) << nRunDraws << " draws against " << nEachDraws;
-    // The same triangles in the same order: the very same pixels.
+    EXPECT_LT(nRunDraws * 2, nInOrderDraws) << nRunDraws << " draws against " << nInOrderDraws;
+    // The same triangles meet each pixel in the same order: the very same pixels.
     EXPECT_EQ(CountDifferentPixels(runs, each), 0);
+    EXPECT_EQ(CountDifferentPixels(runsInOrder, each), 0);
     // The runs carry the dots, so a dot lost from a run would show.
     for (CDDSprite* p : dots) p->SetVisible(false);
     Draw(*pMode, &noDots);

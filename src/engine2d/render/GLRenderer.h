@@ -14,9 +14,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "engine2d/render/OverlapBatches.h"
 #include "engine2d/render/Renderer.h"
 #include "engine3d/Quaternion.h"
 #include "foundation/geometry/Point2i.h"
@@ -140,6 +142,11 @@ class CGLRenderer : public CRenderer {
   // above all) are sent as one draw of their triangles, in their order: the picture is the same,
   // the per-draw cost is paid once. Off only to compare pictures.
   bool m_bBatchSprites = true;
+  // Between the overlay's other objects, its sprite runs are regrouped where they cannot share a
+  // pixel (see COverlapBatches), so that sprites of one texture and turn drawn in turns with
+  // others (the armies' dots on the mini-map) are sent as one run: the picture is the same. Off
+  // only to compare pictures.
+  bool m_bSpriteRunsByOverlap = true;
   // The draws the last 3D frame's overlay sent for its scene sprites.
   int m_nOverlaySpriteDraws = 0;
   // In a 3D frame: the background as one textured quad, the dialog's objects, its child; a
@@ -264,6 +271,12 @@ class CGLRenderer : public CRenderer {
   };
   SSpriteRun m_SpriteRun;
   void AddSpriteToRun(const SSpriteQuad& q);
+  // The scene sprites' quads since the overlay's last other object, drawn in runs (regrouped by
+  // overlap when m_bSpriteRunsByOverlap is set) by FlushPendingQuads.
+  std::vector<const SSpriteQuad*> m_aPendingQuads;
+  void FlushPendingQuads();
+  COverlapBatches m_SpriteBatches;
+  std::map<std::tuple<uint32_t, bool, float, float, float>, int> m_SpriteRunLooks;
   // Draws the gathered quads, if any, and empties the run.
   void FlushSpriteRun();
   // Hashes a quad's key by its floats' bits (0 and -0, equal keys, hashed alike).

@@ -149,11 +149,12 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
       continue;
     m_OverlayQuadLast[q.Key()] = i;
   }
+  m_aPendingQuads.clear();
   for (int i = 0; i < nObjects; ++i) {
     CRenderObj* pObj = pScene->GetRenderObj(i);
     if (!pObj) continue;
     if (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY)) {
-      FlushSpriteRun();
+      FlushPendingQuads();
       RenderObject(pObj, nullptr);
       continue;
     }
@@ -168,14 +169,14 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
     auto* pSprite = static_cast<CDDSprite*>(pObj);
     if (m_bBatchSprites && !pSprite->GetCaption()) {
       // A sprite without a quad (hidden, or no picture) shows nothing either way.
-      if (q.nName != 0 || MakeSpriteQuad(pSprite, nullptr, &q)) AddSpriteToRun(q);
+      if (q.nName != 0 || MakeSpriteQuad(pSprite, nullptr, &q)) m_aPendingQuads.push_back(&q);
       continue;
     }
-    FlushSpriteRun();
+    FlushPendingQuads();
     ++m_nOverlaySpriteDraws;
     RenderSprite(pSprite, nullptr, q.fAngle, q.bPivot ? &q.ptPivot : nullptr);
   }
-  FlushSpriteRun();
+  FlushPendingQuads();
   glDisable(GL_BLEND);
 
   // The view triangle, in the mini-map's turn: bright at the camera, fading to its far side.
@@ -276,6 +277,42 @@ bool CGLRenderer::MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQ
     q.upper -= q.py;
   }
   return true;
+}
+
+void CGLRenderer::FlushPendingQuads() {
+  if (m_bSpriteRunsByOverlap && m_aPendingQuads.size() > 1) {
+    // A run's look: its texture and, when turned, the turn.
+    m_SpriteRunLooks.clear();
+    m_SpriteBatches.Begin(m_nWidth, m_nHeight);
+    for (const SSpriteQuad* pQuad : m_aPendingQuads) {
+      const SSpriteQuad& q = *pQuad;
+      const auto key = std::make_tuple(q.nName, q.bTurned, q.bTurned ? q.fAngle : 0.0f,
+                                       q.bTurned ? q.px : 0.0f, q.bTurned ? q.py : 0.0f);
+      const int nLook = m_SpriteRunLooks.emplace(key, static_cast<int>(m_SpriteRunLooks.size())).first->second;
+      if (!q.bTurned) {
+        m_SpriteBatches.Add(nLook, q.left, q.lower, q.right, q.upper);
+        continue;
+      }
+      // The corners turned about the pivot as the run's matrix turns them.
+      const double a = static_cast<double>(q.fAngle) * (3.14159265358979323846 / 180.0);
+      const float c = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (const float x : {q.left, q.right})
+        for (const float y : {q.lower, q.upper}) {
+          const float tx = q.px + x * c - y * sn, ty = q.py + x * sn + y * c;
+          x0 = std::min(x0, tx);
+          x1 = std::max(x1, tx);
+          y0 = std::min(y0, ty);
+          y1 = std::max(y1, ty);
+        }
+      m_SpriteBatches.Add(nLook, x0, y0, x1, y1);
+    }
+    for (const int k : m_SpriteBatches.Order()) AddSpriteToRun(*m_aPendingQuads[static_cast<size_t>(k)]);
+  } else {
+    for (const SSpriteQuad* pQuad : m_aPendingQuads) AddSpriteToRun(*pQuad);
+  }
+  m_aPendingQuads.clear();
+  FlushSpriteRun();
 }
 
 bool CGLRenderer::SSpriteRun::Takes(const SSpriteQuad& q) const {
