@@ -1470,16 +1470,9 @@ void CGLRenderer::BillboardCorners(const CBillboard* pBillboard, const CRect2i* 
 //
 // The billboards come depth-sorted, and neighbours in that order often differ in texture (each
 // cell of a figure's sheet is a texture of its own), which would end a batch at almost every
-// billboard. Billboards whose pixels cannot meet may be drawn in any order, and those that may
-// meet are kept in their order: each billboard joins the last batch of its look unless a
-// billboard before it that may cover one of its pixels (a shared cell of an 8-pixel screen grid)
-// lies in that batch's stead or after it, and then starts a new batch. Batches are drawn in the
-// order they were started, each billboard in its own order within them, so every pixel sees the
-// same fragments in the same order as before and the picture is the same.
-
-namespace {
-constexpr int kBatchGridCell = 8;  // pixels
-}  // namespace
+// billboard. They are regrouped by COverlapBatches: those whose pixels cannot meet (no shared
+// cell of its screen grid) may be drawn in any order, those that may meet keep theirs, so the
+// picture is the same.
 
 bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount) {
   m_aBillboardOrder.clear();
@@ -1494,16 +1487,12 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
       for (int k = 0; k < 4; ++k) sum += proj[k * 4 + r] * model[c * 4 + k];
       mvp[c * 4 + r] = sum;
     }
-  const int gw = (m_nWidth + kBatchGridCell - 1) / kBatchGridCell;
-  const int gh = (m_nHeight + kBatchGridCell - 1) / kBatchGridCell;
-  if (gw <= 0 || gh <= 0) return false;
-  m_aBatchCellLast.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), -1);
-  m_aBatchLook.clear();
-  m_LookLastBatch.clear();
-  m_aBillboardBatch.assign(static_cast<size_t>(nCount), -1);
+  if (m_nWidth <= 0 || m_nHeight <= 0) return false;
+  m_BillboardBatches.Begin(m_nWidth, m_nHeight);
   m_LookIds.clear();
+  m_aBatchedBillboards.clear();
   for (int32_t i = 0; i < nCount; ++i) {
-    const CBillboard* pBillboard = apBillboards[i];
+    CBillboard* pBillboard = apBillboards[i];
     if (!pBillboard || !pBillboard->m_pAtlas) continue;  // draws nothing
     const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
     const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
@@ -1522,8 +1511,9 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
     std::memcpy(look.afLook + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
     std::memcpy(look.afLook + 17, mat.m_Color.Data(), 4 * sizeof(float));
     const int nLook = m_LookIds.emplace(look, static_cast<int>(m_LookIds.size())).first->second;
-    // The screen cells the quad may touch: its corners projected, a pixel more all round; a
-    // corner at or behind the eye may reach anywhere.
+    m_aBatchedBillboards.push_back(pBillboard);
+    // The screen box of the quad: its corners projected; a corner at or behind the eye may
+    // reach anywhere.
     float corners[4][8];
     BillboardCorners(pBillboard, pCell, pTex, corners);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -1544,53 +1534,13 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
       y0 = std::min(y0, sy);
       y1 = std::max(y1, sy);
     }
-    int cx0 = 0, cy0 = 0, cx1 = gw - 1, cy1 = gh - 1;
-    if (!bAnywhere) {
-      if (!(x1 >= -1.0f && y1 >= -1.0f && x0 <= static_cast<float>(m_nWidth) + 1.0f &&
-            y0 <= static_cast<float>(m_nHeight) + 1.0f)) {
-        cx1 = -1;  // wholly off the screen: no pixel
-      } else {
-        const auto cellOf = [](float f, int nMax) {
-          return std::clamp(static_cast<int>(std::floor(f / kBatchGridCell)), 0, nMax);
-        };
-        cx0 = cellOf(x0 - 1.0f, gw - 1);
-        cx1 = cellOf(x1 + 1.0f, gw - 1);
-        cy0 = cellOf(y0 - 1.0f, gh - 1);
-        cy1 = cellOf(y1 + 1.0f, gh - 1);
-      }
-    }
-    int nBound = 0;
-    for (int cy = cy0; cy <= cy1 && cx0 <= cx1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        const int nLast = m_aBatchCellLast[static_cast<size_t>(cy) * gw + cx];
-        if (nLast >= 0) nBound = std::max(nBound, nLast + (m_aBatchLook[static_cast<size_t>(nLast)] != nLook ? 1 : 0));
-      }
-    auto it = m_LookLastBatch.find(nLook);
-    int nBatch = 0;
-    if (it != m_LookLastBatch.end() && it->second >= nBound) {
-      nBatch = it->second;
-    } else {
-      nBatch = static_cast<int>(m_aBatchLook.size());
-      m_aBatchLook.push_back(nLook);
-      m_LookLastBatch[nLook] = nBatch;
-    }
-    m_aBillboardBatch[static_cast<size_t>(i)] = nBatch;
-    for (int cy = cy0; cy <= cy1 && cx0 <= cx1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        int& nLast = m_aBatchCellLast[static_cast<size_t>(cy) * gw + cx];
-        nLast = std::max(nLast, nBatch);
-      }
+    if (bAnywhere)
+      m_BillboardBatches.AddAnywhere(nLook);
+    else
+      m_BillboardBatches.Add(nLook, x0, y0, x1, y1);
   }
-  // Batch after batch, each billboard in its own order within its batch.
-  m_aBatchStart.assign(m_aBatchLook.size() + 1, 0);
-  for (int nBatch : m_aBillboardBatch)
-    if (nBatch >= 0) ++m_aBatchStart[static_cast<size_t>(nBatch) + 1];
-  for (size_t b = 1; b < m_aBatchStart.size(); ++b) m_aBatchStart[b] += m_aBatchStart[b - 1];
-  m_aBillboardOrder.assign(static_cast<size_t>(m_aBatchStart.back()), nullptr);
-  for (int32_t i = 0; i < nCount; ++i) {
-    const int nBatch = m_aBillboardBatch[static_cast<size_t>(i)];
-    if (nBatch >= 0) m_aBillboardOrder[static_cast<size_t>(m_aBatchStart[static_cast<size_t>(nBatch)]++)] = apBillboards[i];
-  }
+  for (const int k : m_BillboardBatches.Order())
+    m_aBillboardOrder.push_back(m_aBatchedBillboards[static_cast<size_t>(k)]);
   return true;
 }
 

@@ -320,9 +320,8 @@ class CGLRenderer : public CRenderer {
     }
   };
   std::map<SBillboardLook, int> m_LookIds;
-  std::map<int, int> m_LookLastBatch;
-  std::vector<int> m_aBatchLook, m_aBatchCellLast, m_aBillboardBatch, m_aBatchStart;
-  std::vector<CBillboard*> m_aBillboardOrder;
+  COverlapBatches m_BillboardBatches;
+  std::vector<CBillboard*> m_aBatchedBillboards, m_aBillboardOrder;
   void FlushBillboards();
   void EndBillboards();
   std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
