@@ -14,7 +14,8 @@
 // That the figures are drawn is checked, not assumed: at a few frames of the replay the frame is
 // read back, drawn again with every unit's figure hidden and read back again, and the pixels that
 // differ are counted ("figure_pixels_min", the least over those frames); the run fails if a frame
-// shows no figure. "figures_drawn" is the median count of unit figures that passed the view's cull.
+// shows no figure. "figures_drawn" is the median count of unit figures that passed the view's cull;
+// "figure_batches" and "overlay_sprite_draws" the median draws they and the overlay's sprites took.
 // With DRAVOLEN_BENCH_FRAMES=DIR set, the frames read back at those frames are written into DIR
 // (frame_NNNN.bmp), so that two builds' pictures can be compared.
 //
@@ -173,7 +174,7 @@ void BM_BattleReplayFrame(benchmark::State& state) {
   };
   drawFrame();  // records the display lists
   drawYardstick();
-  std::vector<double> frameMs, frameCpuMs, yardstickMs, ratios, figuresDrawn;
+  std::vector<double> frameMs, frameCpuMs, yardstickMs, ratios, figuresDrawn, figureBatches, overlayDraws;
   int nFigurePixelsMin = -1;
   bool bFirstIsFrame = true;
   int nFrame = 0;
@@ -207,6 +208,8 @@ void BM_BattleReplayFrame(benchmark::State& state) {
     CBillboard* const* apDrawn = pScene->GetBillboardRenderArray();
     for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) nDrawn += figureSet.count(apDrawn[i]) ? 1 : 0;
     figuresDrawn.push_back(nDrawn);
+    figureBatches.push_back(renderer.m_nBillboardBatches);
+    overlayDraws.push_back(renderer.m_nOverlaySpriteDraws);
     if (std::find(std::begin(kCheckFrames), std::end(kCheckFrames), nFrame) == std::end(kCheckFrames)) continue;
     // The figures' own pixels: the same frame again (the scene unchanged) with every figure
     // hidden, then shown as they were.
@@ -241,6 +244,10 @@ void BM_BattleReplayFrame(benchmark::State& state) {
   // what the frame costs whatever else the machine runs.
   state.counters["frame_cpu_median_ms"] = Percentile(frameCpuMs, 0.5);
   state.counters["figures_drawn"] = Percentile(figuresDrawn, 0.5);
+  // The draws the figures and the overlay's sprites took (medians): each costs the driver a
+  // fixed amount on the sending thread whatever it holds.
+  state.counters["figure_batches"] = Percentile(figureBatches, 0.5);
+  state.counters["overlay_sprite_draws"] = Percentile(overlayDraws, 0.5);
   state.counters["figure_pixels_min"] = nFigurePixelsMin;
   state.counters["replay_frames"] = nFrame;
 }
