@@ -1,8 +1,8 @@
 // The drawn battle frame of the four-army battle, read back from the real renderer: the ways the
 // renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture
 // and regrouped where they cannot meet,
-// figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the frame
-// flushed after its opaque pass)
+// figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the ground
+// sent first, the frame flushed after the ground and after its opaque pass)
 // draw the frame that drawing everything one by one in its order draws, and the things they
 // touch are in that frame, so one lost would show.
 #include <gtest/gtest.h>
@@ -185,9 +185,16 @@ TEST_F(BattleFrameDrawingTest, MeshesAndSpriteRunsSentAsArraysAndTheEarlyFlushGi
     Draw(*pMode, &flushedOnce);
     m_pRenderer->m_bVertexArrays = true;
     m_pRenderer->m_bFlushAfterOpaquePass = true;
-    // The same corners in the same order, and the same fragments whenever they are filled.
+    // The opaque pass in the scene's own order, the ground where it falls in it.
+    CMyImage inOrder;
+    m_pRenderer->m_bGroundFirst = false;
+    Draw(*pMode, &inOrder);
+    m_pRenderer->m_bGroundFirst = true;
+    // The same corners in the same order, and the same fragments whenever they are filled; the
+    // ground sent first keeps every nearest fragment.
     EXPECT_EQ(CountDifferentPixels(arrays, calls), 0);
     EXPECT_EQ(CountDifferentPixels(calls, flushedOnce), 0);
+    EXPECT_EQ(CountDifferentPixels(arrays, inOrder), 0);
 
     // The meshes sent as arrays are in the frame, so one lost would show.
     std::vector<CMeshInst*> shown;
@@ -200,6 +207,18 @@ TEST_F(BattleFrameDrawingTest, MeshesAndSpriteRunsSentAsArraysAndTheEarlyFlushGi
     Draw(*pMode, &noMeshes);
     for (CMeshInst* p : shown) p->m_bVisible = true;
     EXPECT_GT(CountDifferentPixels(arrays, noMeshes), 1000);
+    // And so is the ground sent first.
+    std::vector<CMeshInst*> ground;
+    for (CMeshInst* p : pScene->m_StaticInsts0.m_lstInsts)
+      if (p->m_bPickable && p->m_bVisible) {
+        p->m_bVisible = false;
+        ground.push_back(p);
+      }
+    ASSERT_FALSE(ground.empty());
+    CMyImage noGround;
+    Draw(*pMode, &noGround);
+    for (CMeshInst* p : ground) p->m_bVisible = true;
+    EXPECT_GT(CountDifferentPixels(arrays, noGround), 100000);
   }
 }
 

@@ -1622,6 +1622,10 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     glEnable(GL_LIGHT0);
   }
   MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+  if (m_bGroundFirst)
+    std::stable_partition(m_aDrawOrder.begin(), m_aDrawOrder.end(),
+                          [](const CMeshInst* p) { return p->m_bPickable; });
+  bool bGroundSent = false;
   m_nArrayGroups = 0;
   m_bOpaquePass = m_bOpaqueWritesSkipBlending;
   // Measured by runs of instances of one pass: finishing every instance apart would add the
@@ -1629,6 +1633,11 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   ERenderPass eMeasured = RENDER_PASS_COUNT;
   for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
+    if (m_bGroundFirst && !bGroundSent && !pInst->m_bPickable) {
+      // The ground is sent: filled while the rest of the pass is sent.
+      bGroundSent = true;
+      if (m_bFlushAfterOpaquePass) glFlush();
+    }
     if (!pInst->m_bVisible) continue;
     if (m_pPassStats) {
       const ERenderPass ePass = m_pPassStats->pfnOpaquePassOf

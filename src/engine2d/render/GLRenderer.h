@@ -225,6 +225,13 @@ class CGLRenderer : public CRenderer {
   // while the blended pass, the figures and the overlay are sent. The picture is the same; off
   // only to compare.
   bool m_bFlushAfterOpaquePass = true;
+  // The ground (the scene's pickable terrain) leads the opaque pass, and the frame is flushed
+  // once it is sent as well: a rasteriser on the processor fills the ground, most of the frame's
+  // pixels, while the objects and the sky are sent, instead of waiting for the whole pass. Where
+  // the pass's fragments are opaque or cleared by the alpha test, the depth test keeps the
+  // nearest in either order, so the picture is the same; a partly clear fragment of an object in
+  // front of the ground blends with the ground instead of the cleared frame. Off only to compare.
+  bool m_bGroundFirst = true;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
