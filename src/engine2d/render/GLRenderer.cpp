@@ -1468,9 +1468,9 @@ void CGLRenderer::BillboardCorners(const CBillboard* pBillboard, const CRect2i* 
 
 // ---- billboards in batches of one look ----
 //
-// The billboards come depth-sorted, and neighbours in that order often differ in texture (each
-// cell of a figure's sheet is a texture of its own), which would end a batch at almost every
-// billboard. They are regrouped by COverlapBatches: those whose pixels cannot meet (no shared
+// The billboards come depth-sorted, and neighbours in that order often differ in texture (the
+// figures of different sheets, one per unit type and team colour, stand mixed in depth), which
+// would end a batch at almost every billboard. They are regrouped by COverlapBatches: those whose pixels cannot meet (no shared
 // cell of its screen grid) may be drawn in any order, those that may meet keep theirs, so the
 // picture is the same.
 

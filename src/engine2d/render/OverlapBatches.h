@@ -22,7 +22,6 @@ class COverlapBatches {
   // The things added, by the index of their adding, batch after batch.
   const std::vector<int>& Order();
   int GetBatchCount() const { return static_cast<int>(m_aBatchLook.size()); }
-  int GetCount() const { return static_cast<int>(m_aBatchOf.size()); }
 
  private:
   void AddCells(int nLook, int cx0, int cy0, int cx1, int cy1);
