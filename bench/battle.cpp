@@ -34,6 +34,7 @@
 #include "battlesim/HeadlessBattle.h"
 #include "campaign/TroopLimits.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/SampleData.h"
@@ -180,6 +181,10 @@ void SameUnitsSetup(CBattleInfo& info, bool bFour, std::vector<std::unique_ptr<C
     sampledata::BuildSampleFourArmySetup(info);
   else
     sampledata::BuildSampleBattleSetup(info);
+  // A person's rating tables draw from the random streams when it is made: seeded here, the
+  // persons are the same whatever the process ran before (the battle seeds the streams again).
+  for (int n = 0; n < RANDOM_STREAM_COUNT; ++n)
+    SeedRandomStream(n, static_cast<uint32_t>(info.m_nRandomSeed));
   static const int kHalf[] = {0, 1, 2, 3, 7, 8};
   static const int kOtherHalf[] = {10, 4, 5, 6, 9, 11};
   for (int a = 0; a < (bFour ? 4 : 2); ++a) {
