@@ -1286,6 +1286,22 @@ Turn3 AxisRotation(int nAxis, double dRadians) {
   return r;
 }
 
+// What a billboard's material sets before it is drawn: shininess, then the specular, diffuse,
+// ambient and emission colours, then the drawing colour. With the colour flag set, the colour
+// factor (the billboard's tint and opacity) multiplies the four lit colours, alpha too: lit, GL
+// draws with the material and not with the drawing colour, so a fallen unit's darkening and an
+// unseen enemy's opacity reach the picture only through them.
+void MakeBillboardLook(const CMaterial& mat, float (&look)[21]) {
+  look[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
+  std::memcpy(look + 1, mat.m_Specular.Data(), 4 * sizeof(float));
+  std::memcpy(look + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
+  std::memcpy(look + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
+  std::memcpy(look + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
+  std::memcpy(look + 17, mat.m_Color.Data(), 4 * sizeof(float));
+  if (!mat.m_bFlag) return;
+  for (int k = 1; k < 17; ++k) look[k] *= look[17 + (k - 1) % 4];
+}
+
 Turn3 operator*(const Turn3& l, const Turn3& r) {
   Turn3 t;
   for (int i = 0; i < 3; ++i)
@@ -1379,12 +1395,7 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
     m_BillboardParams = params;
   }
   float look[21];
-  look[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
-  std::memcpy(look + 1, mat.m_Specular.Data(), 4 * sizeof(float));
-  std::memcpy(look + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
-  std::memcpy(look + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
-  std::memcpy(look + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
-  std::memcpy(look + 17, mat.m_Color.Data(), 4 * sizeof(float));
+  MakeBillboardLook(mat, look);
   if (!m_bBillboardLook || std::memcmp(look, m_afBillboardLook, sizeof look) != 0) {
     FlushBillboards();
     glMaterialf(GL_FRONT, GL_SHININESS, look[0]);
@@ -1504,12 +1515,7 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
     const CMaterial& mat = pBillboard->m_Material;
     if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), look.nName)) return false;
     look.params = {mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
-    look.afLook[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
-    std::memcpy(look.afLook + 1, mat.m_Specular.Data(), 4 * sizeof(float));
-    std::memcpy(look.afLook + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
-    std::memcpy(look.afLook + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
-    std::memcpy(look.afLook + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
-    std::memcpy(look.afLook + 17, mat.m_Color.Data(), 4 * sizeof(float));
+    MakeBillboardLook(mat, look.afLook);
     const int nLook = m_LookIds.emplace(look, static_cast<int>(m_LookIds.size())).first->second;
     m_aBatchedBillboards.push_back(pBillboard);
     // The screen box of the quad: its corners projected; a corner at or behind the eye may

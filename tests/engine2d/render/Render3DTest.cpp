@@ -693,6 +693,55 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
   EXPECT_EQ(scene.GetBillboardAtPoint(CPoint2i(5, 760)), nullptr);
 }
 
+TEST_F(Render3DTest, ABillboardsColourFactorTintsItAndSetsItsOpacityWhenItsFlagIsSet) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  CBillboardAtlas* pAtlas = scene.NewBillboardAtlas(1, 5000, 1);
+  const std::string image = m_dir.Path() + "/Brask/terrain/MeshTex_tree.bmp";
+  pAtlas->BuildGrid(1, 1, image.c_str());
+  pAtlas->m_ptOriginOffset = CPoint2i(-32, 0);
+  CMyImage picture;
+  ASSERT_TRUE(SUCCEEDED(picture.Load(image.c_str(), true)));
+  m_r.CreateBillboardTextures(pAtlas, &picture);
+  CBillboard* pFigure = scene.NewBillboard(1, 1, false);
+  pFigure->m_vPosition = CVector3f(300, scene.GetAltitudeAt(CPoint2i(300, 900)), 900);
+  pFigure->m_fScaleX = 4.0f;
+  COrientation north;
+  north.SetHeading(0.0f);
+  scene.SetHeading(north);
+  scene.CentreOnFieldPoint(CPoint2i(300, 900));
+  const CPoint2i at = Project(pFigure->m_vPosition + CVector3f(0, 128, 0));
+  const auto shade = [&](bool bFlag, float r, float g, float b, float a) {
+    pFigure->m_Material.m_bFlag = bFlag;
+    pFigure->m_Material.m_Color.Set(r, g, b, a);
+    Frame();
+    return At(at);
+  };
+  for (const bool bLit : {true, false}) {
+    m_r.m_bLighting = bLit;
+    const char* pszLit = bLit ? "lit" : "unlit";
+    pFigure->m_bVisible = false;
+    Frame();
+    const Rgb bare = At(at);
+    pFigure->m_bVisible = true;
+    const Rgb full = shade(true, 1, 1, 1, 1);
+    ASSERT_GT(full.DistanceTo(bare), 30) << pszLit;
+    // An enemy out of sight has opacity 0; one coming into view half of it.
+    EXPECT_LE(shade(true, 1, 1, 1, 0).DistanceTo(bare), 3) << pszLit;
+    const Rgb half = shade(true, 1, 1, 1, 0.5f);
+    const Rgb mid{(full.r + bare.r) / 2, (full.g + bare.g) / 2, (full.b + bare.b) / 2};
+    EXPECT_LE(half.DistanceTo(mid), 9) << pszLit;
+    // A fallen unit darkens.
+    const Rgb dark = shade(true, 0.5f, 0.5f, 0.5f, 1);
+    EXPECT_LT(dark.Sum(), full.Sum() * 3 / 4) << pszLit;
+    EXPECT_GT(dark.DistanceTo(bare), 20) << pszLit;
+  }
+  m_r.m_bLighting = true;
+  // Without the flag the material's own colours light it, whatever the factor says.
+  const Rgb full = shade(true, 1, 1, 1, 1);
+  EXPECT_LE(shade(false, 1, 1, 1, 0).DistanceTo(full), 3);
+}
+
 // One billboard as a quad of its own under GL's matrices: moved to its place, turned about the
 // axes it turns about (its orientation's angles, y less the heading), scaled; the way the
 // batches must reproduce. Texture and material as the billboard asks.
