@@ -196,7 +196,7 @@ void C3DScene::DeleteBillboard(int32_t nID, bool bSecondMap, bool bDelete) {
 void C3DScene::CullBillboards(const CPlane3f* pPlanes) {
   m_nBillboardRenderCount = 0;
   std::fill_n(m_apBillboardRender.get(), 50000, nullptr);
-  for (const auto& [id, pBillboard] : m_Billboards.m_map) {
+  for (const auto& [id, pBillboard] : m_Billboards.m_aById) {
     if (!pBillboard->m_bVisible) continue;
     bool bTaken = true;
     if (pPlanes)

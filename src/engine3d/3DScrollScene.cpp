@@ -956,7 +956,7 @@ bool C3DScrollScene::RayHitsBillboard(const CPickRay& ray, CBillboard* pBillboar
 
 CBillboard* C3DScrollScene::GetBillboardAtPoint(CPoint2i pt) {
   const CPickRay ray = GetPickRay(pt);
-  for (const auto& [id, pBillboard] : m_Billboards.m_map) {
+  for (const auto& [id, pBillboard] : m_Billboards.m_aById) {
     CVector3f hit;
     if (pBillboard->m_bVisible && RayHitsBillboard(ray, pBillboard, hit)) return pBillboard;
   }

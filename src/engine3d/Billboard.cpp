@@ -1,5 +1,6 @@
 #include "engine3d/Billboard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -107,26 +108,42 @@ void CBillboardInstList::DeleteAll(bool bDelete) {
   m_lstBillboards.clear();
 }
 
+namespace {
+using IdEntries = std::vector<std::pair<int32_t, CBillboard*>>;
+IdEntries::const_iterator LowerBound(const IdEntries& a, int32_t nID) {
+  return std::lower_bound(a.begin(), a.end(), nID,
+                          [](const std::pair<int32_t, CBillboard*>& e, int32_t n) { return e.first < n; });
+}
+}  // namespace
+
 CBillboard* CIdMap::Find(int32_t nID) const {
-  auto it = m_map.find(nID);
-  return it == m_map.end() ? nullptr : it->second;
+  const auto it = LowerBound(m_aById, nID);
+  return it != m_aById.end() && it->first == nID ? it->second : nullptr;
 }
 
 CBillboard* CIdMap::Remove(int32_t nID) {
-  auto it = m_map.find(nID);
-  if (it == m_map.end()) return nullptr;
+  const auto it = LowerBound(m_aById, nID);
+  if (it == m_aById.end() || it->first != nID) return nullptr;
   CBillboard* p = it->second;
-  m_map.erase(it);
+  m_aById.erase(it);
   return p;
 }
 
 bool CIdMap::Add(CBillboard* pBillboard) {
   if (!pBillboard) return false;
-  return m_map.emplace(pBillboard->m_nID, pBillboard).second;
+  const int32_t nID = pBillboard->m_nID;
+  if (m_aById.empty() || m_aById.back().first < nID) {
+    m_aById.emplace_back(nID, pBillboard);
+    return true;
+  }
+  const auto it = LowerBound(m_aById, nID);
+  if (it != m_aById.end() && it->first == nID) return false;
+  m_aById.emplace(it, nID, pBillboard);
+  return true;
 }
 
 void CIdMap::DeleteAll(bool bDelete) {
   if (bDelete)
-    for (auto& [id, p] : m_map) delete p;
-  m_map.clear();
+    for (auto& [id, p] : m_aById) delete p;
+  m_aById.clear();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine3d/Material.h"
@@ -106,7 +106,9 @@ class CIdMap {
   // False (and nothing stored) when the id is taken.
   bool Add(CBillboard* pBillboard);
   void DeleteAll(bool bDelete);
-  size_t GetCount() const { return m_map.size(); }
+  size_t GetCount() const { return m_aById.size(); }
 
-  std::map<int32_t, CBillboard*> m_map;
+  // Ascending by id, kept in one array: a battle looks up several billboards of every unit and
+  // walks all of them every frame, while it adds them mostly in rising order and removes few.
+  std::vector<std::pair<int32_t, CBillboard*>> m_aById;
 };

@@ -148,6 +148,28 @@ TEST_F(BillboardTest, MapsRefuseTakenIdsAndCullingKeepsVisibleNearBillboards) {
     scene.CullBillboards(planes);
     EXPECT_EQ(scene.GetBillboardRenderCount(), c.drawn ? 1 : 0) << c.x;
   }
+
+  // Added in any order, they are found by id and culled in ascending ids.
+  a->m_vPosition = CVector3f();
+  CBillboard* b20 = scene.NewBillboard(20, 1, false);
+  CBillboard* b15 = scene.NewBillboard(15, 1, false);
+  CBillboard* b30 = scene.NewBillboard(30, 1, false);
+  EXPECT_EQ(scene.NewBillboard(15, 1, false), nullptr);
+  const auto culled = [&] {
+    scene.CullBillboards(nullptr);
+    return std::vector<CBillboard*>(scene.GetBillboardRenderArray(),
+                                    scene.GetBillboardRenderArray() + scene.GetBillboardRenderCount());
+  };
+  EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, b15, b20, b30}));
+  EXPECT_EQ(scene.GetBillboard(15), b15);
+  EXPECT_EQ(scene.GetBillboard(3), hidden);
+  EXPECT_EQ(scene.GetBillboard(16), nullptr);
+  EXPECT_EQ(scene.m_Billboards.Remove(15), b15);
+  delete b15;
+  EXPECT_EQ(scene.GetBillboard(15), nullptr);
+  EXPECT_EQ(scene.m_Billboards.Remove(15), nullptr);
+  EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, b20, b30}));
+  EXPECT_EQ(scene.m_Billboards.GetCount(), 4u);
 }
 
 TEST_F(BillboardTest, SortsByLayerThenBiasTextureDepthAndId) {
