@@ -62,6 +62,18 @@ class Render3DTest : public WorkDirTest {
     view3d::BuildScene(m_dir.Path(), m_view, &m_r, 80);
   }
 
+  // Atlas 1 of the scene: the sample tree picture as one cell anchored at its bottom centre, its
+  // texture made.
+  void AddTreeAtlas() {
+    CBillboardAtlas* pAtlas = m_view.scene->NewBillboardAtlas(1, 5000, 1);
+    const std::string image = m_dir.Path() + "/Brask/terrain/MeshTex_tree.bmp";
+    pAtlas->BuildGrid(1, 1, image.c_str());
+    pAtlas->m_ptOriginOffset = CPoint2i(-32, 0);
+    CMyImage picture;
+    ASSERT_TRUE(SUCCEEDED(picture.Load(image.c_str(), true)));
+    m_r.CreateBillboardTextures(pAtlas, &picture);
+  }
+
   void Frame() {
     m_view.scene->PrepareForRendering();
     ASSERT_EQ(m_r.Render(m_view.scene.get()), S_OK);
@@ -642,13 +654,7 @@ TEST_F(Render3DTest, CastlePiecesAreSolidSeenFromOutside) {
 TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
   Load(sampledata::kOpenFieldName);
   C3DScrollScene& scene = *m_view.scene;
-  CBillboardAtlas* pAtlas = scene.NewBillboardAtlas(1, 5000, 1);
-  const std::string image = m_dir.Path() + "/Brask/terrain/MeshTex_tree.bmp";
-  pAtlas->BuildGrid(1, 1, image.c_str());
-  pAtlas->m_ptOriginOffset = CPoint2i(-32, 0);  // anchored at the bottom centre
-  CMyImage picture;
-  ASSERT_TRUE(SUCCEEDED(picture.Load(image.c_str(), true)));
-  m_r.CreateBillboardTextures(pAtlas, &picture);
+  ASSERT_NO_FATAL_FAILURE(AddTreeAtlas());
   const CPoint2i field(300, 900);
   const float h = scene.GetAltitudeAt(field);
   CBillboard* pTurning = scene.NewBillboard(1, 1, false);
@@ -696,13 +702,7 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
 TEST_F(Render3DTest, ABillboardsColourFactorTintsItAndSetsItsOpacityWhenItsFlagIsSet) {
   Load(sampledata::kOpenFieldName);
   C3DScrollScene& scene = *m_view.scene;
-  CBillboardAtlas* pAtlas = scene.NewBillboardAtlas(1, 5000, 1);
-  const std::string image = m_dir.Path() + "/Brask/terrain/MeshTex_tree.bmp";
-  pAtlas->BuildGrid(1, 1, image.c_str());
-  pAtlas->m_ptOriginOffset = CPoint2i(-32, 0);
-  CMyImage picture;
-  ASSERT_TRUE(SUCCEEDED(picture.Load(image.c_str(), true)));
-  m_r.CreateBillboardTextures(pAtlas, &picture);
+  ASSERT_NO_FATAL_FAILURE(AddTreeAtlas());
   CBillboard* pFigure = scene.NewBillboard(1, 1, false);
   pFigure->m_vPosition = CVector3f(300, scene.GetAltitudeAt(CPoint2i(300, 900)), 900);
   pFigure->m_fScaleX = 4.0f;
