@@ -112,7 +112,7 @@ namespace {
 using IdEntries = std::vector<std::pair<int32_t, CBillboard*>>;
 IdEntries::const_iterator LowerBound(const IdEntries& a, int32_t nID) {
   return std::lower_bound(a.begin(), a.end(), nID,
-                          [](const std::pair<int32_t, CBillboard*>& e, int32_t n) { return e.first < n; });
+                          [](const IdEntries::value_type& e, int32_t n) { return e.first < n; });
 }
 }  // namespace
 

@@ -1481,9 +1481,9 @@ void CGLRenderer::BillboardCorners(const CBillboard* pBillboard, const CRect2i* 
 //
 // The billboards come depth-sorted, and neighbours in that order often differ in texture (the
 // figures of different sheets, one per unit type and team colour, stand mixed in depth), which
-// would end a batch at almost every billboard. They are regrouped by COverlapBatches: those whose pixels cannot meet (no shared
-// cell of its screen grid) may be drawn in any order, those that may meet keep theirs, so the
-// picture is the same.
+// would end a batch at almost every billboard. They are regrouped by COverlapBatches: those whose
+// pixels cannot meet (no shared cell of its screen grid) may be drawn in any order, those that
+// may meet keep theirs, so the picture is the same.
 
 bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount) {
   m_aBillboardOrder.clear();
