@@ -528,6 +528,8 @@ void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int
       m_pRenderer->LoadTexture(path.c_str(), nTextureBase + key, 0, nullptr, false);
   m_fHighestPoint = -FLT_MAX;
   m_fLowestPoint = FLT_MAX;
+  m_bRimClosed = false;
+  m_aTerrainInsts.clear();
   int32_t l = INT_MAX, t = INT_MAX, r = -INT_MAX, b = -INT_MAX;
   for (CMesh* pMesh : meshes.m_lstMeshes) {
     if (!pMesh || pMesh->GetMaterialCount() == 0) continue;
@@ -539,6 +541,7 @@ void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int
     pInst->m_bStatic = true;
     pInst->m_bPickable = true;
     pInst->m_pMesh = pMesh;
+    m_aTerrainInsts.push_back(pInst->m_nID);
     CFrameData* pFrame = FrameBounds(pMesh);
     if (!pFrame || pFrame->GetPositionCount() == 0) continue;
     m_fHighestPoint = std::max(m_fHighestPoint, pFrame->m_vMax.y);
@@ -588,12 +591,38 @@ void C3DScrollScene::BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMesh
   std::reverse(west.begin(), west.end());
   std::reverse(south.begin(), south.end());
   const std::vector<CVector3f>* runs[4] = {&east, &south, &west, &north};
+  bool bAllEdges = true;
   for (int i = 0; i < 4; ++i) {
     DeleteMesh(nMeshBase + i, true);
     DeleteMeshInst(nInstBase + i, true);
     BuildEdgeSkirt(*runs[i], nMeshBase + i);
     NewMeshInst(nInstBase + i, nMeshBase + i, true, false);
+    bAllEdges = bAllEdges && runs[i]->size() >= 2;
   }
+  m_nSkirtInstBase = nInstBase;
+  m_vRimMin = CVector3f(xm, m_fLowestPoint, zm);
+  m_vRimMax = CVector3f(xp, m_fHighestPoint, zp);
+  // The skirts reach down to 0: below it nothing closes the sides.
+  m_bRimClosed = bAllEdges && !m_aTerrainInsts.empty() && xm < xp && zm < zp && m_fLowestPoint >= 0.0f;
+}
+
+bool C3DScrollScene::GetClosedRim(CVector3f& vMin, CVector3f& vMax) {
+  if (!m_bRimClosed) return false;
+  // Shown where the meshes were measured: unmoved, unturned and unscaled.
+  auto asBuilt = [this](int32_t nID) {
+    const CMeshInst* p = GetMeshInst(nID);
+    const CQuaternion& q = p ? p->m_qOrientation : CQuaternion();
+    return p && p->m_bVisible && p->m_vPosition.x == 0.0f && p->m_vPosition.y == 0.0f &&
+           p->m_vPosition.z == 0.0f && p->m_fScale == 1.0f && q.w == 1.0f && q.x == 0.0f &&
+           q.y == 0.0f && q.z == 0.0f;
+  };
+  for (const int32_t nID : m_aTerrainInsts)
+    if (!asBuilt(nID)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!asBuilt(m_nSkirtInstBase + i)) return false;
+  vMin = m_vRimMin;
+  vMax = m_vRimMax;
+  return true;
 }
 
 CMesh* C3DScrollScene::BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t nMeshID) {
@@ -675,7 +704,9 @@ CMeshInst* C3DScrollScene::NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, i
     group.m_pMaterial = &m;
     pMesh->m_aFaceGroups.push_back(group);
   }
-  return NewMeshInst(nInstID, nMeshID, false, false);
+  CMeshInst* pInst = NewMeshInst(nInstID, nMeshID, false, false);
+  pInst->m_bSkyBox = true;
+  return pInst;
 }
 
 // ---- ground patches ----

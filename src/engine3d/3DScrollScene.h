@@ -134,6 +134,13 @@ class C3DScrollScene : public C3DScene {
                     int32_t nTextureBase);
   // Dark walls from the terrain's outer edges down to height 0; calling again replaces them.
   void BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMeshList& terrain);
+  // The terrain with its skirts as a closed block: the rectangle it spans (x, z) and its lowest
+  // and highest points (y). False unless skirts were built on all four edges of the terrain
+  // built last, its lowest point is no lower than the skirts' foot (0), and every one of its
+  // instances and of the skirts is shown. A ray from an eye above the ground that reaches the
+  // rectangle laid at the lowest height then meets the ground or a skirt on its way, so
+  // nothing behind that rectangle shows where it is drawn.
+  bool GetClosedRim(CVector3f& vMin, CVector3f& vMax);
   CMesh* BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t nMeshID);
   // The box around the field with the six face pictures (or the plain colour), lit by itself.
   CMeshInst* NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, int32_t nInstID,
@@ -202,6 +209,11 @@ class C3DScrollScene : public C3DScene {
   float m_fHeightPerZoom = 35.0f;
   float m_fHighestPoint = 0.0f;
   float m_fLowestPoint = 0.0f;
+  // What GetClosedRim reports, and the instances it checks.
+  bool m_bRimClosed = false;
+  CVector3f m_vRimMin, m_vRimMax;
+  std::vector<int32_t> m_aTerrainInsts;
+  int32_t m_nSkirtInstBase = 0;
   float m_fSelTop = 0.0f;
   float m_fSelBottom = 0.0f;
   float m_fSelRight = 0.0f;

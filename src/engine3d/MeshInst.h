@@ -71,4 +71,6 @@ class CMeshInst {
   bool m_bGroundPatch = false;
   // A body the battle camera keeps its eye out of and sees past (castle pieces).
   bool m_bSolid = false;
+  // The box of the sky around the field, farther than anything else drawn.
+  bool m_bSkyBox = false;
 };

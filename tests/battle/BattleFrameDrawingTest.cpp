@@ -2,7 +2,8 @@
 // renderer saves work (sprites drawn again later left out, sprites sent in runs of one texture
 // and regrouped where they cannot meet,
 // figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the ground
-// sent first, the frame flushed after the ground and after its opaque pass)
+// sent first, the frame flushed after the ground and after its opaque pass, the sky box cut to
+// the rows above the field's edge)
 // draw the frame that drawing everything one by one in its order draws, and the things they
 // touch are in that frame, so one lost would show.
 #include <gtest/gtest.h>
@@ -220,6 +221,70 @@ TEST_F(BattleFrameDrawingTest, MeshesAndSpriteRunsSentAsArraysAndTheEarlyFlushGi
     for (CMeshInst* p : ground) p->m_bVisible = true;
     EXPECT_GT(CountDifferentPixels(arrays, noGround), 100000);
   }
+}
+
+TEST_F(BattleFrameDrawingTest, TheSkyBoxCutToTheRowsAboveTheFieldsEdgeGivesTheSameFrame) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  const CRect2i field = pScene->GetFieldRect();
+  const CPoint2i start = pScene->GetCentre();
+  const CPoint2i middle((field.m_nLeft + field.m_nRight) / 2, (field.m_nTop + field.m_nBottom) / 2);
+  struct View {
+    const char* name;
+    CPoint2i centre;
+    int nDegrees;
+    int nZoom;  // -1: as the battle has it
+    bool bCut;  // whether the view leaves rows of the window to the ground alone
+  };
+  const int32_t w = field.m_nRight - field.m_nLeft, d = field.m_nBottom - field.m_nTop;
+  const View views[] = {
+      // The battle's own view, from behind an edge of the field: the land beyond the field at
+      // the foot of the window.
+      {"the battle's view", start, 0, -1, false},
+      {"over the middle", middle, 0, -1, true},
+      {"turned", middle, 37, -1, true},
+      {"turned about", middle, 200, -1, true},
+      {"from far above", middle, 120, 80, true},
+      // Near a corner, looking out over two edges: the sky and the land beyond come low.
+      {"near a corner", CPoint2i(field.m_nLeft + w / 12, field.m_nTop + d / 12), 225, -1, false},
+      {"near an edge", CPoint2i(field.m_nRight - w / 10, middle.m_nY), 90, -1, false},
+  };
+  int nCut = 0;
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    pScene->CentreOnFieldPoint(v.centre);
+    pScene->SetHeading(COrientation(360, v.nDegrees));
+    if (v.nZoom >= 0) pScene->SetZoom(v.nZoom, true);
+    CMyImage cut, whole;
+    m_pRenderer->m_bSkyAboveRim = true;
+    Draw(*pMode, &cut);
+    const int nRow = m_pRenderer->m_nSkyFloorRow;
+    m_pRenderer->m_bSkyAboveRim = false;
+    Draw(*pMode, &whole);
+    m_pRenderer->m_bSkyAboveRim = true;
+    EXPECT_EQ(m_pRenderer->m_nSkyFloorRow, 0);
+    EXPECT_EQ(CountDifferentPixels(cut, whole), 0) << "sky rows from " << nRow;
+    if (v.bCut) {
+      EXPECT_GT(nRow, 0) << "the view leaves no rows to the ground alone";
+    }
+    nCut += nRow > 0 ? 1 : 0;
+  }
+  EXPECT_GE(nCut, 4);
+
+  // With a piece of the ground hidden the sky may show anywhere: nothing is cut.
+  pScene->CentreOnFieldPoint(middle);
+  pScene->SetHeading(COrientation(360, 0));
+  std::vector<CMeshInst*> ground;
+  for (CMeshInst* p : pScene->m_StaticInsts0.m_lstInsts)
+    if (p->m_bPickable && p->m_bVisible) ground.push_back(p);
+  ASSERT_FALSE(ground.empty());
+  ground.front()->m_bVisible = false;
+  CMyImage holed;
+  Draw(*pMode, &holed);
+  ground.front()->m_bVisible = true;
+  EXPECT_EQ(m_pRenderer->m_nSkyFloorRow, 0);
 }
 
 }  // namespace

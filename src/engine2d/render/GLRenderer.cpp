@@ -5,10 +5,13 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -1207,6 +1210,75 @@ void CGLRenderer::ReleaseMeshInstGeometry(int nInstID) {
   m_DisplayLists.erase(it);
 }
 
+int CGLRenderer::SkyFloorRow(C3DScene* pScene) {
+  if (!pScene || pScene->m_nType != SCENE_TYPE_3D_SCROLL || m_nWidth <= 0 || m_nHeight <= 0)
+    return 0;
+  auto* pScroll = static_cast<C3DScrollScene*>(pScene);
+  CVector3f lo, hi;
+  if (!pScroll->GetClosedRim(lo, hi)) return 0;
+  // The eye above the ground (the camera keeps it so) and above the floor rectangle.
+  const CVector3f& eye = pScene->m_Camera.m_vEye;
+  const bool bOverField = eye.x > lo.x && eye.x < hi.x && eye.z > lo.z && eye.z < hi.z;
+  if (!(eye.y > lo.y) ||
+      (bOverField && !(eye.y > hi.y) &&
+       !(eye.y > pScroll->GetAltitudeAt(CPoint2i(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.z))))))
+    return 0;
+  GLdouble mv[16], pr[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  // The floor rectangle in clip space, cut to the depth range drawn (-w <= z <= w).
+  std::vector<std::array<double, 4>> poly;
+  for (const auto& [x, z] : {std::pair{lo.x, lo.z}, {hi.x, lo.z}, {hi.x, hi.z}, {lo.x, hi.z}}) {
+    double e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = mv[r] * x + mv[4 + r] * lo.y + mv[8 + r] * z + mv[12 + r];
+    for (int r = 0; r < 4; ++r)
+      c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    poly.push_back({c[0], c[1], c[2], c[3]});
+  }
+  for (const double side : {1.0, -1.0}) {
+    std::vector<std::array<double, 4>> kept;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& p = poly[i];
+      const auto& q = poly[(i + 1) % poly.size()];
+      const double dp = p[3] + side * p[2], dq = q[3] + side * q[2];
+      if (dp >= 0) kept.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        const double t = dp / (dp - dq);
+        std::array<double, 4> m;
+        for (int k = 0; k < 4; ++k) m[k] = p[k] + t * (q[k] - p[k]);
+        kept.push_back(m);
+      }
+    }
+    poly.swap(kept);
+  }
+  if (poly.size() < 3) return 0;
+  // Drawn, it is a convex polygon of the window; each pixel inside it shows the ground or a
+  // skirt. A row lies wholly inside where both its ends do: the rows from the bottom up to the
+  // lowest top of the polygon's spans over the window's left and right edges.
+  std::vector<std::array<double, 2>> win;
+  for (const auto& c : poly) {
+    if (!(c[3] > 1e-9)) return 0;
+    win.push_back({(c[0] / c[3] + 1.0) * 0.5 * m_nWidth, (c[1] / c[3] + 1.0) * 0.5 * m_nHeight});
+  }
+  double top = std::numeric_limits<double>::infinity();
+  for (const double xEdge : {0.0, static_cast<double>(m_nWidth)}) {
+    double y0 = std::numeric_limits<double>::infinity(), y1 = -y0;
+    for (size_t i = 0; i < win.size(); ++i) {
+      const auto& p = win[i];
+      const auto& q = win[(i + 1) % win.size()];
+      if ((p[0] - xEdge) * (q[0] - xEdge) > 0 || p[0] == q[0]) continue;
+      const double y = p[1] + (xEdge - p[0]) / (q[0] - p[0]) * (q[1] - p[1]);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+    if (!(y0 <= 0.0)) return 0;  // the bottom row is not covered at this end
+    top = std::min(top, y1);
+  }
+  // Whole rows, two below the top for the rasteriser's rounding.
+  if (!(top > 3.0)) return 0;
+  return std::min(static_cast<int>(std::floor(top)) - 2, m_nHeight);
+}
+
 void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   if (!pInst || !pInst->m_pMesh) return;
   if (IsMeshInstCulled(pInst, pPlanes)) return;
@@ -1633,6 +1705,7 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
                           [](const CMeshInst* p) { return p->m_bPickable; });
   bool bGroundSent = false;
   m_nArrayGroups = 0;
+  m_nSkyFloorRow = m_bSkyAboveRim ? SkyFloorRow(pScene) : 0;
   m_bOpaquePass = m_bOpaqueWritesSkipBlending;
   // Measured by runs of instances of one pass: finishing every instance apart would add the
   // rasteriser's start and stop to each of a battle's hundreds of pieces.
@@ -1655,7 +1728,13 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
         eMeasured = ePass;
       }
     }
+    const bool bCutSky = pInst->m_bSkyBox && m_nSkyFloorRow > 0;
+    if (bCutSky) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, m_nSkyFloorRow, m_nWidth, m_nHeight - m_nSkyFloorRow);
+    }
     DrawMeshInst(pInst, planes);
+    if (bCutSky) glDisable(GL_SCISSOR_TEST);
   }
   if (eMeasured != RENDER_PASS_COUNT) EndPassMeasure(eMeasured);
   // A rasteriser on the processor fills nothing until the frame is flushed: sent now, the opaque

@@ -232,6 +232,18 @@ class CGLRenderer : public CRenderer {
   // nearest in either order, so the picture is the same; a partly clear fragment of an object in
   // front of the ground blends with the ground instead of the cleared frame. Off only to compare.
   bool m_bGroundFirst = true;
+  // The sky box is cut to the window's rows above the lowest point at which the field's edge
+  // can show (C3DScrollScene::GetClosedRim): below it every pixel of the sky box lies behind the
+  // ground or a skirt, and the rasteriser would test each against the depth buffer only to drop
+  // it. The picture is the same; off only to compare.
+  bool m_bSkyAboveRim = true;
+  // The window row (from the bottom, GL's order) from which the last 3D frame drew its sky box:
+  // 0 where it drew it whole.
+  int m_nSkyFloorRow = 0;
+  // That row for the scene's camera as now set in GL: 0 unless the field is closed, the eye is
+  // above its ground, and the field's floor rectangle drawn covers the window's rows from its
+  // foot up.
+  int SkyFloorRow(C3DScene* pScene);
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
