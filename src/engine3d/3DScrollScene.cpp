@@ -603,7 +603,8 @@ void C3DScrollScene::BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMesh
   m_vRimMin = CVector3f(xm, m_fLowestPoint, zm);
   m_vRimMax = CVector3f(xp, m_fHighestPoint, zp);
   // The skirts reach down to 0: below it nothing closes the sides.
-  m_bRimClosed = bAllEdges && !m_aTerrainInsts.empty() && xm < xp && zm < zp && m_fLowestPoint >= 0.0f;
+  m_bRimClosed =
+      bAllEdges && !m_aTerrainInsts.empty() && xm < xp && zm < zp && m_fLowestPoint >= 0.0f;
 }
 
 bool C3DScrollScene::GetClosedRim(CVector3f& vMin, CVector3f& vMax) {

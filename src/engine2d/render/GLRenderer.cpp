@@ -1219,10 +1219,11 @@ int CGLRenderer::SkyFloorRow(C3DScene* pScene) {
   // The eye above the ground (the camera keeps it so) and above the floor rectangle.
   const CVector3f& eye = pScene->m_Camera.m_vEye;
   const bool bOverField = eye.x > lo.x && eye.x < hi.x && eye.z > lo.z && eye.z < hi.z;
-  if (!(eye.y > lo.y) ||
-      (bOverField && !(eye.y > hi.y) &&
-       !(eye.y > pScroll->GetAltitudeAt(CPoint2i(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.z))))))
-    return 0;
+  if (!(eye.y > lo.y)) return 0;
+  if (bOverField && !(eye.y > hi.y)) {
+    const CPoint2i under(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.z));
+    if (!(eye.y > pScroll->GetAltitudeAt(under))) return 0;
+  }
   GLdouble mv[16], pr[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, mv);
   glGetDoublev(GL_PROJECTION_MATRIX, pr);
