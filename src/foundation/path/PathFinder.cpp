@@ -477,40 +477,54 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const int right = std::min(bounds.m_nRight, columns);
   const int bottom = std::min(bounds.m_nBottom, rows);
 
-  // Per cell (row-major): its code, and whether a step may enter it (passable, not excluded).
-  // The arrays stay allocated from one flood to the next.
-  std::vector<uint8_t>& code = m_aFloodCode;
-  std::vector<uint8_t>& enter = m_aFloodEnter;
-  code.resize(cells);
-  enter.resize(cells);
-  if (pMap->m_ppCodes.size() == cells) {
-    // Only cells inside the bounds are ever entered, and there the bounds rule leaves a cell as
-    // it is: its code is read straight from the map's columns.
-    for (int x = 0; x < columns; ++x) {
-      const uint8_t* column = pMap->m_ppCodes.data() + static_cast<size_t>(x) * rows;
-      const bool insideColumn = x >= left && x < right;
-      for (int y = 0; y < rows; ++y) {
-        const size_t i =
-            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-        const uint8_t c = column[y];
-        code[i] = c;
-        enter[i] = insideColumn && y >= top && y < bottom && c != PATHMAP_CODE_BLOCKED_A &&
-                   c != PATHMAP_CODE_BLOCKED_B;
-      }
-    }
-  } else {
-    for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < columns; ++x) {
-        const size_t i =
-            static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-        code[i] = pMap->GetCellCode(CPoint2i(x, y));
-        enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
-      }
-    }
+  // A flood reaches few of the grid's cells: its arrays (by row-major cell index) stay allocated
+  // and set from one flood to the next, and only the cells the last flood touched are put back.
+  // The codes are read from the map where a step looks at them.
+  std::vector<double>& cost = m_aFloodCost;
+  std::vector<int32_t>& prev = m_aFloodPrev;
+  std::vector<uint8_t>& state = m_aFloodState;
+  std::vector<uint8_t>& barred = m_aFloodBarred;
+  std::vector<int32_t>& touched = m_aFloodTouched;
+  if (state.size() != cells) {
+    cost.assign(cells, 0.0);
+    prev.assign(cells, -1);
+    state.assign(cells, kFloodNew);
+    barred.assign(cells, 0);
+    touched.clear();
   }
+  for (const int32_t i : touched) {
+    cost[static_cast<size_t>(i)] = 0.0;
+    prev[static_cast<size_t>(i)] = -1;
+    state[static_cast<size_t>(i)] = kFloodNew;
+    barred[static_cast<size_t>(i)] = 0;
+  }
+  touched.clear();
+  auto touch = [&](int i) {
+    if (state[static_cast<size_t>(i)] == kFloodNew && !barred[static_cast<size_t>(i)])
+      touched.push_back(i);
+  };
   if (pExcluded)
     for (const CPoint2i& pt : pExcluded->m_lstPoints)
-      if (pMap->IsCellInGrid(pt)) enter[static_cast<size_t>(pMap->CellToIndex(pt))] = 0;
+      if (pMap->IsCellInGrid(pt)) {
+        const int i = pMap->CellToIndex(pt);
+        touch(i);
+        barred[static_cast<size_t>(i)] = 1;
+      }
+  // A cell's code, and whether a step may enter it (passable, not excluded): only cells inside
+  // the bounds are ever entered, and there the bounds rule leaves a cell as it is, so where the
+  // map holds its columns whole the code is read straight from them.
+  const bool direct = pMap->m_ppCodes.size() == cells;
+  auto codeAt = [pMap, direct, rows](int x, int y) -> uint8_t {
+    if (direct)
+      return pMap->m_ppCodes[static_cast<size_t>(x) * static_cast<size_t>(rows) +
+                             static_cast<size_t>(y)];
+    return pMap->GetCellCode(CPoint2i(x, y));
+  };
+  auto mayEnter = [pMap, direct, &barred](int x, int y, int i, uint8_t c) {
+    if (barred[static_cast<size_t>(i)]) return false;
+    if (direct) return c != PATHMAP_CODE_BLOCKED_A && c != PATHMAP_CODE_BLOCKED_B;
+    return pMap->IsCellPassable(CPoint2i(x, y));
+  };
   // A step between two cells inside the bounds costs by the halved sum of their codes: one
   // straight and one diagonal cost per halved sum, taken from StepCost itself.
   double straightCost[256];
@@ -524,12 +538,6 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
   // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
   // longer its cell's is passed over.
-  std::vector<double>& cost = m_aFloodCost;
-  std::vector<int32_t>& prev = m_aFloodPrev;
-  std::vector<uint8_t>& state = m_aFloodState;
-  cost.assign(cells, 0.0);
-  prev.assign(cells, -1);
-  state.assign(cells, kFloodNew);
   auto later = [](const SFloodEntry& a, const SFloodEntry& b) {
     return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
   };
@@ -540,6 +548,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     std::push_heap(heap.begin(), heap.end(), later);
   };
   const int first = pMap->CellToIndex(startCell);
+  touch(first);
   prev[first] = first;
   state[first] = kFloodOpen;
   push(0.0, first);
@@ -555,7 +564,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     const CPoint2i cell(cx, cy);
     // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
     const bool inside = bounds.Contains(cell);
-    const uint8_t here = code[static_cast<size_t>(current)];
+    const uint8_t here = codeAt(cx, cy);
     for (int d = 0; d < 8; ++d) {
       static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
       static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -563,10 +572,11 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       const int ny = cy + kDy[d];
       if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
       const int ni = ny * columns + nx;
-      if (!enter[static_cast<size_t>(ni)]) continue;
+      const uint8_t there = codeAt(nx, ny);
+      if (!mayEnter(nx, ny, ni, there)) continue;
       double step;
       if (inside) {
-        const int halved = (static_cast<int>(code[static_cast<size_t>(ni)]) + here) / 2;
+        const int halved = (static_cast<int>(there) + here) / 2;
         step = (d & 1) ? diagonalCost[halved] : straightCost[halved];
       } else {
         step = pMap->GetMoveCost(CPoint2i(nx, ny), cell);
@@ -575,6 +585,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       if (c > dMaxCost) continue;
       const size_t n = static_cast<size_t>(ni);
       if (state[n] == kFloodNew) {
+        touch(ni);
         cost[n] = c;
         prev[n] = current;
         state[n] = kFloodOpen;
@@ -607,7 +618,9 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     else
       table.emplace_hint(following, key, value);
   };
-  for (size_t i = 0; i < cells; ++i) {
+  std::sort(touched.begin(), touched.end());
+  for (const int32_t touchedIndex : touched) {
+    const size_t i = static_cast<size_t>(touchedIndex);
     if (state[i] != kFloodClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);

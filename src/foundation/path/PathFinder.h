@@ -152,10 +152,10 @@ class CPathFinder {
     double cost;
     int32_t index;
   };
-  std::vector<uint8_t> m_aFloodCode;
-  std::vector<uint8_t> m_aFloodEnter;
   std::vector<double> m_aFloodCost;
   std::vector<int32_t> m_aFloodPrev;
   std::vector<uint8_t> m_aFloodState;
+  std::vector<uint8_t> m_aFloodBarred;   // the excluded cells
+  std::vector<int32_t> m_aFloodTouched;  // the cells set off their first values, to put back
   std::vector<SFloodEntry> m_aFloodHeap;
 };

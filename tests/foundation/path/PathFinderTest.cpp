@@ -523,7 +523,11 @@ TEST(PathFinderTest, CostFloodIsCheapestFirstWithAFixedTieRule) {
     int rows;
   };
   const Case cases[] = {{1, 1, 1, 40, 30}, {1, 0, 2, 33, 41}, {0, 1, 3, 50, 20},
-                        {0, 0, 4, 37, 37}, {0, 1, 5, 64, 48}, {1, 1, 6, 25, 60}};
+                        {0, 0, 4, 37, 37}, {0, 1, 5, 64, 48}, {1, 1, 6, 25, 60},
+                        {0, 0, 7, 40, 30}};
+  // One finder for every map (the last of the size of the first): a flood must leave nothing
+  // behind for the next.
+  CPathFinder finder(500);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
     CPathMapInformation map;
@@ -570,7 +574,6 @@ TEST(PathFinderTest, CostFloodIsCheapestFirstWithAFixedTieRule) {
         }
       }
     }
-    CPathFinder finder(500);
     CUIntMap table;
     finder.Search(map.CellCentre(startCell), 1e7, &table, &map, nullptr);
     CUIntMap rounded;
