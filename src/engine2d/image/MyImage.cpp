@@ -130,16 +130,18 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   return nullptr;
 }
 
-BytePtr NewZeroedBytes(int64_t n) {
-  if (n < 0 || n > IMAGE_MAX_PIXEL_BYTES) return nullptr;
-  return BytePtr(new (std::nothrow) uint8_t[static_cast<size_t>(n)]());
-}
-
 // A buffer every byte of which is written before it is read: a large picture's decoder fills
 // each row, and zeroing a quarter of a gigabyte first only costs time.
 BytePtr NewBytes(int64_t n) {
   if (n < 0 || n > IMAGE_MAX_PIXEL_BYTES) return nullptr;
   return BytePtr(new (std::nothrow) uint8_t[static_cast<size_t>(n)]);
+}
+
+BytePtr NewZeroedBytes(int64_t n) {
+  BytePtr p = NewBytes(n);
+  // One memset: the checked builds would otherwise zero a picture byte by byte.
+  if (p) std::memset(p.get(), 0, static_cast<size_t>(n));
+  return p;
 }
 
 // Reads up to nBytes pixel bytes from nOffBits into a zeroed buffer: no more than the buffer
