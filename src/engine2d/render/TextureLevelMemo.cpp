@@ -1,12 +1,22 @@
 #include "engine2d/render/TextureLevelMemo.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
+// Eight bytes a step: the sources are whole pictures, and a byte a step made hashing them a
+// noticeable part of what a test process that starts the battle mode again and again costs.
 uint64_t Hash(const std::string& s) {
   uint64_t h = 0xCBF29CE484222325ull;
-  for (const char c : s) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, 8);
+    h = (h ^ word) * 0x100000001B3ull;
+    h ^= h >> 29;
+  }
+  for (; i < s.size(); ++i) h = (h ^ static_cast<uint8_t>(s[i])) * 0x100000001B3ull;
   return h;
 }
 
