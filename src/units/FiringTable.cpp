@@ -1,8 +1,10 @@
 #include "units/FiringTable.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "foundation/io/Log.h"
 #include "units/Projectile.h"
@@ -27,25 +29,25 @@ std::unique_ptr<CFiringTable>& Table() {
   return s_table;
 }
 
-// The angles' ranges over one slope for one launch value, and from them the row for the slope.
+// The angles' ranges over one slope for one launch value, and from them the row for the slope:
+// for each distance the angle whose range reaches it (3 to spare) by the least, the lower angle
+// among equal ranges. With the angles in the order of their ranges, each distance's angle is the
+// first whose range reaches it, and the distances in rising order walk that order once.
 void FillSlope(int nLaunchValue, int nSlope, std::array<FiringAngle, FIRING_DISTANCE_COUNT>& out) {
   constexpr int kAngles = FIRING_SLOPE_COUNT;  // launch angles -45..44, like the slopes
-  int range[kAngles];
+  std::array<std::pair<int, int>, kAngles> byRange;  // (range, angle index)
   for (int a = 0; a < kAngles; ++a)
-    range[a] = PROJECTILE_GetRange(a + FIRING_SLOPE_MIN, nLaunchValue, nSlope);
+    byRange[static_cast<size_t>(a)] = {
+        PROJECTILE_GetRange(a + FIRING_SLOPE_MIN, nLaunchValue, nSlope), a};
+  std::sort(byRange.begin(), byRange.end());
+  size_t next = 0;
   for (int k = 0; k < FIRING_DISTANCE_COUNT; ++k) {
     const int distance = k + FIRING_DISTANCE_MIN;
-    int best = -1, bestOver = 0;
-    for (int a = 0; a < kAngles; ++a) {
-      const int over = range[a] - distance - 3;
-      if (over >= 0 && (best < 0 || over < bestOver)) {
-        best = a;
-        bestOver = over;
-      }
-    }
-    out[static_cast<size_t>(k)] = best >= 0 && bestOver < 151
-                                      ? static_cast<FiringAngle>(best + FIRING_SLOPE_MIN)
-                                      : FIRING_NO_SOLUTION;
+    while (next < byRange.size() && byRange[next].first - distance - 3 < 0) ++next;
+    FiringAngle angle = FIRING_NO_SOLUTION;
+    if (next < byRange.size() && byRange[next].first - distance - 3 < 151)
+      angle = static_cast<FiringAngle>(byRange[next].second + FIRING_SLOPE_MIN);
+    out[static_cast<size_t>(k)] = angle;
   }
 }
 

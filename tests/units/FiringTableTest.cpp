@@ -82,6 +82,33 @@ TEST_F(FiringTableTest, LaunchAnglesForKnownDistancesAndSlopes) {
   EXPECT_EQ(Entry(100, 0, 999), FIRING_NO_SOLUTION);
 }
 
+// Every entry for two launch values against the rule read off the ranges: of the angles whose
+// range reaches the distance with 3 to spare, the one that overshoots least, the lower among
+// equals, and none where even that overshoots by 151 or more.
+TEST(FiringTableWholeTest, EveryEntryIsTheAngleThatOvershootsLeast) {
+  UNIT_FreeFiringTable();
+  UNIT_AddFiringTableLaunchValue(100);
+  UNIT_AddFiringTableLaunchValue(163);
+  ASSERT_TRUE(UNIT_BuildFiringTable());
+  for (const int launch : {100, 163}) {
+    for (int slope = -45; slope < 45; ++slope) {
+      int range[90];
+      for (int a = 0; a < 90; ++a) range[a] = PROJECTILE_GetRange(a - 45, launch, slope);
+      for (int distance = 10; distance < 1000; ++distance) {
+        int best = -1;
+        for (int a = 0; a < 90; ++a)
+          if (range[a] >= distance + 3 && (best < 0 || range[a] < range[best])) best = a;
+        const FiringAngle expected = best >= 0 && range[best] - distance - 3 < 151
+                                         ? static_cast<FiringAngle>(best - 45)
+                                         : FIRING_NO_SOLUTION;
+        ASSERT_EQ(UNIT_GetFiringTableEntry(launch - 70, slope + 45, distance - 10), expected)
+            << launch << " " << slope << " " << distance;
+      }
+    }
+  }
+  UNIT_FreeFiringTable();
+}
+
 TEST_F(FiringTableTest, UnusedValuesOutsideIndicesAndASecondBuildGiveNoNewAnswers) {
   EXPECT_EQ(Entry(150, 0, 100), FIRING_NO_SOLUTION) << "no unit uses 150: its row is not built";
   EXPECT_EQ(UNIT_GetFiringTableEntry(230, 0, 0), FIRING_NO_SOLUTION);
