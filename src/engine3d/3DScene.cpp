@@ -196,16 +196,14 @@ void C3DScene::DeleteBillboard(int32_t nID, bool bSecondMap, bool bDelete) {
 void C3DScene::CullBillboards(const CPlane3f* pPlanes) {
   m_nBillboardRenderCount = 0;
   std::fill_n(m_apBillboardRender.get(), 50000, nullptr);
-  for (const auto& [id, pBillboard] : m_Billboards.m_aById) {
-    if (!pBillboard->m_bVisible) continue;
+  m_Billboards.ForEach([&](CBillboard* pBillboard) {
+    if (!pBillboard->m_bVisible || m_nBillboardRenderCount >= BILLBOARD_RENDER_CAPACITY) return;
     bool bTaken = true;
     if (pPlanes)
       for (int i = 0; i < 6 && bTaken; ++i)
         bTaken = pPlanes[i].normal.Dot(pBillboard->m_vPosition) - pPlanes[i].constant > -150.0f;
-    if (!bTaken) continue;
-    if (m_nBillboardRenderCount >= BILLBOARD_RENDER_CAPACITY) break;
-    m_apBillboardRender[static_cast<size_t>(m_nBillboardRenderCount++)] = pBillboard;
-  }
+    if (bTaken) m_apBillboardRender[static_cast<size_t>(m_nBillboardRenderCount++)] = pBillboard;
+  });
 }
 
 namespace {

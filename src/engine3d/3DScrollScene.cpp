@@ -988,11 +988,13 @@ bool C3DScrollScene::RayHitsBillboard(const CPickRay& ray, CBillboard* pBillboar
 
 CBillboard* C3DScrollScene::GetBillboardAtPoint(CPoint2i pt) {
   const CPickRay ray = GetPickRay(pt);
-  for (const auto& [id, pBillboard] : m_Billboards.m_aById) {
+  CBillboard* pFound = nullptr;
+  m_Billboards.ForEach([&](CBillboard* pBillboard) {
     CVector3f hit;
-    if (pBillboard->m_bVisible && RayHitsBillboard(ray, pBillboard, hit)) return pBillboard;
-  }
-  return nullptr;
+    if (!pFound && pBillboard->m_bVisible && RayHitsBillboard(ray, pBillboard, hit))
+      pFound = pBillboard;
+  });
+  return pFound;
 }
 
 void C3DScrollScene::SetSelectionRect(float fLeft, float fBottom, float fRight, float fTop) {

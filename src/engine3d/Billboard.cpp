@@ -110,7 +110,8 @@ void CBillboardInstList::DeleteAll(bool bDelete) {
 
 namespace {
 using IdEntries = std::vector<std::pair<int32_t, CBillboard*>>;
-IdEntries::const_iterator LowerBound(const IdEntries& a, int32_t nID) {
+template <class Entries>
+auto LowerBound(Entries& a, int32_t nID) {
   return std::lower_bound(a.begin(), a.end(), nID,
                           [](const IdEntries::value_type& e, int32_t n) { return e.first < n; });
 }
@@ -123,9 +124,13 @@ CBillboard* CIdMap::Find(int32_t nID) const {
 
 CBillboard* CIdMap::Remove(int32_t nID) {
   const auto it = LowerBound(m_aById, nID);
-  if (it == m_aById.end() || it->first != nID) return nullptr;
+  if (it == m_aById.end() || it->first != nID || !it->second) return nullptr;
   CBillboard* p = it->second;
-  m_aById.erase(it);
+  it->second = nullptr;
+  if (++m_nEmpty > m_aById.size() / 2) {
+    std::erase_if(m_aById, [](const IdEntries::value_type& e) { return !e.second; });
+    m_nEmpty = 0;
+  }
   return p;
 }
 
@@ -137,7 +142,12 @@ bool CIdMap::Add(CBillboard* pBillboard) {
     return true;
   }
   const auto it = LowerBound(m_aById, nID);
-  if (it != m_aById.end() && it->first == nID) return false;
+  if (it != m_aById.end() && it->first == nID) {
+    if (it->second) return false;
+    it->second = pBillboard;
+    --m_nEmpty;
+    return true;
+  }
   m_aById.emplace(it, nID, pBillboard);
   return true;
 }
@@ -146,4 +156,5 @@ void CIdMap::DeleteAll(bool bDelete) {
   if (bDelete)
     for (auto& [id, p] : m_aById) delete p;
   m_aById.clear();
+  m_nEmpty = 0;
 }

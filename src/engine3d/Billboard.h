@@ -101,14 +101,25 @@ class CBillboardInstList {
 class CIdMap {
  public:
   CBillboard* Find(int32_t nID) const;
-  // The stored billboard (erased from the map), or null when absent.
+  // The stored billboard (taken out of the map), or null when absent.
   CBillboard* Remove(int32_t nID);
   // False (and nothing stored) when the id is taken.
   bool Add(CBillboard* pBillboard);
   void DeleteAll(bool bDelete);
-  size_t GetCount() const { return m_aById.size(); }
+  size_t GetCount() const { return m_aById.size() - m_nEmpty; }
+  // Calls f(CBillboard*) for every billboard held, in ascending order of their ids.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [id, pBillboard] : m_aById)
+      if (pBillboard) f(pBillboard);
+  }
 
+ private:
   // Ascending by id, kept in one array: a battle looks up several billboards of every unit and
-  // walks all of them every frame, while it adds them mostly in rising order and removes few.
+  // walks all of them every frame, while it adds them mostly in rising order. A billboard taken
+  // out leaves its id's slot empty (a null billboard): the effects take their ids from pools and
+  // give them back within a few frames, and an id taken again fills its old slot instead of
+  // moving every entry above it. The empty slots are closed up once they are over half.
   std::vector<std::pair<int32_t, CBillboard*>> m_aById;
+  size_t m_nEmpty = 0;
 };

@@ -170,6 +170,24 @@ TEST_F(BillboardTest, MapsRefuseTakenIdsAndCullingKeepsVisibleNearBillboards) {
   EXPECT_EQ(scene.m_Billboards.Remove(15), nullptr);
   EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, b20, b30}));
   EXPECT_EQ(scene.m_Billboards.GetCount(), 4u);
+
+  // An id given back and taken again (as the effects' pooled ids are) takes its old place; ids
+  // taken out until most are gone leave the rest in order, and every one can come back.
+  CBillboard* again = scene.NewBillboard(15, 1, false);
+  EXPECT_EQ(scene.NewBillboard(15, 1, false), nullptr);
+  EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, again, b20, b30}));
+  std::vector<CBillboard*> effects;
+  for (int id = 100; id < 140; ++id) effects.push_back(scene.NewBillboard(id, 1, false));
+  for (int id = 100; id < 140; ++id)
+    if (id != 117) delete scene.m_Billboards.Remove(id);
+  EXPECT_EQ(scene.m_Billboards.GetCount(), 6u);
+  EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, again, b20, b30, effects[17]}));
+  EXPECT_EQ(scene.GetBillboard(116), nullptr);
+  CBillboard* b25 = scene.NewBillboard(25, 1, false);
+  CBillboard* b116 = scene.NewBillboard(116, 1, false);
+  EXPECT_EQ(culled(), (std::vector<CBillboard*>{a, again, b20, b25, b30, b116, effects[17]}));
+  EXPECT_EQ(scene.GetBillboard(116), b116);
+  EXPECT_EQ(scene.m_Billboards.GetCount(), 8u);
 }
 
 TEST_F(BillboardTest, SortsByLayerThenBiasTextureDepthAndId) {

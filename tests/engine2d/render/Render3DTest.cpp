@@ -806,7 +806,7 @@ TEST_F(Render3DTest, ABillboardCrowdDrawsAsEachBillboardAlone) {
                                 CPoint2i(static_cast<int>(target.x), static_cast<int>(target.z))));
   ASSERT_TRUE(m_r.m_bSortBillboardsByDepth);
   std::vector<CBillboard*> crowd;
-  for (const auto& [id, pBillboard] : scene.m_Billboards.m_aById) crowd.push_back(pBillboard);
+  scene.m_Billboards.ForEach([&](CBillboard* pBillboard) { crowd.push_back(pBillboard); });
   for (float heading : {0.0f, 35.0f}) {
     COrientation o;
     o.SetHeading(heading);
