@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine2d/image/DecodedPictureMemo.h"
 #include "foundation/containers/UIntMap.h"
@@ -833,7 +834,45 @@ void CMyImage::ReplaceColor(uint32_t dwFrom, uint32_t dwTo) {
 }
 
 void CMyImage::ReplaceColors(const CUIntMap& mapColors) {
-  for (const auto& [from, to] : mapColors.m_mapValues) ReplaceColor(from, to);
+  const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
+  if ((bytes != 3 && bytes != 4) || !m_pPixels || mapColors.m_mapValues.empty()) {
+    for (const auto& [from, to] : mapColors.m_mapValues) ReplaceColor(from, to);
+    return;
+  }
+  DropRuns();
+  // One pass over the pixels instead of one for each entry. The entries, applied to a pixel in
+  // their order, change only a pixel whose colour some entry replaces: for each such colour its
+  // colour after all the entries, worked out once.
+  // Colours as the pixels hold them: blue, green, red from the lowest byte.
+  auto rgb = [](uint32_t c) { return ColorBlue(c) | ColorGreen(c) << 8 | ColorRed(c) << 16; };
+  std::vector<std::pair<uint32_t, uint32_t>> result;  // (colour, colour after the entries)
+  for (const auto& [from, to] : mapColors.m_mapValues) {
+    const uint32_t start = rgb(from);
+    if (std::any_of(result.begin(), result.end(), [&](const auto& r) { return r.first == start; }))
+      continue;
+    uint32_t c = start;
+    for (const auto& [f, t] : mapColors.m_mapValues)
+      if (c == rgb(f)) c = rgb(t);
+    result.emplace_back(start, c);
+  }
+  // Most pixels keep their colour: a bit per blue and green pair passes them over quickly.
+  std::vector<uint64_t> maybe(65536 / 64, 0);
+  for (const auto& [c, after] : result) maybe[(c & 0xFFFFu) >> 6] |= uint64_t{1} << (c & 63u);
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    for (int32_t x = 0; x < m_nWidth; ++x, p += bytes) {
+      const uint32_t low = p[0] | (uint32_t{p[1]} << 8);
+      if (!(maybe[low >> 6] >> (low & 63u) & 1u)) continue;
+      const uint32_t c = low | (uint32_t{p[2]} << 16);
+      for (const auto& [from, after] : result)
+        if (from == c) {
+          p[0] = static_cast<uint8_t>(after);
+          p[1] = static_cast<uint8_t>(after >> 8);
+          p[2] = static_cast<uint8_t>(after >> 16);
+          break;
+        }
+    }
+  }
 }
 
 HRESULT CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t dwColor, bool b32) {

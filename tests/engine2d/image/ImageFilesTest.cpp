@@ -802,6 +802,43 @@ TEST(ImagePixelsTest, ReplaceColorsRecolourPalettesAndPixels) {
   EXPECT_EQ(img.GetPixel(2, 0), 0x00030303u);
 }
 
+// The whole map at once gives what its entries give one after another: on pictures of three
+// and four bytes a pixel, colours of unequal red, green and blue, entries that chain (a colour
+// replaced by one replaced again), and keys that differ only in the byte above the colour.
+TEST(ImagePixelsTest, ReplaceColorsGivesWhatEachEntryInTurnGives) {
+  const uint32_t colours[] = {MakeColorValue(200, 0, 200), MakeColorValue(10, 20, 30),
+                              MakeColorValue(30, 20, 10), MakeColorValue(0, 0, 255),
+                              MakeColorValue(255, 0, 0),   MakeColorValue(20, 10, 30),
+                              MakeColorValue(7, 7, 7),     MakeColorValue(0, 200, 200)};
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (const int format : {IMGFMT_BGR24, IMGFMT_BGRA32}) {
+    SCOPED_TRACE(format);
+    const int bytes = CMyImage::GetBytesPerPixel(format);
+    CMyImage whole, each;
+    ASSERT_TRUE(whole.Create(37, 23, 37 * bytes + 3, format));
+    ASSERT_TRUE(each.Create(37, 23, 37 * bytes + 3, format));
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const uint32_t c = next() % 3 ? colours[next() % 8] : MakeColorValue(next(), next(), next());
+        whole.SetPixel(x, y, c | (next() & 0xFF) << 24);
+      }
+    std::memcpy(each.m_pPixels, whole.m_pPixels, static_cast<size_t>(whole.m_nPitch) * 23);
+    CUIntMap map;
+    for (int i = 0; i < 6; ++i) map.SetAt(colours[next() % 8] | (i % 3 == 0 ? 0x01000000u : 0u),
+                                          colours[next() % 8]);
+    map.SetAt(colours[1], colours[2]);
+    map.SetAt(colours[2], colours[5]);  // 1 -> 2 -> 5
+    whole.ReplaceColors(map);
+    for (const auto& [from, to] : map.m_mapValues) each.ReplaceColor(from, to);
+    for (int y = 0; y < 23; ++y)
+      ASSERT_EQ(std::memcmp(whole.m_pPixels + y * whole.m_nPitch, each.m_pPixels + y * each.m_nPitch,
+                            static_cast<size_t>(37 * bytes)),
+                0)
+          << "row " << y;
+  }
+}
+
 TEST(ImagePixelsTest, CreateResetFlipAndClear) {
   CMyImage img;
   EXPECT_FALSE(img.Create(2, 4, 7, IMGFMT_BGR24)) << "pitch smaller than a row";
