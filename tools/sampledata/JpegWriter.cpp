@@ -24,13 +24,21 @@ bool WriteJpeg(const CMyImage& img, const std::string& path) {
   jpeg_stdio_dest(&info, pFile);
   info.image_width = static_cast<JDIMENSION>(img.m_nWidth);
   info.image_height = static_cast<JDIMENSION>(img.m_nHeight);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  // Pictures of three or four bytes a pixel are handed over row by row as they are held (blue,
+  // green, red first); the compressor turns them into the same samples as red, green, blue.
+  const int bytes = img.m_pPixels ? CMyImage::GetBytesPerPixel(img.m_nFormat) : 0;
+  const bool bDirect = bytes == 3 || bytes == 4;
+  info.input_components = bDirect ? bytes : 3;
+  info.in_color_space = !bDirect ? JCS_RGB : bytes == 3 ? JCS_EXT_BGR : JCS_EXT_BGRX;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
   jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(img.m_nWidth) * 3);
-  for (int y = 0; y < img.m_nHeight; ++y) {
+  std::vector<JSAMPLE> row(bDirect ? 0 : static_cast<size_t>(img.m_nWidth) * 3);
+  for (int y = 0; y < img.m_nHeight && bDirect; ++y) {
+    JSAMPROW pRow = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
+    jpeg_write_scanlines(&info, &pRow, 1);
+  }
+  for (int y = 0; y < img.m_nHeight && !bDirect; ++y) {
     for (int x = 0; x < img.m_nWidth; ++x) {
       const uint32_t c = img.GetPixelColor(x, y);
       row[3 * x] = static_cast<JSAMPLE>(ColorRed(c));

@@ -205,8 +205,21 @@ float CNoise::Value(float x, float y) const {
   const float fx = std::floor(x), fy = std::floor(y);
   const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
   const float tx = SmoothStep(x - fx), ty = SmoothStep(y - fy);
-  const float a = Hash(ix, iy), b = Hash(ix + 1, iy);
-  const float c = Hash(ix, iy + 1), d = Hash(ix + 1, iy + 1);
+  // The pictures are painted pixel by pixel, and a lattice cell spans many pixels: each slot keeps
+  // the corners of the last cell of one lattice row it was asked for (the octaves of a fractal
+  // and the rows fall in different slots mostly), so that its hashes are not worked out again.
+  struct Corners {
+    uint32_t seed = 0;
+    int32_t ix = 0, iy = 0;
+    bool held = false;
+    float a = 0, b = 0, c = 0, d = 0;
+  };
+  thread_local std::array<Corners, 64> t_corners;
+  Corners& k = t_corners[(m_seed * 0x9E3779B1u ^ static_cast<uint32_t>(iy) * 0x85EBCA6Bu) >> 26];
+  if (!k.held || k.seed != m_seed || k.ix != ix || k.iy != iy)
+    k = {m_seed, ix, iy, true, Hash(ix, iy), Hash(ix + 1, iy), Hash(ix, iy + 1),
+         Hash(ix + 1, iy + 1)};
+  const float a = k.a, b = k.b, c = k.c, d = k.d;
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 

@@ -81,9 +81,14 @@ bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::strin
   for (int y = 0; y < h; ++y) {
     const int cy = std::min(y / CAMPAIGN_CELL_HEIGHT, pathMap.m_nHeight - 1);
     uint8_t* row = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
+    int cellOfColour = -1;
+    uint32_t c = 0;
     for (int x = 0; x < w; ++x) {
       const int cx = std::min(x / CAMPAIGN_CELL_WIDTH, pathMap.m_nWidth - 1);
-      const uint32_t c = MapColour(CellColour(pathMap, cx, cy));
+      if (cx != cellOfColour) {
+        c = MapColour(CellColour(pathMap, cx, cy));
+        cellOfColour = cx;
+      }
       const float shade = bPlain ? 0.9f : 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
       row[3 * x + 0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * shade);
       row[3 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * shade);
