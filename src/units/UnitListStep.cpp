@@ -24,12 +24,7 @@ CUnit* CUnitList::FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance,
                      area.GetBottom() != 0;
   for (CUnit* t : m_lstUnits) {
     if (!t || !t->m_bOnField) continue;
-    int64_t nLimit = nMaxAttackers;
-    if (t->IsArmyCommander())
-      nLimit *= 3;
-    else if (t->IsDivisionGeneral())
-      nLimit *= 2;
-    if (t->m_lstAttackers.GetCount(false, false, -1) >= nLimit) continue;
+    // The place first: most units are too far, and the other tests ask the unit more.
     const CPoint2i p = t->m_ptPosition;
     if (bArea && !(p.m_nX >= area.GetLeft() && p.m_nX < area.GetRight() &&
                    p.m_nY >= area.GetTop() && p.m_nY < area.GetBottom()))
@@ -38,6 +33,12 @@ CUnit* CUnitList::FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance,
     const int64_t dy = static_cast<int64_t>(p.m_nY) - ptFrom.m_nY;
     const int64_t d2 = dx * dx + dy * dy;
     if (d2 > max2 || d2 > best2) continue;
+    int64_t nLimit = nMaxAttackers;
+    if (t->IsArmyCommander())
+      nLimit *= 3;
+    else if (t->IsDivisionGeneral())
+      nLimit *= 2;
+    if (t->m_lstAttackers.GetCount(false, false, -1) >= nLimit) continue;
     // The line of sight last: it is the costly test, and a unit farther than the best so far
     // cannot win whatever it shows.
     if (bCheckSight) {
