@@ -15,48 +15,56 @@ bool ValidIndex(const CUnit* pUnit) { return pUnit->m_nArmyIndex >= 0 && pUnit->
 
 void CBattlefieldCell::AddUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  m_Units4[pUnit->m_nArmyIndex].push_back({pUnit, pUnit->m_rcUnit});
+  const int a = pUnit->m_nArmyIndex;
+  m_Units.insert(m_Units.begin() + m_aArmyEnd[a], SCellUnit{pUnit, pUnit->m_rcUnit});
+  for (int b = a; b < 4; ++b) ++m_aArmyEnd[b];
   if (m_pHeldWord) *m_pHeldWord |= m_nHeldMask;
 }
 
 void CBattlefieldCell::MoveUnit(const CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  for (SCellUnit& e : m_Units4[pUnit->m_nArmyIndex])
-    if (e.pUnit == pUnit) e.rc = pUnit->m_rcUnit;
+  const int a = pUnit->m_nArmyIndex;
+  for (uint32_t i = a > 0 ? m_aArmyEnd[a - 1] : 0; i < m_aArmyEnd[a]; ++i)
+    if (m_Units[i].pUnit == pUnit) m_Units[i].rc = pUnit->m_rcUnit;
 }
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  std::erase_if(m_Units4[pUnit->m_nArmyIndex],
-                [pUnit](const SCellUnit& e) { return e.pUnit == pUnit; });
+  const int a = pUnit->m_nArmyIndex;
+  const auto first = m_Units.begin() + (a > 0 ? m_aArmyEnd[a - 1] : 0);
+  const auto last = m_Units.begin() + m_aArmyEnd[a];
+  const auto kept =
+      std::remove_if(first, last, [pUnit](const SCellUnit& e) { return e.pUnit == pUnit; });
+  const auto nRemoved = static_cast<uint32_t>(last - kept);
+  if (nRemoved == 0) return;
+  m_Units.erase(kept, last);
+  for (int b = a; b < 4; ++b) m_aArmyEnd[b] -= nRemoved;
 }
 
 void CBattlefieldCell::Reset() {
   m_CellTerrain.Clear(false);
-  for (std::vector<SCellUnit>& l : m_Units4) l.clear();
+  m_Units.clear();
+  std::fill(std::begin(m_aArmyEnd), std::end(m_aArmyEnd), 0u);
   m_BlockedSpaces.clear();
 }
 
 int CBattlefieldCell::CountUnit(const CUnit* pUnit) const {
   int n = 0;
-  for (const std::vector<SCellUnit>& l : m_Units4)
-    for (const SCellUnit& e : l) n += (e.pUnit == pUnit);
+  for (const SCellUnit& e : m_Units) n += (e.pUnit == pUnit);
   return n;
 }
 
 CUnit* CBattlefieldCell::FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const {
   for (int i = 0; i < 4; ++i) {
-    const std::vector<SCellUnit>& l = m_Units4[bUpward ? i : 3 - i];
-    for (const SCellUnit& e : l)
+    for (const SCellUnit& e : ArmyUnits(bUpward ? i : 3 - i))
       if (e.rc.Contains(pt)) return e.pUnit;
   }
   return nullptr;
 }
 
 bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const {
-  for (const std::vector<SCellUnit>& l : m_Units4)
-    for (const SCellUnit& e : l)
-      if (e.pUnit != pUnit && e.rc.Intersects(rc)) return true;
+  for (const SCellUnit& e : m_Units)
+    if (e.pUnit != pUnit && e.rc.Intersects(rc)) return true;
   const int nLayer = pUnit ? pUnit->GetLayer() : 1;
   for (const CTerrain* t : m_CellTerrain.m_lstObjects)
     for (const CRect2i& g : t->BlockedRects(-1, nLayer == 2 ? 2 : 1))
@@ -67,16 +75,15 @@ bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) con
 }
 
 void CBattlefieldCell::CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const {
-  for (const std::vector<SCellUnit>& l : m_Units4)
-    for (const SCellUnit& e : l)
-      if (e.rc.Intersects(rc) && e.pUnit->m_bPresent) pOut->AddUnique(e.pUnit);
+  for (const SCellUnit& e : m_Units)
+    if (e.rc.Intersects(rc) && e.pUnit->m_bPresent) pOut->AddUnique(e.pUnit);
 }
 
 void CBattlefieldCell::AppendUnitsInRect(const CRect2i& rc, uint32_t dwArmyMask,
                                          std::vector<CUnit*>* pOut) const {
   for (int a = 0; a < 4; ++a) {
     if (!(dwArmyMask & (1u << a))) continue;
-    for (const SCellUnit& e : m_Units4[a])
+    for (const SCellUnit& e : ArmyUnits(a))
       if (e.rc.Intersects(rc) && e.pUnit->m_bPresent) pOut->push_back(e.pUnit);
   }
 }
@@ -169,9 +176,9 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
   uint32_t f = 0;
   if (pUnit) {
     const int nLayer = pUnit->GetLayer();
-    for (const std::vector<SCellUnit>& l : m_Units4) {
+    for (int a = 0; a < 4; ++a) {
       bool bFriendMet = false;
-      for (const SCellUnit& e : l) {
+      for (const SCellUnit& e : ArmyUnits(a)) {
         // The rectangle first: it rejects most entries without a read of the unit.
         if (!e.rc.Intersects(zone) || e.pUnit == pUnit) continue;
         const CUnit* u = e.pUnit;
@@ -245,7 +252,9 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
       if (w & 0x1C080008) f |= 0x80000;
       if (w & 0x40) f |= 0x20000;
     }
-    if (CTerrain::GetBoundingRect(ground).GetUnion(t->m_lstBlockedRects.GetBoundingRect()).Intersects(zone)) {
+    if (CTerrain::GetBoundingRect(ground)
+            .GetUnion(t->m_lstBlockedRects.GetBoundingRect())
+            .Intersects(zone)) {
       if (w & 0x20000) f |= 0x10000000;
       if (w & 0x2000000) f |= 0x20000000;
       if (w & 0x2) f |= 0x10000;

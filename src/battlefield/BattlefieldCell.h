@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battlefield/TerrainList.h"
@@ -35,10 +36,7 @@ class CBattlefieldCell {
     m_pHeldWord = pWord;
     m_nHeldMask = nMask;
   }
-  bool HoldsNoUnit() const {
-    return m_Units4[0].empty() && m_Units4[1].empty() && m_Units4[2].empty() &&
-           m_Units4[3].empty();
-  }
+  bool HoldsNoUnit() const { return m_Units.empty(); }
   // The unit's rectangle changed without it leaving the cell: its entries take the new one.
   void MoveUnit(const CUnit* pUnit);
   // Removes every entry of the unit: unit placement may register a unit in a cell twice, and a
@@ -71,14 +69,23 @@ class CBattlefieldCell {
   CTerrain* FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask,
                                bool bGroundBoxOnly) const;
 
+  // The entries of army index a, in the order they were added.
+  std::span<const SCellUnit> ArmyUnits(int a) const {
+    const uint32_t nBegin = a > 0 ? m_aArmyEnd[a - 1] : 0;
+    return {m_Units.data() + nBegin, m_aArmyEnd[a] - nBegin};
+  }
+
   CTerrainList m_CellTerrain;
-  // One list per army index, in the order the units were added. Flat and with the rectangles
-  // beside the units: the movement's blockage scan walks them for every unit step.
-  std::vector<SCellUnit> m_Units4[4];
   // Rectangles of the blocked spaces; nothing in the battlefield fills them yet.
   std::vector<CRect2i> m_BlockedSpaces;
 
  private:
+  // The cell's four army lists, one after another in one array: army index 0's entries first,
+  // each list in the order its units were added, m_aArmyEnd[a] one past list a's last entry.
+  // Flat and with the rectangles beside the units, in one block: the movement's blockage scan
+  // walks them for every unit step, and a cell where armies meet costs it one block to fetch.
+  std::vector<SCellUnit> m_Units;
+  uint32_t m_aArmyEnd[4] = {};
   uint64_t* m_pHeldWord = nullptr;
   uint64_t m_nHeldMask = 0;
 };
