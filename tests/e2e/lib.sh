@@ -546,13 +546,16 @@ e2e_dialog_up() {
 e2e_is_question() { [ "$(e2e_pixel "$WIN" 560 483)" = "$E2E_YES_BUTTON" ]; }
 # Turns the dialog over the map away as a player would: a question with N, anything else with a
 # click at (x, y) inside it. Returns once the inside of the frame has changed, or once the
-# function named third (if any) says so; fails after about 15 seconds.
+# function named third (if any) says so; fails after about 15 seconds. A key or click that left
+# the dialog standing for a third of that is given again, as a player would.
 e2e_dismiss() {
-  local x=$1 y=$2 done_when=${3:-false}
+  local x=$1 y=$2 done_when=${3:-false} i
   e2e_shot dismiss 500
   convert "$E2E_WORK/dismiss.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/dismiss_area.bmp"
-  if e2e_is_question; then xdotool key n; else e2e_click "$x" "$y"; fi
-  for _ in $(seq 1 75); do
+  for i in $(seq 1 75); do
+    if [ $((i % 25)) = 1 ]; then
+      if e2e_is_question; then xdotool key n; else e2e_click "$x" "$y"; fi
+    fi
     e2e_shot dismissed 500
     convert "$E2E_WORK/dismissed.bmp" -crop 580x280+222+182 +repage "$E2E_WORK/dismissed_area.bmp"
     cmp -s "$E2E_WORK/dismiss_area.bmp" "$E2E_WORK/dismissed_area.bmp" || return 0
@@ -560,7 +563,8 @@ e2e_dismiss() {
     e2e_alive
     sleep 0.2
   done
-  e2e_fail "the dialog over the map stayed"
+  if e2e_is_question; then e2e_fail "the question over the map stayed"; fi
+  e2e_fail "the dialog over the map stayed (no question: its frame's pixel at (400, 400) is $(e2e_pixel "$WIN" 400 400))"
 }
 
 # A part of a screenshot (geometry WxH+X+Y, or "all" for the whole of it) as a picture of its own.
