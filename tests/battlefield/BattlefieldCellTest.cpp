@@ -91,6 +91,35 @@ TEST_F(BattlefieldCellTest, AppendUnitsInRectFollowsArmiesAndMask) {
   got.clear();
   cell.AppendUnitsInRect(area, 0xF, &got);
   EXPECT_EQ(got, Units({1, 5, 4}));
+
+  // Armies' lists keep their bounds through removals and additions in the lists before them:
+  // a unit added to the second army after the first army lost one comes after the second's
+  // own, before the fourth army's.
+  cell.RemoveUnit(U(1));
+  U(6)->m_nArmyIndex = 1;
+  U(6)->m_rcUnit = CRect2i(0, 0, 3, 3);
+  U(6)->m_bPresent = true;
+  cell.AddUnit(U(6));
+  got.clear();
+  cell.AppendUnitsInRect(area, 0xF, &got);
+  EXPECT_EQ(got, Units({5, 6, 4}));
+  got.clear();
+  cell.AppendUnitsInRect(area, 0x8, &got);
+  EXPECT_EQ(got, Units({4}));
+  // The point (0, 0) lies in units 6 (second army) and 4 (fourth): the scan upward finds the
+  // second army's first, downward the fourth's; a unit's new rectangle is taken by its entries.
+  EXPECT_EQ(cell.FindUnitAtPoint(CPoint2i(0, 0), true), U(6));
+  EXPECT_EQ(cell.FindUnitAtPoint(CPoint2i(0, 0), false), U(4));
+  U(4)->m_rcUnit = CRect2i(30, 30, 31, 31);
+  cell.MoveUnit(U(4));
+  EXPECT_EQ(cell.FindUnitAtPoint(CPoint2i(0, 0), false), U(6));
+  EXPECT_EQ(cell.FindUnitAtPoint(CPoint2i(30, 30), true), U(4));
+  cell.Reset();
+  EXPECT_TRUE(cell.HoldsNoUnit());
+  cell.AddUnit(U(4));
+  got.clear();
+  cell.AppendUnitsInRect(CRect2i(0, 0, 40, 40), 0x8, &got);
+  EXPECT_EQ(got, Units({4}));
 }
 
 }  // namespace
