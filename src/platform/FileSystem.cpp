@@ -14,13 +14,16 @@
 
 namespace plat {
 
-// A file read through a buffer of its own: the game's records are read field by field, a few
-// bytes at a time, and a system call for each was most of what loading a battle cost.
+// A file read or written through a buffer of its own: the game's records are read and written
+// field by field, a few bytes at a time, and a system call for each was most of what loading a
+// battle or saving a campaign cost. A handle is opened for one or the other, so one buffer
+// serves: a reader's bytes not yet taken, or a writer's bytes not yet handed to the system.
 struct FileHandle {
   static constexpr size_t kBufferSize = 32 * 1024;
   int fd = -1;
-  std::unique_ptr<char[]> buffer;  // made on the first read
-  size_t pos = 0;                  // the next unread byte of the buffer
+  bool writing = false;
+  std::unique_ptr<char[]> buffer;  // made on the first read or write
+  size_t pos = 0;                  // reading: the next unread byte of the buffer
   size_t len = 0;                  // bytes held in the buffer
   int64_t fdPos = 0;               // where the descriptor stands: just past the buffer's bytes
 
@@ -135,16 +138,31 @@ HFILE OpenFile(const char* path, OpenMode mode, bool /*temporary*/) {
   }
   auto* h = new FileHandle;
   h->fd = fd;
+  h->writing = mode == OpenMode::Write;
   return h;
 }
 
-void CloseFile(HFILE h) {
-  if (!h || h == InvalidFile()) return;
-  ::close(h->fd);
+bool CloseFile(HFILE h) {
+  if (!h || h == InvalidFile()) return false;
+  const bool written = WritePending(h);
+  const bool closed = ::close(h->fd) == 0;
   delete h;
+  return written && closed;
 }
 
 namespace {
+
+// The whole of n bytes through write(2), past interrupted and short calls; the bytes written.
+size_t WriteRaw(int fd, const char* p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::write(fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
 
 // One read(2) into the buffer, past interrupted calls; the bytes read, 0 at the end or on error.
 size_t ReadRaw(int fd, char* p, size_t n) {
@@ -158,7 +176,7 @@ size_t ReadRaw(int fd, char* p, size_t n) {
 }  // namespace
 
 size_t ReadFile(HFILE h, void* buffer, size_t n) {
-  if (!h || h == InvalidFile() || (!buffer && n)) return 0;
+  if (!h || h == InvalidFile() || (!buffer && n) || h->writing) return 0;
   size_t done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < n) {
@@ -187,8 +205,18 @@ size_t ReadFile(HFILE h, void* buffer, size_t n) {
   return done;
 }
 
-bool FlushFile(HFILE h) {
+bool WritePending(HFILE h) {
   if (!h || h == InvalidFile()) return false;
+  if (!h->writing || h->len == 0) return true;
+  const size_t n = h->len;
+  const size_t r = WriteRaw(h->fd, h->buffer.get(), n);
+  h->fdPos += static_cast<int64_t>(r);
+  h->len = 0;
+  return r == n;
+}
+
+bool FlushFile(HFILE h) {
+  if (!h || h == InvalidFile() || !WritePending(h)) return false;
   for (;;) {
     if (::fdatasync(h->fd) == 0) return true;
     if (errno != EINTR) return false;
@@ -196,20 +224,24 @@ bool FlushFile(HFILE h) {
 }
 
 size_t WriteFile(HFILE h, const void* buffer, size_t n) {
-  if (!h || h == InvalidFile() || (!buffer && n)) return 0;
-  size_t done = 0;
+  if (!h || h == InvalidFile() || (!buffer && n) || !h->writing) return 0;
   auto* p = static_cast<const char*>(buffer);
-  while (done < n) {
-    ssize_t r = ::write(h->fd, p + done, n - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += static_cast<size_t>(r);
+  // Bytes that do not fit beside those held send them on first; a write of a buffer's size or
+  // more then goes straight to the system. A failure to send is this write's failure.
+  if (h->len + n > FileHandle::kBufferSize && !WritePending(h)) return 0;
+  if (n >= FileHandle::kBufferSize) {
+    const size_t r = WriteRaw(h->fd, p, n);
+    h->fdPos += static_cast<int64_t>(r);
+    return r;
   }
-  return done;
+  if (!h->buffer) h->buffer = std::make_unique<char[]>(FileHandle::kBufferSize);
+  std::memcpy(h->buffer.get() + h->len, p, n);
+  h->len += n;
+  return n;
 }
 
 int64_t SeekFile(HFILE h, int64_t offset, SeekFrom from) {
-  if (!h || h == InvalidFile()) return -1;
+  if (!h || h == InvalidFile() || !WritePending(h)) return -1;
   if (h->len > 0 && from != SeekFrom::End) {
     // A seek within the buffered bytes moves in the buffer; any other drops it.
     const int64_t target = from == SeekFrom::Begin ? offset : h->Position() + offset;
@@ -235,14 +267,14 @@ int64_t SeekFile(HFILE h, int64_t offset, SeekFrom from) {
 }
 
 int64_t GetFileSize(HFILE h) {
-  if (!h || h == InvalidFile()) return -1;
+  if (!h || h == InvalidFile() || !WritePending(h)) return -1;
   struct stat st;
   if (::fstat(h->fd, &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 bool GetFileTimes(HFILE h, FILETIME* creation, FILETIME* access, FILETIME* write) {
-  if (!h || h == InvalidFile()) return false;
+  if (!h || h == InvalidFile() || !WritePending(h)) return false;
   struct stat st;
   if (::fstat(h->fd, &st) != 0) return false;
   // Linux keeps no creation time in stat; the status-change time stands in for it.

@@ -27,10 +27,16 @@ HFILE InvalidFile();
 // Opens for reading (existing file, offset 0) or writing (created or truncated).
 // `temporary` only hints that the file is short-lived. Returns InvalidFile() on failure.
 [[nodiscard]] HFILE OpenFile(const char* path, OpenMode mode, bool temporary = false);
-void CloseFile(HFILE h);
+// Hands the written bytes still held to the system and closes; false when either fails (the
+// handle is gone either way).
+bool CloseFile(HFILE h);
 // Reads or writes up to n bytes; returns the count transferred (0 on error or end of file).
+// Writes are held in the handle's buffer and handed to the system when it fills, at a seek, a
+// size or time query, a flush and the close; a write that cannot hand them on fails.
 [[nodiscard]] size_t ReadFile(HFILE h, void* buffer, size_t n);
 size_t WriteFile(HFILE h, const void* buffer, size_t n);
+// Hands the written bytes still held to the system (true when there were none).
+[[nodiscard]] bool WritePending(HFILE h);
 // Hands what was written to the disk before returning (so that a file renamed into place after
 // it is whole even after a crash). False on failure.
 [[nodiscard]] bool FlushFile(HFILE h);

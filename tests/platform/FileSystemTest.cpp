@@ -117,3 +117,53 @@ TEST(TempFileNameTest, CarriesPrefixProcessAndNumber) {
   EXPECT_NE(a.find(std::to_string(::getpid())), std::string::npos);
   EXPECT_NE(a, b);
 }
+
+// Writes of every size, held by the handle and handed on as it fills, give the file a plain
+// writer gives it: small writes round a large one and across the buffer's edge, a size asked
+// part way, a seek back to mend a header and one past the end that leaves a hole.
+TEST_F(FileSystemTest, WritesOfAnySizeGiveTheFileAPlainWriterGives) {
+  std::string want;
+  plat::HFILE w = plat::OpenFile("out.bin", plat::OpenMode::Write);
+  ASSERT_NE(w, plat::InvalidFile());
+  auto put = [&](size_t n, char base) {
+    std::string part(n, '\0');
+    for (size_t i = 0; i < n; ++i) part[i] = static_cast<char>(base + i % 61);
+    EXPECT_EQ(plat::WriteFile(w, part.data(), n), n);
+    want += part;
+  };
+  put(4, 'a');
+  for (int i = 0; i < 9000; ++i) put(4, static_cast<char>('A' + i % 7));  // past one buffer
+  put(70000, '0');                                                        // more than a buffer
+  put(1, 'z');
+  EXPECT_EQ(plat::GetFileSize(w), static_cast<int64_t>(want.size()));
+  put(32767, 'k');
+  put(2, 'q');
+  EXPECT_EQ(plat::SeekFile(w, 0, plat::SeekFrom::Current), static_cast<int64_t>(want.size()));
+  EXPECT_EQ(plat::SeekFile(w, 1, plat::SeekFrom::Begin), 1);
+  EXPECT_EQ(plat::WriteFile(w, "MNO", 3), 3u);
+  want[1] = 'M';
+  want[2] = 'N';
+  want[3] = 'O';
+  EXPECT_EQ(plat::SeekFile(w, static_cast<int64_t>(want.size()) + 10, plat::SeekFrom::Begin),
+            static_cast<int64_t>(want.size()) + 10);
+  want += std::string(10, '\0');
+  put(5, 'e');
+  EXPECT_TRUE(plat::CloseFile(w));
+  EXPECT_EQ(m_dir.ReadAll("out.bin"), want);
+}
+
+// A device that takes no bytes: the writes it holds fail where they are handed on (a write
+// that fills the buffer, a flush, the close), never as written.
+TEST_F(FileSystemTest, WritesThatCannotLandFail) {
+  plat::HFILE w = plat::OpenFile("/dev/full", plat::OpenMode::Write);
+  ASSERT_NE(w, plat::InvalidFile());
+  const std::string block(1000, 'x');
+  size_t taken = 0;
+  for (int i = 0; i < 40 && plat::WriteFile(w, block.data(), block.size()) == block.size(); ++i)
+    taken += block.size();
+  EXPECT_LE(taken, 32u * 1024) << "a full buffer must be handed on";
+  EXPECT_EQ(plat::WriteFile(w, "ab", 2), 2u);
+  EXPECT_FALSE(plat::FlushFile(w));
+  EXPECT_EQ(plat::WriteFile(w, "ab", 2), 2u);
+  EXPECT_FALSE(plat::CloseFile(w));
+}

@@ -94,9 +94,8 @@ bool WriteAniFile(const std::string& path, const std::vector<CursorFrame>& frame
   std::string bytes = BuildAniBytes(frames, displayRate, rates, sequence);
   plat::HFILE f = plat::OpenFile(path.c_str(), plat::OpenMode::Write);
   if (f == plat::InvalidFile()) return false;
-  bool ok = plat::WriteFile(f, bytes.data(), bytes.size()) == bytes.size();
-  plat::CloseFile(f);
-  return ok;
+  const bool ok = plat::WriteFile(f, bytes.data(), bytes.size()) == bytes.size();
+  return plat::CloseFile(f) && ok;
 }
 
 CursorFrame MakeArrowFrame(uint32_t colour, int hotX, int hotY) {

@@ -65,9 +65,8 @@ bool WriteToneWave(const std::string& path, const ToneSpec& tone) {
   if (bytes.empty()) return false;
   plat::HFILE h = plat::OpenFile(path.c_str(), plat::OpenMode::Write);
   if (h == plat::InvalidFile()) return false;
-  bool ok = plat::WriteFile(h, bytes.data(), bytes.size()) == bytes.size();
-  plat::CloseFile(h);
-  return ok;
+  const bool ok = plat::WriteFile(h, bytes.data(), bytes.size()) == bytes.size();
+  return plat::CloseFile(h) && ok;
 }
 
 }  // namespace sampledata

@@ -38,8 +38,14 @@ bool CFileStream::Open(const char* pszPath, const char* pszMode) {
 }
 
 void CFileStream::Close() {
-  if (IsOpen()) plat::CloseFile(m_hFile);
+  if (IsOpen() && !plat::CloseFile(m_hFile)) m_bError = true;
   m_hFile = nullptr;
+}
+
+bool CFileStream::HasError() const {
+  // Bytes written are held by the handle; an error in handing them on counts from here.
+  if (IsOpen() && !plat::WritePending(m_hFile)) m_bError = true;
+  return m_bError;
 }
 
 bool CFileStream::Read(void* pBuffer, size_t n) {

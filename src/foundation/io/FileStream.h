@@ -52,8 +52,9 @@ class CFileStream {
   uint32_t GetSize();
   bool GetFileTime(FILETIME* pCreation, FILETIME* pAccess, FILETIME* pWrite);
 
-  // Set by any short read or write; a save can ask it after writing a whole record.
-  bool HasError() const { return m_bError; }
+  // Set by any short read or write, and by a close that could not write the last bytes; a save
+  // can ask it after writing a whole record (the bytes written so far are then handed on).
+  bool HasError() const;
   void ClearError() { m_bError = false; }
 
   // Little-endian values (the machine's own order on x86-64).
@@ -79,5 +80,5 @@ class CFileStream {
   template <class CharT>
   [[nodiscard]] bool ReadTerminated(std::basic_string<CharT>& out, size_t nLimit, bool* pbCut);
 
-  bool m_bError = false;
+  mutable bool m_bError = false;
 };

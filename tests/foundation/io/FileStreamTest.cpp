@@ -46,6 +46,28 @@ TEST_F(FileStreamTest, OpenModes) {
   EXPECT_EQ(m_dir.ReadAll("new.bin"), "ab") << "t only hints: the file stays";
 }
 
+// A stream's writes are held before they reach the file: asking for its error hands them on,
+// so a record checked is in the file, and a write the file cannot take shows as an error there
+// or at the close, never as written.
+TEST_F(FileStreamTest, HeldWritesReachTheFileOrShowAsAnError) {
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open("record.bin", "wb"));
+  EXPECT_TRUE(fs.WriteInt(0x01020304));
+  EXPECT_TRUE(fs.WriteString("ab"));
+  EXPECT_FALSE(fs.HasError());
+  EXPECT_EQ(m_dir.ReadAll("record.bin"), Bytes({4, 3, 2, 1, 'a', 'b', 0}));
+  fs.Close();
+  EXPECT_FALSE(fs.HasError());
+
+  ASSERT_TRUE(fs.Open("/dev/full", "wb"));
+  EXPECT_TRUE(fs.WriteInt(7));
+  EXPECT_TRUE(fs.HasError());
+  ASSERT_TRUE(fs.Open("/dev/full", "wb"));
+  EXPECT_TRUE(fs.WriteInt(7));
+  fs.Close();
+  EXPECT_TRUE(fs.HasError()) << "the close could not write the last bytes";
+}
+
 TEST_F(FileStreamTest, OpeningAnOpenStreamAgainClosesTheFileItHad) {
   const auto OpenFiles = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
