@@ -24,14 +24,14 @@ void CBattlefieldCell::AddUnit(CUnit* pUnit) {
 void CBattlefieldCell::MoveUnit(const CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
   const int a = pUnit->m_nArmyIndex;
-  for (uint32_t i = a > 0 ? m_aArmyEnd[a - 1] : 0; i < m_aArmyEnd[a]; ++i)
+  for (uint32_t i = ArmyBegin(a); i < m_aArmyEnd[a]; ++i)
     if (m_Units[i].pUnit == pUnit) m_Units[i].rc = pUnit->m_rcUnit;
 }
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
   const int a = pUnit->m_nArmyIndex;
-  const auto first = m_Units.begin() + (a > 0 ? m_aArmyEnd[a - 1] : 0);
+  const auto first = m_Units.begin() + ArmyBegin(a);
   const auto last = m_Units.begin() + m_aArmyEnd[a];
   const auto kept =
       std::remove_if(first, last, [pUnit](const SCellUnit& e) { return e.pUnit == pUnit; });

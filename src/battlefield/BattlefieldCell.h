@@ -71,8 +71,7 @@ class CBattlefieldCell {
 
   // The entries of army index a, in the order they were added.
   std::span<const SCellUnit> ArmyUnits(int a) const {
-    const uint32_t nBegin = a > 0 ? m_aArmyEnd[a - 1] : 0;
-    return {m_Units.data() + nBegin, m_aArmyEnd[a] - nBegin};
+    return {m_Units.data() + ArmyBegin(a), m_aArmyEnd[a] - ArmyBegin(a)};
   }
 
   CTerrainList m_CellTerrain;
@@ -86,6 +85,8 @@ class CBattlefieldCell {
   // walks them for every unit step, and a cell where armies meet costs it one block to fetch.
   std::vector<SCellUnit> m_Units;
   uint32_t m_aArmyEnd[4] = {};
+  // Where list a starts in m_Units.
+  uint32_t ArmyBegin(int a) const { return a > 0 ? m_aArmyEnd[a - 1] : 0; }
   uint64_t* m_pHeldWord = nullptr;
   uint64_t m_nHeldMask = 0;
 };
