@@ -15,7 +15,7 @@ class COrderList {
   COrderList() = default;
   COrderList(const COrderList&) = delete;
   COrderList& operator=(const COrderList&) = delete;
-  virtual ~COrderList();
+  ~COrderList();
 
   void AddTail(std::unique_ptr<COrder> pOrder);
   // The first order, taken out of the queue; null on an empty queue.

@@ -20,7 +20,7 @@ class CUnitList {
   CUnitList(const CUnitList&) = delete;
   CUnitList& operator=(const CUnitList&) = delete;
   // Frees the array; the units stay.
-  virtual ~CUnitList() = default;
+  ~CUnitList() = default;
 
   // When asked, deletes every unit first (the battalion's own list); then empties the list.
   void Clear(bool bDeleteUnits);

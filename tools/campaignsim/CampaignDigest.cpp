@@ -38,9 +38,15 @@ class CDigest {
   int m_nTurn;
 };
 
+// Adds an item to a comma-separated list.
+void AppendListed(std::string& s, const std::string& item) {
+  if (!s.empty()) s += ',';
+  s += item;
+}
+
 std::string Ids(const CPersonList& list) {
   std::string s;
-  for (const CPerson* p : list.m_lstPersons) s += (s.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  for (const CPerson* p : list.m_lstPersons) AppendListed(s, std::to_string(p ? p->m_nID : -1));
   return s.empty() ? "none" : s;
 }
 
@@ -57,19 +63,19 @@ void DigestNation(CDigest& d, const CNation& n) {
   // In the list's order, which the computer's choices of attacking castles follow.
   std::string castles;
   for (const CCastle* c : n.m_castleList.m_lstCastles)
-    castles += (castles.empty() ? "" : ",") + std::to_string(c ? c->m_nID : -1);
+    AppendListed(castles, std::to_string(c ? c->m_nID : -1));
   d.Line(k + "castleIds", "%s", castles.empty() ? "none" : castles.c_str());
   for (int i = 0; i < NATION_KEY_POST_COUNT; ++i)
     d.Int(k + "post" + std::to_string(i), n.m_apKeyPosts[i] ? n.m_apKeyPosts[i]->m_nID : -1);
   std::string wars;
-  for (int32_t id : n.m_setAtWar.m_setValues) wars += (wars.empty() ? "" : ",") + std::to_string(id);
+  for (int32_t id : n.m_setAtWar.m_setValues) AppendListed(wars, std::to_string(id));
   d.Line(k + "atWar", "%s", wars.empty() ? "none" : wars.c_str());
   std::string friends;
   for (const auto& [id, value] : n.m_mapFriendship.m_mapValues)
-    friends += (friends.empty() ? "" : ",") + std::to_string(id) + ":" + std::to_string(value);
+    AppendListed(friends, std::to_string(id) + ":" + std::to_string(value));
   d.Line(k + "friendship", "%s", friends.empty() ? "none" : friends.c_str());
   std::string allies;
-  for (int32_t id : n.m_setMilitaryTreaties.m_setValues) allies += (allies.empty() ? "" : ",") + std::to_string(id);
+  for (int32_t id : n.m_setMilitaryTreaties.m_setValues) AppendListed(allies, std::to_string(id));
   d.Line(k + "allies", "%s", allies.empty() ? "none" : allies.c_str());
   d.Line(k + "ai.state", "target=%d problems=%u composition=%d countdown=%d targets=%d,%d",
          n.m_intelligence.m_nTargetNationID, n.m_intelligence.m_dwProblemFlags,

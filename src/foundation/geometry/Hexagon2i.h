@@ -10,7 +10,6 @@
 class CHexagon2i {
  public:
   CHexagon2i() = default;
-  virtual ~CHexagon2i() = default;
 
   // Angle in degrees and the corner-to-corner width; both 0 leave the object unchanged. The
   // height follows from them.

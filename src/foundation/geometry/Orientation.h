@@ -15,7 +15,6 @@ class COrientation {
   // nSystem 4: index x 90; 8: index x 45; 16: index x 22.5; 360: index degrees; others give 0.
   COrientation(int nSystem, int nIndex);
   COrientation(const CPoint2i& ptFrom, const CPoint2i& ptTo);
-  virtual ~COrientation() = default;
   COrientation& operator=(const COrientation& other) = default;
 
   float GetHeading() const { return m_fHeading; }

@@ -18,7 +18,6 @@ class CPoint2i {
   CPoint2i(const CPoint2i& other) = default;
   // Each coordinate rounded to nearest, halves up.
   explicit CPoint2i(const CVector2d& v);
-  virtual ~CPoint2i() = default;
 
   // The direction scaled to the length (see SetToLength).
   static CPoint2i MakeScaledDirection(const CPoint2i& ptDirection, double dLength);

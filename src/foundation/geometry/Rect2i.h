@@ -20,7 +20,6 @@ class CRect2i {
   explicit CRect2i(const RECT& rc) : CRect2i(rc.left, rc.top, rc.right, rc.bottom) {}
   CRect2i(const CRect2i& other) = default;
   CRect2i& operator=(const CRect2i& other) = default;
-  virtual ~CRect2i() = default;
 
   int32_t GetLeft() const { return m_nLeft; }
   int32_t GetTop() const { return m_nTop; }

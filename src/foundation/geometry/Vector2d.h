@@ -12,7 +12,6 @@ class CVector2d {
   explicit CVector2d(const CPoint2i& pt);
   CVector2d(const CVector2d& other) = default;
   CVector2d& operator=(const CVector2d& other) = default;
-  virtual ~CVector2d() = default;
 
   void CopyConstruct(const CVector2d& other) { *this = other; }
   CVector2d operator+(const CVector2d& other) const {
