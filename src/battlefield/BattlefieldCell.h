@@ -25,7 +25,7 @@ class CBattlefieldCell {
   CBattlefieldCell() = default;
   CBattlefieldCell(const CBattlefieldCell&) = delete;
   CBattlefieldCell& operator=(const CBattlefieldCell&) = delete;
-  virtual ~CBattlefieldCell() = default;
+  ~CBattlefieldCell() = default;
 
   // Appends to the list of the unit's army index (no duplicate test; an index outside 0..3 is
   // ignored), with the unit's current rectangle, and sets the cell's bit of units held.

@@ -24,7 +24,7 @@ class COrder {
   COrder(int nLine, const char* pszFile, const COrder& other);
   COrder();
   COrder(const COrder& other) { CopyFrom(other); }
-  virtual ~COrder() = default;
+  ~COrder() = default;
   COrder& operator=(const COrder& other) {
     CopyFrom(other);
     return *this;

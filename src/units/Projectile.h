@@ -24,7 +24,7 @@ class CProjectile {
   CProjectile(int nKind, double dHeight, double dSpeed, int nAngle, int nDamage,
               const CPoint2i& direction, const CPoint2i& start, CUnit* pShooter, CTerrain* pOwner);
   // Lets the shooter know its shot is gone.
-  virtual ~CProjectile();
+  ~CProjectile();
   CProjectile(const CProjectile&) = delete;
   CProjectile& operator=(const CProjectile&) = delete;
 

@@ -2980,9 +2980,13 @@ bool IsFigureCaption(const std::string& tag) {
 
 bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* error) {
   std::u16string text = u"\uFEFF";
-  const std::string labelFields = ";" + std::to_string(kQuestionButtonWidth) + ";30;Default;CENTRE";
-  const std::string captionFields =
-      ";" + std::to_string(kFigureCaptionWidth) + ";" + std::to_string(kFigureCaptionHeight) + ";Default";
+  const std::string labelFields =
+      std::string(";").append(std::to_string(kQuestionButtonWidth)).append(";30;Default;CENTRE");
+  const std::string captionFields = std::string(";")
+                                        .append(std::to_string(kFigureCaptionWidth))
+                                        .append(";")
+                                        .append(std::to_string(kFigureCaptionHeight))
+                                        .append(";Default");
   for (const Block& b : layout.blocks) {
     const std::string fields = IsButtonLabel(b.tag)     ? labelFields
                                : IsFigureCaption(b.tag) ? captionFields

@@ -10,7 +10,7 @@ class CIntList {
  public:
   CIntList() = default;
   CIntList(const CIntList& other) : m_lstValues(other.m_lstValues) {}
-  virtual ~CIntList() = default;
+  ~CIntList() = default;
   CIntList& operator=(const CIntList& other);
 
   void AddTail(int32_t nValue) { m_lstValues.push_back(nValue); }

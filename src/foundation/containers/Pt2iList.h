@@ -15,7 +15,7 @@ class CPt2iList {
   CPt2iList() = default;
   CPt2iList(const CPt2iList& other) = default;
   CPt2iList& operator=(const CPt2iList& other) = default;
-  virtual ~CPt2iList() = default;
+  ~CPt2iList() = default;
 
   void AddTail(const CPoint2i& pt) { m_lstPoints.push_back(pt); }
   void AddHead(const CPoint2i& pt) { m_lstPoints.push_front(pt); }

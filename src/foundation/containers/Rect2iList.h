@@ -12,7 +12,7 @@ class CRect2iList {
   CRect2iList() = default;
   CRect2iList(const CRect2iList& other) = default;
   CRect2iList& operator=(const CRect2iList& other) = default;
-  virtual ~CRect2iList() = default;
+  ~CRect2iList() = default;
 
   void AddTail(const CRect2i& rect) { m_lstRects.push_back(rect); }
   void RemoveAll() { m_lstRects.clear(); }
