@@ -146,10 +146,10 @@ class CMyImage {
   // that change pixels drop the runs, and runs made for another key, size or buffer are not
   // used; code that writes m_pPixels itself must call DropRuns. Runs shorter on average than
   // nMinMeanRun pixels are not kept: below the pixels the loops take at once they cost more than
-  // they save. Whatever the runs, the image also keeps tables that need no runs: a mask of the
-  // bytes of a 24-bit image that belong to pixels that are not the key, and (made at the first draw into a
-  // 24-bit destination) a 32-bit image's colours in 24-bit order with each pixel's alpha beside
-  // every colour byte. They follow the same rules as the runs.
+  // they save. Whatever the runs, the image also keeps tables that need no runs, each made at the
+  // first draw into a 24-bit destination that reads it: a mask of the bytes of a 24-bit image
+  // that belong to pixels that are not the key, and a 32-bit image's colours in 24-bit order with
+  // each pixel's alpha beside every colour byte. They follow the same rules as the runs.
   void KeepRuns(int nMinMeanRun = 8);
   void DropRuns() { m_pRuns.reset(); }
   bool HasRuns() const { return m_pRuns != nullptr && !m_pRuns->aRowStarts.empty(); }
@@ -184,6 +184,11 @@ class CMyImage {
     // whole rows; aSpanStarts holds nHeight + 1 indices of pairs.
     std::vector<uint32_t> aSpans;
     std::vector<uint32_t> aSpanStarts;
+    // The drawn runs' bytes themselves, packed row after row in the order of aSpans, and where
+    // each row's begin (nHeight + 1 offsets), made at the first keyed draw into a 24-bit
+    // destination: the copy of a block of whole rows reads only these.
+    std::vector<uint8_t> aSpanBytes;
+    std::vector<uint64_t> aSpanByteStarts;
     // 32-bit images: for blocks of whole rows, what each row takes blended into 32-bit
     // (aPlans[0], four pixels at a time) and 16-bit destinations (aPlans[1], eight at a time):
     // (kind, first pixel, pixel count) triples; aPlanStarts[k] holds nHeight + 1 triple indices.
@@ -194,8 +199,9 @@ class CMyImage {
     // holds nHeight + 1 indices into aOpaque16[k].
     std::vector<uint16_t> aOpaque16[2];
     std::vector<uint32_t> aOpaque16Starts[2];
-    // The tables kept whatever the runs, rows of 3 x nWidth bytes. 24-bit images: 0xFF for each
-    // byte of a pixel that is not the key, else 0.
+    // The tables kept whatever the runs, rows of 3 x nWidth bytes. 24-bit images, made at the
+    // first draw that reads it (see PrepareDraw): 0xFF for each byte of a pixel that is not the
+    // key, else 0.
     std::vector<uint8_t> aDrawnMask;
     // 32-bit images, made at the first draw into a 24-bit destination: blue, green, red of each
     // pixel, and its alpha three times at the same places.
@@ -205,8 +211,12 @@ class CMyImage {
   const SRuns* UsableRuns() const;
   // Draw's checks and what its blocks share; then one block.
   struct SDrawSetUp;
+  // bWholeRows: every block of the draw takes whole rows of the image.
   HRESULT PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
-                      const float* pfOpacity, SDrawSetUp& setUp);
+                      const float* pfOpacity, bool bWholeRows, SDrawSetUp& setUp);
+  // Whether a block from column nSrcX, nWidth wide, takes whole rows of the image once clipped
+  // to it.
+  bool IsWholeRows(int nSrcX, int nWidth) const;
   void DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
                  int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const;
   std::unique_ptr<SRuns> m_pRuns;

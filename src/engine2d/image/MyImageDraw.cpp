@@ -145,6 +145,9 @@ struct DrawJob {
   // index the (first byte, byte count) pairs of the drawn runs of the block's row y in pSpans.
   const uint32_t* pSpans = nullptr;
   const uint32_t* pSpanStarts = nullptr;
+  // The drawn bytes of those spans packed, and where row y's begin in them.
+  const uint8_t* pSpanBytes = nullptr;
+  const uint64_t* pSpanByteStarts = nullptr;
   // The same for 32-bit images blended by their alpha: the row plans for four-pixel (index 0)
   // and eight-pixel (index 1) groups.
   const uint32_t* pPlans[2] = {nullptr, nullptr};
@@ -955,6 +958,15 @@ WIDE_MOVES_CODE void CopyAreaWide(uint8_t* d, const uint8_t* s, size_t n) {
 WIDE_MOVES_CODE void SpanRowsWide(const DrawJob& j) {
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
+  if (j.pSpanBytes) {
+    const uint8_t* s = j.pSpanBytes + j.pSpanByteStarts[0];
+    for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch) {
+      const uint32_t* pEnd = j.pSpans + 2 * j.pSpanStarts[y + 1];
+      for (const uint32_t* p = j.pSpans + 2 * j.pSpanStarts[y]; p != pEnd; s += p[1], p += 2)
+        CopyBytesWide(pDstRow + p[0], s, p[1]);
+    }
+    return;
+  }
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
     const uint32_t* pEnd = j.pSpans + 2 * j.pSpanStarts[y + 1];
     for (const uint32_t* p = j.pSpans + 2 * j.pSpanStarts[y]; p != pEnd; p += 2)
@@ -1580,20 +1592,6 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
   pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
   if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
   if (!bSpans) pRuns->aSpanStarts.clear();
-  if (m_nFormat == IMGFMT_BGR24) {
-    // The drawn-byte mask, from the drawn runs.
-    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
-    pRuns->aDrawnMask.assign(rowBytes * static_cast<size_t>(m_nHeight), 0);
-    for (int32_t y = 0; y < m_nHeight; ++y) {
-      uint8_t* pMask = pRuns->aDrawnMask.data() + rowBytes * static_cast<size_t>(y);
-      ForEachRun(pRuns->aRuns.data() + pRuns->aRowStarts[y],
-                 pRuns->aRuns.data() + pRuns->aRowStarts[y + 1], 0, m_nWidth, m_nWidth,
-                 [&](uint32_t kind, int from, int to) {
-                   if (kind == RUN_DRAWN)
-                     std::memset(pMask + 3 * int64_t{from}, 0xFF, 3 * static_cast<size_t>(to - from));
-                 });
-    }
-  }
   if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
       int64_t{m_nWidth} * m_nHeight) {
     // Too short to pay: only the tables are kept.
@@ -1653,6 +1651,13 @@ const CMyImage::SRuns* CMyImage::UsableRuns() const {
       for (int64_t b = 0; b < int64_t{3} * m_nWidth; ++b)
         bMatch = bMatch && pMask[b] == (kindAt(static_cast<int32_t>(b / 3)) == RUN_DRAWN ? 0xFF : 0);
     }
+    if (!r->aSpanByteStarts.empty()) {
+      const uint8_t* pPacked = r->aSpanBytes.data() + r->aSpanByteStarts[y];
+      for (uint32_t i = r->aSpanStarts[y]; i < r->aSpanStarts[y + 1]; ++i) {
+        bMatch = bMatch && std::memcmp(pPacked, p + r->aSpans[2 * i], r->aSpans[2 * i + 1]) == 0;
+        pPacked += r->aSpans[2 * i + 1];
+      }
+    }
     if (!r->aColour24.empty()) {
       const size_t at = static_cast<size_t>(y) * 3 * static_cast<size_t>(m_nWidth);
       for (int32_t x = 0; x < m_nWidth; ++x)
@@ -1680,7 +1685,7 @@ struct CMyImage::SDrawSetUp {
 };
 
 HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
-                              const float* pfOpacity, SDrawSetUp& setUp) {
+                              const float* pfOpacity, bool bWholeRows, SDrawSetUp& setUp) {
   if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
       m_nFormat != IMGFMT_BGRA32)
     return E_FAIL;
@@ -1718,6 +1723,21 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
       }
     }
   }
+  // The drawn-byte mask, made the first time a draw needs it: blocks that are not whole rows
+  // and translucent draws read it, whole rows copy the kept spans instead.
+  const bool spanned = setUp.pRuns && !pKept->aSpanStarts.empty();
+  if (pKept && keyTable && m_pRuns->aDrawnMask.empty() &&
+      (!spanned || !bWholeRows || nDrawStyle == DRAWSTYLE_TRANSLUCENT)) {
+    const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
+    SRuns& r = *m_pRuns;
+    r.aDrawnMask.resize(static_cast<size_t>(m_nWidth) * 3 * static_cast<size_t>(m_nHeight));
+    uint8_t* pMask = r.aDrawnMask.data();
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+      const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+      for (int32_t x = 0; x < m_nWidth; ++x, p += 3, pMask += 3)
+        std::memset(pMask, keyed(p) ? 0 : 0xFF, 3);
+    }
+  }
   if (pKept && ((keyTable && !pKept->aDrawnMask.empty()) ||
                 (alphaTable && !pKept->aColour24.empty())))
     setUp.pTables = pKept;
@@ -1733,6 +1753,22 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
     for (int k = 0; k < 2; ++k) j.pPlans[k] = r->aPlans[k].data();
   }
   if (setUp.pTables) j.nTablePitch = int64_t{3} * m_nWidth;
+  // Keyed draws into 24-bit destinations copy the drawn runs from a packed copy of their bytes,
+  // made at the first such draw: read in place, each run also brings in the parts of the lines at
+  // its ends that hold key pixels, a third more lines for runs of some 64 pixels.
+  if (keyRuns && setUp.pRuns && nDestFormat == IMGFMT_BGR24 && !m_pRuns->aSpanStarts.empty() &&
+      m_pRuns->aSpanByteStarts.empty()) {
+    SRuns& r = *m_pRuns;
+    r.aSpanByteStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+      r.aSpanByteStarts.push_back(r.aSpanBytes.size());
+      const uint8_t* pRow = m_pPixels + int64_t{m_nPitch} * y;
+      for (uint32_t i = r.aSpanStarts[y]; i < r.aSpanStarts[y + 1]; ++i)
+        r.aSpanBytes.insert(r.aSpanBytes.end(), pRow + r.aSpans[2 * i],
+                            pRow + r.aSpans[2 * i] + r.aSpans[2 * i + 1]);
+    }
+    r.aSpanByteStarts.push_back(r.aSpanBytes.size());
+  }
   // 16-bit destinations take the opaque runs converted once (only images drawn into one pay).
   const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
   if (alphaRuns && setUp.pRuns && k16 >= 0 && !m_pRuns->aPlanStarts[1].empty() &&
@@ -1746,6 +1782,11 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
                                     r.aPlanStarts[1].data(), r.aOpaque16[1], r.aOpaque16Starts[1]);
   }
   return S_OK;
+}
+
+bool CMyImage::IsWholeRows(int nSrcX, int nWidth) const {
+  // As DrawBlock clips the block to the image.
+  return nSrcX <= 0 && int64_t{nSrcX} + nWidth >= m_nWidth;
 }
 
 void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
@@ -1769,11 +1810,14 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
   j.nWidth = static_cast<int>(x1 - x0);
   j.nHeight = static_cast<int>(y1 - y0);
   if (const SRuns* r = setUp.pRuns) {
-    const bool wholeRows = x0 == 0 && x1 == m_nWidth;
+    const bool wholeRows = IsWholeRows(nSrcX, nWidth);
     j.pRowStarts = r->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
     const bool spans = wholeRows && !r->aSpanStarts.empty();
     j.pSpanStarts = spans ? r->aSpanStarts.data() + y0 : nullptr;
+    const bool packed = spans && !r->aSpanByteStarts.empty();
+    j.pSpanBytes = packed ? r->aSpanBytes.data() : nullptr;
+    j.pSpanByteStarts = packed ? r->aSpanByteStarts.data() + y0 : nullptr;
     for (int k = 0; k < 2; ++k) {
       const bool plan = wholeRows && !r->aPlanStarts[k].empty();
       j.pPlanStarts[k] = plan ? r->aPlanStarts[k].data() + y0 : nullptr;
@@ -1838,7 +1882,9 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
                static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
   SDrawSetUp setUp;
-  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity,
+                               IsWholeRows(nSrcX, nWidth), setUp);
+      FAILED(hr))
     return hr;
   DrawBlock(setUp, pDest, nDestFormat, nDestPitch, nSrcX, nSrcY, nWidth, nHeight, nDrawStyle);
   return S_OK;
@@ -1849,8 +1895,12 @@ HRESULT CMyImage::DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch,
                             const float* pfOpacity) {
   if (nCount <= 0) return S_OK;
   if (!pCells) return E_POINTER;
+  bool bWholeRows = true;
+  for (int i = 0; i < nCount; ++i)
+    bWholeRows = bWholeRows && IsWholeRows(pCells[i].m_nSrcX, pCells[i].m_nWidth);
   SDrawSetUp setUp;
-  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, bWholeRows, setUp);
+      FAILED(hr))
     return hr;
   const int dstBytes = GetBytesPerPixel(nDestFormat);
   HRESULT result = S_OK;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -282,7 +283,8 @@ TEST(ImageDrawOutputTest, KeptTablesGiveTheBytesOfThePixelLoops) {
 // Long runs, as sprites have them: drawn runs of keyed 24-bit images and opaque and clear runs
 // of 32-bit images of every length from 1 to 130 pixels, so that the bytes moved per run pass
 // every size the loops take at once (16, 32, 64 bytes and more). Whole-row blocks, drawn from
-// the kept runs, give the bytes of the same draw of an image that keeps none.
+// the kept runs, give the bytes of the same draw of an image that keeps none, from the top row
+// and from one below it; so does a block that leaves out the first columns.
 TEST(ImageDrawOutputTest, LongKeptRunsGiveTheBytesOfThePixelLoops) {
   struct Case {
     int format, style, dest;
@@ -329,9 +331,17 @@ TEST(ImageDrawOutputTest, LongKeptRunsGiveTheBytesOfThePixelLoops) {
       std::vector<uint8_t> a(static_cast<size_t>(pitch) * kLongH);
       for (uint8_t& v : a) v = static_cast<uint8_t>(rng.Next());
       std::vector<uint8_t> b = a;
-      ASSERT_EQ(kept.Draw(a.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
-      ASSERT_EQ(plain.Draw(b.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
-      EXPECT_EQ(a, b) << "wide " << wide;
+      // The whole picture, whole rows from a row below the top, then a block cut on the left
+      // (the first that reads the tables instead of the runs).
+      for (const auto& [x0, y0] : {std::pair{0, 0}, {0, 4}, {3, 0}}) {
+        ASSERT_EQ(kept.Draw(a.data(), c.dest, pitch, x0, y0, kLongW - x0, kLongH - y0, c.style,
+                            nullptr),
+                  S_OK);
+        ASSERT_EQ(plain.Draw(b.data(), c.dest, pitch, x0, y0, kLongW - x0, kLongH - y0, c.style,
+                             nullptr),
+                  S_OK);
+        EXPECT_EQ(a, b) << "wide " << wide << " first column " << x0 << " first row " << y0;
+      }
     }
   }
   SetImageWideMoves(true);
