@@ -30,14 +30,20 @@ int StepDirection(const CPoint2i& from, const CPoint2i& to) {
 
 }  // namespace
 
+// The step codes fill the second line's last bytes: a node still takes two lines.
+static_assert(sizeof(CPathNode) == 128);
+
 // ---- open list -------------------------------------------------------------------------------
 
 CPathNode* CPathFinder::COpenList::PopFront() {
-  if (m_lstBlocks.empty()) return nullptr;
-  Block& block = m_lstBlocks.front();
+  if (IsEmpty()) return nullptr;
+  Block& block = m_aBlocks[m_nFront];
   // Taken nodes stay in front of the block's first live one until the block empties.
   CPathNode* node = block.nodes[block.first++];
-  if (block.first == block.nodes.size()) m_lstBlocks.pop_front();
+  if (block.first == block.nodes.size()) {
+    std::vector<CPathNode*>().swap(block.nodes);
+    if (++m_nFront == m_aBlocks.size()) Clear();
+  }
   return node;
 }
 
@@ -48,7 +54,8 @@ void CPathFinder::COpenList::Insert(CPathNode* pNode) {
     for (auto it = begin; it != end; ++it) m = std::max(m, (*it)->m_dF);
     return m;
   };
-  for (auto it = m_lstBlocks.begin(); it != m_lstBlocks.end(); ++it) {
+  for (auto it = m_aBlocks.begin() + static_cast<std::ptrdiff_t>(m_nFront); it != m_aBlocks.end();
+       ++it) {
     // Costs only fall while a node is open, so maxF stays an upper bound of the block's values.
     if (it->maxF < f) continue;
     std::vector<CPathNode*>& nodes = it->nodes;
@@ -66,16 +73,16 @@ void CPathFinder::COpenList::Insert(CPathNode* pNode) {
       nodes.erase(cut, nodes.end());
       it->maxF = maxOf(nodes.begin() + static_cast<std::ptrdiff_t>(it->first), nodes.end());
       tail.maxF = maxOf(tail.nodes.begin(), tail.nodes.end());
-      m_lstBlocks.insert(std::next(it), std::move(tail));
+      m_aBlocks.insert(std::next(it), std::move(tail));
     }
     return;
   }
-  if (m_lstBlocks.empty() ||
-      m_lstBlocks.back().nodes.size() - m_lstBlocks.back().first >= 2 * kOpenBlockSize) {
-    m_lstBlocks.emplace_back();
-    m_lstBlocks.back().maxF = f;
+  if (IsEmpty() ||
+      m_aBlocks.back().nodes.size() - m_aBlocks.back().first >= 2 * kOpenBlockSize) {
+    m_aBlocks.emplace_back();
+    m_aBlocks.back().maxF = f;
   }
-  Block& last = m_lstBlocks.back();
+  Block& last = m_aBlocks.back();
   last.nodes.push_back(pNode);
   last.maxF = std::max(last.maxF, f);
 }
@@ -349,6 +356,7 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
       const int halved = (static_cast<int>(codes[d]) + here) / 2;
       const double step = (d & 1) ? m_aDiagonalCost[halved] : m_aStraightCost[halved];
       AddSuccessor(pNode, CPoint2i(c.m_nX + kDx[d], c.m_nY + kDy[d]), goal, pNode->m_dG + step,
+                   static_cast<uint16_t>((d & 1) ? halved | PATHNODE_STEP_DIAGONAL : halved),
                    slots[kDy[d] * cols + kDx[d]]);
     }
     return;
@@ -358,12 +366,13 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   for (int d = 0; d < 8; ++d) {
     if (!usable[d]) continue;
     const CPoint2i cell(c.m_nX + kDx[d], c.m_nY + kDy[d]);
-    AddSuccessor(pNode, cell, goal, pNode->m_dG + MoveCost(cell, c), NodeSlot(cell));
+    AddSuccessor(pNode, cell, goal, pNode->m_dG + MoveCost(cell, c), PATHNODE_STEP_ASK_MAP,
+                 NodeSlot(cell));
   }
 }
 
 inline void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal,
-                               double g, CPathNode*& slot) {
+                               double g, uint16_t nStep, CPathNode*& slot) {
   CPathNode* node = slot;
   if (node) {
     if (g < node->m_dG) {
@@ -383,14 +392,23 @@ inline void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, 
     m_Open.Insert(node);
   }
   // A cell is produced at most once per expansion, so the eight slots never overflow.
-  if (pParent->m_nChildren < 8) pParent->m_apChildren[pParent->m_nChildren++] = node;
+  if (pParent->m_nChildren < 8) {
+    pParent->m_anChildSteps[pParent->m_nChildren] = nStep;
+    pParent->m_apChildren[pParent->m_nChildren++] = node;
+  }
 }
 
 void CPathFinder::PropagateCost(CPathNode* pNode) {
   auto relaxChildren = [this](CPathNode* parent) {
     for (uint8_t i = 0; i < parent->m_nChildren; ++i) {
       CPathNode* child = parent->m_apChildren[i];
-      const double g = parent->m_dG + MoveCost(child->m_Cell, parent->m_Cell);
+      // The step's cost as the expansion that produced the child found it.
+      const uint16_t step = parent->m_anChildSteps[i];
+      const double cost = step == PATHNODE_STEP_ASK_MAP ? MoveCost(child->m_Cell, parent->m_Cell)
+                          : (step & PATHNODE_STEP_DIAGONAL)
+                              ? m_aDiagonalCost[step & 0xFF]
+                              : m_aStraightCost[step];
+      const double g = parent->m_dG + cost;
       if (g < child->m_dG) {
         child->m_dG = g;
         child->m_pParent = parent;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -45,7 +44,14 @@ struct alignas(64) CPathNode {
   // Every node produced when this node was expanded, in production order: the first
   // m_nChildren slots (the others are not read).
   CPathNode* m_apChildren[8];
+  // The step to each child as the search's step-cost tables index it (a diagonal step has
+  // PATHNODE_STEP_DIAGONAL set beside the halved code sum), or PATHNODE_STEP_ASK_MAP where the
+  // map itself was asked for the cost: handing a saving on then reads no codes.
+  uint16_t m_anChildSteps[8];
 };
+
+constexpr uint16_t PATHNODE_STEP_DIAGONAL = 0x100;
+constexpr uint16_t PATHNODE_STEP_ASK_MAP = 0xFFFF;
 
 class CPathFinder {
  public:
@@ -88,8 +94,11 @@ class CPathFinder {
   // blocks that cannot hold its place.
   class COpenList {
    public:
-    void Clear() { m_lstBlocks.clear(); }
-    bool IsEmpty() const { return m_lstBlocks.empty(); }
+    void Clear() {
+      m_aBlocks.clear();
+      m_nFront = 0;
+    }
+    bool IsEmpty() const { return m_nFront == m_aBlocks.size(); }
     CPathNode* PopFront();
     void Insert(CPathNode* pNode);
 
@@ -99,7 +108,10 @@ class CPathFinder {
       size_t first = 0;
       double maxF = 0.0;
     };
-    std::list<Block> m_lstBlocks;
+    // The blocks in order from m_nFront; those before it are emptied. Side by side, so that
+    // an insertion's walk to its block reads them in a row.
+    std::vector<Block> m_aBlocks;
+    size_t m_nFront = 0;
   };
 
   bool FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
@@ -111,8 +123,10 @@ class CPathFinder {
   CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes,
                          int* pnNodesUsed);
   void Expand(CPathNode* pNode, const CPoint2i& goal);
-  // g is the cell's cost by way of the parent; slot is the cell's node slot (NodeSlot).
+  // g is the cell's cost by way of the parent, nStep the step as the parent keeps it (see
+  // CPathNode); slot is the cell's node slot (NodeSlot).
   void AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal, double g,
+                    uint16_t nStep,
                     CPathNode*& slot);
   void PropagateCost(CPathNode* pNode);
   CPathNode* NewNode(const CPoint2i& cell);
