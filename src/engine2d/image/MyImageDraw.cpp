@@ -1753,10 +1753,12 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
     for (int k = 0; k < 2; ++k) j.pPlans[k] = r->aPlans[k].data();
   }
   if (setUp.pTables) j.nTablePitch = int64_t{3} * m_nWidth;
-  // Keyed draws into 24-bit destinations copy the drawn runs from a packed copy of their bytes,
-  // made at the first such draw: read in place, each run also brings in the parts of the lines at
-  // its ends that hold key pixels, a third more lines for runs of some 64 pixels.
-  if (keyRuns && setUp.pRuns && nDestFormat == IMGFMT_BGR24 && !m_pRuns->aSpanStarts.empty() &&
+  // Keyed draws of whole rows into 24-bit destinations copy the drawn runs from a packed copy of
+  // their bytes, made at the first such draw: read in place, each run also brings in the parts of
+  // the lines at its ends that hold key pixels, a third more lines for runs of some 64 pixels.
+  // Mirrored draws and cut blocks do not read it, so a picture drawn only so makes none.
+  if (nDrawStyle == DRAWSTYLE_COLORKEY && bWholeRows && setUp.pRuns &&
+      nDestFormat == IMGFMT_BGR24 && !m_pRuns->aSpanStarts.empty() &&
       m_pRuns->aSpanByteStarts.empty()) {
     SRuns& r = *m_pRuns;
     r.aSpanByteStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
