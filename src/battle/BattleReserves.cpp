@@ -11,6 +11,7 @@
 #include "command/Battalion.h"
 #include "command/DivList.h"
 #include "command/Division.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -28,7 +29,6 @@ constexpr int32_t kDoubleBattalionType = 3;
 constexpr double kLeaveShare = 0.3;
 
 int Roll(int nLo, int nHi) { return RandomInt(nLo, nHi, 0, __FILE__, __LINE__); }
-int RoundToInt(double d) { return static_cast<int>(std::floor(d + 0.5)); }
 
 // Combat value: the battalions' combat strength over their units still in the battle; rating:
 // the units' levels; a battalion of the double type counts twice.

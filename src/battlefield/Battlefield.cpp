@@ -387,16 +387,6 @@ CBattlefieldCellRange CBattlefield::GetCellRange(const CRect2i& rc) const {
   return range;
 }
 
-CBattlefieldCell* CBattlefield::GetCellAt(const CPoint2i& pt) const {
-  if (!HasGrid() || !m_rcBounds.Contains(pt)) return nullptr;
-  return GetCell(pt.m_nX / m_nCellSide, pt.m_nY / m_nCellSide);
-}
-
-CBattlefieldCell* CBattlefield::GetCell(int nColumn, int nRow) const {
-  if (nColumn < 0 || nColumn >= GetColumnCount() || nRow < 0 || nRow >= m_nRows) return nullptr;
-  return &m_apCellColumns[static_cast<size_t>(nColumn)][nRow];
-}
-
 void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
   if (!pUnit) return;
   const CRect2i marker(-1000, -1000, -1000, -1000);

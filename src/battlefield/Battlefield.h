@@ -137,9 +137,16 @@ class CBattlefield {
   void InitCellGrid(int nHeight, int nWidth, int nSide);
   bool HasGrid() const { return !m_apCellColumns.empty(); }
   CBattlefieldCellRange GetCellRange(const CRect2i& rc) const;
-  // The cell of a point inside the bounds, else null.
-  CBattlefieldCell* GetCellAt(const CPoint2i& pt) const;
-  CBattlefieldCell* GetCell(int nColumn, int nRow) const;
+  // The cell of a point inside the bounds, else null; inline, as the step looks cells up for
+  // every unit it moves, files or aims.
+  CBattlefieldCell* GetCellAt(const CPoint2i& pt) const {
+    if (!HasGrid() || !m_rcBounds.Contains(pt)) return nullptr;
+    return GetCell(pt.m_nX / m_nCellSide, pt.m_nY / m_nCellSide);
+  }
+  CBattlefieldCell* GetCell(int nColumn, int nRow) const {
+    if (nColumn < 0 || nColumn >= GetColumnCount() || nRow < 0 || nRow >= m_nRows) return nullptr;
+    return &m_apCellColumns[static_cast<size_t>(nColumn)][nRow];
+  }
   int GetColumnCount() const { return static_cast<int>(m_apCellColumns.size()); }
   int GetRowCount() const { return m_nRows; }
   void UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit);

@@ -31,13 +31,12 @@
 #include "foundation/geometry/Polygon.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
-
-int32_t RoundToInt(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 // The point turned by the angle (degrees); with bFlip, y is mirrored before and after the turn,
 // so that a positive angle turns screen points clockwise as the heading does.

@@ -12,6 +12,7 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
+#include "foundation/math/MathLib.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -54,7 +55,6 @@ CDDCmdBtn* NewFixedButton(C3DScrollScene& scene, CDDImageSet* pSet, int32_t nID,
   return pButton;
 }
 
-int RoundToInt(float f) { return static_cast<int>(std::floor(f + 0.5f)); }
 }  // namespace
 
 CFormationSet& CDDModeBattle3D::GetLocalFormationSet() {
@@ -183,8 +183,10 @@ void CDDModeBattle3D::DrawArmyFormationPreview(CDDImageSet& set, int32_t nFormat
       const CPoint2i battPos = pDiv->GetSlotOffset(l, divFacing, 1.0f);
       for (int u = 0; u < BATT_FORMATION_SLOTS; ++u) {
         const CPoint2i unit = pBatt->GetSlotOffset(u, battFacing, 1.0f);
-        const int x = RoundToInt(static_cast<float>(divPos.m_nX + battPos.m_nX + unit.m_nX) * fScale);
-        const int y = RoundToInt(static_cast<float>(divPos.m_nY + battPos.m_nY + unit.m_nY) * fScale);
+        const int x =
+            RoundFloatToInt(static_cast<float>(divPos.m_nX + battPos.m_nX + unit.m_nX) * fScale);
+        const int y =
+            RoundFloatToInt(static_cast<float>(divPos.m_nY + battPos.m_nY + unit.m_nY) * fScale);
         for (const CPoint2i& c : centres) DrawPreviewPixel(image, c.m_nX + x, c.m_nY + y, 0.8);
       }
     }
@@ -207,8 +209,8 @@ void CDDModeBattle3D::DrawDivFormationPreview(CDDImageSet& set, int32_t nFormati
     const CPoint2i battPos = pDiv->GetSlotOffset(l, north, 1.0f);
     for (int u = 0; u < BATT_FORMATION_SLOTS; ++u) {
       const CPoint2i unit = pBatt->GetSlotOffset(u, battFacing, 1.0f);
-      const int x = RoundToInt(static_cast<float>(battPos.m_nX + unit.m_nX) * fScale);
-      const int y = RoundToInt(static_cast<float>(battPos.m_nY + unit.m_nY) * fScale);
+      const int x = RoundFloatToInt(static_cast<float>(battPos.m_nX + unit.m_nX) * fScale);
+      const int y = RoundFloatToInt(static_cast<float>(battPos.m_nY + unit.m_nY) * fScale);
       for (const CPoint2i& c : centres) DrawPreviewPixel(image, c.m_nX + x, c.m_nY + y, 0.5);
     }
   }

@@ -7,8 +7,6 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/math/MathLib.h"
 
-CPoint2i::CPoint2i(const CVector2d& v) : m_nX(RoundToInt(v.m_dX)), m_nY(RoundToInt(v.m_dY)) {}
-
 CPoint2i CPoint2i::MakeScaledDirection(const CPoint2i& ptDirection, double dLength) {
   CPoint2i pt;
   pt.SetToLength(ptDirection, dLength);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "foundation/geometry/Vector2d.h"
+#include "foundation/math/MathLib.h"
+
 class CFileStream;
 class COrientation;
-class CVector2d;
 
 // Marker of a point that was never given a value.
 constexpr int32_t POINT2I_UNSET = -999999999;
@@ -17,7 +19,7 @@ class CPoint2i {
   CPoint2i(int32_t x, int32_t y) : m_nX(x), m_nY(y) {}
   CPoint2i(const CPoint2i& other) = default;
   // Each coordinate rounded to nearest, halves up.
-  explicit CPoint2i(const CVector2d& v);
+  explicit CPoint2i(const CVector2d& v) : m_nX(RoundToInt(v.m_dX)), m_nY(RoundToInt(v.m_dY)) {}
 
   // The direction scaled to the length (see SetToLength).
   static CPoint2i MakeScaledDirection(const CPoint2i& ptDirection, double dLength);

@@ -85,12 +85,6 @@ int ApproxDistance(int dx, int dy) {
   return a + b - (m >> 1) - (m >> 2) + (m >> 4);
 }
 
-double GetDistance(double x1, double y1, double x2, double y2) {
-  double dx = x2 - x1;
-  double dy = y2 - y1;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 double GetAngleBetween(int x1, int y1, int x2, int y2, int cx, int cy) {
   CVector2d w1(static_cast<double>(x1 - cx), static_cast<double>(y1 - cy));
   CVector2d w2(static_cast<double>(x2 - cx), static_cast<double>(y2 - cy));

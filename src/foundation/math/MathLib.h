@@ -3,6 +3,7 @@
 // segment-rectangle test.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/WinTypes.h"
@@ -51,7 +52,12 @@ bool IsWithinDistance(const CPoint2i& a, const CPoint2i& b, int d);
 bool IsWithinDistance(int x1, int y1, int x2, int y2, int d);
 // Octagonal estimate of the length of (dx, dy).
 int ApproxDistance(int dx, int dy);
-double GetDistance(double x1, double y1, double x2, double y2);
+// Euclidean distance; inline, as the battle step measures it for every unit it moves.
+inline double GetDistance(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
 // Angle from (x1, y1) to (x2, y2) about (cx, cy), counter-clockwise in a y-up frame, [0, 2 pi).
 double GetAngleBetween(int x1, int y1, int x2, int y2, int cx, int cy);
 

@@ -364,11 +364,6 @@ bool CPathMapInformation::ReadOpenBands(CFileStream& fs) {
   return true;
 }
 
-CPoint2i CPathMapInformation::PointToCell(const CPoint2i& pt) const {
-  if (m_CellSize.m_nCX <= 0 || m_CellSize.m_nCY <= 0) return {0, 0};
-  return {pt.m_nX / m_CellSize.m_nCX, pt.m_nY / m_CellSize.m_nCY};
-}
-
 CPoint2i CPathMapInformation::CellCentre(const CPoint2i& cell) const {
   // In 64 bits: a cell far outside the grid lands on the edge of the int range, never wraps.
   auto centre = [](int32_t index, int32_t size) {

@@ -96,7 +96,10 @@ class CPathMapInformation {
   }
 
   // Integer division truncating toward zero.
-  CPoint2i PointToCell(const CPoint2i& pt) const;
+  CPoint2i PointToCell(const CPoint2i& pt) const {
+    if (m_CellSize.m_nCX <= 0 || m_CellSize.m_nCY <= 0) return {0, 0};
+    return {pt.m_nX / m_CellSize.m_nCX, pt.m_nY / m_CellSize.m_nCY};
+  }
   CPoint2i CellCentre(const CPoint2i& cell) const;
   CPoint2i CellIndexToCentre(int nIndex) const;
   // (index mod columns, index div columns).
