@@ -84,21 +84,26 @@ void CSectorFiling::Index() {
   }
   m_nShiftX = GridShift(static_cast<int64_t>(m_nMaxX) - m_nMinX, kGrid);
   m_nShiftY = GridShift(static_cast<int64_t>(m_nMaxY) - m_nMinY, kGrid);
-  m_aCellStart.assign(kGrid * kGrid + 1, 0);
+  // Only the cells over the units' bounding box (at most kGrid a side): the table counted out for
+  // each new set of units is often half the full grid's or less.
+  const bool bNone = m_aUnits.empty();
+  m_nColumns = bNone ? 1 : CellX(m_nMaxX) + 1;
+  const size_t nCells = static_cast<size_t>(m_nColumns) * (bNone ? 1 : CellY(m_nMaxY) + 1);
+  m_aCellStart.assign(nCells + 1, 0);
   m_aCellUnits.resize(m_aUnits.size());
   std::vector<uint32_t>& aCell = m_aCellOf;
   aCell.resize(m_aUnits.size());
   for (size_t i = 0; i < m_aUnits.size(); ++i) {
-    aCell[i] =
-        static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * kGrid + CellX(m_aUnits[i].pt.m_nX));
-    ++m_aCellStart[aCell[i] + 1];
+    aCell[i] = static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * m_nColumns +
+                                     CellX(m_aUnits[i].pt.m_nX));
+    ++m_aCellStart[aCell[i]];
   }
-  for (int c = 0; c < kGrid * kGrid; ++c) m_aCellStart[c + 1] += m_aCellStart[c];
-  // Placed in the order added, so each cell's indices ascend.
-  std::vector<uint32_t>& aNext = m_aNextSlot;
-  aNext.assign(m_aCellStart.begin(), m_aCellStart.end() - 1);
-  for (size_t i = 0; i < m_aUnits.size(); ++i)
-    m_aCellUnits[aNext[aCell[i]]++] = static_cast<uint32_t>(i);
+  // Each cell's end, then the units placed from the last back, each just before the end of its
+  // cell: each cell's indices ascend, and its entry is left at its start.
+  for (size_t c = 1; c < nCells; ++c) m_aCellStart[c] += m_aCellStart[c - 1];
+  m_aCellStart[nCells] = static_cast<uint32_t>(m_aUnits.size());
+  for (size_t i = m_aUnits.size(); i-- > 0;)
+    m_aCellUnits[--m_aCellStart[aCell[i]]] = static_cast<uint32_t>(i);
   m_aMarks.assign((m_aUnits.size() + 63) / 64, 0);
 }
 
@@ -132,8 +137,8 @@ void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists, i
     size_t nFirstWord = m_aMarks.size(), nLastWord = 0;
     for (int cy = CellY(y0), cyEnd = CellY(y1); cy <= cyEnd; ++cy) {
       // The cells of a row lie together.
-      const uint32_t* p = m_aCellUnits.data() + m_aCellStart[cy * kGrid + cx0];
-      const uint32_t* e = m_aCellUnits.data() + m_aCellStart[cy * kGrid + cx1 + 1];
+      const uint32_t* p = m_aCellUnits.data() + m_aCellStart[cy * m_nColumns + cx0];
+      const uint32_t* e = m_aCellUnits.data() + m_aCellStart[cy * m_nColumns + cx1 + 1];
       for (; p < e; ++p) {
         const size_t w = *p / 64;
         m_aMarks[w] |= uint64_t{1} << (*p % 64);

@@ -79,13 +79,14 @@ class CSectorFiling {
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
   // A point's cell: its offset from the minimum shifted right by these.
   int m_nShiftX = 0, m_nShiftY = 0;
-  // Unit indices by grid cell, row after row, ascending within a cell; cell c holds
-  // m_aCellUnits[m_aCellStart[c] .. m_aCellStart[c + 1]).
+  // Cells in a row of the index: those of the bounding box of the units' points.
+  int m_nColumns = 1;
+  // Unit indices by grid cell, row after row, ascending within a cell; cell c (row * m_nColumns
+  // + column) holds m_aCellUnits[m_aCellStart[c] .. m_aCellStart[c + 1]).
   std::vector<uint32_t> m_aCellStart;
   std::vector<uint32_t> m_aCellUnits;
-  // Index's working arrays, kept between calls.
+  // Index's working array (each unit's cell), kept between calls.
   std::vector<uint32_t> m_aCellOf;
-  std::vector<uint32_t> m_aNextSlot;
   // One bit per unit: the candidates of a File call, walked in ascending order and cleared.
   std::vector<uint64_t> m_aMarks;
 };

@@ -141,6 +141,22 @@ TEST_F(SectorFilingTest, DegenerateSpreads) {
   Place({CPoint2i(INT32_MIN, INT32_MIN), CPoint2i(INT32_MAX - 1, INT32_MAX - 1), CPoint2i(0, 0)});
   ExpectAsWalk({CRect2i(INT32_MIN, INT32_MIN, 1, 1), CRect2i(0, 0, INT32_MAX, INT32_MAX)},
                "points at the 32-bit extremes");
+  // The index's rows are as long as the spread is wide: a band far wider than tall, and one far
+  // taller than wide, each with rectangles across its cells.
+  for (const bool bWide : {true, false}) {
+    std::vector<CPoint2i> band;
+    for (int i = 0; i < 600; ++i) {
+      const int along = (i * 7919) % 9000, across = (i * 31) % 41;
+      band.push_back(bWide ? CPoint2i(along, across) : CPoint2i(across, along));
+    }
+    Place(band);
+    const auto rect = [&](int a0, int b0, int a1, int b1) {
+      return bWide ? CRect2i(a0, b0, a1, b1) : CRect2i(b0, a0, b1, a1);
+    };
+    ExpectAsWalk({rect(0, 0, 150, 41), rect(4000, 10, 6500, 30), rect(8900, 0, 9000, 5),
+                  rect(-10, 20, 9100, 21)},
+                 bWide ? "a wide band" : "a tall band");
+  }
 }
 
 TEST(SectorFilingUnits, OnlyUnitsAliveOnTheFieldAreFiled) {
