@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +64,9 @@ const std::string& DataDir() {
   return dir;
 }
 
-// Four computer armies, two against two, with all 12 general slots of the formation filled.
-void FilledSlotsSetup(CBattleInfo& info) {
+// Four computer armies, two against two, with the first nSlots general slots of the formation
+// filled (all 12 by default: 3,184 units; the first four give the same battle with 1,280).
+void FilledSlotsSetup(CBattleInfo& info, int nSlots = ARMY_MAX_DIVISIONS) {
   sampledata::BuildSampleBattleSetup(info);
   const CPoint2i starts[4] = {{4000, 6500}, {4000, 1500}, {1500, 4000}, {6500, 4000}};
   const float facings[4] = {0.0f, 180.0f, 90.0f, 270.0f};
@@ -76,7 +78,8 @@ void FilledSlotsSetup(CBattleInfo& info) {
     army.m_Orientation.SetHeading(facings[a]);
     army.m_ptStartPosition = starts[a];
     army.m_listGenerals.RemoveAll();
-    for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) {
+    for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) army.SetGeneralID(s, -1);
+    for (int s = 0; s < nSlots; ++s) {
       army.SetGeneralID(s, 1000 * (a + 1) + s);
       army.m_listGenerals.AddTail(1000 * (a + 1) + s);
     }
@@ -217,7 +220,9 @@ void SameUnitsSetup(CBattleInfo& info, bool bFour, std::vector<std::unique_ptr<C
 // wall milliseconds; 'q' answers the hash of the digests of every 500th frame and ends.
 class CBattleChild {
  public:
-  bool Start(bool bFour, std::string* pError) {
+  // Fills the battle's set-up; persons it makes for the battle stay alive in the vector.
+  using Setup = std::function<void(CBattleInfo&, std::vector<std::unique_ptr<CPerson>>&)>;
+  bool Start(const Setup& setup, std::string* pError) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
       *pError = "no pipe";
@@ -232,7 +237,7 @@ class CBattleChild {
       close(toChild[1]);
       close(fromChild[0]);
       // _exit: the parent's exit handlers (the sample set's removal) are the parent's alone.
-      _exit(Serve(bFour, toChild[0], fromChild[1]));
+      _exit(Serve(setup, toChild[0], fromChild[1]));
     }
     close(toChild[0]);
     close(fromChild[1]);
@@ -261,11 +266,11 @@ class CBattleChild {
   ~CBattleChild() { Stop(); }
 
  private:
-  static int Serve(bool bFour, int nIn, int nOut) {
+  static int Serve(const Setup& setup, int nIn, int nOut) {
     std::filesystem::current_path(DataDir());
     battlesim::CHeadlessBattle battle;
     std::vector<std::unique_ptr<CPerson>> persons;
-    SameUnitsSetup(battle.m_Info, bFour, persons);
+    setup(battle.m_Info, persons);
     std::string error;
     const uint8_t built =
         battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error) ? 1 : 0;
@@ -314,7 +319,12 @@ void BM_FourVersusTwoArmies(benchmark::State& state) {
   }
   CBattleChild two, four;
   std::string error;
-  if (!two.Start(false, &error) || !four.Start(true, &error)) {
+  const auto sameUnits = [](bool bFour) {
+    return [bFour](CBattleInfo& info, std::vector<std::unique_ptr<CPerson>>& persons) {
+      SameUnitsSetup(info, bFour, persons);
+    };
+  };
+  if (!two.Start(sameUnits(false), &error) || !four.Start(sameUnits(true), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -355,6 +365,65 @@ void BM_FourVersusTwoArmies(benchmark::State& state) {
   state.counters["four_x_two"] = bench::Median(ratios);
 }
 
+// The filled-slots battle at two sizes: four armies of 4 general slots each (1,280 units) and of
+// all 12 (3,184 units), the same armies on the same field and the same set-up but for the slots
+// left empty. Each runs in a process of its own, a frame each in turns with the first
+// alternating; `per_unit_growth` is the median of the per-frame ratios of the large battle's
+// wall time per unit to the small one's (1 where a unit costs the same in either).
+void BM_PerUnitGrowth(benchmark::State& state) {
+  if (DataDir().empty()) {
+    state.SkipWithError("the sample data set could not be written");
+    return;
+  }
+  const auto slots = [](int nSlots) {
+    return [nSlots](CBattleInfo& info, std::vector<std::unique_ptr<CPerson>>&) {
+      FilledSlotsSetup(info, nSlots);
+    };
+  };
+  CBattleChild small, large;
+  std::string error;
+  if (!small.Start(slots(4), &error) || !large.Start(slots(ARMY_MAX_DIVISIONS), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const double nSmall = static_cast<double>(small.Units());
+  const double nLarge = static_cast<double>(large.Units());
+  if (!(nSmall > 0 && nLarge > nSmall)) {
+    state.SkipWithError("the large battle holds no more units than the small one");
+    return;
+  }
+  std::vector<double> smallMs, largeMs, ratios;
+  bool bSmallFirst = true;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    if (bSmallFirst) {
+      a = small.Frame();
+      b = large.Frame();
+    } else {
+      b = large.Frame();
+      a = small.Frame();
+    }
+    bSmallFirst = !bSmallFirst;
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a battle's process failed");
+      return;
+    }
+    smallMs.push_back(a);
+    largeMs.push_back(b);
+    if (a > 0) ratios.push_back((b / nLarge) / (a / nSmall));
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "digests=%016llx,%016llx",
+                static_cast<unsigned long long>(small.Finish()),
+                static_cast<unsigned long long>(large.Finish()));
+  state.SetLabel(label);
+  state.counters["small_units"] = nSmall;
+  state.counters["large_units"] = nLarge;
+  state.counters["small_us_per_unit"] = 1000.0 * bench::Median(smallMs) / nSmall;
+  state.counters["large_us_per_unit"] = 1000.0 * bench::Median(largeMs) / nLarge;
+  state.counters["per_unit_growth"] = bench::Median(ratios);
+}
+
 // Building the units' firing table for the launch values of the filled-slots battle, which the
 // battle does once when it starts (each iteration builds the table afresh from the same values).
 void BM_BuildFiringTable(benchmark::State& state) {
@@ -391,5 +460,6 @@ BENCHMARK(BM_SampleBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FourArmyBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilledSlotsBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourVersusTwoArmies)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerUnitGrowth)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
