@@ -11,20 +11,22 @@ FiringAngle CUnit::GetFiringAngle(const CPoint2i& target, const CUnit* pTargetUn
                                   bool bFlat) const {
   const double d = GetDistance(m_ptPosition.m_nX, m_ptPosition.m_nY, target.m_nX, target.m_nY);
   if (d < 1.0) return FIRING_NO_SOLUTION;
+  const bool bFlatShot = (pTargetUnit && (pTargetUnit->m_dwStateFlags & 0x10)) || bFlat;
+  // A launch value or a distance outside the table reads its first entry whatever the slope, so
+  // the height and the slope (an arc tangent) are not worked out for it.
+  const int i = m_nRange - FIRING_LAUNCH_MIN;
+  const int k = RoundToInt(d) - FIRING_DISTANCE_MIN;
+  const bool bInTable = i >= 0 && i < FIRING_LAUNCH_COUNT && k >= 0 && k < FIRING_DISTANCE_COUNT;
+  if (!bFlatShot && !bInTable) return UNIT_GetFiringTableEntry(0, 0, 0);
   double h = m_dAltitude;
   if (pTargetUnit)
     h = pTargetUnit->m_dAltitude;
   else if (m_pBattlefield)
     h = m_pBattlefield->GetAltitudeAt(target, true, (g_dwGameFlags & 0x8000) != 0, nullptr, 1);
   const double slope = std::atan((h - m_dAltitude) / d) * 180.0 / M_PI;
-  if ((pTargetUnit && (pTargetUnit->m_dwStateFlags & 0x10)) || bFlat)
-    return static_cast<FiringAngle>(std::min(static_cast<int>(4.0 * slope), 45));
-  int i = m_nRange - FIRING_LAUNCH_MIN;
-  int j = RoundToInt(slope) - FIRING_SLOPE_MIN;
-  int k = RoundToInt(d) - FIRING_DISTANCE_MIN;
-  if (i < 0 || i >= FIRING_LAUNCH_COUNT || j < 0 || j >= FIRING_SLOPE_COUNT || k < 0 ||
-      k >= FIRING_DISTANCE_COUNT)
-    i = j = k = 0;
+  if (bFlatShot) return static_cast<FiringAngle>(std::min(static_cast<int>(4.0 * slope), 45));
+  const int j = RoundToInt(slope) - FIRING_SLOPE_MIN;
+  if (j < 0 || j >= FIRING_SLOPE_COUNT) return UNIT_GetFiringTableEntry(0, 0, 0);
   return UNIT_GetFiringTableEntry(i, j, k);
 }
 

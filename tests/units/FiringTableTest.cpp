@@ -141,6 +141,10 @@ TEST_F(FiringTableTest, UnitsAimByTheTableExceptAtWallTopsAndWhenFlat) {
   // Outside the table (too far, too steep): the first entry, launch value 70, not built here.
   auto far = Target(CPoint2i(2200, 1000), 0.0);
   EXPECT_EQ(archer->GetFiringAngle(far->m_ptPosition, far.get(), false), FIRING_NO_SOLUTION);
+  // A wall top or a flat shot takes 4 x its slope at any distance, the table's or beyond it.
+  auto farWall = Target(CPoint2i(2200, 1000), 60.0, 0x10);
+  EXPECT_EQ(archer->GetFiringAngle(farWall->m_ptPosition, farWall.get(), false), 11);  // 4 x 2.86
+  EXPECT_EQ(archer->GetFiringAngle(farWall->m_ptPosition, nullptr, true), 0) << "level ground";
   // A launch value no unit registered answers nothing.
   archer->m_nRange = 150;
   EXPECT_EQ(archer->GetFiringAngle(level->m_ptPosition, level.get(), false), FIRING_NO_SOLUTION);
