@@ -312,6 +312,46 @@ class CBattleChild {
   int m_nTo = -1, m_nFrom = -1;
 };
 
+// Steps two battles a frame each per iteration, in turns with the first alternating, into their
+// frames' wall milliseconds, and labels the run with both battles' digest hashes; false (the
+// benchmark skipped) when a battle's process failed.
+bool StepInTurns(benchmark::State& state, CBattleChild& a, CBattleChild& b,
+                 std::vector<double>* pAMs, std::vector<double>* pBMs) {
+  bool bAFirst = true;
+  for (auto _ : state) {
+    double ta = 0, tb = 0;
+    if (bAFirst) {
+      ta = a.Frame();
+      tb = b.Frame();
+    } else {
+      tb = b.Frame();
+      ta = a.Frame();
+    }
+    bAFirst = !bAFirst;
+    if (ta < 0 || tb < 0) {
+      state.SkipWithError("a battle's process failed");
+      return false;
+    }
+    pAMs->push_back(ta);
+    pBMs->push_back(tb);
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "digests=%016llx,%016llx",
+                static_cast<unsigned long long>(a.Finish()),
+                static_cast<unsigned long long>(b.Finish()));
+  state.SetLabel(label);
+  return true;
+}
+
+// The median of the frames' ratios of b's time to a's, times dScale; a frame that took a no time
+// is left out.
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b, double dScale) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] > 0) ratios.push_back(dScale * b[i] / a[i]);
+  return bench::Median(ratios);
+}
+
 void BM_FourVersusTwoArmies(benchmark::State& state) {
   if (DataDir().empty()) {
     state.SkipWithError("the sample data set could not be written");
@@ -335,34 +375,11 @@ void BM_FourVersusTwoArmies(benchmark::State& state) {
     return;
   }
   state.counters["units"] = static_cast<double>(two.Units());
-  std::vector<double> twoMs, fourMs, ratios;
-  bool bTwoFirst = true;
-  for (auto _ : state) {
-    double a = 0, b = 0;
-    if (bTwoFirst) {
-      a = two.Frame();
-      b = four.Frame();
-    } else {
-      b = four.Frame();
-      a = two.Frame();
-    }
-    bTwoFirst = !bTwoFirst;
-    if (a < 0 || b < 0) {
-      state.SkipWithError("a battle's process failed");
-      return;
-    }
-    twoMs.push_back(a);
-    fourMs.push_back(b);
-    if (a > 0) ratios.push_back(b / a);
-  }
-  char label[64];
-  std::snprintf(label, sizeof label, "digests=%016llx,%016llx",
-                static_cast<unsigned long long>(two.Finish()),
-                static_cast<unsigned long long>(four.Finish()));
-  state.SetLabel(label);
+  std::vector<double> twoMs, fourMs;
+  if (!StepInTurns(state, two, four, &twoMs, &fourMs)) return;
   state.counters["two_median_ms"] = bench::Median(twoMs);
   state.counters["four_median_ms"] = bench::Median(fourMs);
-  state.counters["four_x_two"] = bench::Median(ratios);
+  state.counters["four_x_two"] = MedianRatio(twoMs, fourMs, 1.0);
 }
 
 // The filled-slots battle at two sizes: four armies of 4 general slots each (1,280 units) and of
@@ -392,36 +409,13 @@ void BM_PerUnitGrowth(benchmark::State& state) {
     state.SkipWithError("the large battle holds no more units than the small one");
     return;
   }
-  std::vector<double> smallMs, largeMs, ratios;
-  bool bSmallFirst = true;
-  for (auto _ : state) {
-    double a = 0, b = 0;
-    if (bSmallFirst) {
-      a = small.Frame();
-      b = large.Frame();
-    } else {
-      b = large.Frame();
-      a = small.Frame();
-    }
-    bSmallFirst = !bSmallFirst;
-    if (a < 0 || b < 0) {
-      state.SkipWithError("a battle's process failed");
-      return;
-    }
-    smallMs.push_back(a);
-    largeMs.push_back(b);
-    if (a > 0) ratios.push_back((b / nLarge) / (a / nSmall));
-  }
-  char label[64];
-  std::snprintf(label, sizeof label, "digests=%016llx,%016llx",
-                static_cast<unsigned long long>(small.Finish()),
-                static_cast<unsigned long long>(large.Finish()));
-  state.SetLabel(label);
+  std::vector<double> smallMs, largeMs;
+  if (!StepInTurns(state, small, large, &smallMs, &largeMs)) return;
   state.counters["small_units"] = nSmall;
   state.counters["large_units"] = nLarge;
   state.counters["small_us_per_unit"] = 1000.0 * bench::Median(smallMs) / nSmall;
   state.counters["large_us_per_unit"] = 1000.0 * bench::Median(largeMs) / nLarge;
-  state.counters["per_unit_growth"] = bench::Median(ratios);
+  state.counters["per_unit_growth"] = MedianRatio(smallMs, largeMs, nSmall / nLarge);
 }
 
 // Building the units' firing table for the launch values of the filled-slots battle, which the

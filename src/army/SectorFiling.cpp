@@ -94,8 +94,8 @@ void CSectorFiling::Index() {
   std::vector<uint32_t>& aCell = m_aCellOf;
   aCell.resize(m_aUnits.size());
   for (size_t i = 0; i < m_aUnits.size(); ++i) {
-    aCell[i] = static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * m_nColumns +
-                                     CellX(m_aUnits[i].pt.m_nX));
+    aCell[i] =
+        static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * m_nColumns + CellX(m_aUnits[i].pt.m_nX));
     ++m_aCellStart[aCell[i]];
   }
   // Each cell's end, then the units placed from the last back, each just before the end of its
