@@ -343,8 +343,8 @@ bool StepInTurns(benchmark::State& state, CBattleChild& a, CBattleChild& b,
   return true;
 }
 
-// The median of the frames' ratios of b's time to a's, times dScale; a frame that took a no time
-// is left out.
+// The median of the frames' ratios of b's time to a's, times dScale; a frame in which a took no
+// time is left out.
 double MedianRatio(const std::vector<double>& a, const std::vector<double>& b, double dScale) {
   std::vector<double> ratios;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
