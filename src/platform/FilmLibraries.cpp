@@ -3,8 +3,14 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/LibraryLoadOrder.h"
 
 namespace plat {
 
@@ -36,11 +42,22 @@ int FilmOpenMode() {
 
 bool LoadFilmTable() {
   const int mode = FilmOpenMode();
-  void* handles[] = {
-      dlopen(FilmSharedName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), mode),
-      dlopen(FilmSharedName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), mode),
-      dlopen(FilmSharedName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), mode),
-      dlopen(FilmSharedName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), mode)};
+  const std::string names[] = {FilmSharedName("avutil", LIBAVUTIL_VERSION_MAJOR),
+                               FilmSharedName("avcodec", LIBAVCODEC_VERSION_MAJOR),
+                               FilmSharedName("avformat", LIBAVFORMAT_VERSION_MAJOR),
+                               FilmSharedName("swscale", LIBSWSCALE_VERSION_MAJOR)};
+  // One library at a time, each after those it needs, with a pause after each: loaded by four
+  // calls, the set would hold the loader's lock for tens of milliseconds, and the game loads
+  // these beside the making of its window, whose GL driver loads wait for that lock. The loader
+  // still picks each file by its own search; a library that does not load here is left to the
+  // call that names the set, which reports it.
+  for (const std::string& name :
+       LibraryLoadOrder({std::begin(names), std::end(names)}, LoaderSearchDirectories())) {
+    (void)dlopen(name.c_str(), mode);
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  void* handles[] = {dlopen(names[0].c_str(), mode), dlopen(names[1].c_str(), mode),
+                     dlopen(names[2].c_str(), mode), dlopen(names[3].c_str(), mode)};
   for (void* h : handles) {
     if (!h) {
       const char* why = dlerror();

@@ -1,0 +1,26 @@
+// The shared libraries that some libraries need, in an order they can be loaded one at a time:
+// each after every library it needs. The loader holds one lock through a whole load, so a set of
+// a hundred libraries loaded by one call keeps every other thread's load waiting until the last
+// is bound; loaded one at a time, the others' loads find the lock free in between.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The names a shared library's file says it needs (its DT_NEEDED entries, in file order). Empty
+// when the file is not a 64-bit little-endian shared object or its tables lie outside it.
+std::vector<std::string> NeededLibraries(const std::string& strPath);
+
+// The paths of the named libraries and of every library they need, found in the directories
+// given in turn (the directory of the library that needs one first), each after those it needs
+// and the named ones after all of theirs. A name found nowhere is left out, with what it needs.
+std::vector<std::string> LibraryLoadOrder(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& directories);
+
+// The loader's own search directories for the running program (its library path, run path and
+// system directories, in the loader's order).
+std::vector<std::string> LoaderSearchDirectories();
+
+}  // namespace plat
