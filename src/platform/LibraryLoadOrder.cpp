@@ -22,9 +22,14 @@ constexpr uint16_t kMaxProgramHeaders = 4096;
 constexpr uint64_t kMaxDynamicBytes = uint64_t{1} << 20;
 constexpr uint64_t kMaxStringBytes = uint64_t{16} << 20;
 
+// Whether n bytes at the offset lie inside the file.
+bool Inside(uint64_t nFileSize, uint64_t nOffset, uint64_t n) {
+  return nOffset <= nFileSize && n <= nFileSize - nOffset;
+}
+
 // Reads n bytes at the offset; false unless every one of them lies inside the file.
 bool ReadAt(int fd, uint64_t nFileSize, uint64_t nOffset, void* p, size_t n) {
-  if (nOffset > nFileSize || n > nFileSize - nOffset) return false;
+  if (!Inside(nFileSize, nOffset, n)) return false;
   size_t done = 0;
   while (done < n) {
     const ssize_t r =
@@ -68,13 +73,17 @@ std::vector<std::string> NeededLibraries(const std::string& strPath) {
       eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
       eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum == 0 || eh.e_phnum > kMaxProgramHeaders)
     return names;
+  // Each table is sized only once it is known to lie inside the file.
+  if (!Inside(nSize, eh.e_phoff, uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr))) return names;
   std::vector<Elf64_Phdr> headers(eh.e_phnum);
   if (!ReadAt(fd, nSize, eh.e_phoff, headers.data(), headers.size() * sizeof(Elf64_Phdr)))
     return names;
   const Elf64_Phdr* pDynamic = nullptr;
   for (const Elf64_Phdr& ph : headers)
     if (ph.p_type == PT_DYNAMIC) pDynamic = &ph;
-  if (!pDynamic || pDynamic->p_filesz > kMaxDynamicBytes) return names;
+  if (!pDynamic || pDynamic->p_filesz > kMaxDynamicBytes ||
+      !Inside(nSize, pDynamic->p_offset, pDynamic->p_filesz))
+    return names;
   std::vector<Elf64_Dyn> entries(pDynamic->p_filesz / sizeof(Elf64_Dyn));
   if (!ReadAt(fd, nSize, pDynamic->p_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn)))
     return names;
@@ -95,7 +104,8 @@ std::vector<std::string> NeededLibraries(const std::string& strPath) {
   }
   uint64_t nOffset = 0;
   if (!bStrings || !bStringBytes || nStringBytes == 0 || nStringBytes > kMaxStringBytes ||
-      !FileOffsetOf(headers, nStrings, nStringBytes, &nOffset))
+      !FileOffsetOf(headers, nStrings, nStringBytes, &nOffset) ||
+      !Inside(nSize, nOffset, nStringBytes))
     return names;
   std::string strings(nStringBytes, '\0');
   if (!ReadAt(fd, nSize, nOffset, strings.data(), strings.size())) return names;
