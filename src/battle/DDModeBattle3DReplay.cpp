@@ -146,8 +146,10 @@ CDDInterModeData* CDDModeBattle3D::SignalModeChange(int nNextMode) {
     std::unique_ptr<CAfbtInfo> pInfo = CBattleHandOver::BuildAfbtInfo(*m_pBattlefield, m_BattleInfo, m_nLocalArmyID);
     pInfo->m_pCampaignData = m_BattleInfo.m_pCampaignData;
     m_BattleInfo.m_pCampaignData = nullptr;
-    // The generals of a battle without a campaign live as long as the record that lists them.
-    if (!pInfo->m_pCampaignData) pInfo->m_apBattlePersons = std::move(m_Setup.m_apGenerals);
+    // The generals the set-up made live as long as the record that lists them: every general of
+    // a battle without a campaign or of a network battle (whose peers each hold a campaign record
+    // of their own), and a campaign battle's stand-ins. A campaign's own persons stay with it.
+    pInfo->m_apBattlePersons = std::move(m_Setup.m_apGenerals);
     if (IsMultiplayerBattle()) {
       {
         plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);

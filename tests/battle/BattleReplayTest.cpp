@@ -369,6 +369,32 @@ TEST_F(BattleReplayTest, ACampaignBattlesReplayStartsFromThePersonsAsTheBattleBe
   DropMode();
 }
 
+// A battle that holds a campaign record but whose generals the set-up made (a network battle:
+// each peer holds a campaign record of its own) hands them over too: the after-battle screen
+// reads them once the battle, and its set-up, are gone.
+TEST_F(BattleReplayTest, GeneralsMadeForABattleWithACampaignRecordOutliveTheBattle) {
+  CDDModeBattle3D* pMode = Start(SampleSetup());
+  ASSERT_TRUE(pMode);
+  (void)Run(*pMode, [](int) {});
+  if (pMode->m_nLocalArmyID < 0) pMode->m_nLocalArmyID = 0;
+  ASSERT_EQ(pMode->m_BattleInfo.m_pCampaignData, nullptr);
+  pMode->m_BattleInfo.m_pCampaignData = new CCampaignData(1);
+  pMode->SignalModeChange(BATTLE_NEXT_MODE_AFTER_BATTLE);
+  ASSERT_EQ(NextMode(), MODE_AFBT);
+  std::unique_ptr<CDDInterModeDataObj> pData(g_pCurrentMode->m_pInterModeData->DetachData());
+  auto* pInfo = dynamic_cast<CAfbtInfo*>(pData.get());
+  ASSERT_TRUE(pInfo);
+  std::unique_ptr<CCampaignData> pCampaign(pInfo->m_pCampaignData);
+  ASSERT_TRUE(pCampaign);
+  ASSERT_GT(pInfo->m_playerPersons.GetCount(), 0);
+  for (CPerson* p : pInfo->m_playerPersons.m_lstPersons) {
+    bool bOwned = false;
+    for (const auto& owned : pInfo->m_apBattlePersons) bOwned |= owned.get() == p;
+    EXPECT_TRUE(bOwned) << "general " << (p ? p->m_nID : -1) << " goes with the battle";
+  }
+  DropMode();
+}
+
 TEST_F(BattleReplayTest, TheAfterBattleScreenGetsTheArmiesResultsAndTheirGenerals) {
   CDDModeBattle3D* pMode = Start(SampleSetup());
   ASSERT_TRUE(pMode);
