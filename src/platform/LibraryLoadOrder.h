@@ -13,9 +13,10 @@ namespace plat {
 // when the file is not a 64-bit little-endian shared object or its tables lie outside it.
 std::vector<std::string> NeededLibraries(const std::string& strPath);
 
-// The paths of the named libraries and of every library they need, found in the directories
-// given in turn (the directory of the library that needs one first), each after those it needs
-// and the named ones after all of theirs. A name found nowhere is left out, with what it needs.
+// The names of the named libraries and of every library they need, each after those it needs
+// and the named ones after all of theirs. A library's file is looked for in the directories in
+// the order given, only to read what it needs; the loader still picks the file each name loads.
+// A name found in none of them is left out, with what it needs, and so is one with a slash.
 std::vector<std::string> LibraryLoadOrder(const std::vector<std::string>& names,
                                           const std::vector<std::string>& directories);
 
