@@ -3,9 +3,10 @@
 // and regrouped where they cannot meet,
 // figures drawn in batches of one look, moving meshes and sprite runs sent as arrays, the ground
 // sent first, the frame flushed after the ground and after its opaque pass, the sky box cut to
-// the rows above the field's edge)
+// the rows above the field's edge, the field left out under the overlay's opaque pictures)
 // draw the frame that drawing everything one by one in its order draws, and the things they
 // touch are in that frame, so one lost would show.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "BattleWindowTest.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
@@ -285,6 +287,73 @@ TEST_F(BattleFrameDrawingTest, TheSkyBoxCutToTheRowsAboveTheFieldsEdgeGivesTheSa
   Draw(*pMode, &holed);
   ground.front()->m_bVisible = true;
   EXPECT_EQ(m_pRenderer->m_nSkyFloorRow, 0);
+}
+
+TEST_F(BattleFrameDrawingTest, TheFieldLeftOutUnderTheOverlaysOpaquePicturesGivesTheSameFrame) {
+  CDDModeBattle3D* pMode = StartFourArmies();
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  // The mini-map's frame, a square of opaque wood, turns with the view about the mini-map's
+  // centre: square on and turned, the pixels left out must be the ones it covers.
+  const CRect2i& rcMiniMap = pScene->m_rcMiniMap;
+  const int xUnder = (rcMiniMap.m_nLeft + rcMiniMap.m_nRight) / 2 + 70;
+  const int yUnder = (rcMiniMap.m_nTop + rcMiniMap.m_nBottom) / 2;
+  for (const int nDegrees : {0, 37}) {
+    SCOPED_TRACE(nDegrees);
+    pScene->SetHeading(COrientation(360, nDegrees));
+    CMyImage hidden, whole;
+    m_pRenderer->m_bOverlayHidesField = true;
+    Draw(*pMode, &hidden);
+    EXPECT_GE(m_pRenderer->m_nOverlayHidingSprites, 1);
+    // The overlay writes no depth: under the frame the depth buffer still holds the near plane
+    // the 3D pass found there, so nothing of the field was filled.
+    GLfloat fDepth = -1.0f;
+    glReadPixels(xUnder, m_pRenderer->m_nHeight - 1 - yUnder, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &fDepth);
+    EXPECT_EQ(fDepth, 0.0f);
+    m_pRenderer->m_bOverlayHidesField = false;
+    Draw(*pMode, &whole);
+    m_pRenderer->m_bOverlayHidesField = true;
+    EXPECT_EQ(m_pRenderer->m_nOverlayHidingSprites, 0);
+    glReadPixels(xUnder, m_pRenderer->m_nHeight - 1 - yUnder, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &fDepth);
+    EXPECT_GT(fDepth, 0.0f) << "the field does not reach under the frame";
+    EXPECT_EQ(CountDifferentPixels(hidden, whole), 0);
+  }
+
+  // A keyed picture over the middle of the field, as large as many a panel: a clear ring around
+  // an opaque square. The field shows through the ring, so only the square may hide it.
+  constexpr int kSide = 128, kRing = 32;
+  auto* pImage = new CMyImage;
+  ASSERT_TRUE(SUCCEEDED(pImage->Create(kSide, kSide, kSide * 3, IMGFMT_BGR24)));
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool bRing = x < kRing || y < kRing || x >= kSide - kRing || y >= kSide - kRing;
+      pImage->SetPixel(x, y, bRing ? 0xFF00FF : 0x806040);
+    }
+  // Keyed sets take their key from the picture's first pixel, one of the ring's.
+  auto* pSet = new CDDImageSet(98765, 1, 1, kSide, kSide, true, false, pImage, nullptr);
+  pScene->m_listImageSets.m_lstSets.push_back(pSet);
+  const int x = m_pRenderer->m_nWidth / 2 - kSide / 2, y = m_pRenderer->m_nHeight / 3;
+  CDDSprite* pRinged = pScene->NewSprite2(pSet, 98765, x, y, 1000000);
+  ASSERT_NE(pRinged, nullptr);
+  pScene->SetHeading(COrientation(360, 0));
+  CMyImage hidden, whole;
+  Draw(*pMode, &hidden);
+  m_pRenderer->m_bOverlayHidesField = false;
+  Draw(*pMode, &whole);
+  m_pRenderer->m_bOverlayHidesField = true;
+  EXPECT_EQ(CountDifferentPixels(hidden, whole), 0);
+  // The ring shows the field, and the square covers it (in its colour, as far as the texture's
+  // compression keeps it).
+  const auto near = [&](int px, int py, int sx, int sy) {
+    const uint8_t* p = whole.m_pPixels + static_cast<size_t>(py) * whole.m_nPitch + 3 * px;
+    const uint8_t* q = pImage->m_pPixels + static_cast<size_t>(sy) * pImage->m_nPitch + 3 * sx;
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(p[c] - q[c]) > 8) return false;
+    return true;
+  };
+  EXPECT_FALSE(near(x + kRing / 2, y + kSide / 2, 0, 0));
+  EXPECT_TRUE(near(x + kSide / 2, y + kSide / 2, kSide / 2, kSide / 2));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -432,6 +433,7 @@ void CGLRenderer::ForgetContextObjects() {
   m_SceneImageSetTextures.RemoveAll();
   m_DisplayLists.clear();
   m_BillboardTexParams.clear();
+  m_OpaqueTextures.clear();
   m_nBoundTexture = 0;
   m_nFrameTexture = 0;
   m_nPassQuery = 0;
@@ -726,7 +728,9 @@ uint32_t CGLRenderer::NewBoundTexture() {
 void CGLRenderer::DeleteTextureName(uint32_t nName) {
   const GLuint name = nName;
   glDeleteTextures(1, &name);
-  m_BillboardTexParams.erase(nName);  // the name may come back for another texture
+  // The name may come back for another texture.
+  m_BillboardTexParams.erase(nName);
+  m_OpaqueTextures.erase(nName);
   if (m_nBoundTexture == nName) m_nBoundTexture = 0;
 }
 
@@ -834,11 +838,25 @@ uint32_t CGLRenderer::CreateImageSetTexture(CDDImageSet* pImageSet, const void* 
 
   CMyImage* pImage = pImageSet->m_pImage;
   const bool bCompress = !m_bNoTextureCompression;
+  // Whether every texel of the 32-bit pixels is opaque: scaled and compressed, such texels stay
+  // opaque.
+  const auto noteOpacity = [this, nName](const uint8_t* pPixels, int nWidth, int nHeight, int nPitch) {
+    for (int y = 0; y < nHeight; ++y) {
+      const uint8_t* p = pPixels + static_cast<std::ptrdiff_t>(y) * nPitch;
+      for (int x = 0; x < nWidth; ++x)
+        if (p[4 * x + 3] != 0xFF) {
+          m_OpaqueTextures.erase(nName);
+          return;
+        }
+    }
+    m_OpaqueTextures.insert(nName);
+  };
   if (CMyImage::GetBPPForImageFormat(pImage->m_nFormat) == 32) {
     // The picture as it is; GLU brings it to a power-of-two size.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pImage->m_nPitch / 4);
     BuildMipmaps(pImage->m_pPixels, pImage->m_nWidth, pImage->m_nHeight, true, bCompress, m_bStoreCompressedDecoded);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    noteOpacity(pImage->m_pPixels, pImage->m_nWidth, pImage->m_nHeight, pImage->m_nPitch);
     return nName;
   }
   const int w = PowerOfTwo(pImage->m_nWidth, 2), h = PowerOfTwo(pImage->m_nHeight, 2);
@@ -848,6 +866,7 @@ uint32_t CGLRenderer::CreateImageSetTexture(CDDImageSet* pImageSet, const void* 
   pImage->Draw2(temp.m_pPixels, IMGFMT_BGRA32, temp.m_nPitch, &rcSrc, &rcDest,
                 pImage->m_bUsesColorKey ? DRAWSTYLE_COLORKEY : DRAWSTYLE_COPY, nullptr);
   BuildMipmaps(temp.m_pPixels, w, h, true, bCompress, m_bStoreCompressedDecoded);
+  noteOpacity(temp.m_pPixels, w, h, temp.m_nPitch);
   return nName;
 }
 
@@ -1682,6 +1701,7 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   ClearScreen(0);
+  HideFieldUnderOverlay(pScene);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   SetLookAtVec(&pScene->m_Camera.m_vEye, &pScene->m_Camera.m_vTarget, &pScene->m_Camera.m_vUp);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine2d/render/OverlapBatches.h"
@@ -244,6 +245,14 @@ class CGLRenderer : public CRenderer {
   // above its ground, and the field's floor rectangle drawn covers the window's rows from its
   // foot up.
   int SkyFloorRow(C3DScene* pScene);
+  // Before the 3D pass the depth buffer takes the near plane wherever a scene sprite of the
+  // overlay will cover the window with a picture whose every texel is opaque (the battle's
+  // mini-map frame, the generals' portraits): the rasteriser drops the ground, the sky and the
+  // figures there before it shades them, and the overlay paints those pixels all the same. The
+  // picture is the same; off only to compare.
+  bool m_bOverlayHidesField = true;
+  // The scene sprites the last 3D frame left the window's pixels to that way.
+  int m_nOverlayHidingSprites = 0;
 
  private:
   // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
@@ -277,6 +286,14 @@ class CGLRenderer : public CRenderer {
   // Fills in the quad from its turn; false when the sprite shows nothing (hidden, no picture or
   // no texture).
   bool MakeSpriteQuad(CDDSprite* pSprite, CDDDialog* pOwner, SSpriteQuad* pQuad);
+  // The turn the overlay gives a scene sprite: the mini-map's pieces turn with the view about the
+  // mini-map's centre, every other sprite by its own rotation about its rotation centre.
+  static void SetOverlayTurn(const CDDSprite* pSprite, C3DScene* pScene, SSpriteQuad* pQuad);
+  // Writes the near plane into the depth buffer under the overlay's wholly opaque scene sprites
+  // (m_bOverlayHidesField).
+  void HideFieldUnderOverlay(C3DScene* pScene);
+  // Names of the screen-picture textures whose every texel is opaque, kept as they are made.
+  std::unordered_set<uint32_t> m_OpaqueTextures;
   std::vector<SSpriteQuad> m_aOverlayQuads;
   // Sprite quads of one texture and turn gathered for one draw: texture coordinates and
   // position of each corner.

@@ -38,6 +38,12 @@ void OverlayColour(uint32_t dwColor) {
             static_cast<float>((dwColor >> 16) & 0xFF) / 255.0f, 1.0f);
 }
 
+// The point the mini-map and its markers turn about with the view: the mini-map's centre.
+CPoint2i MiniMapPivot(const C3DScrollScene& scene) {
+  const CRect2i& rc = scene.m_rcMiniMap;
+  return CPoint2i((rc.m_nLeft + rc.m_nRight) >> 1, (rc.m_nTop + rc.m_nBottom) >> 1);
+}
+
 }  // namespace
 
 uint32_t CGLRenderer::GetFilterMode(int nCode) {
@@ -116,8 +122,7 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
   CPoint2i ptPivot;
   if (pScroll) {
     fHeading = static_cast<float>(pScroll->GetCameraHeading().GetHeading());
-    const CRect2i& rc = pScroll->m_rcMiniMap;
-    ptPivot = CPoint2i((rc.m_nLeft + rc.m_nRight) >> 1, (rc.m_nTop + rc.m_nBottom) >> 1);
+    ptPivot = MiniMapPivot(*pScroll);
   }
   // The sprites' quads first: a quad drawn again later, the same picture cell at the same place
   // in the same turn, hides every pixel it drew before (where its texels are opaque they replace
@@ -133,18 +138,7 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
     if (!pObj || (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY))) continue;
     auto* pSprite = static_cast<CDDSprite*>(pObj);
     SSpriteQuad& q = m_aOverlayQuads[static_cast<size_t>(i)];
-    const uint32_t kMiniMap = RF_FIXED | RF_ROTATES_WITH_VIEW;
-    if ((pSprite->m_dwFlags & kMiniMap) == kMiniMap) {
-      if (pScroll) {
-        q.fAngle = fHeading;
-        q.ptPivot = ptPivot;
-        q.bPivot = true;
-      }
-    } else {
-      q.fAngle = pSprite->GetRotation();
-      q.ptPivot = pSprite->GetRotationCentre();
-      q.bPivot = true;
-    }
+    SetOverlayTurn(pSprite, pScene, &q);
     if (!m_bSkipRedrawnSprites || !MakeSpriteQuad(pSprite, nullptr, &q) || !q.bTwoLevelAlpha || pSprite->GetCaption())
       continue;
     m_OverlayQuadLast[q.Key()] = i;
@@ -215,6 +209,86 @@ HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   return S_OK;
+}
+
+void CGLRenderer::SetOverlayTurn(const CDDSprite* pSprite, C3DScene* pScene, SSpriteQuad* pQuad) {
+  SSpriteQuad& q = *pQuad;
+  const uint32_t kMiniMap = RF_FIXED | RF_ROTATES_WITH_VIEW;
+  if ((pSprite->m_dwFlags & kMiniMap) != kMiniMap) {
+    q.fAngle = pSprite->GetRotation();
+    q.ptPivot = pSprite->GetRotationCentre();
+    q.bPivot = true;
+    return;
+  }
+  if (pScene->m_nType != SCENE_TYPE_3D_SCROLL) return;
+  auto* pScroll = static_cast<C3DScrollScene*>(pScene);
+  q.fAngle = static_cast<float>(pScroll->GetCameraHeading().GetHeading());
+  q.ptPivot = MiniMapPivot(*pScroll);
+  q.bPivot = true;
+}
+
+void CGLRenderer::HideFieldUnderOverlay(C3DScene* pScene) {
+  m_nOverlayHidingSprites = 0;
+  if (!m_bOverlayHidesField) return;
+  // A smaller picture would spare fewer pixels than its draw costs the sending thread.
+  constexpr float kMinPixels = 4096.0f;
+  // Each quad is drawn one pixel inside the sprite's, so that a pixel on the sprite's border, where
+  // a rasteriser might round the two draws apart, is left to the 3D pass.
+  constexpr float kInset = 1.0f;
+  bool bStateSet = false;
+  GLboolean bTexturing = GL_FALSE;
+  const int nObjects = pScene->GetRenderCount();
+  for (int i = 0; i < nObjects; ++i) {
+    CRenderObj* pObj = pScene->GetRenderObj(i);
+    if (!pObj || (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY))) continue;
+    auto* pSprite = static_cast<CDDSprite*>(pObj);
+    SSpriteQuad q;
+    SetOverlayTurn(pSprite, pScene, &q);
+    if (!MakeSpriteQuad(pSprite, nullptr, &q) || !m_OpaqueTextures.contains(q.nName)) continue;
+    const float left = q.left + kInset, right = q.right - kInset;
+    const float lower = q.lower + kInset, upper = q.upper - kInset;
+    if (left >= right || lower >= upper || (right - left) * (upper - lower) < kMinPixels) continue;
+    if (!bStateSet) {
+      // Depth only, at the near plane, whatever lies there: no colour, no texture, either winding.
+      bStateSet = true;
+      bTexturing = glIsEnabled(GL_TEXTURE_2D);
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_CULL_FACE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthFunc(GL_ALWAYS);
+      glDepthRange(0.0, 0.0);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      gluOrtho2D(0, m_nWidth, 0, m_nHeight);
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      glLoadIdentity();
+    }
+    if (q.bTurned) {
+      glPushMatrix();
+      glTranslatef(q.px, q.py, 0);
+      glRotatef(q.fAngle, 0, 0, 1);
+    }
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(left, lower);
+    glVertex2f(right, lower);
+    glVertex2f(left, upper);
+    glVertex2f(right, upper);
+    glEnd();
+    if (q.bTurned) glPopMatrix();
+    ++m_nOverlayHidingSprites;
+  }
+  if (!bStateSet) return;
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glDepthRange(0.0, 1.0);
+  glDepthFunc(GL_LESS);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  if (bTexturing) glEnable(GL_TEXTURE_2D);
 }
 
 HRESULT CGLRenderer::RenderObject(CRenderObj* pObj, CDDDialog* pOwner) {
