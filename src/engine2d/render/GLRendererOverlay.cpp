@@ -242,12 +242,15 @@ void CGLRenderer::HideFieldUnderOverlay(C3DScene* pScene) {
     CRenderObj* pObj = pScene->GetRenderObj(i);
     if (!pObj || (pObj->m_dwFlags & (RF_TEXTBLOCK | RF_LINE | RF_RECT | RF_POLY))) continue;
     auto* pSprite = static_cast<CDDSprite*>(pObj);
+    // The size first, from the sprite itself: the mini-map's many dots need no texture looked up.
+    const float fWidth = static_cast<float>(pSprite->m_nWidth) - 2 * kInset;
+    const float fHeight = static_cast<float>(pSprite->m_nHeight) - 2 * kInset;
+    if (fWidth <= 0 || fHeight <= 0 || fWidth * fHeight < kMinPixels) continue;
     SSpriteQuad q;
     SetOverlayTurn(pSprite, pScene, &q);
     if (!MakeSpriteQuad(pSprite, nullptr, &q) || !m_OpaqueTextures.contains(q.nName)) continue;
     const float left = q.left + kInset, right = q.right - kInset;
     const float lower = q.lower + kInset, upper = q.upper - kInset;
-    if (left >= right || lower >= upper || (right - left) * (upper - lower) < kMinPixels) continue;
     if (!bStateSet) {
       // Depth only, at the near plane, whatever lies there: no colour, no texture, either winding.
       bStateSet = true;
