@@ -1,6 +1,8 @@
 #include "afterbattle/DDModeAfbt.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
@@ -49,9 +51,27 @@ CDDModeAfbt::CDDModeAfbt(CDDInterModeData* pHandOver) {
     campaign.m_nMissionNumber = campaign.m_nMissionStep;
   }
   TallyBattleForPersons();
+  LogAccount();
 }
 
 CDDModeAfbt::~CDDModeAfbt() { CDDModeAfbt::Release(); }
+
+void CDDModeAfbt::LogAccount() const {
+  const CAfbtInfo& info = *m_pAfbtInfo;
+  std::string strText = info.m_bPlayerWon ? "Victory" : "Defeat";
+  auto side = [&strText](const char* pszName, int32_t nLord, const CBattleResultsArmy& r) {
+    char sz[160];
+    std::snprintf(sz, sizeof sz, "; %s lord=%d troops=%d fallen=%d lost=%d merit=%d", pszName, nLord,
+                  r.m_nDead + r.m_nLost + r.m_nRemaining, r.m_nDead, r.m_nLost, r.m_nScore);
+    strText += sz;
+  };
+  side("player", info.m_nPlayerLordID, info.m_playerResults);
+  for (int k = 0; k < AFBT_SIDE_ARMIES; ++k)
+    if (info.m_anAllyLordIDs[k] != -1) side("ally", info.m_anAllyLordIDs[k], info.m_aAllyResults[k]);
+  for (int k = 0; k < AFBT_SIDE_ARMIES; ++k)
+    if (info.m_anEnemyLordIDs[k] != -1) side("enemy", info.m_anEnemyLordIDs[k], info.m_aEnemyResults[k]);
+  LogMessage(LOG_ERROR, "after-battle: %s\n", strText.c_str());
+}
 
 namespace {
 // Localised notices: the host changed to another player, to this one, a player left.

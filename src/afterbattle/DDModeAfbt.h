@@ -107,6 +107,9 @@ class CDDModeAfbt : public CDDMode {
   // Every army's result credited to its persons, once per battle.
   void ApplyResultsToPersons();
   void TallyBattleForPersons();
+  // Writes the outcome and every side's figures as the pages show them (troops, fallen, lost,
+  // merit) into the log: the one account a reader of the log can set beside another peer's.
+  void LogAccount() const;
   void PlayResultMusic();
   // Items of fallen persons who served the enemy's (or the player's side's) nations.
   void GetEnemyNationItems(CSpecialItemList& list);

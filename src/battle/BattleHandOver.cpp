@@ -1,5 +1,8 @@
 #include "battle/BattleHandOver.h"
 
+#include "battle/BattleOutcome.h"
+#include "battlefield/BattleFrame.h"
+
 #include "afterbattle/records/AfbtInfo.h"
 #include "army/Army.h"
 #include "army/ArmyList.h"
@@ -27,11 +30,13 @@ void FillHandOverSide(CArmy& army, CArmyInfo& armyInfo, CBattleResultsArmy& resu
 }  // namespace
 
 std::unique_ptr<CAfbtInfo> CBattleHandOver::BuildAfbtInfo(CBattlefield& battlefield, CBattleInfo& setup,
-                                                          int nLocalArmy) {
+                                                          int nLocalArmy, const CBattleOutcome& outcome) {
   auto info = std::make_unique<CAfbtInfo>();
   CArmy* pLocal = nLocalArmy >= 0 && nLocalArmy < AFBT_SIDE_ARMIES ? battlefield.m_Armies.FindById(nLocalArmy) : nullptr;
   if (!pLocal) return info;
-  info->m_bPlayerWon = pLocal->m_bActive ? 1 : 0;
+  CBattleOutcome decided = outcome;
+  decided.DecideFromField(battlefield, g_nBattleFrameCounter);
+  info->m_bPlayerWon = decided.HasWon(nLocalArmy) ? 1 : 0;
   info->m_mapIDsA = setup.m_aIDMaps[0];
   info->m_mapIDsB = setup.m_aIDMaps[1];
   info->m_nBattleKind = setup.m_nBattleType;

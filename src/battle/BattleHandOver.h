@@ -8,13 +8,16 @@
 
 class CAfbtInfo;
 class CBattleInfo;
+class CBattleOutcome;
 class CBattlefield;
 
 class CBattleHandOver {
  public:
   // Every army fills its results once: the battle must not have filled them before. Of the
   // divisions only their count is taken: the battle deletes them when it ends. The persons are the
-  // set-up's generals. Without the local army the record keeps its defaults.
+  // set-up's generals. Whether the local army won is the battle's decided outcome; a battle handed
+  // over undecided is decided from the field as it is left. Without the local army the record
+  // keeps its defaults.
   static std::unique_ptr<CAfbtInfo> BuildAfbtInfo(CBattlefield& battlefield, CBattleInfo& setup,
-                                                  int nLocalArmy);
+                                                  int nLocalArmy, const CBattleOutcome& outcome);
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "battle/BattleOrderSource.h"
+#include "battle/BattleOutcome.h"
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
@@ -191,6 +192,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool CheckEndConditionEvent(int nKind, int* pnCount);
   // The frame step's end pass while m_bEndBattle is set.
   void RunEndOfBattle();
+  // Writes the decided outcome into the log.
+  void LogOutcome() const;
   // Writes the local player's formation set (data file 3727) through a temporary file.
   bool WriteLocalFormationSet();
   // Adds the local army's formations, with this battle's win or loss, to the player's formation
@@ -1099,6 +1102,11 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool m_bOpponentMenuOpen = false;
   // Another player ended the battle for the local army: it leaves the field at the end pass.
   bool m_bLocalArmyWithdrawn = false;
+  // The armies (bit per army id) of the other players this one ended the battle for: they leave
+  // the field at the end pass here as on their own peers, so both hand over the same figures.
+  uint32_t m_dwArmiesWithdrawnForOthers = 0;
+  // Who won, decided once by the end checks (or at the end pass for a battle ended undecided).
+  CBattleOutcome m_Outcome;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its

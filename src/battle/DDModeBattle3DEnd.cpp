@@ -138,9 +138,15 @@ bool CDDModeBattle3D::CheckEndConditionEvent(int /*nKind*/, int* /*pnCount*/) { 
 void CDDModeBattle3D::CheckEndOfBattle() {
   if (!m_pBattlefield) return;
   CArmy* pLocal = GetLocalArmy();
+  const CArmy* pView = GetViewpointArmy();
   // Annihilation, dusk and night.
-  if (AreAllEnemiesOffField() || AreAllNonEnemiesOffField()) {
+  const bool bEnemiesGone = AreAllEnemiesOffField();
+  if (bEnemiesGone || AreAllNonEnemiesOffField()) {
     m_bEndBattle = true;
+    if (pView)
+      m_Outcome.Decide(*m_pBattlefield, *pView, bEnemiesGone,
+                       bEnemiesGone ? EBattleOutcomeCause::kEnemiesGone : EBattleOutcomeCause::kSideGone,
+                       g_nBattleFrameCounter);
   } else {
     const int nHour = m_pBattlefield->m_DateA.m_nHour;
     const int nSunset = m_pBattlefield->m_DateB.GetSunsetHour();
@@ -165,8 +171,13 @@ void CDDModeBattle3D::CheckEndOfBattle() {
   const bool bDefeat = !bVictory && pLocal && IsBeaten(pLocal) && bGate;
   if (bVictory || bDefeat) {
     if (m_dwEndDialogTime == 0) {
-      // First sight of the outcome.
+      // First sight of the outcome: it is decided here, on the simulated frame, for every screen
+      // that tells it later.
       m_dwEndDialogTime = plat::GetTime() + kEndDialogDelay;
+      if (pView)
+        m_Outcome.Decide(*m_pBattlefield, *pView, bVictory,
+                         bVictory ? EBattleOutcomeCause::kEnemiesBeaten : EBattleOutcomeCause::kSideBeaten,
+                         g_nBattleFrameCounter);
       if (IsMultiplayerBattle()) {
         FindStrongestArmyOnField();
         // With no army left both on the field and unbeaten nobody can be asked: the battle ends.
@@ -178,11 +189,13 @@ void CDDModeBattle3D::CheckEndOfBattle() {
     const bool bShowsDialog =
         !IsMultiplayerBattle() || (m_pStrongestArmy && m_pStrongestArmy->m_nArmyID == m_nLocalArmyID);
     if (static_cast<int32_t>(plat::GetTime() - m_dwEndDialogTime) >= 0 && bShowsDialog) {
+      // The dialog tells the outcome as it was decided at first sight.
+      const bool bWon = m_Outcome.IsDecided() ? pView && m_Outcome.HasWon(pView->m_nArmyID) : bVictory;
       const EGameVariant v = GAME_GetVariant();
       CIntList options;
       bool bPushCursor = true;
       int32_t nDialogId = BATTLE_DLG_END;
-      if (bVictory) {
+      if (bWon) {
         if (!pLocal || !(pLocal->m_BattleEndConditions.m_dwFlags & kEndConditionDelay))
           options.AddTail(kOptionContinue);
         options.AddTail(kOptionLeave);
@@ -199,7 +212,8 @@ void CDDModeBattle3D::CheckEndOfBattle() {
         options.AddTail(kOptionLeave);
       }
       if (bPushCursor) GAME_SetCursorStyle(1, true);
-      const EEndDialog eKind = bVictory ? EEndDialog::Victory : EEndDialog::Defeat;
+      const EEndDialog eKind = bWon ? EEndDialog::Victory : EEndDialog::Defeat;
+      LogMessage(LOG_ERROR, "end dialog: %s\n", bWon ? "victory" : "defeat");
       CDDDlgMessageWithOptions* pDialog = nullptr;
       if (v == EGameVariant::Irda) {
         pDialog = MakeEndDialog(eKind, options, nDialogId, CPoint2i(0, 0), CPoint2i(312, 409),
@@ -222,6 +236,7 @@ void CDDModeBattle3D::CheckEndOfBattle() {
   // A scripted end condition met by an army.
   for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
     if (!HasEndConditionMet(a)) continue;
+    m_Outcome.Decide(*m_pBattlefield, *a, false, EBattleOutcomeCause::kEndCondition, g_nBattleFrameCounter);
     if (!m_bEndConditionEventChecked) {
       (void)CheckEndConditionEvent(0, &m_nPendingEndPopups);
       m_bEndConditionEventChecked = true;
@@ -238,6 +253,14 @@ void CDDModeBattle3D::CheckEndOfBattle() {
     }
     m_bEndConditionTimerShown = false;
   }
+}
+
+void CDDModeBattle3D::LogOutcome() const {
+  std::string strWon;
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+    if (a && m_Outcome.HasWon(a->m_nArmyID)) strWon += (strWon.empty() ? "" : ",") + std::to_string(a->m_nArmyID);
+  LogMessage(LOG_ERROR, "battle outcome: won=%s cause=%s frame=%d\n", strWon.empty() ? "none" : strWon.c_str(),
+             CBattleOutcome::CauseName(m_Outcome.GetCause()), m_Outcome.GetFrame());
 }
 
 bool CDDModeBattle3D::WriteLocalFormationSet() {
@@ -298,8 +321,14 @@ void CDDModeBattle3D::RunEndOfBattle() {
     for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
       if (a && IsBeaten(a)) a->m_bActive = false;
   DumpDigest(true);
-  if (m_bLocalArmyWithdrawn)
-    if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
+  // The armies a player ended the battle for leave the field on every peer alike.
+  for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!a) continue;
+    const bool bForOther = a->m_nArmyID >= 0 && a->m_nArmyID < 32 && (m_dwArmiesWithdrawnForOthers >> a->m_nArmyID & 1u);
+    if (bForOther || (m_bLocalArmyWithdrawn && a->m_nArmyID == m_nLocalArmyID)) a->m_bActive = false;
+  }
+  m_Outcome.DecideFromField(*m_pBattlefield, g_nBattleFrameCounter);
+  LogOutcome();
   // With a deployment in progress the battle's formations go into the player's database;
   // otherwise the formation set is saved as the player's own.
   if (g_dwGameFlags & 0x1)

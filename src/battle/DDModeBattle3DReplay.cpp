@@ -143,7 +143,7 @@ CDDInterModeData* CDDModeBattle3D::SignalModeChange(int nNextMode) {
           pCampaign->m_nBattleNationB = a->m_nNationID;
       }
     }
-    std::unique_ptr<CAfbtInfo> pInfo = CBattleHandOver::BuildAfbtInfo(*m_pBattlefield, m_BattleInfo, m_nLocalArmyID);
+    std::unique_ptr<CAfbtInfo> pInfo = CBattleHandOver::BuildAfbtInfo(*m_pBattlefield, m_BattleInfo, m_nLocalArmyID, m_Outcome);
     pInfo->m_pCampaignData = m_BattleInfo.m_pCampaignData;
     m_BattleInfo.m_pCampaignData = nullptr;
     // The generals the set-up made live as long as the record that lists them: every general of

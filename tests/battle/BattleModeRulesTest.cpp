@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "afterbattle/records/AfbtInfo.h"
 #include "army/ArmyList.h"
 #include "battle/BattleDigest.h"
 #include "battle/DDModeBattle3D.h"
@@ -340,6 +341,57 @@ TEST_F(BattleModeRulesTest, ANetworkOutcomeWithNoArmyLeftStandingEndsAtOnce) {
   mode.CheckEndOfBattle();
   EXPECT_EQ(mode.m_pStrongestArmy, nullptr);
   EXPECT_TRUE(mode.m_bEndBattle);
+}
+
+// The outcome is decided once, on the frame the battle first sees it: what the end of the battle
+// does to the armies afterwards (a network battle takes its beaten armies off the field, another
+// player ended the battle for the local army) changes neither the end dialog nor the hand-over
+// record, and exactly one side has won.
+TEST_F(BattleModeRulesTest, TheHandOverTellsTheOutcomeTheBattleFirstSaw) {
+  enum class EFirst { kEnemyBeaten, kOwnBeaten, kOwnLeftTheField, kNothing };
+  const struct {
+    const char* pszName;
+    int32_t nType;
+    EFirst eFirst;
+    bool bLocalWithdrawnLater;
+    bool bWon;
+  } cases[] = {
+      {"the enemy beaten", 0, EFirst::kEnemyBeaten, false, true},
+      {"the own army beaten", 0, EFirst::kOwnBeaten, false, false},
+      {"the own army gone from the field", 0, EFirst::kOwnLeftTheField, false, false},
+      {"network: the enemy beaten, then the battle ended for the local army", BATTLE_TYPE_MULTIPLAYER,
+       EFirst::kEnemyBeaten, true, true},
+      {"network: the own army beaten", BATTLE_TYPE_MULTIPLAYER, EFirst::kOwnBeaten, false, false},
+      // Ended with nothing decided: both sides hold the field, and nobody has won.
+      {"ended undecided", 0, EFirst::kNothing, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CDDModeBattle3D& mode = Start(true, c.nType);
+    // A network battle without a session: the local player's army is the first.
+    mode.m_nLocalArmyID = 0;
+    if (c.eFirst == EFirst::kEnemyBeaten) Army(1).m_bNoActiveDivisions = true;
+    if (c.eFirst == EFirst::kOwnBeaten) Army(0).m_bNoActiveDivisions = true;
+    if (c.eFirst == EFirst::kOwnLeftTheField) Army(0).m_bActive = false;
+    mode.CheckEndOfBattle();
+    EXPECT_EQ(mode.m_Outcome.IsDecided(), c.eFirst != EFirst::kNothing);
+    if (c.eFirst == EFirst::kEnemyBeaten) {
+      plat::StepTestClock(15000);
+      mode.CheckEndOfBattle();
+      ASSERT_NE(dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog), nullptr);
+      EXPECT_NE(NewLog().find("end dialog: victory"), std::string::npos);
+    }
+    mode.m_bLocalArmyWithdrawn = c.bLocalWithdrawnLater;
+    mode.EndBattleForAll();
+    ASSERT_EQ(StepUntilSignal(5), BATTLE_NEXT_MODE_AFTER_BATTLE);
+    ASSERT_TRUE(mode.m_Outcome.IsDecided());
+    EXPECT_EQ(mode.m_Outcome.HasWon(0), c.bWon);
+    EXPECT_EQ(mode.m_Outcome.HasWon(1), c.eFirst != EFirst::kNothing && !c.bWon);
+    auto* pInfo = dynamic_cast<CAfbtInfo*>(mode.m_pInterModeData->m_pData);
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->m_bPlayerWon != 0, c.bWon);
+    Drop();
+  }
 }
 
 TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {

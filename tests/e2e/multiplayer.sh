@@ -87,6 +87,25 @@ for s in host join; do
 done
 
 phase "both at the after-battle screen"
+# One account of the battle: the host was told "Victory!" and his after-battle screen says so,
+# the joiner's says "Defeat", and each side's troops, fallen, lost and merit are the same on both
+# (each screen writes what its pages show into its log).
+account() { grep -a -E '^after-battle: ' "$1/result.txt" | tail -1; }
+side_figures() { echo "$1" | tr ';' '\n' | sed -n -E "s/^ $2 (lord=[0-9-]+ troops=.*)$/\1/p" | head -1; }
+grep -a -q "end dialog: victory" "$HOST_DIR/result.txt" || e2e_fail "the host was not told of a victory"
+HOST_ACCOUNT=$(account "$HOST_DIR")
+JOIN_ACCOUNT=$(account "$JOIN_DIR")
+echo "host: $HOST_ACCOUNT"
+echo "joiner: $JOIN_ACCOUNT"
+case "$HOST_ACCOUNT" in "after-battle: Victory;"*) ;; *) e2e_fail "the host's after-battle screen does not say Victory";; esac
+case "$JOIN_ACCOUNT" in "after-battle: Defeat;"*) ;; *) e2e_fail "the joiner's after-battle screen does not say Defeat";; esac
+for pair in "player enemy" "enemy player"; do
+  set -- $pair
+  host_side=$(side_figures "$HOST_ACCOUNT" "$1")
+  join_side=$(side_figures "$JOIN_ACCOUNT" "$2")
+  [ -n "$host_side" ] && [ "$host_side" = "$join_side" ] ||
+    e2e_fail "the host's $1 side ($host_side) is not the joiner's $2 side ($join_side)"
+done
 # The two dumps agree byte for byte and show each army's division orders changing. They end on
 # the frame the battle ended on: the beaten army leaves the field on that frame on both peers, so
 # only the last frame's digest shows it off the field.

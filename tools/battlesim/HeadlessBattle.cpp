@@ -117,11 +117,6 @@ bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError
 
 void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield, this); }
 
-void CHeadlessBattle::CheckEndOfBattle() {
-  if (m_pBattlefield && !IsOver() && BATTLE_IsNight(*m_pBattlefield))
-    BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
-}
-
 namespace {
 bool SideIsGone(const CArmy* army, const std::list<CArmy*>& armies) {
   for (const CArmy* other : armies)
@@ -131,6 +126,27 @@ bool SideIsGone(const CArmy* army, const std::list<CArmy*>& armies) {
   return true;
 }
 }  // namespace
+
+void CHeadlessBattle::CheckEndOfBattle() {
+  if (!m_pBattlefield) return;
+  if (!IsOver()) {
+    if (BATTLE_IsNight(*m_pBattlefield)) BATTLE_SendDivisionsOffAtNight(*m_pBattlefield);
+    return;
+  }
+  if (m_Outcome.IsDecided()) return;
+  // The winning side is that of an army neither defeated nor left alone on the field.
+  const auto& armies = m_pBattlefield->m_Armies.m_lstArmies;
+  for (const CArmy* army : armies)
+    if (army && !army->m_bDefeated && !SideIsGone(army, armies)) {
+      m_Outcome.Decide(*m_pBattlefield, *army, true, EBattleOutcomeCause::kEnemiesBeaten, g_nBattleFrameCounter);
+      return;
+    }
+  for (const CArmy* army : armies)
+    if (army) {
+      m_Outcome.Decide(*m_pBattlefield, *army, false, EBattleOutcomeCause::kSideBeaten, g_nBattleFrameCounter);
+      return;
+    }
+}
 
 bool CHeadlessBattle::IsOver() const {
   if (!m_pBattlefield) return false;

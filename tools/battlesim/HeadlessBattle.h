@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleOrderSource.h"
+#include "battle/BattleOutcome.h"
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
@@ -70,6 +71,8 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
   // The battle is over: an army was defeated by its end conditions, or every army of one side
   // (an army and its allies) has no division left to fight or has left the field.
   bool IsOver() const;
+  // Who won, decided on the first frame the battle is over (undecided before).
+  const CBattleOutcome& GetOutcomeRecord() const { return m_Outcome; }
   // The outcome line: the frame it ended on and the winning side's army ids, or "none".
   std::string GetOutcome() const;
   // The digest of the state after the frames run so far.
@@ -94,8 +97,10 @@ class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
   bool m_bFinished = false;
 
  private:
-  // At night, while the battle goes on, divisions drift off the field as in the battle mode.
+  // At night, while the battle goes on, divisions drift off the field as in the battle mode; the
+  // first frame the battle is over decides its outcome.
   void CheckEndOfBattle() override;
+  CBattleOutcome m_Outcome;
   CBattleOrderSource* GetOrderSource() override { return m_pOrderSource.get(); }
 };
 

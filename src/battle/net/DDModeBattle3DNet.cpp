@@ -579,12 +579,17 @@ void CDDModeBattle3D::WithdrawArmies() {
       bool bOwner = false;
       {
         plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
-        if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot)) {
+        // The player who ends the battle does not withdraw his own army: sent to himself, the
+        // message would take the army that held the field off it on his side only, and his
+        // after-battle figures would part from the other player's.
+        if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot); p && p != m_pLocalPlayerInfo) {
           bOwner = p->m_nArmyIndex == pArmy->m_nArmyID;
           id = static_cast<plat::DPNID>(p->m_dwPlayerID);
         }
       }
-      if (bOwner && !m_abArmyWithdrawnAcked[nSlot] &&
+      if (!bOwner) continue;
+      if (pArmy->m_nArmyID >= 0 && pArmy->m_nArmyID < 32) m_dwArmiesWithdrawnForOthers |= 1u << pArmy->m_nArmyID;
+      if (!m_abArmyWithdrawnAcked[nSlot] &&
           (m_adwArmyWithdrawnSentTime[nSlot] == kNetNoTime || now - m_adwArmyWithdrawnSentTime[nSlot] >= kNetResendMs))
         MP_SendArmyWithdrawn(id, nSlot);
     }
