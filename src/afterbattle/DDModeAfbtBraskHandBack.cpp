@@ -32,6 +32,8 @@ CDDInterModeData* CDDModeAfbtBrask::SignalModeChange(int nNextMode) {
   if (!m_bModeChangeAllowed || m_bModeChangeSignalled) return nullptr;
   GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
   CAfbtInfo& info = *m_pAfbtInfo;
+  // A network battle counts as won or lost in the player's army record whichever screen follows.
+  if (info.IsMultiplayer()) (void)UpdateMultiArmyRecord();
   CDDInterModeDataObj* pPayload = nullptr;
   switch (nNextMode) {
     case MODE_MISSION: {

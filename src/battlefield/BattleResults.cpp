@@ -1,5 +1,6 @@
 #include "battlefield/BattleResults.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/io/Log.h"
@@ -95,9 +96,10 @@ void CBattleResultsDiv::ApplyToPerson(int nDeathValue) {
   table.m_nBattleRating = static_cast<int32_t>(v >= 99 ? 99 : (v <= 25 ? 25 : v));
 
   int64_t g = static_cast<int64_t>(table.GetStrength(pPerson->m_nTroopType)) * nMerit / 1000;
-  if (g > 5) g = 5;
-  pPerson->m_tableRatings.m_nBattleRating =
-      ResultsClampSum(static_cast<int64_t>(pPerson->m_tableRatings.m_nBattleRating) + g);
+  // The rating keeps its range of 0..100 however often a general is credited: a change beyond
+  // the whole range moves it no further than the range's end.
+  g = std::clamp<int64_t>(g, -100, 5);
+  pPerson->m_tableRatings.AddToBattleRating(static_cast<int>(g));
 
   if (m_bCommanderKilled) pPerson->SetAlive(false, nDeathValue);
 

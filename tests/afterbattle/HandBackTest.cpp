@@ -11,6 +11,9 @@
 #include "dialogs/DDDlgClickableImage.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/WorldInfo.h"
+#include "multiplayer/MultiArmyRecord.h"
+#include "foundation/io/FileStream.h"
+#include "shell/FileDefs.h"
 #include "shell/InterModeData.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/ModeIds.h"
@@ -145,6 +148,65 @@ TEST_F(AfterBattleTest, TheResultMusicFollowsTheOutcome) {
     EXPECT_NE(g_pSoundX->FindSound(bWon ? 47 : 48), nullptr) << bWon;
     EXPECT_EQ(g_pSoundX->FindSound(bWon ? 48 : 47), nullptr) << bWon;
     m_pScreen.reset();
+  }
+}
+
+// The campaign map is told each lord once, the player's own first, and never an empty slot; a
+// network battle asks about no captives and hands none back.
+TEST_F(AfterBattleTest, TheOutcomeListsEachLordOnceAndANetworkBattleNoCaptives) {
+  for (int32_t nKind : {AFBT_BATTLE_CAMPAIGN, AFBT_BATTLE_MULTIPLAYER}) {
+    SCOPED_TRACE(nKind);
+    std::unique_ptr<CAfbtInfo> info = BareRecord(nKind, true);
+    const int32_t allies[4] = {7, -1, 7, 10001};  // the second 7 and the player's own lord repeat
+    const int32_t enemies[4] = {10002, 10002, -1, 9};
+    for (int k = 0; k < 4; ++k) {
+      info->m_anAllyLordIDs[k] = allies[k];
+      info->m_anEnemyLordIDs[k] = enemies[k];
+    }
+    CCampaignData* pCampaign = info->m_pCampaignData;
+    CTestAfbtScreen& screen = OpenScreen(std::move(info));
+    CPerson captive;
+    captive.m_nID = 4711;
+    screen.m_listKilledCaptives.AddTail(&captive);
+    screen.m_listHiredCaptives.AddTail(&captive);
+    (void)screen.SignalModeChange(MODE_WRLD);
+    auto* pWorld = dynamic_cast<CWorldInfo*>(screen.m_pInterModeData->m_pData);
+    ASSERT_NE(pWorld, nullptr);
+    const CWorldBattleOutcome& outcome = *pWorld->m_pBattleOutcome;
+    EXPECT_EQ(outcome.m_listOwnSideLords.m_lstValues, std::list<int32_t>({10001, 7}));
+    EXPECT_EQ(outcome.m_listEnemySideLords.m_lstValues, std::list<int32_t>({10002, 9}));
+    const std::list<int32_t> want = nKind == AFBT_BATTLE_MULTIPLAYER ? std::list<int32_t>{} : std::list<int32_t>{4711};
+    EXPECT_EQ(outcome.m_listResultIDsA.m_lstValues, want);
+    EXPECT_EQ(outcome.m_listResultIDsB.m_lstValues, want);
+    screen.m_listKilledCaptives.Clear(false);
+    screen.m_listHiredCaptives.Clear(false);
+    delete pCampaign;
+    pWorld->m_pCampaignData = nullptr;
+    m_pScreen.reset();
+  }
+}
+
+// Leaving the screen of a network battle counts it in the player's army record, a win or a
+// loss by the battle's outcome, once.
+TEST_F(AfterBattleTest, ANetworkBattleCountsItsWinOrLossInTheArmyRecord) {
+  auto read = [] {
+    CMultiArmyRecord record;
+    CFileStream fs;
+    if (FILE_Open(fs, 3730, "rb")) (void)record.Read(fs);
+    for (CPerson* p : record.m_lstPersons) delete p;
+    record.Clear(false);
+    return std::pair{record.m_nWins, record.m_nLosses};
+  };
+  for (bool bWon : {true, false}) {
+    SCOPED_TRACE(bWon);
+    const auto [nWins, nLosses] = read();
+    CTestAfbtScreen& screen = OpenScreen(BareRecord(AFBT_BATTLE_MULTIPLAYER, bWon));
+    const CPoint2i ok = Centre(screen, 0);
+    Click(screen, ok.m_nX, ok.m_nY);
+    ASSERT_TRUE(screen.m_bModeChangeSignalled);
+    (void)screen.SignalModeChange(MODE_MENU);
+    m_pScreen.reset();
+    EXPECT_EQ(read(), std::pair(nWins + (bWon ? 1 : 0), nLosses + (bWon ? 0 : 1)));
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 #include <vector>
 
@@ -251,6 +253,19 @@ TEST(BattleResultsTest, ApplyToPersonCreditsTheDivisionsCommander) {
   }();
   div.ApplyToPerson(-1);
   EXPECT_EQ(general.m_tableRatings.m_nBattleRating, 70 + nStrength * 100 / 1000);
+
+  // It stays in 0..100: a general at the top gains nothing more, one at the bottom loses nothing.
+  for (const auto& [nStart, nKilled, nWant] : {std::tuple{99, 200, 100}, std::tuple{100, 200, 100}}) {
+    CPerson top;
+    top.m_nTroopType = 8;
+    top.m_tableRatings.m_nBattleRating = nStart;
+    CBattleResultsDiv won;
+    won.m_apBattalions[0] = NewBattalion(&top, 0, 0, 5, 0);
+    won.m_apBattalions[0]->m_Reward.m_nUnitsKilled = nKilled;
+    won.Aggregate();
+    won.ApplyToPerson(-1);
+    EXPECT_EQ(top.m_tableRatings.m_nBattleRating, nWant) << nStart;
+  }
 }
 
 TEST(BattleResultsTest, CavalryCountFollowsTheTroopsForTroopTypeTwo) {
