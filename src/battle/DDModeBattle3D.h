@@ -1022,9 +1022,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void UpdateWaitingNotice(bool bWaiting);
   // Ends the battle for the armies whose owners the player ended it for (type 16 resent).
   void WithdrawArmies();
-  // Whether the order records of a peer's frame record may be carried out: nOnlyArmy -1 for the
-  // host's merged record.
-  bool CheckPeerOrders(const COrderInfoList& orders, int nOnlyArmy) const;
+  // Deletes the order records of a peer's frame record that may not be carried out (nOnlyArmy -1
+  // for the host's merged record); how many.
+  int RemoveRefusedPeerOrders(COrderInfoList& orders, int nOnlyArmy) const;
   void MultiplayerChecks(bool& bProcessFrame);
   void MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostId, int nFrame);
   void MP_HostMergingFrameData(int nFrame);
@@ -1095,6 +1095,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Since when the lockstep waits for the turn's record (0: not waiting); the notice is up.
   uint32_t m_dwWaitingSince = 0;
   bool m_bWaitingNoticeShown = false;
+  // The frame whose missing merged record was logged last: a wait is logged once, not every pass.
+  int32_t m_nMissingFrameLogged = -1;
   // The network news shown (empty: none) and until when (0: until replaced).
   std::u16string m_strNetworkNotice;
   uint32_t m_dwNetworkNoticeUntil = 0;

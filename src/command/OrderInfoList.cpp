@@ -53,7 +53,14 @@ bool COrderInfoList::Read(CFileStream& fs) {
     io.Record(*read.back(), "record");
   }
   if (!io.Ok()) return false;
-  for (auto& p : read) InsertSorted(std::move(p));
+  // One stable sort, then one pass along the list: each record goes where InsertSorted would put
+  // it (behind the equal keys already there), without walking the list again for every record.
+  std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return Precedes(*a, *b); });
+  auto it = m_lstRecords.begin();
+  for (auto& p : read) {
+    while (it != m_lstRecords.end() && !Precedes(*p, **it)) ++it;
+    it = ++m_lstRecords.insert(it, std::move(p));
+  }
   return true;
 }
 

@@ -2,6 +2,8 @@
 // the receive queue that holds ten messages in the session's buffers and copies the rest.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "battle/net/BattleMessage.h"
 #include "multiplayer/session/BattleNetQueue.h"
 #include "command/Order.h"
@@ -94,23 +96,40 @@ TEST(BattleNetMessage, FrameDataIsReadWholeOrNotAtAll) {
   ASSERT_TRUE(m.m_pFrameData);
   EXPECT_EQ(m.m_pFrameData->m_nFrame, 30);
   EXPECT_EQ(m.m_pFrameData->m_Orders.GetCount(), 2);
-  // Every shorter length is refused, and so is another version.
+  EXPECT_FALSE(m.m_bOrdersRefused);
+  // Shorter than a record without orders is refused; a record cut short behind its head keeps its
+  // frame and none of its orders (the lockstep waits for that frame); another version is refused.
   for (uint32_t n = 1; n < bytes.size(); ++n) {
     CBattleMessage cut;
-    EXPECT_FALSE(cut.Read(bytes.data(), n)) << n;
-    EXPECT_FALSE(cut.m_pFrameData);
+    const bool bHead = n >= BATTLE_FRAME_DATA_MIN_BYTES;
+    EXPECT_EQ(cut.Read(bytes.data(), n), bHead) << n;
+    ASSERT_EQ(cut.m_pFrameData != nullptr, bHead) << n;
+    if (!bHead) continue;
+    EXPECT_TRUE(cut.m_bOrdersRefused) << n;
+    EXPECT_EQ(cut.m_pFrameData->m_nFrame, 30) << n;
+    EXPECT_EQ(cut.m_pFrameData->m_Orders.GetCount(), 0) << n;
   }
   std::vector<uint8_t> other = bytes;
   other[1] = 2;
   EXPECT_FALSE(m.Read(other.data(), static_cast<uint32_t>(other.size())));
   EXPECT_FALSE(m.m_pFrameData);
-  // A huge order count behind a short record reads nothing.
+  // A huge order count behind a short record reads no order.
   std::vector<uint8_t> huge = empty;
   huge[17] = 0xFF;
   huge[18] = 0xFF;
   huge[19] = 0xFF;
   huge[20] = 0x7F;
-  EXPECT_FALSE(m.Read(huge.data(), static_cast<uint32_t>(huge.size())));
+  ASSERT_TRUE(m.Read(huge.data(), static_cast<uint32_t>(huge.size())));
+  EXPECT_TRUE(m.m_bOrdersRefused);
+  EXPECT_EQ(m.m_pFrameData->m_Orders.GetCount(), 0);
+  // So does an order to a point far off any battlefield, whole as the record is.
+  COrderInfo* pFar = MakeOrder(0, 2, 1, false);
+  pFar->m_pOrder->m_ptTarget = CPoint2i(INT32_MAX, INT32_MAX);
+  const std::vector<uint8_t> far = FrameMessage(35, {MakeOrder(0, 1, 1, false), pFar});
+  ASSERT_TRUE(m.Read(far.data(), static_cast<uint32_t>(far.size())));
+  EXPECT_TRUE(m.m_bOrdersRefused);
+  EXPECT_EQ(m.m_pFrameData->m_nFrame, 35);
+  EXPECT_EQ(m.m_pFrameData->m_Orders.GetCount(), 0);
 }
 
 TEST(BattleNetMessage, OrdersMustNameWhatTheSenderCommands) {
@@ -142,6 +161,10 @@ TEST(BattleNetMessage, OrdersMustNameWhatTheSenderCommands) {
         std::unique_ptr<COrderInfo>(MakeOrder(c.nArmy, c.nDivision, c.nType, c.bArmyOrder)));
     EXPECT_EQ(CBattleMessage::CheckOrders(list, c.nOnlyArmy, exists), c.bAccepted)
         << c.nArmy << "/" << c.nDivision << " type " << c.nType;
+    // Left out, the bad order takes nothing else with it.
+    EXPECT_EQ(CBattleMessage::RemoveRefusedOrders(list, c.nOnlyArmy, exists), c.bAccepted ? 0 : 1);
+    EXPECT_EQ(list.GetCount(), c.bAccepted ? 2 : 1);
+    EXPECT_TRUE(CBattleMessage::CheckOrders(list, c.nOnlyArmy, exists));
     list.Clear();
   }
 }

@@ -19,7 +19,11 @@
 // (the session's limit of silence), --order-at F (one more order: the army retreats in the turn
 // after the one starting at frame F; exit code 5 when that turn went by first),
 // --hold-at F (at frame F the battle steps no frame, its network side still running, until the
-// other player has left the session: a peer that fell behind; at most 30 s).
+// other player has left the session: a peer that fell behind; at most 30 s),
+// --far-order-at F (at frame F a division order to (2^31-1, 2^31-1) goes straight into this side's
+// next frame record, past the battle's own check: a record the other side cannot read),
+// --foreign-order-at F (at frame F an order for the other player's army goes into this side's next
+// frame record), --false-desync-at F (at frame F this side claims a desync at frame 99,999).
 // Each side prints "ready at T" when its battle screen starts and "started at T" when the battle
 // begins (T: milliseconds of the wall clock).
 #include <signal.h>
@@ -28,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +44,14 @@
 
 #include "army/Army.h"
 #include "battle/DDModeBattle3D.h"
+#include "battle/net/BattleMessage.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "multiplayer/MultiBttlFrameData.h"
 #include "engine2d/render/GLRenderer.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/DebugDump.h"
@@ -226,6 +234,9 @@ int main(int argc, char** argv) {
   int nMarkAt = -1;
   int nOrderAt = -1;
   int nHoldAt = -1;
+  int nFarOrderAt = -1;
+  int nForeignOrderAt = -1;
+  int nFalseDesyncAt = -1;
   for (int i = 4; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--dump")) {
       SetDumpEnabled(true);
@@ -241,6 +252,9 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--mark-at")) nMarkAt = nValue;
     if (!std::strcmp(argv[i], "--order-at")) nOrderAt = nValue;
     if (!std::strcmp(argv[i], "--hold-at")) nHoldAt = nValue;
+    if (!std::strcmp(argv[i], "--far-order-at")) nFarOrderAt = nValue;
+    if (!std::strcmp(argv[i], "--foreign-order-at")) nForeignOrderAt = nValue;
+    if (!std::strcmp(argv[i], "--false-desync-at")) nFalseDesyncAt = nValue;
     if (!std::strcmp(argv[i], "--idle-limit")) {
       // How long the session lets a peer stay silent (the game's is longer; a test's stall is short).
       plat::SessionLimits limits = plat::GetSessionLimits();
@@ -254,6 +268,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(argv[3], ec);
   if (ec) return 2;
   g_dwGameFlags = GAMEFLAG_BRASK;
+  // The game's own log level: what each side refused or ignored can be read in its result.txt.
+  g_nLogThreshold = LOG_ERROR;
   if (!plat::InitWindowing()) return 9;
   CGLRenderer renderer;
   if (renderer.CreateAppWindow(nullptr, 0, &WindowProc, "Dravolen", false) != S_OK) return 9;
@@ -315,6 +331,40 @@ int main(int argc, char** argv) {
       std::printf("join: leaving without a word at frame %d\n", g_nBattleFrameCounter);
       std::fflush(stdout);
       kill(getpid(), SIGKILL);
+    }
+    // Records the other side must refuse, put into this side's next frame record as a faulty or
+    // hostile peer would send them.
+    for (int* pAt : {&nFarOrderAt, &nForeignOrderAt}) {
+      if (*pAt < 0 || g_nBattleFrameCounter < *pAt) continue;
+      const bool bFar = pAt == &nFarOrderAt;
+      const int nTargetArmy = bFar ? nArmy : 1 - nArmy;
+      CArmy* pTarget = pMode->FindArmy(nTargetArmy);
+      CDivision* pDivision = pTarget && !pTarget->m_listDivisions.m_lstDivisions.empty()
+                                 ? pTarget->m_listDivisions.m_lstDivisions.front()
+                                 : nullptr;
+      if (pDivision) {
+        auto pRecord = std::make_unique<COrderInfo>();
+        pRecord->m_nArmyIndex = nTargetArmy;
+        pRecord->m_nDivisionNumber = pDivision->m_nDivID;
+        pRecord->m_nFrame = g_nBattleFrameCounter + 2 * pMode->m_nMPFrameLead;
+        const CPoint2i pt = bFar ? CPoint2i(INT32_MAX, INT32_MAX) : pMode->FindArmy(nArmy)->m_ptStart;
+        pRecord->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, ORDER_CHARGE, pt, -1, COrientation(), 512, -1);
+        if (!pMode->m_pPendingFrameData) pMode->m_pPendingFrameData = std::make_unique<CMultiBttlFrameData>();
+        pMode->m_pPendingFrameData->m_Orders.InsertSorted(std::move(pRecord));
+        std::printf("%s: %s order put into the record at frame %d\n", argv[1], bFar ? "a far-off" : "a foreign",
+                    g_nBattleFrameCounter);
+        std::fflush(stdout);
+        ++nGiven;
+      }
+      *pAt = -1;
+    }
+    if (nFalseDesyncAt >= 0 && g_nBattleFrameCounter >= nFalseDesyncAt) {
+      const std::vector<uint8_t> bytes = CBattleMessage::MakeDesync(99999, 0);
+      const plat::DPN_BUFFER_DESC desc{static_cast<DWORD>(bytes.size()), bytes.data()};
+      (void)pManager->SendDirectPlayMessageToAllPlayers(&desc, nullptr, false);
+      std::printf("%s: claims a desync at frame 99999 at frame %d\n", argv[1], g_nBattleFrameCounter);
+      std::fflush(stdout);
+      nFalseDesyncAt = -1;
     }
     if (nNext < std::size(orders) && g_nBattleFrameCounter >= orders[nNext].nFrame) {
       const SScripted& s = orders[nNext++];

@@ -14,7 +14,12 @@
 #   345, has ended the battle and left the session; it then plays the last frames alone and ends
 #   the same battle;
 # - stall-past-limit: the same stop with the session's limit of silence at 3 s: only the host
-#   plays on (the joiner's army under the computer), the joiner ends its battle.
+#   plays on (the joiner's army under the computer), the joiner ends its battle;
+# - refused-frame, foreign-order: the joiner's record of one turn holds an order the host cannot
+#   read (a target far off any battlefield) or may not take (for the host's army): the host merges
+#   that turn without it and both end on one frame with equal dumps;
+# - false-desync: the joiner claims a desync at a frame neither has played: the host ignores it
+#   and both end on one frame with equal dumps.
 # Everything is bounded in time.
 #   run.sh PROGRAM SAMPLE_DATA_DIR
 set -u
@@ -181,4 +186,18 @@ elif ! grep -q "host: notice .*PLAYER_LEFT" "$dir/stall-past-limit/host.out" ||
 else
   echo "stall past the limit: the host went on alone and told its player; the joiner ended its battle"
 fi
+# Records one side must refuse, and a claim it must not believe: none of them stops or ends the
+# battle.
+battle refused-frame "--end-at 400" "--far-order-at 90"
+same_battle refused-frame || fail=1
+grep -q "orders of frame [0-9]* do not read" "$dir/refused-frame/host/result.txt" ||
+  { echo "refused-frame: the host did not refuse the record"; fail=1; }
+battle foreign-order "--end-at 400" "--foreign-order-at 90"
+same_battle foreign-order || fail=1
+grep -q "named 1 orders it may not give" "$dir/foreign-order/host/result.txt" ||
+  { echo "foreign-order: the host did not leave the order out"; fail=1; }
+battle false-desync "--end-at 400" "--false-desync-at 90"
+same_battle false-desync || fail=1
+grep -q "differ at frame 99999, which this one has no sample of: ignored" "$dir/false-desync/host/result.txt" ||
+  { echo "false-desync: the host did not ignore the claim"; fail=1; }
 exit $fail

@@ -31,6 +31,13 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, std::unique_p
                nArmyID, nDivision);
     return;
   }
+  // The battle carries out only what a peer's or a replay's reader would take of it: an order to
+  // a point far off any battlefield goes nowhere, here or on the wire.
+  if (pGiven && !COrder::IsTargetInRange(pGiven->m_ptTarget)) {
+    LogMessage(LOG_WARNING, "dispatched order: army %d division %d to (%d, %d), far off any battlefield, dropped\n",
+               nArmyID, nDivision, pGiven->m_ptTarget.m_nX, pGiven->m_ptTarget.m_nY);
+    return;
+  }
   pRecord->m_nFrame = m_pOrderSource->GetStartFrame();
   LogMessage(LOG_DETAIL, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n",
              nArmyID, nDivision, pGiven ? pGiven->m_nType : -1, pRecord->m_nFrame,

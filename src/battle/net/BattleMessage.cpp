@@ -51,6 +51,7 @@ uint32_t CBattleMessage::GetFixedLength(uint8_t nType) {
 
 bool CBattleMessage::Read(const uint8_t* pData, uint32_t nSize) {
   m_pFrameData.reset();
+  m_bOrdersRefused = false;
   m_nValue = 0;
   m_nField = 0;
   m_szChat[0] = 0;
@@ -65,9 +66,20 @@ bool CBattleMessage::Read(const uint8_t* pData, uint32_t nSize) {
       return false;
     }
     auto pRecord = std::make_unique<CMultiBttlFrameData>();
+    m_bOrdersRefused = false;
     if (!pRecord->LoadFromBuffer(pData + 1, static_cast<int>(nSize - 1)) || pRecord->m_nVersion != 1) {
-      LogMessage(LOG_ERROR, "battle message: frame data that does not read dropped\n");
-      return false;
+      // A record of version 1 whose orders do not read still names its frame: the lockstep waits
+      // for that frame, so it goes on with the frame and none of the orders.
+      if (GetWireInt(pData + 1) != 1) {
+        LogMessage(LOG_ERROR, "battle message: frame data of another version dropped\n");
+        return false;
+      }
+      pRecord = std::make_unique<CMultiBttlFrameData>();
+      pRecord->m_nVersion = 1;
+      pRecord->m_nFrame = GetWireInt(pData + 5);
+      LogMessage(LOG_ERROR, "battle message: the orders of frame %d do not read: the frame goes on without them\n",
+                 pRecord->m_nFrame);
+      m_bOrdersRefused = true;
     }
     m_pFrameData = std::move(pRecord);
     return true;
@@ -121,17 +133,33 @@ bool CBattleMessage::IsKnownOrderType(int32_t nType, bool bArmyOrder) {
   }
 }
 
+bool CBattleMessage::CheckOrder(const COrderInfo* p, int nOnlyArmy, const DivisionExists& exists) {
+  if (!p || !p->m_pOrder) return false;
+  const int a = p->m_nArmyIndex;
+  const int d = p->m_nDivisionNumber;
+  const bool bArmyOrder = p->m_pOrder->m_bFlag != 0;
+  if (a < 0 || a >= kMsgMaxArmies || (nOnlyArmy != -1 && a != nOnlyArmy)) return false;
+  if (bArmyOrder != (d == -1)) return false;
+  return exists(a, d) && IsKnownOrderType(p->m_pOrder->m_nType, bArmyOrder);
+}
+
 bool CBattleMessage::CheckOrders(const COrderInfoList& orders, int nOnlyArmy, const DivisionExists& exists) {
-  for (const COrderInfo* p : orders.m_lstRecords) {
-    if (!p || !p->m_pOrder) return false;
-    const int a = p->m_nArmyIndex;
-    const int d = p->m_nDivisionNumber;
-    const bool bArmyOrder = p->m_pOrder->m_bFlag != 0;
-    if (a < 0 || a >= kMsgMaxArmies || (nOnlyArmy != -1 && a != nOnlyArmy)) return false;
-    if (bArmyOrder != (d == -1)) return false;
-    if (!exists(a, d) || !IsKnownOrderType(p->m_pOrder->m_nType, bArmyOrder)) return false;
-  }
+  for (const COrderInfo* p : orders.m_lstRecords)
+    if (!CheckOrder(p, nOnlyArmy, exists)) return false;
   return true;
+}
+
+int CBattleMessage::RemoveRefusedOrders(COrderInfoList& orders, int nOnlyArmy, const DivisionExists& exists) {
+  int nRemoved = 0;
+  for (auto it = orders.m_lstRecords.begin(); it != orders.m_lstRecords.end();) {
+    if (CheckOrder(*it, nOnlyArmy, exists)) {
+      ++it;
+    } else {
+      it = orders.m_lstRecords.erase(it);
+      ++nRemoved;
+    }
+  }
+  return nRemoved;
 }
 
 std::vector<uint8_t> CBattleMessage::MakeSignal(uint8_t nType) { return {nType}; }

@@ -12,6 +12,7 @@
 
 #include "multiplayer/MultiBttlFrameData.h"
 
+class COrderInfo;
 class COrderInfoList;
 
 enum : uint8_t {
@@ -44,12 +45,17 @@ class CBattleMessage {
   static uint32_t GetFixedLength(uint8_t nType);
   // Reads the bytes of a message: a known type of exactly its length, a frame record of version 1
   // read inside the bytes behind the type byte. A chat text is cut to 255 units and terminated.
-  // False (logged): the message is dropped and this object holds nothing of it.
+  // A frame record of version 1 whose orders do not read keeps its frame number and no orders
+  // (m_bOrdersRefused). False (logged): the message is dropped and this object holds nothing of it.
   bool Read(const uint8_t* pData, uint32_t nSize);
 
-  // Every order of the list names an army of the battle (0..3) and, when nOnlyArmy is not -1,
-  // that army; a division of it, or -1 for an army order only; and a type the battle knows.
+  // The order names an army of the battle (0..3) and, when nOnlyArmy is not -1, that army; a
+  // division of it, or -1 for an army order only; and a type the battle knows.
+  static bool CheckOrder(const COrderInfo* pOrder, int nOnlyArmy, const DivisionExists& exists);
+  // Every order of the list passes CheckOrder.
   static bool CheckOrders(const COrderInfoList& orders, int nOnlyArmy, const DivisionExists& exists);
+  // Deletes the orders of the list that fail CheckOrder; how many.
+  static int RemoveRefusedOrders(COrderInfoList& orders, int nOnlyArmy, const DivisionExists& exists);
   // An order type a division or (bArmyOrder) an army carries out.
   static bool IsKnownOrderType(int32_t nType, bool bArmyOrder);
 
@@ -68,4 +74,6 @@ class CBattleMessage {
   int32_t m_nField = 0;
   char16_t m_szChat[BATTLE_CHAT_UNITS] = {};
   std::unique_ptr<CMultiBttlFrameData> m_pFrameData;  // type 8
+  // Type 8: the record's orders did not read; m_pFrameData holds its frame only.
+  bool m_bOrdersRefused = false;
 };

@@ -39,6 +39,8 @@ class CBattleSyncCheck {
 
   // This peer's draw count as the frame begins; its digest on a digest frame (else ignored).
   void RecordOwn(int32_t nFrame, int32_t nDrawCount, int32_t nDigest);
+  // This peer has played the frame and still keeps its sample of it.
+  bool HasOwnSample(int32_t nFrame) const { return m_mapOwn.count(nFrame) != 0; }
   // The digest a record built on the frame carries: this peer's of the frame's digest frame.
   int32_t GetOwnDigestFor(int32_t nFrame) const;
   // A sample of the other peer from a frame record built on nFrame (a negative frame is ignored).

@@ -231,7 +231,11 @@ bool CDDModeBattle3D::WaitForReadyPeers(uint32_t nTotalMs) {
 
 void CDDModeBattle3D::ApplyDepartedPlayers() {
   // A desync the other player found and reported before he left.
-  if (const int32_t nFrame = m_nPeerDesyncFrame.exchange(-1); nFrame >= 0) {
+  if (const int32_t nFrame = m_nPeerDesyncFrame.exchange(-1); nFrame >= 0 && !m_SyncCheck.HasOwnSample(nFrame)) {
+    // The other player can only have compared a frame this one played and sent him a sample of.
+    LogMessage(LOG_ERROR, "the other player claims the battles differ at frame %d, which this one has no sample of: "
+               "ignored\n", nFrame);
+  } else if (nFrame >= 0) {
     SBattleSyncDifference difference;
     difference.nFrame = nFrame;
     difference.eField = m_nPeerDesyncField == 1 ? EBattleSyncField::kDigest : EBattleSyncField::kDrawCount;
@@ -301,8 +305,8 @@ void CDDModeBattle3D::HandOverDepartedArmies() {
   }
 }
 
-bool CDDModeBattle3D::CheckPeerOrders(const COrderInfoList& orders, int nOnlyArmy) const {
-  return CBattleMessage::CheckOrders(orders, nOnlyArmy, [this](int a, int d) {
+int CDDModeBattle3D::RemoveRefusedPeerOrders(COrderInfoList& orders, int nOnlyArmy) const {
+  return CBattleMessage::RemoveRefusedOrders(orders, nOnlyArmy, [this](int a, int d) {
     CArmy* pArmy = FindArmy(a);
     return pArmy && (d == -1 || pArmy->FindDivision(d, false) != nullptr);
   });
@@ -355,24 +359,27 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
       // taken from a record the battle accepts from that sender.
       // A host that took over from a departed one merged nothing of this battle.
       const bool bMerges = IsHost() && !m_bHostMigrated;
-      const bool bTrusted = bMerges ? CheckPeerOrders(pRecord->m_Orders, nSenderArmy)
-                                    : bFromHost && CheckPeerOrders(pRecord->m_Orders, -1);
-      if (bTrusted)
+      if (!bMerges && !bFromHost) {
+        LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host: dropped\n", pRecord->m_nFrame);
+        break;
+      }
+      // A client gives orders for its own army only; the host's merged record names armies of
+      // the battle. Orders that fail are left out, and the frame goes on without them: the
+      // lockstep waits for every frame, and one refused record must not stop both battles.
+      const bool bRead = !message.m_bOrdersRefused;
+      const int nRefused = bRead ? RemoveRefusedPeerOrders(pRecord->m_Orders, bMerges ? nSenderArmy : -1) : 0;
+      if (nRefused > 0)
+        LogMessage(LOG_ERROR, "%s: frame %d of slot %d named %d orders it may not give: left out\n",
+                   bMerges ? "HOST" : "CLIENT", pRecord->m_nFrame, nSlot, nRefused);
+      if (bRead && nRefused == 0)
         m_SyncCheck.AddPeerSample(pRecord->m_nSenderFrame, pRecord->m_nRandomDrawCount, pRecord->m_nHostValue2);
       if (bMerges) {
-        // A client gives orders for its own army only.
-        if (!bTrusted) {
-          LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,
-                     nSlot);
-        } else if (const int32_t nFrame = pRecord->m_nFrame;
-                   nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord)) {
+        if (const int32_t nFrame = pRecord->m_nFrame;
+            nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord)) {
           LogMessage(LOG_ERROR, "HOST: Adding frame %d to list.\n", nFrame);
         } else {
           LogMessage(LOG_ERROR, "HOST: Already have frame %d in our list.\n", pRecord->m_nFrame);
         }
-      } else if (!bTrusted) {
-        LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host or with orders of no army: dropped\n",
-                   pRecord->m_nFrame);
       } else if (pRecord->m_nFrame >= g_nBattleFrameCounter) {
         LogMessage(LOG_DETAIL, "CLIENT: Received merged frame %d from host with the following order info:\n",
                    pRecord->m_nFrame);

@@ -83,7 +83,10 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
       if (f <= nFrame + m_nMPFrameLead - m_nMPFrameInTurn) MP_HostMergingFrameData(f);
     if (m_nMPFrameInTurn == 0) {
       pRecord = m_listSentFrames.FindByFrame(nFrame);
-      if (!pRecord) LogMessage(LOG_ERROR, "HOST: can not find merged frame for curr frame %d.\n", nFrame);
+      if (!pRecord && m_nMissingFrameLogged != nFrame) {
+        LogMessage(LOG_ERROR, "HOST: can not find merged frame for curr frame %d.\n", nFrame);
+        m_nMissingFrameLogged = nFrame;
+      }
     }
   } else {
     pRecord = MP_ClientGetMergedFrame(nHostSlot, bProcessFrame, m_nMPFrameInTurn);
@@ -167,7 +170,10 @@ void CDDModeBattle3D::MP_HostMergingFrameData(int nFrame) {
 CMultiBttlFrameData* CDDModeBattle3D::MP_ClientGetMergedFrame(int nHostSlot, bool bProcess, int nFrameInTurn) {
   if (IsHost() || nHostSlot == -1 || !bProcess || nFrameInTurn != 0) return nullptr;
   CMultiBttlFrameData* p = m_listMergedFrames.FindByFrame(g_nBattleFrameCounter);
-  if (!p) LogMessage(LOG_ERROR, "CLIENT: can not find merged frame for curr frame %d.\n", g_nBattleFrameCounter);
+  if (!p && m_nMissingFrameLogged != g_nBattleFrameCounter) {
+    LogMessage(LOG_ERROR, "CLIENT: can not find merged frame for curr frame %d.\n", g_nBattleFrameCounter);
+    m_nMissingFrameLogged = g_nBattleFrameCounter;
+  }
   return p;
 }
 
