@@ -75,7 +75,18 @@ uint32_t CBattleDigest::GetStateHash(const CBattlefield& battlefield) {
     hash.Add(u->m_vPosition.m_dX);
     hash.Add(u->m_vPosition.m_dY);
     hash.Add(u->m_hHeading.GetHeading());
+    // What decides how the battle goes on and how it is credited: morale and fatigue, and the
+    // statistics the unit took from its data set (two peers with different data part here from
+    // the first frame, before any blow shows it).
+    for (int32_t n : {u->m_nFatigue, u->m_nAttack, u->m_nMissileDamage, u->m_nDefence, u->m_nRange, u->m_nReloadFrames,
+                      u->m_nMaxStrength, u->m_nLevel, static_cast<int32_t>(u->m_nReach)})
+      hash.Add(n);
+    for (double d : {u->m_dMorale, u->m_dFrontArmour, u->m_dRearArmour, u->m_dFlankArmour, u->m_dBaseSpeed,
+                     u->m_dSpeedScale, u->m_dSkillFactor})
+      hash.Add(d);
   }
+  for (const CArmy* a : battlefield.m_Armies.m_lstArmies)
+    if (a) hash.Add(a->m_nInitialStrength);
   return hash.Get();
 }
 

@@ -23,7 +23,9 @@
 // --far-order-at F (at frame F a division order to (2^31-1, 2^31-1) goes straight into this side's
 // next frame record, past the battle's own check: a record the other side cannot read),
 // --foreign-order-at F (at frame F an order for the other player's army goes into this side's next
-// frame record), --false-desync-at F (at frame F this side claims a desync at frame 99,999).
+// frame record), --false-desync-at F (at frame F this side claims a desync at frame 99,999),
+// --unit-value "REC FIELD VALUE" or REC:FIELD:VALUE (before the battle, this side's copy of the unit-type table gets
+// VALUE in FIELD, morale or attack, of record REC: a data set that differs from the other's).
 // Each side prints "ready at T" when its battle screen starts and "started at T" when the battle
 // begins (T: milliseconds of the wall clock).
 #include <signal.h>
@@ -65,6 +67,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "sampledata/BattleSetupFile.h"
+#include "units/UnitTypeData.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -212,6 +215,37 @@ void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
   }
 }
 
+// Sets one field of one record of the data folder's unit-type table, the rest written back as read.
+bool ChangeUnitValue(const std::string& strChange) {
+  int nRecord = -1;
+  char szField[32] = {};
+  double dValue = 0;
+  // "REC FIELD VALUE", or with colons for a shell that splits words: "REC:FIELD:VALUE".
+  if (std::sscanf(strChange.c_str(), "%d%*[ :]%31[a-z]%*[ :]%lf", &nRecord, szField, &dValue) != 3 || nRecord < 0 ||
+      nRecord >= UNIT_TYPE_TABLE_SIZE)
+    return false;
+  const char* pszFile = "Brask/data/bttl/civ_unittype_data.udb";
+  std::vector<CUnitTypeData> table(UNIT_TYPE_TABLE_SIZE);
+  {
+    CFileStream fs;
+    if (!fs.Open(pszFile, "rb")) return false;
+    for (CUnitTypeData& r : table)
+      if (!r.Read(fs)) return false;
+  }
+  CUnitTypeData& r = table[static_cast<size_t>(nRecord)];
+  if (!std::strcmp(szField, "morale"))
+    r.m_dMorale = dValue;
+  else if (!std::strcmp(szField, "attack"))
+    r.m_nAttack = static_cast<int32_t>(dValue);
+  else
+    return false;
+  CFileStream fs;
+  if (!fs.Open(pszFile, "wb")) return false;
+  for (CUnitTypeData& record : table)
+    if (!record.Write(fs)) return false;
+  return true;
+}
+
 long long WallMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -237,6 +271,7 @@ int main(int argc, char** argv) {
   int nFarOrderAt = -1;
   int nForeignOrderAt = -1;
   int nFalseDesyncAt = -1;
+  std::string strUnitValue;
   for (int i = 4; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--dump")) {
       SetDumpEnabled(true);
@@ -255,6 +290,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--far-order-at")) nFarOrderAt = nValue;
     if (!std::strcmp(argv[i], "--foreign-order-at")) nForeignOrderAt = nValue;
     if (!std::strcmp(argv[i], "--false-desync-at")) nFalseDesyncAt = nValue;
+    if (!std::strcmp(argv[i], "--unit-value")) strUnitValue = argv[i + 1];
     if (!std::strcmp(argv[i], "--idle-limit")) {
       // How long the session lets a peer stay silent (the game's is longer; a test's stall is short).
       plat::SessionLimits limits = plat::GetSessionLimits();
@@ -267,6 +303,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::current_path(argv[3], ec);
   if (ec) return 2;
+  if (!strUnitValue.empty() && !ChangeUnitValue(strUnitValue)) {
+    std::fprintf(stderr, "%s: the unit-type table could not be changed (%s)\n", argv[1], strUnitValue.c_str());
+    return 12;
+  }
   g_dwGameFlags = GAMEFLAG_BRASK;
   // The game's own log level: what each side refused or ignored can be read in its result.txt.
   g_nLogThreshold = LOG_ERROR;

@@ -19,7 +19,9 @@
 #   read (a target far off any battlefield) or may not take (for the host's army): the host merges
 #   that turn without it and both end on one frame with equal dumps;
 # - false-desync: the joiner claims a desync at a frame neither has played: the host ignores it
-#   and both end on one frame with equal dumps.
+#   and both end on one frame with equal dumps;
+# - data-differs: the joiner's unit-type table differs in one value (a morale one higher, an
+#   attack 30 higher): both find the battles differ and exit with the desync status 3.
 # Everything is bounded in time.
 #   run.sh PROGRAM SAMPLE_DATA_DIR
 set -u
@@ -200,4 +202,17 @@ battle false-desync "--end-at 400" "--false-desync-at 90"
 same_battle false-desync || fail=1
 grep -q "differ at frame 99999, which this one has no sample of: ignored" "$dir/false-desync/host/result.txt" ||
   { echo "false-desync: the host did not ignore the claim"; fail=1; }
+for change in 73:morale:1401 73:attack:130; do
+  battle data-differs "--end-at 400" "--unit-value $change"
+  for side in host join; do
+    rc=$host_rc
+    [ "$side" = join ] && rc=$join_rc
+    if [ "$rc" -ne 3 ] || ! grep -q "$side: notice .*DESYNC" "$dir/data-differs/$side.out"; then
+      echo "data-differs ($change): the $side exited $rc (3 expected) or its player was not told"
+      fail=1
+    else
+      echo "data-differs ($change): the $side found $(grep -o "desync at frame [0-9]*" "$dir/data-differs/$side.out")"
+    fi
+  done
+done
 exit $fail
