@@ -252,15 +252,18 @@ TEST_F(BattleRecordFindingsTest, OrdersToFarOffPointsAreRefused) {
       EXPECT_NE(error.find("case.rpd"), std::string::npos) << error;
     }
 
-    // The same orders in a peer's frame.
+    // The same orders in a peer's frame: refused, the frame goes on without them.
     CMultiBttlFrameData frame;
     frame.m_nFrame = 40;
     frame.m_Orders.InsertSorted(MakeOrderRecord({40, -1, 3, c.target}));
     frame.m_Orders.InsertSorted(MakeOrderRecord({40, 1, ORDER_CHARGE, c.target}));
     const std::vector<uint8_t> bytes = CBattleMessage::MakeFrameData(frame);
     CBattleMessage message;
-    EXPECT_EQ(message.Read(bytes.data(), static_cast<uint32_t>(bytes.size())), c.taken);
-    EXPECT_EQ(message.m_pFrameData != nullptr, c.taken);
+    ASSERT_TRUE(message.Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_NE(message.m_pFrameData, nullptr);
+    EXPECT_EQ(message.m_pFrameData->m_nFrame, 40);
+    EXPECT_EQ(message.m_bOrdersRefused, !c.taken);
+    EXPECT_EQ(message.m_pFrameData->m_Orders.GetCount(), c.taken ? 2 : 0);
   }
 
   // Every kind of order with a target at the corners of the range, carried out by the battle.
