@@ -112,6 +112,23 @@ bool CWorldArmy::Read(CFileStream& fs) {
   if (v >= 20 &&
       (!fs.ReadInt(m_nStrength) || !fs.ReadInt(m_nOrderTurns) || !fs.ReadInt(m_nStoredValue2)))
     return false;
+  // Every point of the army is unset or lies on or near a campaign map: one far off it is no
+  // army's, and the travel costs and cell indexes the turn works out from it would overflow.
+  const auto onMap = [](const CPoint2i& pt) {
+    if (pt.m_nX == POINT2I_UNSET && pt.m_nY == POINT2I_UNSET) return true;
+    return pt.m_nX >= -WORLD_ARMY_MAX_COORDINATE && pt.m_nX <= WORLD_ARMY_MAX_COORDINATE &&
+           pt.m_nY >= -WORLD_ARMY_MAX_COORDINATE && pt.m_nY <= WORLD_ARMY_MAX_COORDINATE;
+  };
+  bool bOnMap = onMap(m_ptTarget) && onMap(m_ptLocation) && onMap(m_ptGoal) && onMap(m_ptStoredPoint6) &&
+                onMap(m_ptLastPosition);
+  for (const CPt2iList* pList : {&m_listWaypoints, &m_listPath})
+    for (const CPoint2i& pt : pList->m_lstPoints) bOnMap = bOnMap && onMap(pt);
+  if (!bOnMap) {
+    LogMessage(LOG_ERROR, "CWorldArmy::Read - army %d has a point far off the campaign map (location (%d, %d), "
+               "target (%d, %d)): the campaign is refused\n", m_nID, m_ptLocation.m_nX, m_ptLocation.m_nY,
+               m_ptTarget.m_nX, m_ptTarget.m_nY);
+    return false;
+  }
   return true;
 }
 

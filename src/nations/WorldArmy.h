@@ -29,6 +29,10 @@ constexpr int32_t WORLD_ARMY_RECORD_VERSION = 20;
 constexpr int32_t WORLD_ARMY_TYPE_LAND = 0;
 constexpr int32_t WORLD_ARMY_TYPE_FLEET = 1;
 
+// No point of a world army lies further from the map's origin than this in either coordinate:
+// the largest campaign map is some 15,000 pixels wide.
+constexpr int32_t WORLD_ARMY_MAX_COORDINATE = 1000000;
+
 class CWorldArmy {
  public:
   CWorldArmy() = default;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -182,6 +184,37 @@ TEST_F(WorldArmyTest, EveryVersionReadsItsRowsAndTheNewestIsWhatTheWriterWrites)
       EXPECT_EQ(ArmyBytes(m_dir, a), bytes);
     }
   }
+}
+
+// A point far off any campaign map refuses the record (the turn's travel costs and cell indexes
+// would overflow); an unset point and one at the limit are read.
+TEST_F(WorldArmyTest, APointFarOffTheMapRefusesTheRecord) {
+  const struct {
+    CPoint2i pt;
+    bool bRead;
+  } cases[] = {{CPoint2i(POINT2I_UNSET, POINT2I_UNSET), true},
+               {CPoint2i(WORLD_ARMY_MAX_COORDINATE, -WORLD_ARMY_MAX_COORDINATE), true},
+               {CPoint2i(INT32_MAX, INT32_MAX), false},
+               {CPoint2i(0, WORLD_ARMY_MAX_COORDINATE + 1), false},
+               {CPoint2i(INT32_MIN, 0), false}};
+  for (const auto& c : cases) {
+    for (CPoint2i CWorldArmy::*pField : {&CWorldArmy::m_ptTarget, &CWorldArmy::m_ptLocation, &CWorldArmy::m_ptGoal}) {
+      CWorldArmy army;
+      Fill(army, 9);
+      army.*pField = c.pt;
+      const std::string bytes = ArmyBytes(m_dir, army);
+      CWorldArmy read;
+      EXPECT_EQ(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }), c.bRead)
+          << c.pt.m_nX << ", " << c.pt.m_nY;
+    }
+    CWorldArmy army;
+    Fill(army, 9);
+    army.m_listPath.AddTail(c.pt);
+    const std::string bytes = ArmyBytes(m_dir, army);
+    CWorldArmy read;
+    EXPECT_EQ(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }), c.bRead);
+  }
+  EXPECT_NE(Log().find("far off the campaign map"), std::string::npos);
 }
 
 TEST_F(WorldArmyTest, UnknownVersionsAndCutRecordsFail) {
