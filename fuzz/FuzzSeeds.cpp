@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
       info->m_nArmyIndex = 0;
       info->m_nDivisionNumber = nDivision;
       info->m_nFrame = 20;
-      info->m_pOrder = new COrder(__LINE__, __FILE__, nDivision == -1 ? 3 : 1, CPoint2i(500, 700), -1,
-                                  COrientation(), 512, -1);
+      info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, nDivision == -1 ? 3 : 1, CPoint2i(500, 700), -1,
+                                                COrientation(), 512, -1);
       info->m_pOrder->m_bFlag = nDivision == -1 ? 1 : 0;
-      replay.m_RecordedOrders.InsertSorted(info);
+      replay.m_RecordedOrders.InsertSorted(std::unique_ptr<COrderInfo>(info));
     }
     CFileStream fs;
     if (fs.Open("small.rpd", "wb") && replay.Write(fs)) {

@@ -10,15 +10,26 @@ namespace fuzz {
 
 namespace {
 
+std::filesystem::path g_ownFolder;
+
+// The folder goes with a process that ends normally (a run over a corpus); one that a fault
+// stops keeps it, with the input that stopped it.
+void RemoveOwnFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(g_ownFolder.parent_path(), ec);
+  std::filesystem::remove_all(g_ownFolder, ec);
+}
+
 void EnterOwnFolder() {
   static bool entered = false;
   if (entered) return;
   entered = true;
   std::filesystem::path base =
       std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  std::filesystem::path dir = base / ("dravolen-fuzz-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  g_ownFolder = base / ("dravolen-fuzz-" + std::to_string(getpid()));
+  std::filesystem::create_directories(g_ownFolder);
+  std::filesystem::current_path(g_ownFolder);
+  std::atexit(RemoveOwnFolder);
 }
 
 }  // namespace

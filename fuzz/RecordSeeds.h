@@ -1,6 +1,7 @@
 // Seeds of the wire records' targets: each record as its own writer writes it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ inline std::vector<std::pair<const char*, std::string>> WriteWireRecordSeeds() {
   info->m_nArmyIndex = 0;
   info->m_nDivisionNumber = 1;
   info->m_nFrame = 10;
-  info->m_pOrder = new COrder(__LINE__, __FILE__, 1, CPoint2i(100, 200), -1, COrientation(), 512, -1);
-  frame.m_Orders.InsertSorted(info);
+  info->m_pOrder = std::make_unique<COrder>(__LINE__, __FILE__, 1, CPoint2i(100, 200), -1, COrientation(), 512, -1);
+  frame.m_Orders.InsertSorted(std::unique_ptr<COrderInfo>(info));
   return {{"fuzz_playerlist", WrittenRecordFile(players, "players.bin")},
           {"fuzz_gameinfo", WrittenRecordFile(game, "game.bin")},
           {"fuzz_framedata", WrittenRecordFile(frame, "frame.bin")}};

@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFileStream fs;
   if (!fs.Open(path.c_str(), "rb")) return 0;
   COptionsInfo options;
-  options.Read(fs);
+  (void)options.Read(fs);
   return 0;
 }
