@@ -3,8 +3,9 @@
 # sanitizer build) and compares their digests line by line. Any difference is a determinism fault
 # (an uninitialised value, floating-point contraction, an order of evaluation...): the check fails
 # and names the first turn and field that differ. Then it checks that a campaign saved after some
-# cycles, loaded and saved again, keeps every byte, that a loaded campaign goes on as the run
-# that saved it, and that its persons read as stored records.
+# cycles, loaded and saved again, keeps every byte, that saving changes nothing of the campaign
+# played on, that a loaded campaign goes on as the same campaign never saved, and that its persons
+# read as stored records.
 #   scripts/campaign_determinism.sh BUILD_A BUILD_B [TURNS]
 # BUILD_A must also hold dravolen-sampledata, which writes the data the campaign reads.
 set -euo pipefail
@@ -47,39 +48,68 @@ if ! cmp -s "$WORK/a.ste" "$WORK/c.ste"; then
   echo "the campaign saved after $TURNS cycles is saved with other bytes once loaded: $(cmp "$WORK/a.ste" "$WORK/c.ste" || true)"
   exit 1
 fi
-# A load changes nothing for the game either: campaigns of other seeds saved after 24 cycles and
-# loaded, with random stream 0 put back where the saving run had it (the stream is not part of
-# the save), go on through the next cycles as the saving run went on; saved again at once, they
-# keep every byte.
+# A save changes nothing, and a load gives the saved campaign back: campaigns of five seeds,
+# saved after 6, 24 and 36 of 48 cycles, go on after the save as the same campaign never saved,
+# and loaded (with random stream 0 put back where the saving run had it: the stream is not part
+# of the save) go on as it too; saved again at once, the loaded campaigns keep every byte. Each
+# build plays its own runs, the seeds side by side.
 SEEDS="1 2 3 4 5"
-SAVED=24
-MORE=6
+SAVES="6 24 36"
+ALL=48
+# The cycles after cycle $2 of a digest, without the stream's draw count (which starts again at a
+# load); $3 numbers the cycles from there (a loaded run's).
+after() {
+  if [ "${3:-}" = loaded ]; then
+    awk -v from="$2" '/^turn=/ { split($1, t, "="); if (t[2] > 0) { sub(/^turn=[0-9]+/, "turn=" t[2] + from); print } }' "$1"
+  else
+    awk -v from="$2" -F'[= ]' '/^turn=/ && $2 > from' "$1"
+  fi | grep -v '^turn=[0-9]* random0.draws='
+}
+save_and_load() {
+  local BUILD=$1 SEED=$2 TAG=$3 SAVED R0
+  local D="$WORK/$TAG-$SEED"
+  mkdir -p "$D"
+  "$BUILD/dravolen-campaign" --data "$WORK/data" --turns $ALL --seed "$SEED" >"$D/straight.txt"
+  for SAVED in $SAVES; do
+    "$BUILD/dravolen-campaign" --data "$WORK/data" --turns $ALL --seed "$SEED" \
+      --save-after "$SAVED" --save "$D/s$SAVED.ste" >"$D/saving$SAVED.txt"
+    R0=$(sed -n "s/^turn=$SAVED random0=//p" "$D/saving$SAVED.txt")
+    "$BUILD/dravolen-campaign" --data "$WORK/data" --load "$D/s$SAVED.ste" --random0 "$R0" \
+      --turns $((ALL - SAVED)) --save-after 0 --save "$D/r$SAVED.ste" >"$D/loaded$SAVED.txt"
+    if ! cmp -s "$D/s$SAVED.ste" "$D/r$SAVED.ste"; then
+      echo "$TAG: the campaign of seed $SEED saved after $SAVED cycles is saved with other bytes once loaded: $(cmp "$D/s$SAVED.ste" "$D/r$SAVED.ste" || true)"
+      return 1
+    fi
+    after "$D/straight.txt" "$SAVED" >"$D/straight$SAVED.after"
+    after "$D/saving$SAVED.txt" "$SAVED" >"$D/saving$SAVED.after"
+    after "$D/loaded$SAVED.txt" "$SAVED" loaded >"$D/loaded$SAVED.after"
+    for RUN in saving loaded; do
+      if ! cmp -s "$D/straight$SAVED.after" "$D/$RUN$SAVED.after"; then
+        echo "$TAG: the campaign of seed $SEED goes on otherwise once saved after $SAVED cycles ($RUN):"
+        diff "$D/straight$SAVED.after" "$D/$RUN$SAVED.after" | head -6 || true
+        return 1
+      fi
+    done
+  done
+}
+PIDS=()
 for SEED in $SEEDS; do
-  "$A/dravolen-campaign" --data "$WORK/data" --turns $((SAVED + MORE)) --seed "$SEED" \
-    --save-after "$SAVED" --save "$WORK/s$SEED.ste" >"$WORK/s$SEED.txt"
-  RANDOM0=$(sed -n "s/^turn=$SAVED random0=//p" "$WORK/s$SEED.txt")
-  "$A/dravolen-campaign" --data "$WORK/data" --load "$WORK/s$SEED.ste" --random0 "$RANDOM0" \
-    --turns "$MORE" --save-after 0 --save "$WORK/r$SEED.ste" >"$WORK/r$SEED.txt"
-  if ! cmp -s "$WORK/s$SEED.ste" "$WORK/r$SEED.ste"; then
-    echo "the campaign of seed $SEED saved after $SAVED cycles is saved with other bytes once loaded: $(cmp "$WORK/s$SEED.ste" "$WORK/r$SEED.ste" || true)"
-    exit 1
-  fi
-  # The cycles after the save, numbered as the saving run numbers them; the stream's draw count
-  # starts again at the load.
-  awk -v from="$SAVED" -F'[= ]' '/^turn=/ && $2 > from && $3 != "random0.draws"' "$WORK/s$SEED.txt" \
-    >"$WORK/s$SEED.after"
-  awk -v from="$SAVED" '/^turn=/ { split($1, t, "="); if (t[2] > 0) { sub(/^turn=[0-9]+/, "turn=" t[2] + from); print } }' \
-    "$WORK/r$SEED.txt" | grep -v '^turn=[0-9]* random0.draws=' >"$WORK/r$SEED.after"
-  if ! cmp -s "$WORK/s$SEED.after" "$WORK/r$SEED.after"; then
-    echo "the campaign of seed $SEED goes on otherwise once saved after $SAVED cycles and loaded:"
-    diff "$WORK/s$SEED.after" "$WORK/r$SEED.after" | head -6 || true
+  save_and_load "$A" "$SEED" a & PIDS+=($!)
+  save_and_load "$B" "$SEED" b & PIDS+=($!)
+done
+FAILED=0
+for P in "${PIDS[@]}"; do wait "$P" || FAILED=1; done
+[ "$FAILED" = 0 ] || exit 1
+for SEED in $SEEDS; do
+  if ! cmp -s "$WORK/a-$SEED/straight.txt" "$WORK/b-$SEED/straight.txt"; then
+    echo "the campaign of seed $SEED differs between $A and $B: $( (diff "$WORK/a-$SEED/straight.txt" "$WORK/b-$SEED/straight.txt" || true) | head -2 | tr '\n' ' ')"
     exit 1
   fi
 done
 # The persons of the saved campaigns, read by the tests' walker of the stored person record.
 if [ -x "$A/tests/test_persons" ]; then
   PERSON_FILES="$WORK/a.ste"
-  for SEED in $SEEDS; do PERSON_FILES="$PERSON_FILES:$WORK/s$SEED.ste"; done
+  for SEED in $SEEDS; do PERSON_FILES="$PERSON_FILES:$WORK/a-$SEED/s24.ste"; done
   DRAVOLEN_PERSON_FILES="$PERSON_FILES" SDL_AUDIODRIVER=dummy \
     SDL_VIDEODRIVER=offscreen "$A/tests/test_persons" \
     --gtest_filter=PersonRecordWalk.FilesHandedOverWalk >"$WORK/walk.txt" 2>&1 || {
@@ -88,4 +118,4 @@ if [ -x "$A/tests/test_persons" ]; then
     exit 1
   }
 fi
-echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; saved campaigns (seeds $SEEDS too) keep every byte through a load, and those of seeds $SEEDS go on through $MORE cycles as before the save"
+echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; campaigns of seeds $SEEDS saved after $SAVES of $ALL cycles go on as never saved, and loaded go on as that too and keep every byte, in both builds"

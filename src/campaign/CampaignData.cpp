@@ -51,6 +51,8 @@ void CCampaignData::Reset(bool bDeleteOwned) {
   if (m_pCampaignInterface && m_bOwnsCampaignInterface && bDeleteOwned) delete m_pCampaignInterface;
   m_pCampaignInterface = nullptr;
   m_bOwnsCampaignInterface = false;
+  m_bIntelligenceFromRecord = false;
+  m_pLoadedLiveOrder.reset();
 
   m_date = CDate(CAMPAIGN_GetStartYear(), 0, 1, 0, 0);
   m_nPlayerNationID = m_nCurrentNationID = m_nNextNationID = m_nNextTerritoryID = -1;

@@ -50,7 +50,7 @@ class CTerritory;
 class CWorldArmy;
 
 // The campaign record's version written; older records from this one on are read.
-constexpr int32_t CAMPAIGN_RECORD_VERSION = 149;
+constexpr int32_t CAMPAIGN_RECORD_VERSION = 150;
 constexpr int32_t CAMPAIGN_OLDEST_RECORD_VERSION = 100;
 
 // Person ids handed out by the campaign lie above this one.
@@ -98,7 +98,7 @@ class CCampaignData {
   // Runs the repair pass, then writes the record of the current version. False when a write
   // failed.
   bool Write(CFileStream& fs);
-  // Resets the campaign, reads a record of versions 100..149 and runs the post-load steps. False
+  // Resets the campaign, reads a record of versions 100..150 and runs the post-load steps. False
   // (logged) for another version, a record cut short or holding counts beyond the bytes left,
   // and for the versions 102 and 103 whose older event store has no reader: the campaign is then
   // reset again, so a failed read never leaves it half read.
@@ -111,16 +111,6 @@ class CCampaignData {
   // ---- Repair pass (CampaignDataRepair.cpp) ----
   // Puts right what other code may have left inconsistent and logs every repair; always true.
   bool DataLooksGood();
-  // Orders the person list so that a load, which rebuilds every castle's person list from it in
-  // its order, gives each castle its list back as it is: each castle's persons take the places
-  // its persons hold in the person list, in the castle's order; everyone else keeps his place.
-  void OrderPersonsAsCastlesHoldThem();
-  // The same for the castle list and the nations' castle lists, which a load also rebuilds from
-  // it: the computer's choice of attacking castles follows a nation's order.
-  void OrderCastlesAsNationsHoldThem();
-  // Empties the nations' key posts a load would leave empty and gives their holders the posts'
-  // jobs, as the load's link pass does.
-  void KeepKeyPostsAsALoadLinksThem();
 
   // ---- Services (CampaignData.cpp) ----
   // Installs the interface (null for none); with bOwned set the campaign owns it. An installed
@@ -165,8 +155,12 @@ class CCampaignData {
   // Every non-special nation's statistics and intelligence at the start of the turn.
   void UpdateTurnStatistics();
   // Every non-special nation's intelligence from the campaign as it stands: when a screen takes
-  // the campaign and at the end of the cycle (a load starts the record afresh).
+  // the campaign and at the end of the cycle (a load of an older record starts it afresh).
   void UpdateIntelligenceOfNations();
+  // Set by a load whose record kept the nations' intelligence as it stood when saved: the
+  // take-up then leaves it as it is (a refresh would make the loaded game another than the
+  // saved one). The take-up clears it.
+  bool m_bIntelligenceFromRecord = false;
   // Production and spending: in Brask first the castles' trade, then every castle's supplies and
   // gold, then the castles' turn.
   void ProduceAndSpend();
@@ -382,6 +376,19 @@ class CCampaignData {
   std::shared_ptr<CFormationSet> m_pFormationSet;
 
  private:
+  // What a record of version 150 on keeps of the campaign beside its lists, which the load
+  // rebuilds in an order of its own: the order of every nation's castles and of every castle's
+  // persons. With it the load gives the campaign back as it was saved, and the stored
+  // intelligence of the nations stands instead of starting afresh.
+  struct SLiveOrder {
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> nationCastles;
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> castlePersons;
+  };
+  bool WriteLiveOrder(CFileStream& fs) const;
+  bool ReadLiveOrder(CFileStream& fs);
+  void ApplyLiveOrder();
+  std::unique_ptr<SLiveOrder> m_pLoadedLiveOrder;
+
   // The record's fields after the version word, for one version.
   bool ReadFields(CFileStream& fs, int32_t nVersion);
   bool WriteFields(CFileStream& fs);

@@ -1,6 +1,10 @@
 // The campaign record: writing the current version, reading every version from 100 on, and the
 // linking and checking step that follows every load.
+#include <algorithm>
 #include <climits>
+#include <list>
+#include <memory>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignInterface.h"
@@ -50,24 +54,91 @@ bool SkipBytes(CFileStream& fs, uint32_t n) {
 // ---- Writing ----
 
 bool CCampaignData::Write(CFileStream& fs) {
-  DataLooksGood();
-  // A load rebuilds the nations' castle lists from the castle list and the castles' person lists
-  // from the person list, checks the key posts' holders and starts every nation's intelligence
-  // afresh but for its war target (the computer players gather the rest again each turn). The
-  // campaign is put in that state before it is stored: loading and saving again keeps every
-  // byte, and a game played on after a save goes as the same game loaded.
-  KeepKeyPostsAsALoadLinksThem();
-  OrderCastlesAsNationsHoldThem();
-  OrderPersonsAsCastlesHoldThem();
-  for (CNation* pNation : m_nationList.m_lstNations)
-    if (pNation) {
-      // The war target is the nation's own choice, which a load keeps.
-      const int32_t nTarget = pNation->m_intelligence.m_nTargetNationID;
-      pNation->m_intelligence.Init();
-      if (m_nationList.GetNationByID(nTarget)) pNation->m_intelligence.m_nTargetNationID = nTarget;
-    }
+  // A save writes the campaign as it is and changes nothing of it: a game saved and played on
+  // goes on as the same game never saved, and as the same game loaded (the record keeps what the
+  // load would otherwise rebuild in another order).
   bool ok = fs.WriteInt(CAMPAIGN_RECORD_VERSION);
   return WriteFields(fs) && ok;
+}
+
+namespace {
+bool WriteIdOrder(CFileStream& fs, int32_t nOwnerID, const std::vector<int32_t>& ids) {
+  bool ok = fs.WriteInt(nOwnerID) && fs.WriteInt(static_cast<int32_t>(ids.size()));
+  for (int32_t id : ids) ok = fs.WriteInt(id) && ok;
+  return ok;
+}
+
+// An owner's id and the ids it lists, in order. The count is believed only as far as the ids
+// read: a damaged count ends the read at the end of the bytes, never in an allocation.
+bool ReadIdOrder(CFileStream& fs, std::pair<int32_t, std::vector<int32_t>>& out) {
+  int32_t nCount = 0;
+  if (!fs.ReadInt(out.first) || !fs.ReadInt(nCount) || nCount < 0) return false;
+  for (int32_t i = 0; i < nCount; ++i) {
+    int32_t id = 0;
+    if (!fs.ReadInt(id)) return false;
+    out.second.push_back(id);
+  }
+  return true;
+}
+
+// The list in the stored order: the members the ids name first, in the ids' order, then the
+// others as they stand.
+template <class T>
+void PutInStoredOrder(std::list<T*>& list, const std::vector<int32_t>& ids) {
+  std::list<T*> ordered;
+  for (int32_t id : ids) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const T* p) { return p && p->m_nID == id; });
+    if (it == list.end()) continue;
+    ordered.splice(ordered.end(), list, it);
+  }
+  ordered.splice(ordered.end(), list);
+  list.swap(ordered);
+}
+}  // namespace
+
+bool CCampaignData::WriteLiveOrder(CFileStream& fs) const {
+  bool ok = fs.WriteInt(static_cast<int32_t>(m_nationList.m_lstNations.size()));
+  for (const CNation* pNation : m_nationList.m_lstNations) {
+    std::vector<int32_t> ids;
+    if (pNation)
+      for (const CCastle* c : pNation->m_castleList.m_lstCastles)
+        if (c) ids.push_back(c->m_nID);
+    ok = WriteIdOrder(fs, pNation ? pNation->m_nID : -1, ids) && ok;
+  }
+  ok = fs.WriteInt(static_cast<int32_t>(m_castleList.m_lstCastles.size())) && ok;
+  for (const CCastle* pCastle : m_castleList.m_lstCastles) {
+    std::vector<int32_t> ids;
+    if (pCastle)
+      for (const CPerson* p : pCastle->m_personList.m_lstPersons)
+        if (p) ids.push_back(p->m_nID);
+    ok = WriteIdOrder(fs, pCastle ? pCastle->m_nID : -1, ids) && ok;
+  }
+  return ok;
+}
+
+bool CCampaignData::ReadLiveOrder(CFileStream& fs) {
+  auto order = std::make_unique<SLiveOrder>();
+  for (auto* pGroups : {&order->nationCastles, &order->castlePersons}) {
+    int32_t nOwners = 0;
+    if (!fs.ReadInt(nOwners) || nOwners < 0) return false;
+    for (int32_t i = 0; i < nOwners; ++i) {
+      std::pair<int32_t, std::vector<int32_t>> group;
+      if (!ReadIdOrder(fs, group)) return false;
+      pGroups->push_back(std::move(group));
+    }
+  }
+  m_pLoadedLiveOrder = std::move(order);
+  return true;
+}
+
+void CCampaignData::ApplyLiveOrder() {
+  if (!m_pLoadedLiveOrder) return;
+  m_bIntelligenceFromRecord = true;
+  for (const auto& [nNationID, ids] : m_pLoadedLiveOrder->nationCastles)
+    if (CNation* pNation = m_nationList.GetNationByID(nNationID)) PutInStoredOrder(pNation->m_castleList.m_lstCastles, ids);
+  for (const auto& [nCastleID, ids] : m_pLoadedLiveOrder->castlePersons)
+    if (CCastle* pCastle = m_castleList.FindByID(nCastleID)) PutInStoredOrder(pCastle->m_personList.m_lstPersons, ids);
+  m_pLoadedLiveOrder.reset();
 }
 
 bool CCampaignData::WriteFields(CFileStream& fs) {
@@ -123,6 +194,7 @@ bool CCampaignData::WriteFields(CFileStream& fs) {
   ok = m_extraPersonList.Write(fs, false) && ok;
   ok = WriteInts(fs, m_aWordsB, 4) && ok;
   ok = m_dateLast.Write(fs) && ok;
+  ok = WriteLiveOrder(fs) && ok;
   return ok;
 }
 
@@ -164,6 +236,7 @@ bool CCampaignData::Read(CFileStream& fs) {
   }
   LinkOwners();
   CheckRulerJobIds();
+  ApplyLiveOrder();
   return true;
 }
 
@@ -269,6 +342,7 @@ bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
   if (v >= 147 && !m_extraPersonList.Read(fs, false)) return false;
   if (v >= 148 && !ReadInts(fs, m_aWordsB, 4)) return false;
   if (v >= 149 && !m_dateLast.Read(fs)) return false;
+  if (v >= 150 && !ReadLiveOrder(fs)) return false;
   return true;
 }
 
@@ -363,9 +437,10 @@ void CCampaignData::CheckRulerJobIds() {
     pNation->m_bAIControlled = pNation->m_nID != m_nPlayerNationID;
     // The record's figures wait for the next refresh; the war target it holds was chosen by the
     // nation and stays while its nation does, as through every turn's refresh.
+    // A record that keeps the campaign's own order keeps its intelligence as it stood too.
     const int32_t nTarget = pNation->m_intelligence.m_nTargetNationID;
-    pNation->m_intelligence.Init();
-    if (nations.count(nTarget)) pNation->m_intelligence.m_nTargetNationID = nTarget;
+    if (!m_pLoadedLiveOrder) pNation->m_intelligence.Init();
+    pNation->m_intelligence.m_nTargetNationID = nations.count(nTarget) ? nTarget : -1;
     if (pNation->m_JointAttackInfo.m_nTargetNationID != -1 &&
         !nations.count(pNation->m_JointAttackInfo.m_nTargetNationID))
       pNation->m_JointAttackInfo.Reset();

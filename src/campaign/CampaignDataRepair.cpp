@@ -1,11 +1,9 @@
-// The repair pass that runs before every save and twice in every month: it puts right what
+// The repair pass that runs twice in every month: it puts right what
 // other code may have left inconsistent and logs each repair (level 100); what it cannot put
 // right it only reports (level 99).
 #include <algorithm>
 #include <list>
 #include <map>
-#include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -284,69 +282,3 @@ bool CCampaignData::DataLooksGood() {
   return true;
 }
 
-namespace {
-
-// Gives each group's members the places its members hold in the whole list, in the group's own
-// order; a member listed by an earlier group, or not in the whole list, keeps his place, and so
-// does everyone the groups do not hold. bBelongs says whether a group's entry is one the load
-// would give that group.
-template <class T, class Group, class Members, class Belongs>
-void OrderAsGroupsHoldThem(std::list<T*>& whole, const std::list<Group*>& groups, Members members,
-                           Belongs bBelongs) {
-  std::vector<T*> order(whole.begin(), whole.end());
-  std::unordered_map<const T*, size_t> place;
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i]) place.emplace(order[i], i);
-  std::set<const T*> placed;
-  for (Group* pGroup : groups) {
-    if (!pGroup) continue;
-    std::vector<T*> held;
-    std::vector<size_t> slots;
-    for (T* p : members(*pGroup)) {
-      auto it = p ? place.find(p) : place.end();
-      if (it == place.end() || !bBelongs(*p, *pGroup) || !placed.insert(p).second) continue;
-      held.push_back(p);
-      slots.push_back(it->second);
-    }
-    std::sort(slots.begin(), slots.end());
-    for (size_t k = 0; k < held.size(); ++k) order[slots[k]] = held[k];
-  }
-  whole.assign(order.begin(), order.end());
-}
-
-}  // namespace
-
-void CCampaignData::KeepKeyPostsAsALoadLinksThem() {
-  // The load gives a post only to a person of the nation based at its capital, and gives him
-  // the post's job.
-  for (CNation* pNation : m_nationList.m_lstNations) {
-    if (!pNation) continue;
-    for (int i = 0; i < NATION_KEY_POST_COUNT; ++i) {
-      CPerson* p = pNation->m_apKeyPosts[i];
-      if (!p) continue;
-      if (p->m_nNationID != pNation->m_nID || p->m_nBaseCastleID != pNation->m_nCapitalID) {
-        LogMessage(LOG_ERROR, "CNation %d: holder %d of key post %d is not at the capital; post left empty\n",
-                   pNation->m_nID, p->m_nID, i);
-        pNation->m_apKeyPosts[i] = nullptr;
-      } else if (p->m_dwJobFlag != g_adwNationKeyPostJobFlags[i]) {
-        p->SetJobFlag(g_adwNationKeyPostJobFlags[i]);
-      }
-    }
-  }
-}
-
-void CCampaignData::OrderPersonsAsCastlesHoldThem() {
-  // Those the load gives a castle: its persons of the person list based there.
-  OrderAsGroupsHoldThem(
-      m_personList.m_lstPersons, m_castleList.m_lstCastles,
-      [](const CCastle& c) -> const std::list<CPerson*>& { return c.m_personList.m_lstPersons; },
-      [](const CPerson& p, const CCastle& c) { return p.m_nBaseCastleID == c.m_nID; });
-}
-
-void CCampaignData::OrderCastlesAsNationsHoldThem() {
-  // Those the load gives a nation: its castles of the castle list that name it as their owner.
-  OrderAsGroupsHoldThem(
-      m_castleList.m_lstCastles, m_nationList.m_lstNations,
-      [](const CNation& n) -> const std::list<CCastle*>& { return n.m_castleList.m_lstCastles; },
-      [](const CCastle& c, const CNation& n) { return c.m_pNation == &n; });
-}

@@ -36,7 +36,8 @@ bool CAMPAIGN_ReadCampaignFile(const char* pszPath, int32_t nID, CCampaignData**
 }
 
 void CAMPAIGN_TakeUp(CCampaignData& campaign, CCampaignInterface* pInterface) {
-  campaign.UpdateIntelligenceOfNations();
+  if (!campaign.m_bIntelligenceFromRecord) campaign.UpdateIntelligenceOfNations();
+  campaign.m_bIntelligenceFromRecord = false;
   if (campaign.GetInstalledInterface() == pInterface) return;
   if (campaign.m_bOwnsCampaignInterface) campaign.SetCampaignInterface(nullptr, true);
   campaign.SetCampaignInterface(pInterface, false);

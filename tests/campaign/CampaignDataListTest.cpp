@@ -84,7 +84,7 @@ TEST_F(CampaignDataListTest, TheIndexNamesEachCampaignsOwnRecordAlsoForARepeated
   EXPECT_EQ(o1, 8 + 3 * 8);
   EXPECT_LT(o1, o2);
   EXPECT_LT(o2, o3);
-  for (int32_t o : {o1, o2, o3}) EXPECT_EQ(IntAt(bytes, static_cast<size_t>(o)), 149);
+  for (int32_t o : {o1, o2, o3}) EXPECT_EQ(IntAt(bytes, static_cast<size_t>(o)), CAMPAIGN_RECORD_VERSION);
   EXPECT_EQ(IntAt(bytes, static_cast<size_t>(o2) + 4), 3);
   EXPECT_EQ(IntAt(bytes, static_cast<size_t>(o3) + 4), 8);
 }

@@ -61,7 +61,7 @@ class CampaignRecordTest : public LogFileTest {
 TEST_F(CampaignRecordTest, TheFixtureIsWrittenReadAndWrittenAgainToTheSameBytes) {
   auto original = fixture::MakeCampaign();
   const std::string bytes = BytesOf(*original);
-  EXPECT_EQ(bytes.substr(0, 8), Ints({149, fixture::kCampaignID}));
+  EXPECT_EQ(bytes.substr(0, 8), Ints({CAMPAIGN_RECORD_VERSION, fixture::kCampaignID}));
 
   CCampaignData back(-1);
   uint32_t remaining = 99;
@@ -80,14 +80,11 @@ TEST_F(CampaignRecordTest, TheFixtureIsWrittenReadAndWrittenAgainToTheSameBytes)
   EXPECT_EQ(back.m_territoryList.GetCount(), 1);
 }
 
-TEST_F(CampaignRecordTest, ALoadGivesBackTheListsItRebuildsThePostsItLinksAndTheSameBytes) {
-  // What a load rebuilds or checks, put as play leaves it: a castle's person list and a nation's
-  // castle list in another order than the campaign's lists (a person who moved in or a castle
-  // taken later stands last), a nation's intelligence gathered in play, a post held by a person
-  // of another nation and one held by a person without the post's job. A load rebuilds the lists
-  // from the campaign's, starts the intelligence afresh but for the war target the nation chose,
-  // leaves the first post empty and gives the second holder the post's job; saving puts the
-  // campaign in that state first.
+TEST_F(CampaignRecordTest, ASaveChangesNothingAndALoadGivesBackTheListsItRebuildsAndTheSameBytes) {
+  // What a load rebuilds, put as play leaves it: a castle's person list and a nation's castle list
+  // in another order than the campaign's lists (a person who moved in or a castle taken later
+  // stands last), and a nation's intelligence gathered in play. Saving changes none of it; the
+  // load gives it all back, and the loaded campaign saves to the same bytes.
   auto original = fixture::MakeCampaign();
   CCastle* pCapital = original->m_castleList.FindByID(fixture::kCapital);
   CNation* pNation = original->m_nationList.GetNationByID(fixture::kPlayerNation);
@@ -104,18 +101,13 @@ TEST_F(CampaignRecordTest, ALoadGivesBackTheListsItRebuildsThePostsItLinksAndThe
   ASSERT_EQ(nationOrder, std::to_string(fixture::kBorderCastle) + " " + std::to_string(fixture::kCapital) + " ");
   pNation->m_intelligence.m_aanFigures[0][2] = 43038;
   pNation->m_intelligence.m_nTargetNationID = fixture::kOtherNation;
-  pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER] = pForeigner;
-  pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER] = pSpouse;
-  const uint32_t dwMinister = g_adwNationKeyPostJobFlags[NATION_POST_MILITARY_MINISTER];
-  ASSERT_NE(pSpouse->m_dwJobFlag, dwMinister);
+  const std::string personOrder = IdsOf(original->m_personList.m_lstPersons);
   const std::string bytes = BytesOf(*original);
   EXPECT_EQ(IdsOf(persons), castleOrder);
   EXPECT_EQ(IdsOf(castles), nationOrder);
-  EXPECT_EQ(pNation->m_intelligence.m_aanFigures[0][2], 0);
-  EXPECT_EQ(pNation->m_intelligence.m_nTargetNationID, fixture::kOtherNation);
-  EXPECT_EQ(pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], nullptr);
-  EXPECT_EQ(pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER], pSpouse);
-  EXPECT_EQ(pSpouse->m_dwJobFlag, dwMinister);
+  EXPECT_EQ(IdsOf(original->m_personList.m_lstPersons), personOrder);
+  EXPECT_EQ(pNation->m_intelligence.m_aanFigures[0][2], 43038);
+  EXPECT_EQ(BytesOf(*original), bytes) << "a second save of the same campaign";
 
   CCampaignData back(-1);
   ASSERT_TRUE(ReadInto(back, bytes));
@@ -123,13 +115,30 @@ TEST_F(CampaignRecordTest, ALoadGivesBackTheListsItRebuildsThePostsItLinksAndThe
   ASSERT_NE(pBack, nullptr);
   EXPECT_EQ(IdsOf(back.m_castleList.FindByID(fixture::kCapital)->m_personList.m_lstPersons), castleOrder);
   EXPECT_EQ(IdsOf(pBack->m_castleList.m_lstCastles), nationOrder);
+  EXPECT_EQ(IdsOf(back.m_personList.m_lstPersons), personOrder);
+  EXPECT_EQ(pBack->m_intelligence.m_aanFigures[0][2], 43038);
   EXPECT_EQ(pBack->m_intelligence.m_nTargetNationID, fixture::kOtherNation);
-  EXPECT_EQ(pBack->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], nullptr);
-  const CPerson* pMinister = pBack->m_apKeyPosts[NATION_POST_MILITARY_MINISTER];
+  EXPECT_EQ(FirstDifference(BytesOf(back), bytes), "same");
+
+  // The posts a load links: one held by a person of another nation is left empty, a holder
+  // without the post's job gets it. The save itself leaves both as play left them.
+  pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER] = pForeigner;
+  pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER] = pSpouse;
+  const uint32_t dwMinister = g_adwNationKeyPostJobFlags[NATION_POST_MILITARY_MINISTER];
+  const uint32_t dwSpouseJob = pSpouse->m_dwJobFlag;
+  ASSERT_NE(dwSpouseJob, dwMinister);
+  const std::string withPosts = BytesOf(*original);
+  EXPECT_EQ(pNation->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], pForeigner);
+  EXPECT_EQ(pSpouse->m_dwJobFlag, dwSpouseJob);
+  CCampaignData posts(-1);
+  ASSERT_TRUE(ReadInto(posts, withPosts));
+  const CNation* pPosts = posts.m_nationList.GetNationByID(fixture::kPlayerNation);
+  ASSERT_NE(pPosts, nullptr);
+  EXPECT_EQ(pPosts->m_apKeyPosts[NATION_POST_ECONOMIC_MINISTER], nullptr);
+  const CPerson* pMinister = pPosts->m_apKeyPosts[NATION_POST_MILITARY_MINISTER];
   ASSERT_NE(pMinister, nullptr);
   EXPECT_EQ(pMinister->m_nID, fixture::kRulerSpouse);
   EXPECT_EQ(pMinister->m_dwJobFlag, dwMinister);
-  EXPECT_EQ(FirstDifference(BytesOf(back), bytes), "same");
 }
 
 TEST_F(CampaignRecordTest, AfterALoadEveryStoredIdIsLinked) {
@@ -196,7 +205,7 @@ TEST_F(CampaignRecordTest, ARulerWithAnotherJobIsMadeRulerWithOneLinePerNation) 
 }
 
 TEST_F(CampaignRecordTest, UnknownVersionsAndTheOldEventStoreAreRefusedAndLeaveAFreshCampaign) {
-  for (int32_t v : {99, 150, 102, 103, -1}) {
+  for (int32_t v : {99, CAMPAIGN_RECORD_VERSION + 1, 102, 103, -1}) {
     auto c = fixture::MakeCampaign();
     c->m_nCampaignID = -1;
     EXPECT_FALSE(ReadInto(*c, Ints({v, 8, 1, 0}))) << v;
