@@ -85,6 +85,10 @@ class CDDModeMultiConnect : public CDDMode {
   bool m_bNoDirectPlay = false;
   uint32_t m_dwLastBlinkTime = 0;
 
+ protected:
+  // A plate taking the typed text has the keys: a letter typed there is no command.
+  bool DialogHasTextEntryFocus() const override { return m_nActiveField != -1 || CDDMode::DialogHasTextEntryFocus(); }
+
  private:
   void ClearSessions();
   void ShowFields();

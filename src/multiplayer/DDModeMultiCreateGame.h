@@ -76,6 +76,10 @@ class CDDModeMultiCreateGame : public CDDMode {
   uint32_t m_dwLastBlinkTime = 0;
   int32_t m_nSnowChance = 0, m_nRainChance = 0, m_nFogChance = 0;
 
+ protected:
+  // A plate taking the typed text has the keys: a letter typed there is no command.
+  bool DialogHasTextEntryFocus() const override { return m_nActiveField != -1 || CDDMode::DialogHasTextEntryFocus(); }
+
  private:
   void ShowFields();
   void PlaceCaret();

@@ -300,6 +300,13 @@ class CDDModeMultiSetup : public CDDMode {
   uint32_t m_dwLastBlinkTime = 0;
   int32_t m_nRolloverSpriteID = -1;  // the sprite under the mouse
 
+ protected:
+  // The chat line takes every typed key while the player sits in a slot: a letter typed there is
+  // no command.
+  bool DialogHasTextEntryFocus() const override {
+    return (m_pLocalPlayer && !m_bStarting) || CDDMode::DialogHasTextEntryFocus();
+  }
+
  private:
   bool ProcessHumans(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
   bool ProcessComputers(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);

@@ -238,8 +238,10 @@ LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LP
       break;
     case plat::WM_CHAR:
       // An R typed into a text entry is text, not the recording switch.
-      if ((wParam == 'r' || wParam == 'R') && !DialogHasTextEntryFocus())
+      if ((wParam == 'r' || wParam == 'R') && !DialogHasTextEntryFocus()) {
         m_bRecordScreenshots = !m_bRecordScreenshots;
+        LogMessage(LOG_ERROR, "screenshots: recording %s\n", m_bRecordScreenshots ? "started" : "stopped");
+      }
       break;
     case plat::WM_LBUTTONDOWN:
       // The click that skips a film goes on to the dialog and the mode like any other.

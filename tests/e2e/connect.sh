@@ -2,7 +2,8 @@
 # The real program's connect and create-game screens take a name as a player types it: M opens
 # the connect screen, a click on its name plate and a typed name show the name on the plate; Create
 # game leads to the create-game screen, where a click on the game's name plate and typed letters
-# show on that plate (each plate holds many more light pixels of text than before the typing).
+# show on that plate (each plate holds many more light pixels of text than before the typing). A
+# letter typed into a plate is text only: the R of the names starts no recording of screenshots.
 # Back, Back and Exit end the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
@@ -37,7 +38,7 @@ e2e_click 430 72                # the name plate
 xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed taking connect "$NAME_PLATE"
 e2e_part_settled taking "$NAME_PLATE" 15 taking blinking
-xdotool type --delay 100 Aldo
+xdotool type --delay 100 "Rover Archer"
 e2e_part_changed named taking "$NAME_PLATE"
 e2e_part_settled named "$NAME_PLATE" 15 named blinking
 typed_shows taking named "$NAME_PLATE"
@@ -51,10 +52,14 @@ e2e_click 150 480               # the game's name plate
 xdotool mousemove --window "$WIN" 700 300
 e2e_part_changed create_taking create "$GAME_NAME_PLATE"
 e2e_part_settled create_taking "$GAME_NAME_PLATE" 15 create_taking blinking
-xdotool type --delay 100 Dusk
+xdotool type --delay 100 "Dusk Raid"
 e2e_part_changed create_named create_taking "$GAME_NAME_PLATE"
 e2e_part_settled create_named "$GAME_NAME_PLATE" 15 create_named blinking
 typed_shows create_taking create_named "$GAME_NAME_PLATE"
+
+# The R typed into the plates recorded nothing.
+shots=$(find "$E2E_WORK/screenshots" -type f 2>/dev/null | wc -l)
+[ "$shots" -eq 0 ] || e2e_fail "typing into the plates recorded $shots screenshots"
 
 e2e_click 934 712               # Back to the connect screen
 e2e_wait_pixel "$WIN" 60 187 is "$SKY" 30
