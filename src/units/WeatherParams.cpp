@@ -79,31 +79,32 @@ void CWeatherParams::FillColourTables() {
 }
 
 void CWeatherParams::Reset() {
-  LogMessage(LOG_ERROR, "Entering CWeatherParams::Reset()\n");
+  // Traces of each object, at detail level: thousands of lines at every battle's end otherwise.
+  LogMessage(LOG_DETAIL, "Entering CWeatherParams::Reset()\n");
   m_nPrecipitationType = 2;
   m_nActivePrecip = 0;
   m_nActiveFog = 0;
-  LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_nTotalObjs = %i\n", m_nTotalObjs);
+  LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_nTotalObjs = %i\n", m_nTotalObjs);
   for (int i = 0; i < static_cast<int>(m_aryPrecipObjs.size()); ++i) {
     std::unique_ptr<CPrecipObj>& p = m_aryPrecipObjs[static_cast<size_t>(i)];
     if (!p || p->m_nID != i) {
-      LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nID != %i\n", i, i);
+      LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nID != %i\n", i, i);
       continue;
     }
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - About to delete m_aryPrecipObjs[%i]\n", i);
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nID = %i\n", i, p->m_nID);
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nYPos = %i\n", i,
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - About to delete m_aryPrecipObjs[%i]\n", i);
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nID = %i\n", i, p->m_nID);
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nYPos = %i\n", i,
                p->m_nYPos);
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nType = %i\n", i,
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_nType = %i\n", i,
                p->m_nType);
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_ptPosition = (%i, %i)\n",
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - m_aryPrecipObjs[%i]->m_ptPosition = (%i, %i)\n",
                i, p->m_ptPosition.m_nX, p->m_ptPosition.m_nY);
     p.reset();
-    LogMessage(LOG_ERROR, "CWeatherParams::Reset() - Deleted m_aryPrecipObjs[%i]\n", i);
+    LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - Deleted m_aryPrecipObjs[%i]\n", i);
   }
-  LogMessage(LOG_ERROR, "CWeatherParams::Reset() - deleted m_aryPrecipObjs[i]\n");
+  LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - deleted m_aryPrecipObjs[i]\n");
   m_aryFogObjs.clear();
-  LogMessage(LOG_ERROR, "CWeatherParams::Reset() - deleted m_aryFogObjs[i]\n");
+  LogMessage(LOG_DETAIL, "CWeatherParams::Reset() - deleted m_aryFogObjs[i]\n");
   m_nFogObjs = 0;
   m_nTotalObjs = 0;
   m_aryPrecipObjs.clear();
@@ -111,13 +112,13 @@ void CWeatherParams::Reset() {
   m_Start.Clear();
   m_Destination.Clear();
   m_lstUpcomingStates.Clear();
-  LogMessage(LOG_ERROR,
+  LogMessage(LOG_DETAIL,
              "CWeatherParams::Reset() - removed current, start, dest and upcoming weatherstates.\n");
   m_lstFadeObjs.clear();
   m_lstFinishedFadeObjs.clear();
   // Deleting the fog patches above may have counted them down; nothing is active now.
   m_nActiveFog = 0;
-  LogMessage(LOG_ERROR, "Exiting CWeatherParams::Reset()\n");
+  LogMessage(LOG_DETAIL, "Exiting CWeatherParams::Reset()\n");
 }
 
 void CWeatherParams::SetPrecipType(int nType) {

@@ -541,6 +541,9 @@ class CDDModeWrld : public CDDMode,
   CWorldArmy* m_pSelectedArmy = nullptr;
   int32_t m_nSelectedCastleID = -1;
   CCastle* m_pSelectedCastle = nullptr;
+  // The castle selected when the player ended his turn: selected again when his next turn starts.
+  int32_t m_nCastleBeforeTurnEnd = -1;
+  bool m_bTurnEndedByPlayer = false;
   int32_t m_nSelectedArmyID = -1;
   CPoint2i m_ptTurnViewCentre{0, 0};
   bool m_bCampaignStartFade = false;
@@ -1109,8 +1112,9 @@ class CDDModeWrld : public CDDMode,
   void ClearRoutePreview();
   // ---- Castle selection and development (DDModeWrldMouseCastle.cpp) ----
   // The castle becomes the selected one: the status area, its information texts, its buttons
-  // and policy follow it. Nothing for an id the campaign does not hold.
-  void SelectCastle(int32_t nCastleID);
+  // and policy follow it; a person of the player's castle with something to say speaks up
+  // unless bLetPersonSpeak is clear. Nothing for an id the campaign does not hold.
+  void SelectCastle(int32_t nCastleID, bool bLetPersonSpeak = true);
   // The castle selection is dropped from the status area (the castle stays m_pSelectedCastle).
   void DropCastleSelection();
   // A policy button 94123..94125: aggressive, defensive or manual control.

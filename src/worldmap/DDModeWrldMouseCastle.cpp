@@ -148,7 +148,7 @@ void CDDModeWrld::DropCastleSelection() {
   ShowCastleShiftButtons(false);
 }
 
-void CDDModeWrld::SelectCastle(int32_t nCastleID) {
+void CDDModeWrld::SelectCastle(int32_t nCastleID, bool bLetPersonSpeak) {
   CDDScrollScene* pScene = GetScrollScene();
   CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
   if (!pScene || !pCastle) return;
@@ -194,7 +194,7 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
   }
   ShowCastlePolicy(*pCastle);
   // A person of the player's castle who has something to say speaks up.
-  if (bOwn) (void)ShowCastlePersonDialog(nCastleID);
+  if (bOwn && bLetPersonSpeak) (void)ShowCastlePersonDialog(nCastleID);
 }
 
 void CDDModeWrld::ShowCastleInfoToPlayer(const CCastle* pCastle) {

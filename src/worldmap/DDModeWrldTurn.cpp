@@ -32,7 +32,9 @@
 #include "worldmap/DDModeWrldLookIds.h"
 
 void CDDModeWrld::OnTurnEnded() {
-  // The selection goes with the end of the turn.
+  // The selection goes with the end of the turn; the castle comes back with the player's next.
+  m_nCastleBeforeTurnEnd = m_nSelectedCastleID;
+  m_bTurnEndedByPlayer = true;
   RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
   m_pSelectedCastle = nullptr;
@@ -57,6 +59,19 @@ void CDDModeWrld::OnPlayersTurnStarted() {
   UpdateFacilitySymbols();
   // The computer turns may have taken castles or left notices at them.
   UpdateCastleMarkers(nullptr);
+  // After the player's turn ended, the castle panel shows the campaign as the turns left it: the
+  // castle selected before is selected again while it is his, else the panel shows his capital.
+  if (!m_bTurnEndedByPlayer || !m_pCampaignData) return;
+  m_bTurnEndedByPlayer = false;
+  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+  const CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(m_nCastleBeforeTurnEnd);
+  m_nCastleBeforeTurnEnd = -1;
+  if (pCastle && pCastle->GetNationID() == nPlayer) {
+    SelectCastle(pCastle->m_nID, false);
+    return;
+  }
+  const CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nPlayer);
+  RefreshCastleInfoPanel(pNation ? pNation->GetCapital() : nullptr);
 }
 
 void CDDModeWrld::OnTerritoryRemoved(const CTerritory& territory) { RemoveTerritoryMarkers(territory); }

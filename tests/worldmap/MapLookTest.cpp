@@ -956,6 +956,37 @@ TEST_F(MapLookTest, TheCityInfoPanelHoldsItsLabelsAndEmptyValueFields) {
   EXPECT_EQ(Scene().GetTextBlock(27), nullptr);
 }
 
+// The turns change the castle the panel showed: when the player's next turn starts, the panel
+// shows the castle again as the campaign now has it, under its name.
+TEST_F(MapLookTest, ThePlayersNextTurnShowsTheCastlePanelAsTheTurnsLeftIt) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = Campaign();
+  CNation* pPlayer = c.m_nationList.GetNationByID(c.m_nPlayerNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  CCastle* pCapital = pPlayer->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  w.SelectCastle(pCapital->m_nID, false);
+  const std::u16string before = Caption(Sprite(104154));
+  w.OnTurnEnded();
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_INFO_TITLE)->IsVisible());
+  // A general more at the capital, as the turns may leave it.
+  CPerson* pGeneral = c.CreatePerson(-1);
+  ASSERT_NE(pGeneral, nullptr);
+  pGeneral->m_dwJobFlag = PERSON_JOB_GENERAL;
+  pCapital->m_personList.AddTail(pGeneral);
+  int nGenerals = 0;
+  for (const CPerson* p : pCapital->m_personList.m_lstPersons)
+    if (p && (p->m_dwJobFlag & PERSON_JOB_GENERAL)) ++nGenerals;
+  w.OnPlayersTurnStarted();
+  const std::string count = std::to_string(nGenerals);
+  EXPECT_EQ(Caption(Sprite(104154)), std::u16string(count.begin(), count.end()));
+  EXPECT_NE(Caption(Sprite(104154)), before);
+  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_INFO_TITLE)->IsVisible());
+  EXPECT_FALSE(Caption(Sprite(WRLD_SPRITE_INFO_TITLE)).empty());
+  pCapital->m_personList.RemovePerson(pGeneral);
+}
+
 // ---- Menu texts ----
 
 TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
