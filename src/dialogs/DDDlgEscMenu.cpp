@@ -375,6 +375,15 @@ int CDDDlgEscMenuBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       if (Hit(pReturn)) EscShowCell(pReturn, 2, CPoint2i(52, 14));
       break;
     }
+    case plat::WM_KEYDOWN:
+      // Esc closes the menu as its Return button does (a nested dialog takes the key first).
+      if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE) && m_bOpening && !GetChildDialog()) {
+        m_bSlideOnClose = true;
+        m_bOpening = false;
+        m_dwStateTime = m_dwInitTime = plat::GetTime();
+        m_nPendingAction = ESCMENU_ACTION_RETURN;
+      }
+      break;
     case plat::WM_LBUTTONUP: {
       if (pReturn) pReturn->SetColumn(0);
       if (Hit(pReturn)) {
@@ -584,6 +593,14 @@ int CDDDlgEscMenuIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPA
       }
       break;
     }
+    case plat::WM_KEYDOWN:
+      // Esc closes the menu as its Return button does (a nested dialog takes the key first).
+      if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE) && m_bOpening && !GetChildDialog()) {
+        m_nPendingAction = ESCMENU_ACTION_RETURN;
+        m_bOpening = false;
+        m_dwStateTime = plat::GetTime();
+      }
+      break;
     case plat::WM_LBUTTONUP:
       if (pReturn && pReturn->GetColumn() == 1 && pReturn->HitTest(pt, false, false, false) &&
           m_bOpening) {

@@ -215,7 +215,12 @@ LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LP
   LogMessage(LOG_TRACE, "Entering CDDMode::HandleMessage\n");
   switch (nMessage) {
     case plat::WM_KEYDOWN:
-      if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE)) OnEscapeKey();
+      if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE)) {
+        const CDDDialog* pBefore = m_pCurrentDialog;
+        OnEscapeKey();
+        // The key that opened the pause menu is spent: passed on, it would close the menu again.
+        if (!pBefore && m_pCurrentDialog) return 0;
+      }
       break;
     case plat::WM_MOUSEMOVE:
       m_ptPrevMouse = m_ptMouse;

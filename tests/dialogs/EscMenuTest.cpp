@@ -95,6 +95,36 @@ TEST_F(EscMenuTest, BraskMenuSlidesInGreysSaveAndItsReturnClosesOnlyAfterTheSlid
   EXPECT_FALSE(d.m_bReturnToMainMenu);
 }
 
+// Esc closes every layout's menu as its Return button does; with a dialog open over the menu the
+// key is that dialog's.
+TEST_F(EscMenuTest, EscClosesTheMenuAsItsReturnButtonDoes) {
+  CDDDlgEscMenuBrask brask(false, false, nullptr, MODE_WRLD);
+  CDDDlgEscMenuIrda irda(false, false, nullptr);
+  for (CDDDlgEscMenu* pMenu : {static_cast<CDDDlgEscMenu*>(&brask), static_cast<CDDDlgEscMenu*>(&irda)}) {
+    CDDDlgEscMenu& d = *pMenu;
+    plat::StepTestClock(700);
+    d.Action();
+    Frames(d, 40);
+    ASSERT_TRUE(d.m_bOpening);
+    Send(d, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    EXPECT_FALSE(d.m_bOpening);
+    EXPECT_EQ(d.m_nPendingAction, ESCMENU_ACTION_RETURN);
+    Frames(d, 60);
+    EXPECT_TRUE(d.IsCloseRequested());
+    EXPECT_FALSE(d.m_bReturnToMainMenu);
+  }
+  // The question before the main menu takes the key: the menu stays.
+  CDDDlgEscMenuBrask asked(false, false, nullptr, MODE_WRLD);
+  plat::StepTestClock(700);
+  asked.Action();
+  Frames(asked, 40);
+  Click(asked, Centre(asked, ESCMENU_MAIN_MENU));
+  ASSERT_NE(asked.m_pChildDialog, nullptr);
+  Send(asked, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_TRUE(asked.m_bOpening);
+  EXPECT_EQ(asked.m_nPendingAction, ESCMENU_ACTION_NONE);
+}
+
 TEST_F(EscMenuTest, OptionsOpenAsTheMenusChildAndTheirReturnBringsTheMenuBack) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda}) {
     SetVariant(v);

@@ -8,8 +8,8 @@
 # F1 opens the help, a click closes it. P opens the palace over its first-visit help, which a
 # click closes (and the messenger page's help after it); Tab walks to the governor page and on to
 # the special items page, each help closed with a click, and the items panel shows; Esc returns
-# to the map. Esc, Main menu and Yes lead back to the menu, whose Exit ends the program with exit
-# code 0.
+# to the map. Esc opens the pause menu and Esc closes it. Esc, Main menu and Yes lead back to the
+# menu, whose Exit ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
@@ -169,5 +169,18 @@ e2e_changed map_back items
 e2e_wait_pixel "$WIN" 300 720 is "$WOOD" 20
 e2e_part_settled map_back "$STATUS_AREA" 15 "the map after the palace"
 
-e2e_leave_campaign map_back
+# Esc opens the map's pause menu and Esc closes it again, as its Return button does: the
+# menu's button goes and the map's status area comes back as it was.
+xdotool key Escape
+e2e_changed pause_open map_back
+e2e_pause_menu_ready pause_open
+xdotool key Escape
+e2e_wait_pixel "$WIN" 701 370 not "$E2E_BUTTON" 20
+e2e_part_settled map_unpaused "$STATUS_AREA" 15 "the map after the pause menu"
+convert "$E2E_WORK/map_back.bmp" -crop "$STATUS_AREA" +repage "$E2E_WORK/status_before.bmp"
+convert "$E2E_WORK/map_unpaused.bmp" -crop "$STATUS_AREA" +repage "$E2E_WORK/status_after.bmp"
+cmp -s "$E2E_WORK/status_before.bmp" "$E2E_WORK/status_after.bmp" ||
+  e2e_fail "the map's status area differs after the pause menu closed on Esc"
+
+e2e_leave_campaign map_unpaused
 echo "campaign: ok (pop-ups of the computer nations turned away: $popups)"
