@@ -29,9 +29,13 @@ void CBattalion::ApplyPresenceMorale() {
   if (m_pArmy && m_pArmy->m_pCommander) {
     const CUnit* lord = m_pArmy->GetLordUnit(false);
     if (lord && MoraleWithin(lord->m_ptPosition, m_ptPosition, 800))
-      AdjustMorale(m_pArmy->m_pCommander->GetLeadership() / 20);
+      AdjustMorale(m_pArmy->m_pCommander->GetLeadership(true, false) / 20);
   }
-  // The gain near the army's goal (0 to 7) joins with the army's main target point.
+  // Near the army's main target the battalion takes heart: a gain of 0 to 7.
+  if (m_pArmy) {
+    const int d = GetPointDistance(m_ptPosition, m_pArmy->GetMainTargetPos(CPoint2i(-1000, -1000)));
+    if (d < 2000) AdjustMorale((2200 - d) / 300);
+  }
 }
 
 void CBattalion::OnUnitLost(CUnit* pUnit) {

@@ -31,6 +31,29 @@ class BattalionMoraleTest : public ::testing::Test {
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
   BattleForces m_forces;
 };
+// Near the army's main target a battalion takes heart: (2200 - d) / 300 for a distance d below
+// 2000, nothing from 2000 on.
+TEST_F(BattalionMoraleTest, TheArmysMainTargetRaisesTheMoraleOfThoseNearIt) {
+  CArmy* pArmy = m_forces.Army();
+  pArmy->m_pCommander = nullptr;
+  CDivision* d = m_forces.AddDivision(1);  // stands at (1000, 1000)
+  const CPoint2i target = pArmy->GetMainTargetPos(CPoint2i(-1000, -1000));
+  const struct {
+    int nDistance;
+    int nGain;
+  } cases[] = {{300, 6}, {0, 7}, {1900, 1}, {1999, 0}, {2000, 0}, {5000, 0}};
+  for (const auto& c : cases) {
+    CBattalion* b = Battalion(d, 1, 0, 1);
+    // On the side of the target away from the division, so that the division's own rule stays out.
+    const CPoint2i away = target - d->GetPosition();
+    b->m_ptPosition = target + CPoint2i(away.m_nX >= 0 ? c.nDistance : -c.nDistance, 0);
+    ASSERT_GE(GetPointDistance(b->m_ptPosition, d->GetPosition()), 1000) << c.nDistance;
+    const double dBefore = MoraleOf(b, 0);
+    b->ApplyPresenceMorale();
+    EXPECT_NEAR(MoraleOf(b, 0) - dBefore, c.nGain, 1e-9) << c.nDistance;
+  }
+}
+
 }  // namespace
 
 TEST_F(BattalionMoraleTest, BattalionMoraleReachesUnitsOnTheField) {
