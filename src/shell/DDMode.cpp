@@ -304,9 +304,10 @@ void CDDMode::CloseDialog() {
   CDDDialog* pDialog = m_pCurrentDialog;
   if (g_pRenderer) g_pRenderer->ReleaseImageSetTextures(pDialog);
   if (m_pScene && m_pScene->GetDialog() == pDialog) m_pScene->ClearDialog();
-  if (pDialog->m_nType == DIALOG_TYPE_ESC_MENU)
+  if (pDialog->m_nType == DIALOG_TYPE_ESC_MENU) {
+    LogMessage(LOG_ERROR, "pause menu: closed\n");
     HandleEscMenuClosing(pDialog);
-  else
+  } else
     HandleDialogClosing(pDialog);
   if (m_pCurrentDialog == pDialog) {
     m_pCurrentDialog = nullptr;
