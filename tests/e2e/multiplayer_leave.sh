@@ -3,8 +3,9 @@
 # the sample data set, start one network battle on 127.0.0.1 as tests/e2e/multiplayer.sh does
 # (create and join, a preset army each, ready, start, deploy, start); in the battle the joining
 # program ends without a word (killed): the host's player reads on the battle screen that the other
-# player has left and the computer commands his army, and the host's battle goes on. With the
-# default settings no file larger than 1 MB appears in either data folder.
+# player has left and the computer commands his army, and the host's battle goes on; Alt+X then
+# ends the host's program with code 0. With the default settings no file larger than 1 MB appears
+# in either data folder.
 # With E2E_KEEP_SHOTS naming a folder, pictures and logs of the run are kept there.
 source "$(dirname "$0")/lib.sh"
 
@@ -36,11 +37,21 @@ pixel_is host "$NOTICE_X" "$NOTICE_Y" "$NOTICE" 20 "no notice that the other pla
 shot host host_left
 alive host
 phase "the host's player was told"
-# The host's program is ended here (it would play its battle on to the end).
-game=$(pgrep -P "$HOST_PID" | head -1)
-[ -n "$game" ] && kill -9 "$game"
-wait "$HOST_PID" 2>/dev/null || true
+# The host's player ends the program with Alt+X, the battle with nobody else in it going on: the
+# program closes and ends with code 0.
+keys host alt+x
+end=$((SECONDS + 30))
+while kill -0 "$HOST_PID" 2>/dev/null; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "Alt+X did not end the host's program"
+  sleep 0.2
+done
+set +e
+wait "$HOST_PID"
+rc=$?
+set -e
 HOST_PID=""
+[ "$rc" -eq 0 ] || e2e_fail "the host's program ended with $rc after Alt+X"
+phase "Alt+X ended the host's program"
 big=$(find "$HOST_DIR" "$JOIN_DIR" -type f -newer "$E2E_WORK/started" -size +1M)
 [ -z "$big" ] || e2e_fail "files larger than 1 MB in the data folders: $big"
 echo "multiplayer_leave: ok"
