@@ -128,7 +128,7 @@ void CDDModeBattle3D::GetBillboardAtlasInfo(int32_t nFileId, CBillboardAtlasInfo
 }
 
 void CDDModeBattle3D::LoadBillboard(int32_t nFileId) {
-  LogMessage(LOG_TRACE, "CDDModeBattle3D - LoadBillboard");
+  LogMessage(LOG_TRACE, "CDDModeBattle3D - LoadBillboard\n");
   C3DScrollScene* pScene = GetScene3D();
   if (!pScene) return;
   CBillboardAtlasInfo info;

@@ -151,7 +151,7 @@ CTerrainRectDB::CTerrainRectDB() {
   }
 }
 
-CTerrainRectDB::~CTerrainRectDB() { LogMessage(LOG_TRACE, "ctERRAINRectDB::~CTerrainRectDB()"); }
+CTerrainRectDB::~CTerrainRectDB() { LogMessage(LOG_TRACE, "ctERRAINRectDB::~CTerrainRectDB()\n"); }
 
 CTerrainRectRecord* CTerrainRectDB::GetRecord(int nIndex) const {
   if (nIndex < 0 || nIndex >= TERRAIN_RECT_DB_SIZE) return nullptr;

@@ -131,7 +131,7 @@ void CBattalion::UpdateIntelligence(const CRect2i& rcBase) {
 
   SSectorScales s{};
   if (!ChooseSectorScales(m_nBattType, m_Order.GetType(), F, B, L, R, &s)) {
-    LogMessage(LOG_WARNING, "ERR_WRONG_BATT_TYPE_BATT");
+    LogMessage(LOG_WARNING, "ERR_WRONG_BATT_TYPE_BATT\n");
     return;
   }
   struct SSector {

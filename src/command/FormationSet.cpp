@@ -26,7 +26,7 @@ bool CFormationSet::Read(CFileStream& fs) {
   Clear();
   int32_t version = 0;
   if (!fs.ReadInt(version) || (version != 1 && version != 2)) {
-    LogMessage(LOG_WARNING, "CFormationSet::Read() - invalid version %d", version);
+    LogMessage(LOG_WARNING, "CFormationSet::Read() - invalid version %d\n", version);
     return false;
   }
   bool ok = m_BattFormations.Read(fs) && m_DivFormations.Read(fs) && m_ArmyFormations.Read(fs);

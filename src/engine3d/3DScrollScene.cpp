@@ -557,7 +557,7 @@ void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int
   m_rcField.m_nTop = t;
   m_rcField.m_nRight = r;
   m_rcField.m_nBottom = b;
-  LogMessage(LOG_ERROR, "exiting newbackground");
+  LogMessage(LOG_ERROR, "exiting newbackground\n");
 }
 
 void C3DScrollScene::BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMeshList& terrain) {

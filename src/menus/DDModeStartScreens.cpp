@@ -159,7 +159,7 @@ LRESULT CDDModeIntro::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPAR
 }
 
 void CDDModeIntro::Release() {
-  LogMessage(LOG_TRACE, "Entering CDDModeIntro::Release()");
+  LogMessage(LOG_TRACE, "Entering CDDModeIntro::Release()\n");
   DeleteScene();
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
 }

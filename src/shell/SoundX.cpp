@@ -344,7 +344,7 @@ bool CSoundX::RequestBattleSound(int nSoundID, const CPoint2i& pt) {
 void CSoundX::UpdateBattleKind(int nSoundID) {
   CSound* pSound = FindSound(nSoundID);
   if (!pSound) {
-    LogMessage(LOG_WARNING, "Could not find sound (id:%d)", nSoundID);
+    LogMessage(LOG_WARNING, "Could not find sound (id:%d)\n", nSoundID);
     return;
   }
   const int k = GetBattleKindIndex(nSoundID);

@@ -519,7 +519,7 @@ TEST_F(SoundXBattleTest, AMissingKindIsLoggedAndTheOthersGoOn) {
   m_sx.RequestBattleSound(14, CPoint2i());
   for (int i = 0; i < 30; ++i) m_sx.RequestBattleSound(14, CPoint2i());
   m_sx.UpdateBattleSounds();
-  EXPECT_EQ(NewLog(), "Could not find sound (id:13)");
+  EXPECT_EQ(NewLog(), "Could not find sound (id:13)\n");
   EXPECT_EQ(Volume(14), -1200);
   EXPECT_FALSE(m_sx.RequestBattleSound(20, CPoint2i()));
   EXPECT_FALSE(m_sx.RequestBattleSound(0, CPoint2i()));

@@ -2016,7 +2016,7 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
 }
 
 HRESULT CMyImage::Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::Blend");
+  LogMessage(LOG_TRACE, "Entering CMyImage::Blend\n");
   return BlendRect(dwColor, fOpacity, rc);
 }
 

@@ -54,7 +54,7 @@ int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nForm
 
 HRESULT CDDBkgnd::UpdateBuffer(const CRect2i* pSource) {
   if (!pSource) return E_POINTER;
-  LogMessage(LOG_TRACE, "CDDBkgnd UpdateBuffer(%s)", pSource->ToString());
+  LogMessage(LOG_TRACE, "CDDBkgnd UpdateBuffer(%s)\n", pSource->ToString());
   if (!m_pBufferSet || !m_pBufferSet->m_pImage || !m_pBufferSet->m_pImage->m_pPixels)
     return E_FAIL;
   CMyImage* pBuffer = m_pBufferSet->m_pImage;
