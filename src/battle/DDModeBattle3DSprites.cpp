@@ -176,7 +176,7 @@ int32_t CDDModeBattle3D::GetUnitBillboardID(const CUnit& unit) const {
   // A unit whose civilisation has no picture of its type, or whose picture the running variant's
   // data set lacks (Brask carries only the generic set), is drawn with the generic set's picture
   // of the same type and colour rather than not at all.
-  if (pArmy->m_eCivilization != 9 && (nId < 0 || !*FILE_GetFileName(nId).c_str()))
+  if (pArmy->m_eCivilization != 9 && (nId < 0 || FILE_GetFileNameIfKnown(nId).empty()))
     return GetUnitBillboardIDFor(9, unit.m_nUnitType, c, -1, false);
   return nId;
 }

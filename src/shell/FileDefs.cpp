@@ -154,6 +154,9 @@ bool HighDetailUnits() {
   return g_pOptions ? g_pOptions->m_bHighDetailUnits : COptionsInfo::kDefaultHighDetailUnits;
 }
 
+// Set while a caller asks whether the variant has a file: an unknown id is then no error.
+thread_local bool t_bAskingOnly = false;
+
 std::string LookUp(const Table& table, int32_t nId) {
   if (table.pszLogName) LogMessage(LOG_TRACE, "Entering fn: %s(%d)\n", table.pszLogName, nId);
   char pBuffer[kPathBuffer];
@@ -177,6 +180,7 @@ std::string LookUp(const Table& table, int32_t nId) {
     case Outcome::Empty:
       break;
     case Outcome::Unknown:
+      if (t_bAskingOnly) break;
       if (nId >= filetable::kUnitSetFirst && nId <= filetable::kUnitSetLast)
         LogMessage(LOG_WARNING, "Unknown unitset specified\n");
       LogMessage(LOG_ERROR, "FILE_GetFileName(%d) - Unknown fileid specified\n", nId);
@@ -218,6 +222,13 @@ std::string FILE_GetFileName(int32_t nFileId) {
   if (g_dwGameFlags & GAMEFLAG_BRASK) return FILE_GetBraskFileName(nFileId);
   if (g_dwGameFlags & GAMEFLAG_ULVO) return FILE_GetUlvoFileName(nFileId);
   return LookUp(filetable::IrdaTable(), nFileId);
+}
+
+std::string FILE_GetFileNameIfKnown(int32_t nFileId) {
+  t_bAskingOnly = true;
+  std::string strPath = FILE_GetFileName(nFileId);
+  t_bAskingOnly = false;
+  return strPath;
 }
 
 bool FILE_Open(CFileStream& fs, int32_t nFileId, const char* pszMode) {

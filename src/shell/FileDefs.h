@@ -20,6 +20,9 @@ class CMyString;
 // The path of a data file, or "" for an id the running variant's table does not know (logged)
 // and for its reserved ids (not logged).
 std::string FILE_GetFileName(int32_t nFileId);
+// The same without a word in the log: for a caller that asks whether the running variant has the
+// file at all ("" when it has not).
+std::string FILE_GetFileNameIfKnown(int32_t nFileId);
 // Opens the stream on the id's path with a CFileStream mode ("rb", "wb", ...).
 bool FILE_Open(CFileStream& fs, int32_t nFileId, const char* pszMode);
 

@@ -246,6 +246,15 @@ TEST_F(FileDefsTest, UnknownIdsGiveTheEmptyStringAndAMessage) {
             "Unknown unitset specified\nFILE_GetFileName(9144) - Unknown fileid specified\n");
   EXPECT_EQ(FILE_GetFileName(9143).c_str(), std::string());
   EXPECT_EQ(NewLog(), "") << "an end marker is reserved, not unknown";
+  // Asked only whether the variant has the file: no word in the log, and the same paths.
+  for (int32_t id : {2, 9144, 12345}) {
+    EXPECT_EQ(FILE_GetFileNameIfKnown(id), std::string()) << id;
+    EXPECT_EQ(NewLog(), "") << id;
+  }
+  EXPECT_EQ(FILE_GetFileNameIfKnown(3727), FILE_GetFileName(3727));
+  EXPECT_FALSE(FILE_GetFileNameIfKnown(3727).empty());
+  EXPECT_EQ(FILE_GetFileName(2).c_str(), std::string());
+  EXPECT_NE(NewLog(), "") << "the ordinary look-up still tells";
 }
 
 TEST_F(FileDefsTest, UnknownUnitSetsPerVariant) {
