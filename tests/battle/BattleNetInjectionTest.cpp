@@ -28,6 +28,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FontTables.h"
+#include "shell/OptionsInfo.h"
 #include "shell/ScreenModes.h"
 #include "support/ScopedGlobals.h"
 #include "BattleWindowTest.h"
@@ -221,6 +222,9 @@ TEST_F(BattleNetInjectionTest, MalformedAndForeignMessagesLeaveTheBattleAsItWas)
 }
 
 TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenTheClientLeaves) {
+  COptionsInfo options;
+  options.m_nGameSpeed = 20;
+  ScopedValue<COptionsInfo*> optionsInUse(g_pOptions, &options);
   std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
   pMode->m_dwFrameInterval = 20;
   const auto step = [&](int n) {
@@ -248,6 +252,7 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   step(1);
   EXPECT_EQ(g_nBattleFrameCounter, 11);
   EXPECT_EQ(pMode->m_dwFrameInterval, 25u);
+  EXPECT_EQ(options.m_nGameSpeed, 20) << "the lockstep's pace is not the player's game speed";
   m_buffers.clear();
 
   // The client leaves: flagged on the network thread, applied at the next frame step; its army

@@ -96,9 +96,10 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
     if (pRecord) {
       MP_ApplyFrameData(*pRecord);
       if (m_nMPMissedFrames > 0) m_dwFrameInterval += kSyncStallStepMs;
+      // The lockstep's own pace: it slows the battle while turns come late and is never the
+      // player's game speed (stored in his options it would leave the knob at its slowest end
+      // after every network battle whose turns waited).
       m_dwFrameInterval = std::clamp(m_dwFrameInterval, kSyncMinFrameInterval, kSyncMaxFrameInterval);
-      if (g_pOptions && g_pOptions->m_nGameSpeed != static_cast<int32_t>(m_dwFrameInterval))
-        g_pOptions->m_nGameSpeed = static_cast<int32_t>(m_dwFrameInterval);
       m_nMPMissedFrames = 0;
       UpdateWaitingNotice(false);
     } else {
