@@ -91,7 +91,7 @@ void CCampaignData::ProcessArmySupplies(int32_t nNationID) {
   const EGameVariant eVariant = GAME_GetVariant();
   if (eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo)
     for (CCastle* pCastle : m_castleList.m_lstCastles)
-      if (pCastle && (nNationID == -1 || pCastle->GetNationID() == nNationID)) pCastle->DecayStock();
+      if (pCastle && (nNationID == -1 || pCastle->GetNationID() == nNationID)) pCastle->DecaySupplies();
 }
 
 void CCampaignData::ProcessArmyDesertion(int32_t nNationID) {

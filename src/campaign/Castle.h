@@ -159,6 +159,8 @@ class CCastle : public CTerritory {
   // 1 minus the nation's tax level and the castle's tax rate, within 0..1.
   double GetTaxContentment() const;
   void ProduceSuppliesAndGold();
+  // The supply stock loses a hundredth of itself (truncated toward zero); the turn's decay of
+  // Irda's and Ulvo's stocks.
   void DecaySupplies();
   void UpdateGoldIncome(double dFactor);
   int GetInfluence() const;
@@ -379,8 +381,6 @@ class CCastle : public CTerritory {
   bool IsPlayedByPlayer() const;
   // The population; the step itself changes nothing.
   int UpdatePopulation();
-  // The supply stock loses a hundredth of itself (truncated).
-  void DecayStock();
   // Rebuilds the two nearby-army lists: the owner's armies at the castle (B) and the enemies
   // within range x 900 (A); returns their summed size.
   int ScanNearbyArmies(int nRange);

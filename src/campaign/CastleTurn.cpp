@@ -58,8 +58,6 @@ bool CCastle::IsPlayedByPlayer() const {
 
 int CCastle::UpdatePopulation() { return m_resource.m_nPopulation; }
 
-void CCastle::DecayStock() { m_resource.m_nSupplies -= m_resource.m_nSupplies / 100; }
-
 int CCastle::ScanNearbyArmies(int nRange) {
   m_listNearbyArmiesA.Clear(false);
   m_listNearbyArmiesB.Clear(false);
