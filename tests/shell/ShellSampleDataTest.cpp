@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/io/FileStream.h"
@@ -9,6 +13,7 @@
 #include "shell/FileDefs.h"
 #include "shell/InputParams.h"
 #include "shell/OptionsInfo.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -43,6 +48,27 @@ TEST_F(ShellSampleDataTest, TheBraskSetHoldsWhatTheShellReads) {
   EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/game_profile_list.gpl"), "");
   // A set written over an earlier one builds its map caches again instead of reading the old.
   EXPECT_TRUE(sampledata::WriteWorldMapFiles(m_dir.Path(), &error)) << error;
+}
+
+// The game loads a picture by its name's last three letters: every picture of the set is of the
+// kind its name says.
+TEST(SampleSetPictures, EachPictureIsOfTheKindItsNameSays) {
+  int nPictures = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(SharedSampleSetDir())) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = e.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".jpg" && ext != ".bmp") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    unsigned char head[2] = {0, 0};
+    in.read(reinterpret_cast<char*>(head), 2);
+    if (ext == ".jpg")
+      EXPECT_TRUE(head[0] == 0xFF && head[1] == 0xD8) << e.path() << " is no JPEG";
+    else
+      EXPECT_TRUE(head[0] == 'B' && head[1] == 'M') << e.path() << " is no BMP";
+    ++nPictures;
+  }
+  EXPECT_GT(nPictures, 1000);
 }
 
 TEST_F(ShellSampleDataTest, WhereTheTableNamesTheProfileListItIsWrittenToo) {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleImages.h"
 
@@ -327,7 +329,11 @@ bool WriteObjectPicture(const std::string& path, const std::string& name, int ce
 
 bool WriteTerrainTexture(const std::string& path, const std::string& name, uint32_t fallback) {
   CMyImage img;
-  return DrawTerrainTexture(img, name, fallback) && SUCCEEDED(img.Save(path.c_str()));
+  if (!DrawTerrainTexture(img, name, fallback)) return false;
+  // The game loads a picture by its name's last three letters: a ".jpg" must be a JPEG.
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".jpg" ? WriteJpeg(img, path) : SUCCEEDED(img.Save(path.c_str()));
 }
 
 }  // namespace sampledata
