@@ -96,24 +96,27 @@ void PutInStoredOrder(std::list<T*>& list, const std::vector<int32_t>& ids) {
 }
 }  // namespace
 
-bool CCampaignData::WriteLiveOrder(CFileStream& fs) const {
-  bool ok = fs.WriteInt(static_cast<int32_t>(m_nationList.m_lstNations.size()));
-  for (const CNation* pNation : m_nationList.m_lstNations) {
+namespace {
+// Each owner's id and the ids of its members in their order, behind the owners' count.
+template <class Owner, class Members>
+bool WriteGroupOrders(CFileStream& fs, const std::list<Owner*>& owners, Members membersOf) {
+  bool ok = fs.WriteInt(static_cast<int32_t>(owners.size()));
+  for (const Owner* pOwner : owners) {
     std::vector<int32_t> ids;
-    if (pNation)
-      for (const CCastle* c : pNation->m_castleList.m_lstCastles)
-        if (c) ids.push_back(c->m_nID);
-    ok = WriteIdOrder(fs, pNation ? pNation->m_nID : -1, ids) && ok;
-  }
-  ok = fs.WriteInt(static_cast<int32_t>(m_castleList.m_lstCastles.size())) && ok;
-  for (const CCastle* pCastle : m_castleList.m_lstCastles) {
-    std::vector<int32_t> ids;
-    if (pCastle)
-      for (const CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (pOwner)
+      for (const auto* p : membersOf(*pOwner))
         if (p) ids.push_back(p->m_nID);
-    ok = WriteIdOrder(fs, pCastle ? pCastle->m_nID : -1, ids) && ok;
+    ok = WriteIdOrder(fs, pOwner ? pOwner->m_nID : -1, ids) && ok;
   }
   return ok;
+}
+}  // namespace
+
+bool CCampaignData::WriteLiveOrder(CFileStream& fs) const {
+  const bool ok = WriteGroupOrders(fs, m_nationList.m_lstNations,
+                                   [](const CNation& n) -> const auto& { return n.m_castleList.m_lstCastles; });
+  return WriteGroupOrders(fs, m_castleList.m_lstCastles,
+                          [](const CCastle& c) -> const auto& { return c.m_personList.m_lstPersons; }) && ok;
 }
 
 bool CCampaignData::ReadLiveOrder(CFileStream& fs) {
