@@ -5,6 +5,7 @@
 
 #include "campaigndlg/NationTexts.h"
 #include "dialogs/DialogParts.h"
+#include "foundation/io/Log.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
@@ -87,6 +88,9 @@ int CDDDlgBattleReportIrda::Init() {
   AddLabel(BATTLE_REPORT_END_LABELS + 1, strEnd.c_str(), endRight);
   AddValue(BATTLE_REPORT_END_LABELS + 2, ReportNumber(m_nArmiesStrengthAtEnd).c_str(), CPoint2i(195, 248));
   AddValue(BATTLE_REPORT_END_LABELS + 3, ReportNumber(m_nEnemyStrengthAtEnd).c_str(), CPoint2i(485, 248));
+  // The log keeps what the player is shown, to be set beside the battle's account.
+  LogMessage(LOG_ERROR, "battle report: %s; strength before=%d/%d after=%d/%d\n", m_bVictory ? "victory" : "defeat",
+             m_nArmiesStrengthAtStart, m_nEnemyStrengthAtStart, m_nArmiesStrengthAtEnd, m_nEnemyStrengthAtEnd);
   if (bIrda) {
     ShowArmyInfo(m_listArmies.GetByIndex(1), CPoint2i(40, 70));
     ShowArmyInfo(m_listArmies.GetByIndex(2), CPoint2i(40, 110));
@@ -150,4 +154,7 @@ void CDDDlgBattleReportIrda::ShowArmyInfo(CWorldArmy* pArmy, CPoint2i pt) {
   AddValue(n + BATTLE_REPORT_TOTAL, ReportNumber(pArmy->GetTroops(-1) + nKilled).c_str(), R + CPoint2i(150, 0));
   AddLabel(n + BATTLE_REPORT_KILLED_LABEL, BattleReportKey("WRLD_BATTLE_RESULT_KILLED").c_str(), Q);
   AddValue(n + BATTLE_REPORT_KILLED, ReportNumber(nKilled).c_str(), Q + CPoint2i(150, 0));
+  LogMessage(LOG_ERROR, "battle report: %s army=%d lord=%d soldiers=%d lost=%d\n",
+             m_listArmies.Contains(pArmy) ? "own" : "enemy", n, pArmy->m_nCommanderID, pArmy->GetTroops(-1) + nKilled,
+             nKilled);
 }

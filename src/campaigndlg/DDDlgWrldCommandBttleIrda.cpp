@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/NationTexts.h"
 #include "dialogs/DialogParts.h"
+#include "foundation/io/Log.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
@@ -146,6 +147,9 @@ void CDDDlgWrldCommandBttleIrda::AddArmyPanel(CWorldArmy* pArmy, CPoint2i pt) {
   const int nStrength = RoundFloatToInt(static_cast<float>(pArmy->GetStrength(true, true)) / GetTroopCountScale());
   // An army whose commander is not one of its persons has no leadership bonus.
   const int nLeadership = pCommander ? pCommander->GetLeadership(false, false) : 0;
+  // The log keeps what the player is shown, to be set beside the battle's account.
+  LogMessage(LOG_ERROR, "engagement prompt: %s army=%d lord=%d soldiers=%d strength=%d\n",
+             bPlayerSide ? "own" : "enemy", A, pArmy->m_nCommanderID, pArmy->GetTroops(-1), nStrength);
   const struct {
     int32_t nLabel, nValue;
     const char* pszKey;

@@ -162,6 +162,10 @@ bool CCampaignEngagements::HandleEngagement(CWorldArmyList& attackers, CWorldArm
   LogMessage(LOG_ERROR, "CCampaignEngagements::HandleEngagement - simulating..\n");
   const int nSA = attackers.GetTotalStrength(true, false);
   const int nSE = defenders.GetTotalStrength(true, false);
+  // The report gives the strengths in the measure the command-the-battle prompt showed them,
+  // with each commander's leadership (taken before any is appointed here).
+  const int nShownA = attackers.PeekTotalStrength(true, true);
+  const int nShownE = defenders.PeekTotalStrength(true, true);
   CPerson* pCmdA = attackers.GetTopCommander();
   CPerson* pCmdE = defenders.GetTopCommander();
   auto appoint = [](CWorldArmyList& side) {
@@ -253,13 +257,24 @@ bool CCampaignEngagements::HandleEngagement(CWorldArmyList& attackers, CWorldArm
   CCampaignTurnHooks& hooks = m_turn.Hooks();
   if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     const bool bAttackersView = attackers.HasNation(nPlayer);
-    if (bAttackersView || defenders.HasNation(nPlayer))
-      hooks.OnEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
-                               bAttackersView ? eE : eA, bAttackersView ? attackers : defenders,
-                               bAttackersView ? defenders : attackers, rec.killed, bAtCastle,
-                               nCastleID, nReportValue, bAttackersView ? nSA : nSE,
-                               bAttackersView ? nSE : nSA, bAttackersView ? nRA : nRE,
-                               bAttackersView ? nRE : nRA);
+    if (bAttackersView || defenders.HasNation(nPlayer)) {
+      // The sides as the player's view has them, his own first; the strength left is shown in
+      // the prompt's measure, in the proportion the battle left.
+      struct SSide {
+        double dEff;
+        CWorldArmyList* pList;
+        int nStart, nLeft, nShown;
+        int ShownLeft() const {
+          return nStart > 0 ? static_cast<int>(static_cast<int64_t>(nLeft) * nShown / nStart) : 0;
+        }
+      };
+      const SSide a{eA, &attackers, nSA, nRA, nShownA}, e{eE, &defenders, nSE, nRE, nShownE};
+      const SSide& own = bAttackersView ? a : e;
+      const SSide& other = bAttackersView ? e : a;
+      hooks.OnEngagementReport(bAttackersView == bAttackersWon, own.dEff, other.dEff, *own.pList, *other.pList,
+                               rec.killed, bAtCastle, nCastleID, nReportValue, own.nShown, other.nShown,
+                               own.ShownLeft(), other.ShownLeft());
+    }
   }
   ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
   hooks.OnEngagementSettled();

@@ -103,6 +103,10 @@ class CWorldArmy {
   // The persons' total troop value, times the morale and the commander's leadership factors
   // when asked; stored in m_nStrength.
   int GetStrength(bool bMorale, bool bCommander);
+  // The same figure, without storing anything: for what is only shown.
+  int PeekStrength(bool bMorale, bool bCommander) const;
+  // A troop value times the factors asked for.
+  int ScaledStrength(int nTroopValue, bool bMorale, bool bCommander) const;
   int GetTotalTroopValue() const;
   // The persons' troops of a unit type; -1 all.
   int GetTroops(int nUnitType) const;

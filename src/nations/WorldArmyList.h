@@ -67,6 +67,8 @@ class CWorldArmyList {
   // Strongest first, stable for equal strengths.
   void SortByStrength();
   int GetTotalStrength(bool bMorale, bool bCommander) const;
+  // The same total, leaving each army's stored strength as it was.
+  int PeekTotalStrength(bool bMorale, bool bCommander) const;
   int GetTotalTroops(int nUnitType) const;
   int GetTotalSupplies() const;
   // An army of the nation is among the list's (false for a nation id below 0).

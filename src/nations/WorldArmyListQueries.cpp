@@ -54,6 +54,13 @@ int CWorldArmyList::GetTotalStrength(bool bMorale, bool bCommander) const {
   return total;
 }
 
+int CWorldArmyList::PeekTotalStrength(bool bMorale, bool bCommander) const {
+  int total = 0;
+  for (const CWorldArmy* p : m_lstArmies)
+    if (p) total += p->PeekStrength(bMorale, bCommander);
+  return total;
+}
+
 int CWorldArmyList::GetTotalTroops(int nUnitType) const {
   int total = 0;
   for (const CWorldArmy* p : m_lstArmies)

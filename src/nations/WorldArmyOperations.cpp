@@ -208,12 +208,16 @@ int CWorldArmy::GetTotalTroopValue() const {
 }
 
 int CWorldArmy::GetStrength(bool bMorale, bool bCommander) {
-  if (m_listPersons.m_lstPersons.empty()) {
-    m_nStrength = 0;
-    return 0;
-  }
-  int s = GetTotalTroopValue();
-  m_nStrength = s;
+  m_nStrength = m_listPersons.m_lstPersons.empty() ? 0 : GetTotalTroopValue();
+  return ScaledStrength(m_nStrength, bMorale, bCommander);
+}
+
+int CWorldArmy::PeekStrength(bool bMorale, bool bCommander) const {
+  return ScaledStrength(m_listPersons.m_lstPersons.empty() ? 0 : GetTotalTroopValue(), bMorale, bCommander);
+}
+
+int CWorldArmy::ScaledStrength(int nTroopValue, bool bMorale, bool bCommander) const {
+  int s = nTroopValue;
   if (bMorale) s = static_cast<int>(s * (m_nMorale * 0.01f + 0.5f));
   if (bCommander) {
     const CPerson* pCommander = GetCommander();

@@ -203,6 +203,48 @@ e2e_part_settled map_after 580x280+222+182 15 "the battle's report"
 e2e_alive
 e2e_shot map_after 500
 e2e_differ afterbattle map_after
+# One account of the battle, from the lines the prompt, the after-battle screen and the report
+# write of what they show: each side's soldiers at the prompt are the troops the battle fielded
+# and the soldiers the report counts, the prompt's strengths are the report's strengths before,
+# the report's losses are the after-battle screen's fallen and lost, and both tell one outcome.
+LOG="$E2E_WORK/result.txt"
+field() { sed -n "s/.*[ ;]$2=\(-\{0,1\}[0-9]*\).*/\1/p" <<<"$1"; }
+side_of() { grep -a -o -E "$2 lord=[0-9]+ [^;]*" <<<"$1" | head -1; }
+PROMPT_OWN=$(grep -a -E '^engagement prompt: own ' "$LOG" | tail -1)
+PROMPT_ENEMY=$(grep -a -E '^engagement prompt: enemy ' "$LOG" | tail -1)
+ACCOUNT=$(grep -a -E '^after-battle: ' "$LOG" | tail -1)
+REPORT=$(grep -a -E '^battle report: (victory|defeat);' "$LOG" | tail -1)
+REPORT_OWN=$(grep -a -E '^battle report: own army=' "$LOG" | tail -1)
+REPORT_ENEMY=$(grep -a -E '^battle report: enemy army=' "$LOG" | tail -1)
+for line in PROMPT_OWN PROMPT_ENEMY ACCOUNT REPORT REPORT_OWN REPORT_ENEMY; do
+  [ -n "${!line}" ] || e2e_fail "no $line line in the log"
+done
+echo "commandedbattle: $PROMPT_OWN | $PROMPT_ENEMY"
+echo "commandedbattle: $ACCOUNT"
+echo "commandedbattle: $REPORT | $REPORT_OWN | $REPORT_ENEMY"
+same() { [ "$2" = "$3" ] || e2e_fail "$1: $2 against $3"; }
+PLAYER=$(side_of "$ACCOUNT" player)
+ENEMY=$(side_of "$ACCOUNT" enemy)
+same "the player's lord at the prompt and after the battle" "$(field "$PROMPT_OWN" lord)" "$(field "$PLAYER" lord)"
+same "the enemy's lord at the prompt and after the battle" "$(field "$PROMPT_ENEMY" lord)" "$(field "$ENEMY" lord)"
+for side in OWN ENEMY; do
+  prompt_var=PROMPT_$side report_var=REPORT_$side
+  [ "$side" = OWN ] && after=$PLAYER || after=$ENEMY
+  same "$side soldiers at the prompt and troops in the battle" \
+    "$(field "${!prompt_var}" soldiers)" "$(field "$after" troops)"
+  same "$side soldiers at the prompt and in the report" \
+    "$(field "${!prompt_var}" soldiers)" "$(field "${!report_var}" soldiers)"
+  same "$side losses after the battle and in the report" \
+    "$(( $(field "$after" fallen) + $(field "$after" lost) ))" "$(field "${!report_var}" lost)"
+done
+same "the strengths at the prompt and before the battle in the report" \
+  "$(field "$PROMPT_OWN" strength)/$(field "$PROMPT_ENEMY" strength)" \
+  "$(sed -n 's/.*before=\([0-9]*\/[0-9]*\).*/\1/p' <<<"$REPORT")"
+case "$ACCOUNT/$REPORT" in
+  "after-battle: Victory;"*"/battle report: victory;"*|"after-battle: Defeat;"*"/battle report: defeat;"*) ;;
+  *) e2e_fail "the after-battle screen and the report tell two outcomes" ;;
+esac
+
 # The battle's report waits over the map, before the rest of the turn; a click closes it.
 e2e_click 500 300
 e2e_changed map_closed map_after

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -171,6 +173,9 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   pCampaign->AddArmyToCell(pEnemy);
   const int32_t nOwnID = pOwn->m_nID, nEnemyID = pEnemy->m_nID;
   const int32_t nOwnLord = pOwn->m_nCommanderID, nEnemyLord = pEnemy->m_nCommanderID;
+  // An army of 600 goes into the battle: one that loses it with 480 left stays together.
+  pOwn->m_listPersons.FindById(nOwnLord)->m_nTroopCount = 600 - pOwn->GetTroops(-1) +
+                                                         pOwn->m_listPersons.FindById(nOwnLord)->m_nTroopCount;
 
   // The contact asks; the prompt opens on the next frame and the Y key answers it.
   ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
@@ -303,6 +308,78 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
   EXPECT_NE(pMap->m_pCampaignData->m_worldArmyList.FindByID(pOwn->m_nID), nullptr);
   (void)nEnemyID;
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+}
+
+// An engagement at an enemy castle that the player leaves to be decided without him: the result
+// gives each side's strength before the battle as the command-the-battle prompt showed it, and
+// its soldiers and losses as the campaign counts them.
+TEST_F(CommandedBattleRoadTest, AnEngagementDecidedWithoutThePlayerShowsThePromptsStrengthsInItsResult) {
+  CDDModeWrld& w = MapAsCurrentMode();
+  CCampaignData* pCampaign = w.m_pCampaignData;
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  FirstLandArmies(*pCampaign, pOwn, pEnemy);
+  ASSERT_TRUE(pOwn && pEnemy);
+  CCastle* pCastle = pEnemy->m_pBaseCastle;
+  ASSERT_NE(pCastle, nullptr);
+  CNation* pOwnNation = pOwn->GetNation();
+  CNation* pEnemyNation = pCastle->m_pNation;
+  ASSERT_TRUE(pOwnNation && pEnemyNation);
+  pOwnNation->m_setAtWar.Insert(pEnemyNation->m_nID);
+  pEnemyNation->m_setAtWar.Insert(pOwnNation->m_nID);
+  // The enemy's army stands in its castle; the player's at its gate.
+  pCampaign->RemoveArmyFromCell(pEnemy);
+  pEnemy->SetLocation(pCastle->m_ptPosition);
+  pCampaign->AddArmyToCell(pEnemy);
+  pCampaign->RemoveArmyFromCell(pOwn);
+  pOwn->SetLocation(pCastle->m_ptPosition + CPoint2i(-20, 0));
+  pCampaign->AddArmyToCell(pOwn);
+  ASSERT_TRUE(w.m_turn.Engagements().HandleCastleEngagement(pOwn, pCastle));
+  Step(w);
+  auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog);
+  ASSERT_NE(pPrompt, nullptr);
+  auto number = [](const CDDDialog& d, int32_t nID) {
+    const CTextBlock* p = d.GetTextBlock(nID);
+    if (!p || !p->GetText()) return -1;
+    std::string s;
+    for (const char16_t* q = p->GetText(); *q; ++q)
+      if (*q >= u'0' && *q <= u'9') s += static_cast<char>(*q);
+    return s.empty() ? -1 : std::stoi(s);
+  };
+  // Each side's strength and soldiers as the prompt shows them.
+  auto shown = [&](const CWorldArmyList& side, int32_t nRow) {
+    int n = 0;
+    for (const CWorldArmy* p : side.m_lstArmies) n += number(*pPrompt, p->m_nID + nRow);
+    return n;
+  };
+  const bool bOwnFirst = pPrompt->m_listFirstArmies.Contains(pOwn);
+  const CWorldArmyList& own = bOwnFirst ? pPrompt->m_listFirstArmies : pPrompt->m_listSecondArmies;
+  const CWorldArmyList& enemy = bOwnFirst ? pPrompt->m_listSecondArmies : pPrompt->m_listFirstArmies;
+  ASSERT_EQ(own.GetCount(), 1);
+  ASSERT_EQ(enemy.GetCount(), 1);
+  const int nOwnStrength = shown(own, COMMAND_BATTLE_STRENGTH);
+  const int nEnemyStrength = shown(enemy, COMMAND_BATTLE_STRENGTH);
+  const int nOwnSoldiers = shown(own, COMMAND_BATTLE_UNITS);
+  const int nEnemySoldiers = shown(enemy, COMMAND_BATTLE_UNITS);
+  EXPECT_GT(nOwnStrength, 0);
+  EXPECT_GT(nEnemyStrength, 0);
+  const int32_t nOwnID = pOwn->m_nID, nEnemyID = enemy.m_lstArmies.front()->m_nID;
+
+  Char(w, 'N');
+  CDDDlgBattleReportIrda* pReport = nullptr;
+  for (int i = 0; i < 8 && !pReport; ++i) {
+    Step(w);
+    pReport = dynamic_cast<CDDDlgBattleReportIrda*>(w.m_pCurrentDialog);
+  }
+  ASSERT_NE(pReport, nullptr) << NewLog();
+  EXPECT_EQ(number(*pReport, BATTLE_REPORT_START_LABELS + 2), nOwnStrength);
+  EXPECT_EQ(number(*pReport, BATTLE_REPORT_START_LABELS + 3), nEnemyStrength);
+  EXPECT_EQ(number(*pReport, nOwnID + BATTLE_REPORT_TOTAL), nOwnSoldiers);
+  EXPECT_EQ(number(*pReport, nEnemyID + BATTLE_REPORT_TOTAL), nEnemySoldiers);
+  // What is left is no more than what went in, on both sides, and the loser lost someone.
+  EXPECT_LE(number(*pReport, BATTLE_REPORT_END_LABELS + 2), nOwnStrength);
+  EXPECT_LE(number(*pReport, BATTLE_REPORT_END_LABELS + 3), nEnemyStrength);
+  EXPECT_GT(number(*pReport, (pReport->m_bVictory ? nEnemyID : nOwnID) + BATTLE_REPORT_KILLED), 0);
 }
 
 // In the engagement slot the player's army on its standing order meets the enemy in the player's

@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Government.h"
 #include "nations/HistoryList.h"
@@ -415,11 +416,11 @@ std::unique_ptr<CCampaignData> BuildCampaign(const std::map<int32_t, int32_t>& n
       CPerson* pGeneral = NewPerson(c, nArmyGeneralID++, pCastle->GetNationID(), row.nCastle,
                                     PERSON_JOB_GENERAL, 1510 + k * 8, true, kArmyLeaders[nArmy][k],
                                     nSeed++);
+      // Heavy infantry and cavalry, in numbers a division fields whole: the battle shows each
+      // soldier the campaign counts.
       pGeneral->m_nTroopType = 1 + k;
-      pGeneral->m_nTroopCount = 300 - 100 * k;
-      pGeneral->m_nWorldArmyID = pArmy->m_nID;
-      pArmy->m_listPersons.AddTail(pGeneral);
-      if (k == 0) pArmy->m_nCommanderID = pGeneral->m_nID;
+      pGeneral->m_nTroopCount = k == 0 ? GetMaxTroopsOfUnitType(1) : 30;
+      pArmy->AddPerson(pGeneral, k == 0, false);
     }
     pCastle->m_listArmies.Add(pArmy);
     ++nArmy;
