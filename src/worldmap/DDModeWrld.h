@@ -287,8 +287,12 @@ class CDDModeWrld : public CDDMode,
   // The clan base colour of every nation that is not special (GetBaseColorForClan).
   void RecomputeClanBaseColorMap();
   // The return from a battle (entry kind 2): the outcome's armies of both sides take their
-  // morale change; persons of the outcome without a world army are logged and left out.
+  // morale change; persons of the outcome without a world army are logged and left out. An
+  // outcome that contradicts the armies it names is refused whole, with the reason in the log.
   void ApplyBattleOutcome();
+  // Why the outcome cannot hold for its two sides (armies now, its own side first), or empty.
+  static std::string OutcomeContradiction(const CWorldBattleOutcome& outcome, const CWorldArmyList& own,
+                                          const CWorldArmyList& enemy);
 
   // ---- The frame step (DDModeWrldFrame.cpp) ----
   // The map's 20 ms ticks (MapTick when one is due), then the clouds of every frame.

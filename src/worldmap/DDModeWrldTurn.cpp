@@ -118,6 +118,21 @@ bool CDDModeWrld::AutoSave() {
 
 // ---- The return from a battle ----
 
+std::string CDDModeWrld::OutcomeContradiction(const CWorldBattleOutcome& outcome, const CWorldArmyList& own,
+                                              const CWorldArmyList& enemy) {
+  if (own.GetCount() == 0 || enemy.GetCount() == 0)
+    return own.GetCount() == 0 ? "no world army of its own side is left" : "no world army of the enemy side is left";
+  for (const CWorldArmy* pArmy : own.m_lstArmies)
+    if (enemy.Contains(pArmy)) return "army " + std::to_string(pArmy->m_nID) + " is listed on both sides";
+  // A side with nobody left has not won against a side that still has soldiers.
+  const int nOwn = own.GetTotalTroops(-1), nEnemy = enemy.GetTotalTroops(-1);
+  const bool bWon = outcome.m_bWon != 0;
+  if ((bWon ? nOwn : nEnemy) == 0 && (bWon ? nEnemy : nOwn) > 0)
+    return std::string(bWon ? "its own side" : "the enemy side") + " won with no soldiers left against " +
+           std::to_string(bWon ? nEnemy : nOwn);
+  return {};
+}
+
 void CDDModeWrld::ApplyBattleOutcome() {
   const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome;
   if (!pOutcome || !m_pCampaignData) return;
@@ -139,6 +154,12 @@ void CDDModeWrld::ApplyBattleOutcome() {
   CWorldArmyList sideA, sideB;
   collect(pOutcome->m_listOwnSideLords, sideA);
   collect(pOutcome->m_listEnemySideLords, sideB);
+  const std::string strContradiction = OutcomeContradiction(*pOutcome, sideA, sideB);
+  if (!strContradiction.empty()) {
+    // Nothing of it is applied: the campaign goes on with its armies where the battle found them.
+    LogMessage(LOG_ERROR, "CDDModeWrld: the battle's outcome is refused: %s\n", strContradiction.c_str());
+    return;
+  }
   // The battle's generals were the campaign's persons: the after-battle screen has already
   // taken each one's fallen and lost soldiers from his troops, which the report counts.
   // Soldiers before the battle by the outcome's map, strength after by the armies now.

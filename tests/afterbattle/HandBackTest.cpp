@@ -152,7 +152,8 @@ TEST_F(AfterBattleTest, TheResultMusicFollowsTheOutcome) {
 }
 
 // The campaign map is told each lord once, the player's own first, and never an empty slot; a
-// network battle asks about no captives and hands none back.
+// network battle asks about no captives and hands none back; a released captive is handed back
+// in neither list.
 TEST_F(AfterBattleTest, TheOutcomeListsEachLordOnceAndANetworkBattleNoCaptives) {
   for (int32_t nKind : {AFBT_BATTLE_CAMPAIGN, AFBT_BATTLE_MULTIPLAYER}) {
     SCOPED_TRACE(nKind);
@@ -165,10 +166,12 @@ TEST_F(AfterBattleTest, TheOutcomeListsEachLordOnceAndANetworkBattleNoCaptives) 
     }
     CCampaignData* pCampaign = info->m_pCampaignData;
     CTestAfbtScreen& screen = OpenScreen(std::move(info));
-    CPerson captive;
+    CPerson captive, released;
     captive.m_nID = 4711;
+    released.m_nID = 4712;  // set free: he stays where the campaign has him
     screen.m_listKilledCaptives.AddTail(&captive);
     screen.m_listHiredCaptives.AddTail(&captive);
+    screen.m_listReleasedCaptives.AddTail(&released);
     (void)screen.SignalModeChange(MODE_WRLD);
     auto* pWorld = dynamic_cast<CWorldInfo*>(screen.m_pInterModeData->m_pData);
     ASSERT_NE(pWorld, nullptr);
@@ -180,6 +183,7 @@ TEST_F(AfterBattleTest, TheOutcomeListsEachLordOnceAndANetworkBattleNoCaptives) 
     EXPECT_EQ(outcome.m_listResultIDsB.m_lstValues, want);
     screen.m_listKilledCaptives.Clear(false);
     screen.m_listHiredCaptives.Clear(false);
+    screen.m_listReleasedCaptives.Clear(false);
     delete pCampaign;
     pWorld->m_pCampaignData = nullptr;
     m_pScreen.reset();

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "afterbattle/records/AfbtInfo.h"
 #include "army/ArmyList.h"
 #include "battle/BattleDigest.h"
+#include "battle/BattleHandOver.h"
 #include "battle/DDModeBattle3D.h"
 #include "battle/FormationDatabase.h"
 #include "battlefield/BattleFrame.h"
@@ -35,6 +39,9 @@
 #include "shell/GameFlags.h"
 #include "shell/InterModeData.h"
 #include "shell/SoundX.h"
+#include "units/Unit.h"
+#include "units/UnitList.h"
+#include "battlefield/BattleResults.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/Variants.h"
@@ -58,10 +65,11 @@ class BattleModeRulesTest : public LogFileTest {
   }
 
   // The sample battle (army 0 the local player's when bHumanArmy0); Init must succeed.
-  CDDModeBattle3D& Start(bool bHumanArmy0 = false, int32_t nBattleType = 0) {
+  CDDModeBattle3D& Start(bool bHumanArmy0 = false, int32_t nBattleType = 0,
+                         const char* pszSetup = sampledata::kSampleBattleSetupFile) {
     auto* pInfo = new CBattleInfo;
     CFileStream fs;
-    EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
+    EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
     if (bHumanArmy0) pInfo->m_aArmyInfo[0].m_Player.m_nControlType = 0;
     pInfo->m_nBattleType = nBattleType;
     Drop();
@@ -390,6 +398,82 @@ TEST_F(BattleModeRulesTest, TheHandOverTellsTheOutcomeTheBattleFirstSaw) {
     auto* pInfo = dynamic_cast<CAfbtInfo*>(mode.m_pInterModeData->m_pData);
     ASSERT_NE(pInfo, nullptr);
     EXPECT_EQ(pInfo->m_bPlayerWon != 0, c.bWon);
+    Drop();
+  }
+}
+
+// The hand-over record of one battle built for each of its four armies as the local one: after
+// soldiers of every army have fallen and the odd side is beaten (with an army of the winning side
+// gone from the field first, or as a network battle), the records tell one winning side, and each
+// army's figures in every record are the battle's own results for that army.
+TEST_F(BattleModeRulesTest, EachArmysHandOverOfOneBattleTellsOneWinningSideAndTheBattlesFigures) {
+  const struct {
+    const char* pszName;
+    int32_t nType;
+    bool bArmy2Left;
+  } cases[] = {{"fought out", 0, false},
+               {"army 2 left the field first", 0, true},
+               {"network", BATTLE_TYPE_MULTIPLAYER, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CDDModeBattle3D& mode = Start(true, c.nType, sampledata::kSampleFourArmySetupFile);
+    mode.m_nLocalArmyID = 0;
+    CBattlefield& field = *mode.m_pBattlefield;
+    ASSERT_EQ(field.m_Armies.m_lstArmies.size(), 4u);
+    // Army a loses a + 2 soldiers to a unit of an enemy army.
+    int anStruck[4] = {};
+    for (CUnit* u : field.m_Units.m_lstUnits) {
+      const int a = u->m_nArmyID;
+      if (a < 0 || a > 3 || u->IsCommandUnit() || anStruck[a] >= a + 2 || u->m_nStrength <= 0) continue;
+      CUnit* pEnemy = nullptr;
+      for (CUnit* v : field.m_Units.m_lstUnits)
+        if (v->m_nArmyID == (a + 1) % 4 && v->IsCommandUnit()) pEnemy = v;
+      ASSERT_NE(pEnemy, nullptr);
+      (void)u->ApplyDamage(u->m_nStrength + 1000.0, pEnemy, true, true);
+      ++anStruck[a];
+    }
+    // The battle's frames take the fallen off the field.
+    for (int i = 0; i < 10; ++i) {
+      plat::StepTestClock(20);
+      ASSERT_GE(mode.Action(), 0);
+    }
+    if (c.bArmy2Left) {
+      Army(2).m_bActive = false;
+      mode.CheckEndOfBattle();
+      EXPECT_FALSE(mode.m_Outcome.IsDecided());  // its ally still holds the field
+    }
+    Army(1).m_bNoActiveDivisions = true;
+    Army(3).m_bNoActiveDivisions = true;
+    mode.CheckEndOfBattle();
+    ASSERT_TRUE(mode.m_Outcome.IsDecided());
+    // Each army's results as the battle counts them.
+    std::map<int32_t, std::tuple<int, int, int>> figures;
+    for (int a = 0; a < 4; ++a) {
+      CBattleResultsArmy r;
+      Army(a).FillBattleResults(r);
+      figures[mode.m_BattleInfo.m_aArmyInfo[a].m_nLordID] = {r.m_nDead, r.m_nLost, r.m_nRemaining};
+      EXPECT_GE(r.m_nDead, a + 2) << a;
+    }
+    auto of = [](const CBattleResultsArmy& r) { return std::tuple{r.m_nDead, r.m_nLost, r.m_nRemaining}; };
+    std::set<int> winners;
+    for (int k = 0; k < 4; ++k) {
+      std::unique_ptr<CAfbtInfo> p = CBattleHandOver::BuildAfbtInfo(field, mode.m_BattleInfo, k, mode.m_Outcome);
+      if (p->m_bPlayerWon) winners.insert(k);
+      EXPECT_EQ(of(p->m_playerResults), figures.at(p->m_nPlayerLordID)) << k;
+      int nSides = 1;
+      for (int j = 0; j < AFBT_SIDE_ARMIES; ++j) {
+        if (p->m_anAllyLordIDs[j] != -1) {
+          EXPECT_EQ(of(p->m_aAllyResults[j]), figures.at(p->m_anAllyLordIDs[j])) << k << " ally " << j;
+          ++nSides;
+        }
+        if (p->m_anEnemyLordIDs[j] != -1) {
+          EXPECT_EQ(of(p->m_aEnemyResults[j]), figures.at(p->m_anEnemyLordIDs[j])) << k << " enemy " << j;
+          ++nSides;
+        }
+      }
+      EXPECT_EQ(nSides, 4) << k;
+    }
+    EXPECT_EQ(winners, (std::set<int>{0, 2}));
     Drop();
   }
 }

@@ -310,6 +310,73 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
+// A return record that contradicts the armies it names is refused whole: the map says why in its
+// log, and the armies stay where the battle found them, neither retreating nor disbanded.
+TEST_F(CommandedBattleRoadTest, AnOutcomeThatContradictsItsArmiesIsRefusedAndTheCampaignGoesOn) {
+  enum class EFault { WonWithNobodyLeft, LordOnBothSides };
+  for (EFault eFault : {EFault::WonWithNobodyLeft, EFault::LordOnBothSides}) {
+    SCOPED_TRACE(static_cast<int>(eFault));
+    CDDModeWrld& w = MapAsCurrentMode();
+    CCampaignData* pCampaign = w.m_pCampaignData;
+    CWorldArmy* pOwn = nullptr;
+    CWorldArmy* pEnemy = nullptr;
+    FirstLandArmies(*pCampaign, pOwn, pEnemy);
+    ASSERT_TRUE(pOwn && pEnemy);
+    pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
+    pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
+    CPoint2i ptOwn;
+    pOwn->GetLocation(ptOwn, true);
+    pCampaign->RemoveArmyFromCell(pEnemy);
+    pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
+    pCampaign->AddArmyToCell(pEnemy);
+    const int32_t nOwnID = pOwn->m_nID, nEnemyID = pEnemy->m_nID;
+    ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
+    Step(w);
+    Char(w, 'Y');
+    Step(w);
+    ASSERT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
+    auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    ASSERT_NE(pDeploy, nullptr);
+    ASSERT_NE(pDeploy->SignalModeChange(MODE_BTTL3D), nullptr);
+    auto* pSetup = dynamic_cast<CBattleInfo*>(pDeploy->m_pInterModeData->m_pData);
+    ASSERT_NE(pSetup, nullptr);
+    auto pResult = std::make_unique<CAfbtInfo>();
+    pResult->m_bPlayerWon = 1;
+    pResult->m_nPlayerLordID = pSetup->m_aArmyInfo[0].m_nLordID;
+    pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1].m_nLordID;
+    if (eFault == EFault::WonWithNobodyLeft)
+      for (CPerson* p : pOwn->m_listPersons.m_lstPersons) p->m_nTroopCount = 0;
+    else
+      pResult->m_anEnemyLordIDs[1] = pResult->m_nPlayerLordID;
+    const int nEnemyTroops = pEnemy->GetTroops(-1);
+    CDDModeAfbtBrask* pAfter = StartAfterBattle(pDeploy, pSetup, std::move(pResult));
+    if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
+    pAfter->m_pInterModeData->SetData(pAfter->NewBattleReturn());
+    (void)NewLog();
+    ASSERT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
+    auto* pMap = dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_NE(NewLog().find("the battle's outcome is refused: "), std::string::npos);
+    ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
+    CWorldArmy* pOwnAfter = pCampaign->m_worldArmyList.FindByID(nOwnID);
+    CWorldArmy* pEnemyAfter = pCampaign->m_worldArmyList.FindByID(nEnemyID);
+    ASSERT_TRUE(pOwnAfter && pEnemyAfter);
+    CPoint2i ptAfter;
+    pOwnAfter->GetLocation(ptAfter, true);
+    EXPECT_EQ(ptAfter, ptOwn);
+    EXPECT_EQ(pEnemyAfter->GetTroops(-1), nEnemyTroops);
+    EXPECT_FALSE(pMap->m_turn.Engagements().m_lastEngagement.bFought);
+    for (CDDDialog* p : pMap->m_pendingDialogs.m_lstDialogs)
+      EXPECT_EQ(dynamic_cast<CDDDlgBattleReportIrda*>(p), nullptr);
+    // The next case starts from a fresh sample campaign.
+    delete g_pCurrentMode->m_pInterModeData;
+    g_pCurrentMode->m_pInterModeData = nullptr;
+    delete g_pCurrentMode;
+    g_pCurrentMode = nullptr;
+    m_pMode.reset();
+  }
+}
+
 // An engagement at an enemy castle that the player leaves to be decided without him: the result
 // gives each side's strength before the battle as the command-the-battle prompt showed it, and
 // its soldiers and losses as the campaign counts them.
