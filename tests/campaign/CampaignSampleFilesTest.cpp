@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/TroopLimits.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
 #include "campaign/SavedGameSlotInfo.h"
@@ -196,12 +197,16 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
     EXPECT_NE(c->m_personList.FindById(id), nullptr) << id;
   for (int32_t id = 10020; id <= 10023; ++id)
     EXPECT_EQ(c->m_personList.FindById(id)->m_dwJobFlag, PERSON_JOB_NINJA);
-  // The quick battle's nations have generals with troops.
+  // The quick battle's nations have generals with troops, each no more than his kind allows (a
+  // division fields them all).
   for (int32_t id : {12, 9}) {
-    int nTroops = 0;
-    for (const CPerson* p : c->m_personList.m_lstPersons)
-      if (p->m_nNationID == id && p->m_dwJobFlag == PERSON_JOB_GENERAL) nTroops += p->m_nTroopCount;
-    EXPECT_GT(nTroops, 300) << id;
+    int nWithTroops = 0;
+    for (const CPerson* p : c->m_personList.m_lstPersons) {
+      if (p->m_nNationID != id || p->m_dwJobFlag != PERSON_JOB_GENERAL) continue;
+      nWithTroops += p->m_nTroopCount > 0;
+      EXPECT_LE(p->m_nTroopCount, GetMaxTroopsOfUnitType(p->m_nTroopType)) << p->m_nID;
+    }
+    EXPECT_GE(nWithTroops, 3) << id;
   }
   // Families: the player's ruler is married and has children.
   const CPerson* pRuler = c->m_personList.FindById(266);

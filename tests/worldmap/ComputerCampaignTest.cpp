@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "campaign/CampaignData.h"
+#include "campaign/TroopLimits.h"
 #include "campaign/CampaignDataList.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
@@ -84,7 +85,7 @@ struct Course {
   // What broke the campaign's rules at the end of a cycle, once each: a nation left to nobody
   // while the computer plays every clan, a person ruling twice, a nation with two rulers, an army
   // without supplies in its own nation's land, where it stood the cycle before (but for an enemy
-  // agent's fire).
+  // agent's fire), a general leading more soldiers than his kind allows.
   std::set<std::string> broken;
 };
 
@@ -170,6 +171,14 @@ Course PlaySample(uint32_t nSeedOffset, int nCycles = 60, bool bUntilSeen = true
           course.broken.insert("army " + std::to_string(p->m_nID) + " starves in its own land");
       }
     armiesAtHome = atHome;
+    // A general leads no more soldiers than his kind allows: the battle fields every soldier
+    // the campaign counts.
+    for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+      if (p)
+        for (const CPerson* q : p->m_listPersons.m_lstPersons)
+          if (q && q->m_nTroopCount > GetMaxTroopsOfUnitType(q->m_nTroopType))
+            course.broken.insert("general " + std::to_string(q->m_nID) + " leads " + std::to_string(q->m_nTroopCount) +
+                                 " of troop type " + std::to_string(q->m_nTroopType));
     const std::set<int32_t> armiesNow = ArmyIds(c);
     for (int32_t nID : armiesNow) course.nArmiesOutlivingTheirCycle += armiesBefore.count(nID) ? 0 : 1;
     armiesBefore = armiesNow;

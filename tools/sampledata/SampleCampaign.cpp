@@ -1,5 +1,6 @@
 #include "sampledata/SampleCampaign.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -211,8 +212,11 @@ void NewGovernorAndReserve(CCampaignData& c, CCastle& castle, const CastleRow& r
   std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
   CPerson* pGeneral = NewPerson(c, nGeneralID, nNationID, row.nID, PERSON_JOB_GENERAL,
                                 1515 + row.nID % 15, true, szName, nSeed++);
+  // He leads as many soldiers as a general of his kind may; the rest of his company stand in the
+  // castle's garrison, from which the castle fills the generals it sends out.
   pGeneral->m_nTroopType = 1 + row.nID % 4;
-  pGeneral->m_nTroopCount = 150 + 10 * row.nID;
+  pGeneral->m_nTroopCount = GetMaxTroopsOfUnitType(pGeneral->m_nTroopType);
+  castle.AddTroopsOfUnitType(pGeneral->m_nTroopType, 150 + 10 * row.nID - pGeneral->m_nTroopCount);
   castle.m_listReserveGenerals.AddTail(pGeneral);
 }
 
@@ -231,7 +235,11 @@ void MakeSmallLordship(CCastle& castle) {
   r.m_nCavalryGoal = r.m_nCavalryCapacity = 10;
   r.m_nHeavyInfantryGoal = r.m_nHeavyInfantryCapacity = 60;
   r.m_nLightInfantryCapacity = 40;
-  for (CPerson* pReserve : castle.m_listReserveGenerals.m_lstPersons) pReserve->m_nTroopCount = 80;
+  // A company of 80, of which the general leads what his kind allows and the garrison keeps the rest.
+  for (CPerson* pReserve : castle.m_listReserveGenerals.m_lstPersons) {
+    pReserve->m_nTroopCount = std::min(80, GetMaxTroopsOfUnitType(pReserve->m_nTroopType));
+    castle.AddTroopsOfUnitType(pReserve->m_nTroopType, 80 - pReserve->m_nTroopCount);
+  }
 }
 
 // A lord without a title and a peaceable man: he never turns on his neighbours.
