@@ -26,7 +26,7 @@ void FeedLobby(bool bHost, const uint8_t* data, size_t size) {
   lobby.m_pLocalPlayer = FuzzPlayer(0, bHost ? 0 : 1, plat::DPNPLAYER_LOCAL | (bHost ? plat::DPNPLAYER_HOST : 0));
   CMultiPlayerInfo* pRemote = FuzzPlayer(7, bHost ? 1 : 0, bHost ? 0 : plat::DPNPLAYER_HOST);
   lobby.m_listHumanPlayers.m_lstRecords = {lobby.m_pLocalPlayer, pRemote};
-  (void)lobby.ProcessMessage(data, static_cast<uint32_t>(size), 7);
+  (void)lobby.ProcessPendingMessage(data, static_cast<uint32_t>(size), 7);
   for (const CPersonList& army : lobby.m_aSlotArmies)
     for (const CPerson* p : army.m_lstPersons) {
       const char* pszField = p->FindValueOutOfRange();

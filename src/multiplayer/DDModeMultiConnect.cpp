@@ -1,7 +1,10 @@
 #include "multiplayer/DDModeMultiConnect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/render/Renderer.h"
@@ -64,11 +67,10 @@ void CDDModeMultiConnect::Release() {
 }
 
 void CDDModeMultiConnect::ClearSessions() {
-  for (SSession& s : m_Sessions)
-    if (s.pAddress) s.pAddress->Release();
-  m_Sessions.clear();
-  m_nSelected = -1;
-  m_nFirstVisible = 0;
+  std::fill(std::begin(m_apHosts), std::end(m_apHosts), nullptr);
+  m_nHostCount = 0;
+  m_nSelectedID = -1;
+  m_nFirstVisibleID = -1;
 }
 
 HRESULT CDDModeMultiConnect::Init() {
@@ -146,6 +148,7 @@ void CDDModeMultiConnect::ShowFields() {
 
 void CDDModeMultiConnect::SetActiveField(int32_t nField) {
   m_nActiveField = nField;
+  m_bCursorBlinking = nField != -1;
   m_dwLastBlinkTime = plat::GetTime();
   if (!m_pStaticScene) return;
   for (int32_t f = MCONN_HOST_BOX; f <= MCONN_NAME_BOX; ++f)
@@ -172,15 +175,15 @@ void CDDModeMultiConnect::PlaceCaret() {
 void CDDModeMultiConnect::ShowRows() {
   if (!m_pStaticScene) return;
   for (int i = 0; i < MCONN_MAX_SESSIONS; ++i) m_pStaticScene->DeleteTextBlock(MCONN_FIRST_ROW_TEXT + i, true);
-  for (int i = m_nFirstVisible; i < static_cast<int>(m_Sessions.size()) && i < m_nFirstVisible + MCONN_VISIBLE_ROWS;
-       ++i) {
+  const int nFirst = FirstVisibleIndex();
+  for (int i = nFirst; i < m_nHostCount && i < nFirst + MCONN_VISIBLE_ROWS; ++i) {
     char16_t sz[80];
-    std::u16string row(i == m_nSelected ? u"> " : u"");
+    std::u16string row(i == SelectedIndex() ? u"> " : u"");
     const std::string number = std::to_string(i + 1) + ". ";
     for (char c : number) row += static_cast<char16_t>(c);
-    row += m_Sessions[static_cast<size_t>(i)].strName;
+    if (const CEnumeratedHost* pHost = m_apHosts[i]) row += pHost->m_strSessionName.substr(0, 51);
     ConnectCopy(sz, row.c_str(), 79);
-    m_pStaticScene->NewTextBlock(MCONN_FIRST_ROW_TEXT + i, 12, sz, CPoint2i(40, 150 + 30 * (i - m_nFirstVisible)));
+    m_pStaticScene->NewTextBlock(MCONN_FIRST_ROW_TEXT + i, 12, sz, CPoint2i(40, 150 + 30 * (i - nFirst)));
   }
 }
 
@@ -233,26 +236,23 @@ void CDDModeMultiConnect::FinishSearch() {
   ClearSessions();
   {
     plat::Lock lock(m_csHostList);
+    // Replies still arriving only add entries: those listed stay as they are.
     if (m_pHostList)
-      for (const CEnumeratedHost* pEntry : *m_pHostList) {
-        if (static_cast<int>(m_Sessions.size()) >= MCONN_MAX_SESSIONS) break;
-        SSession s;
-        s.strName = pEntry->m_strSessionName.substr(0, 51);
-        s.gameInfoBytes = pEntry->m_GameInfoBytes;
-        if (pEntry->m_pHostAddress) (void)pEntry->m_pHostAddress->Duplicate(&s.pAddress);
-        m_Sessions.push_back(std::move(s));
+      for (CEnumeratedHost* pEntry : *m_pHostList) {
+        if (m_nHostCount >= MCONN_MAX_SESSIONS) break;
+        m_apHosts[m_nHostCount++] = pEntry;
       }
   }
+  if (m_nHostCount > 0) m_nFirstVisibleID = MCONN_FIRST_ROW;
   ShowFields();
   ShowRows();
 }
 
 const char* CDDModeMultiConnect::RefusalOf(int nIndex) const {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_Sessions.size())) return "LOCALTEXT_MULTISETUP_JOIN_ERR";
-  const SSession& s = m_Sessions[static_cast<size_t>(nIndex)];
+  if (nIndex < 0 || nIndex >= m_nHostCount || !m_apHosts[nIndex]) return "LOCALTEXT_MULTISETUP_JOIN_ERR";
+  const std::vector<uint8_t>& bytes = m_apHosts[nIndex]->m_GameInfoBytes;
   CMultiplayerGameInfo info;
-  if (s.gameInfoBytes.empty() ||
-      !info.LoadFromBuffer(s.gameInfoBytes.data(), static_cast<int>(s.gameInfoBytes.size())))
+  if (bytes.empty() || !info.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size())))
     return "LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION";
   const CMyWideString& local = g_pOptions ? g_pOptions->m_strVersionText : CMyWideString();
   if (std::u16string(info.m_strVersion.GetString()) != std::u16string(local.GetString()))
@@ -264,15 +264,15 @@ const char* CDDModeMultiConnect::RefusalOf(int nIndex) const {
 bool CDDModeMultiConnect::SelectRow(int nIndex) {
   if (const char* pszWhy = RefusalOf(nIndex)) {
     ConnectPopup(*this, pszWhy, "Images\\multi\\dlg_bkgnd_default.bmp", CPoint2i(50, 50));
-    m_nSelected = -1;
+    m_nSelectedID = -1;
     ShowRows();
     return false;
   }
-  m_nSelected = nIndex;
+  m_nSelectedID = MCONN_FIRST_ROW + nIndex;
   if (m_pStaticScene) {
     CMultiplayerGameInfo info;
-    const SSession& s = m_Sessions[static_cast<size_t>(nIndex)];
-    (void)info.LoadFromBuffer(s.gameInfoBytes.data(), static_cast<int>(s.gameInfoBytes.size()));
+    const std::vector<uint8_t>& bytes = m_apHosts[nIndex]->m_GameInfoBytes;
+    (void)info.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size()));
     char sz[120];
     std::snprintf(sz, sizeof sz, "%ld gold", static_cast<long>(info.m_nGold));
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(115)) p->SetTextFromNarrow(sz);
@@ -300,18 +300,17 @@ void CDDModeMultiConnect::ShowMinimap(const char* pszBattlefield) {
 }
 
 void CDDModeMultiConnect::ScrollRows(int nDelta) {
-  const int nCount = static_cast<int>(m_Sessions.size());
-  if (nCount <= MCONN_VISIBLE_ROWS) return;
-  const int nFirst = m_nFirstVisible + nDelta;
-  if (nFirst < 0 || nFirst + MCONN_VISIBLE_ROWS > nCount) return;
-  m_nFirstVisible = nFirst;
+  if (m_nHostCount <= MCONN_VISIBLE_ROWS) return;
+  const int nFirst = FirstVisibleIndex() + nDelta;
+  if (nFirst < 0 || nFirst + MCONN_VISIBLE_ROWS > m_nHostCount) return;
+  m_nFirstVisibleID = MCONN_FIRST_ROW + nFirst;
   ShowRows();
 }
 
 HRESULT CDDModeMultiConnect::SpecificAction() {
   if (m_bSearching && plat::GetTime() - m_dwSearchStart >= m_dwSearchWait) FinishSearch();
   // The caret blinks while a plate takes text.
-  if (m_nActiveField != -1 && m_pStaticScene && plat::GetTime() - m_dwLastBlinkTime >= MCONN_CARET_BLINK_MS)
+  if (m_bCursorBlinking && m_pStaticScene && plat::GetTime() - m_dwLastBlinkTime >= MCONN_CARET_BLINK_MS)
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(MCONN_CARET_TEXT)) {
       p->m_dwFlags ^= RF_HIDDEN;
       m_dwLastBlinkTime = plat::GetTime();
@@ -344,7 +343,7 @@ LRESULT CDDModeMultiConnect::SpecificHandleMessage(plat::HWND hwnd, UINT nMessag
       if (hit(f)) nActive = f;
     SetActiveField(nActive);
     const bool bNamed = m_szPlayerName[0] != 0;
-    if (hit(MCONN_JOIN) && m_nSelected != -1) {
+    if (hit(MCONN_JOIN) && m_nSelectedID != -1) {
       if (bNamed)
         SignalModeChange(MODE_MSETUP);
       else
@@ -361,10 +360,10 @@ LRESULT CDDModeMultiConnect::SpecificHandleMessage(plat::HWND hwnd, UINT nMessag
     } else if (hit(MCONN_BACK)) {
       SignalModeChange(MODE_MENU);
     } else {
-      for (int i = m_nFirstVisible; i < static_cast<int>(m_Sessions.size()) && i < m_nFirstVisible + MCONN_VISIBLE_ROWS;
-           ++i) {
+      const int nFirst = FirstVisibleIndex();
+      for (int i = nFirst; i < m_nHostCount && i < nFirst + MCONN_VISIBLE_ROWS; ++i) {
         const CTextBlock* pRow = m_pStaticScene->GetTextBlock(MCONN_FIRST_ROW_TEXT + i);
-        const int y = 150 + 30 * (i - m_nFirstVisible);
+        const int y = 150 + 30 * (i - nFirst);
         if (pRow && pt.m_nY >= y && pt.m_nY < y + 30 && pt.m_nX >= 40 && pt.m_nX < 400) (void)SelectRow(i);
       }
     }
@@ -381,14 +380,16 @@ CDDInterModeData* CDDModeMultiConnect::SignalModeChange(int nNextMode) {
   if (!m_bModeChangeAllowed || m_bModeChangeSignalled) return nullptr;
   CDDInterModeDataObj* pPayload = nullptr;
   if (nNextMode == MODE_MSETUP) {
-    if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Sessions.size())) return nullptr;
-    SSession& s = m_Sessions[static_cast<size_t>(m_nSelected)];
+    const int nSelected = SelectedIndex();
+    if (nSelected < 0 || nSelected >= m_nHostCount || !m_apHosts[nSelected]) return nullptr;
+    const CEnumeratedHost& host = *m_apHosts[nSelected];
     auto* pSetup = new CMultiSetupInfo;
-    (void)pSetup->m_GameInfo.LoadFromBuffer(s.gameInfoBytes.data(), static_cast<int>(s.gameInfoBytes.size()));
+    const std::vector<uint8_t>& bytes = host.m_GameInfoBytes;
+    (void)pSetup->m_GameInfo.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size()));
     ConnectCopy(pSetup->m_szPlayerName, m_szPlayerName, 10);
-    // The lobby joins through this address: it lives as long as the program's session does.
-    pSetup->m_pHostAddress = s.pAddress;
-    s.pAddress = nullptr;
+    // The lobby joins through a copy of this address: it lives as long as the program's session
+    // does, the host list's own only until the next search.
+    if (host.m_pHostAddress) (void)host.m_pHostAddress->Duplicate(&pSetup->m_pHostAddress);
     pSetup->m_bIsHost = false;
     pPayload = pSetup;
   } else if (nNextMode == MODE_MCREATEGAME) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "multiplayer/MultiGameInfo.h"
 #include "shell/DDMode.h"
@@ -65,24 +64,24 @@ class CDDModeMultiConnect : public CDDMode {
   void ShowMinimap(const char* pszBattlefield);
   void ScrollRows(int nDelta);
 
-  struct SSession {
-    std::u16string strName;
-    std::vector<uint8_t> gameInfoBytes;
-    plat::DirectPlay8Address* pAddress = nullptr;  // owned
-  };
-
   CMultiConnectGameInfo m_ConnectInfo;
   char16_t m_szHostIP[21] = {};
   char16_t m_szPort[10] = {};
   char16_t m_szPlayerName[11] = {};
   int32_t m_nActiveField = -1;
-  std::vector<SSession> m_Sessions;
-  int32_t m_nFirstVisible = 0;  // index of the topmost visible row
-  int32_t m_nSelected = -1;     // index of the selected row
+  int32_t m_nHostCount = 0;  // sessions listed, at most 100
+  // Row ids (MCONN_FIRST_ROW + index) of the topmost visible row (-1 without a list) and of the
+  // selected row (-1 for none).
+  int32_t m_nFirstVisibleID = -1;
+  int32_t m_nSelectedID = -1;
+  // The host-list entries behind the rows, by index. The mode's host list owns them; only the next
+  // search empties it, and that search empties these rows first.
+  CEnumeratedHost* m_apHosts[MCONN_MAX_SESSIONS] = {};
   bool m_bSearching = false;
   uint32_t m_dwSearchStart = 0;
   uint32_t m_dwSearchWait = MCONN_SEARCH_MS;
   bool m_bNoDirectPlay = false;
+  bool m_bCursorBlinking = false;  // a plate takes the typed text and the caret blinks
   uint32_t m_dwLastBlinkTime = 0;
 
  protected:
@@ -96,6 +95,11 @@ class CDDModeMultiConnect : public CDDMode {
   // The plate that takes the typed text (-1: none) shows pressed, with the caret after its text.
   void SetActiveField(int32_t nField);
   void PlaceCaret();
+  // The index of the topmost visible row (0 without a list) and of the selected row (-1: none).
+  int FirstVisibleIndex() const {
+    return m_nFirstVisibleID == -1 ? 0 : m_nFirstVisibleID - MCONN_FIRST_ROW;
+  }
+  int SelectedIndex() const { return m_nSelectedID == -1 ? -1 : m_nSelectedID - MCONN_FIRST_ROW; }
 
   CDDStaticScene* m_pStaticScene = nullptr;
 };

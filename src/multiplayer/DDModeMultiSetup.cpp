@@ -120,6 +120,7 @@ CDDModeMultiSetup::~CDDModeMultiSetup() {
 }
 
 void CDDModeMultiSetup::Release() {
+  m_pDraggedPortrait = nullptr;  // it goes with the scene
   delete m_pScene;
   m_pScene = nullptr;
   m_pStaticScene = nullptr;
@@ -397,9 +398,9 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
   }
   if (m_bNewPlayerJoined) {
     m_bNewPlayerJoined = false;
-    SendType(LOBBY_MSG_HUMANS, -1);
-    SendType(LOBBY_MSG_COMPUTERS, -1);
-    SendType(LOBBY_MSG_CLOSED, -1);
+    SendHumanPlayers(-1);
+    SendComputerPlayers(-1);
+    SendClosedSlots(-1);
   }
   if (m_bPlayersChanged) RebuildSlotDisplay();
   if (m_pStaticScene) {
@@ -563,7 +564,7 @@ bool CDDModeMultiSetup::SetLocalReady(bool bReady) {
   }
   ShowReadyButton(bReady);
   m_bPlayersChanged = true;
-  if (!IsLocalHost() || m_listHumanPlayers.GetCount() > 1) SendType(LOBBY_MSG_HUMANS, -1);
+  if (!IsLocalHost() || m_listHumanPlayers.GetCount() > 1) SendHumanPlayers(-1);
   return true;
 }
 
@@ -594,7 +595,7 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
       if (n && m_szChatEntry[n - 1] == u'\n') m_szChatEntry[--n] = 0;
       ShowChatEntry();
     } else if (c == 10 || c == 13) {
-      if (n) SendChat(m_szChatEntry);
+      if (n) PostChatEntry();
       ShowChatEntry();
     } else if (c >= 32 && c <= 126 && n < LOBBY_CHAT_UNITS - 1 && ChatLineTakes(static_cast<char16_t>(c))) {
       m_szChatEntry[n] = static_cast<char16_t>(c);
@@ -603,9 +604,8 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
     }
   } else if (nMessage == plat::WM_LBUTTONDOWN || nMessage == plat::WM_MOUSEMOVE) {
     const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
-    CDDSprite* pDragged = m_pStaticScene ? m_pStaticScene->GetSprite(m_nDraggedPortrait) : nullptr;
     if (nMessage == plat::WM_MOUSEMOVE) {
-      if (pDragged) pDragged->SetPosition(pt, true);
+      if (m_pDraggedPortrait) m_pDraggedPortrait->SetPosition(pt, true);
       if (m_pStaticScene) {
         const CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
         if (pHit && pHit->GetParent() && GeneralOfPortrait(pHit->GetParent()->m_nID)) pHit = pHit->GetParent();  // a badge
@@ -619,7 +619,7 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
       // A ready player's army stays as it is.
       CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
       if (pHit && GeneralOfPortrait(pHit->m_nID)) {
-        m_nDraggedPortrait = pHit->m_nID;
+        m_pDraggedPortrait = pHit;
         m_ptDragStart = pHit->GetPosition();
         pHit->SetZOrder(20);
       }
@@ -630,12 +630,12 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
     if (CPerson* pGeneral = pHit ? GeneralOfPortrait(pHit->m_nID) : nullptr) ShowGeneralInfo(pGeneral);
   } else if (nMessage == plat::WM_LBUTTONUP) {
     const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
-    if (m_nDraggedPortrait != -1 && m_pStaticScene) {
-      CPerson* pDragged = GeneralOfPortrait(m_nDraggedPortrait);
+    if (m_pDraggedPortrait && m_pStaticScene) {
+      CPerson* pDragged = GeneralOfPortrait(m_pDraggedPortrait->m_nID);
       // What lies under the dropped portrait, the portrait itself left out.
       CIntList exclude;
-      exclude.AddTail(m_nDraggedPortrait);
-      exclude.AddTail(m_nDraggedPortrait);
+      exclude.AddTail(m_pDraggedPortrait->m_nID);
+      exclude.AddTail(m_pDraggedPortrait->m_nID);
       const CDDSprite* pTarget = m_pStaticScene->GetSpriteAtPoint(pt, false, &exclude, false, false);
       (void)DropGeneral(pDragged, pTarget ? pTarget->m_nID : -1);
       RefreshAllPortraits();  // every portrait back on its holder
@@ -708,12 +708,11 @@ void CDDModeMultiSetup::ShowGeneralInfo(CPerson* pGeneral) {
   army.m_lstPersons.clear();
 }
 
-void CDDModeMultiSetup::SendChat(const char16_t* pszText) {
-  char16_t szOut[LOBBY_CHAT_UNITS] = {};
-  for (int i = 0; i < LOBBY_CHAT_UNITS - 1 && pszText[i]; ++i) szOut[i] = pszText[i];
-  std::copy(szOut, szOut + LOBBY_CHAT_UNITS, m_szChatEntry);
-  SendType(LOBBY_MSG_CHAT, -1);
-  AddChatLine(m_setupInfo.m_szPlayerName, szOut);
+void CDDModeMultiSetup::PostChatEntry() {
+  // The entry line holds at most 200 characters, its last unit always the terminator.
+  m_szChatEntry[LOBBY_CHAT_UNITS - 1] = 0;
+  SendChatMessage(-1);
+  AddChatLine(m_setupInfo.m_szPlayerName, m_szChatEntry);
   std::fill(m_szChatEntry, m_szChatEntry + LOBBY_CHAT_UNITS, u'\0');
 }
 
@@ -780,7 +779,7 @@ void CDDModeMultiSetup::PressStart() {
     ShowPopup("LOCALTEXT_MULTISETUP_ONLY_ONE_PLAYER", CPoint2i(65, 27));
     return;
   }
-  SendType(LOBBY_MSG_START, -1);
+  SendStartSignal(-1);
   if (CheckTeams()) {
     m_bStartAgreed = false;
     return;

@@ -103,16 +103,22 @@ class CDDModeMultiSetup : public CDDMode {
   void Release() override;
 
   // ---- protocol ----
-  // Every queued message, in arrival order; each buffer goes back to the session layer once.
+  // Every queued message, in arrival order, through ProcessPendingMessage; each buffer goes back
+  // to the session layer once.
   void ProcessPendingMessages();
-  // Checks one message against its bytes and its sender and acts on it. False: dropped (logged,
-  // unacknowledged, nothing changed).
-  bool ProcessMessage(const uint8_t* pData, uint32_t nSize, uint32_t dpnidSender);
-  // Sends a message of the type (0, 1, 2, 12, 13; the army has its own) to one player or, with
-  // dpnidTo -1, to all, and records the send for the resend. Without a session only the record.
-  void SendType(uint8_t nType, int64_t dpnidTo);
-  // The local army (never an empty one) to one player or all.
+  // Checks one received message against its bytes and its sender and acts on it. False: dropped
+  // (logged, unacknowledged, nothing changed).
+  bool ProcessPendingMessage(const uint8_t* pData, uint32_t nSize, uint32_t dpnidSender);
+  // Each sends its message to one player or, with dpnidTo -1, to all, and records the send for
+  // the resend; without a session only the record.
+  void SendComputerPlayers(int64_t dpnidTo);
+  void SendHumanPlayers(int64_t dpnidTo);
+  void SendClosedSlots(int64_t dpnidTo);
+  // The local army; an empty one never goes out.
   void SendArmy(int64_t dpnidTo);
+  void SendStartSignal(int64_t dpnidTo);
+  // The chat entry line, at most 200 characters.
+  void SendChatMessage(int64_t dpnidTo);
   // Resends every message not acknowledged 5 seconds after its send to the human of its slot.
   void Resend(uint32_t dwNow);
   // The bytes of a message of the type as the lobby would send it now.
@@ -165,9 +171,10 @@ class CDDModeMultiSetup : public CDDMode {
   // The campaign castle an army general is based in, or null.
   CCastle* BaseCastleOf(const CPerson& general) const;
   // The next person id of the local slot's range; -1 when the range is used up.
-  int32_t NextArmyPersonID();
-  // A copy of a person (full record) with a new id, or null.
-  CPerson* CopyPerson(CPerson& source, int32_t nNewID);
+  int32_t NextPersonID();
+  // A new general for an army: a copy of the person (full record) with the id, which remembers
+  // the person as its source; null when the copy cannot be made.
+  CPerson* CreateArmyGeneral(CPerson& source, int32_t nNewID);
   int32_t LeaderIDOfSlot(int32_t nSlot);
   // The historical adults of the local nation become the generals for hire.
   void FillAvailableGenerals();
@@ -207,7 +214,12 @@ class CDDModeMultiSetup : public CDDMode {
   void CreateArmyPanel();
   // The general's information (paging through the army).
   void ShowGeneralInfo(CPerson* pGeneral);
+  // The portraits made anew, each on the holder of its general's place in the army.
   void RefreshAllPortraits();
+  // The general's portrait on the holder (-1: the first), made when the holder shows none yet, and
+  // centred on it; null for no general. A holder's portrait shows whoever stood there when it was
+  // made: RefreshAllPortraits deletes them all before it places the army anew.
+  CDDSprite* PlacePortrait(CPerson* pGeneral, int32_t nHolderID);
   // The game description's gold and its battlefield's minimap, shown anew.
   void ShowGameDescription();
   std::string m_strShownMinimap;  // the picture file of the minimap shown
@@ -238,7 +250,8 @@ class CDDModeMultiSetup : public CDDMode {
 
   // ---- chat ----
   void AddChatLine(const char16_t* pszName, const char16_t* pszText);
-  void SendChat(const char16_t* pszText);
+  // The typed line goes to all and into the own chat box; the entry line empties.
+  void PostChatEntry();
   // Whether the entry line may take the character: its chat line, wrapped to the box, still
   // ends within the box's width.
   bool ChatLineTakes(char16_t ch);
@@ -317,6 +330,9 @@ class CDDModeMultiSetup : public CDDMode {
   // A received player record that may stand in the lobby.
   bool IsValidRecord(const CMultiPlayerInfo& r) const;
   void MarkSent(int nTypeIndex, int32_t nSlot, uint32_t dwNow);
+  // The one body of every send: a message of the type to one player or all, recorded for the
+  // resend.
+  void SendType(uint8_t nType, int64_t dpnidTo);
   HRESULT OnCreatePlayer(uint32_t dpnid, void** ppvContext);
   HRESULT OnDestroyPlayer(void* pvContext);
   // Lets go of a hold on a player record; the holder that lets go last deletes it, whether that is
@@ -330,6 +346,8 @@ class CDDModeMultiSetup : public CDDMode {
   void HandleButtons(CPoint2i pt);
 
   CDDStaticScene* m_pStaticScene = nullptr;
-  int32_t m_nDraggedPortrait = -1;  // sprite id of the portrait being dragged
+  // The portrait being dragged, a sprite of the scene: let go whenever the portraits are made
+  // anew or the scene goes.
+  CDDSprite* m_pDraggedPortrait = nullptr;
   CPoint2i m_ptDragStart{-1, -1};
 };

@@ -38,7 +38,7 @@ constexpr uint32_t kLobbyArmyRecordSwitch = 0x100;
 constexpr int32_t kLobbyTroopTypes[4] = {2, 4, 1, 0};
 }  // namespace
 
-CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
+CPerson* CDDModeMultiSetup::CreateArmyGeneral(CPerson& source, int32_t nNewID) {
   CPersonList one;
   one.m_lstPersons.push_back(&source);
   const int n = one.GetSerializedSize();
@@ -86,7 +86,7 @@ CCastle* CDDModeMultiSetup::BaseCastleOf(const CPerson& general) const {
                                                       : nullptr;
 }
 
-int32_t CDDModeMultiSetup::NextArmyPersonID() {
+int32_t CDDModeMultiSetup::NextPersonID() {
   const int32_t nSlot = LocalSlot();
   if (nSlot < 0 || m_nNextArmyNumber >= LOBBY_ARMY_ID_SPAN) return -1;
   return ArmyIdBase(nSlot) + m_nNextArmyNumber++;
@@ -141,7 +141,7 @@ void CDDModeMultiSetup::FillWithRandomGenerals(CPerson* pLeader) {
   plat::Lock lock(m_csArmies);
   while (static_cast<int>(m_listArmy.m_lstPersons.size()) < LOBBY_MAX_GENERALS) {
     if (m_nGold < 0) break;
-    CPerson* p = MakeRandomGeneral(NextArmyPersonID(), BaseCastleOf(*pLeader), pLeader->m_nNationID);
+    CPerson* p = MakeRandomGeneral(NextPersonID(), BaseCastleOf(*pLeader), pLeader->m_nNationID);
     if (!p) break;
     p->m_nSuperiorID = pLeader->m_nID;
     p->m_pSuperior = pLeader;
@@ -200,7 +200,7 @@ void CDDModeMultiSetup::CreatePresetArmy() {
   {
     plat::Lock lock(m_csArmies);
     auto hire = [&](CPerson& source) {
-      CPerson* p = CopyPerson(source, NextArmyPersonID());
+      CPerson* p = CreateArmyGeneral(source, NextPersonID());
       if (!p) return;
       const int nCost = std::max(p->GetGeneralValue(), 0);
       m_nGold -= nCost;
@@ -257,7 +257,7 @@ void CDDModeMultiSetup::BuildComputerArmy(int32_t nSlot, CPersonList& army, int3
     CPerson* p = nullptr;
     if (pSource) {
       used.push_back(pSource);
-      p = CopyPerson(*pSource, nID);
+      p = CreateArmyGeneral(*pSource, nID);
     } else {
       p = MakeRandomGeneral(nID, pCapital, nNation);
     }
@@ -308,7 +308,7 @@ CPerson* CDDModeMultiSetup::HireGeneral(int32_t nSourceID) {
     }
     for (const CPerson* g : m_listArmy.m_lstPersons)
       if (g->m_nSourceID == nSourceID) return nullptr;
-    p = CopyPerson(*pSource, NextArmyPersonID());
+    p = CreateArmyGeneral(*pSource, NextPersonID());
     if (!p) return nullptr;
     if (m_listArmy.m_lstPersons.empty()) m_nLeaderID = -1;
     m_listArmy.m_lstPersons.push_back(p);
@@ -440,7 +440,7 @@ void CDDModeMultiSetup::ApplyArmyRecord() {
       }
       const bool bLeader = p->m_nID == m_pArmyRecord->m_nLeaderID;
       // Renumbered into the local slot's range, as every army of this lobby is.
-      p->m_nID = NextArmyPersonID();
+      p->m_nID = NextPersonID();
       if (bLeader) nLeader = p->m_nID;
       m_listArmy.m_lstPersons.push_back(p);
     }
@@ -476,7 +476,7 @@ void CDDModeMultiSetup::ApplyArmyRecord() {
   }
   FillAvailableGenerals();  // for the record's nation
   m_bPlayersChanged = true;
-  if (bSend) SendType(LOBBY_MSG_HUMANS, -1);
+  if (bSend) SendHumanPlayers(-1);
   plat::Lock lock(m_csArmies);
   SendArmy(-1);
 }

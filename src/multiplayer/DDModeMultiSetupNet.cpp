@@ -206,12 +206,12 @@ bool CDDModeMultiSetup::AnswersEnumQuery() {
 void CDDModeMultiSetup::ProcessPendingMessages() {
   std::vector<SBattleNetEntry> entries = m_Queue.TakeAll();
   for (const SBattleNetEntry& e : entries) {
-    (void)ProcessMessage(e.pData, e.nSize, e.dpnidSender);
+    (void)ProcessPendingMessage(e.pData, e.nSize, e.dpnidSender);
     CBattleNetQueue::ReturnBuffer(e);
   }
 }
 
-bool CDDModeMultiSetup::ProcessMessage(const uint8_t* pData, uint32_t nSize, uint32_t dpnidSender) {
+bool CDDModeMultiSetup::ProcessPendingMessage(const uint8_t* pData, uint32_t nSize, uint32_t dpnidSender) {
   auto refuse = [&](const char* pszWhy) {
     ++m_nDroppedMessages;
     LogMessage(LOG_ERROR, "CDDModeMultiSetup: lobby message of type %d (%u bytes) from %u dropped: %s\n",
@@ -493,11 +493,21 @@ void CDDModeMultiSetup::SendType(uint8_t nType, int64_t dpnidTo) {
   (void)LobbySend(BuildMessage(nType), dpnidTo);
 }
 
+void CDDModeMultiSetup::SendComputerPlayers(int64_t dpnidTo) { SendType(LOBBY_MSG_COMPUTERS, dpnidTo); }
+
+void CDDModeMultiSetup::SendHumanPlayers(int64_t dpnidTo) { SendType(LOBBY_MSG_HUMANS, dpnidTo); }
+
+void CDDModeMultiSetup::SendClosedSlots(int64_t dpnidTo) { SendType(LOBBY_MSG_CLOSED, dpnidTo); }
+
 void CDDModeMultiSetup::SendArmy(int64_t dpnidTo) {
   // An empty army never goes out: Ready and Start are refused while it is empty.
   if (m_listArmy.m_lstPersons.empty()) return;
   SendType(LOBBY_MSG_ARMY, dpnidTo);
 }
+
+void CDDModeMultiSetup::SendStartSignal(int64_t dpnidTo) { SendType(LOBBY_MSG_START, dpnidTo); }
+
+void CDDModeMultiSetup::SendChatMessage(int64_t dpnidTo) { SendType(LOBBY_MSG_CHAT, dpnidTo); }
 
 void CDDModeMultiSetup::Resend(uint32_t dwNow) {
   for (int32_t s = 0; s < 2; ++s) {

@@ -72,23 +72,34 @@ void CDDModeMultiSetup::RefreshAllPortraits() {
   if (!m_pStaticScene) return;
   CDDStaticScene& s = *m_pStaticScene;
   for (int32_t k = 0; k < LOBBY_MAX_GENERALS; ++k) s.DeleteSprite(LOBBY_PORTRAIT_FIRST + k, true);
-  m_nDraggedPortrait = -1;
+  m_pDraggedPortrait = nullptr;
   m_nRolloverSpriteID = -1;  // the badges are made anew, hidden
   plat::Lock lock(m_csArmies);
   int32_t k = 0;
   for (CPerson* p : m_listArmy.m_lstPersons) {
     if (k >= LOBBY_MAX_GENERALS) break;
-    const CDDSprite* pHolder = s.GetSprite(LOBBY_HOLDER_FIRST + k);
-    const char* pszFile = p->GetPortraitFileName();
-    CDDImageSet* pSet = s.NewImageSet(pszFile, kLobbyPortraitSets + GetPortraitIndex(pszFile), 1, 1, nullptr, false);
-    CDDSprite* pPortrait = s.NewPortraitSprite(pSet, LOBBY_PORTRAIT_FIRST + k, p->GetShortDisplayName(), 12, 0, 0,
-                                               pHolder ? pHolder->m_nZ + 5 : 14, CPoint2i(-1, -1), true);
-    if (pPortrait && pHolder && pHolder->m_pImageSet)
-      pPortrait->SetPosition(pHolder->GetPosition().m_nX + pHolder->m_pImageSet->m_nCellWidth / 2,
-                             pHolder->GetPosition().m_nY + pHolder->m_pImageSet->m_nCellHeight / 2, true);
-    UpdatePortraitBadges(pPortrait, *p);
+    if (CDDSprite* pPortrait = PlacePortrait(p, LOBBY_HOLDER_FIRST + k)) UpdatePortraitBadges(pPortrait, *p);
     ++k;
   }
+}
+
+CDDSprite* CDDModeMultiSetup::PlacePortrait(CPerson* pGeneral, int32_t nHolderID) {
+  if (!m_pStaticScene || !pGeneral) return nullptr;
+  CDDStaticScene& s = *m_pStaticScene;
+  if (nHolderID == -1) nHolderID = LOBBY_HOLDER_FIRST;
+  const CDDSprite* pHolder = s.GetSprite(nHolderID);
+  const int32_t nID = LOBBY_PORTRAIT_FIRST - LOBBY_HOLDER_FIRST + nHolderID;
+  CDDSprite* pPortrait = s.GetSprite(nID);
+  if (!pPortrait) {
+    const char* pszFile = pGeneral->GetPortraitFileName();
+    CDDImageSet* pSet = s.NewImageSet(pszFile, kLobbyPortraitSets + GetPortraitIndex(pszFile), 1, 1, nullptr, false);
+    pPortrait = s.NewPortraitSprite(pSet, nID, pGeneral->GetShortDisplayName(), 12, 0, 0,
+                                    pHolder ? pHolder->m_nZ + 5 : 14, CPoint2i(-1, -1), true);
+  }
+  if (pPortrait && pHolder && pHolder->m_pImageSet)
+    pPortrait->SetPosition(pHolder->GetPosition().m_nX + pHolder->m_pImageSet->m_nCellWidth / 2,
+                           pHolder->GetPosition().m_nY + pHolder->m_pImageSet->m_nCellHeight / 2, true);
+  return pPortrait;
 }
 
 void CDDModeMultiSetup::UpdatePortraitBadges(CDDSprite* pPortrait, const CPerson& general) {

@@ -33,7 +33,10 @@ bool CDDModeMultiSetup::IsRowEditable(int32_t nSlot) {
 
 void CDDModeMultiSetup::SendRecordChange(bool bComputer) {
   if (IsLocalHost() && m_listHumanPlayers.GetCount() <= 1) return;
-  SendType(bComputer ? LOBBY_MSG_COMPUTERS : LOBBY_MSG_HUMANS, -1);
+  if (bComputer)
+    SendComputerPlayers(-1);
+  else
+    SendHumanPlayers(-1);
 }
 
 int32_t CDDModeMultiSetup::StepNation(int32_t nNation, bool bForward) const {
@@ -129,8 +132,8 @@ bool CDDModeMultiSetup::SlotArrow(int32_t nArrowID) {
   if (bChanged) m_bPlayersChanged = true;
   if (eArrow == ESlotArrow::StateRight || eArrow == ESlotArrow::StateLeft) {
     if (bSendSlots) {
-      SendType(LOBBY_MSG_COMPUTERS, -1);
-      SendType(LOBBY_MSG_CLOSED, -1);
+      SendComputerPlayers(-1);
+      SendClosedSlots(-1);
     }
   } else {
     SendRecordChange(bComputer);

@@ -37,7 +37,8 @@ quit_by_alt_x() {
   keys "$1" alt+x
   side "$1"
   pid=$P
-  local end=$((SECONDS + 60))
+  # A sanitizer build takes its time to check its heap at the exit: E2E_EXIT_WAIT seconds.
+  local end=$((SECONDS + ${E2E_EXIT_WAIT:-60}))
   while kill -0 "$pid" 2>/dev/null; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "Alt+X did not end the program of $(name_of "$1")"
     sleep 0.2

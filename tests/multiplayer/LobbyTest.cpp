@@ -133,7 +133,7 @@ struct TestLobby : CDDModeMultiSetup {
     return s;
   }
   bool Receive(const std::vector<uint8_t>& bytes, uint32_t from = 7) {
-    return ProcessMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), from);
+    return ProcessPendingMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), from);
   }
   CMultiPlayerInfo* m_pRemote;
 };
@@ -279,8 +279,8 @@ TEST_F(LobbyTest, MalformedAndUnauthorisedMessagesChangeNothing) {
 
 TEST_F(LobbyTest, AcknowledgedMessagesStopAndOthersAreResentEveryFiveSeconds) {
   TestLobby lobby(true);
-  lobby.SendType(LOBBY_MSG_HUMANS, -1);
-  lobby.SendType(LOBBY_MSG_COMPUTERS, -1);
+  lobby.SendHumanPlayers(-1);
+  lobby.SendComputerPlayers(-1);
   const uint32_t t0 = plat::GetTime();
   EXPECT_EQ(lobby.m_adwSentTime[1][1], t0);
   EXPECT_EQ(lobby.m_adwSentTime[1][0], t0);  // both slots, though only slot 1 is remote
@@ -472,17 +472,18 @@ TEST_F(LobbyTest, ConnectScreenListsAtMostAHundredAndRefusesWhatItCannotJoin) {
   connect.m_bSearching = true;
   connect.FinishSearch();
   EXPECT_FALSE(connect.m_bSearching);
-  ASSERT_EQ(connect.m_Sessions.size(), 100u);
+  ASSERT_EQ(connect.m_nHostCount, 100);
   EXPECT_STREQ(connect.RefusalOf(0), "LOCALTEXT_MULTIPLAY_NO_SUCH_BATTLEFIELD");
   EXPECT_STREQ(connect.RefusalOf(1), "LOCALTEXT_MULTIPLAY_NOT_SAME_VERSION");
   EXPECT_STREQ(connect.RefusalOf(2), "LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION");
   EXPECT_FALSE(connect.SelectRow(1));
-  EXPECT_EQ(connect.m_nSelected, -1);
+  EXPECT_EQ(connect.m_nSelectedID, -1);
   // Seven and more rows scroll one at a time, not past the last.
+  EXPECT_EQ(connect.m_nFirstVisibleID, MCONN_FIRST_ROW);
   connect.ScrollRows(1);
-  EXPECT_EQ(connect.m_nFirstVisible, 1);
+  EXPECT_EQ(connect.m_nFirstVisibleID, MCONN_FIRST_ROW + 1);
   connect.ScrollRows(-2);
-  EXPECT_EQ(connect.m_nFirstVisible, 1);
+  EXPECT_EQ(connect.m_nFirstVisibleID, MCONN_FIRST_ROW + 1);
 }
 
 TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {

@@ -200,7 +200,7 @@ struct HostLobby : CDDModeMultiSetup {
     bytes[0] = LOBBY_MSG_ARMY;
     army.SaveToBuffer(bytes.data() + 1, n);
     army.Clear(true);
-    return ProcessMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), 7);
+    return ProcessPendingMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), 7);
   }
 };
 

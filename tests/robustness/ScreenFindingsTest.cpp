@@ -102,7 +102,7 @@ TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce
       // The message stops at the armies' lock, holding the sender's record.
       plat::Lock armies(host.lobby.m_csArmies);
       handling = std::thread([&] {
-        EXPECT_TRUE(host.lobby.ProcessMessage(army.data(), static_cast<uint32_t>(army.size()), 7));
+        EXPECT_TRUE(host.lobby.ProcessPendingMessage(army.data(), static_cast<uint32_t>(army.size()), 7));
       });
       ASSERT_TRUE(WaitFor([&] { return host.Holds() == 2; }));
       host.PeerLeaves();
@@ -116,7 +116,7 @@ TEST_F(ScreenFindingsTest, APlayerWhoLeavesWhileHisMessageIsHandledIsDeletedOnce
     // The message is handled before the peer leaves: the leave lets go last.
     LeavingPeerLobby host;
     robustness::WatchBlock(host.pPeer);
-    EXPECT_TRUE(host.lobby.ProcessMessage(army.data(), static_cast<uint32_t>(army.size()), 7));
+    EXPECT_TRUE(host.lobby.ProcessPendingMessage(army.data(), static_cast<uint32_t>(army.size()), 7));
     EXPECT_EQ(host.Holds(), 1);
     EXPECT_FALSE(robustness::BlockReleased());
     host.PeerLeaves();
