@@ -53,12 +53,15 @@ bool Matches(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) {
   return m.message >= minMsg && m.message <= maxMsg;
 }
 
+BYTE HeldModifiers();
+
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m;
   m.hwnd = hwnd;
   m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
+  m.modifiers = HeldModifiers();
   detail::PostInternal(m);
 }
 
@@ -232,6 +235,14 @@ KeyMapping VirtualKeyOf(SDL_Keycode sym, SDL_Scancode sc, bool numLock) {
     default:
       return byPlace;
   }
+}
+
+BYTE HeldModifiers() {
+  BYTE held = 0;
+  if (g_input.keys[VK_SHIFT]) held |= FSHIFT;
+  if (g_input.keys[VK_CONTROL]) held |= FCONTROL;
+  if (g_input.keys[VK_MENU]) held |= FALT;
+  return held;
 }
 
 void RefreshGenericKeys() {
@@ -721,10 +732,9 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return 0;
   auto it = g_accelerators.find(reinterpret_cast<uintptr_t>(table));
   if (it == g_accelerators.end() || !IsWindow(hwnd)) return 0;
-  BYTE held = 0;
-  if (g_input.keys[VK_SHIFT]) held |= FSHIFT;
-  if (g_input.keys[VK_CONTROL]) held |= FCONTROL;
-  if (g_input.keys[VK_MENU]) held |= FALT;
+  // The keys held when the key went down, not now: by the time a slow frame takes the message
+  // its modifier may have been let go.
+  const BYTE held = msg->modifiers;
   for (const ACCEL& a : it->second) {
     if (!(a.fVirt & FVIRTKEY) || a.key != msg->wParam) continue;
     if ((a.fVirt & (FSHIFT | FCONTROL | FALT)) != held) continue;

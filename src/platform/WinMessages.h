@@ -39,6 +39,9 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;  // platform clock (milliseconds) when the message was made
   POINT pt;        // mouse position in client coordinates at that time
+  // For the input's own messages: FSHIFT, FCONTROL and FALT as held when the message was made.
+  // A key's message is often taken after its key is let go (a slow frame pumps both at once).
+  BYTE modifiers = 0;
 };
 
 // ---- packing helpers ----

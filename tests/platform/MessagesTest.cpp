@@ -192,9 +192,23 @@ TEST_F(MessagesTest, AltMakesSystemKeysAndTheAcceleratorSendsItsCommand) {
   EXPECT_EQ(LOWORD(Log()[0].wParam), 40001);
   EXPECT_EQ(HIWORD(Log()[0].wParam), 1);
 
-  // X without Alt, or with Ctrl as well, is no accelerator.
+  // A frame slow enough to take Alt+X only after both keys were let go still sees the Alt that
+  // was held when X went down.
   Release("X");
   Release("Left Alt");
+  (void)Drain();
+  Log().clear();
+  Press("Left Alt");
+  Press("X");
+  Release("X");
+  Release("Left Alt");
+  auto late = Only(Drain(), {WM_SYSKEYDOWN});
+  ASSERT_EQ(late.size(), 2u);
+  ASSERT_NE(TranslateAccelerator(hwnd, table, &late[1]), 0);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(LOWORD(Log()[0].wParam), 40001);
+
+  // X without Alt, or with Ctrl as well, is no accelerator.
   Press("X");
   auto plain = Only(Drain(), {WM_KEYDOWN});
   ASSERT_EQ(plain.size(), 1u);
