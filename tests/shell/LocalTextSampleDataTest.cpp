@@ -7,7 +7,9 @@
 #include "battle/DDModeBattle3D.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "nations/EventRecord.h"
 #include "platform/CodePage.h"
+#include "sampledata/EventFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
@@ -132,7 +134,15 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   EXPECT_EQ(NewLog(), "Warning: Text Block with tag Lieutenant not found!\n");  // not a nation
   manager.SetNationNameMap(nullptr);
   EXPECT_EQ(GAME_GetNameTextId("LIEUTENANT"), lieutenant);
-  EXPECT_EQ(std::u16string(GAME_GetEventMessageText(0, 1)), u"Unknown");
+  // The event texts, always through the file: the sample event's message, and "Unknown" for the
+  // third option it does not have.
+  CEventRecord events;
+  sampledata::FillSampleEventDatabase(events);
+  const CEventDefinition* pOffer = events.m_listDefinitions.FindByID(1);
+  ASSERT_NE(pOffer, nullptr);
+  EXPECT_EQ(std::u16string(GAME_GetEventMessageText(0, 1)),
+            Wide(pOffer->m_strMainMessage.GetString()));
+  EXPECT_EQ(std::u16string(GAME_GetEventMessageText(3, 1)), u"Unknown");
   EXPECT_EQ(NewLog(), "");
 
   // The section lines as the game's data spells them.

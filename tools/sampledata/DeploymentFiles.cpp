@@ -63,6 +63,9 @@ CPerson* MakePerson(int32_t id, int32_t superior, int32_t nation, int32_t troopT
   p->m_nBoldness = 40 + (nIndex * 17) % 50;
   p->m_nAmbition = 50;
   p->m_nCharisma = 40;
+  // Stored as a load gives it back: the reader replaces a starting integrity outside 0..100 by
+  // the current one, so that the lobby's next save of the file would change it.
+  p->m_nInitialIntegrity = p->m_nIntegrity;
   p->m_nCommandRating = superior == -1 ? 300 : 250;
   const char* pszName = kSampleTctcNames[nIndex % kSampleTctcNameCount];
   std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "%s", pszName);

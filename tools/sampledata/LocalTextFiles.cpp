@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -10,11 +11,13 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
+#include "nations/EventRecord.h"
 #include "persons/Person.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/EventFiles.h"
 #include "sampledata/PersonFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
@@ -2898,12 +2901,45 @@ struct Block {
   std::string text;
 };
 
+// One entry of the lookup file's event sections: the block holding a text of an event.
+struct EventTextEntry {
+  int kind;  // the sub-section: 0 main message, 1..3 option texts, 4..6 results, 7 mandatory action
+  int32_t event;
+  int32_t index;
+};
+
 // The blocks of the file by index, and the key -> index pairs of the map.
 struct Layout {
   std::vector<Block> blocks;
   std::vector<std::pair<std::string, int32_t>> keys;
   std::vector<std::pair<const LookupName*, int32_t>> names;
+  std::vector<EventTextEntry> events;
 };
+
+// The world map shows an event's texts only through the lookup file, by the event's id: the
+// sample database's English texts, each in a block of its own, under the kind that shows it.
+// A kind the event stores no text for gets no entry (the map asks only for the kinds it has).
+void AddSampleEventTexts(Layout& layout, const std::function<int32_t()>& allocate) {
+  static const char* const kKindTags[NAMELOOKUP_EVENT_KINDS] = {
+      "MAIN_MESSAGE",    "OPTION_1_TEXT",   "OPTION_2_TEXT",   "OPTION_3_TEXT",
+      "OPTION_1_RESULT", "OPTION_2_RESULT", "OPTION_3_RESULT", "MANDATORY_ACTION"};
+  CEventRecord record;
+  FillSampleEventDatabase(record);
+  for (const CEventDefinition* d : record.m_listDefinitions.m_lstRecords) {
+    const CMyString* texts[NAMELOOKUP_EVENT_KINDS] = {
+        &d->m_strMainMessage,       &d->m_astrOptionTexts[0],   &d->m_astrOptionTexts[1],
+        &d->m_astrOptionTexts[2],   &d->m_astrOptionResults[0], &d->m_astrOptionResults[1],
+        &d->m_astrOptionResults[2], &d->m_strMandatoryMessage};
+    for (int kind = 0; kind < NAMELOOKUP_EVENT_KINDS; ++kind) {
+      if (texts[kind]->GetLength() == 0) continue;
+      const int32_t index = allocate();
+      layout.blocks[static_cast<size_t>(index)] = {
+          std::string("EVENT_") + d->m_strName.GetString() + "_" + kKindTags[kind],
+          texts[kind]->GetString()};
+      layout.events.push_back({kind, d->m_nID, index});
+    }
+  }
+}
 
 Layout MakeLayout() {
   Layout layout;
@@ -2939,6 +2975,7 @@ Layout MakeLayout() {
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
       layout.names.emplace_back(&name, index);
     }
+  AddSampleEventTexts(layout, allocate);
   for (int32_t i = 0; i < kLocalTextBlocks; ++i) {
     Block& b = layout.blocks[static_cast<size_t>(i)];
     if (b.tag.empty()) {
@@ -3032,6 +3069,8 @@ bool WriteNameLookup(const Layout& layout, const std::string& dir, std::string* 
   text += NAMELOOKUP_EVENT_BEGINS;
   for (int kind = 0; kind < NAMELOOKUP_EVENT_KINDS; ++kind) {
     text += NAMELOOKUP_EVENT_KIND_BEGINS[kind];
+    for (const EventTextEntry& e : layout.events)
+      if (e.kind == kind) text += std::to_string(e.event) + "\n" + std::to_string(e.index) + "\n";
     text += NAMELOOKUP_EVENT_KIND_ENDS[kind];
   }
   const std::string path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);

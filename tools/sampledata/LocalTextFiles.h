@@ -4,8 +4,10 @@
 // Every text the screens find by key is a row of kTextKeys: screens that need new keys add rows
 // there. A row gives the key and, when the key's own words do not read well, its text; the key's
 // block index is handed out in row order, skipping the indices that screens address directly
-// (kFixedTextIndices). Every index of the manager's range that no key holds gets a placeholder
-// block "#<index>", so that any fixed index resolves to a visible text.
+// (kFixedTextIndices). The names of the name lookup file follow, then the English texts of the
+// sample event database (EventFiles), which the lookup file's event sections point at. Every
+// index of the manager's range that no key holds gets a placeholder block "#<index>", so that any
+// fixed index resolves to a visible text.
 #pragma once
 
 #include <cstdint>
