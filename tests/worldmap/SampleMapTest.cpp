@@ -93,17 +93,18 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
   fs.Close();
   EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
-  // The computed tables are the player's copies: the shipped ones, of the saved slots' cities,
-  // stay as shipped and still serve a start on a slot, after which these are read again.
+  // The computed tables are the player's copies: the shipped ones, of a new campaign's cities,
+  // stay as shipped and still serve a new campaign, after which these are read again.
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
-  std::unique_ptr<CCampaignData> slot(CCampaignDataList::ReadOne(
-      FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]).c_str(),
+  std::unique_ptr<CCampaignData> start(CCampaignDataList::ReadOne(
+      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
       sampledata::kSampleCampaignID));
-  ASSERT_NE(slot, nullptr);
-  CWrldMapLoader onSlot(slot.get());
-  onSlot.LoadMapData();
-  EXPECT_TRUE(onSlot.m_bMoveCostsRead);
-  EXPECT_EQ(onSlot.m_nCostGridsComputed, 0);
+  ASSERT_NE(start, nullptr);
+  start->BeginNewCampaign();
+  CWrldMapLoader onStart(start.get());
+  onStart.LoadMapData();
+  EXPECT_TRUE(onStart.m_bMoveCostsRead);
+  EXPECT_EQ(onStart.m_nCostGridsComputed, 0);
   m_small.m_campaign.m_influenceMap.Release();
   CWrldMapLoader third(&m_small.m_campaign);
   third.LoadMapData();
@@ -112,26 +113,112 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
-// The sample set ships the move-cost tables of its saved slots' campaign, for Brask and for
-// Irda (whose map has one city more): a start on a slot reads them and computes none.
-TEST_F(SampleMapTest, TheSavedSlotsReadTheShippedMoveCosts) {
+// Irda begins no campaign of a start list from the set: it ships the move-cost tables of its
+// saved slots' campaign (its map has one city more), and a start on a slot reads them and
+// computes none. Brask ships those of its new campaign, whose castles stand on the centres of
+// the cells that the slots' castles stand in elsewhere: the first start on a slot computes every
+// city into the player's copies, leaves the shipped tables as they are, and the next start on
+// the slot reads its copies; a new campaign still reads the shipped ones.
+TEST_F(SampleMapTest, ASavedSlotReadsTheShippedMoveCostsOrComputesItsOwnOnce) {
   CopySampleSet(".", {"data"});
+  const CSampleFilesSnapshot shipped(".");
   const std::string slot =
       FILE_GetFileName(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]);
-  for (const EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
-    SCOPED_TRACE(VariantName(v));
+  auto load = [&](EGameVariant v, CWrldMapLoader& loader) {
+    SetVariant(v);
+    loader.LoadMapData();
+    SetVariant(EGameVariant::Brask);
+  };
+  {
+    SCOPED_TRACE("Irda");
     std::unique_ptr<CCampaignData> campaign(
         CCampaignDataList::ReadOne(slot.c_str(), sampledata::kSampleCampaignID));
     ASSERT_NE(campaign, nullptr);
-    SetVariant(v);
     CWrldMapLoader loader(campaign.get());
-    loader.LoadMapData();
-    SetVariant(EGameVariant::Brask);
+    load(EGameVariant::Irda, loader);
     EXPECT_GT(campaign->m_influenceMap.GetCityCount(), 0);
     EXPECT_TRUE(loader.m_bMoveCostKeyMatched);
     EXPECT_TRUE(loader.m_bMoveCostsRead);
     EXPECT_EQ(loader.m_nCostGridsComputed, 0);
   }
+  SCOPED_TRACE("Brask");
+  const std::string key = plat::ResolvePath(FILE_GetPlayerCopy(CWrldMapLoader::MoveCostKeyPath()).c_str());
+  int cities = 0;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::unique_ptr<CCampaignData> campaign(
+        CCampaignDataList::ReadOne(slot.c_str(), sampledata::kSampleCampaignID));
+    ASSERT_NE(campaign, nullptr);
+    CWrldMapLoader loader(campaign.get());
+    load(EGameVariant::Brask, loader);
+    cities = campaign->m_influenceMap.GetCityCount();
+    ASSERT_GT(cities, 0);
+    EXPECT_EQ(loader.m_bMoveCostKeyMatched, run == 1);
+    EXPECT_EQ(loader.m_bMoveCostsRead, run == 1);
+    EXPECT_EQ(loader.m_nCostGridsComputed, run == 0 ? cities : 0);
+    EXPECT_TRUE(plat::FileExists(key.c_str())) << key;
+  }
+  std::unique_ptr<CCampaignData> start(CCampaignDataList::ReadOne(
+      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
+      sampledata::kSampleCampaignID));
+  ASSERT_NE(start, nullptr);
+  start->BeginNewCampaign();
+  CWrldMapLoader onStart(start.get());
+  onStart.LoadMapData();
+  EXPECT_EQ(start->m_influenceMap.GetCityCount(), cities);
+  EXPECT_TRUE(onStart.m_bMoveCostsRead);
+  EXPECT_EQ(onStart.m_nCostGridsComputed, 0);
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
+}
+
+// A new campaign is campaign 0 of the start master list, its castles moved from the start layout
+// onto the map as the map screen's new-campaign entry and the headless campaign program begin
+// it. The set ships the move-cost tables of those cities in every variant that has a start
+// list: the start reads the whole file, computes no city and leaves no table and no key in the
+// player's folder. The tables read are those the game's own computation gives these cities.
+TEST_F(SampleMapTest, ANewCampaignOfTheStartListReadsTheShippedMoveCosts) {
+  CopySampleSet(".", {"Pemra", "Ozul"});
+  const CSampleFilesSnapshot shipped(".");
+  for (const EGameVariant v : {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul}) {
+    SCOPED_TRACE(VariantName(v));
+    SetVariant(v);
+    std::unique_ptr<CCampaignData> campaign(
+        CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
+                                   sampledata::kSampleCampaignID));
+    ASSERT_NE(campaign, nullptr);
+    campaign->BeginNewCampaign();
+    CWrldMapLoader loader(campaign.get());
+    loader.LoadMapData();
+    const CWrldInfluenceMap& im = campaign->m_influenceMap;
+    const int cities = im.GetCityCount();
+    ASSERT_GT(cities, 0);
+    EXPECT_TRUE(loader.m_bMoveCostKeyMatched);
+    EXPECT_TRUE(loader.m_bMoveCostsRead);
+    EXPECT_EQ(loader.m_nCostGridsComputed, 0);
+    for (int32_t id = WRLD_FILE_MOVE_COSTS; id <= WRLD_FILE_MOVE_COSTS + cities; ++id)
+      EXPECT_FALSE(plat::FileExists(plat::ResolvePath(CachePath(id).c_str()).c_str())) << CachePath(id);
+    const std::string key = FILE_GetPlayerCopy(CWrldMapLoader::MoveCostKeyPath());
+    EXPECT_FALSE(plat::FileExists(plat::ResolvePath(key.c_str()).c_str())) << key;
+    if (v != EGameVariant::Brask) continue;
+    // Every city's costs and trade paths as the loader computes them for these castles.
+    std::vector<std::vector<uint16_t>> costs(static_cast<size_t>(cities));
+    std::vector<std::vector<std::vector<int32_t>>> paths(static_cast<size_t>(cities));
+    for (int k = 0; k < cities; ++k) {
+      for (int c = 0; c < im.GetCellCount(); ++c) costs[k].push_back(im.GetMoveCostAt(k, c));
+      for (int j = k; j < cities; ++j) paths[k].push_back(im.GetPairPath(k, j));
+    }
+    loader.BuildNearestPassableCellMap();
+    for (int k = 0; k < cities; ++k) {
+      SCOPED_TRACE(testing::Message() << "city " << k);
+      loader.ComputeCityCosts(k);
+      int differing = 0;
+      for (int c = 0; c < im.GetCellCount(); ++c) differing += im.GetMoveCostAt(k, c) != costs[k][c];
+      EXPECT_EQ(differing, 0);
+      for (int j = k; j < cities; ++j) EXPECT_EQ(im.GetPairPath(k, j), paths[k][j - k]) << j;
+    }
+  }
+  SetVariant(EGameVariant::Brask);
+  for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
 TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
@@ -20,6 +21,7 @@
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
+#include "sampledata/SampleCampaignIds.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ToneWave.h"
 #include "sampledata/WorldScreenFiles.h"
@@ -140,10 +142,32 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
 
 namespace {
 
+// The campaign whose cities the shipped move-cost tables are built for. Where the variant has a
+// start master list, its campaign 0 as a new campaign begins it: read from the list the set has
+// written, its castles moved from the start layout onto the centres of their map cells. That is
+// where every new campaign and every game saved from one keeps them; the saved slots' campaign
+// holds its castles elsewhere in the same cells, and the tables' key tells the two apart, so
+// only one of them can read the shipped tables. Without a start list (Irda), the saved slots'
+// campaign.
+std::unique_ptr<CCampaignData> CampaignOfTheCaches(bool bStartList) {
+  if (!bStartList) {
+    auto campaign = BuildSampleCampaign();
+    campaign->InitPathMaps();
+    return campaign;
+  }
+  std::unique_ptr<CCampaignData> start(CCampaignDataList::ReadOne(
+      FILE_GetFileName(kCampaignMasterListFileId).c_str(), kSampleCampaignID));
+  if (start) {
+    start->InitPathMaps();
+    start->BeginNewCampaign();
+  }
+  return start;
+}
+
 // The game's own builders make the waypoint file, the highway caches and the move-cost tables
-// of the sample campaign's cities (the saved slots' campaign; a new campaign puts its castles on
-// the same cells) in the sample folder, so that a start on the sample set computes none of them.
-bool WriteCaches(const std::string& dir, std::string* error) {
+// of the cities of CampaignOfTheCaches in the sample folder, so that such a start on the sample
+// set computes none of them.
+bool WriteCaches(const std::string& dir, bool bStartList, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path old = fs::current_path(ec);
@@ -167,9 +191,7 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   for (const std::string& table : tables)
     fs::remove(plat::ResolvePath(FILE_GetPlayerCopy(table).c_str()), ec);
   bool ok = false;
-  {
-    auto campaign = BuildSampleCampaign();
-    campaign->InitPathMaps();
+  if (const auto campaign = CampaignOfTheCaches(bStartList)) {
     CWrldMapLoader loader(campaign.get());
     if (SUCCEEDED(loader.InitPathFinderData())) {
       loader.InitHighwayGraph(true);
@@ -194,9 +216,10 @@ bool WriteCaches(const std::string& dir, std::string* error) {
 }
 
 // The campaign screen's files of a variant (its folder word chosen by its game-flags bits, none
-// for Irda's root folders), with the engagement battlefields when asked.
+// for Irda's root folders), with the engagement battlefields when asked. With bStartList the
+// variant's start master list must be written already: the move-cost tables are its campaign's.
 bool WriteCampaignScreenFiles(const std::string& dir, uint32_t variantBits, bool bBattlefields,
-                              std::string* error) {
+                              bool bStartList, std::string* error) {
   struct QuietLog {
     uint32_t old = g_nLogThreshold;
     QuietLog() { g_nLogThreshold = 101; }
@@ -207,7 +230,7 @@ bool WriteCampaignScreenFiles(const std::string& dir, uint32_t variantBits, bool
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
-  const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
+  const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, bStartList, error) &&
                   (!bBattlefields || WriteEngagementBattlefields(dir, error)) &&
                   WriteWorldScreenPictures(dir, error) && WriteMapLookPictures(dir, error);
   g_dwGameFlags = flags;
@@ -227,19 +250,25 @@ uint32_t BuildVariantBits() {
 }  // namespace
 
 bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
-  return WriteCampaignScreenFiles(dir, BuildVariantBits(), true, error);
+  // The build variant's start master list is written before (WriteCampaignFiles).
+  return WriteCampaignScreenFiles(dir, BuildVariantBits(), true, true, error);
 }
 
 bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error) {
-  return WriteCampaignScreenFiles(dir, 0, false, error);
+  // Irda begins no campaign of a start list from the set: its map serves the saved slots.
+  return WriteCampaignScreenFiles(dir, 0, false, false, error);
 }
 
 bool WriteVariantCampaignMapFiles(const std::string& dir, uint32_t variantBits, std::string* error) {
-  if (!WriteCampaignScreenFiles(dir, variantBits, false, error)) return false;
   const uint32_t flags = g_dwGameFlags;
   g_dwGameFlags = (flags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
-  // The start campaign too: a new campaign and the first mission's debriefing begin from it.
-  bool ok = WritePalacePictures(dir, error) && WriteStartCampaignOfRunningVariant(dir, error);
+  // The start campaign first: a new campaign and the first mission's debriefing begin from it,
+  // and the map's move-cost tables are built for its cities.
+  bool ok = WriteStartCampaignOfRunningVariant(dir, error);
+  g_dwGameFlags = flags;
+  if (!ok || !WriteCampaignScreenFiles(dir, variantBits, false, true, error)) return false;
+  g_dwGameFlags = (flags & ~GAMEFLAG_ANY_VARIANT) | variantBits;
+  ok = WritePalacePictures(dir, error);
   for (const DialogPicture& pic : MapPanelPictures())
     if (ok) ok = WritePicture(dir, pic, error);
   g_dwGameFlags = flags;

@@ -1,9 +1,11 @@
 // The campaign map of the sample set, in the Brask colours: the colour path map (one pixel per
 // cell of the 14490 x 5740 world in cells of 42 x 28), the summer and winter terrain maps, the
 // land and sea highway bitmaps, the mountain waypoint file (two empty lists), the three map
-// music files, and the highway caches (graphs and nearby-vertex tables of both maps) made by the
-// game's own builders so that a start reads them. The move-cost tables are not shipped: the
-// first start computes and writes them.
+// music files, and the highway caches (graphs and nearby-vertex tables of both maps) and the
+// move-cost tables made by the game's own builders so that a start reads them. The move-cost
+// tables are those of the variant's new campaign of its start master list (Irda, which has no
+// such list in the set: of the saved slots' campaign); a start on a campaign whose castles stand
+// elsewhere computes its own once, as the player's copies.
 //
 // The land is grassland with woods, hills and a few mountain ridges, crossed by a lattice of
 // roads, ringed by sea; every land cell is passable, so castles anywhere on the land are joined.
