@@ -204,7 +204,9 @@ void CDDModeBattle3D::Release() {
     m_NetworkQueue.ReturnAll();
     LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer\n");
   }
-  if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
+  // The campaign record is the battle's until the hand-over takes it, a network battle's too (its
+  // lobby read one for it): a battle left before its end lets go of it here.
+  if (m_BattleInfo.m_pCampaignData) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");
     delete m_BattleInfo.m_pCampaignData;
     m_BattleInfo.m_pCampaignData = nullptr;

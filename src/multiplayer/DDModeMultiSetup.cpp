@@ -166,11 +166,17 @@ HRESULT CDDModeMultiSetup::Init() {
         m_bHostFailed = true;
         return 0;
       }
-    } else if (!g_pDPlayManager ||
-               FAILED(g_pDPlayManager->JoinSession(DPLAY_APPLICATION_GUID, m_setupInfo.m_pHostAddress,
-                                                   m_setupInfo.m_szPlayerName, 5000, nullptr, 0))) {
-      m_bJoinFailed = true;
-      return 0;
+    } else {
+      const bool bJoined =
+          g_pDPlayManager && SUCCEEDED(g_pDPlayManager->JoinSession(DPLAY_APPLICATION_GUID, m_setupInfo.m_pHostAddress,
+                                                                    m_setupInfo.m_szPlayerName, 5000, nullptr, 0));
+      // The session keeps its own copy of the address: the one the connect screen handed over goes.
+      if (m_setupInfo.m_pHostAddress) m_setupInfo.m_pHostAddress->Release();
+      m_setupInfo.m_pHostAddress = nullptr;
+      if (!bJoined) {
+        m_bJoinFailed = true;
+        return 0;
+      }
     }
   } else {
     plat::Lock lock(m_csPlayers);

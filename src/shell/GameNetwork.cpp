@@ -56,6 +56,12 @@ HRESULT GAME_SendAcknowledgement(uint32_t dwPlayerId, int nAcknowledgedType) {
   return g_pDPlayManager->SendDirectPlayMessageToThisPlayer(dwPlayerId, &desc, nullptr, false);
 }
 
+namespace {
+std::atomic<PlayerContextReleaser> s_fnReleasePlayerContext{nullptr};
+}  // namespace
+
+void GAME_SetPlayerContextReleaser(PlayerContextReleaser fnRelease) { s_fnReleasePlayerContext = fnRelease; }
+
 HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage) {
   while (!g_csCurrentMode.TryEnterFor(10)) {
     if (g_bClosingDirectPlay || g_bShuttingDown)
@@ -66,6 +72,9 @@ HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMes
     hr = g_pCurrentMode->RouteNetworkMessage(pContext, dwMessageId, pMessage);
   else if (dwMessageId == plat::DPN_MSGID_ENUM_HOSTS_QUERY)
     hr = E_FAIL;
+  else if (dwMessageId == plat::DPN_MSGID_DESTROY_PLAYER && pMessage)
+    if (const PlayerContextReleaser fnRelease = s_fnReleasePlayerContext)
+      fnRelease(static_cast<plat::DPNMSG_DESTROY_PLAYER*>(pMessage)->pvPlayerContext);
   g_csCurrentMode.Leave();
   return hr;
 }

@@ -18,3 +18,8 @@ HRESULT GAME_SendAcknowledgement(uint32_t dwPlayerId, int nAcknowledgedType);
 // thread restarts or frees the session layer, which waits for running callbacks, a callback that
 // cannot get the mode lock gives up instead of waiting for ever.
 HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage);
+// What lets go of a player's context (the record the screens keep for him in the session) when
+// the session tells of his leaving while no screen is there to take it: at the program's end the
+// screens have gone before the session closes. Set by the screens that make the records.
+using PlayerContextReleaser = void (*)(void* pvPlayerContext);
+void GAME_SetPlayerContextReleaser(PlayerContextReleaser fnRelease);

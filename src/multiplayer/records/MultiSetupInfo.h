@@ -37,7 +37,9 @@ class CMultiSetupInfo : public CDDInterModeDataObj {
   bool m_bIsHost;
   // The lobby has hosted or joined this session already: opened again it does neither.
   bool m_bInSession;
-  plat::DirectPlay8Address* m_pHostAddress;  // not owned
+  // The host to join, as the connect screen hands it to the lobby, which lets it go once it has
+  // joined (the session keeps a copy); the record itself never releases it.
+  plat::DirectPlay8Address* m_pHostAddress;
   CMultiPlayerInfoList m_listComputerPlayers;  // refers to the lobby's records
   CMultiPlayerInfoList m_listHumanPlayers;     // refers to the lobby's records
   CIntList m_listClosedSlots;
