@@ -63,7 +63,6 @@ int RunSide(bool bHost, const std::string& portFile) {
   pSetup->m_GameInfo.m_nGold = 5000;
   pSetup->m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
   std::u16string(bHost ? u"Anna" : u"Bert").copy(pSetup->m_szPlayerName, 4);
-  plat::DirectPlay8Address* pAddress = nullptr;
   if (bHost) {
     pSetup->m_szPort[0] = u'0';
   } else {
@@ -74,8 +73,8 @@ int RunSide(bool bHost, const std::string& portFile) {
       if (port == 0) plat::Sleep(10);
     }
     if (port == 0) return 3;
-    pAddress = wire::LoopbackAddress(port);
-    pSetup->m_pHostAddress = pAddress;
+    // The lobby lets go of the address once it has joined, as it does of the connect screen's.
+    pSetup->m_pHostAddress = wire::LoopbackAddress(port);
   }
   auto* pLobby = new CDDModeMultiSetup(pSetup);
   CDDModeMultiSetup& lobby = *pLobby;
@@ -144,7 +143,6 @@ int RunSide(bool bHost, const std::string& portFile) {
   // The records went on with the battle's set-up, which this test does not run.
   lobby.m_listHumanPlayers.Clear(true);
   delete pLobby;
-  if (pAddress) pAddress->Release();
   g_pRenderer = nullptr;
   return rc;
 }
