@@ -130,10 +130,11 @@ settled army_again "$PERSON_DIALOG"
 # A lowers the army management panel again; a click on the army selects it, the mouse on the map
 # plans its route there and a click gives the order: the army marches, and its symbol comes to
 # stand where the click was, measured from the capital's name plate (the view may follow the
-# army as it goes).
+# army as it goes). Once down, the panel leaves the castle's information in the status area
+# (the map above it shows the indicator that bobs over the castle's armies).
 xdotool key a
 changed castle_info army_again "$ARMY_LIST"
-settled castle_info "$PANEL_AREA"
+settled castle_info "$STATUS_AREA"
 e2e_click $((512 + ax)) $((305 + ay))
 xdotool mousemove --window "$WIN" 700 100
 changed army_again2 castle_info "$ARMY_PANEL"

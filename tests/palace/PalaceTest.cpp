@@ -1113,4 +1113,21 @@ TEST_F(PalaceTest, NoPlayerNationGivesNoAdvice) {
   EXPECT_EQ(p.GetChildDialog(), nullptr);
 }
 
+TEST_F(PalaceTest, ThePalaceFindsItsPicturesAndThePlayersPersonsPortraitsInTheSampleSet) {
+  World();
+  NewLog();
+  CDDDlgPalace& p = Palace();
+  // The rows show each person in his own tiny and mini portraits, not the default ones.
+  int nPersons = 0;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_nNationID == sampledata::kSamplePlayerNationID) {
+      p.LoadTinyPortrait(q);
+      p.LoadMiniPortrait(q);
+      ++nPersons;
+    }
+  EXPECT_GT(nPersons, 0);
+  const std::string log = NewLog();
+  EXPECT_FALSE(HasLoadError(log)) << log;
+}
+
 }  // namespace

@@ -1642,4 +1642,15 @@ TEST_F(MapLookTest, ArmyMenuButtonsFadeWhenDisabledAndTheFortifyButtonNeedsARule
   EXPECT_FALSE(pFortify->IsVisible());
 }
 
+// ---- The sample set ----
+
+TEST_F(MapLookTest, TheMapFindsEveryPictureItLoadsAtItsStartInTheSampleSet) {
+  // The army marks, the ships, the status bars and the mini-map's cover among them: a picture
+  // the set lacks leaves an empty image set and a line in the log.
+  NewLog();
+  Start();
+  const std::string log = NewLog();
+  EXPECT_FALSE(HasLoadError(log)) << log;
+}
+
 }  // namespace

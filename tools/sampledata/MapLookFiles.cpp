@@ -1,19 +1,21 @@
 #include "sampledata/MapLookFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "campaign/CampaignData.h"
 #include "engine2d/image/MyImage.h"
-#include "nations/Nation.h"
 #include "foundation/geometry/Rect2i.h"
+#include "nations/Nation.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 
 namespace sampledata {
 
@@ -60,11 +62,111 @@ void Button(CPaint& p, const CRect2i& rc, int, int c) {
   p.Bevel(in, 2, 0.45, c == 2);
 }
 
+// An ellipse of dashes round (cx, cy): every other one of `segments` arcs, shifted by `turn`
+// arcs, so that frames stepping `turn` make the ring turn.
+void DashedEllipse(CPaint& p, double cx, double cy, double rx, double ry, int segments, int turn,
+                   uint32_t colour) {
+  const double kTau = 6.283185307179586;
+  for (int i = 0; i < segments; i += 2) {
+    const double a0 = kTau * (i + turn) / segments, a1 = kTau * (i + turn + 1) / segments;
+    p.Line(cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1),
+           cy + ry * std::sin(a1), 2.0, colour);
+  }
+}
+
+// The marks of an army on the map: the status bar under its symbol, the morale-up effect's two
+// layers, the indicator over the armies of the selected castle, the supply icon and the rings
+// round a selected army (own, allied, neutral, enemy; Irda draws its rings in layers of its own).
+bool WriteArmyMapMarks(const std::string& dir, std::string* error) {
+  // Rows are the strength bands from full down to below a fifth, columns the morale bands from
+  // low to high: a bar as long as the band's strength, red at low morale and green at high.
+  auto status = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    static const uint32_t kMorale[5] = {MakeColorValue(190, 40, 30), MakeColorValue(220, 120, 40),
+                                        MakeColorValue(230, 200, 60), MakeColorValue(150, 200, 60),
+                                        MakeColorValue(60, 180, 70)};
+    const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
+    p.Fill(in, MakeColorValue(34, 28, 22));
+    const int length = std::max(1, (in.m_nRight - in.m_nLeft - 2) * (10 - r) / 10);
+    p.Fill(CRect2i(in.m_nLeft + 1, in.m_nTop + 1, in.m_nLeft + 1 + length, in.m_nBottom - 1),
+           kMorale[c]);
+  };
+  if (!WriteSheet(dir, V("images\\cmn\\cmn_icon_ArmyStatus.bmp"), 20, 8, 10, 5, false, status,
+                  error))
+    return false;
+  // Morale rising: above the army a gold arrow that climbs and fades over the frames, below it a
+  // ring of light that widens on the ground.
+  auto moraleUpper = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0;
+    const double tip = rc.m_nBottom - 14 - 30.0 * c / 25;
+    const uint32_t colour = ShadeColour(palette::kGoldLight, 1.0 - 0.5 * c / 25);
+    p.Polygon({cx - 6, tip + 8, cx + 6, tip + 8, cx, tip}, colour);
+    p.Fill(CRect2i(static_cast<int>(cx) - 2, static_cast<int>(tip) + 8, static_cast<int>(cx) + 2,
+                   static_cast<int>(tip) + 14),
+           colour);
+  };
+  auto moraleLower = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = rc.m_nBottom - 10.0;
+    DashedEllipse(p, cx, cy, 6.0 + 12.0 * c / 25, 3.0 + 5.0 * c / 25, 24, 0,
+                  ShadeColour(palette::kGold, 1.1 - 0.5 * c / 25));
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_anim_MoraleUp-UpperLayer.bmp"), 40, 48, 1, 26, false,
+                  moraleUpper, error) ||
+      !WriteSheet(dir, V("images\\wrld\\wrld_anim_MoraleUp-LowerLayer.bmp"), 40, 48, 1, 26, false,
+                  moraleLower, error))
+    return false;
+  // A gold arrow pointing down at the army, bobbing over the frames.
+  auto indicator = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0;
+    const double top = rc.m_nTop + 4 + 3.0 * std::sin(6.283185307179586 * c / 13);
+    p.Polygon({cx - 8, top, cx + 8, top, cx, top + 14}, palette::kGoldDark);
+    p.Polygon({cx - 6, top + 1, cx + 6, top + 1, cx, top + 11}, palette::kGoldLight);
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_armyindicator.bmp"), 20, 24, 1, 13, false, indicator,
+                  error))
+    return false;
+  // A sack of provisions, full, half and empty.
+  auto supply = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = rc.m_nTop + 9.5;
+    p.Disc(cx, cy, 6.0, MakeColorValue(150, 110, 60));
+    p.Fill(
+        CRect2i(static_cast<int>(cx) - 2, rc.m_nTop + 1, static_cast<int>(cx) + 2, rc.m_nTop + 4),
+        MakeColorValue(110, 80, 40));
+    const int level = 10 * (2 - c) / 2;
+    if (level > 0)
+      p.Fill(CRect2i(static_cast<int>(cx) - 3, rc.m_nBottom - 3 - level / 2,
+                     static_cast<int>(cx) + 3, rc.m_nBottom - 3),
+             MakeColorValue(230, 200, 110));
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_armySupply.bmp"), 16, 16, 1, 3, false, supply,
+                  error))
+    return false;
+  if (GAME_IsIrda()) return true;
+  struct Ring {
+    const char* pszFile;
+    uint32_t colour;
+  };
+  const Ring rings[] = {
+      {"images\\wrld\\wrld_anim_selection.BMP", palette::kGoldLight},
+      {"images\\wrld\\wrld_anim_selection_ally.BMP", MakeColorValue(90, 170, 235)},
+      {"images\\wrld\\wrld_anim_selection_neutral.BMP", MakeColorValue(225, 225, 225)},
+      {"images\\wrld\\wrld_anim_selection_enemy.BMP", MakeColorValue(225, 50, 40)}};
+  for (const Ring& ring : rings) {
+    // Round the army's symbol, its dashes turning one step a frame.
+    auto paint = [&ring](CPaint& p, const CRect2i& rc, int, int c) {
+      DashedEllipse(p, (rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0, 25.0,
+                    16.0, 14, c, ring.colour);
+    };
+    if (!WriteSheet(dir, V(ring.pszFile), 56, 40, 1, 7, false, paint, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t InfluenceBorderColour(int row) { return ShadeColour(NationColour(row), 0.4); }
 
 bool WriteMapLookPictures(const std::string& dir, std::string* error) {
+  if (!WriteArmyMapMarks(dir, error)) return false;
   // The tile sheet: each tile its row's colour, with a darker border on the sides whose bit is
   // set (8 left, 4 top, 2 right, 1 bottom).
   auto tile = [](CPaint& p, const CRect2i& rc, int r, int c) {

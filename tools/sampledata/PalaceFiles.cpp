@@ -1,14 +1,15 @@
 #include "sampledata/PalaceFiles.h"
-#include "sampledata/PalacePeopleFiles.h"
-#include "sampledata/PalaceDiplomacyFiles.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine2d/image/MyImage.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/Paint.h"
+#include "sampledata/PalaceDiplomacyFiles.h"
+#include "sampledata/PalacePeopleFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -66,6 +67,22 @@ std::vector<DialogPicture> PalacePictures() {
   out.push_back({V("images\\wrld\\dlgpalace_btn_uparrow.bmp"), 20, 20, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgpalace_btn_dnarrow.bmp"), 20, 20, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgpalace_icon_PortraitHolder.bmp"), 48, 54, 1, 1, false});
+  // The map view's full-width row bar, in its two states.
+  out.push_back({V("images\\wrld\\dlgPalace_btn_FullMenuItemBar2.bmp"), 940, 22, 2, 1, true});
+  // The rest of the row and icon sets the frame loads up front: where a person is (arriving, in
+  // an army, in a city), the capital's mark, a row's action button, the radio button, the tiny
+  // check box (drawn without a colour key) and the special items' upper layer (without one too).
+  // The top folders have the three whereabouts icons with the treaty page's pictures already.
+  if (!GAME_IsIrda())
+    for (const char* psz : {"arrivingPerson", "inArmy", "inCity"})
+      out.push_back({V((std::string("images\\wrld\\dlgPalace_icon_") + psz + ".bmp").c_str()), 16,
+                     16, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgPalace_icon_capital.bmp"), 20, 20, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgPalace_btn_menuItemAction.bmp"), 90, 22, 2, 1, true});
+  out.push_back({V("Images\\cmn\\dlgEventWithOptions_btn_radio.bmp"), 20, 20, 2, 1, true});
+  out.push_back({V("Images\\wrld\\dlgPalace_btn_tinyCheckBox.bmp"), 12, 12, 2, 1, false});
+  out.push_back({V("images\\cmn\\dlg_special_items_upper_layer.bmp"), kQuestionPanelWidth,
+                 kQuestionPanelHeight, 1, 1, false});
   // The big flags of the map's pop-up, and the tiny castle flags of the builds without Mini ones.
   for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 62}) {
     char rel[96];

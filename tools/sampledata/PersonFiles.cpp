@@ -120,8 +120,15 @@ bool WritePortraitFolders(const std::string& dir, std::string* error) {
     for (int n = 1; n <= 2; ++n) {
       const std::string base =
           "Brask\\images\\cmn\\portraits\\" + folder + "\\cmn_portrait" + std::to_string(n);
+      // The sizes the map, the palace and the deployment show a person in: the tiny one in the
+      // person rows, the mini one in the compact rows and as the deployment's drag picture, each
+      // in the three states of a row (normal, highlighted, selected).
       if (!WritePicture(dir, {base + ".bmp", 100, 128, 1, 1, false}, error) ||
-          !WritePicture(dir, {base + "Small.bmp", kSmallPortraitWidth, kSmallPortraitHeight, 1, 1, false}, error))
+          !WritePicture(
+              dir, {base + "Small.bmp", kSmallPortraitWidth, kSmallPortraitHeight, 1, 1, false},
+              error) ||
+          !WritePicture(dir, {base + "Tiny.bmp", 18, 22, 3, 1, false}, error) ||
+          !WritePicture(dir, {base + "Mini.bmp", 40, 48, 3, 1, true}, error))
         return false;
     }
   return true;

@@ -1,12 +1,14 @@
 #include "sampledata/WorldScreenFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaignturn/WrldMapLoader.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "sampledata/JpegWriter.h"
@@ -18,7 +20,6 @@
 #include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "campaignturn/WrldMapLoader.h"
 
 namespace sampledata {
 
@@ -115,9 +116,50 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   paint.Wood(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 0xF4A3);
   paint.Bevel(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 4);
   FillRect(bar, CRect2i(0, 0, 1024, kWorldFrameKeyRows), kKey);
-  paint.GoldFrame(CRect2i(41, 6, 267, 170), 4);
+  const CRect2i frame(41, 6, 267, 170);
+  paint.GoldFrame(frame, 4);
   FillRect(bar, CRect2i(45, 10, 45 + w, 10 + h), kKey);
-  return Save(bar, dir, FILE_GetFileName(2842).c_str(), error);
+  if (!Save(bar, dir, FILE_GetFileName(2842).c_str(), error)) return false;
+  // The cover of the mini-map section, which the map lays over the bar's corner above all else
+  // (at the bar's anchor): the mini-map's frame as the bar draws it and nothing more, so that
+  // what the map draws on the mini-map stops at the window's edge.
+  CMyImage cover;
+  if (!MakeCanvas(cover, frame.m_nRight, frame.m_nBottom)) return Fail("mini-map cover", error);
+  FillRect(cover, CRect2i(0, 0, frame.m_nRight, frame.m_nBottom), kKey);
+  CPaint coverPaint(cover);
+  coverPaint.GoldFrame(frame, 4);
+  return Save(cover, dir,
+              FILE_AddVariantFolder("images\\wrld\\wrld_interface_mini_map_section_cover.bmp"),
+              error);
+}
+
+// A ship of the map in its cell, its sail in the purple of the templates (the map recolours it
+// for each clan): heading right or left, lit for the selected army, a national army's with a gold
+// pennant, riding `bob` pixels up or down on the waves.
+void PaintShip(CPaint& p, const CRect2i& rc, bool bLeft, bool bLit, bool bNational, double bob) {
+  const double w = rc.m_nRight - rc.m_nLeft, h = rc.m_nBottom - rc.m_nTop;
+  const double cx = rc.m_nLeft + w / 2.0, deck = rc.m_nTop + h * 0.72 + bob;
+  const double bow = bLeft ? -1.0 : 1.0;
+  const uint32_t hull = MakeColorValue(96, 62, 34), mast = MakeColorValue(70, 46, 26);
+  p.Polygon({cx - 0.42 * w, deck, cx + 0.42 * w, deck, cx + bow * 0.3 * w, deck + 0.16 * h,
+             cx - bow * 0.3 * w, deck + 0.16 * h},
+            hull);
+  p.Fill(CRect2i(static_cast<int>(cx) - 1, static_cast<int>(deck - 0.6 * h),
+                 static_cast<int>(cx) + 1, static_cast<int>(deck)),
+         mast);
+  const uint32_t sail = bLit ? kUnitPurpleLight : kUnitPurple;
+  p.Polygon({cx + bow * 2, deck - 0.58 * h, cx + bow * 0.34 * w, deck - 0.12 * h, cx + bow * 2,
+             deck - 0.08 * h},
+            sail);
+  p.Polygon({cx - bow * 2, deck - 0.5 * h, cx - bow * 0.26 * w, deck - 0.1 * h, cx - bow * 2,
+             deck - 0.08 * h},
+            kUnitPurpleDark);
+  if (bNational)
+    p.Polygon({cx, deck - 0.7 * h, cx + bow * 0.16 * w, deck - 0.65 * h, cx, deck - 0.6 * h},
+              MakeColorValue(240, 200, 60));
+  p.Fill(CRect2i(rc.m_nLeft + 2, static_cast<int>(deck + 0.16 * h), rc.m_nRight - 2,
+                 static_cast<int>(deck + 0.16 * h) + 2),
+         MakeColorValue(70, 110, 170));
 }
 
 }  // namespace
@@ -214,6 +256,17 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
                    static_cast<int>(cy + h / 6) + 2 * bar),
            white);
   };
+  // The ships: an army at sea (rows heading right and left, the second column the selected
+  // army's) and a fleet, whose frames rock it on the waves.
+  auto seaSymbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    PaintShip(p, rc, r == 1, c == 1, false, 0.0);
+  };
+  auto nationalSeaSymbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    PaintShip(p, rc, r == 1, c == 1, true, 0.0);
+  };
+  auto fleet = [](CPaint& p, const CRect2i& rc, int, int c) {
+    PaintShip(p, rc, false, false, false, 1.5 * std::sin(6.283185307179586 * c / 44));
+  };
   struct Cells {
     const char* rel;
     int w, h, rows, cols;
@@ -221,9 +274,15 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   };
   const Cells cells[] = {
       {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp", 36, 36, 9, 2, symbol},
-      {"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySymbolGeneric.bmp", 36, 36, 9, 2, nationalSymbol},
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySymbolGeneric.bmp", 36, 36, 9, 2,
+       nationalSymbol},
       {"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", 6, 6, 1, 1, dot},
       {"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", 8, 8, 1, 1, dot},
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySeaSymbolGeneric.bmp", 62, 50, 2, 2,
+       seaSymbol},
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySeaSymbolGeneric.bmp", 62, 50, 2,
+       2, nationalSeaSymbol},
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_NavyShipGeneric.bmp", 50, 40, 1, 44, fleet},
       {"images\\wrld\\wrld_icon_multiplearmies.bmp", 36, 8, 1, 10, bars},
       {"images\\wrld\\wrld_icon_aicontrolledarmy.bmp", 14, 14, 1, 3, marker},
       {"images\\wrld\\Wrld_icon_GameStatus.bmp", 400, 120, 1, 1, status},
