@@ -27,6 +27,7 @@
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/GameNetwork.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
 #include "shell/ScreenModes.h"
@@ -201,6 +202,17 @@ void CDDModeBattle3D::Release() {
   if (g_pRenderer) g_pRenderer->PopCursor();
   if (IsMultiplayerBattle()) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer\n");
+    {
+      plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+      for (CMultiPlayerInfo* p : m_vecDepartedRecords) {
+        m_BattleInfo.m_MultiSetup.m_listComputerPlayers.m_lstRecords.remove(p);
+        m_BattleInfo.m_MultiSetup.m_listHumanPlayers.m_lstRecords.remove(p);
+        if (m_pHostPlayer == p) m_pHostPlayer = nullptr;
+        if (m_pLocalPlayerInfo == p) m_pLocalPlayerInfo = nullptr;
+        GAME_ReleasePlayerContext(p);
+      }
+      m_vecDepartedRecords.clear();
+    }
     m_NetworkQueue.ReturnAll();
     LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer\n");
   }

@@ -1065,6 +1065,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // the merged records); the frame step applies it.
   std::atomic<bool> m_abDeparted[2] = {false, false};
   bool m_abDepartedHost[2] = {false, false};
+  // The records of the players who left: the session let go of them, and the battle, which moved
+  // them to its computer players, is the last to hold them. It lets go of them at its release.
+  std::vector<CMultiPlayerInfo*> m_vecDepartedRecords;
   // A departed player's army and the frame on which it turns to the computer (-1: none due).
   int32_t m_anHandOverArmy[2] = {-1, -1};
   int32_t m_anHandOverFrame[2] = {-1, -1};

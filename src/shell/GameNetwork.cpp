@@ -62,6 +62,10 @@ std::atomic<PlayerContextReleaser> s_fnReleasePlayerContext{nullptr};
 
 void GAME_SetPlayerContextReleaser(PlayerContextReleaser fnRelease) { s_fnReleasePlayerContext = fnRelease; }
 
+void GAME_ReleasePlayerContext(void* pvPlayerContext) {
+  if (const PlayerContextReleaser fnRelease = s_fnReleasePlayerContext) fnRelease(pvPlayerContext);
+}
+
 HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage) {
   while (!g_csCurrentMode.TryEnterFor(10)) {
     if (g_bClosingDirectPlay || g_bShuttingDown)
@@ -73,8 +77,7 @@ HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMes
   else if (dwMessageId == plat::DPN_MSGID_ENUM_HOSTS_QUERY)
     hr = E_FAIL;
   else if (dwMessageId == plat::DPN_MSGID_DESTROY_PLAYER && pMessage)
-    if (const PlayerContextReleaser fnRelease = s_fnReleasePlayerContext)
-      fnRelease(static_cast<plat::DPNMSG_DESTROY_PLAYER*>(pMessage)->pvPlayerContext);
+    GAME_ReleasePlayerContext(static_cast<plat::DPNMSG_DESTROY_PLAYER*>(pMessage)->pvPlayerContext);
   g_csCurrentMode.Leave();
   return hr;
 }

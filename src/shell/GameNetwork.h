@@ -23,3 +23,6 @@ HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMes
 // screens have gone before the session closes. Set by the screens that make the records.
 using PlayerContextReleaser = void (*)(void* pvPlayerContext);
 void GAME_SetPlayerContextReleaser(PlayerContextReleaser fnRelease);
+// Lets go of a hold on a player's context through the releaser the screens set (nothing before
+// one is set).
+void GAME_ReleasePlayerContext(void* pvPlayerContext);

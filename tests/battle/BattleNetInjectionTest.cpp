@@ -28,6 +28,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FontTables.h"
+#include "shell/GameNetwork.h"
 #include "shell/OptionsInfo.h"
 #include "shell/ScreenModes.h"
 #include "support/ScopedGlobals.h"
@@ -53,8 +54,16 @@ class BattleNetInjectionTest : public BattleWindowTest {
       m_records[i].m_nSlot = i;
       m_records[i].m_nArmyIndex = i;
     }
+    // The records are the test's: what the battle lets go of is only noted.
+    Released().clear();
+    GAME_SetPlayerContextReleaser([](void* p) { Released().push_back(p); });
+  }
+  static std::vector<void*>& Released() {
+    static std::vector<void*> released;
+    return released;
   }
   void TearDown() override {
+    GAME_SetPlayerContextReleaser(nullptr);
     g_pDPlayManager = nullptr;
     BattleWindowTest::TearDown();
   }
@@ -274,7 +283,11 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   const std::u16string strNotice = pNotice->GetText();
   EXPECT_TRUE(strNotice.find(u"PLAYER_LEFT") != std::u16string::npos ||
               strNotice.find(u"left the battle") != std::u16string::npos);
+  // The session let go of the client's record; the battle, the last to hold it, lets go of it once
+  // it goes, and of nobody else's.
+  EXPECT_TRUE(Released().empty());
   Drop(pMode);
+  EXPECT_EQ(Released(), std::vector<void*>{&m_records[1]});
 }
 
 // The host compares the client's draw count and digest with its own for the frame the record was

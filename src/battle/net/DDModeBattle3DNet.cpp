@@ -89,6 +89,7 @@ HRESULT CDDModeBattle3D::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMes
       }
       humans.remove(pRecord);
       setup.m_listComputerPlayers.InsertBySlot(pRecord);
+      m_vecDepartedRecords.push_back(pRecord);
       return 0;
     }
     case plat::DPN_MSGID_HOST_MIGRATE: {
