@@ -96,6 +96,12 @@ CDDModeMultiSetup::CDDModeMultiSetup(CDDInterModeDataObj* pData) {
   SetModeId(MODE_MSETUP);
   for (auto& row : m_adwSentTime) row[0] = row[1] = kSetupNever;
   m_pArmyRecord = new CMultiArmyRecord;
+  // The session keeps the records this screen makes as long as their players are in it, beyond
+  // this screen: when it tells of a leaving with no screen there (the program's end), or a screen
+  // lets go of a player who left, the record goes all the same.
+  GAME_SetPlayerContextReleaser([](void* pvContext) {
+    if (pvContext) ReleasePlayer(static_cast<CMultiPlayerInfo*>(pvContext));
+  });
 }
 
 CDDModeMultiSetup::~CDDModeMultiSetup() {

@@ -131,11 +131,6 @@ HRESULT CDDModeMultiSetup::OnCreatePlayer(uint32_t dpnid, void** ppvContext) {
   if (!pRecord) {
     pRecord = new CMultiPlayerInfo;
     *ppvContext = pRecord;
-    // The session keeps the record as long as the player is in it, beyond this screen: when it
-    // tells of his leaving with no screen there (the program's end), the record goes all the same.
-    GAME_SetPlayerContextReleaser([](void* pvContext) {
-      if (pvContext) ReleasePlayer(static_cast<CMultiPlayerInfo*>(pvContext));
-    });
   }
   plat::Lock lock(m_csPlayers);
   ++pRecord->m_nRefCount;

@@ -449,20 +449,23 @@ e2e_options_ready() {
   e2e_part_settled "$1" all 15 "the options dialog"
 }
 
-# From the campaign map at rest back to the main menu and out, as a player leaves: Esc opens the
-# pause menu, which must change the screenshot BEFORE (it is kept as pause.bmp), Main menu asks
-# whether to leave, Yes brings the main menu and its Exit ends the game. Fails unless the game
-# ended with exit code 0 and no screen on the way was missing.
-e2e_leave_campaign() {
-  local before=$1
+# From the campaign map at rest back to the main menu, as a player leaves: Esc opens the pause
+# menu, which must change the screenshot BEFORE (it is kept as pause.bmp), Main menu asks whether
+# to leave and Yes brings the main menu.
+e2e_campaign_to_menu() {
   xdotool key Escape
-  e2e_changed pause "$before"
+  e2e_changed pause "$1"
   e2e_pause_menu_ready pause
   e2e_click 900 370               # Main menu
   e2e_question_ready leave
   e2e_click 586 484               # Yes
   e2e_menu_ready 60
   e2e_alive
+}
+# The same and out: the menu's Exit ends the game. Fails unless the game ended with exit code 0
+# and no screen on the way was missing.
+e2e_leave_campaign() {
+  e2e_campaign_to_menu "$1"
   e2e_menu_exit                   # Exit: the farewell screen
   [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
   if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then
@@ -506,8 +509,11 @@ e2e_quick_battle_deployment() {
 # the 1280 x 1024 window and the help has gone.
 e2e_deploy_into_battle() {
   local battle=107,69,41 battle_help=219,199,153
-  e2e_click 500 400               # closes the first-time help
-  e2e_wait_pixel "$WIN" 500 400 not 208,186,137 15
+  # The first-time help, when it stands there (the options record may say it was shown).
+  if [ "$(e2e_pixel "$WIN" 500 400)" = 208,186,137 ]; then
+    e2e_click 500 400
+    e2e_wait_pixel "$WIN" 500 400 not 208,186,137 15
+  fi
   e2e_part_settled deployment_bare all 15 "the deployment screen"
   e2e_shot deployment_bare 1000
   e2e_click 872 162               # Deploy: the divisions take their places

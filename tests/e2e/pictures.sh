@@ -34,14 +34,7 @@ xdotool key Escape              # back to the map, and by the pause menu to the 
 e2e_changed map_back palace
 e2e_wait_pixel "$WIN" 300 720 is 99,63,36 20
 e2e_part_settled map_back "$STATUS_AREA" 15 "the map after the palace"
-xdotool key Escape
-e2e_changed pause map_back
-e2e_pause_menu_ready pause
-e2e_click 900 370               # Main menu
-e2e_question_ready leave
-e2e_click 586 484               # Yes
-e2e_menu_ready 60
-e2e_alive
+e2e_campaign_to_menu map_back
 
 e2e_shot menu_again 5000
 xdotool key ctrl+l              # the number prompt; 12 and Enter start the quick battle
@@ -60,21 +53,7 @@ until here=$(e2e_pixel "$WIN" 500 400); [ "$here" = "$PARCHMENT" ] || [ "$here" 
   sleep 0.2
 done
 e2e_part_settled deployment all 15 "the deployment screen"
-if [ "$(e2e_pixel "$WIN" 500 400)" = "$PARCHMENT" ]; then
-  e2e_click 500 400
-  e2e_wait_pixel "$WIN" 500 400 not "$PARCHMENT" 15
-  e2e_part_settled deployment all 15 "the deployment screen"
-fi
-e2e_shot deployment 1000
-e2e_click 872 162               # Deploy: the divisions take their places
-e2e_changed deployed deployment
-e2e_part_settled deployed all 15 "the deployed army"
-xdotool key Return              # the battle, with its help over the loading picture
-e2e_wait_pixel "$WIN" 628 528 is 219,199,153 90
-e2e_part_settled battle_help "$E2E_BATTLE_HELP_AREA" 15 "the battle's help"
-e2e_click 500 400
-e2e_wait_pixel "$WIN" 20 20 is 107,69,41 60
-e2e_wait_pixel "$WIN" 628 528 not 219,199,153 15
+e2e_deploy_into_battle
 # The field drawn with the player's soldiers on it: the 3D view has loaded what it shows.
 for _ in $(seq 1 14); do xdotool key Next; done
 SOLDIERS=$(e2e_army_until battle 1280x620+0+230 least 600) ||

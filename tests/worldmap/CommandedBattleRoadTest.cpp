@@ -43,14 +43,16 @@ class CommandedBattleRoadTest : public WorldMapTest {
   }
   void TearDown() override {
     MODE_SetEscMenuMaker(nullptr, nullptr);
-    // The mode the road ended in is the shell's, with the record it holds.
-    if (g_pCurrentMode) {
-      delete g_pCurrentMode->m_pInterModeData;
-      g_pCurrentMode->m_pInterModeData = nullptr;
-      delete g_pCurrentMode;
-      g_pCurrentMode = nullptr;
-    }
+    DropCurrentMode();
     WorldMapTest::TearDown();
+  }
+  // The mode the road ended in is the shell's, with the record it holds: both go.
+  static void DropCurrentMode() {
+    if (!g_pCurrentMode) return;
+    delete g_pCurrentMode->m_pInterModeData;
+    g_pCurrentMode->m_pInterModeData = nullptr;
+    delete g_pCurrentMode;
+    g_pCurrentMode = nullptr;
   }
   // The first land army of the player's nation and the first of any other.
   static void FirstLandArmies(CCampaignData& campaign, CWorldArmy*& pOwn, CWorldArmy*& pEnemy) {
@@ -65,6 +67,36 @@ class CommandedBattleRoadTest : public WorldMapTest {
     StartIdle();
     g_pCurrentMode = m_pMode.release();
     return *static_cast<CDDModeWrld*>(g_pCurrentMode);
+  }
+  // The map as the shell's current mode, the player's first land army and the first other one at
+  // war with each other, the enemy standing beside it (the armies null when the sample has none).
+  CDDModeWrld& MapWithEnemyBeside(CWorldArmy*& pOwn, CWorldArmy*& pEnemy) {
+    CDDModeWrld& w = MapAsCurrentMode();
+    CCampaignData& c = *w.m_pCampaignData;
+    pOwn = pEnemy = nullptr;
+    FirstLandArmies(c, pOwn, pEnemy);
+    if (!pOwn || !pEnemy) return w;
+    pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
+    pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
+    CPoint2i ptOwn;
+    pOwn->GetLocation(ptOwn, true);
+    c.RemoveArmyFromCell(pEnemy);
+    pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
+    c.AddArmyToCell(pEnemy);
+    return w;
+  }
+  // The army's contact with the enemy asks, Y answers, and the shell starts the deployment screen,
+  // which hands its set-up on to the battle: the deployment screen, or null.
+  CDDModeTctcBrask* CommandTheBattle(CDDModeWrld& w, CWorldArmy& own) {
+    EXPECT_TRUE(w.m_turn.Engagements().CheckArmyContact(&own));
+    Step(w);
+    Char(w, 'Y');
+    Step(w);
+    EXPECT_TRUE(w.m_bModeChangeSignalled);
+    EXPECT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
+    auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    if (!pDeploy || !pDeploy->SignalModeChange(MODE_BTTL3D)) return nullptr;
+    return pDeploy;
   }
   static void Step(CDDMode& m) {
     plat::StepTestClock(WRLD_MAP_TICK_MS);
@@ -270,29 +302,11 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
 TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryFileTheSampleShipsAsItWas) {
   const CSampleFilesSnapshot shipped(Folder());
   ASSERT_GT(shipped.GetCount(), 100u);
-  CDDModeWrld& w = MapAsCurrentMode();
-  CCampaignData* pCampaign = w.m_pCampaignData;
   CWorldArmy* pOwn = nullptr;
   CWorldArmy* pEnemy = nullptr;
-  FirstLandArmies(*pCampaign, pOwn, pEnemy);
+  CDDModeWrld& w = MapWithEnemyBeside(pOwn, pEnemy);
   ASSERT_TRUE(pOwn && pEnemy);
-  pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
-  pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
-  CPoint2i ptOwn;
-  pOwn->GetLocation(ptOwn, true);
-  pCampaign->RemoveArmyFromCell(pEnemy);
-  pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
-  pCampaign->AddArmyToCell(pEnemy);
-  const int32_t nEnemyID = pEnemy->m_nID;
-  ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
-  Step(w);
-  Char(w, 'Y');
-  Step(w);
-  ASSERT_TRUE(w.m_bModeChangeSignalled);
-  ASSERT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
-  auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
-  ASSERT_NE(pDeploy, nullptr);
-  ASSERT_NE(pDeploy->SignalModeChange(MODE_BTTL3D), nullptr);
+  ASSERT_NE(CommandTheBattle(w, *pOwn), nullptr);
   // The battle is won; the after-battle screen leads back to the map, which settles it.
   ASSERT_TRUE(WinHandedOverBattle()) << NewLog();
   ASSERT_EQ(GAME_ChangeModes(MODE_AFBT), 0) << NewLog();
@@ -306,7 +320,6 @@ TEST_F(CommandedBattleRoadTest, ABattleFoughtToItsEndAndBackOnTheMapLeavesEveryF
     Step(*pMap);
   }
   EXPECT_NE(pMap->m_pCampaignData->m_worldArmyList.FindByID(pOwn->m_nID), nullptr);
-  (void)nEnemyID;
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
 }
 
@@ -316,28 +329,16 @@ TEST_F(CommandedBattleRoadTest, AnOutcomeThatContradictsItsArmiesIsRefusedAndThe
   enum class EFault { WonWithNobodyLeft, LordOnBothSides };
   for (EFault eFault : {EFault::WonWithNobodyLeft, EFault::LordOnBothSides}) {
     SCOPED_TRACE(static_cast<int>(eFault));
-    CDDModeWrld& w = MapAsCurrentMode();
-    CCampaignData* pCampaign = w.m_pCampaignData;
     CWorldArmy* pOwn = nullptr;
     CWorldArmy* pEnemy = nullptr;
-    FirstLandArmies(*pCampaign, pOwn, pEnemy);
+    CDDModeWrld& w = MapWithEnemyBeside(pOwn, pEnemy);
     ASSERT_TRUE(pOwn && pEnemy);
-    pOwn->GetNation()->m_setAtWar.Insert(pEnemy->GetNationID());
-    pEnemy->GetNation()->m_setAtWar.Insert(pOwn->GetNationID());
+    CCampaignData* pCampaign = w.m_pCampaignData;
     CPoint2i ptOwn;
     pOwn->GetLocation(ptOwn, true);
-    pCampaign->RemoveArmyFromCell(pEnemy);
-    pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
-    pCampaign->AddArmyToCell(pEnemy);
     const int32_t nOwnID = pOwn->m_nID, nEnemyID = pEnemy->m_nID;
-    ASSERT_TRUE(w.m_turn.Engagements().CheckArmyContact(pOwn));
-    Step(w);
-    Char(w, 'Y');
-    Step(w);
-    ASSERT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
-    auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    CDDModeTctcBrask* pDeploy = CommandTheBattle(w, *pOwn);
     ASSERT_NE(pDeploy, nullptr);
-    ASSERT_NE(pDeploy->SignalModeChange(MODE_BTTL3D), nullptr);
     auto* pSetup = dynamic_cast<CBattleInfo*>(pDeploy->m_pInterModeData->m_pData);
     ASSERT_NE(pSetup, nullptr);
     auto pResult = std::make_unique<CAfbtInfo>();
@@ -369,10 +370,7 @@ TEST_F(CommandedBattleRoadTest, AnOutcomeThatContradictsItsArmiesIsRefusedAndThe
     for (CDDDialog* p : pMap->m_pendingDialogs.m_lstDialogs)
       EXPECT_EQ(dynamic_cast<CDDDlgBattleReportIrda*>(p), nullptr);
     // The next case starts from a fresh sample campaign.
-    delete g_pCurrentMode->m_pInterModeData;
-    g_pCurrentMode->m_pInterModeData = nullptr;
-    delete g_pCurrentMode;
-    g_pCurrentMode = nullptr;
+    DropCurrentMode();
     m_pMode.reset();
   }
 }

@@ -37,6 +37,14 @@ class SampleMapTest : public ShellTest {
     for (const CPoint2i& c : cells)
       m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
   }
+  // Campaign 0 of the start master list begun as a new campaign (its castles moved from the start
+  // layout onto the map), or null.
+  static std::unique_ptr<CCampaignData> NewStartCampaign() {
+    std::unique_ptr<CCampaignData> p(CCampaignDataList::ReadOne(
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(), sampledata::kSampleCampaignID));
+    if (p) p->BeginNewCampaign();
+    return p;
+  }
   // The bytes of a cache the loader built (the player's copy), and of the one the set ships.
   static std::string Bytes(int32_t id) { return ReadDataFile(id); }
   static std::string Shipped(int32_t id) {
@@ -96,11 +104,8 @@ TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
   // The computed tables are the player's copies: the shipped ones, of a new campaign's cities,
   // stay as shipped and still serve a new campaign, after which these are read again.
   for (const std::string& rel : shipped.ChangedSince()) ADD_FAILURE() << rel << " was written";
-  std::unique_ptr<CCampaignData> start(CCampaignDataList::ReadOne(
-      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
-      sampledata::kSampleCampaignID));
+  std::unique_ptr<CCampaignData> start = NewStartCampaign();
   ASSERT_NE(start, nullptr);
-  start->BeginNewCampaign();
   CWrldMapLoader onStart(start.get());
   onStart.LoadMapData();
   EXPECT_TRUE(onStart.m_bMoveCostsRead);
@@ -158,11 +163,8 @@ TEST_F(SampleMapTest, ASavedSlotReadsTheShippedMoveCostsOrComputesItsOwnOnce) {
     EXPECT_EQ(loader.m_nCostGridsComputed, run == 0 ? cities : 0);
     EXPECT_TRUE(plat::FileExists(key.c_str())) << key;
   }
-  std::unique_ptr<CCampaignData> start(CCampaignDataList::ReadOne(
-      FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
-      sampledata::kSampleCampaignID));
+  std::unique_ptr<CCampaignData> start = NewStartCampaign();
   ASSERT_NE(start, nullptr);
-  start->BeginNewCampaign();
   CWrldMapLoader onStart(start.get());
   onStart.LoadMapData();
   EXPECT_EQ(start->m_influenceMap.GetCityCount(), cities);
@@ -182,11 +184,8 @@ TEST_F(SampleMapTest, ANewCampaignOfTheStartListReadsTheShippedMoveCosts) {
   for (const EGameVariant v : {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul}) {
     SCOPED_TRACE(VariantName(v));
     SetVariant(v);
-    std::unique_ptr<CCampaignData> campaign(
-        CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId).c_str(),
-                                   sampledata::kSampleCampaignID));
+    std::unique_ptr<CCampaignData> campaign = NewStartCampaign();
     ASSERT_NE(campaign, nullptr);
-    campaign->BeginNewCampaign();
     CWrldMapLoader loader(campaign.get());
     loader.LoadMapData();
     const CWrldInfluenceMap& im = campaign->m_influenceMap;
