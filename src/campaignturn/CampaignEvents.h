@@ -127,6 +127,16 @@ class CCampaignEvents {
   static constexpr const char* kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
   static constexpr const char* kConvertsMurderQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
   static constexpr const char* kFreeTradeQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
+  // Brask's general questions: the shogunate's call, the traders (both rifle questions are
+  // answered as one), the hungry peasants and the treasure merchant (in Irda and Ulvo in their
+  // own words); the court's four-option question.
+  static constexpr const char* kShogunQuestion = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_SHOGUN_JOIN_ATTACK";
+  static constexpr const char* kRifleQuestion = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_RIFLE";
+  static constexpr const char* kHorseQuestion = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_CAVALRY";
+  static constexpr const char* kPeasantsQuestionBrask = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
+  static constexpr const char* kMerchantItemQuestionBrask = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM";
+  static constexpr const char* kMerchantItemQuestionIrda = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT";
+  static constexpr const char* kBraskCourtQuestion = "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJAS_QUESTION";
   // The nine places of the map where an army standing three checks is asked a question: the
   // place's point, its question's key, and what the right option (1 or 2) earns.
   static constexpr int kSpecialPlaces = 9;

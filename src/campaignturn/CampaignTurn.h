@@ -15,6 +15,7 @@
 #include "campaignturn/CampaignEngagements.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignMoves.h"
+#include "campaignturn/CampaignQuestion.h"
 #include "campaignturn/CampaignRoutes.h"
 
 // The campaign record's byte of the turn's own once-only marks (m_bMarkerB, saved with the
@@ -24,6 +25,7 @@ constexpr uint8_t WRLD_MARK_OLD_AGE_WARNED = 0x1;
 constexpr uint8_t WRLD_MARK_RULER_DEATH_ASKED = 0x2;
 
 enum ECapturedPersonnelFate : int32_t;
+enum class EGameVariant;
 class CCampaignData;
 class CCampaignTurnHooks;
 class CCastle;
@@ -320,6 +322,71 @@ class CCampaignTurn {
   // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials;
   // elsewhere, and with nobody to ask, they lose their posts and his ruler gains in virtue.
   void AskCapturedCityPersonnel(CCastle* pCastle);
+
+  // ---- The player's questions and their answers (CampaignTurnAnswers.cpp,
+  // CampaignTurnAnswersEvents.cpp) ----
+  // Whether the turn puts its questions to the player: while he plays his own nation, or while
+  // whoever runs the turn answers them for him (m_bPlayerAnswers) though the computer moves his
+  // nation.
+  bool AsksPlayer() const { return m_bPlayerAnswers || (!m_bAutoPlay && !m_bAllNationsByComputer); }
+  bool m_bPlayerAnswers = false;
+  // The player's answer to a question the turn put to him, given with the question as it was
+  // asked: the answer's rule is applied here, and what it has the player shown goes to the
+  // hooks' OnAnswerShown. An answer to a question whose persons, armies or nations are gone since
+  // does what is left of it.
+  void AnswerQuestion(const SCampaignQuestion& question, const SCampaignAnswer& answer);
+  // Where a Yes to an event question goes, by the variant and the question's group code.
+  enum class EEventYesHandler {
+    None,
+    GeneralIrda,
+    VarekClanIrda,
+    VelmarClanIrda,
+    GeneralBrask,
+    VarekClanBrask,
+    VelmarClanBrask,
+    DorrimClanBrask,
+  };
+  static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
+  // The two dispatchers of the event questions' answers and the handlers they call.
+  void HandleEventDlgConfirmClosingAnwerWasYes(const SCampaignQuestion& q);
+  void HandleEventDlgConfirmClosingAnwerWasNo(const SCampaignQuestion& q);
+  void HandleEventBraskGeneralYes(const SCampaignQuestion& q);
+  void HandleEventBraskGeneralNo(const SCampaignQuestion& q);
+  void HandleEventBraskVelmarYes(const SCampaignQuestion& q);
+  void HandleEventBraskAllianceNo(const SCampaignQuestion& q);
+  void HandleEventBraskVarekYes(const SCampaignQuestion& q);
+  void HandleEventBraskVarekNo(const SCampaignQuestion& q);
+  void HandleEventBraskDorrimYes(const SCampaignQuestion& q);
+  void HandleEventBraskDorrimNo(const SCampaignQuestion& q);
+  void HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleEventIrdaDorrimNo(const SCampaignQuestion& q);
+  // The court's questions of Irda told apart by their keys; false for another key.
+  bool HandleCourtQuestionAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandlePlunderingArmyAnswer(const SCampaignQuestion& q, bool bYes);
+  // The special places' and the Brask court's multiple choices (options from 1, -1 none).
+  void HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID);
+  void HandleSpecialQuestionAnswerBrask(int32_t nOption);
+  void HandleMerchantItemAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleVisitorAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleRaiseMaxInventoryAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleCapturedCityPersonnelAnswer(const SCampaignQuestion& q, int32_t nOption);
+  void HandleNationJoinAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleTreatyOfferAnswer(const SCampaignQuestion& q, bool bYes);
+  void HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool bYes);
+  // The offers and the store enlargement put to the player, each as the question of its kind.
+  void AskStoreEnlargement(CCastle& castle, CPerson& holder, int32_t nKind, int nAmount, int nCost);
+  void AskMarriageOffer(CNation& offering, CNation& player);
+  void AskTreatyOffer(int nKind, CNation& offering, CNation& player);
+  // Every living person of the nation gains (or loses) spirit, kept within 1..99.
+  static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
+  // The key of the Dorrim clan's question whether to take in the fallen lord.
+  std::string GetRefugeQuestionKey() const;
+  // What an answer has the player shown.
+  void ShowAnswer(const SCampaignQuestion& q, const SAnswerShown& shown);
+  void ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID, const std::string& strKey,
+                       bool bGeneralLayout, SAnswerShown::EWhen eWhen = SAnswerShown::EWhen::Now);
 
   // The computer is playing its part of the cycle.
   bool m_bComputerTurn = false;

@@ -151,8 +151,11 @@ void CCampaignTurn::AskCapturedCityPersonnel(CCastle* pCastle) {
   if (!pCastle || !m_pCampaign) return;
   const EGameVariant eVariant = GAME_GetVariant();
   const bool bAsks = eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo;
-  if (bAsks && !m_bAutoPlay && !m_bAllNationsByComputer) {
-    m_pHooks->OnAskCapturedCityPersonnel(*pCastle);
+  if (bAsks && AsksPlayer()) {
+    m_pHooks->OnAskCapturedCityPersonnel(
+        MakeCampaignQuestion(ECampaignQuestion::CapturedPersonnel, std::string(ClanTextPrefix()) + "WRLD_CAPTURED_CITY_PERSONNEL_QUESTION",
+                             {pCastle->m_nID}, 0, -1, 3),
+        *pCastle);
     return;
   }
   // Without a player to ask (or where the build asks nothing) the officials lose their posts.

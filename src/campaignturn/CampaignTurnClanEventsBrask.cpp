@@ -50,8 +50,8 @@ bool CCampaignTurn::CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_
   if (c.m_date.m_nYear < kAllianceFirstYear || c.m_date.m_nYear > kAllianceLastYear) return false;
   dwClan |= CCampaignEvents::kClanThreeKingdomAsked;
   QueueNotice("clan event", "three-kingdom alliance question");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
-  m_pHooks->OnEventQuestion(pszKey, kAllianceQuestionPicture, nGroup);
+  if (!AsksPlayer()) return true;
+  m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, pszKey, {}, nGroup), kAllianceQuestionPicture);
   return true;
 }
 
@@ -67,8 +67,9 @@ bool CCampaignTurn::CheckForVarekClanEventsBrask() {
     return false;
   dwClan |= CCampaignEvents::kClanVarekWarned;
   QueueNotice("clan event", "warning of the Quelm army");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
-  m_pHooks->OnEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", kWarningQuestionPicture,
-                            CCampaignEvents::kGroupVarek);
+  if (!AsksPlayer()) return true;
+  m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", {},
+                                                 CCampaignEvents::kGroupVarek),
+                            kWarningQuestionPicture);
   return true;
 }

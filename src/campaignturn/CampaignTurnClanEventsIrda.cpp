@@ -87,14 +87,14 @@ std::string CCampaignTurn::IrdaClanKey(const CCampaignData& c, int32_t nEvent, c
 void CCampaignTurn::AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nGroup) {
   const std::string strKey = IrdaClanKey(*m_pCampaign, nEvent, "QUESTION");
   QueueNotice("clan event", strKey);
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  m_pHooks->OnClanEventQuestion(strKey.c_str(), nBackgroundFileID, nGroup, nEvent);
+  if (!AsksPlayer()) return;
+  m_pHooks->OnClanEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, strKey, {}, nGroup, nEvent), nBackgroundFileID);
 }
 
 void CCampaignTurn::TellIrdaClanNews(const char* pszNotice, int32_t nPictureFileID, const char* pszKey,
                                      int32_t nGroup) {
   QueueNotice("clan event", pszNotice);
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!AsksPlayer()) return;
   m_pHooks->OnClanEventNews(nPictureFileID, pszKey, nGroup);
 }
 

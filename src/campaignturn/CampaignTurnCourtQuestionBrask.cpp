@@ -48,8 +48,9 @@ void CCampaignTurn::CheckForSpecialQuestionBrask() {
   const int nMonths = c.m_date.GetMonthsSince(pReign->m_dateStart);
   if (nMonths == kBraskQuestionMonth) {
     QueueNotice("special question", "Brask");
-    if (m_bAutoPlay || m_bAllNationsByComputer) return;
-    m_pHooks->OnSpecialQuestionBrask(*pPlayer);
+    if (!AsksPlayer()) return;
+    m_pHooks->OnSpecialQuestionBrask(
+        MakeCampaignQuestion(ECampaignQuestion::SpecialBrask, CCampaignEvents::kBraskCourtQuestion, {}, 0, -1, 4), *pPlayer);
     return;
   }
   if (nMonths < kBraskArrivalMonth) return;
@@ -61,7 +62,7 @@ void CCampaignTurn::CheckForSpecialQuestionBrask() {
     CCampaignEvents::JoinCapital(pPerson, pPlayer);
     pPlayer->m_dwReservedFlags |= CCampaignEvents::kNationSpecialArrived;
     QueueNotice("special arrival", std::to_string(a.nPersonID));
-    if (m_bAutoPlay || m_bAllNationsByComputer) return;
+    if (!AsksPlayer()) return;
     m_pHooks->OnSpecialArrivalBrask(*pPerson, a.nArrival);
     return;
   }

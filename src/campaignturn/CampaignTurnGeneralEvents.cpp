@@ -47,7 +47,7 @@ void CCampaignTurn::GiveCitizensGift(CNation& player, const char* pszKey) {
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
   QueueNotice("general event", "citizen's gift");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!AsksPlayer()) return;
   m_pHooks->OnSpecialItemGift(*pItem, nullptr, pszKey);
 }
 
@@ -77,6 +77,6 @@ void CCampaignTurn::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, boo
   pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
   QueueNotice("general event", "daughter's gift");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!AsksPlayer()) return;
   m_pHooks->OnSpecialItemGift(*pItem, pDaughter, pszKey);
 }

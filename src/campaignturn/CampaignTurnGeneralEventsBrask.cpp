@@ -49,7 +49,7 @@ void CCampaignTurn::CheckForGeneralEventsBrask() {
   if (!m_pCampaign) return;
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   int nRoll = BraskRoll();
   const int nYear = c.m_date.m_nYear;
 
@@ -101,7 +101,7 @@ void CCampaignTurn::CheckShogunateJointAttack() {
   if ((dwGeneral & CCampaignEvents::kGeneralShogunJointAttack) || !pShogun || !pPlayer || pShogun == pPlayer ||
       !bChanged || pStrongest->m_castleList.GetCount() <= kBraskShogunMinCastles)
     return;
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   auto joinsAgainst = [&](CNation* pTarget) {
     for (CNation* p : c.m_nationList.m_lstNations)
       if (p && !p->IsSpecialNation() && p != pShogun && p != pPlayer && p != pTarget &&
@@ -112,13 +112,18 @@ void CCampaignTurn::CheckShogunateJointAttack() {
     dwGeneral |= CCampaignEvents::kGeneralShogunJointAttack;
     joinsAgainst(pPlayer);
     QueueNotice("general event", "shogunate joint attack on the player");
-    if (!bHeadless) m_pHooks->OnShogunateJointAttack(*pPlayer, true);
+    if (!bHeadless)
+      m_pHooks->OnShogunateJointAttack(
+          MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kShogunQuestion, {pPlayer->m_nID}, CCampaignEvents::kGroupGeneral), *pPlayer,
+          true);
     return;
   }
   if (pPlayer->m_JointAttackInfo.m_nTargetNationID != -1 || bHeadless) return;
   dwGeneral |= CCampaignEvents::kGeneralShogunJointAttack;
   joinsAgainst(pStrongest);
-  m_pHooks->OnShogunateJointAttack(*pStrongest, false);
+  m_pHooks->OnShogunateJointAttack(
+      MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kShogunQuestion, {pStrongest->m_nID}, CCampaignEvents::kGroupGeneral), *pStrongest,
+      false);
 }
 
 void CCampaignTurn::CheckThreeClanAllianceBrask(int nRoll) {
@@ -137,7 +142,7 @@ void CCampaignTurn::CheckThreeClanAllianceBrask(int nRoll) {
   dwGeneral |= CCampaignEvents::kGeneralThreeClanAlliance;
   (void)FormThreeClanAlliance();
   QueueNotice("general event", "three-clan alliance");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!AsksPlayer()) return;
   m_pHooks->OnThreeClanAllianceNews();
 }
 
@@ -146,7 +151,7 @@ void CCampaignTurn::OfferMerchantItemBrask(int& nRoll) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer || (c.m_date.m_nMonth != 0 && c.m_date.m_nMonth != 5)) return;
   nRoll = BraskRoll();
-  if (nRoll > pPlayer->GetMerchantChance() || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (nRoll > pPlayer->GetMerchantChance() || !AsksPlayer()) return;
   CSpecialItemList free;
   pPlayer->GetAvailableStoredItems(free);
   CSpecialItem* pItem = free.GetRandomItem();
@@ -155,7 +160,9 @@ void CCampaignTurn::OfferMerchantItemBrask(int& nRoll) {
   const int nPrice =
       std::clamp(RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
                  pItem->m_nValue, 6 * pItem->m_nValue);
-  m_pHooks->OnMerchantItemOffer(*pItem, nPrice);
+  m_pHooks->OnMerchantItemOffer(
+      MakeCampaignQuestion(ECampaignQuestion::MerchantItem, CCampaignEvents::kMerchantItemQuestionBrask, {pItem->m_nID, nPrice}), *pItem,
+      nPrice);
 }
 
 void CCampaignTurn::AskBraskTrader(int nKind, int& nRoll) {
@@ -176,7 +183,7 @@ void CCampaignTurn::AskBraskTrader(int nKind, int& nRoll) {
   if (nCounter < 0) nCounter = 0;
   const int nChance = bRifles ? pPlayer->GetRifleMerchantChance() : pPlayer->GetMerchantChance();
   nRoll = BraskRoll();
-  if (nRoll >= nChance || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (nRoll >= nChance || !AsksPlayer()) return;
   int nTotal = pPlayer->GetMerchantUnitPrice(nKind) * q;
   int nDiscount = 0;
   if (bRifles) {
@@ -186,7 +193,10 @@ void CCampaignTurn::AskBraskTrader(int nKind, int& nRoll) {
       nTotal = std::max(0, nTotal - nDiscount);
     }
   }
-  m_pHooks->OnTraderOffer(nKind, q, nTotal, nDiscount);
+  m_pHooks->OnTraderOffer(MakeCampaignQuestion(ECampaignQuestion::Event,
+                                               bRifles ? CCampaignEvents::kRifleQuestion : CCampaignEvents::kHorseQuestion,
+                                               {q, nTotal, nKind}, CCampaignEvents::kGroupGeneral),
+                          nKind, q, nTotal, nDiscount);
   nCounter += 2;
 }
 
@@ -201,8 +211,8 @@ void CCampaignTurn::AskHungryPeasantsBrask(int nRoll) {
   }
   if (nCounter < 0) nCounter = 0;
   const int nCastles = pPlayer->m_castleList.GetCount();
-  if (nRoll > std::min(5, nCastles / 2 + 1) || m_bAutoPlay || m_bAllNationsByComputer) return;
-  m_pHooks->OnHungryPeasantsQuestion();
+  if (nRoll > std::min(5, nCastles / 2 + 1) || !AsksPlayer()) return;
+  m_pHooks->OnHungryPeasantsQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kPeasantsQuestionBrask, {}, CCampaignEvents::kGroupGeneral));
 }
 
 int CCampaignTurn::PlayerMoney() const {

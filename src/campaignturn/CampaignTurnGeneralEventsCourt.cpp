@@ -75,7 +75,7 @@ void CCampaignTurn::CheckCourtierSuicide(int nRoll) {
   CPerson* pVictim = PickSuicideVictim(*pPlayer);
   if (!pVictim) return;
   QueueNotice("general event", "courtier's suicide");
-  const bool bShow = !m_bAutoPlay && !m_bAllNationsByComputer;
+  const bool bShow = AsksPlayer();
   // The news shows him as he was; it is made before he leaves.
   if (bShow) m_pHooks->OnCourtierSuicide(*pVictim);
   (void)pVictim->RemoveFromCampaign(kSuicideCause, -1, true);
@@ -153,8 +153,7 @@ void CCampaignTurn::CheckStoreEnlargement() {
         }
       if (!RollStoreRaise(*pHolder, nKind)) continue;
       const int nAmount = GetStoreRaise(*pHolder, nKind);
-      m_pHooks->OnStoreEnlargementOffer(*pCastle, *pHolder, nKind, nAmount,
-                                        GetStoreRaisePrice(*pHolder, nAmount, nKind));
+      AskStoreEnlargement(*pCastle, *pHolder, nKind, nAmount, GetStoreRaisePrice(*pHolder, nAmount, nKind));
     }
   }
 }
@@ -172,24 +171,24 @@ void CCampaignTurn::CheckConvertsMurder(int nRoll) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
   // The first time it comes whatever the roll; later rarely, and only to a player.
-  if ((dwAsked & kCourtAskedConvertsMurder) && (nRoll >= 5 || m_bAutoPlay || m_bAllNationsByComputer)) return;
+  if ((dwAsked & kCourtAskedConvertsMurder) && (nRoll >= 5 || !AsksPlayer())) return;
   bool bConverts = false;
   for (const CCastle* p : pPlayer->m_castleList.m_lstCastles)
     if (p && !p->IsSpecialCastle() && p->m_adReligionShare[kCourtNewReligion] >= kCourtConvertsShare) bConverts = true;
   if (!bConverts) return;
   dwAsked |= kCourtAskedConvertsMurder;
   QueueNotice("general event", "converts murdered");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  m_pHooks->OnKeyedEventQuestion(CCampaignEvents::kConvertsMurderQuestion, 10048);
+  if (!AsksPlayer()) return;
+  m_pHooks->OnKeyedEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Keyed, CCampaignEvents::kConvertsMurderQuestion), 10048);
 }
 
 void CCampaignTurn::CheckFreeTradeQuestion() {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwAsked = c.m_dwEventFlags[CCampaignEvents::kEventWordQuestions];
   const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if ((dwAsked & kCourtAskedFreeTrade) || m_bAutoPlay || m_bAllNationsByComputer || !pPlayer ||
+  if ((dwAsked & kCourtAskedFreeTrade) || !AsksPlayer() || !pPlayer ||
       pPlayer->m_castleList.GetCount() < kCourtFreeTradeCastles)
     return;
   dwAsked |= kCourtAskedFreeTrade;
-  m_pHooks->OnKeyedEventQuestion(CCampaignEvents::kFreeTradeQuestion, 10049);
+  m_pHooks->OnKeyedEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Keyed, CCampaignEvents::kFreeTradeQuestion), 10049);
 }

@@ -62,7 +62,7 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
   if (!m_pCampaign) return;
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   const int nRoll = RandomInt(1, 100, 0, __FILE__, __LINE__);
   const int nYear = c.m_date.m_nYear;
 
@@ -124,7 +124,7 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
 
 void CCampaignTurn::CheckDisloyalGeneralIrda() {
   CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
-  if (!pGeneral || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (!pGeneral || !AsksPlayer()) return;
   m_pHooks->OnDisloyalGeneralLeft(*pGeneral);
 }
 
@@ -144,7 +144,8 @@ void CCampaignTurn::CheckPlunderingArmyIrda() {
     const int nUnrest = RandomInt(1, kPlunderRollTop, 0, __FILE__, __LINE__);
     if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nIntegrity || pCommander == pRuler) continue;
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kPlunderChance) continue;
-    m_pHooks->OnPlunderingArmyQuestion(*pCommander);
+    m_pHooks->OnPlunderingArmyQuestion(
+        MakeCampaignQuestion(ECampaignQuestion::PlunderingArmy, CCampaignEvents::kPlunderingQuestion, {pCommander->m_nID}), *pCommander);
     return;
   }
 }
@@ -170,7 +171,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
   uint32_t& dwAsked = c.m_dwEventFlags[CCampaignEvents::kEventWordQuestions];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -192,7 +193,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
       pRuler->m_nReligion != kNewReligion && pCapital &&
       pCapital->m_adReligionShare[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
     dwAsked |= kAskedConversion;
-    m_pHooks->OnEventQuestion(CCampaignEvents::kConversionQuestion, 10019, kGroupGeneral);
+    m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kConversionQuestion, {}, kGroupGeneral), 10019);
   }
   // The missionaries (recurring): a larger following of the new faith asks less often.
   const double dShare = ReligionShare(*pPlayer, kNewReligion);
@@ -204,14 +205,14 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
     dThreshold = 0.1;
   const int nChance = std::min(10, static_cast<int>(dShare * 0.41 * 100.0));
   if (dThreshold > 0.0 && nRoll < nChance && dShare < dThreshold && !bHeadless)
-    m_pHooks->OnEventQuestion(CCampaignEvents::kMissionQuestion, 10021, kGroupGeneral);
+    m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kMissionQuestion, {}, kGroupGeneral), 10021);
 }
 
 void CCampaignTurn::CheckReligiousNameIrda(int nRoll) {
   CCampaignData& c = *m_pCampaign;
   const uint32_t dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
   uint32_t& dwAsked = c.m_dwEventFlags[CCampaignEvents::kEventWordQuestions];
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   const CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
   if (!pPlayer) return;
@@ -221,7 +222,7 @@ void CCampaignTurn::CheckReligiousNameIrda(int nRoll) {
       ((nYear >= 1551 && (nID == 12 || nID == 22)) || (nYear >= 1570 && nID == 9)) &&
       pRuler->GetAge(nYear) >= 35 && nRoll < 5 && !bHeadless) {
     dwAsked |= kAskedReligiousName;
-    m_pHooks->OnEventQuestion(CCampaignEvents::kNameQuestion, 10025, kGroupGeneral);
+    m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kNameQuestion, {}, kGroupGeneral), 10025);
   }
 }
 
@@ -229,17 +230,17 @@ void CCampaignTurn::CheckHungryPeasantsIrda(int nRoll) {
   CNation* pPlayer = FindNation(m_pCampaign->m_nPlayerNationID);
   const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
   if (!pCapital || pCapital->m_resource.m_nGold < 1000 ||
-      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_bAutoPlay || m_bAllNationsByComputer)
+      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || !AsksPlayer())
     return;
   // Asked without a group: no answer of this build reacts to it.
-  m_pHooks->OnKeyedEventQuestion(kPeasantsQuestion, 10050);
+  m_pHooks->OnKeyedEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Keyed, kPeasantsQuestion), 10050);
 }
 
 void CCampaignTurn::CheckItemVisitorsIrda(int nRoll) {
   CCampaignData& c = *m_pCampaign;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer) return;
-  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  const bool bHeadless = !AsksPlayer();
   // Items given to the nation that nobody carries, and every item the nation holds.
   int nUnheld = 0;
   for (const CSpecialItem* p : c.m_specialItemList.m_lstItems)
@@ -256,7 +257,9 @@ void CCampaignTurn::CheckItemVisitorsIrda(int nRoll) {
       const int nPrice = std::clamp(
           RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
           pItem->m_nValue, 6 * pItem->m_nValue);
-      m_pHooks->OnMerchantItemOffer(*pItem, nPrice);
+      m_pHooks->OnMerchantItemOffer(
+          MakeCampaignQuestion(ECampaignQuestion::MerchantItem, CCampaignEvents::kMerchantItemQuestionIrda, {pItem->m_nID, nPrice}),
+          *pItem, nPrice);
     }
   }
   // A citizen's gift, from a loyal nation.

@@ -27,7 +27,7 @@ void CCampaignTurn::CheckForGeneralEventsPemra() {
   const int nHeld = static_cast<int>(held.m_lstItems.size());
   if (nRoll <= kPemraRollBound) {
     CPerson* pGeneral = SendDisloyalGeneralAway(kPemraDisloyalLoyalty);
-    if (pGeneral && !m_bAutoPlay && !m_bAllNationsByComputer) m_pHooks->OnDisloyalGeneralLeft(*pGeneral);
+    if (pGeneral && AsksPlayer()) m_pHooks->OnDisloyalGeneralLeft(*pGeneral);
     GiveCitizensGift(*pPlayer, "LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN");
   }
   GiveDaughtersGift(*pPlayer, nRoll, nHeld, true, "LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");

@@ -53,6 +53,8 @@ void CCampaignTurn::AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* 
   const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
   if (!k || !pArmy) return;
   QueueNotice("special question", std::to_string(k));
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
-  m_pHooks->OnSpecialPlaceQuestion(nPlaceBit, *pArmy);
+  if (!AsksPlayer()) return;
+  m_pHooks->OnSpecialPlaceQuestion(
+      MakeCampaignQuestion(ECampaignQuestion::SpecialPlace, CCampaignEvents::GetSpecialPlace(k).pszQuestion, {pArmy->m_nID, nPlaceBit}),
+      nPlaceBit, *pArmy);
 }

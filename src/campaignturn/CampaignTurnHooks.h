@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "campaignturn/CampaignQuestion.h"
 #include "foundation/geometry/Point2i.h"
 
 class CCastle;
@@ -38,12 +39,25 @@ class CCampaignTurnHooks {
   // The nation's ruler rose from the old title to the new one (bPlayers: the player's nation).
   virtual void OnTitlePromotion(const CNation& /*nation*/, int32_t /*nOldTitle*/, int32_t /*nNewTitle*/,
                                 bool /*bPlayers*/) {}
+  // ---- The player's questions ----
+  // Every question the turn puts to the player is also handed here by the default of its own
+  // hook below: whoever answers the questions without showing them needs only this one. The
+  // player answers in his own time; the answer goes to CCampaignTurn::AnswerQuestion with the
+  // question as it was asked, whose rule then may have something shown (OnAnswerShown).
+  virtual void OnQuestionAsked(const SCampaignQuestion& /*question*/) {}
+  virtual void OnAnswerShown(const SCampaignQuestion& /*question*/, const SAnswerShown& /*shown*/) {}
+
   // A computer nation's matters for the player: a marriage offered to his ruler, a treaty
   // offered (the foreign-policy matter), treaties it broke, its war declarations on him (or on
   // others because of him), its covert mission's result against him, and a picture notice
   // about two nations (either may be missing). The answers come back as the player gives them.
-  virtual void OnMarriageOffer(CNation& /*offering*/, CNation& /*player*/) {}
-  virtual void OnTreatyOffer(int /*nMatter*/, CNation& /*offering*/, CNation& /*player*/) {}
+  virtual void OnMarriageOffer(const SCampaignQuestion& q, CNation& /*offering*/, CNation& /*player*/) {
+    OnQuestionAsked(q);
+  }
+  virtual void OnTreatyOffer(const SCampaignQuestion& q, int /*nMatter*/, CNation& /*offering*/,
+                             CNation& /*player*/) {
+    OnQuestionAsked(q);
+  }
   virtual void OnBrokenTreaties(CNation& /*nation*/) {}
   virtual void OnWarDeclarations(const CNation& /*nation*/) {}
   virtual void OnMissionResult(const CNation& /*nation*/) {}
@@ -56,7 +70,9 @@ class CCampaignTurnHooks {
   virtual void OnNationColorsChanged(const std::vector<CNation*>& /*changed*/) {}
   // A nation asks to join the player (bSurrender: it is at war with him): he is asked, and his
   // answer, given in his own time, may have it annexed.
-  virtual void OnNationAsksToJoin(CNation& /*joining*/, bool /*bSurrender*/) {}
+  virtual void OnNationAsksToJoin(const SCampaignQuestion& q, CNation& /*joining*/, bool /*bSurrender*/) {
+    OnQuestionAsked(q);
+  }
   // A nation was founded, its ruler broken away from the former nation (or null): its banner and
   // the castles' colours are to be drawn anew; bTellPlayer: the player hears of it.
   virtual void OnNewNation(CNation& /*nation*/, CNation* /*pFormer*/, bool /*bTellPlayer*/) {}
@@ -87,10 +103,12 @@ class CCampaignTurnHooks {
   // A visitor at the player's capital asks to be taken in (nAmount: the money the player has for
   // a paying guest, -1 for other visitors). The player answers in his own time; nobody is asked
   // while the computer plays the player's nation.
-  virtual void OnVisitorAsks(CPerson& /*visitor*/, int32_t /*nAmount*/) {}
-  // An event question for the player: its text key, its picture's file and its group, by which
-  // a Yes finds its handler. He answers in his own time.
-  virtual void OnEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/, int32_t /*nGroup*/) {}
+  virtual void OnVisitorAsks(const SCampaignQuestion& q, CPerson& /*visitor*/, int32_t /*nAmount*/) {
+    OnQuestionAsked(q);
+  }
+  // An event question for the player (its text key and its group, by which the answer finds
+  // its handler) with its picture's file.
+  virtual void OnEventQuestion(const SCampaignQuestion& q, int32_t /*nBackgroundFileID*/) { OnQuestionAsked(q); }
   // A disloyal general of the player's went over to the enemy: the news with his portrait.
   virtual void OnDisloyalGeneralLeft(CPerson& /*general*/) {}
   // The player's nation was given the item, by a daughter of its ruler married abroad or (null)
@@ -103,40 +121,53 @@ class CCampaignTurnHooks {
   // A general news picture of the variant's folder with the key's text, shown now.
   virtual void OnEventNewsPicture(const char* /*pszPicture*/, const char* /*pszKey*/) {}
   // An event question that no group's handler answers: its answer is told apart by its key.
-  virtual void OnKeyedEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/) {}
+  virtual void OnKeyedEventQuestion(const SCampaignQuestion& q, int32_t /*nBackgroundFileID*/) {
+    OnQuestionAsked(q);
+  }
   // The commander of the player's army that ran out of supplies lets it plunder: the player is
   // asked whether he is to be put to death.
-  virtual void OnPlunderingArmyQuestion(CPerson& /*commander*/) {}
+  virtual void OnPlunderingArmyQuestion(const SCampaignQuestion& q, CPerson& /*commander*/) { OnQuestionAsked(q); }
   // A courtier of the player's takes his life: the news is made with his portrait while he is
   // still there (OnCourtierSuicide), and shown once he has left the campaign (OnCourtierGone).
   virtual void OnCourtierSuicide(CPerson& /*courtier*/) {}
   virtual void OnCourtierGone() {}
   // The holder of a store item offers to enlarge the kind's store of his castle by the amount at
   // the cost; the player answers in his own time.
-  virtual void OnStoreEnlargementOffer(CCastle& /*castle*/, CPerson& /*holder*/, int32_t /*nKind*/,
-                                       int /*nAmount*/, int /*nCost*/) {}
+  virtual void OnStoreEnlargementOffer(const SCampaignQuestion& q, CCastle& /*castle*/, CPerson& /*holder*/,
+                                       int32_t /*nKind*/, int /*nAmount*/, int /*nCost*/) {
+    OnQuestionAsked(q);
+  }
   // The player's army stood long enough at the special place of the bit: its question is asked.
-  virtual void OnSpecialPlaceQuestion(int32_t /*nPlaceBit*/, const CWorldArmy& /*army*/) {}
+  virtual void OnSpecialPlaceQuestion(const SCampaignQuestion& q, int32_t /*nPlaceBit*/, const CWorldArmy& /*army*/) {
+    OnQuestionAsked(q);
+  }
 
   // ---- The general events of Brask and the court's question ----
   // The news of the new weapon: its arrival, or (bFirstUsed) its first use in battle.
   virtual void OnRifleNewsBrask(bool /*bFirstUsed*/) {}
   // The shogunate called the nations to a joint attack on the strongest nation: when that is the
   // player's (bOnPlayer) he hears the news, else he is asked to join against the target.
-  virtual void OnShogunateJointAttack(CNation& /*target*/, bool /*bOnPlayer*/) {}
+  virtual void OnShogunateJointAttack(const SCampaignQuestion& q, CNation& /*target*/, bool bOnPlayer) {
+    if (!bOnPlayer) OnQuestionAsked(q);
+  }
   // The Quelm, Teleth and Velmar clans allied: the news.
   virtual void OnThreeClanAllianceNews() {}
   // A general news picture of the file id with the key's text, shown now.
   virtual void OnGeneralNewsOfFile(int32_t /*nFileID*/, const char* /*pszKey*/) {}
   // The treasure merchant offers the item of the nation's stores for the price.
-  virtual void OnMerchantItemOffer(CSpecialItem& /*item*/, int /*nPrice*/) {}
+  virtual void OnMerchantItemOffer(const SCampaignQuestion& q, CSpecialItem& /*item*/, int /*nPrice*/) {
+    OnQuestionAsked(q);
+  }
   // A trader of the resource kind (rifles 4, horses 2) offers the amount for the total, after
   // the discount the player's gunsmiths earn (0 for none).
-  virtual void OnTraderOffer(int /*nKind*/, int /*nAmount*/, int /*nTotal*/, int /*nDiscount*/) {}
+  virtual void OnTraderOffer(const SCampaignQuestion& q, int /*nKind*/, int /*nAmount*/, int /*nTotal*/,
+                             int /*nDiscount*/) {
+    OnQuestionAsked(q);
+  }
   // Hungry peasants ask the player for gold.
-  virtual void OnHungryPeasantsQuestion() {}
+  virtual void OnHungryPeasantsQuestion(const SCampaignQuestion& q) { OnQuestionAsked(q); }
   // The court asks the player its four-option question; the answer picks the person to come.
-  virtual void OnSpecialQuestionBrask(CNation& /*player*/) {}
+  virtual void OnSpecialQuestionBrask(const SCampaignQuestion& q, CNation& /*player*/) { OnQuestionAsked(q); }
   // The court's chosen person (of the option's number, 1..4) arrived at the player's capital.
   virtual void OnSpecialArrivalBrask(CPerson& /*person*/, int /*nArrival*/) {}
   // ---- End of the general events of Brask and the court's question ----
@@ -208,13 +239,12 @@ class CCampaignTurnHooks {
   // The campaign's end is already on its way.
   virtual bool IsCampaignEnding() const { return false; }
   // The player took the castle and is asked what becomes of its officials; the question waits.
-  virtual void OnAskCapturedCityPersonnel(CCastle& /*castle*/) {}
+  virtual void OnAskCapturedCityPersonnel(const SCampaignQuestion& q, CCastle& /*castle*/) { OnQuestionAsked(q); }
 
   // ---- The clan events of Irda and Ulvo ----
   // A clan question for the player, as OnEventQuestion, carrying its event: the answers of one
   // group are told apart by it, so keys naming persons need not have a text of their own.
-  virtual void OnClanEventQuestion(const char* /*pszKey*/, int32_t /*nBackgroundFileID*/, int32_t /*nGroup*/,
-                                   int32_t /*nEvent*/) {}
+  virtual void OnClanEventQuestion(const SCampaignQuestion& q, int32_t /*nBackgroundFileID*/) { OnQuestionAsked(q); }
   // A clan event's news for the player: its picture's file, its text key and its group.
   virtual void OnClanEventNews(int32_t /*nPictureFileID*/, const char* /*pszKey*/, int32_t /*nGroup*/) {}
 };

@@ -60,9 +60,9 @@ void CCampaignTurn::RunNationAI(CNation& nation) {
       if (pPlayer && nResult == CNation::FOREIGN_POLICY_DECLARES_WAR)
         nation.DeclareWar(pPlayer, nReason, 0, nullptr, nullptr);
       else if (pPlayer && nResult == CNation::FOREIGN_POLICY_OFFERS_MARRIAGE)
-        m_pHooks->OnMarriageOffer(nation, *pPlayer);
+        AskMarriageOffer(nation, *pPlayer);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
-        m_pHooks->OnTreatyOffer(nResult, nation, *pPlayer);
+        AskTreatyOffer(nResult, nation, *pPlayer);
       if (m_pCampaign->m_date.m_nMonth == 0) AI_YearlyRulerFamilyUpdate(nation);
       m_pHooks->OnBrokenTreaties(nation);
     }
@@ -269,13 +269,14 @@ void CCampaignTurn::AI_MainNationsWantingToJoinOthers() {
   for (CNation* pN : c.m_nationList.m_lstNations) {
     if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
       continue;
-    if (pPlayer && !m_bAllNationsByComputer && pN->WantsToJoinNation(pPlayer, 0)) {
+    if (pPlayer && (!m_bAllNationsByComputer || m_bPlayerAnswers) && pN->WantsToJoinNation(pPlayer, 0)) {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
-      QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
-                                                  : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
-                  NationLabel(pN));
-      m_pHooks->OnNationAsksToJoin(*pN, bAtWar);
+      const std::string strKey = std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
+                                                                         : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY");
+      QueueNotice(strKey, NationLabel(pN));
+      m_pHooks->OnNationAsksToJoin(MakeCampaignQuestion(ECampaignQuestion::NationJoins, strKey, {pN->m_nID}), *pN,
+                                   bAtWar);
       continue;
     }
     for (CNation* pM : c.m_nationList.m_lstNations) {

@@ -88,7 +88,9 @@ CPerson* CCampaignTurn::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) 
       if (!pVisitor->HasAnyStatAbove(90) || !attracted()) return pVisitor;
     }
     // While the computer plays every nation nobody is asked.
-    if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pHooks->OnVisitorAsks(*pVisitor, nAmount);
+    if (AsksPlayer())
+      m_pHooks->OnVisitorAsks(MakeCampaignQuestion(ECampaignQuestion::Visitor, "LOCALTEXT_STD_WRLD_VISITORDLG_MAIN_MSG", {pVisitor->m_nID, nAmount}),
+                              *pVisitor, nAmount);
     return pVisitor;
   }
   // Another nation decides about its visitor.

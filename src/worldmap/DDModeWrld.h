@@ -473,9 +473,6 @@ class CDDModeWrld : public CDDMode,
   CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
   // The same answer picture, built but not shown.
   CDDDialog* MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
-  // The No answer of a scripted event question, by variant and category.
-  void HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog);
-  void HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog);
   // A person of the castle who wants to talk shows his advice or complaint; false when none.
   bool ShowCastlePersonDialog(int32_t nCastleID);
   bool ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwRequestBit,
@@ -495,16 +492,23 @@ class CDDModeWrld : public CDDMode,
   // The dialog becomes the current one; an open dialog is not closed but waits at the front of
   // the queue.
   void ShowEventDialog(CDDDialog* pDialog);
-  // Scripted questions pass their answer to the dispatchers.
+  // A question of the turn passes the player's answer on to the turn.
   int HandleDialogClosing(CDDDialog* pDialog) override;
-  // The Brask answers: the three-kingdom alliance refused (category 4, 16 or 32), the warning
-  // of the Quelm army ignored, the Dorrim refuge refused or granted.
-  void HandleEventBraskAllianceNo(CDDDialog* pDialog, int32_t nCategory);
-  void HandleEventBraskVarekNo(CDDDialog* pDialog);
-  void HandleEventBraskDorrimNo(CDDDialog* pDialog);
-  void HandleEventBraskDorrimYes(CDDDialog* pDialog);
   // The refuge question's key, which names the refugee lord.
-  std::string GetRefugeQuestionKey() const;
+  std::string GetRefugeQuestionKey() const { return m_turn.GetRefugeQuestionKey(); }
+  // The dialog asks the turn's question: it keeps the question until it closes.
+  void AskQuestion(CDDDialog* pDialog, const SCampaignQuestion& question);
+  // The question a dialog asks (null for another dialog).
+  static const SCampaignQuestion* QuestionOf(const CDDDialog* pDialog);
+  // The closing dialog asked a question of the turn: the player's answer goes to the turn and
+  // what it changed is shown. False for another dialog.
+  bool ForwardAnswer(CDDDialog* pDialog);
+  // What an answer of the player has him shown.
+  void OnAnswerShown(const SCampaignQuestion& question, const SAnswerShown& shown) override;
+  // A trader's or the peasants' answer picture (DDModeWrldGeneralEventsBrask.cpp).
+  CDDDialog* MakeTraderAnswer(const SAnswerShown& shown);
+  // The dialog the last question of the turn was shown in (not owned; null before any).
+  CDDDialog* m_pLastQuestionDialog = nullptr;
 
   // ---- Campaign pop-ups (DDModeWrldPopups.cpp) ----
   // A child of the player's ruler was born: the birth report is queued.
@@ -587,6 +591,9 @@ class CDDModeWrld : public CDDMode,
   static constexpr uint32_t WRLD_ALERT_WAR_DECLARED = 0x80;
   static constexpr uint32_t WRLD_ALERT_PEACEFUL_CHANGE = 0x400;
   static constexpr uint32_t WRLD_ALERT_NATION_CONQUERED = 0x800;
+  static constexpr uint32_t WRLD_ALERT_MARRIAGE_OFFER = 0x100;
+  // The alert a treaty offer raises (none for a trade treaty or a prime minister's offer).
+  static uint32_t TreatyOfferAlert(const SCampaignQuestion& q);
   // The turn's moving army and its engagements as the map shows them: the view follows the
   // army, its sprite walks with it, the selection lets go of it when its move ends; a simulated
   // engagement's report or news is made before its outcome and queued after it; the question
@@ -673,15 +680,13 @@ class CDDModeWrld : public CDDMode,
     m_turn.ProcessNationAnnexation(pAnnexing, pAnnexed);
   }
   // The alert on the mini-map (not in Irda) and the question in the queue.
-  void OnNationAsksToJoin(CNation& joining, bool bSurrender) override;
+  void OnNationAsksToJoin(const SCampaignQuestion& q, CNation& joining, bool bSurrender) override;
   // The player hands out his nation's civil rewards himself: one per full 100 of its fund, to
   // his government and governors (the reward dialog, queued).
   void OnCivilRewardsDue(CNation& nation) override;
   // The nations' notices and questions of a nation's turn go to the screen's own queue.
-  void OnMarriageOffer(CNation& offering, CNation& player) override { ShowMarriageOffer(offering, player); }
-  void OnTreatyOffer(int nMatter, CNation& offering, CNation& player) override {
-    ShowTreatyOffer(nMatter, offering, player);
-  }
+  void OnMarriageOffer(const SCampaignQuestion& q, CNation& offering, CNation& player) override;
+  void OnTreatyOffer(const SCampaignQuestion& q, int nMatter, CNation& offering, CNation& player) override;
   void OnBrokenTreaties(CNation& nation) override { QueueBrokenTreaties(nation); }
   void OnWarDeclarations(const CNation& nation) override { QueueWarDeclarations(nation); }
   void OnMissionResult(const CNation& nation) override { ShowMissionResult(nation); }
@@ -917,15 +922,9 @@ class CDDModeWrld : public CDDMode,
   // DDModeWrldDialogResults.cpp)
   // The checkers that the end of a turn runs, in their order (the turn chooses them).
   using EEventChecker = CCampaignEvents::EChecker;
-  // The handler a Yes to an event question goes to, by variant and the question's group code.
-  enum class EEventYesHandler {
-    None, GeneralIrda, VarekClanIrda, VelmarClanIrda, GeneralBrask, VarekClanBrask,
-    VelmarClanBrask, DorrimClanBrask
-  };
   static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID) {
     return CCampaignEvents::GetCheckers(eVariant, nPlayerNationID);
   }
-  static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
   // The turn's rebellions, for the screen's own callers.
   void CheckForRebellions() { m_turn.CheckForRebellions(); }
   void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport) {
@@ -937,23 +936,22 @@ class CDDModeWrld : public CDDMode,
   void PlaceAlertOnMiniMap(const CCastle* pCastle);
   // The same for a point of the map (in map pixels).
   void PlaceAlertAtMapPoint(CPoint2i ptMap);
-  // The turn's question of a special place of Irda's map, and its answer.
-  void OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& army) override;
-  void HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID);
+  // The turn's question of a special place of Irda's map.
+  void OnSpecialPlaceQuestion(const SCampaignQuestion& q, int32_t nPlaceBit, const CWorldArmy& army) override;
   // The court's question of Brask and the chosen person's arrival, which the turn raises.
-  void OnSpecialQuestionBrask(CNation& player) override;
+  void OnSpecialQuestionBrask(const SCampaignQuestion& q, CNation& player) override;
   void OnSpecialArrivalBrask(CPerson& person, int nArrival) override;
-  void HandleSpecialQuestionAnswerBrask(int32_t nOption);
-  // The castle lord's request to buy a larger maximum of one resource kind (0..5): the question,
-  // or the notice that the castle cannot pay.
+  // The castle lord's request to buy a larger maximum of one resource kind (0..5), put by the
+  // turn: the question, or (null) the notice that the castle cannot pay.
   CDDDialog* AskRaiseMaxInventory(CCastle* pCastle, CPerson* pLord, int32_t nKind, int nAmount,
                                   int nCost);
-  // The closings this file set handles: rebellion and nation notices, the special questions and
-  // the larger-inventory offer. False for a dialog it does not know.
+  // The closings this file set handles: the map's own confirmations, the command-the-battle
+  // prompt, the notices that clear their alert and the palace's return. False for a dialog it
+  // does not know.
   bool HandleMapDialogResult(CDDDialog* pDialog);
   // The player took a castle and is asked what becomes of its officials (kill, keep as governor,
   // do nothing).
-  void OnAskCapturedCityPersonnel(CCastle& castle) override;
+  void OnAskCapturedCityPersonnel(const SCampaignQuestion& q, CCastle& castle) override;
   // The turn's choice of a computer conqueror, for the screen's own callers.
   void TreatCapturedPersonnel(CCastle* pCastle, ECapturedPersonnelFate eFate) {
     m_turn.TreatCapturedPersonnel(pCastle, eFate);
@@ -966,7 +964,6 @@ class CDDModeWrld : public CDDMode,
   }
   // The new nation's banner, colours and alert, and its notice first among those waiting.
   void OnNewNation(CNation& nation, CNation* pFormer, bool bTellPlayer) override;
-  void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The campaign's flag word of the special places asked.
   static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = CCampaignEvents::kEventWordSpecialPlaces;
   // Alert bits of a new nation and of a castle changing hands peacefully.
@@ -982,12 +979,12 @@ class CDDModeWrld : public CDDMode,
   // ---- The general events of Brask, which the turn runs (DDModeWrldGeneralEventsBrask.cpp) ----
   // The news and questions it raises, shown or queued as the screen's own.
   void OnRifleNewsBrask(bool bFirstUsed) override;
-  void OnShogunateJointAttack(CNation& target, bool bOnPlayer) override;
+  void OnShogunateJointAttack(const SCampaignQuestion& q, CNation& target, bool bOnPlayer) override;
   void OnThreeClanAllianceNews() override;
   void OnGeneralNewsOfFile(int32_t nFileID, const char* pszKey) override { ShowGeneralNewsOfFile(nFileID, pszKey); }
-  void OnMerchantItemOffer(CSpecialItem& item, int nPrice) override;
-  void OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) override;
-  void OnHungryPeasantsQuestion() override;
+  void OnMerchantItemOffer(const SCampaignQuestion& q, CSpecialItem& item, int nPrice) override;
+  void OnTraderOffer(const SCampaignQuestion& q, int nKind, int nAmount, int nTotal, int nDiscount) override;
+  void OnHungryPeasantsQuestion(const SCampaignQuestion& q) override;
   // ---- End of the general events of Brask ----
   // ---- The general events of Irda and Ulvo as the map shows them: the turn's news, questions
   // and offers, and the answers (DDModeWrldGeneralEventsIrda.cpp, DDModeWrldGeneralEventsCourt.cpp) ----
@@ -995,14 +992,15 @@ class CDDModeWrld : public CDDMode,
   void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
   void OnEventAnswerNews(int32_t nFileID, const char* pszKey) override;
   void OnEventNewsPicture(const char* pszPicture, const char* pszKey) override;
-  void OnKeyedEventQuestion(const char* pszKey, int32_t nBackgroundFileID) override;
-  void OnPlunderingArmyQuestion(CPerson& commander) override;
+  void OnKeyedEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) override;
+  void OnPlunderingArmyQuestion(const SCampaignQuestion& q, CPerson& commander) override;
   // The courtier's news is made with his portrait and shown once he has gone; in between it
   // waits here (owned; null outside the turn's check).
   void OnCourtierSuicide(CPerson& courtier) override;
   void OnCourtierGone() override;
   CDDDlgClickableImage* m_pCourtierNews = nullptr;
-  void OnStoreEnlargementOffer(CCastle& castle, CPerson& holder, int32_t nKind, int nAmount, int nCost) override;
+  void OnStoreEnlargementOffer(const SCampaignQuestion& q, CCastle& castle, CPerson& holder, int32_t nKind,
+                               int nAmount, int nCost) override;
   // The turn's disloyal general and gifts, for the screen's own events.
   CPerson* SendDisloyalGeneralAway(int nLoyaltyBound) { return m_turn.SendDisloyalGeneralAway(nLoyaltyBound); }
   void GiveCitizensGift(CNation& player, const char* pszKey) { m_turn.GiveCitizensGift(player, pszKey); }
@@ -1018,58 +1016,32 @@ class CDDModeWrld : public CDDMode,
   // his portrait (ShowDisloyalGeneralNewsIrda, DDModeWrldGeneralEventsIrda.cpp).
   void OnDisloyalGeneralLeft(CPerson& general) override;
   void ShowDisloyalGeneralNewsIrda(CPerson& general);
-  // The answers to the Irda general questions (group code 1), told apart by the request id.
-  void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
   // The campaign's flag word of the questions asked once.
   static constexpr int WRLD_EVENT_WORD_QUESTIONS = CCampaignEvents::kEventWordQuestions;
   // ---- The clan events of Irda and Ulvo (DDModeWrldClanEventsIrda.cpp) ----
   // The turn's clan question, carrying its event, and its clan news, shown as the screen's own.
-  void OnClanEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup, int32_t nEvent) override;
+  void OnClanEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) override;
   void OnClanEventNews(int32_t nPictureFileID, const char* pszKey, int32_t nGroup) override;
-  // The answers, told apart by the event the question carries (a Dorrim Yes does nothing).
-  void HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes);
-  void HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes);
-  void HandleEventIrdaDorrimNo(CDDDialog* pDialog);
-  CDDDialog* ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
-  // The spirit (the 1..99 rating a nation's setting of all its persons writes) of every living
-  // person of the nation moves by the amount, kept within 1..99.
-  static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
   // The map ticks the campaign has run (the record's free campaign value), +1 per frame step.
   static int32_t& MapTickCount(CCampaignData& c);
-  // The answers to the turn's questions of converts murdered and of free trade; false for any
-  // other dialog.
-  bool HandleCourtQuestionAnswer(CDDDialog* pDialog, bool bYes);
-  // Yes puts the commander to death (never the ruler); either answer shows its picture.
-  void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
-  // The player's answer to a visitor: taken in as a guest or turned away.
-  void HandleVisitorAnswer(CDDDialog* pDialog);
   // The visitor hooks: the opening picture keeps visitors away while it shows; the player's
   // question waits among the pending dialogs.
   bool IsOpeningPictureShown() const override;
-  void OnVisitorAsks(CPerson& visitor, int32_t nAmount) override;
+  void OnVisitorAsks(const SCampaignQuestion& q, CPerson& visitor, int32_t nAmount) override;
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
-  // The answers to the Brask general questions (group code 1), told apart by the request id.
-  void HandleEventBraskGeneralYes(CDDDialog* pDialog);
-  void HandleEventBraskGeneralNo(CDDDialog* pDialog);
-  // The special-item merchant's closing: buy the item or decline.
-  void HandleMerchantItemAnswer(CDDDialog* pDialog);
   // ---- The Brask clan answers (DDModeWrldClanEventsBrask.cpp) ----
   // The turn's alliance of the Quelm, Teleth and Velmar clans, for the screen's own events and
   // answers.
   bool FormThreeClanAlliance() { return m_turn.FormThreeClanAlliance(); }
-  void HandleEventBraskVelmarYes(CDDDialog* pDialog);
-  void HandleEventBraskVarekYes(CDDDialog* pDialog);
   // The turn's clan questions of Brask, for the screen's own callers.
   bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory) {
     return m_turn.CheckForThreeKingdomQuestionBrask(pszKey, nCategory);
   }
   bool CheckForVarekClanEventsBrask() { return m_turn.CheckForVarekClanEventsBrask(); }
   // The turn's event question, shown as the screen's own.
-  void OnEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup) override {
-    RaiseEventQuestion(pszKey, nBackgroundFileID, nGroup);
-  }
+  void OnEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) override;
   static int32_t& RivalBattleTally(CCampaignData& c) { return CCampaignEvents::RivalBattleTally(c); }
   static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = CCampaignEvents::kGeneralQuelmMarch;
   // The clan-event word's bit of the three-clan alliance.
@@ -1450,7 +1422,7 @@ class CDDModeWrld : public CDDMode,
   void ShowMissionResult(const CNation& nation);
   // The nation asks to join the player: the question waits in the queue, its request id the
   // text index of its message and its first owner value the nation's id.
-  void QueueNationJoinQuestion(CNation& nation);
+  void QueueNationJoinQuestion(const SCampaignQuestion& q, CNation& nation);
 
  public:
   // The treaty a computer nation offers the player (foreign-policy code 1 military, 2 political,

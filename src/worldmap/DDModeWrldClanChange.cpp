@@ -95,16 +95,17 @@ void CDDModeWrld::OnCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* 
   UpdateCastleSprites(nullptr);
 }
 
-void CDDModeWrld::OnNationAsksToJoin(CNation& joining, bool /*bSurrender*/) {
+void CDDModeWrld::OnNationAsksToJoin(const SCampaignQuestion& q, CNation& joining, bool /*bSurrender*/) {
+  if (!m_turn.AsksPlayer()) return;
   // Irda's question comes without the alert.
   if (!GAME_IsIrda()) {
     PlaceAlertOnMiniMap(joining.GetCapital());
     m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
   }
-  QueueNationJoinQuestion(joining);
+  QueueNationJoinQuestion(q, joining);
 }
 
-void CDDModeWrld::OnAskCapturedCityPersonnel(CCastle& castle) {
+void CDDModeWrld::OnAskCapturedCityPersonnel(const SCampaignQuestion& q, CCastle& castle) {
   CCastle* pCastle = &castle;
   const std::string strPrefix = std::string(CCampaignTurn::ClanTextPrefix()) + "WRLD_CAPTURED_CITY_PERSONNEL_";
   CIntList options;
@@ -116,6 +117,7 @@ void CDDModeWrld::OnAskCapturedCityPersonnel(CCastle& castle) {
                                                           CPoint2i(488, 290), false, 2);
   pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(strQuestion.c_str()) : -1;
   pQuestion->m_anOwnerData[0] = pCastle->m_nID;
+  AskQuestion(pQuestion, q);
   m_pendingDialogs.AddTail(pQuestion);
 }
 

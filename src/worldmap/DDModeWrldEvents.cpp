@@ -3,13 +3,19 @@
 // consequences and shows an answer picture. Also the advisor's talk and a person's complaint.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
+#include "campaigndlg/DlgNonVendorVisitor.h"
+#include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -89,6 +95,7 @@ CDDDialog* CDDModeWrld::MakeEventQuestion(const char* pszKey, int32_t nBackgroun
   pQuestion->m_nID = EventTextIndex(pszKey);
   pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY] = nCategory;
   pQuestion->m_bOwnerFlag = true;
+  AskQuestion(pQuestion, MakeCampaignQuestion(ECampaignQuestion::Event, pszKey ? pszKey : "", {}, nCategory));
   return pQuestion;
 }
 
@@ -110,27 +117,69 @@ CDDDialog* CDDModeWrld::MakeEventAnswer(int32_t nPictureFileID, const char* pszA
   return pAnswer;
 }
 
+namespace {
+// The question a dialog of the map asks, kept with it until it closes.
+class CAskedQuestion final : public CDialogOwnerRecord {
+ public:
+  explicit CAskedQuestion(const SCampaignQuestion& q) : m_question(q) {}
+  SCampaignQuestion m_question;
+};
+
+// The player's answer as the closing dialog holds it.
+SCampaignAnswer AnswerOf(const CDDDialog* pDialog) {
+  SCampaignAnswer a;
+  if (const auto* p = dynamic_cast<const CDDDlgConfirm*>(pDialog)) a.bYes = p->m_bYes;
+  if (const auto* p = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog)) a.bYes = p->m_bYes;
+  if (const auto* p = dynamic_cast<const CDlgNonVendorVisitor*>(pDialog)) a.bYes = p->m_bYes;
+  if (const auto* p = dynamic_cast<const CDlgConfirmSpecialItem*>(pDialog)) a.bYes = p->m_bYes;
+  if (const auto* p = dynamic_cast<const CDlgConfirmRaiseMaxInventory*>(pDialog)) a.bYes = p->m_bYes;
+  // The options are counted from 1; none chosen is -1.
+  if (const auto* p = dynamic_cast<const CDDDlgMessageWithOptions*>(pDialog))
+    a.nOption = p->m_bConfirmed && p->m_nResultOption >= 0 ? p->m_nResultOption + 1 : -1;
+  if (const auto* p = dynamic_cast<const CDDDlgCapturedCityPersonnelChoice*>(pDialog))
+    a.nOption = p->m_bConfirmed && p->m_nResultOption >= 0 ? p->m_nResultOption + 1 : -1;
+  return a;
+}
+}  // namespace
+
+void CDDModeWrld::AskQuestion(CDDDialog* pDialog, const SCampaignQuestion& question) {
+  if (!pDialog) return;
+  pDialog->m_pOwnerRecord = std::make_unique<CAskedQuestion>(question);
+  m_pLastQuestionDialog = pDialog;
+}
+
+const SCampaignQuestion* CDDModeWrld::QuestionOf(const CDDDialog* pDialog) {
+  const auto* pAsked = pDialog ? dynamic_cast<const CAskedQuestion*>(pDialog->m_pOwnerRecord.get()) : nullptr;
+  return pAsked ? &pAsked->m_question : nullptr;
+}
+
+bool CDDModeWrld::ForwardAnswer(CDDDialog* pDialog) {
+  const SCampaignQuestion* pQuestion = QuestionOf(pDialog);
+  if (!pQuestion || !m_pCampaignData) return false;
+  const SCampaignQuestion q = *pQuestion;
+  const SCampaignAnswer a = AnswerOf(pDialog);
+  // The offers' and notices' alerts go with the question, whatever the answer.
+  switch (q.eKind) {
+    case ECampaignQuestion::NationJoins: m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE; break;
+    case ECampaignQuestion::MarriageOffer: m_dwAlertFlags &= ~WRLD_ALERT_MARRIAGE_OFFER; break;
+    case ECampaignQuestion::TreatyOffer: m_dwAlertFlags &= ~TreatyOfferAlert(q); break;
+    default: break;
+  }
+  m_turn.AnswerQuestion(q, a);
+  // What the answer changed shows on the map: treaties and wars, the castle's figures, money.
+  if (GetScrollScene()) UpdateInfluenceMap();
+  if (m_pSelectedCastle && m_pCampaignData->m_castleList.FindByID(m_pSelectedCastle->m_nID) == m_pSelectedCastle)
+    RefreshCastleInfoPanel(m_pSelectedCastle);
+  UpdateGameMenuTexts();
+  return true;
+}
+
 int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
   if (!pDialog) return 0;
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
-  const auto* pQuestion = dynamic_cast<const CDDDlgConfirm*>(pDialog);
-  const auto* pPortraitQuestion = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog);
   int nResult = 0;
-  if (pQuestion && pDialog->m_bOwnerFlag && pDialog->m_nType == DIALOG_TYPE_CONFIRM) {
-    // A scripted question passes its answer on; the question never closes unanswered.
-    if (pQuestion->m_bYes)
-      HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
-    else
-      HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
-  } else if (pPortraitQuestion && pDialog->m_bOwnerFlag) {
-    // So is an event question that shows a portrait.
-    if (pPortraitQuestion->m_bYes)
-      HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
-    else
-      HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
-  } else if (!HandleMapDialogResult(pDialog)) {
-    nResult = CDDMode::HandleDialogClosing(pDialog);
-  }
+  // A question of the turn passes its answer on; the question never closes unanswered.
+  if (!ForwardAnswer(pDialog) && !HandleMapDialogResult(pDialog)) nResult = CDDMode::HandleDialogClosing(pDialog);
   // Whatever closed, the persons changed so far have been shown: the list starts again empty.
   LogMessage(LOG_ERROR, "updating refresh person list ...\n");
   if (m_pCampaignData && m_pCampaignData->m_listChangedPersons.GetCount() > 0)
@@ -140,81 +189,15 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
   return nResult;
 }
 
-void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
-  const int32_t nCategory = pDialog ? pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] : 0;
-  if (pDialog && GAME_IsIrda()) {
-    switch (nCategory) {
-      case WRLD_EVENT_GENERAL: HandleEventIrdaGeneralAnswer(pDialog, false); break;
-      case WRLD_EVENT_VAREK: HandleEventIrdaVarekAnswer(pDialog, false); break;
-      case WRLD_EVENT_VELMAR: HandleEventIrdaVelmarAnswer(pDialog, false); break;
-      case WRLD_EVENT_DORRIM: HandleEventIrdaDorrimNo(pDialog); break;
-      default: break;
-    }
-  } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
-    switch (nCategory) {
-      case WRLD_EVENT_GENERAL:
-        HandleEventBraskGeneralNo(pDialog);
-        break;
-      case WRLD_EVENT_VAREK:
-        HandleEventBraskVarekNo(pDialog);
-        break;
-      case WRLD_EVENT_VELMAR:
-      case WRLD_EVENT_QUELM:
-      case WRLD_EVENT_TELETH:
-        HandleEventBraskAllianceNo(pDialog, nCategory);
-        break;
-      case WRLD_EVENT_DORRIM:
-        HandleEventBraskDorrimNo(pDialog);
-        break;
-      default:
-        break;
-    }
-  }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
-}
-
-void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
-  if (!pDialog) return;
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
-  switch (GetEventYesHandler(GAME_GetVariant(), pDialog->m_anOwnerData[WRLD_DLG_CATEGORY])) {
-    case EEventYesHandler::VelmarClanBrask:
-      HandleEventBraskVelmarYes(pDialog);
-      break;
-    case EEventYesHandler::VarekClanBrask:
-      HandleEventBraskVarekYes(pDialog);
-      break;
-    case EEventYesHandler::DorrimClanBrask:
-      HandleEventBraskDorrimYes(pDialog);
-      break;
-    case EEventYesHandler::GeneralBrask:
-      HandleEventBraskGeneralYes(pDialog);
-      break;
-    case EEventYesHandler::GeneralIrda:
-      HandleEventIrdaGeneralAnswer(pDialog, true);
-      break;
-    case EEventYesHandler::VelmarClanIrda:
-      HandleEventIrdaVelmarAnswer(pDialog, true);
-      break;
-    case EEventYesHandler::VarekClanIrda:
-      HandleEventIrdaVarekAnswer(pDialog, true);
-      break;
-    default:
-      // The general and clan answers of the other groups come with their events.
-      break;
-  }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
+void CDDModeWrld::OnEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) {
+  if (CDDDialog* pAsk = RaiseEventQuestion(q.strKey.c_str(), nBackgroundFileID, q.nGroup)) AskQuestion(pAsk, q);
 }
 
 namespace {
 
-constexpr int32_t kVarekNation = 9;
-constexpr int32_t kQuelmNation = 10;
-constexpr int32_t kTelethNation = 11;
-constexpr int32_t kVelmarNation = 12;
-constexpr int32_t kDorrimNation = 22;
 constexpr int32_t kRefugeeLord = 387;
 constexpr int32_t kDorrimHeir = 495;
+constexpr int32_t kDorrimNation = 22;
 // The fallen lord's nation, its ruler's task while the lord runs it, and the refuge: the heir's
 // task, the lord's post in the heir's nation and the pictures of the question and of the news.
 constexpr int32_t kFallenLordNation = 16;
@@ -235,85 +218,6 @@ std::string RefugeeKeyName(const CCampaignData* pCampaign) {
 }
 
 }  // namespace
-
-std::string CDDModeWrld::GetRefugeQuestionKey() const {
-  return "LOCALTEXT_STD_EVENTS_DORRIM_QUESTION_SAVE_" + RefugeeKeyName(m_pCampaignData);
-}
-
-void CDDModeWrld::HandleEventBraskAllianceNo(CDDDialog* pDialog, int32_t nCategory) {
-  const char* pszKey = nCategory == WRLD_EVENT_VELMAR
-                           ? "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE"
-                       : nCategory == WRLD_EVENT_QUELM
-                           ? "LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE"
-                           : "LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE";
-  LogMessage(LOG_ERROR, nCategory == WRLD_EVENT_VELMAR
-                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo()\n"
-                        : nCategory == WRLD_EVENT_QUELM
-                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo()\n"
-                            : "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo()\n");
-  if (pDialog->m_nID != EventTextIndex(pszKey)) return;
-  CNation* pQuelm = FindNation(kQuelmNation);
-  CNation* pVelmar = FindNation(kVelmarNation);
-  CNation* pTeleth = FindNation(kTelethNation);
-  if (pQuelm && pVelmar && pTeleth) {
-    pQuelm->AdjustFriendship(pVelmar, -30, 1);
-    pVelmar->AdjustFriendship(pQuelm, -30, 1);
-    pTeleth->AdjustFriendship(pVelmar, -30, 1);
-    pVelmar->AdjustFriendship(pTeleth, -30, 1);
-    pTeleth->AdjustFriendship(pQuelm, -30, 1);
-    pQuelm->AdjustFriendship(pTeleth, -30, 1);
-  }
-  ShowEventAnswer(10104, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO", false);
-}
-
-void CDDModeWrld::HandleEventBraskVarekNo(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR,
-             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
-  if (pDialog->m_nID !=
-      EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
-    return;
-  // The Varek clan loses heart.
-  if (m_pCampaignData) AdjustNationSpirit(*m_pCampaignData, kVarekNation, -10);
-  ShowEventAnswer(10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
-}
-
-void CDDModeWrld::HandleEventBraskDorrimNo(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR,
-             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo()\n");
-  if (pDialog->m_nID != EventTextIndex(GetRefugeQuestionKey().c_str())) return;
-  const std::string strAnswer =
-      "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_NO";
-  ShowEventAnswer(10093, strAnswer.c_str(), false);
-}
-
-void CDDModeWrld::HandleEventBraskDorrimYes(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR,
-             "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes()\n");
-  if (!m_pCampaignData || pDialog->m_nID != EventTextIndex(GetRefugeQuestionKey().c_str()))
-    return;
-  const std::string strAnswer =
-      "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_YES";
-  m_pCampaignData->m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_REFUGE_GRANTED;
-  CNation* pPlayer = FindNation(GetPlayerNationID());
-  if (pPlayer)
-    if (CPerson* pRuler = pPlayer->GetRuler(false)) pRuler->AdjustVirtue(15);
-  CPerson* pLord = m_pCampaignData->m_personList.FindById(kRefugeeLord);
-  CPerson* pHeir = m_pCampaignData->m_personList.FindById(kDorrimHeir);
-  CNation* pDorrim = FindNation(kDorrimNation);
-  if (pLord) {
-    CCastle* pBase = pLord->GetBaseCastle();
-    CCastle* pRefuge = pDorrim ? pDorrim->GetCapital() : nullptr;
-    if (pBase && pRefuge)
-      pBase->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
-    if (pHeir) pLord->AdoptAsChild(*pHeir);
-  }
-  CNation* pMirror = pPlayer ? FindNation(pPlayer->m_nMirrorNationID) : nullptr;
-  if (pHeir && pDorrim && pMirror) {
-    int nResult = 0, nDisplaced = -1;
-    (void)pMirror->m_government.AppointPerson(4, pHeir, &nResult, &nDisplaced, false);
-  }
-  ShowEventAnswer(10087, strAnswer.c_str(), false);
-}
 
 CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
   if (!m_pCampaignData || !pOld || !pNew || m_turn.m_bAllNationsByComputer) return nullptr;

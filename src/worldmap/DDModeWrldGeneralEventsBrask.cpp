@@ -1,7 +1,7 @@
 // The general events of Brask as the map shows them: the news of the new weapon, the shogunate's
 // call to a joint attack on the strongest nation, the treasure merchant, the travelling rifle and
-// horse traders and the hungry peasants, with the answers to their questions. The turn runs the
-// checks; the answers move the traders' counters, which the turn keeps in the campaign record.
+// horse traders and the hungry peasants, and the traders' answer pictures. The turn runs the
+// checks and applies the answers.
 #include <cstdint>
 #include <string>
 
@@ -27,12 +27,7 @@
 namespace {
 
 const CPoint2i kBraskEventAt(213, 171);
-constexpr int32_t kShogunateID = 4;
 constexpr int kTraderRifles = 4;
-constexpr int kTraderHorses = 2;
-constexpr int kCounterStep = 6;
-constexpr int kCounterCeiling = 24;
-constexpr int kPeasantsGift = 1000;
 
 const char* const kShogunQuestion = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_SHOGUN_JOIN_ATTACK";
 const char* const kRifleQuestion = "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_RIFLE";
@@ -59,11 +54,6 @@ const struct {
   int32_t nLabelID;
   int32_t nValueID;
 } kTraderRows[] = {{8207, 2000253, 2000254}, {8206, 2000251, 2000252}, {8208, 2000255, 2000256}};
-
-bool IsKeyOf(const CDDDialog* pDialog, const char* pszKey) {
-  const int32_t n = CDDModeWrld::EventTextIndex(pszKey);
-  return n > 0 && pDialog && pDialog->m_nID == n;
-}
 
 std::u16string Decimal(int n) {
   const std::string s = std::to_string(n);
@@ -122,7 +112,7 @@ void CDDModeWrld::OnRifleNewsBrask(bool bFirstUsed) {
         CPoint2i(20, 20)));
 }
 
-void CDDModeWrld::OnShogunateJointAttack(CNation& target, bool bOnPlayer) {
+void CDDModeWrld::OnShogunateJointAttack(const SCampaignQuestion& q, CNation& target, bool bOnPlayer) {
   if (bOnPlayer) {
     auto* pNews = new CDDDlgClickableImage(3724, kBraskEventAt, false);
     if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(kBattleNews) : nullptr)
@@ -149,6 +139,7 @@ void CDDModeWrld::OnShogunateJointAttack(CNation& target, bool bOnPlayer) {
   pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = target.m_nID;
   pQuestion->m_bOwnerFlag = true;
+  AskQuestion(pQuestion, q);
   ShowEventDialog(pQuestion);
 }
 
@@ -163,7 +154,7 @@ void CDDModeWrld::OnThreeClanAllianceNews() {
   ShowEventDialog(pNews);
 }
 
-void CDDModeWrld::OnMerchantItemOffer(CSpecialItem& item, int nPrice) {
+void CDDModeWrld::OnMerchantItemOffer(const SCampaignQuestion& q, CSpecialItem& item, int nPrice) {
   // Brask's merchant waits behind the dialogs already waiting; the other variants' comes at once,
   // in their own words.
   const bool bBrask = GAME_GetVariant() == EGameVariant::Brask;
@@ -173,13 +164,14 @@ void CDDModeWrld::OnMerchantItemOffer(CSpecialItem& item, int nPrice) {
   pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = item.m_nID;
   pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
   pOffer->m_bOwnerFlag = true;
+  AskQuestion(pOffer, q);
   if (bBrask)
     m_pendingDialogs.AddTail(pOffer);
   else
     ShowEventDialog(pOffer);
 }
 
-void CDDModeWrld::OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscount) {
+void CDDModeWrld::OnTraderOffer(const SCampaignQuestion& q, int nKind, int nAmount, int nTotal, int nDiscount) {
   const bool bRifles = nKind == kTraderRifles;
   const char* pszQuestion = !bRifles ? kHorseQuestion : nDiscount > 0 ? kRifleReducedQuestion : kRifleQuestion;
   const char* pszTalk =
@@ -200,10 +192,11 @@ void CDDModeWrld::OnTraderOffer(int nKind, int nAmount, int nTotal, int nDiscoun
   pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = nAmount;
   pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = nTotal;
   pAsk->m_bOwnerFlag = true;
+  AskQuestion(pAsk, q);
   m_pendingDialogs.AddTail(pAsk);
 }
 
-void CDDModeWrld::OnHungryPeasantsQuestion() {
+void CDDModeWrld::OnHungryPeasantsQuestion(const SCampaignQuestion& q) {
   auto* pAsk = new CDDDlgConfirmWithPortrait(
       kPeasantPortrait, "Brask\\images\\wrld\\dlgEventWithOptions_bkgndGivePoorPeasantsGold.BMP",
       kTraderSide, kPeasantsQuestion, "LOCALTEXT_Brask_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS_TALK",
@@ -212,115 +205,15 @@ void CDDModeWrld::OnHungryPeasantsQuestion() {
   pAsk->m_nID = EventTextIndex(kPeasantsQuestion);
   pAsk->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   pAsk->m_bOwnerFlag = true;
+  AskQuestion(pAsk, q);
   m_pendingDialogs.AddTail(pAsk);
 }
 
-void CDDModeWrld::HandleEventBraskGeneralYes(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR,
-             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
-  if (!m_pCampaignData || !pDialog) return;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (IsKeyOf(pDialog, kShogunQuestion)) {
-    CNation* pShogun = FindNation(kShogunateID);
-    CNation* pTarget = FindNation(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
-    // With a nation gone the call has ended: nothing is signed and nothing shown.
-    if (pShogun && pPlayer && pTarget && pTarget != pPlayer) {
-      (void)pShogun->SignJointAttack(pPlayer, 1.0, nullptr, pTarget);
-      ShowEventAnswer(10253, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES", true);
-    }
-  } else if (IsKeyOf(pDialog, kRifleQuestion) || IsKeyOf(pDialog, kHorseQuestion)) {
-    const bool bRifles = IsKeyOf(pDialog, kRifleQuestion);
-    const int q = pDialog->m_anOwnerData[WRLD_DLG_VALUE1];
-    const int nPrice = pDialog->m_anOwnerData[WRLD_DLG_VALUE2];
-    int32_t& nCounter = bRifles ? CCampaignTurn::RifleMerchantCounter(c) : CCampaignTurn::CavalryMerchantCounter(c);
-    if (m_turn.PayFromPlayerMoney(nPrice)) {
-      if (CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr)
-        (void)pCapital->AddResource(q, bRifles ? kTraderRifles : kTraderHorses, false);
-      CDDDialog* pAnswer =
-          bRifles ? TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp",
-                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_YES_TALK",
-                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES")
-                  : TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp",
-                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_YES_TALK",
-                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES");
-      const int anValues[3] = {q, nPrice, 0};
-      AddTraderRows(pAnswer, 2, anValues);
-      ShowEventDialog(pAnswer);
-    } else {
-      ShowEventDialog(ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"));
-    }
-    if (nCounter > kCounterStep) nCounter -= kCounterStep;
-  } else if (IsKeyOf(pDialog, kPeasantsQuestion)) {
-    // The gift is weighed against the nation's treasury whoever pays it.
-    if (pPlayer && pPlayer->m_nTreasury >= kPeasantsGift) {
-      pPlayer->GiveGoldToPeasants(true);
-      ShowEventDialog(TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp",
-                                   "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES_TALK",
-                                   "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES"));
-    } else {
-      ShowEventDialog(ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
-    }
-    int32_t& nCounter = CCampaignTurn::PeasantsCounter(c);
-    if (nCounter > kCounterStep) nCounter -= kCounterStep;
-  }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
+CDDDialog* CDDModeWrld::MakeTraderAnswer(const SAnswerShown& shown) {
+  if (shown.strPortrait.empty()) return ShortOfMoney(shown.strKey.c_str());
+  CDDDialog* pAnswer = TraderAnswer(shown.strPortrait.c_str(), shown.strBackground.c_str(),
+                                    shown.strTalkKey.c_str(), shown.strKey.c_str());
+  if (shown.nRows > 0) AddTraderRows(pAnswer, shown.nRows, shown.anRows);
+  return pAnswer;
 }
 
-void CDDModeWrld::HandleEventBraskGeneralNo(CDDDialog* pDialog) {
-  LogMessage(LOG_ERROR,
-             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
-  if (!m_pCampaignData || !pDialog) return;
-  CCampaignData& c = *m_pCampaignData;
-  auto slower = [](int32_t& nCounter) {
-    if (nCounter < kCounterCeiling) nCounter += kCounterStep;
-  };
-  if (IsKeyOf(pDialog, kShogunQuestion)) {
-    ShowEventAnswer(10254, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_NO", true);
-  } else if (IsKeyOf(pDialog, kRifleQuestion)) {
-    slower(CCampaignTurn::RifleMerchantCounter(c));
-    ShowEventDialog(TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp",
-                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_NO_TALK",
-                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"));
-  } else if (IsKeyOf(pDialog, kHorseQuestion)) {
-    slower(CCampaignTurn::CavalryMerchantCounter(c));
-    ShowEventDialog(TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp",
-                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_NO_TALK",
-                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"));
-  } else if (IsKeyOf(pDialog, kPeasantsQuestion)) {
-    slower(CCampaignTurn::PeasantsCounter(c));
-    ShowEventDialog(TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp",
-                                 "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO_TALK",
-                                 "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
-  }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
-}
-
-void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {
-  const auto* pOffer = dynamic_cast<const CDlgConfirmSpecialItem*>(pDialog);
-  if (!pOffer || !m_pCampaignData) return;
-  if (!IsKeyOf(pDialog, kMerchantItemQuestion) && !IsKeyOf(pDialog, kMerchantItemQuestionIrda))
-    return;
-  const bool bIrda = GAME_IsIrda();
-  const char* const pszMovesOn = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NO"
-                                       : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO";
-  const char* pszKey = nullptr;
-  CSpecialItem* pItem = m_pCampaignData->m_specialItemList.FindById(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
-  if (!pOffer->m_bYes || !pItem) {
-    // An item gone since the offer is neither bought nor paid for, and the player is not told
-    // he bought it: the merchant moves on as after a No.
-    pszKey = pszMovesOn;
-  } else if (m_turn.PlayerMoney() < pDialog->m_anOwnerData[WRLD_DLG_VALUE2]) {
-    pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD"
-             : (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY)
-                 ? "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"
-                 : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_SUPPLY";
-  } else {
-    pszKey = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_YES"
-                   : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES";
-    (void)m_turn.PayFromPlayerMoney(pDialog->m_anOwnerData[WRLD_DLG_VALUE2]);
-    pItem->GiveToNation(m_pCampaignData->m_nPlayerNationID);
-    pItem->m_bClaimed = true;
-  }
-  ShowEventAnswer(3724, pszKey, false);
-}

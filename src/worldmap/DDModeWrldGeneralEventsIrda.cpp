@@ -51,9 +51,10 @@ void CDDModeWrld::OnEventAnswerNews(int32_t nFileID, const char* pszKey) {
   (void)ShowEventAnswer(nFileID, pszKey, false);
 }
 
-void CDDModeWrld::OnKeyedEventQuestion(const char* pszKey, int32_t nBackgroundFileID) {
-  CDDDialog* pAsk = RaiseEventQuestion(pszKey, nBackgroundFileID, 0);
+void CDDModeWrld::OnKeyedEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) {
+  CDDDialog* pAsk = RaiseEventQuestion(q.strKey.c_str(), nBackgroundFileID, 0);
   pAsk->m_bOwnerFlag = false;
+  AskQuestion(pAsk, q);
 }
 
 void CDDModeWrld::ShowDisloyalGeneralNewsIrda(CPerson& general) {
@@ -62,96 +63,15 @@ void CDDModeWrld::ShowDisloyalGeneralNewsIrda(CPerson& general) {
                                            CPoint2i(165, 50), true, false));
 }
 
-void CDDModeWrld::OnPlunderingArmyQuestion(CPerson& commander) {
+void CDDModeWrld::OnPlunderingArmyQuestion(const SCampaignQuestion& q, CPerson& commander) {
   const std::string strBackground = EventBackground(10047);
   auto* pAsk = new CDDDlgConfirmWithPortrait(&commander, kIrdaEventAt, CPoint2i(36, 65), strBackground.c_str(),
                                              CPoint2i(165, 50), CPoint2i(333, 298), CPoint2i(433, 298),
                                              kPlunderingQuestion, 0, 1539, false, true, false);
   pAsk->m_nID = EventTextIndex(kPlunderingQuestion);
   pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = commander.m_nID;
+  AskQuestion(pAsk, q);
   ShowEventDialog(pAsk);
-}
-
-void CDDModeWrld::HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes) {
-  if (!m_pCampaignData || !pDialog || pDialog->m_nID <= 0 || pDialog->m_nID != EventTextIndex(kPlunderingQuestion))
-    return;
-  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
-  CPerson* pCommander = m_pCampaignData->m_personList.FindById(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
-  // The ruler is never put to death for his army; a commander gone since the question is spared.
-  if (pPlayer && pCommander && !pCommander->IsRuler() && bYes) {
-    // The answer's picture tells of his death; no second report of it.
-    (void)pCommander->RemoveFromCampaign(kExecutionCause, -1, false);
-  }
-  ShowEventAnswer(bYes ? 10114 : 10115,
-                  bYes ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_YES"
-                       : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_NO",
-                  false);
-}
-
-void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
-  if (!m_pCampaignData || !pDialog) return;
-  CCampaignData& c = *m_pCampaignData;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  CNation* pLeague = m_turn.ReligiousLeague();
-  const int32_t nID = pDialog->m_nID;
-  if (nID <= 0 || !pPlayer) return;
-  if (nID == EventTextIndex(kConversionQuestion)) {
-    if (!bYes) {
-      ShowEventAnswer(10056, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_NO", false);
-      return;
-    }
-    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= CCampaignEvents::kGeneralConverted;
-    if (pRuler) pRuler->m_nReligion = CCampaignEvents::kNewReligion;
-    bool bWar = false;
-    if (pLeague && pLeague != pPlayer) {
-      if (!pLeague->IsAtWarWith(pPlayer)) bWar = m_turn.StartSectWar(pPlayer);
-      pLeague->AdjustFriendship(pPlayer, -50, 128);
-    }
-    ShowEventAnswer(10051,
-                    bWar ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES_WAR"
-                         : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES",
-                    false);
-  } else if (nID == EventTextIndex(kMissionQuestion)) {
-    if (!bYes) {
-      ShowEventAnswer(10059, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_NO", false);
-      return;
-    }
-    // The first castle by its rulers' religion, lowest first; equal ones in the nation's order.
-    CCastle* pMission = nullptr;
-    for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion)) pMission = p;
-    if (pMission) {
-      pMission->m_adReligionShare[CCampaignEvents::kNewReligion] += 5.0;
-      pMission->m_adReligionShare[0] -= 2.5;
-      pMission->m_adReligionShare[1] -= 2.5;
-    }
-    CDDDialog* pAnswer =
-        ShowEventAnswer(10054, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES", false);
-    if (pAnswer && pMission && g_pLocalTextManager) {
-      if (const CTextBlock* p =
-              g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_Irda_DLGCONFIRMDEVABILITY_TARGET_CASTLE"))
-        pAnswer->NewTextBlockLike(1, p, CPoint2i(50, 100));
-      const int32_t nName = GAME_GetCityDisplayName(pMission->GetName());
-      if (const CTextBlock* p = nName > 0 ? g_pLocalTextManager->GetTextBlock(nName) : nullptr)
-        pAnswer->NewTextBlockLike(2, p, CPoint2i(150, 100));
-    }
-  } else if (nID == EventTextIndex(kNameQuestion)) {
-    if (!bYes) {
-      ShowEventAnswer(10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", false);
-      return;
-    }
-    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= CCampaignEvents::kGeneralReligiousName;
-    if (pRuler) {
-      pRuler->PickBuddhistName(nullptr);
-      pRuler->AdjustVirtue(20);
-    }
-    if (pLeague && pLeague != pPlayer) {
-      pLeague->AdjustFriendship(pPlayer, 50, 1);
-      pPlayer->AdjustFriendship(pLeague, 50, 1);
-    }
-    ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
-  }
 }
 
 void CDDModeWrld::OnSpecialItemGift(CSpecialItem& item, CPerson* pDaughter, const char* pszKey) {

@@ -36,15 +36,6 @@ std::string QuestionStem(const SSpecialPlace& place) {
   return s;
 }
 
-// The result key: places 1 to 7 replace _QUESTION, places 8 and 9 append to it.
-std::string ResultKey(int nPlace, bool bCorrect) {
-  const std::string stem = QuestionStem(CCampaignEvents::GetSpecialPlace(nPlace));
-  const char* pszResult = bCorrect ? "_RESULT_CORRECT" : "_RESULT_WRONG";
-  if (nPlace >= 8) return stem + pszResult;
-  const size_t n = stem.rfind("_QUESTION");
-  return n == std::string::npos ? stem + pszResult : stem.substr(0, n) + pszResult;
-}
-
 int32_t TextIndex(const std::string& strKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(strKey.c_str()) : 0;
 }
@@ -54,7 +45,7 @@ constexpr const char* kBraskKeyStem = "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_
 
 }  // namespace
 
-void CDDModeWrld::OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& army) {
+void CDDModeWrld::OnSpecialPlaceQuestion(const SCampaignQuestion& q, int32_t nPlaceBit, const CWorldArmy& army) {
   const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
   if (!k) return;
   const SSpecialPlace& place = CCampaignEvents::GetSpecialPlace(k);
@@ -69,47 +60,11 @@ void CDDModeWrld::OnSpecialPlaceQuestion(int32_t nPlaceBit, const CWorldArmy& ar
   pQuestion->m_nID = WRLD_REQUEST_SPECIAL_QUESTION;
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = army.m_nID;
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE2] = nPlaceBit;
+  AskQuestion(pQuestion, q);
   m_pendingDialogs.AddTail(pQuestion);
 }
 
-void CDDModeWrld::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption,
-                                                  int32_t nArmyID) {
-  if (!m_pCampaignData || nOption == -1) return;
-  CCampaignData& c = *m_pCampaignData;
-  const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
-  if (!k || !c.m_worldArmyList.FindByID(nArmyID)) return;
-  const SSpecialPlace& place = CCampaignEvents::GetSpecialPlace(k);
-  const bool bCorrect = nOption == place.nRightOption;
-  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (bCorrect && pPlayer) {
-    switch (place.eReward) {
-      case ERewardKind::Person:
-        if (CPerson* p = c.m_personList.FindById(place.nReward)) {
-          p->m_nBirthYear = c.m_date.m_nYear - 15;
-          CCampaignEvents::JoinCapital(p, pPlayer);
-        }
-        break;
-      case ERewardKind::Item:
-        if (CSpecialItem* pItem = c.m_specialItemList.FindById(place.nReward)) {
-          pItem->m_bClaimed = true;
-          pItem->GiveToNation(pPlayer->m_nID);
-        }
-        break;
-      case ERewardKind::Gold:
-        pPlayer->m_nTreasury =
-            static_cast<int32_t>(std::min<int64_t>(int64_t{pPlayer->m_nTreasury} + place.nReward, INT32_MAX));
-        break;
-      case ERewardKind::None:
-        break;
-    }
-  }
-  const std::string strResult = ResultKey(k, bCorrect);
-  ShowOrQueueDialog(new CDDDlgClickableImage(
-      kSpecialQuestionAt, strResult.c_str(),
-      FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp").c_str(), CPoint2i(50, 50), false));
-}
-
-void CDDModeWrld::OnSpecialQuestionBrask(CNation& player) {
+void CDDModeWrld::OnSpecialQuestionBrask(const SCampaignQuestion& q, CNation& player) {
   CIntList options;
   for (int i = 1; i <= 4; ++i)
     options.AddTail(TextIndex(std::string(kBraskQuestion) + "_OPTION_" + std::to_string(i)));
@@ -120,6 +75,7 @@ void CDDModeWrld::OnSpecialQuestionBrask(CNation& player) {
       CPoint2i(60, 130), 24, nullptr, 4, CPoint2i(333, 298), CPoint2i(433, 298), true, false, 200,
       CPoint2i(50, 50), CPoint2i(36, 65), 0, 0);
   pQuestion->m_nID = WRLD_REQUEST_SPECIAL_QUESTION;
+  AskQuestion(pQuestion, q);
   m_pendingDialogs.AddTail(pQuestion);
 }
 
@@ -135,17 +91,3 @@ void CDDModeWrld::OnSpecialArrivalBrask(CPerson& person, int nArrival) {
       (strArrival + "_TALK").c_str(), &person, 0, true, false));
 }
 
-void CDDModeWrld::HandleSpecialQuestionAnswerBrask(int32_t nOption) {
-  if (!m_pCampaignData || nOption == -1) return;
-  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
-  std::string strResult;
-  if (nOption >= 1 && nOption <= 4) {
-    if (pPlayer) pPlayer->m_dwReservedFlags |= CCampaignEvents::kNationSpecialFirstChoice << (nOption - 1);
-    strResult = std::string(kBraskKeyStem) + "RESULT_OPTION_" + std::to_string(nOption);
-  }
-  ShowOrQueueDialog(new CDDDlgClickableImage(
-      "Brask\\images\\wrld\\dlg_bkgnd_default.bmp",
-      "Brask\\images\\wrld\\dlgEventWithOptions_DialogRight.bmp", kSpecialQuestionAt,
-      CPoint2i(245, 60), CPoint2i(36, 65), CPoint2i(65, 27), strResult.c_str(),
-      pPlayer ? pPlayer->GetBestCapitalPerson(false, false) : nullptr, 0, true, false));
-}

@@ -11,32 +11,25 @@
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
-namespace {
-
-constexpr uint32_t kAlertMarriage = 0x100;
-
-}  // namespace
-
 CDDDialog* CDDModeWrld::ShowMarriageOffer(CNation& offering, CNation& player) {
-  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || &offering == &player) return nullptr;
-  if (FindNation(offering.m_nID) != &offering || FindNation(player.m_nID) != &player) return nullptr;
-  CPersonList pair;
-  offering.FindMarriagePair(&player, pair);
-  if (pair.GetCount(false, false) < 2) return nullptr;
-  CPerson* pBride = nullptr;
-  CPerson* pGroom = nullptr;
-  for (CPerson* p : pair.m_lstPersons)
-    if (p) (p->m_bMale ? pGroom : pBride) = p;
-  if (!pBride || !pGroom) return nullptr;
-  const char* pszKey = GAME_IsIrda() ? "LOCALTEXT_Irda_WRLD_MARRIAGE_OFFER" : "LOCALTEXT_STD_WRLD_MARRIAGE_OFFER";
+  m_pLastQuestionDialog = nullptr;
+  m_turn.AskMarriageOffer(offering, player);
+  return m_pLastQuestionDialog;
+}
+
+void CDDModeWrld::OnMarriageOffer(const SCampaignQuestion& q, CNation& offering, CNation& /*player*/) {
+  if (!m_pCampaignData) return;
+  CPerson* pGroom = m_pCampaignData->m_personList.FindById(q.anValues[0]);
+  CPerson* pBride = m_pCampaignData->m_personList.FindById(q.anValues[1]);
+  if (!pGroom || !pBride) return;
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_marriage_interface.BMP");
-  auto* pOffer = new CDlgMarriageOffer(pGroom, pBride, 0, pszKey, strBackground.c_str(), this);
-  pOffer->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+  auto* pOffer = new CDlgMarriageOffer(pGroom, pBride, 0, q.strKey.c_str(), strBackground.c_str(), this);
+  pOffer->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(q.strKey.c_str()) : -1;
   pOffer->m_anOwnerData[0] = pGroom->m_nID;
   pOffer->m_anOwnerData[1] = pBride->m_nID;
   pOffer->m_anOwnerData[2] = 0;
-  m_dwAlertFlags |= kAlertMarriage;
+  m_dwAlertFlags |= WRLD_ALERT_MARRIAGE_OFFER;
   PlaceAlertOnMiniMap(offering.GetCapital());
+  AskQuestion(pOffer, q);
   ShowOrQueueDialog(pOffer);
-  return pOffer;
 }

@@ -23,24 +23,8 @@
 namespace {
 
 constexpr int32_t kWarDeclarationKind = 5;
-// The title code of the first palace rank.
-constexpr int32_t kFirstPalaceRank = 0;
 // Yes and No buttons, with their captions.
 constexpr uint32_t kOfferButtons = 1539;
-
-// One kind of treaty a computer nation offers the player.
-struct TreatyOfferKind {
-  int nKind;  // the foreign-policy code
-  const char* pszStdKey;
-  const char* pszIrdaKey;
-  uint32_t dwAlert;  // the alert the offer raises; 0 for none
-};
-constexpr TreatyOfferKind kTreatyOffers[] = {
-    {1, "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_MILITARY_TREATY_OFFER", 0x2},
-    {2, "LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_POLITICAL_TREATY_OFFER", 0x4},
-    {3, "LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_TRADE_TREATY_OFFER", 0},
-    {4, "LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_PEACE_TREATY_OFFER", 0x8},
-};
 
 }  // namespace
 
@@ -88,52 +72,52 @@ CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {
   return pNotice;
 }
 
-void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {
-  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!pPlayer || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
-  const char* pszKey = CDlgConfirmNationJoinPlayer::GetMessageKey(nation, *pPlayer);
-  auto* pQuestion = new CDlgConfirmNationJoinPlayer(&nation, pszKey);
-  pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+void CDDModeWrld::QueueNationJoinQuestion(const SCampaignQuestion& q, CNation& nation) {
+  auto* pQuestion = new CDlgConfirmNationJoinPlayer(&nation, q.strKey.c_str());
+  pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(q.strKey.c_str()) : -1;
   pQuestion->m_anOwnerData[0] = nation.m_nID;
+  AskQuestion(pQuestion, q);
   m_pendingDialogs.AddTail(pQuestion);
 }
 
-CDDDialog* CDDModeWrld::ShowTreatyOffer(int nKind, CNation& offering, CNation& player) {
-  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || &offering == &player) return nullptr;
-  // Only nations the campaign still holds make or receive an offer.
-  if (FindNation(offering.m_nID) != &offering || FindNation(player.m_nID) != &player) return nullptr;
-  const TreatyOfferKind* pKind = nullptr;
-  for (const TreatyOfferKind& k : kTreatyOffers)
-    if (k.nKind == nKind) pKind = &k;
-  if (!pKind) return nullptr;
-  const bool bIrda = GAME_IsIrda();
-  const char* pszKey = bIrda ? pKind->pszIrdaKey : pKind->pszStdKey;
-  const char* pszBackground = "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp";
-  uint32_t dwAlert = pKind->dwAlert;
-  // A ruler of the first palace rank has his prime minister offer the alliance. Its answer
-  // clears no alert, so it raises none that would stay lit.
-  const CPerson* pRuler = offering.GetRuler(false);
-  if (nKind == 1 && pRuler && pRuler->m_nTitle == kFirstPalaceRank) {
-    pszBackground = "images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp";
-    pszKey = "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER";
-    dwAlert = 0;
+uint32_t CDDModeWrld::TreatyOfferAlert(const SCampaignQuestion& q) {
+  // A prime minister's offer clears no alert, so it raises none that would stay lit.
+  if (q.strKey == "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER") return 0;
+  switch (q.anValues[3]) {
+    case 1: return 0x2;
+    case 2: return 0x4;
+    case 4: return 0x8;
+    default: return 0;
   }
-  CPerson* pEnvoy = offering.GetPrimeMinister(false);
+}
+
+CDDDialog* CDDModeWrld::ShowTreatyOffer(int nKind, CNation& offering, CNation& player) {
+  m_pLastQuestionDialog = nullptr;
+  m_turn.AskTreatyOffer(nKind, offering, player);
+  return m_pLastQuestionDialog;
+}
+
+void CDDModeWrld::OnTreatyOffer(const SCampaignQuestion& q, int /*nMatter*/, CNation& offering, CNation& player) {
+  const bool bIrda = GAME_IsIrda();
+  const bool bPrimeMinister = q.strKey == "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER";
+  const char* pszBackground = bPrimeMinister ? "images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp"
+                                             : "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp";
+  CPerson* pEnvoy = m_pCampaignData ? m_pCampaignData->m_personList.FindById(q.anValues[2]) : nullptr;
   const EGameVariant eVariant = GAME_GetVariant();
   const bool bRollover = eVariant != EGameVariant::Ulvo && eVariant != EGameVariant::Irda;
   auto* pOffer = new CDDDlgConfirmTreaty(
       pEnvoy, &offering, &player, this, bIrda ? CPoint2i(200, 122) : CPoint2i(213, 171),
       std::string(FILE_AddVariantFolder(pszBackground)).c_str(), 215, 216,
-      bIrda ? CPoint2i(37, 28) : CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), pszKey, false,
+      bIrda ? CPoint2i(37, 28) : CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), q.strKey.c_str(), false,
       bRollover, false, kOfferButtons);
-  pOffer->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
-  pOffer->m_anOwnerData[0] = offering.m_nID;
-  pOffer->m_anOwnerData[1] = player.m_nID;
-  pOffer->m_anOwnerData[2] = pEnvoy ? pEnvoy->m_nID : -1;
-  if (dwAlert) {
+  pOffer->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(q.strKey.c_str()) : -1;
+  pOffer->m_anOwnerData[0] = q.anValues[0];
+  pOffer->m_anOwnerData[1] = q.anValues[1];
+  pOffer->m_anOwnerData[2] = q.anValues[2];
+  if (const uint32_t dwAlert = TreatyOfferAlert(q)) {
     m_dwAlertFlags |= dwAlert;
     PlaceAlertOnMiniMap(offering.GetCapital());
   }
+  AskQuestion(pOffer, q);
   m_pendingDialogs.AddTail(pOffer);
-  return pOffer;
 }

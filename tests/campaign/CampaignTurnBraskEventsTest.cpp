@@ -22,10 +22,10 @@ class BraskRecordingHost : public CCampaignTurnHooks {
     calls.push_back("notice " + strKey + ": " + strDetail);
   }
   void OnRifleNewsBrask(bool bFirstUsed) override { calls.push_back(bFirstUsed ? "rifle used" : "rifle arrived"); }
-  void OnShogunateJointAttack(CNation& target, bool bOnPlayer) override {
+  void OnShogunateJointAttack(const SCampaignQuestion&, CNation& target, bool bOnPlayer) override {
     calls.push_back("shogunate against " + std::to_string(target.m_nID) + (bOnPlayer ? " (player)" : " asks"));
   }
-  void OnSpecialQuestionBrask(CNation& player) override {
+  void OnSpecialQuestionBrask(const SCampaignQuestion&, CNation& player) override {
     calls.push_back("court asks " + std::to_string(player.m_nID));
   }
   void OnSpecialArrivalBrask(CPerson& person, int nArrival) override {

@@ -60,12 +60,12 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignInterface {
   void OnDisloyalGeneralLeft(CPerson& general) override {
     calls.push_back("general left " + std::to_string(general.m_nID));
   }
-  void OnEventQuestion(const char* pszKey, int32_t, int32_t nGroup) override {
-    calls.push_back(std::string("question ") + pszKey + " group " + std::to_string(nGroup));
+  void OnEventQuestion(const SCampaignQuestion& q, int32_t) override {
+    calls.push_back("question " + q.strKey + " group " + std::to_string(q.nGroup));
   }
-  void OnClanEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nGroup, int32_t nEvent) override {
-    calls.push_back(std::string("clan question ") + pszKey + " picture " + std::to_string(nBackgroundFileID) +
-                    " group " + std::to_string(nGroup) + " event " + std::to_string(nEvent));
+  void OnClanEventQuestion(const SCampaignQuestion& q, int32_t nBackgroundFileID) override {
+    calls.push_back("clan question " + q.strKey + " picture " + std::to_string(nBackgroundFileID) + " group " +
+                    std::to_string(q.nGroup) + " event " + std::to_string(q.nEvent));
   }
   void OnClanEventNews(int32_t nPictureFileID, const char* pszKey, int32_t nGroup) override {
     calls.push_back("clan news " + std::to_string(nPictureFileID) + " " + pszKey + " group " + std::to_string(nGroup));

@@ -238,6 +238,8 @@ TEST_F(BraskGeneralEventsTest, TraderAndPeasantAnswersMoveTheirCountersAndPayOnl
     pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = 40;
     pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = c.nPrice;
     pAsk->m_bOwnerFlag = true;
+    W().AskQuestion(pAsk, MakeCampaignQuestion(ECampaignQuestion::Event, c.pszQuestion, {40, c.nPrice},
+                                               WRLD_EVENT_GENERAL));
     Answer(pAsk, c.bYes);
     EXPECT_EQ(nCounter, c.nCounterAfter) << c.pszQuestion << (c.bYes ? " yes" : " no");
     EXPECT_EQ(pPlayer->m_nTreasury, c.nTreasuryAfter) << c.pszQuestion << (c.bYes ? " yes" : " no");
@@ -311,6 +313,9 @@ TEST_F(BraskGeneralEventsTest, TheMerchantSellsAnItemOnlyForTheMoneyAndAnItemGon
     pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = nItemID;
     pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
     pOffer->m_bOwnerFlag = true;
+    W().AskQuestion(pOffer, MakeCampaignQuestion(ECampaignQuestion::MerchantItem,
+                                                 "LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM",
+                                                 {nItemID, nPrice}));
     Answer(pOffer, bYes);
   };
   pPlayer->m_nTreasury = 500;

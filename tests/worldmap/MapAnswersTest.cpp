@@ -107,7 +107,9 @@ TEST_F(MapAnswersTest, ANationGoneBeforeTheAnswerJoinsNothing) {
   CDlgConfirmNationJoinPlayer* pQuestion = AskToJoin();
   ASSERT_NE(pQuestion, nullptr);
   const int nCastles = Player()->m_castleList.GetCount();
-  pQuestion->m_anOwnerData[0] = 999;
+  const SCampaignQuestion* pAsked = CDDModeWrld::QuestionOf(pQuestion);
+  ASSERT_NE(pAsked, nullptr);
+  W().AskQuestion(pQuestion, MakeCampaignQuestion(ECampaignQuestion::NationJoins, pAsked->strKey, {999}));
   Answer(pQuestion, true);
   EXPECT_NE(Nation(kJoiningNation), nullptr);
   EXPECT_EQ(Player()->m_castleList.GetCount(), nCastles);

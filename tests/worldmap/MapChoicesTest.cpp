@@ -22,6 +22,11 @@
 
 namespace {
 
+// The turn's question of a visitor at the player's capital, as the turn asks it.
+SCampaignQuestion VisitorQuestion(const CPerson& visitor) {
+  return MakeCampaignQuestion(ECampaignQuestion::Visitor, "LOCALTEXT_STD_WRLD_VISITORDLG_MAIN_MSG", {visitor.m_nID, -1});
+}
+
 class MapChoicesTest : public SampleCampaignMapTest {
  protected:
   CNation* Player() { return Nation(C().m_nPlayerNationID); }
@@ -270,6 +275,7 @@ TEST_F(MapChoicesTest, AVisitorIsTakenInForTheFeeOrTurnedAway) {
     CCampaignTurn::GuestVisitorCooldown(C()) = 12;
     auto* pAsk = new CDlgNonVendorVisitor(pVisitor, -1, false, 0);
     pAsk->m_bYes = k.bYes;
+    W().AskQuestion(pAsk, VisitorQuestion(*pVisitor));
     W().m_pendingDialogs.AddTail(pAsk);
     Close(pAsk);
     EXPECT_EQ(pVisitor->m_dwJobFlag != PERSON_JOB_FREE, k.bAccepted);
@@ -293,6 +299,7 @@ TEST_F(MapChoicesTest, ATurnedAwayVisitorLeavesCalmOrFuriousAndOnlyAPayingGuestS
       CCampaignTurn::GuestVisitorCooldown(C()) = 12;
       auto* pAsk = new CDlgNonVendorVisitor(pVisitor, -1, false, 0);
       pAsk->m_bYes = false;
+      W().AskQuestion(pAsk, VisitorQuestion(*pVisitor));
       W().m_pendingDialogs.AddTail(pAsk);
       Close(pAsk);
       EXPECT_EQ(pVisitor->m_dwJobFlag, dwJob);

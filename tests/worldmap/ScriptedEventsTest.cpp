@@ -36,7 +36,7 @@
 namespace {
 
 using Checker = CDDModeWrld::EEventChecker;
-using YesHandler = CDDModeWrld::EEventYesHandler;
+using YesHandler = CCampaignTurn::EEventYesHandler;
 
 class ScriptedEventsTest : public SampleCampaignMapTest {
  protected:
@@ -149,7 +149,7 @@ TEST_F(ScriptedEventsTest, YesAnswersGoToTheHandlerOfTheirGroup) {
       {EGameVariant::Ozul, 2, YesHandler::None},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CDDModeWrld::GetEventYesHandler(c.v, c.nGroup), c.expected)
+    EXPECT_EQ(CCampaignTurn::GetEventYesHandler(c.v, c.nGroup), c.expected)
         << VariantName(c.v) << " group " << c.nGroup;
 }
 
@@ -495,11 +495,11 @@ TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsT
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
   // The right answer of place 8 is its second option.
   SetVariantFlag(EGameVariant::Irda);
-  W().HandleSpecialQuestionAnswerIrda(0x80, 2, pArmy->m_nID);
+  W().m_turn.HandleSpecialQuestionAnswerIrda(0x80, 2, pArmy->m_nID);
   EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
   // No option, or an army that has gone: nothing.
-  W().HandleSpecialQuestionAnswerIrda(0x80, -1, pArmy->m_nID);
-  W().HandleSpecialQuestionAnswerIrda(0x80, 2, 99999);
+  W().m_turn.HandleSpecialQuestionAnswerIrda(0x80, -1, pArmy->m_nID);
+  W().m_turn.HandleSpecialQuestionAnswerIrda(0x80, 2, 99999);
   EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
 }
 
@@ -603,9 +603,9 @@ TEST_F(ScriptedEventsTest, TheLargerInventoryOfferPaysFromTheTreasuryWithoutTheC
   // A castle that cannot pay asks nothing: the notice comes instead.
   W().CloseDialog();
   pCastle->m_resource.m_nGold = 10;
-  CDDDialog* pNotice = W().AskRaiseMaxInventory(pCastle, pLord, 3, 10, 11);
-  ASSERT_NE(pNotice, nullptr);
-  EXPECT_EQ(pNotice->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+  EXPECT_EQ(W().AskRaiseMaxInventory(pCastle, pLord, 3, 10, 11), nullptr);
+  ASSERT_NE(W().m_pCurrentDialog, nullptr);
+  EXPECT_EQ(W().m_pCurrentDialog->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
   EXPECT_EQ(W().AskRaiseMaxInventory(pCastle, pLord, 6, 10, 1), nullptr);
 }
 
@@ -616,15 +616,16 @@ TEST_F(ScriptedEventsTest, TreatyOffersSignAndClearTheirOwnAlertOnly) {
   pPlayer->m_setAtWar.Erase(9);
   const struct {
     const char* pszKey;
+    int nKind;
     bool bYes;
     uint32_t dwCleared;
   } cases[] = {
-      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", true, 0},
-      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", false, 0},
-      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", true, 0},
-      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", false, 0x2},
-      {"LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", true, 0x4},
-      {"LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", false, 0x8},
+      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", 3, true, 0},
+      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", 3, false, 0},
+      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", 1, true, 0},
+      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", 1, false, 0x2},
+      {"LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", 2, true, 0x4},
+      {"LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", 4, false, 0x8},
   };
   for (const auto& c : cases) {
     W().m_dwAlertFlags = 0xFFF;
@@ -635,6 +636,8 @@ TEST_F(ScriptedEventsTest, TreatyOffersSignAndClearTheirOwnAlertOnly) {
     pOffer->m_anOwnerData[1] = pPlayer->m_nID;
     pOffer->m_anOwnerData[2] = -1;
     pOffer->m_bYes = c.bYes;
+    W().AskQuestion(pOffer, MakeCampaignQuestion(ECampaignQuestion::TreatyOffer, c.pszKey,
+                                                 {pOffering->m_nID, pPlayer->m_nID, -1, c.nKind}));
     W().HandleDialogClosing(pOffer);
     delete pOffer;
     EXPECT_EQ(W().m_dwAlertFlags, 0xFFFu & ~c.dwCleared) << c.pszKey << (c.bYes ? " yes" : " no");

@@ -1,9 +1,11 @@
-// Whoever shows the campaign turn, for the headless campaign: nothing is shown and nothing asked
-// (every engagement is simulated, no battle comes back from a battle screen), and the campaign's
-// own calls go to the turn, which keeps their notices and consequences as under the map screen.
+// Whoever shows the campaign turn, for the headless campaign: nothing is shown (every engagement
+// is simulated, no battle comes back from a battle screen); the questions the turn puts to the
+// player are kept, in the order asked, for the program to answer; and the campaign's own calls go
+// to the turn, which keeps their notices and consequences as under the map screen.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "campaign/CampaignInterface.h"
 #include "campaignturn/CampaignTurnHooks.h"
@@ -24,6 +26,11 @@ class CHeadlessCampaignHost final : public CCampaignTurnHooks,
   // An army disbanded in an engagement is no longer the moving army.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;
+
+  // ---- CCampaignTurnHooks ----
+  void OnQuestionAsked(const SCampaignQuestion& question) override { m_questions.push_back(question); }
+  // The questions asked and not yet answered.
+  std::vector<SCampaignQuestion> m_questions;
 
  private:
   CCampaignTurn& m_turn;

@@ -26,7 +26,11 @@ const char kUsage[] =
     "Usage: dravolen-campaign [options]\n"
     "\n"
     "Loads a campaign and runs campaign cycles (one calendar month each) without a window, every\n"
-    "nation under the computer. After the load and after every cycle it prints a digest of the\n"
+    "nation under the computer. The player's nation is asked the questions of its events, offers\n"
+    "and visitors as in the game; they are answered after the cycle that asked them, in the order\n"
+    "asked, by the --answer policy, and each is printed as a line\n"
+    "  turn=<n> question=<text key> answer=<yes|no|option number>\n"
+    "After the load and after every cycle it prints a digest of the\n"
     "whole campaign, one line per value:\n"
     "  turn=<n> <field>=<value>\n"
     "(the date, random streams 0 and 2, every nation, castle, person, world army, territory,\n"
@@ -49,6 +53,9 @@ const char kUsage[] =
     "                  part of the saved campaign)\n"
     "  --save FILE     write the campaign after the last cycle as a campaign list file\n"
     "  --save-after N  write it after cycle N instead, then go on with the cycles\n"
+    "  --answer A      how the player answers: yes, no, or an option number 1..4, which a\n"
+    "                  yes/no question takes as yes; a multiple choice takes the option named,\n"
+    "                  else its first; default yes\n"
     "  --help          this text\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
@@ -71,6 +78,9 @@ int main(int argc, char** argv) {
   std::string strData = ".", strLoad, strSave;
   int nTurns = 24, nSaveTurn = -1;
   long long nSeed = -1, nRandom0 = -1;
+  // The policy's answer: yes or no, and the option a multiple choice takes (0: its first).
+  bool bAnswerYes = true;
+  long long nAnswerOption = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -87,6 +97,11 @@ int main(int argc, char** argv) {
       strSave = Absolute(argv[++i]);
     } else if (!std::strcmp(a, "--save-after") && hasValue && ParseInt(argv[i + 1], 0, 100000, &v)) {
       nSaveTurn = static_cast<int>(v);
+      ++i;
+    } else if (!std::strcmp(a, "--answer") && hasValue &&
+               (!std::strcmp(argv[i + 1], "yes") || !std::strcmp(argv[i + 1], "no") ||
+                ParseInt(argv[i + 1], 1, 4, &nAnswerOption))) {
+      bAnswerYes = std::strcmp(argv[i + 1], "no") != 0;
       ++i;
     } else if (!std::strcmp(a, "--turns") && hasValue && ParseInt(argv[i + 1], 0, 100000, &v)) {
       nTurns = static_cast<int>(v);
@@ -142,6 +157,8 @@ int main(int argc, char** argv) {
   // after a load alike: a campaign loaded from a save then goes on as the run that saved it.
   turn.SetAllNationsByComputer(true);
   turn.m_bAutoPlay = true;
+  // The player's own questions are still asked, and answered here by the policy.
+  turn.m_bPlayerAnswers = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
   campaign.m_nRandomSeed = static_cast<int32_t>(dwSeed);
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
@@ -161,6 +178,24 @@ int main(int argc, char** argv) {
   campaignsim::DiplomacySnapshot diplomacy = campaignsim::TakeDiplomacySnapshot(campaign);
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
     turn.RunCampaignCycle();
+    // The player answers what the cycle asked him before his next turn ends, in the order asked;
+    // an answer may ask nothing more of him.
+    for (size_t k = 0; k < host.m_questions.size(); ++k) {
+      const SCampaignQuestion q = host.m_questions[k];
+      SCampaignAnswer answer;
+      std::string strChoice;
+      if (q.nOptions > 2 || q.eKind == ECampaignQuestion::SpecialPlace || q.eKind == ECampaignQuestion::SpecialBrask) {
+        answer.bYes = true;
+        answer.nOption = nAnswerOption >= 1 && nAnswerOption <= q.nOptions ? static_cast<int32_t>(nAnswerOption) : 1;
+        strChoice = std::to_string(answer.nOption);
+      } else {
+        answer.bYes = bAnswerYes;
+        strChoice = bAnswerYes ? "yes" : "no";
+      }
+      std::printf("turn=%d question=%s answer=%s\n", nTurn, q.strKey.c_str(), strChoice.c_str());
+      turn.AnswerQuestion(q, answer);
+    }
+    host.m_questions.clear();
     // What the map would have told the player: engagements, castles changing hands, nations
     // ending and joining others.
     for (; nNoticesShown < turn.m_notices.size(); ++nNoticesShown)

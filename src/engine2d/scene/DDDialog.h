@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -44,6 +45,13 @@ CTextBlock* NewPortraitCaption(const CDDSprite& sprite, const char16_t* pszText,
 // use. A font that cannot be had leaves the text as it is; with bFallback the first loaded font
 // breaks it instead, and with no font loaded at all the text becomes empty.
 void WrapTextBlock(CTextBlock* pBlock, bool bFallback);
+
+// What the dialog's opener keeps with it (what it asks, say) and gets back at its closing; it
+// goes with the dialog.
+class CDialogOwnerRecord {
+ public:
+  virtual ~CDialogOwnerRecord() = default;
+};
 
 class CDDDialog {
  public:
@@ -185,6 +193,7 @@ class CDDDialog {
   int32_t m_nID = -1;
   bool m_bOwnerFlag = false;
   int32_t m_anOwnerData2[2] = {};
+  std::unique_ptr<CDialogOwnerRecord> m_pOwnerRecord;
   CPoint2i m_ptMouse;                      // the last WM_MOUSEMOVE position
   uint32_t m_dwTooltipStart = 0;           // when the pending tooltip was chosen (platform clock)
   CDDSprite* m_pPendingTooltip = nullptr;  // its sprite owns it
