@@ -225,9 +225,9 @@ TEST_F(World2CapitalTest, CastleTransfers) {
     if (k.bEnds) c->m_nFallenPlayerRulerID = 10001;
     CCampaignData* pCampaign = c.get();
     auto m = StartWith(std::move(c));
-    m->m_nEventTerritoryId = 9;
+    m->m_turn.m_nEventTerritoryId = 9;
     const int nQueued = m->m_listPendingDialogs.GetCount();
-    m->ChangeCityClan(m->FindCastle(k.nCastle), k.nNew, k.bMilitary, false, nullptr);
+    m->m_turn.ChangeCityClan(m->FindCastle(k.nCastle), k.nNew, k.bMilitary, false, nullptr);
     EXPECT_EQ(pCampaign->m_castleList.FindByID(k.nCastle)->GetNationID(), k.nNew) << k.pszWhat;
     bool bElimination = false;
     for (CDDDialog* d : m->m_listPendingDialogs.m_lstDialogs)
@@ -249,15 +249,15 @@ TEST_F(World2CapitalTest, CastleTransfers) {
 
 TEST_F(World2CapitalTest, AHandOverWithoutCastleChangesNothing) {
   auto m = StartWith(MakeSubCampaign());
-  m->m_nSelectedCastleId = 99;
+  m->m_turn.m_nSelectedCastleId = 99;
   CDDDlgClickableImage popup("", CPoint2i(0, 0), true);
   popup.m_nType = DIALOG_TYPE_CLICKABLE_IMAGE;
   popup.m_nID = WRLD2_REQUEST_TRANSFER_CASTLE;
   NewLog();
   EXPECT_EQ(m->HandleDialogClosing(&popup), 0);
   EXPECT_NE(NewLog().find("castle 99 to hand over is missing"), std::string::npos);
-  m->m_nSelectedCastleId = 23;
-  m->m_nEventTerritoryId = 7;
+  m->m_turn.m_nSelectedCastleId = 23;
+  m->m_turn.m_nEventTerritoryId = 7;
   EXPECT_EQ(m->HandleDialogClosing(&popup), 0);
   EXPECT_EQ(m->FindCastle(23)->GetNationID(), 7);
 }

@@ -75,8 +75,8 @@ TEST_F(World2EngagementTest, AFoughtEngagementHandsARecordThatReadsBack) {
   auto m = Start(c.release());
   // What the missing choice of the attack would set: clan 7 attacks territory 11 of clan 5.
   m->m_nAttackerNationId = 7;
-  m->m_nEventTerritoryId = 11;
-  m->m_nSelectedCastleId = -1;
+  m->m_turn.m_nEventTerritoryId = 11;
+  m->m_turn.m_nSelectedCastleId = -1;
   NewLog();
   ASSERT_TRUE(m->HandleEngagementData()) << NewLog();
   ASSERT_TRUE(m->m_bModeChangeSignalled);
@@ -124,7 +124,7 @@ TEST_F(World2EngagementTest, AnEngagementWithoutItsPartsChangesNothing) {
     c->m_worldArmyList.Add(pArmy);
     auto m = Start(c.release());
     m->m_nAttackerNationId = k.nAttacker;
-    m->m_nEventTerritoryId = k.nTerritory;
+    m->m_turn.m_nEventTerritoryId = k.nTerritory;
     EXPECT_FALSE(m->HandleEngagementData()) << k.pszWhat;
     EXPECT_FALSE(m->m_bModeChangeSignalled) << k.pszWhat;
     EXPECT_EQ(m->m_pCampaignData->m_worldArmyList.GetCount(), 1) << k.pszWhat;  // nothing disbanded
@@ -134,7 +134,7 @@ TEST_F(World2EngagementTest, AnEngagementWithoutItsPartsChangesNothing) {
 TEST_F(World2EngagementTest, YieldingGivesTheTerritoryToTheAttacker) {
   auto m = Start(MakeArmedCampaign().release());
   m->m_nAttackerNationId = 5;
-  m->m_nEventTerritoryId = 2;
+  m->m_turn.m_nEventTerritoryId = 2;
   CDDDlgMessageWithOptions choice(CPoint2i(0, 0), "", CIntList(), "", CPoint2i(0, 0), 0, nullptr, 1,
                                   CPoint2i(0, 0), CPoint2i(0, 0), false, false, 0, CPoint2i(0, 0), 0, 0);
   choice.m_nType = DIALOG_TYPE_MESSAGE_WITH_OPTIONS;
@@ -157,7 +157,7 @@ TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer
   CWorldArmyList attackers, defenders;
   attackers.Add(pOwn);
   defenders.Add(pEnemy);
-  m->SimulateBattleResult(attackers, defenders, -1, 1.0);
+  m->m_turn.SimulateBattleResult(attackers, defenders, -1, 1.0);
   EXPECT_LE(pOwn->GetTroops(-1), nOwnBefore);
   EXPECT_LE(pEnemy->GetTroops(-1), nEnemyBefore);
   EXPECT_LT(pOwn->GetTroops(-1) + pEnemy->GetTroops(-1), nOwnBefore + nEnemyBefore);
@@ -183,7 +183,7 @@ TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer
   CWorldArmyList a2, d2;
   a2.Add(pEnemy);
   d2.Add(pOther);
-  m->SimulateBattleResult(a2, d2, 11, 1.0);
+  m->m_turn.SimulateBattleResult(a2, d2, 11, 1.0);
   EXPECT_EQ(PendingOf<CDDDlgBattleReportBrask>(*m), nullptr);
   attackers.Clear(false);
   defenders.Clear(false);
@@ -205,7 +205,7 @@ TEST_F(World2EngagementTest, TheClosedReportGivesTheTerritoryToTheWinnerAndRetur
     CTerritory* pTerritory = pCampaign->m_territoryList.FindById(2);
     ASSERT_NE(pTerritory, nullptr);
     pTerritory->m_nNationID = k.nOwner;
-    m->m_nEventTerritoryId = 2;
+    m->m_turn.m_nEventTerritoryId = 2;
     CWorldArmyList own, other;
     own.Add(pOwn);
     other.Add(pEnemy);
@@ -314,7 +314,7 @@ TEST_F(World2EngagementTest, TheCommandersAndTheDifficultyGiveTheSidesTheirShare
     g_dwGameFlags &= ~(GAMEFLAG_DIFFICULTY_HARD | GAMEFLAG_DIFFICULTY_EASY);
     g_dwGameFlags |= k.dwDifficulty;
     double fA = 0.0, fD = 0.0;
-    m->GetSimulationFactors(a, d, k.dDefence, fA, fD);
+    m->m_turn.GetSimulationFactors(a, d, k.dDefence, fA, fD);
     EXPECT_NEAR(fA, k.fA, 1e-9) << k.pszWhat;
     EXPECT_NEAR(fD, k.fD, 1e-9) << k.pszWhat;
   }
@@ -330,7 +330,7 @@ TEST_F(World2EngagementTest, ASideWithoutCommanderIsNotSimulated) {
   CWorldArmyList attackers, nobody;
   attackers.Add(pOwn);
   NewLog();
-  m->SimulateBattleResult(attackers, nobody, -1, 1.0);
+  m->m_turn.SimulateBattleResult(attackers, nobody, -1, 1.0);
   EXPECT_NE(NewLog().find("a side without commander"), std::string::npos);
   EXPECT_EQ(pOwn->GetTroops(-1), nBefore);
   EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 0);
@@ -347,7 +347,7 @@ TEST_F(World2EngagementTest, ADefenderWithoutArmySurrenders) {
   auto m = Start(c.release());
   ClearPending(*m);
   m->m_nAttackerNationId = 7;
-  m->m_nEventTerritoryId = 11;
+  m->m_turn.m_nEventTerritoryId = 11;
   EXPECT_FALSE(m->HandleEngagementData());
   EXPECT_FALSE(m->m_bModeChangeSignalled);
   EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 1);  // the surrender

@@ -38,25 +38,25 @@ TEST_F(World2EventsTest, TwoEventsOfOneCheckQueueInTheirOrderAndFireOnce) {
   W1(*m) |= 0x2000;
   W2(*m) |= 0x200 | 0x800;
   m->m_pCampaignData->m_date.m_nYear = 1543;
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   ASSERT_EQ(m->m_listPendingDialogs.GetCount(), 2);
   EXPECT_EQ(W1(*m) & (0x200 | 0x400), 0x200u | 0x400u);
   EXPECT_EQ(m->m_listPendingDialogs.m_lstDialogs.front()->m_nType, 3);  // pop-ups, not questions
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 2);  // nothing again
 }
 
 TEST_F(World2EventsTest, TheFirstSonIsAskedForOnceAlsoInStage3B) {
   auto m = Map(MakeSubCampaign(WRLD2_STAGE_3B));
   W1(*m) |= 0x2000;
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_EQ(W2(*m) & 0x40, 0x40u);
   const int n = m->m_listPendingDialogs.GetCount();
   ASSERT_GE(n, 1);
   auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(m->m_listPendingDialogs.GetFirst());
   ASSERT_NE(pQuestion, nullptr);
   EXPECT_TRUE(pQuestion->m_bOwnerFlag);  // an event question
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_EQ(m->m_listPendingDialogs.GetCount(), n);
 }
 
@@ -66,7 +66,7 @@ TEST_F(World2EventsTest, ThePeaceOfferingRollsOnlyWhileItsCastleIsHeld) {
   W1(*m) |= 0x2000;  // the body double is found: its roll is not drawn
   SeedRandomStream(0, 7);
   int32_t nBefore = GetRandomDraws();
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_EQ(GetRandomDraws(), nBefore);  // castle 15 not held: no roll
   // Castle 15 held by clan 7: a roll each check until it fires, with chance 20 in 100.
   auto* p15 = new CCastle(15);
@@ -76,13 +76,13 @@ TEST_F(World2EventsTest, ThePeaceOfferingRollsOnlyWhileItsCastleIsHeld) {
   int nChecks = 0;
   while (!(W2(*m) & 0x100) && nChecks < 200) {
     nBefore = GetRandomDraws();
-    m->CheckForEvents();
+    m->m_turn.CheckForEvents();
     EXPECT_EQ(GetRandomDraws(), nBefore + 1);
     ++nChecks;
   }
   EXPECT_TRUE(W2(*m) & 0x100);
   nBefore = GetRandomDraws();
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_EQ(GetRandomDraws(), nBefore);  // fired: never rolled again
 }
 
@@ -233,7 +233,7 @@ TEST_F(World2AnswersTest, EachAnswerActsSetsItsBitAndShowsItsPopup) {
        [](CDDModeWrld2& m) { EXPECT_EQ(m.FindNation(7)->m_aadValuePairs[0][0], 1000.0); }},
       {"HAED_OFF_ALL_PRISONERS", true, 0x8, false,
        [](CDDModeWrld2& m) {
-         EXPECT_EQ(m.m_nEventTerritoryId, 4);
+         EXPECT_EQ(m.m_turn.m_nEventTerritoryId, 4);
          EXPECT_EQ(m.FindCastle(10)->GetNationID(), 7);
          EXPECT_EQ(m.m_pCampaignData->m_territoryList.FindById(4)->m_nNationID, 7);
        }},
@@ -366,7 +366,7 @@ TEST_F(World2AnswersTest, TheDeathPronouncedLowersTheClansPersons) {
   W2(*m) |= 0x200 | 0x800;
   m->m_pCampaignData->m_nBodyDoubleUntilYear = 1542;
   Person(*m, 10200).m_nSpareValueF = 70;
-  m->CheckForEvents();
+  m->m_turn.CheckForEvents();
   EXPECT_TRUE(W1(*m) & 0x20000);
   EXPECT_EQ(Person(*m, 10200).m_nSpareValueF, 1);  // the value 0.5, within its range 1..99
 }

@@ -11,7 +11,7 @@
 #include "support/ScopedGlobals.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
-#include "world2/Wrld2Stages.h"
+#include "campaignturn/Wrld2Stages.h"
 #include "World2Fixture.h"
 
 namespace {
@@ -211,11 +211,11 @@ TEST_F(World2Test, TheTerritoryLinksAreTheSameAfterASecondRun) {
   CTerritory* pUnknown = c->CreateTerritory(30);
   pUnknown->m_listNeighbours.AddUnique(c->m_territoryList.FindById(1));
   TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
-  m.BuildTerritoryLinks();
+  m.m_turn.BuildTerritoryLinks();
   const CTerritoryList& all = m.m_pCampaignData->m_territoryList;
   const std::vector<int32_t> links44 = NeighbourIds(*all.FindById(44));
   EXPECT_EQ(links44, (std::vector<int32_t>{9, 12, 13, 60, 11}));  // 16 is not in the campaign
-  m.BuildTerritoryLinks();
+  m.m_turn.BuildTerritoryLinks();
   EXPECT_EQ(NeighbourIds(*all.FindById(44)), links44);
   EXPECT_EQ(NeighbourIds(*all.FindById(1)), (std::vector<int32_t>{38, 43, 8}));
   EXPECT_TRUE(NeighbourIds(*all.FindById(30)).empty());
@@ -246,39 +246,39 @@ TEST_F(World2Test, TheGoalsAndTheDefeatOfTheStages) {
   auto c = MakeSubCampaign(WRLD2_STAGE_2);
   TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
   CCampaignData& k = *m.m_pCampaignData;
-  EXPECT_FALSE(m.IsStageGoalMet());
+  EXPECT_FALSE(m.m_turn.IsStageGoalMet());
   Wrld2EventFlags1(k) = 0x8000;
-  EXPECT_TRUE(m.IsStageGoalMet());
+  EXPECT_TRUE(m.m_turn.IsStageGoalMet());
   Wrld2EventFlags1(k) = 0;
   k.m_castleList.FindByID(23)->m_pNation = k.m_nationList.GetNationByID(7);
-  EXPECT_TRUE(m.IsStageGoalMet());
+  EXPECT_TRUE(m.m_turn.IsStageGoalMet());
   // Stage 2's home castle is 11, held by clan 5: lost.
-  EXPECT_TRUE(m.IsHomeCastleLost());
+  EXPECT_TRUE(m.m_turn.IsHomeCastleLost());
   Wrld2StageFlags(k) = WRLD2_STAGE_1;
-  EXPECT_FALSE(m.IsHomeCastleLost());
+  EXPECT_FALSE(m.m_turn.IsHomeCastleLost());
   // Without clan 7 nothing is lost and no goal met.
   k.m_castleList.FindByID(12)->m_pNation = nullptr;
   CNation* p7 = k.m_nationList.GetNationByID(7);
   k.m_nationList.m_lstNations.remove(p7);
   NewLog();
-  EXPECT_FALSE(m.IsHomeCastleLost());
+  EXPECT_FALSE(m.m_turn.IsHomeCastleLost());
   EXPECT_NE(NewLog().find("IsHomeCastleLost - nation 7 or castle 12 missing"), std::string::npos);
-  EXPECT_FALSE(m.IsStageGoalMet());
+  EXPECT_FALSE(m.m_turn.IsStageGoalMet());
   delete p7;
 }
 
 TEST_F(World2Test, TheStageEndHandsTheTerritoriesOverAndAsksTheAllianceOnce) {
   auto c = MakeSubCampaign(WRLD2_STAGE_1);
   TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
-  m.GiveStageTerritories();
+  m.m_turn.GiveStageTerritories();
   CCampaignData& k = *m.m_pCampaignData;
   for (int32_t t : {1, 2, 3, 4, 38, 39, 40, 41}) EXPECT_EQ(k.m_territoryList.FindById(t)->m_nNationID, 7) << t;
   EXPECT_NE(k.m_territoryList.FindById(8)->m_nNationID, 7);
-  EXPECT_TRUE(m.m_bStageEnded);
+  EXPECT_TRUE(m.m_turn.m_bStageEnded);
   EXPECT_NE(m.m_pCurrentDialog, nullptr);
   EXPECT_EQ(m.m_listPendingDialogs.GetCount(), 1);
   EXPECT_EQ(Wrld2EventFlags2(k) & 0x1, 0x1u);
-  m.EndStage();
+  m.m_turn.EndStage();
   EXPECT_EQ(m.m_listPendingDialogs.GetCount(), 1);  // asked once only
 }
 
