@@ -185,6 +185,10 @@ void CWrld2Turn::ReturnFromBattle() {
   m_pCampaign->m_worldArmyList.DisbandAll();
 }
 
+void CWrld2Turn::EndSubCampaign() {
+  if (m_pCampaign) m_pCampaign->m_worldArmyList.DisbandAll();
+}
+
 void CWrld2Turn::RunCastlesAtStart() {
   if (m_pCampaign) m_pCampaign->m_castleList.ProcessTurn(-1, 1.0);
 }

@@ -57,6 +57,8 @@ class CWrld2Turn {
   void StartSubCampaign();
   // Back from a battle: the campaign goes on, its armies disbanded.
   void ReturnFromBattle();
+  // The sub-campaign is over (won or lost): the armies on the map go home.
+  void EndSubCampaign();
   // The castles' production at the sub-campaign's start.
   void RunCastlesAtStart();
   // A return to the map is a turn: the counter, a month, and the story events now due.

@@ -245,7 +245,7 @@ CDDDialog* CDDModeWrld2::MakeEventQuestion(int32_t nBackgroundFileID, const char
 
 void CDDModeWrld2::PrepareCampaignEnd() {
   if (!m_pCampaignData) return;
-  m_pCampaignData->m_worldArmyList.DisbandAll();
+  m_turn.EndSubCampaign();
   if (!GetPlayerCapital()) return;
   auto* pEnd = new CCmpgnEndInfo;
   pEnd->m_bRulerRetired = false;
