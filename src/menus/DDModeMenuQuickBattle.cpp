@@ -19,7 +19,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/TextKeys.h"
-#include "world2/Wrld2Stages.h"
+#include "campaignturn/Wrld2Stages.h"
 
 namespace {
 

@@ -18,17 +18,11 @@
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "shell/SoundX.h"
-#include "world2/Wrld2Stages.h"
-
-uint32_t& Wrld2StageFlags(CCampaignData& c) { return c.m_aWordsA[0]; }
-uint32_t& Wrld2StartPictureFlags(CCampaignData& c) { return c.m_aWordsA[1]; }
-uint32_t& Wrld2EventFlags1(CCampaignData& c) { return c.m_aWordsA[2]; }
-uint32_t& Wrld2EventFlags2(CCampaignData& c) { return c.m_aWordsA[3]; }
-int32_t& Wrld2TurnCounter(CCampaignData& c) { return c.m_aCounters[0]; }
-int32_t& Wrld2MerchantPaid(CNation& n) { return n.m_nReserved31; }
+#include "campaignturn/Wrld2Stages.h"
 
 CDDModeWrld2::CDDModeWrld2(CDDInterModeDataObj* pData) {
   SetModeId(MODE_WRLD);
+  m_turn.SetHooks(this);
   auto* pInfo = dynamic_cast<CWorld2Info*>(pData);
   if (!pInfo) {
     LogMessage(75, "Error: invalid prevmodedata passed in\n");
@@ -65,69 +59,11 @@ void CDDModeWrld2::Release() {
   DeletePendingDialogs();
 }
 
-int32_t CDDModeWrld2::GetPlayerClanId() const { return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1; }
-
-CNation* CDDModeWrld2::FindNation(int32_t nID) const {
-  return m_pCampaignData ? m_pCampaignData->m_nationList.GetNationByID(nID) : nullptr;
-}
-
-CCastle* CDDModeWrld2::FindCastle(int32_t nID) const {
-  return m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nID) : nullptr;
-}
-
-CNation* CDDModeWrld2::GetPlayerClan() const { return FindNation(GetPlayerClanId()); }
-
-CCastle* CDDModeWrld2::GetPlayerCapital() const {
-  const CNation* p = GetPlayerClan();
-  return p ? p->GetCapital() : nullptr;
-}
-
-void CDDModeWrld2::UpdateGoldIncome() {
-  double dIncome = 0.0;
-  if (GAME_GetVariant() == EGameVariant::Brask) {
-    const double dDivisor = m_dGoldMineFactor * ((g_dwGameFlags & GAMEFLAG_DIFFICULTY_EASY) ? 100.0 : 200.0);
-    if (dDivisor > 0.0) dIncome = std::trunc(m_nGoldSource / dDivisor);
-  }
-  m_nGoldIncome = static_cast<int32_t>(std::clamp(dIncome, 0.0, 5.0));
-}
-
-bool CDDModeWrld2::IsHomeCastleLost() const {
-  if (!m_pCampaignData) return false;
-  const uint32_t dwStage = Wrld2StageFlags(*m_pCampaignData);
-  const CNation* pGoal = FindNation(WRLD2_GOAL_NATION);
-  for (const SWrld2Stage& s : Wrld2StageTable()) {
-    if (!(dwStage & s.dwFlag)) continue;
-    const CCastle* pHome = FindCastle(s.nHomeCastle);
-    if (!pGoal || !pHome) {
-      // Without the clan or its home castle there is nothing that could be lost.
-      LogMessage(LOG_ERROR, "CDDModeWrld2::IsHomeCastleLost - nation %d or castle %d missing\n", WRLD2_GOAL_NATION,
-                 s.nHomeCastle);
-      return false;
-    }
-    if (pHome->GetNationID() != pGoal->m_nID) return true;
-  }
-  return false;
-}
+void CDDModeWrld2::UpdateGoldIncome() { m_nGoldIncome = CWrld2Turn::GoldIncome(m_nGoldSource, m_dGoldMineFactor); }
 
 const char* CDDModeWrld2::GetStageStartTextKey() const {
-  const uint32_t dwStage = m_pCampaignData ? Wrld2StageFlags(*m_pCampaignData) : 0;
-  for (uint32_t f : {WRLD2_STAGE_4, WRLD2_STAGE_3A, WRLD2_STAGE_3B, WRLD2_STAGE_2, WRLD2_STAGE_1})
-    if (dwStage & f) return Wrld2FindStage(f)->pszStartKey;
-  return "LOCALTEXT_Brask_CMPG1_DESCRIPTION_1";
-}
-
-bool CDDModeWrld2::OwnsAnyCastle(int32_t nNationID) const {
-  if (!FindNation(nNationID)) return false;
-  for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)
-    if (p && p->GetNationID() == nNationID) return true;
-  return false;
-}
-
-void CDDModeWrld2::AdvanceMonths(int n) {
-  if (!m_pCampaignData || n <= 0) return;
-  m_pCampaignData->AdvanceMonths(n);
-  for (CPerson* p : m_pCampaignData->m_personList.m_lstPersons)
-    if (p && p->m_nBusyTurns > 0) p->m_nBusyTurns = std::max(0, p->m_nBusyTurns - n);
+  const SWrld2Stage* pStage = Wrld2ShownStage(m_pCampaignData ? Wrld2StageFlags(*m_pCampaignData) : 0);
+  return pStage ? pStage->pszStartKey : "LOCALTEXT_Brask_CMPG1_DESCRIPTION_1";
 }
 
 void CDDModeWrld2::CheckExitRequest() {
@@ -137,16 +73,7 @@ void CDDModeWrld2::CheckExitRequest() {
 
 void CDDModeWrld2::PrepareNextStage() {
   if (!m_pCampaignData) return;
-  uint32_t& dwStage = Wrld2StageFlags(*m_pCampaignData);
-  const uint32_t dwEvents = Wrld2EventFlags1(*m_pCampaignData);
-  if (dwStage & WRLD2_STAGE_1)
-    dwStage = WRLD2_STAGE_2;
-  else if (dwStage & WRLD2_STAGE_2)
-    dwStage = (dwEvents & (0x20 | 0x48000)) ? WRLD2_STAGE_3A : WRLD2_STAGE_3B;
-  else if (dwStage & (WRLD2_STAGE_3A | WRLD2_STAGE_3B))
-    dwStage = WRLD2_STAGE_4;
-  else
-    dwStage = WRLD2_STAGE_1;
+  m_turn.AdvanceStage();
   auto* pNext = new CWorld2Info;
   pNext->m_eEntryKind = WORLD2_ENTRY_NEXT_STAGE;
   pNext->m_pCampaignData = m_pCampaignData;
@@ -166,7 +93,7 @@ CDDInterModeData* CDDModeWrld2::SignalModeChange(int nNextMode) {
       m_pCampaignData = nullptr;  // the tactics record carries it
       break;
     case MODE_WRLD:
-      if (IsStageGoalMet() && m_bStageEnded) PrepareNextStage();
+      if (m_turn.IsStageGoalMet() && m_turn.m_bStageEnded) PrepareNextStage();
       break;
     case MODE_MENU:
       delete m_pCampaignData;
@@ -186,7 +113,7 @@ CDDInterModeData* CDDModeWrld2::SignalModeChange(int nNextMode) {
 
 HRESULT CDDModeWrld2::Init() {
   m_nAttackerNationId = -1;
-  m_nEventTerritoryId = -1;
+  m_turn.m_nEventTerritoryId = -1;
   if (!m_pCampaignData) {
     // Nothing to play: back to the main menu rather than a map of nothing.
     LogMessage(LOG_ERROR, "CDDModeWrld2::Init - no campaign data: back to the main menu\n");
@@ -197,11 +124,8 @@ HRESULT CDDModeWrld2::Init() {
   m_pStaticScene = new CDDStaticScene;
   m_pScene = m_pStaticScene;
   CCampaignData& c = *m_pCampaignData;
-  BuildTerritoryLinks();
-  const uint32_t dwStage = Wrld2StageFlags(c);
-  const SWrld2Stage* pStage = nullptr;
-  for (uint32_t f : {WRLD2_STAGE_4, WRLD2_STAGE_3A, WRLD2_STAGE_3B, WRLD2_STAGE_2, WRLD2_STAGE_1})
-    if (!pStage && (dwStage & f)) pStage = Wrld2FindStage(f);
+  m_turn.BuildTerritoryLinks();
+  const SWrld2Stage* pStage = Wrld2ShownStage(Wrld2StageFlags(c));
   const bool bNoStage = pStage == nullptr;
   if (bNoStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
   m_listStageTerritories.RemoveAll();
@@ -232,7 +156,7 @@ HRESULT CDDModeWrld2::Init() {
                                                   CPoint2i(2, 2));
     SetButtonCaption(*b.ppButton, b.nID, b.pszKey, CPoint2i(0, 3));
   }
-  const bool bGoal = IsStageGoalMet();
+  const bool bGoal = m_turn.IsStageGoalMet();
   if (m_pResetButton) m_pResetButton->SetVisible(bGoal);
   if (m_pAttackButton) m_pAttackButton->SetVisible(false);
   if (m_pRestButton) m_pRestButton->SetVisible(!bGoal && c.m_nPlayerNationID != -1);
@@ -247,20 +171,17 @@ HRESULT CDDModeWrld2::Init() {
 
   UpgradeGoldMine(false);
   UpdateGoldIncome();
-  if (CNation* pClan = GetPlayerClan())
-    pClan->m_nTreasury = static_cast<int32_t>(std::min<int64_t>(int64_t{pClan->m_nTreasury} + m_nGoldIncome, INT32_MAX));
+  m_turn.ReceiveGoldIncome(m_nGoldIncome);
   CreateGoldCoins(CPoint2i(606, 370));
   PlaceNinjaIcons();
   if (g_pRenderer) g_pRenderer->PopCursor();
   if (m_info.m_eEntryKind != WORLD2_ENTRY_SAVED_GAME) ShowStartPicture();
-  if (m_info.m_eEntryKind == WORLD2_ENTRY_START) c.m_castleList.ProcessTurn(-1, 1.0);
-  if (IsStageGoalMet()) {
-    GiveStageTerritories();
+  if (m_info.m_eEntryKind == WORLD2_ENTRY_START) m_turn.RunCastlesAtStart();
+  if (m_turn.IsStageGoalMet()) {
+    m_turn.GiveStageTerritories();
   } else if (m_info.m_eEntryKind == WORLD2_ENTRY_RETURN || m_info.m_eEntryKind == WORLD2_ENTRY_NEXT_STAGE) {
-    ++Wrld2TurnCounter(c);
-    AdvanceMonths(1);
+    m_turn.NextTurn();
     UpdateDate();
-    CheckForEvents();
   }
   if (g_pSoundX) {
     g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\Music\\wrld2_bkgnd_track1.wav").c_str(), 46);
@@ -282,9 +203,9 @@ HRESULT CDDModeWrld2::SpecificAction() {
         p->SetVisible(false);
     }
   if (m_pCampaignData && !m_bModeChangeSignalled) {
-    if (IsHomeCastleLost()) {
+    if (m_turn.IsHomeCastleLost()) {
       SignalModeChange(MODE_CMPGNEND);
-    } else if ((Wrld2StageFlags(*m_pCampaignData) & WRLD2_STAGE_4) && IsStageGoalMet()) {
+    } else if ((Wrld2StageFlags(*m_pCampaignData) & WRLD2_STAGE_4) && m_turn.IsStageGoalMet()) {
       m_bFinalVictory = true;
       SignalModeChange(MODE_CMPGNEND);
     }

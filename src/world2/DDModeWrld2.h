@@ -4,19 +4,27 @@
 // The mode owns its campaign while it runs and hands it on to the deployment screen, to itself
 // for the next stage, to the campaign end, or deletes it on the way back to the main menu.
 //
+// The sub-campaign's rules are its turn's (CWrld2Turn, below every screen): the map shows what
+// the turn tells it through the turn's hooks and forwards the player's choices; of its own it
+// keeps only the player's capital commands (what a coin is spent on, the ninjas' missions) and
+// the engagements he starts, which it hands to the deployment screen.
+//
 // The mode has no input of its own: the map keeps the base window handler. What a player's
 // choice would set (the coin and its target, the ninja and its region, the attacker and the
 // castle of an engagement) are plain members that the dialog-closing handler reads.
 //
 // DDModeWrld2.cpp holds the frame (entry, Init, frame step, mode change, stage advance),
-// DDModeWrld2Stages.cpp the stage tables and flow, DDModeWrld2Capital.cpp the upgrades, gold
-// coins, ninja icons and the merchant, DDModeWrld2Transfer.cpp the castle transfer and
-// DDModeWrld2Dialogs.cpp the reactions to closed dialogs, DDModeWrld2Battles.cpp a fought
-// engagement and DDModeWrld2Events.cpp the answers to event questions.
+// DDModeWrld2Stages.cpp the map of the stage and its flow, DDModeWrld2Capital.cpp the upgrades,
+// gold coins, ninja icons and the merchant, DDModeWrld2Dialogs.cpp the reactions to closed
+// dialogs, DDModeWrld2Battles.cpp a fought engagement and DDModeWrld2Hooks.cpp what the turn
+// asks the map to show.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "campaignturn/Wrld2Turn.h"
+#include "campaignturn/Wrld2TurnHooks.h"
 #include "dialogs/DDDialogList.h"
 #include "engine2d/scene/DDSprite.h"
 #include "foundation/containers/IntList.h"
@@ -34,28 +42,7 @@ class CDDStaticScene;
 class CNation;
 class CPerson;
 class CTerritory;
-
-// Stage flags of the campaign's stage word.
-constexpr uint32_t WRLD2_STAGE_1 = 0x1;
-constexpr uint32_t WRLD2_STAGE_2 = 0x2;
-constexpr uint32_t WRLD2_STAGE_3A = 0x4;
-constexpr uint32_t WRLD2_STAGE_3B = 0x8;
-constexpr uint32_t WRLD2_STAGE_4 = 0x10;
-// The clan whose holdings decide the goals and the defeat.
-constexpr int32_t WRLD2_GOAL_NATION = 7;
-
-// What a conquering clan does with the office holders of the castle.
-constexpr int WRLD2_CONQUERED_KEEP_OFFICIALS = 0;
-constexpr int WRLD2_CONQUERED_REMOVE_OFFICIALS = 1;
-constexpr int WRLD2_CONQUERED_DISMISS_OFFICIALS = 2;
-
-// Facility types of the capital's upgrades.
-constexpr int WRLD2_FACILITY_BARRACK = 1;
-constexpr int WRLD2_FACILITY_CITY_HALL = 2;
-constexpr int WRLD2_FACILITY_FARM = 8;
-constexpr int WRLD2_FACILITY_BLACKSMITH = 9;
-constexpr int WRLD2_FACILITY_NINJA_HOUSE = 10;
-constexpr int WRLD2_FACILITY_GOLD_MINE = 11;
+class CUIntMap;
 
 // Sprite ids the dialogs and the tests find one another by.
 enum : int32_t {
@@ -110,7 +97,7 @@ enum : int32_t {
   WRLD2_REQUEST_SPECIAL_NINJA_B = 6605,
 };
 
-class CDDModeWrld2 : public CDDMode {
+class CDDModeWrld2 : public CDDMode, public CWrld2TurnHooks {
  public:
   // Copies the payload (a CWorld2Info) and takes the campaign of its entry kind; the payload is
   // deleted. Without one the mode has no campaign (logged).
@@ -126,27 +113,20 @@ class CDDModeWrld2 : public CDDMode {
   void Release() override;
 
   // ---- The frame ----
-  int32_t GetPlayerClanId() const;
-  CNation* GetPlayerClan() const;
-  CCastle* GetPlayerCapital() const;
-  CNation* FindNation(int32_t nID) const;
-  CCastle* FindCastle(int32_t nID) const;
+  int32_t GetPlayerClanId() const { return m_turn.GetPlayerClanId(); }
+  CNation* GetPlayerClan() const { return m_turn.GetPlayerClan(); }
+  CCastle* GetPlayerCapital() const { return m_turn.GetPlayerCapital(); }
+  CNation* FindNation(int32_t nID) const { return m_turn.FindNation(nID); }
+  CCastle* FindCastle(int32_t nID) const { return m_turn.FindCastle(nID); }
   // Gold per entry from the gold source and the gold mine, 0..5.
   void UpdateGoldIncome();
-  // Whether nation 7 lost the home castle of a running stage (nation 7 or the castle missing:
-  // no defeat, logged).
-  bool IsHomeCastleLost() const;
   const char* GetStageStartTextKey() const;
   // Moves the stage word on and hands the campaign to the next map in the payload.
   void PrepareNextStage();
-  bool OwnsAnyCastle(int32_t nNationID) const;
-  // The campaign's month step n times; busy persons count down.
-  void AdvanceMonths(int n);
   void CheckExitRequest();
 
   // ---- The map (DDModeWrld2Stages.cpp) ----
   void InitScene();
-  void BuildTerritoryLinks();
   void CreateRegionSprites();
   void SetRegionFlag(int32_t nTerritoryID);
   // The flag picture set of a clan; -1 for a clan without one.
@@ -174,13 +154,8 @@ class CDDModeWrld2 : public CDDMode {
   // ---- The stage flow (DDModeWrld2Stages.cpp) ----
   void ApplyEntryPayload();
   bool LoadCampaignFromFile(int32_t nFileID);
-  bool CreateStageTerritories();
-  CPerson* CreatePersonAtCapital();
   void PlaceNinjaIcons();
   void ShowStartPicture();
-  bool IsStageGoalMet() const;
-  void EndStage();
-  void GiveStageTerritories();
   void PrepareCampaignEnd();
   // An event pop-up (background, text key) and an event question; both at (213, 171).
   CDDDialog* MakeEventPopup(int32_t nBackgroundFileID, const char* pszTextKey);
@@ -212,7 +187,6 @@ class CDDModeWrld2 : public CDDMode {
   void UpgradeNinja(bool bSpecial);
   void AddNinjaIcon(CPerson* pPerson, CPoint2i pt);
   void SetNinjaBusyTurns(int nTurns);
-  bool StartMission(int32_t nPersonID, uint32_t dwMission, int32_t nTarget);
   void CreateGoldCoins(CPoint2i ptBase);
   void LayoutGoldCoins();
   // The n-th coin's place in rows of 10, 9, 8 ... coins of width w.
@@ -224,8 +198,6 @@ class CDDModeWrld2 : public CDDMode {
   void BuyHorses(bool bOnePiece);
   void BuyRifles(bool bOnePiece);
   void UpdateMerchantLabels(const CDDSprite* pButton);
-  // The level band of a facility level: -1 not built, else the icon column 0..3.
-  static int GetLevelBand(int nLevel);
 
   // ---- Battles (DDModeWrld2Battles.cpp) ----
   // The engagement over m_nEventTerritoryId between m_nAttackerNationId and the territory's
@@ -234,27 +206,24 @@ class CDDModeWrld2 : public CDDMode {
   // (logged, nothing changed) without the territory, either clan or a capital; false too when a
   // side raises no army (an attacked clan then surrenders).
   bool HandleEngagementData();
-  // A battle decided without the 3D battle: strengths, commanders and the difficulty give the
-  // losses, which the armies take; the player's side then sees the report. The lists are the
-  // caller's copies; nCastleID is -1 in the field.
-  void SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
-                            double dDefenceFactor);
-  // The two commanders' shares of their sides' power: 0.25 plus three quarters of the leadership
-  // (the defender's scaled by the defence factor), then the difficulty of a battle the player
-  // starts (x 1.2 for the favoured side, at least 0.35).
-  void GetSimulationFactors(const CPerson& attacker, const CPerson& defender, double dDefenceFactor, double& fA,
-                            double& fD) const;
 
   // Whether the territory's battlefield leaves every slot of both sides open (its head's
   // defaults when the territory, its file or a readable head is missing).
   static bool BattlefieldAllowsNinjas(const CTerritory* pTerritory);
 
-  // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
-  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,
-                      CPerson* pPerson);
-  void RemoveEmptyWorldArmies();
-  // How a clan treats the office holders of a castle it conquered.
-  static int GetConqueredCastlePolicy(const CNation& nation);
+  // ---- What the turn shows (DDModeWrld2Hooks.cpp) ----
+  void OnStoryNews(int32_t nBackgroundFileID, const char* pszKey, const char* pszRequestKey, bool bNow) override;
+  void OnStoryQuestion(int32_t nBackgroundFileID, const char* pszKey) override;
+  void OnGoldCoinsTaken(int nCoins) override;
+  void OnTerritoryOwnerChanged(int32_t nTerritoryID) override;
+  void OnCastleChanging(CCastle& castle, CNation& old, CNation& newNation, bool bMilitary,
+                        const char* pszEndKey) override;
+  void OnCastleChanged(bool bTellElimination) override;
+  void OnCapitalMoved(CCastle& castle, CCastle& newCapital, CNation& old, CNation& newNation) override;
+  void OnSubCampaignLost() override;
+  void OnBattleReport(bool bWon, double dEffOwn, double dEffOther, CWorldArmyList& own, CWorldArmyList& other,
+                      const CUIntMap& killed, int32_t nCastleID, int32_t nDefendingCommanderID, int nStartOwn,
+                      int nStartOther, int nEndOwn, int nEndOther) override;
 
   // ---- Members ----
   CDDRolloverCmdBtn* m_pAttackButton = nullptr;
@@ -289,8 +258,6 @@ class CDDModeWrld2 : public CDDMode {
   CPoint2i m_ptNinjaDragStart{0, 0};
   int32_t m_nGoldSource = 0;
   CPoint2i m_ptNextNinjaIcon{200, 712};
-  int32_t m_nSelectedCastleId = -1;
-  int32_t m_nEventTerritoryId = -1;
   uint32_t m_dwNinjaMissionFlags = 0;
   CPersonList m_listCreatedPersons;  // not owning
   CDDDialogList m_listPendingDialogs;  // owned, waiting to become the current dialog
@@ -302,7 +269,6 @@ class CDDModeWrld2 : public CDDMode {
   int32_t m_nNinjaMissionPersonId = -1;
   CCampaignData* m_pCampaignData = nullptr;  // owned while the mode runs
   bool m_bShowTerritoryInfo = false;
-  bool m_bStageEnded = false;
   bool m_bFadeStartPicture = false;  // nothing sets it
   bool m_bFinalVictory = false;
   double m_dGoldMineFactor = 1.0;
@@ -311,6 +277,8 @@ class CDDModeWrld2 : public CDDMode {
   int32_t m_nExitRequest = -1;  // nothing sets it
   CWorld2Info m_info;
   uint32_t m_dwStartPictureTime = 0;
+  // The sub-campaign's rules, on the campaign the map holds.
+  CWrld2Turn m_turn{m_pCampaignData};
 
  private:
   void LayoutStage(uint32_t dwStage);
@@ -318,11 +286,10 @@ class CDDModeWrld2 : public CDDMode {
   // label) or an empty text of the font (a value); null without the parent.
   CDDSprite* NewCaptionedChild(CDDSprite* pParent, int32_t nSprite, CPoint2i pt, int32_t nText, const char* pszKey,
                                int32_t nFont);
-  // The production upgrades share one shape: a level more, then icon, caption and production.
+  // The production upgrades share one shape: a level more (and the production it gives), then
+  // icon and caption.
   void UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton, const char* pszBuildKey,
-                         const char* pszRaiseKey, const double (&adProduction)[4], double* pdProduction);
-  // A purchase of price P and amount A into the capital's resource of the kind.
-  void Buy(int nPrice, int nAmount, int nKind, bool bOnePiece);
+                         const char* pszRaiseKey);
   void SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey,
                         CPoint2i ptOffset = CPoint2i(2, 2));
   void HandleConfirmClosing(CDDDialog& dialog);
@@ -332,23 +299,8 @@ class CDDModeWrld2 : public CDDMode {
   void HandleFightOrYield(const CDDDlgMessageWithOptions& dialog);
   void HandleCommandBattleClosing(CDDDialog& dialog);
   void HandleBattleReportClosing(const CDDDialog& dialog);
-  // The answer to an event question (the alliance questions of the stage ends); an unknown
-  // question changes nothing.
-  void HandleEventAnswer(const CDDDialog& dialog, bool bYes);
- public:
-  // Queues the dialog of every story event whose condition now holds for the first time, in the
-  // events' order (DDModeWrld2Events.cpp).
-  void CheckForEvents();
- private:
   void ReturnSpriteTo(CDDSpriteList& list, int32_t nID, CPoint2i pt);
   void DeletePendingDialogs();
+  // The news of a clan's elimination, prepared while the clan was whole, until the castle passed.
+  std::unique_ptr<CDDDialog> m_pEliminationNews;
 };
-
-// The campaign words of the sub-campaign (the campaign's spare stored words).
-uint32_t& Wrld2StageFlags(CCampaignData& c);
-uint32_t& Wrld2StartPictureFlags(CCampaignData& c);
-uint32_t& Wrld2EventFlags1(CCampaignData& c);
-uint32_t& Wrld2EventFlags2(CCampaignData& c);
-int32_t& Wrld2TurnCounter(CCampaignData& c);
-// The merchant's paid amount of a nation (a spare stored int of the nation).
-int32_t& Wrld2MerchantPaid(CNation& n);

@@ -96,26 +96,9 @@ const SImageSetFile kInterfaceSets[] = {
 // The clans with pictures of their own (flags and panel pictures); clan 8 has none.
 constexpr int32_t kPicturedClans[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 
-// Productions by level band (1-2, 3-6, 7-14, 15+) and the gold mine's factor.
-constexpr double kFarmCavalry[4] = {15, 30, 60, 100};
-constexpr double kBarrackSoldiers[4] = {100, 200, 300, 500};
-constexpr double kBlacksmithRifles[4] = {10, 20, 40, 80};
-constexpr double kGoldMineFactor[4] = {0.95, 0.85, 0.75, 0.65};
-
 constexpr float kFullLevelAlpha = 0.5f;
 
 bool IsBraskVariant() { return GAME_GetVariant() == EGameVariant::Brask; }
-
-int FacilityLevel(const CCastle* pCapital, int nType) { return pCapital ? pCapital->GetFacilityValue(nType) : 0; }
-
-// A level more on the capital's built facility of the type; nothing when none is built.
-void AddLevel(CCastle* pCapital, int nType) {
-  if (!pCapital) return;
-  if (CTerritory* p = pCapital->FindBlockOfType(nType))
-    if (p->m_nValueC < INT32_MAX) ++p->m_nValueC;
-}
-
-void TakeGold(CNation& n, int nAmount) { n.m_nTreasury = std::max(0, n.m_nTreasury - nAmount); }
 
 std::u16string Wide(const char* psz) { return std::u16string(psz, psz + std::char_traits<char>::length(psz)); }
 
@@ -126,14 +109,6 @@ std::u16string Format(const char* pszFormat, int n) {
 }
 
 }  // namespace
-
-int CDDModeWrld2::GetLevelBand(int nLevel) {
-  if (nLevel <= 0) return -1;
-  if (nLevel <= 2) return 0;
-  if (nLevel <= 6) return 1;
-  if (nLevel <= 14) return 2;
-  return 3;
-}
 
 void CDDModeWrld2::InitInterface() {
   if (!m_pStaticScene) return;
@@ -236,13 +211,13 @@ void CDDModeWrld2::UpdateCapitalIcons() {
   for (const Icon& k : kIcons) {
     CDDSprite* p = m_pStaticScene->NewSprite1(k.nSet, k.nSprite, k.x, k.y, k.z);
     if (!p || k.nFacility == -1) continue;
-    const int nBand = GetLevelBand(FacilityLevel(pCapital, k.nFacility));
+    const int nBand = CWrld2Turn::GetLevelBand(m_turn.GetFacilityLevel(k.nFacility));
     if (k.nFacility != WRLD2_FACILITY_NINJA_HOUSE && k.nFacility != WRLD2_FACILITY_CITY_HALL)
       p->SetColumn(std::max(0, nBand));
     p->SetVisible(nBand >= 0);
   }
   if (CDDSprite* p = m_pStaticScene->GetSprite(WRLD2_SPRITE_FARM_WHEEL))
-    p->SetVisible(FacilityLevel(pCapital, WRLD2_FACILITY_FARM) >= 15);
+    p->SetVisible(m_turn.GetFacilityLevel(WRLD2_FACILITY_FARM) >= 15);
 }
 
 void CDDModeWrld2::InitUpgradePanel() {
@@ -254,7 +229,6 @@ void CDDModeWrld2::InitUpgradePanel() {
                     28);
   NewCaptionedChild(m_pUpgradePanel, WRLD2_SPRITE_UPGRADE_DESCRIPTION, CPoint2i(120, 2), 4075, nullptr, 28);
   m_listUpgradeButtons.m_lstSprites.clear();
-  const CCastle* pCapital = GetPlayerCapital();
   struct Upgrade {
     CDDRolloverCmdBtn** ppButton;
     int32_t nID;
@@ -289,7 +263,7 @@ void CDDModeWrld2::InitUpgradePanel() {
     CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb2(1571, u.nID, 871, u.y, 51, false, CPoint2i(2, 2));
     *u.ppButton = p;
     if (!p) continue;
-    const int nLevel = FacilityLevel(pCapital, u.nFacility);
+    const int nLevel = m_turn.GetFacilityLevel(u.nFacility);
     SetButtonCaption(p, u.nTextID, nLevel >= 1 ? u.pszRaiseKey : u.pszBuildKey);
     p->SetTranslucent(true, true);
     p->SetAlpha(u.bFades && nLevel >= 15 ? kFullLevelAlpha : 1.0f);
@@ -404,13 +378,10 @@ void CDDModeWrld2::ShowUpgradeDescription(const CDDSprite* pSprite) {
 }
 
 void CDDModeWrld2::UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton,
-                                     const char* pszBuildKey, const char* pszRaiseKey,
-                                     const double (&adProduction)[4], double* pdProduction) {
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pCapital) return;
-  AddLevel(pCapital, nFacility);
-  const int nLevel = FacilityLevel(pCapital, nFacility);
-  const int nBand = GetLevelBand(nLevel);
+                                     const char* pszBuildKey, const char* pszRaiseKey) {
+  if (!GetPlayerCapital()) return;
+  const int nLevel = m_turn.RaiseFacility(nFacility);
+  const int nBand = CWrld2Turn::GetLevelBand(nLevel);
   CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(nIconID) : nullptr;
   if (nBand < 0) {
     if (pIcon) pIcon->SetVisible(false);
@@ -421,45 +392,37 @@ void CDDModeWrld2::UpgradeProduction(int nFacility, int32_t nIconID, CDDRollover
       pIcon->SetVisible(true);
     }
     SetButtonCaption(pButton, pButton ? pButton->m_nID + 2830 : 0, pszRaiseKey);
-    if (pdProduction) *pdProduction = adProduction[nBand];
     if (nLevel >= 15 && pButton) pButton->SetAlpha(kFullLevelAlpha);
   }
   UpdateClanInfo();
 }
 
 void CDDModeWrld2::UpgradeFarm() {
-  CCastle* pCapital = GetPlayerCapital();
   UpgradeProduction(WRLD2_FACILITY_FARM, WRLD2_SPRITE_FARM_ICON, m_pCavalryUpgradeButton,
                     "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_FARM_BTN_LABEL",
-                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_CAVALRY_PROD_BTN_LABEL", kFarmCavalry,
-                    pCapital ? &pCapital->m_resource.m_dCavalryRate : nullptr);
-  if (pCapital && FacilityLevel(pCapital, WRLD2_FACILITY_FARM) >= 15 && m_pScene)
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_CAVALRY_PROD_BTN_LABEL");
+  if (GetPlayerCapital() && m_turn.GetFacilityLevel(WRLD2_FACILITY_FARM) >= 15 && m_pScene)
     if (CDDSprite* p = m_pScene->GetSprite(WRLD2_SPRITE_FARM_WHEEL)) p->SetVisible(true);
 }
 
 void CDDModeWrld2::UpgradeBarrack() {
-  CCastle* pCapital = GetPlayerCapital();
   UpgradeProduction(WRLD2_FACILITY_BARRACK, WRLD2_SPRITE_BARRACK_ICON, m_pSpearmenUpgradeButton,
                     "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BARRACK_BTN_LABEL",
-                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_SPEARMEN_PROD_BTN_LABEL", kBarrackSoldiers,
-                    pCapital ? &pCapital->m_resource.m_dArchersRate : nullptr);
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_SPEARMEN_PROD_BTN_LABEL");
 }
 
 void CDDModeWrld2::UpgradeBlacksmith() {
-  CCastle* pCapital = GetPlayerCapital();
   UpgradeProduction(WRLD2_FACILITY_BLACKSMITH, WRLD2_SPRITE_BLACKSMITH_ICON, m_pRifleUpgradeButton,
                     "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BLACKSMITH_HOUSE_BTN_LABEL",
-                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_RIFLE_PROD_BTN_LABEL", kBlacksmithRifles,
-                    pCapital ? &pCapital->m_resource.m_dRiflemenRate : nullptr);
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_RIFLE_PROD_BTN_LABEL");
 }
 
 void CDDModeWrld2::UpgradeGoldMine(bool bAddLevel) {
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pCapital) return;
-  if (bAddLevel) AddLevel(pCapital, WRLD2_FACILITY_GOLD_MINE);
-  const int nLevel = FacilityLevel(pCapital, WRLD2_FACILITY_GOLD_MINE);
-  const int nBand = GetLevelBand(nLevel);
-  m_dGoldMineFactor = nBand < 0 ? 1.0 : kGoldMineFactor[nBand];
+  if (!GetPlayerCapital()) return;
+  const int nLevel = bAddLevel ? m_turn.RaiseFacility(WRLD2_FACILITY_GOLD_MINE)
+                               : m_turn.GetFacilityLevel(WRLD2_FACILITY_GOLD_MINE);
+  const int nBand = CWrld2Turn::GetLevelBand(nLevel);
+  m_dGoldMineFactor = CWrld2Turn::GoldMineFactor(nLevel);
   if (CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_GOLD_MINE_ICON) : nullptr) {
     pIcon->SetColumn(std::max(0, nBand));
     pIcon->SetVisible(nBand >= 0);
@@ -472,17 +435,13 @@ void CDDModeWrld2::UpgradeGoldMine(bool bAddLevel) {
 }
 
 void CDDModeWrld2::UpgradeCityHall() {
-  CNation* pClan = GetPlayerClan();
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pClan || !pCapital) return;
+  if (!GetPlayerClan() || !GetPlayerCapital()) return;
   CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_CITY_HALL_ICON) : nullptr;
-  if (FacilityLevel(pCapital, WRLD2_FACILITY_CITY_HALL) < 1) {
-    if (pClan->m_nTreasury > 0) {
+  if (m_turn.GetFacilityLevel(WRLD2_FACILITY_CITY_HALL) < 1) {
+    if (m_turn.BuildCityHall()) {
       if (pIcon) pIcon->SetVisible(false);
       SetButtonCaption(m_pMerchantUpgradeButton, 4083, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_CITYHALL_BTN_LABEL");
-      TakeGold(*pClan, 1);
-      AddLevel(pCapital, WRLD2_FACILITY_CITY_HALL);
-      if (FacilityLevel(pCapital, WRLD2_FACILITY_CITY_HALL) > 0) {
+      if (m_turn.GetFacilityLevel(WRLD2_FACILITY_CITY_HALL) > 0) {
         if (pIcon) pIcon->SetVisible(true);
         SetButtonCaption(m_pMerchantUpgradeButton, 4083, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_VISIT_MERCHANT_BTN_LABEL");
       }
@@ -497,19 +456,18 @@ void CDDModeWrld2::UpgradeCityHall() {
 }
 
 void CDDModeWrld2::UpgradeNinja(bool bSpecial) {
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pCapital) return;
-  AddLevel(pCapital, WRLD2_FACILITY_NINJA_HOUSE);
+  if (!GetPlayerCapital()) return;
+  CPerson* pNinja = m_turn.HireNinja(bSpecial);
   CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_NINJA_HOUSE_ICON) : nullptr;
-  if (FacilityLevel(pCapital, WRLD2_FACILITY_NINJA_HOUSE) < 1) {
+  if (m_turn.GetFacilityLevel(WRLD2_FACILITY_NINJA_HOUSE) < 1) {
     if (pIcon) pIcon->SetVisible(false);
     SetButtonCaption(m_pNinjaUpgradeButton, 4078, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_HOUSE_BTN_LABEL");
   } else {
-    if (CPerson* p = CreatePersonAtCapital()) {
-      if (bSpecial) p->SetCombatSkill(99);
+    if (pNinja) {
+      m_listCreatedPersons.AddTail(pNinja);
       m_ptNextNinjaIcon = m_listNinjas.IsEmpty() ? CPoint2i(200, 712)
                                                  : CPoint2i(m_ptNextNinjaIcon.m_nX + 40, m_ptNextNinjaIcon.m_nY);
-      AddNinjaIcon(p, m_ptNextNinjaIcon);
+      AddNinjaIcon(pNinja, m_ptNextNinjaIcon);
     }
     if (pIcon) pIcon->SetVisible(true);
     SetButtonCaption(m_pNinjaUpgradeButton, 4078, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_BTN_LABEL");
@@ -590,17 +548,6 @@ void CDDModeWrld2::AnimateFarmWheel() {
   p->SetColumn((p->m_nColumn + 1) % nCols);
 }
 
-bool CDDModeWrld2::StartMission(int32_t nPersonID, uint32_t dwMission, int32_t nTarget) {
-  if (!m_pCampaignData) return false;
-  CPerson* p = m_pCampaignData->m_personList.FindById(nPersonID);
-  if (!p) return false;
-  CJob* pJob = m_pCampaignData->CreateJob(p, dwMission, nTarget, -1);
-  if (!pJob) return false;
-  p->m_listMissions.AddTail(pJob);
-  pJob->ExecuteMission(dwMission, nTarget);
-  return (pJob->m_dwResultType & 0xE) != 0;
-}
-
 // ---- The merchant ----
 
 void CDDModeWrld2::InitMerchantPopup() {
@@ -657,38 +604,23 @@ void CDDModeWrld2::ShowMerchantPopup(bool bShow) {
     if (CDDSprite* p = m_pScene->GetSprite(nID)) p->SetVisible(bShow);
 }
 
-void CDDModeWrld2::Buy(int nPrice, int nAmount, int nKind, bool bOnePiece) {
-  CNation* pClan = GetPlayerClan();
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pClan || !pCapital) return;
-  int32_t& nPaid = Wrld2MerchantPaid(*pClan);
-  if (bOnePiece) {
-    --pClan->m_nTreasury;
-    ++nPaid;
-  } else {
-    const int d = nPrice - nPaid;
-    if (d < 0) {
-      pClan->m_nTreasury += -d;
-      nPaid = nPrice;
-    } else {
-      if (pClan->m_nTreasury < d) return;
-      pClan->m_nTreasury -= d;
-      nPaid = nPrice;
-    }
-  }
-  if (nPaid >= nPrice) {
-    pCapital->AddResource(nAmount, nKind, false);
-    nPaid -= nPrice;
-  }
-  if (pClan->m_nTreasury <= 0) pClan->m_nTreasury = 0;
+void CDDModeWrld2::BuySoldiers(bool bOnePiece) {
+  m_turn.BuySoldiers(bOnePiece);
   LayoutGoldCoins();
   UpdateClanInfo();
 }
 
-// Soldiers go to the third soldier value, the one whose production the barrack sets.
-void CDDModeWrld2::BuySoldiers(bool bOnePiece) { Buy(2, 50, 3, bOnePiece); }
-void CDDModeWrld2::BuyHorses(bool bOnePiece) { Buy(5, 30, 2, bOnePiece); }
-void CDDModeWrld2::BuyRifles(bool bOnePiece) { Buy(3, 10, 4, bOnePiece); }
+void CDDModeWrld2::BuyHorses(bool bOnePiece) {
+  m_turn.BuyHorses(bOnePiece);
+  LayoutGoldCoins();
+  UpdateClanInfo();
+}
+
+void CDDModeWrld2::BuyRifles(bool bOnePiece) {
+  m_turn.BuyRifles(bOnePiece);
+  LayoutGoldCoins();
+  UpdateClanInfo();
+}
 
 void CDDModeWrld2::UpdateMerchantLabels(const CDDSprite* pButton) {
   if (!m_pScene) return;

@@ -85,32 +85,17 @@ void CDDModeWrld2::HandleCommandBattleClosing(CDDDialog& dialog) {
   CWorldArmyList attackers, defenders;
   attackers.AddAll(pPrompt->m_listFirstArmies);
   defenders.AddAll(pPrompt->m_listSecondArmies);
-  SimulateBattleResult(attackers, defenders, pCastle ? pCastle->m_nID : -1, 1.0);
+  m_turn.SimulateBattleResult(attackers, defenders, pCastle ? pCastle->m_nID : -1, 1.0);
   attackers.Clear(false);
   defenders.Clear(false);
 }
 
 void CDDModeWrld2::HandleBattleReportClosing(const CDDDialog& dialog) {
   const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(&dialog);
-  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
-  if (!pReport || !pPlayer) return;
-  CCampaignData& c = *m_pCampaignData;
-  CTerritoryList own;
-  c.m_territoryList.CollectByNation(pPlayer->m_nID, own);
-  const bool bHeld = own.Contains(m_nEventTerritoryId);
-  own.Clear(false);
-  CTerritory* pTerritory = c.m_territoryList.FindById(m_nEventTerritoryId);
-  if (pTerritory && pReport->m_bVictory && !bHeld) {
-    pTerritory->m_nNationID = pPlayer->m_nID;
-    SetRegionFlag(pTerritory->m_nID);
-  } else if (pTerritory && !pReport->m_bVictory && bHeld && !pReport->m_listEnemyArmies.m_lstArmies.empty()) {
-    if (const CWorldArmy* pWinner = pReport->m_listEnemyArmies.m_lstArmies.front()) {
-      pTerritory->m_nNationID = pWinner->GetNationID();
-      SetRegionFlag(pTerritory->m_nID);
-    }
-  }
+  if (!pReport || !m_pCampaignData || !GetPlayerClan()) return;
+  m_turn.SettleBattle(pReport->m_bVictory, pReport->m_listEnemyArmies);
   // The map opens again as a return to it, unless the stage has ended and the next one begins.
-  if (!(IsStageGoalMet() && m_bStageEnded)) {
+  if (!(m_turn.IsStageGoalMet() && m_turn.m_bStageEnded)) {
     auto* pNext = new CWorld2Info;
     pNext->m_eEntryKind = WORLD2_ENTRY_RETURN;
     pNext->m_pCampaignData = m_pCampaignData;
@@ -128,12 +113,12 @@ void CDDModeWrld2::HandleConfirmClosing(CDDDialog& dialog) {
   if (!pConfirm) return;
   const bool bEventQuestion = dialog.m_bOwnerFlag;
   if (pConfirm->m_bYes) {
-    if (bEventQuestion) HandleEventAnswer(dialog, true);
+    if (bEventQuestion) m_turn.AnswerQuestion(dialog.m_nID, true);
     if (dialog.m_nID == WRLD2_REQUEST_ENGAGEMENT) HandleEngagementData();
     if (dialog.m_nID == WRLD2_REQUEST_SPEND_COIN) SpendCoin();
     return;
   }
-  if (bEventQuestion) HandleEventAnswer(dialog, false);
+  if (bEventQuestion) m_turn.AnswerQuestion(dialog.m_nID, false);
   if (dialog.m_nID != WRLD2_REQUEST_SPEND_COIN) return;
   // Refused: the coin goes back to where it was taken from.
   if (m_nSpentCoinId == -1) {
@@ -147,15 +132,14 @@ void CDDModeWrld2::HandleConfirmClosing(CDDDialog& dialog) {
 void CDDModeWrld2::SpendCoin() {
   CDDSprite* pCoin = m_listGoldCoins.FindByID(m_nSpentCoinId);
   m_nSpentCoinId = -1;
-  CNation* pClan = GetPlayerClan();
-  if (!m_pCoinTarget || !pClan) return;
+  if (!m_pCoinTarget || !GetPlayerClan()) return;
   const int32_t nTarget = m_pCoinTarget->m_nID;
   auto TakeCoin = [&] {
     if (!pCoin) return;
     pCoin->SetVisible(false);
     m_listGoldCoins.Remove(pCoin);
   };
-  auto PayOne = [&] { pClan->m_nTreasury = std::max(0, pClan->m_nTreasury - 1); };
+  auto PayOne = [&] { m_turn.PayCoin(); };
   switch (nTarget) {
     case WRLD2_BUTTON_FARM: TakeCoin(); UpgradeFarm(); PayOne(); break;
     case WRLD2_BUTTON_BARRACK: TakeCoin(); UpgradeBarrack(); PayOne(); break;
@@ -191,24 +175,24 @@ void CDDModeWrld2::SpendCoin() {
 void CDDModeWrld2::HandlePictureClosing(const CDDDialog& dialog) {
   switch (dialog.m_nID) {
     case WRLD2_REQUEST_STAGE_END:
-      if (IsStageGoalMet()) {
+      if (m_turn.IsStageGoalMet()) {
         if (m_pResetButton) m_pResetButton->SetVisible(true);
         if (m_pAttackButton) m_pAttackButton->SetVisible(false);
         if (m_pRestButton) m_pRestButton->SetVisible(false);
-        GiveStageTerritories();
+        m_turn.GiveStageTerritories();
       }
       break;
     case WRLD2_REQUEST_NEXT_TURN:
       SignalModeChange(MODE_WRLD);
       break;
     case WRLD2_REQUEST_TRANSFER_CASTLE: {
-      CCastle* pCastle = FindCastle(m_nSelectedCastleId);
+      CCastle* pCastle = FindCastle(m_turn.m_nSelectedCastleId);
       if (!pCastle) {
         LogMessage(LOG_ERROR, "CDDModeWrld2::HandleDialogClosing - castle %d to hand over is missing\n",
-                   m_nSelectedCastleId);
+                   m_turn.m_nSelectedCastleId);
         break;
       }
-      ChangeCityClan(pCastle, GetPlayerClanId(), true, false, nullptr);
+      m_turn.ChangeCityClan(pCastle, GetPlayerClanId(), true, false, nullptr);
       break;
     }
     case WRLD2_REQUEST_SPECIAL_NINJA_A:
@@ -257,7 +241,7 @@ void CDDModeWrld2::HandleNinjaMission(const CDDDlgMessageWithOptions& dialog) {
   m_dwNinjaMissionFlags |= kMissionBits[nOption - 1];
   // The battlefield mission aims at the territory, the others at its castle.
   const int32_t nTarget = nOption == 1 ? nTerritory : (t ? t->m_nCastleID : -1);
-  m_bNinjaMissionResult = StartMission(m_nNinjaMissionPersonId, m_dwNinjaMissionFlags, nTarget);
+  m_bNinjaMissionResult = m_turn.StartMission(m_nNinjaMissionPersonId, m_dwNinjaMissionFlags, nTarget);
   m_nNinjaMissionTerritoryId = nTerritory;
 }
 
@@ -283,17 +267,13 @@ bool CDDModeWrld2::BattlefieldAllowsNinjas(const CTerritory* pTerritory) {
 void CDDModeWrld2::HandleFightOrYield(const CDDDlgMessageWithOptions& dialog) {
   if (dialog.m_nResultOption == 1) {
     // Fight in the field: on one of the stage's side territories.
-    m_nEventTerritoryId = m_listStageSideTerritories.GetRandom();
-    m_nSelectedCastleId = -1;
+    m_turn.m_nEventTerritoryId = m_listStageSideTerritories.GetRandom();
+    m_turn.m_nSelectedCastleId = -1;
   }
   if (dialog.m_nResultOption == 1 || dialog.m_nResultOption == 2) {
     HandleEngagementData();
     return;
   }
-  if (dialog.m_nResultOption != 3 || !m_pCampaignData) return;
   // Yield: the territory goes to the attacker.
-  if (CTerritory* t = m_pCampaignData->m_territoryList.FindById(m_nEventTerritoryId)) {
-    t->m_nNationID = m_nAttackerNationId;
-    if (m_pScene && m_pScene->GetSprite(t->m_nID + WRLD2_SPRITE_FLAG)) SetRegionFlag(t->m_nID);
-  }
+  if (dialog.m_nResultOption == 3) m_turn.YieldTerritory(m_nAttackerNationId);
 }

@@ -30,12 +30,10 @@
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
 #include "world2/DDModeWrld2.h"
-#include "world2/Wrld2Stages.h"
+#include "campaignturn/Wrld2Stages.h"
 
 namespace {
 
-// Persons of the capital with this status bit are the player's ninjas.
-constexpr uint32_t kNinjaStatus = 0x2000;
 constexpr int32_t kStartPictureSet = 1614;
 const CPoint2i kDialogPosition(213, 171);
 
@@ -43,85 +41,7 @@ bool IsBrask() { return GAME_GetVariant() == EGameVariant::Brask; }
 
 }  // namespace
 
-const std::vector<SWrld2Stage>& Wrld2StageTable() {
-  static const std::vector<SWrld2Stage> kStages = {
-      {WRLD2_STAGE_1, "images\\wrld2\\brask_wrld_bkgnd_lvl1.jpg", {1, 2, 3, 4, 38, 39, 40, 41}, {46, 47, 48}, 12, 9,
-       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_1", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_1",
-       "images\\wrld2\\event\\Events_campaign_start_1.BMP", {1, 2, 3, 4, 38, 39, 40, 41},
-       {{1, 1572, 647, 476}, {2, 1573, 425, 367}, {3, 1574, 269, 149}, {4, 1575, 432, 185},
-        {38, 1589, 511, 439}, {39, 1590, 314, 344}, {40, 1591, 276, 226}, {41, 1592, 424, 239}}},
-      {WRLD2_STAGE_2, "images\\wrld2\\brask_wrld_bkgnd_lvl2.jpg", {2, 3, 5, 6, 7, 40, 42, 58}, {46, 47, 48}, 11, 23,
-       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_2", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_2",
-       "images\\wrld2\\event\\Events_campaign_start_2.BMP", {2, 3, 5, 6, 40, 42, 58},
-       {{2, 1572, 10, 10}, {3, 1572, 420, 307}, {5, 1576, 340, 326}, {6, 1577, 431, 226}, {7, 1578, 282, 151},
-        {40, 1593, 20, 20}, {42, 1594, 395, 295}, {58, 1595, 335, 248}}},
-      {WRLD2_STAGE_3A, "images\\wrld2\\brask_wrld_bkgnd_lvl3.jpg", {1, 8, 9, 10, 11, 43, 59}, {49, 50, 51}, 12, 17,
-       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_3A", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_3A",
-       "images\\wrld2\\event\\Events_campaign_start_3a.BMP", {1, 8, 9, 10, 11, 43, 59},
-       {{1, 1572, 243, 132}, {8, 1579, 530, 331}, {9, 1580, 391, 438}, {10, 1581, 591, 259},
-        {11, 1582, 414, 591}, {43, 1596, 416, 379}, {59, 1597, 510, 184}}},
-      {WRLD2_STAGE_3B, "images\\wrld2\\brask_wrld_bkgnd_lvl3.jpg", {1, 8, 9, 10, 11, 43, 59}, {49, 50, 51}, 12, 18,
-       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_3B", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_3B",
-       "images\\wrld2\\event\\Events_campaign_start_3b.BMP", {1, 9, 11, 43},
-       {{1, 1572, 243, 132}, {8, 1579, 530, 331}, {9, 1580, 391, 438}, {10, 1581, 591, 259},
-        {11, 1582, 414, 591}, {43, 1596, 416, 379}, {59, 1597, 510, 184}}},
-      {WRLD2_STAGE_4, "images\\wrld2\\brask_wrld_bkgnd_lvl4.jpg", {9, 11, 12, 13, 14, 15, 44, 45, 60}, {46, 47, 48},
-       17, 22, "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_4", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_4",
-       "images\\wrld2\\event\\Events_campaign_start_4.BMP", {9, 11, 12, 13, 14, 15, 16, 44, 45, 60},
-       {{9, 1572, 790, 415}, {11, 1583, 788, 505}, {12, 1584, 631, 479}, {13, 1585, 446, 465},
-        {14, 1586, 290, 490}, {15, 1587, 92, 396}, {44, 1598, 614, 331}, {45, 1600, 497, 512},
-        {60, 1599, 233, 412}}},
-  };
-  return kStages;
-}
-
-const SWrld2Stage* Wrld2FindStage(uint32_t dwFlag) {
-  for (const SWrld2Stage& s : Wrld2StageTable())
-    if (s.dwFlag == dwFlag) return &s;
-  return nullptr;
-}
-
-const SWrld2Stage* Wrld2FirstStage(uint32_t dwFlags) {
-  for (const SWrld2Stage& s : Wrld2StageTable())
-    if (dwFlags & s.dwFlag) return &s;
-  return nullptr;
-}
-
-const std::vector<int32_t>& Wrld2Neighbours(int32_t nTerritory) {
-  static const std::map<int32_t, std::vector<int32_t>> kLinks = {
-      {1, {38, 43, 8}},         {2, {38, 39, 40, 41}},       {3, {39, 40, 42, 5}},  {4, {41}},
-      {5, {42, 3}},             {6, {7, 42, 58}},            {7, {6, 58}},          {8, {1, 43, 59, 10}},
-      {9, {43, 11, 44, 12}},    {10, {8, 59}},               {11, {9, 44}},         {12, {9, 44}},
-      {13, {44, 60}},           {14, {45, 60, 16}},          {15, {45}},            {16, {44, 60, 14}},
-      {38, {1, 2}},             {39, {3, 2}},                {40, {2, 3}},          {41, {2, 4}},
-      {42, {6, 5, 3, 58}},      {43, {1, 9, 8}},             {44, {9, 12, 13, 60, 11, 16}},
-      {45, {60, 14, 15}},       {58, {42, 6, 7}},            {59, {8, 10}},         {60, {44, 45, 13, 14, 16}},
-  };
-  static const std::vector<int32_t> kNone;
-  const auto it = kLinks.find(nTerritory);
-  return it == kLinks.end() ? kNone : it->second;
-}
-
-const std::vector<int32_t>& Wrld2StartOwnedTerritories() {
-  static const std::vector<int32_t> kNone;
-  return kNone;
-}
-
 // ---- The map ----
-
-void CDDModeWrld2::BuildTerritoryLinks() {
-  if (!m_pCampaignData) return;
-  const CTerritoryList& all = m_pCampaignData->m_territoryList;
-  for (CTerritory* t : all.m_lstTerritories) {
-    if (!t) continue;
-    const std::vector<int32_t>& links = Wrld2Neighbours(t->m_nID);
-    if (links.empty()) {
-      t->m_listNeighbours.Clear(false);
-      continue;
-    }
-    for (int32_t n : links) t->m_listNeighbours.AddUnique(all.FindById(n));
-  }
-}
 
 int32_t CDDModeWrld2::GetClanFlagImageSet(int32_t nClanID) {
   if (nClanID >= 1 && nClanID <= 7) return 1600 + nClanID;
@@ -178,10 +98,7 @@ void CDDModeWrld2::CreateRegionSprites() {
     for (const CTerritory* n : t->m_listNeighbours.m_lstTerritories)
       if (n && n->m_nNationID != nPlayer) lit.insert(n->m_nID);
   }
-  const uint32_t dwStage = Wrld2StageFlags(*m_pCampaignData);
-  const SWrld2Stage* pStage = nullptr;
-  for (uint32_t f : {WRLD2_STAGE_4, WRLD2_STAGE_3A, WRLD2_STAGE_3B, WRLD2_STAGE_2, WRLD2_STAGE_1})
-    if (!pStage && (dwStage & f)) pStage = Wrld2FindStage(f);
+  const SWrld2Stage* pStage = Wrld2ShownStage(Wrld2StageFlags(*m_pCampaignData));
   for (int32_t t : m_listStageTerritories.m_lstValues) {
     if (!pStage) break;
     const auto it = std::find_if(pStage->regions.begin(), pStage->regions.end(),
@@ -227,14 +144,12 @@ void CDDModeWrld2::ApplyEntryPayload() {
       m_pCampaignData = m_info.m_pCampaignData;
       if (!m_pCampaignData) return;
       m_listStageTerritories.RemoveAll();
-      CreateStageTerritories();
-      m_pCampaignData->SetUpCampaignStart(1, 0);
+      m_turn.StartSubCampaign();
       break;
     case WORLD2_ENTRY_RETURN:
       m_pCampaignData = m_info.m_pCampaignData;
       if (!m_pCampaignData) return;
-      m_pCampaignData->SetUpCampaignStart(0, 0);
-      m_pCampaignData->m_worldArmyList.DisbandAll();
+      m_turn.ReturnFromBattle();
       break;
     case WORLD2_ENTRY_SAVED_GAME:
       LoadCampaignFromFile(m_info.m_pSavedGame ? m_info.m_pSavedGame->m_nFileID : -1);
@@ -266,66 +181,16 @@ bool CDDModeWrld2::LoadCampaignFromFile(int32_t nFileID) {
   return true;
 }
 
-bool CDDModeWrld2::CreateStageTerritories() {
-  if (!m_pCampaignData) return false;
-  CCampaignData& c = *m_pCampaignData;
-  std::vector<int32_t> ids(m_listStageTerritories.m_lstValues.begin(), m_listStageTerritories.m_lstValues.end());
-  if (ids.empty())
-    for (int32_t i = 1; i <= 60; ++i) ids.push_back(i);
-  for (int32_t id : ids) {
-    auto* t = new CTerritory;
-    t->m_nID = id;
-    t->m_pCampaignData = &c;
-    t->AssignBraskCastle();
-    t->AssignBraskSecondCastle();
-    t->AssignBraskNation();
-    t->AssignBraskLock();
-    const std::vector<int32_t>& owned = Wrld2StartOwnedTerritories();
-    if (std::find(owned.begin(), owned.end(), id) != owned.end()) t->m_nNationID = c.m_nPlayerNationID;
-    c.m_territoryList.m_lstTerritories.push_back(t);
-    // A castle territory is also one of its castle's territories.
-    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) pCastle->m_listBlocks.AddUnique(t);
-  }
-  for (CTerritory* t : c.m_territoryList.m_lstTerritories)
-    if (t) t->m_pCampaignData = &c;
-  c.m_nNextTerritoryID = std::max(c.m_nNextTerritoryID, c.m_territoryList.GetMaxID());
-  return c.m_territoryList.GetCount() == static_cast<int>(ids.size());
-}
-
-CPerson* CDDModeWrld2::CreatePersonAtCapital() {
-  if (!IsBrask()) return nullptr;
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pCapital) return nullptr;
-  // At the capital the recruit is always an agent: a ninja of the clan, in the capital's persons.
-  CPerson* p = pCapital->CreateRandomPerson(100, FILE_AddVariantFolder("data\\cmn").c_str(), "");
-  if (!p) return nullptr;
-  m_listCreatedPersons.AddTail(p);
-  return p;
-}
-
 void CDDModeWrld2::PlaceNinjaIcons() {
-  CCastle* pCapital = GetPlayerCapital();
-  if (!pCapital) return;
-  CPersonList persons;
-  pCapital->CollectPersons(persons, true, true, -1, true, false, true, false);
   CPersonList ninjas;
-  persons.AppendByStatusFlags(kNinjaStatus, ninjas);
-  const std::list<CPerson*> all = ninjas.m_lstPersons;
+  m_turn.CollectNinjasAtHome(ninjas);
   bool bFirst = true;
-  for (CPerson* p : all) {
-    if (!p) continue;
-    if (p->GetMissionCount() > 0) {
-      // A ninja on a mission is away: no icon, and not in the capital.
-      ninjas.RemovePerson(p);
-      pCapital->m_personList.RemovePerson(p);
-      continue;
-    }
+  for (CPerson* p : ninjas.m_lstPersons) {
     m_ptNextNinjaIcon = bFirst ? CPoint2i(200, 712) : CPoint2i(m_ptNextNinjaIcon.m_nX + 40, m_ptNextNinjaIcon.m_nY);
     bFirst = false;
     AddNinjaIcon(p, m_ptNextNinjaIcon);
   }
   ninjas.Clear(false);
-  persons.Clear(false);
 }
 
 void CDDModeWrld2::ShowStartPicture() {
@@ -359,20 +224,6 @@ void CDDModeWrld2::ShowStartPicture() {
   m_dwStartPictureTime = plat::GetTime();
 }
 
-bool CDDModeWrld2::IsStageGoalMet() const {
-  if (!m_pCampaignData) return false;
-  const CNation* pGoal = FindNation(WRLD2_GOAL_NATION);
-  if (!pGoal) return false;
-  const uint32_t dwStage = Wrld2StageFlags(*m_pCampaignData);
-  for (const SWrld2Stage& s : Wrld2StageTable()) {
-    if (!(dwStage & s.dwFlag)) continue;
-    const CCastle* p = FindCastle(s.nGoalCastle);
-    if (p && p->GetNationID() == pGoal->m_nID) return true;
-    if (s.dwFlag == WRLD2_STAGE_2 && (Wrld2EventFlags1(*m_pCampaignData) & 0x8000)) return true;
-  }
-  return false;
-}
-
 CDDDialog* CDDModeWrld2::MakeEventPopup(int32_t nBackgroundFileID, const char* pszTextKey) {
   auto* p = new CDDDlgClickableImage(nBackgroundFileID, kDialogPosition, true);
   if (g_pLocalTextManager && pszTextKey)
@@ -392,38 +243,9 @@ CDDDialog* CDDModeWrld2::MakeEventQuestion(int32_t nBackgroundFileID, const char
   return p;
 }
 
-void CDDModeWrld2::EndStage() {
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(c));
-  NewDialog(MakeEventPopup(10207, pStage ? pStage->pszEndKey : "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_1"));
-  if (pStage && pStage->dwFlag == WRLD2_STAGE_1 && !(Wrld2EventFlags2(c) & 0x1)) {
-    Wrld2EventFlags2(c) |= 0x1;
-    m_listPendingDialogs.AddTail(MakeEventQuestion(10155, "LOCALTEXT_Brask_EVENTS_QUES_SIGN_THREE_KINGDOMS_ALLIANCE"));
-  } else if (pStage && pStage->dwFlag == WRLD2_STAGE_2 && !(Wrld2EventFlags2(c) & 0x2) &&
-             (Wrld2EventFlags1(c) & 0x1)) {
-    Wrld2EventFlags2(c) |= 0x2;
-    m_listPendingDialogs.AddTail(
-        MakeEventQuestion(10156, "LOCALTEXT_Brask_EVENTS_QUES_BREAK_THREE_KINGDOMS_ALLIANCE"));
-  }
-  m_bStageEnded = true;
-}
-
-void CDDModeWrld2::GiveStageTerritories() {
-  if (!m_pCampaignData) return;
-  EndStage();
-  CCampaignData& c = *m_pCampaignData;
-  if (const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(c)))
-    for (int32_t id : pStage->handedOver)
-      if (CTerritory* t = c.m_territoryList.FindById(id))
-        if (t->m_nNationID != c.m_nPlayerNationID) t->m_nNationID = c.m_nPlayerNationID;
-  for (const CTerritory* t : c.m_territoryList.m_lstTerritories)
-    if (t) SetRegionFlag(t->m_nID);
-}
-
 void CDDModeWrld2::PrepareCampaignEnd() {
   if (!m_pCampaignData) return;
-  m_pCampaignData->m_worldArmyList.DisbandAll();
+  m_turn.EndSubCampaign();
   if (!GetPlayerCapital()) return;
   auto* pEnd = new CCmpgnEndInfo;
   pEnd->m_bRulerRetired = false;

@@ -1,6 +1,6 @@
-// The player's capital on the second map: the upgrades and their productions, the farm wheel,
-// the gold coins' layout, the merchant, the spending of a coin through the closed confirmation,
-// and the transfer of castles.
+// The player's capital on the second map as it shows: the upgrades' icons and buttons, the farm
+// wheel, the gold coins' layout, the spending of a coin through the closed confirmation, and the
+// news of a castle transfer.
 #include <memory>
 
 #include "campaigndlg/DlgCapitalMoved.h"
@@ -102,39 +102,6 @@ TEST_F(World2CapitalTest, CoinsLieInRowsOfTenNineAndSoOn) {
   EXPECT_EQ(CDDModeWrld2::GoldCoinPosition(b, 19, w), CPoint2i(626, 366));
 }
 
-TEST_F(World2CapitalTest, TheMerchantSellsForPiecesPaidTowardsAnyGood) {
-  auto c = MakeSubCampaign();
-  auto m = StartWith(std::move(c));
-  CNation& clan = Clan(*m);
-  CCastle& capital = Capital(*m);
-  int32_t& nPaid = Wrld2MerchantPaid(clan);
-  // One piece with gold 1, then one more with gold 0: 50 soldiers, gold back to 0.
-  clan.m_nTreasury = 1;
-  const int nSoldiers = capital.m_resource.m_nArchers;
-  m->BuySoldiers(true);
-  EXPECT_EQ(clan.m_nTreasury, 0);
-  EXPECT_EQ(nPaid, 1);
-  m->BuySoldiers(true);
-  EXPECT_EQ(capital.m_resource.m_nArchers, nSoldiers + 50);
-  EXPECT_EQ(nPaid, 0);
-  EXPECT_EQ(clan.m_nTreasury, 0);
-  // Four paid towards horses, then a rifle bought at once: one gold comes back.
-  nPaid = 4;
-  clan.m_nTreasury = 2;
-  const int nRifles = capital.m_resource.m_nRiflemen;
-  m->BuyRifles(false);
-  EXPECT_EQ(clan.m_nTreasury, 3);
-  EXPECT_EQ(capital.m_resource.m_nRiflemen, nRifles + 10);
-  EXPECT_EQ(nPaid, 0);
-  // The rest of a soldier purchase at once without the gold: nothing.
-  nPaid = 1;
-  clan.m_nTreasury = 0;
-  m->BuySoldiers(false);
-  EXPECT_EQ(nPaid, 1);
-  EXPECT_EQ(clan.m_nTreasury, 0);
-  EXPECT_EQ(capital.m_resource.m_nArchers, nSoldiers + 50);
-}
-
 TEST_F(World2CapitalTest, SpendingACoinUpgradesAndPays) {
   auto c = MakeSubCampaign();
   Build(*c, WRLD2_FACILITY_FARM, 1);
@@ -199,65 +166,51 @@ TEST_F(World2CapitalTest, ARefusedOrImpossibleSpendingKeepsTheCoin) {
   EXPECT_EQ(m->m_pScene->GetSprite(WRLD2_SPRITE_NINJA + 10504)->m_nY, 732);
 }
 
-TEST_F(World2CapitalTest, CastleTransfers) {
-  struct Case {
-    const char* pszWhat;
-    int32_t nCastle;
-    int32_t nNew;
-    bool bMilitary;
-    int32_t nOldColour;
-    bool bElimination;  // message queued
-    bool bEnds;         // the sub-campaign ends
-  };
-  const Case cases[] = {
-      {"peaceful, the old clan keeps castles", 17, 7, false, 5, false, false},
-      {"conquest of a clan's last castle", 23, 7, true, 5, true, false},
-      {"from a neutral holder", 23, 7, true, NATION_COLOUR_WHITE, false, false},
-      {"the player's ruler is dead", 9, 5, true, 7, false, true},
-  };
-  for (const Case& k : cases) {
+TEST_F(World2CapitalTest, ACastleTransferShowsTheEliminationOrEndsTheSubCampaign) {
+  for (bool bEnds : {false, true}) {
     auto c = MakeSubCampaign();
-    if (k.nCastle == 23) {
-      // Castle 23 is clan 1's only castle.
-      HandCastle(*c, 23, 1);
-      c->m_nationList.GetNationByID(1)->m_nColourID = k.nOldColour;
-    }
-    if (k.bEnds) c->m_nFallenPlayerRulerID = 10001;
+    // Clan 5 takes castle 23, clan 1's only castle; or the player's ruler is dead and castle 9 is
+    // lost.
+    HandCastle(*c, 23, 1);
+    if (bEnds) c->m_nFallenPlayerRulerID = 10001;
     CCampaignData* pCampaign = c.get();
     auto m = StartWith(std::move(c));
-    m->m_nEventTerritoryId = 9;
+    m->m_turn.m_nEventTerritoryId = 2;
     const int nQueued = m->m_listPendingDialogs.GetCount();
-    m->ChangeCityClan(m->FindCastle(k.nCastle), k.nNew, k.bMilitary, false, nullptr);
-    EXPECT_EQ(pCampaign->m_castleList.FindByID(k.nCastle)->GetNationID(), k.nNew) << k.pszWhat;
-    bool bElimination = false;
+    if (bEnds)
+      m->m_turn.ChangeCityClan(m->FindCastle(9), 5, true, false, nullptr);
+    else
+      m->m_turn.ChangeCityClan(m->FindCastle(23), 5, true, false, nullptr);
+    int nEliminations = 0;
     for (CDDDialog* d : m->m_listPendingDialogs.m_lstDialogs)
-      if (dynamic_cast<CDlgNationEliminated*>(d)) bElimination = true;
-    EXPECT_EQ(bElimination, k.bElimination) << k.pszWhat;
-    EXPECT_EQ(m->m_bModeChangeSignalled, k.bEnds) << k.pszWhat;
-    if (!k.bElimination && !k.bEnds) {
-      EXPECT_EQ(m->m_listPendingDialogs.GetCount(), nQueued) << k.pszWhat;
-    }
-    if (k.bEnds) {
+      nEliminations += dynamic_cast<CDlgNationEliminated*>(d) != nullptr;
+    EXPECT_EQ(nEliminations, bEnds ? 0 : 1);
+    EXPECT_EQ(m->m_listPendingDialogs.GetCount(), nQueued + (bEnds ? 0 : 1));
+    EXPECT_EQ(m->m_bModeChangeSignalled, bEnds);
+    if (bEnds) {
       EXPECT_EQ(m->m_pInterModeData->m_nNextMode, MODE_CMPGNEND);
       delete pCampaign;  // no capital left: the end screen got no payload, the map let it go
       m->m_pCampaignData = nullptr;
     } else {
-      EXPECT_EQ(pCampaign->m_territoryList.FindById(9)->m_nNationID, k.nNew) << k.pszWhat;
+      // The engagement's territory (the player's since the stage's end) shows its new owner's flag.
+      const CDDSprite* pFlag = m->m_pScene->GetSprite(2 + WRLD2_SPRITE_FLAG);
+      ASSERT_NE(pFlag, nullptr);
+      EXPECT_EQ(pFlag->m_pImageSet->m_nID, CDDModeWrld2::GetClanFlagImageSet(5));
     }
   }
 }
 
 TEST_F(World2CapitalTest, AHandOverWithoutCastleChangesNothing) {
   auto m = StartWith(MakeSubCampaign());
-  m->m_nSelectedCastleId = 99;
+  m->m_turn.m_nSelectedCastleId = 99;
   CDDDlgClickableImage popup("", CPoint2i(0, 0), true);
   popup.m_nType = DIALOG_TYPE_CLICKABLE_IMAGE;
   popup.m_nID = WRLD2_REQUEST_TRANSFER_CASTLE;
   NewLog();
   EXPECT_EQ(m->HandleDialogClosing(&popup), 0);
   EXPECT_NE(NewLog().find("castle 99 to hand over is missing"), std::string::npos);
-  m->m_nSelectedCastleId = 23;
-  m->m_nEventTerritoryId = 7;
+  m->m_turn.m_nSelectedCastleId = 23;
+  m->m_turn.m_nEventTerritoryId = 7;
   EXPECT_EQ(m->HandleDialogClosing(&popup), 0);
   EXPECT_EQ(m->FindCastle(23)->GetNationID(), 7);
 }

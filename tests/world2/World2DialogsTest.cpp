@@ -40,14 +40,14 @@ class World2DialogsTest : public World2Test {
 
 TEST_F(World2DialogsTest, TheStageEndPopupEndsOnlyAStageWhoseGoalIsMet) {
   auto m = Start(OpenStage().release());
-  ASSERT_FALSE(m->m_bStageEnded);
+  ASSERT_FALSE(m->m_turn.m_bStageEnded);
   ClosePopup(*m, WRLD2_REQUEST_STAGE_END);
-  EXPECT_FALSE(m->m_bStageEnded);
+  EXPECT_FALSE(m->m_turn.m_bStageEnded);
   EXPECT_NE(m->m_pCampaignData->m_territoryList.FindById(2)->m_nNationID, 7);
   // Castle 9 taken: the stage ends, its territories go to the player, only reset remains.
   m->FindCastle(9)->ChangeOwner(m->FindNation(7), 0.0, false);
   ClosePopup(*m, WRLD2_REQUEST_STAGE_END);
-  EXPECT_TRUE(m->m_bStageEnded);
+  EXPECT_TRUE(m->m_turn.m_bStageEnded);
   EXPECT_EQ(m->m_pCampaignData->m_territoryList.FindById(2)->m_nNationID, 7);
   EXPECT_TRUE(m->m_pResetButton->IsVisible());
   EXPECT_FALSE(m->m_pAttackButton->IsVisible());
@@ -94,18 +94,18 @@ TEST_F(World2DialogsTest, AnEventQuestionThatIsTheEngagementRunsTheAnswerFirst) 
 TEST_F(World2DialogsTest, FightingTakesTheFieldOrTheTerritory) {
   for (int nOption : {1, 2}) {
     auto m = Start(OpenStage().release());
-    m->m_nEventTerritoryId = 2;
-    m->m_nSelectedCastleId = 11;
+    m->m_turn.m_nEventTerritoryId = 2;
+    m->m_turn.m_nSelectedCastleId = 11;
     NewLog();
     Choose(*m, nOption);
     EXPECT_NE(NewLog().find("CDDModeWrld2::HandleEngagementData - territory"), std::string::npos) << nOption;
     if (nOption == 1) {
       // The battle moves to one of the stage's side territories, in the field.
-      EXPECT_TRUE(m->m_nEventTerritoryId >= 46 && m->m_nEventTerritoryId <= 48) << m->m_nEventTerritoryId;
-      EXPECT_EQ(m->m_nSelectedCastleId, -1);
+      EXPECT_TRUE(m->m_turn.m_nEventTerritoryId >= 46 && m->m_turn.m_nEventTerritoryId <= 48) << m->m_turn.m_nEventTerritoryId;
+      EXPECT_EQ(m->m_turn.m_nSelectedCastleId, -1);
     } else {
-      EXPECT_EQ(m->m_nEventTerritoryId, 2);
-      EXPECT_EQ(m->m_nSelectedCastleId, 11);
+      EXPECT_EQ(m->m_turn.m_nEventTerritoryId, 2);
+      EXPECT_EQ(m->m_turn.m_nSelectedCastleId, 11);
     }
   }
 }

@@ -1,5 +1,6 @@
-// A fought engagement of the second map: the tactics record handed to the deployment screen, its
-// round trip through the record's reader, and the stops that change nothing.
+// The engagements of the second map: the tactics record handed to the deployment screen, its
+// round trip through the record's reader, the stops that change nothing, the yielding choice,
+// the command prompt, and the report of a battle decided on the map with its closing.
 #include <memory>
 
 #include "battlefield/TctcInfo.h"
@@ -18,46 +19,6 @@ namespace {
 
 class World2EngagementTest : public World2Test {
  protected:
-  // The capitals of clans 7 (castle 12) and 5 (castle 11) get a ruler and generals with troops.
-  std::unique_ptr<CCampaignData> MakeArmedCampaign() {
-    auto c = MakeSubCampaign(WRLD2_STAGE_1);
-    // Castle 9 held by clan 5: stage 1's goal is not met on entry.
-    HandCastle(*c, 9, 5);
-    int32_t nID = 10700;
-    for (int32_t nCastle : {12, 11}) {
-      CCastle* pCastle = c->m_castleList.FindByID(nCastle);
-      for (int i = 0; i < 3; ++i) {
-        auto* p = new CPerson;
-        p->m_nID = nID++;
-        p->m_pCampaignData = c.get();
-        p->m_dwJobFlag = i == 0 ? PERSON_JOB_RULER : PERSON_JOB_GENERAL;
-        p->m_nBirthYear = c->m_date.m_nYear - 30;
-        p->m_nNationID = pCastle->GetNationID();
-        p->m_nBaseCastleID = nCastle;
-        p->m_pBaseCastle = pCastle;
-        p->m_nTroopType = 0;
-        p->m_nTroopCount = 300;
-        p->m_nTitle = 3;
-        pCastle->m_personList.AddTail(p);
-        if (i > 0) pCastle->m_listReserveGenerals.AddTail(p);
-        c->m_personList.AddTail(p);
-      }
-      for (int32_t* pStock : {&pCastle->m_resource.m_nLightInfantry, &pCastle->m_resource.m_nHeavyInfantry,
-                              &pCastle->m_resource.m_nCavalry, &pCastle->m_resource.m_nRiflemen,
-                              &pCastle->m_resource.m_nArchers})
-        *pStock = 2000;
-    }
-    return c;
-  }
-  // An army raised at the capital of the clan, in the campaign's list.
-  static CWorldArmy* Raise(CCampaignData& c, int32_t nCastle) {
-    CCastle* pCastle = c.m_castleList.FindByID(nCastle);
-    CNation* pNation = pCastle ? pCastle->m_pNation : nullptr;
-    if (!pNation) return nullptr;
-    const bool bPlayer = pNation->m_nID == c.m_nPlayerNationID;
-    return pCastle->ComputeArmyComposition(0, 5, 4, 24, false, 0, true, pNation->GetRulerID(false), 0, bPlayer,
-                                           bPlayer, nullptr);
-  }
   static void ClearPending(CDDModeWrld2& m) {
     while (CDDDialog* p = m.m_listPendingDialogs.PopFront()) delete p;
   }
@@ -75,8 +36,8 @@ TEST_F(World2EngagementTest, AFoughtEngagementHandsARecordThatReadsBack) {
   auto m = Start(c.release());
   // What the missing choice of the attack would set: clan 7 attacks territory 11 of clan 5.
   m->m_nAttackerNationId = 7;
-  m->m_nEventTerritoryId = 11;
-  m->m_nSelectedCastleId = -1;
+  m->m_turn.m_nEventTerritoryId = 11;
+  m->m_turn.m_nSelectedCastleId = -1;
   NewLog();
   ASSERT_TRUE(m->HandleEngagementData()) << NewLog();
   ASSERT_TRUE(m->m_bModeChangeSignalled);
@@ -124,7 +85,7 @@ TEST_F(World2EngagementTest, AnEngagementWithoutItsPartsChangesNothing) {
     c->m_worldArmyList.Add(pArmy);
     auto m = Start(c.release());
     m->m_nAttackerNationId = k.nAttacker;
-    m->m_nEventTerritoryId = k.nTerritory;
+    m->m_turn.m_nEventTerritoryId = k.nTerritory;
     EXPECT_FALSE(m->HandleEngagementData()) << k.pszWhat;
     EXPECT_FALSE(m->m_bModeChangeSignalled) << k.pszWhat;
     EXPECT_EQ(m->m_pCampaignData->m_worldArmyList.GetCount(), 1) << k.pszWhat;  // nothing disbanded
@@ -134,7 +95,7 @@ TEST_F(World2EngagementTest, AnEngagementWithoutItsPartsChangesNothing) {
 TEST_F(World2EngagementTest, YieldingGivesTheTerritoryToTheAttacker) {
   auto m = Start(MakeArmedCampaign().release());
   m->m_nAttackerNationId = 5;
-  m->m_nEventTerritoryId = 2;
+  m->m_turn.m_nEventTerritoryId = 2;
   CDDDlgMessageWithOptions choice(CPoint2i(0, 0), "", CIntList(), "", CPoint2i(0, 0), 0, nullptr, 1,
                                   CPoint2i(0, 0), CPoint2i(0, 0), false, false, 0, CPoint2i(0, 0), 0, 0);
   choice.m_nType = DIALOG_TYPE_MESSAGE_WITH_OPTIONS;
@@ -144,31 +105,27 @@ TEST_F(World2EngagementTest, YieldingGivesTheTerritoryToTheAttacker) {
   EXPECT_EQ(m->m_pCampaignData->m_territoryList.FindById(2)->m_nNationID, 5);
 }
 
-TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer) {
+TEST_F(World2EngagementTest, ASimulatedBattleOfThePlayerWaitsAsHisReport) {
   auto m = Start(MakeArmedCampaign().release());
   CCampaignData& c = *m->m_pCampaignData;
   CWorldArmy* pOwn = Raise(c, 12);
   CWorldArmy* pEnemy = Raise(c, 11);
   ASSERT_TRUE(pOwn && pEnemy);
-  const int nOwnBefore = pOwn->GetTroops(-1), nEnemyBefore = pEnemy->GetTroops(-1);
-  ASSERT_GT(nOwnBefore, 0);
-  ASSERT_GT(nEnemyBefore, 0);
+  const int nEnemyBefore = pEnemy->GetTroops(-1);
   ClearPending(*m);
   CWorldArmyList attackers, defenders;
   attackers.Add(pOwn);
   defenders.Add(pEnemy);
-  m->SimulateBattleResult(attackers, defenders, -1, 1.0);
-  EXPECT_LE(pOwn->GetTroops(-1), nOwnBefore);
-  EXPECT_LE(pEnemy->GetTroops(-1), nEnemyBefore);
-  EXPECT_LT(pOwn->GetTroops(-1) + pEnemy->GetTroops(-1), nOwnBefore + nEnemyBefore);
+  m->m_turn.SimulateBattleResult(attackers, defenders, 11, 1.0);
   // The player attacked: the report takes his side's view, with each army's losses.
   auto* pReport = PendingOf<CDDDlgBattleReportBrask>(*m);
   ASSERT_NE(pReport, nullptr);
+  EXPECT_EQ(m->m_pCurrentDialog, nullptr);  // it waits for the closing dialog to go
   EXPECT_EQ(pReport->m_nType, DIALOG_TYPE_BATTLE_REPORT);
   EXPECT_TRUE(pReport->m_listArmies.Contains(pOwn));
   EXPECT_TRUE(pReport->m_listEnemyArmies.Contains(pEnemy));
   EXPECT_EQ(pReport->m_pLeadArmy, pOwn);
-  EXPECT_EQ(pReport->m_nEngagementCastleID, -1);
+  EXPECT_EQ(pReport->m_nEngagementCastleID, 11);
   uint32_t nLost = 0;
   ASSERT_TRUE(pReport->m_mapKilledSoldiers.Find(static_cast<uint32_t>(pEnemy->m_nID), nLost));
   EXPECT_EQ(static_cast<int>(nLost), nEnemyBefore - pEnemy->GetTroops(-1));
@@ -176,26 +133,15 @@ TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer
   if (pReport->m_nArmiesStrengthAtEnd != pReport->m_nEnemyStrengthAtEnd) {
     EXPECT_EQ(pReport->m_bVictory, pReport->m_nArmiesStrengthAtEnd > pReport->m_nEnemyStrengthAtEnd);
   }
-  // A battle between two other clans is not reported.
-  ClearPending(*m);
-  CWorldArmy* pOther = Raise(c, 11);
-  ASSERT_NE(pOther, nullptr);
-  CWorldArmyList a2, d2;
-  a2.Add(pEnemy);
-  d2.Add(pOther);
-  m->SimulateBattleResult(a2, d2, 11, 1.0);
-  EXPECT_EQ(PendingOf<CDDDlgBattleReportBrask>(*m), nullptr);
   attackers.Clear(false);
   defenders.Clear(false);
-  a2.Clear(false);
-  d2.Clear(false);
 }
 
 TEST_F(World2EngagementTest, TheClosedReportGivesTheTerritoryToTheWinnerAndReturnsToTheMap) {
   const struct {
     bool bVictory;
     int32_t nOwner, nAfter;
-  } cases[] = {{true, 5, 7}, {true, 7, 7}, {false, 7, 5}, {false, 5, 5}};
+  } cases[] = {{true, 5, 7}, {false, 7, 5}};
   for (const auto& k : cases) {
     auto m = Start(MakeArmedCampaign().release());
     CCampaignData* pCampaign = m->m_pCampaignData;
@@ -205,7 +151,7 @@ TEST_F(World2EngagementTest, TheClosedReportGivesTheTerritoryToTheWinnerAndRetur
     CTerritory* pTerritory = pCampaign->m_territoryList.FindById(2);
     ASSERT_NE(pTerritory, nullptr);
     pTerritory->m_nNationID = k.nOwner;
-    m->m_nEventTerritoryId = 2;
+    m->m_turn.m_nEventTerritoryId = 2;
     CWorldArmyList own, other;
     own.Add(pOwn);
     other.Add(pEnemy);
@@ -286,57 +232,6 @@ TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCom
   delete pCampaign;
 }
 
-TEST_F(World2EngagementTest, TheCommandersAndTheDifficultyGiveTheSidesTheirShares) {
-  auto m = Start(MakeArmedCampaign().release());
-  struct Case {
-    const char* pszWhat;
-    int nLeadA, nLeadD;
-    int32_t nAttackerNation;
-    double dDefence;
-    uint32_t dwDifficulty;
-    double fA, fD;
-  };
-  const Case cases[] = {
-      {"equal commanders", 40, 40, 5, 1.0, 0, 0.55, 0.55},
-      {"no leadership", 0, 0, 5, 1.0, 0, 0.25, 0.25},
-      {"the defence scales the leadership only", 100, 100, 5, 2.0, 0, 1.0, 1.75},
-      {"hard, the player attacks: the defender's floor", 0, 0, 7, 1.0, GAMEFLAG_DIFFICULTY_HARD, 0.25, 0.35},
-      {"hard, the player attacks", 100, 100, 7, 1.0, GAMEFLAG_DIFFICULTY_HARD, 1.0, 1.2},
-      {"easy, the player attacks", 0, 0, 7, 1.0, GAMEFLAG_DIFFICULTY_EASY, 0.35, 0.25},
-      {"hard, the player defends: no change", 0, 0, 5, 1.0, GAMEFLAG_DIFFICULTY_HARD, 0.25, 0.25},
-  };
-  for (const Case& k : cases) {
-    CPerson a, d;
-    a.m_nLeadership = static_cast<int8_t>(k.nLeadA);
-    d.m_nLeadership = static_cast<int8_t>(k.nLeadD);
-    a.m_nNationID = k.nAttackerNation;
-    d.m_nNationID = k.nAttackerNation == 7 ? 5 : 7;
-    g_dwGameFlags &= ~(GAMEFLAG_DIFFICULTY_HARD | GAMEFLAG_DIFFICULTY_EASY);
-    g_dwGameFlags |= k.dwDifficulty;
-    double fA = 0.0, fD = 0.0;
-    m->GetSimulationFactors(a, d, k.dDefence, fA, fD);
-    EXPECT_NEAR(fA, k.fA, 1e-9) << k.pszWhat;
-    EXPECT_NEAR(fD, k.fD, 1e-9) << k.pszWhat;
-  }
-}
-
-TEST_F(World2EngagementTest, ASideWithoutCommanderIsNotSimulated) {
-  auto m = Start(MakeArmedCampaign().release());
-  CCampaignData& c = *m->m_pCampaignData;
-  CWorldArmy* pOwn = Raise(c, 12);
-  ASSERT_NE(pOwn, nullptr);
-  const int nBefore = pOwn->GetTroops(-1);
-  ClearPending(*m);
-  CWorldArmyList attackers, nobody;
-  attackers.Add(pOwn);
-  NewLog();
-  m->SimulateBattleResult(attackers, nobody, -1, 1.0);
-  EXPECT_NE(NewLog().find("a side without commander"), std::string::npos);
-  EXPECT_EQ(pOwn->GetTroops(-1), nBefore);
-  EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 0);
-  attackers.Clear(false);
-}
-
 TEST_F(World2EngagementTest, ADefenderWithoutArmySurrenders) {
   auto c = MakeArmedCampaign();
   // Clan 5's capital has nobody to lead an army.
@@ -347,7 +242,7 @@ TEST_F(World2EngagementTest, ADefenderWithoutArmySurrenders) {
   auto m = Start(c.release());
   ClearPending(*m);
   m->m_nAttackerNationId = 7;
-  m->m_nEventTerritoryId = 11;
+  m->m_turn.m_nEventTerritoryId = 11;
   EXPECT_FALSE(m->HandleEngagementData());
   EXPECT_FALSE(m->m_bModeChangeSignalled);
   EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 1);  // the surrender

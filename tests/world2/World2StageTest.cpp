@@ -1,9 +1,12 @@
 // The second map's frame and stages: the mode factory's choice, the entry without campaign, the
-// stage layout and advance, the gold income, the territory links, the region and flag sprites,
-// the goals and the defeat, and who owns the campaign when the map is left.
+// stage layout and its hand-over to the next map, the status panel, the gold an entry brings, the
+// region and flag sprites, the stage's end as shown, and who owns the campaign when the map is
+// left.
 #include <memory>
 
 #include "app/ModeFactory.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -11,18 +14,12 @@
 #include "support/ScopedGlobals.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
-#include "world2/Wrld2Stages.h"
+#include "campaignturn/Wrld2Stages.h"
 #include "World2Fixture.h"
 
 namespace {
 
 std::vector<int32_t> Ids(const CIntList& l) { return {l.m_lstValues.begin(), l.m_lstValues.end()}; }
-
-std::vector<int32_t> NeighbourIds(const CTerritory& t) {
-  std::vector<int32_t> v;
-  for (const CTerritory* n : t.m_listNeighbours.m_lstTerritories) v.push_back(n->m_nID);
-  return v;
-}
 
 TEST_F(World2Test, TheFactoryMakesTheSecondMapOnlyWithTheClassicMapSwitchedOff) {
   for (bool bClassic : {true, false}) {
@@ -50,38 +47,20 @@ TEST_F(World2Test, WithoutCampaignTheMapLeavesForTheMainMenu) {
   EXPECT_EQ(m.m_pScene, nullptr);
 }
 
-TEST_F(World2Test, TheStageAdvancesByItsFlagAndTheEventBits) {
-  struct Case {
-    uint32_t dwStage;
-    uint32_t dwEvents;
-    uint32_t dwNext;
-  };
-  const Case cases[] = {
-      {WRLD2_STAGE_1, 0, WRLD2_STAGE_2},
-      {WRLD2_STAGE_2, 0x8000, WRLD2_STAGE_3A},
-      {WRLD2_STAGE_2, 0x40000, WRLD2_STAGE_3A},
-      {WRLD2_STAGE_2, 0x20, WRLD2_STAGE_3A},
-      {WRLD2_STAGE_2, 0x10, WRLD2_STAGE_3B},
-      {WRLD2_STAGE_3A | WRLD2_STAGE_3B, 0, WRLD2_STAGE_4},
-      {WRLD2_STAGE_4, 0, WRLD2_STAGE_1},
-      {0, 0, WRLD2_STAGE_1},
-  };
-  for (const Case& k : cases) {
-    auto c = MakeSubCampaign(k.dwStage);
-    Wrld2EventFlags1(*c) = k.dwEvents;
-    CCampaignData* pCampaign = c.release();
-    TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, pCampaign));
-    m.m_info.m_nStageValue = 4;
-    m.PrepareNextStage();
-    EXPECT_EQ(Wrld2StageFlags(*pCampaign), k.dwNext) << k.dwStage << " " << k.dwEvents;
-    EXPECT_EQ(m.m_pCampaignData, nullptr);
-    auto* pNext = dynamic_cast<CWorld2Info*>(m.m_pInterModeData->m_pData);
-    ASSERT_NE(pNext, nullptr);
-    EXPECT_EQ(pNext->m_eEntryKind, WORLD2_ENTRY_NEXT_STAGE);
-    EXPECT_EQ(pNext->m_pCampaignData, pCampaign);
-    EXPECT_EQ(pNext->m_nStageValue, 4);
-    delete pCampaign;
-  }
+TEST_F(World2Test, TheNextStageIsHandedToTheNextMapWithTheCampaign) {
+  auto c = MakeSubCampaign(WRLD2_STAGE_1);
+  CCampaignData* pCampaign = c.release();
+  TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, pCampaign));
+  m.m_info.m_nStageValue = 4;
+  m.PrepareNextStage();
+  EXPECT_EQ(Wrld2StageFlags(*pCampaign), WRLD2_STAGE_2);
+  EXPECT_EQ(m.m_pCampaignData, nullptr);
+  auto* pNext = dynamic_cast<CWorld2Info*>(m.m_pInterModeData->m_pData);
+  ASSERT_NE(pNext, nullptr);
+  EXPECT_EQ(pNext->m_eEntryKind, WORLD2_ENTRY_NEXT_STAGE);
+  EXPECT_EQ(pNext->m_pCampaignData, pCampaign);
+  EXPECT_EQ(pNext->m_nStageValue, 4);
+  delete pCampaign;
 }
 
 TEST_F(World2Test, InitLaysOutTheFirstStageOfTheFlagsInItsOrder) {
@@ -144,29 +123,6 @@ TEST_F(World2Test, TheStatusPanelShowsTheSeasonAndTheYearWithItsEra) {
   }
 }
 
-TEST_F(World2Test, TheGoldIncomeFollowsTheSourceTheMineAndTheDifficulty) {
-  struct Case {
-    int32_t nSource;
-    double dFactor;
-    bool bEasy;
-    int32_t nIncome;
-  };
-  const Case cases[] = {
-      {0, 1.0, false, 0}, {1000, 1.0, false, 5}, {1300, 1.0, false, 5}, {300, 0.75, false, 2},
-      {300, 1.0, true, 3}, {-500, 1.0, false, 0},
-  };
-  for (const Case& k : cases) {
-    TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, nullptr, k.nSource));
-    m.m_dGoldMineFactor = k.dFactor;
-    if (k.bEasy)
-      g_dwGameFlags |= GAMEFLAG_DIFFICULTY_EASY;
-    else
-      g_dwGameFlags &= ~GAMEFLAG_DIFFICULTY_EASY;
-    m.UpdateGoldIncome();
-    EXPECT_EQ(m.m_nGoldIncome, k.nIncome) << k.nSource << " " << k.dFactor;
-  }
-}
-
 TEST_F(World2Test, AnEntryWithoutGoldSourceAddsNoGoldAndNoCoins) {
   auto c = MakeSubCampaign();
   c->m_nationList.GetNationByID(7)->m_nTreasury = 4;
@@ -177,48 +133,6 @@ TEST_F(World2Test, AnEntryWithoutGoldSourceAddsNoGoldAndNoCoins) {
   auto m2 = Start(c2.release(), WORLD2_ENTRY_NEXT_STAGE, 1000);
   EXPECT_EQ(m2->GetPlayerClan()->m_nTreasury, 5);
   EXPECT_EQ(m2->m_listGoldCoins.GetCount(), 5);
-}
-
-TEST_F(World2Test, ANewSubCampaignsCastleTerritoriesJoinTheirCastles) {
-  auto c = MakeSubCampaign();
-  // The start makes the territories itself.
-  for (CTerritory* t : c->m_territoryList.m_lstTerritories) delete t;
-  c->m_territoryList.m_lstTerritories.clear();
-  CCampaignData* pCampaign = c.release();
-  TestWrld2 m(Entry(WORLD2_ENTRY_START, pCampaign));
-  // The map takes the campaign and builds its start as it is made.
-  ASSERT_EQ(m.m_pCampaignData, pCampaign);
-  int nJoined = 0;
-  for (const CTerritory* t : pCampaign->m_territoryList.m_lstTerritories) {
-    const CCastle* pCastle = pCampaign->m_castleList.FindByID(t->m_nCastleID);
-    int nHolders = 0;
-    for (const CCastle* p : pCampaign->m_castleList.m_lstCastles)
-      for (const CTerritory* b : p->m_listBlocks.m_lstTerritories) nHolders += b == t;
-    // Exactly its own castle lists it; a territory of a castle the campaign lacks, or of none, is
-    // listed by no castle.
-    EXPECT_EQ(nHolders, pCastle ? 1 : 0) << t->m_nID;
-    if (pCastle) {
-      EXPECT_TRUE(pCastle->m_listBlocks.Contains(t->m_nID)) << t->m_nID;
-      ++nJoined;
-    }
-  }
-  // The sub-campaign's castles 12, 11, 9, 23, 17, 18 and 22 hold territories 1, 2, 3, 7, 9, 11, 15.
-  EXPECT_EQ(nJoined, 7);
-}
-
-TEST_F(World2Test, TheTerritoryLinksAreTheSameAfterASecondRun) {
-  auto c = MakeSubCampaign();
-  CTerritory* pUnknown = c->CreateTerritory(30);
-  pUnknown->m_listNeighbours.AddUnique(c->m_territoryList.FindById(1));
-  TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
-  m.BuildTerritoryLinks();
-  const CTerritoryList& all = m.m_pCampaignData->m_territoryList;
-  const std::vector<int32_t> links44 = NeighbourIds(*all.FindById(44));
-  EXPECT_EQ(links44, (std::vector<int32_t>{9, 12, 13, 60, 11}));  // 16 is not in the campaign
-  m.BuildTerritoryLinks();
-  EXPECT_EQ(NeighbourIds(*all.FindById(44)), links44);
-  EXPECT_EQ(NeighbourIds(*all.FindById(1)), (std::vector<int32_t>{38, 43, 8}));
-  EXPECT_TRUE(NeighbourIds(*all.FindById(30)).empty());
 }
 
 TEST_F(World2Test, RegionsAndFlagsOfStageFour) {
@@ -242,44 +156,18 @@ TEST_F(World2Test, RegionsAndFlagsOfStageFour) {
   EXPECT_EQ(m->m_listCastleRegions.GetCount() + m->m_listFieldRegions.GetCount(), m->m_listRegions.GetCount());
 }
 
-TEST_F(World2Test, TheGoalsAndTheDefeatOfTheStages) {
-  auto c = MakeSubCampaign(WRLD2_STAGE_2);
-  TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
-  CCampaignData& k = *m.m_pCampaignData;
-  EXPECT_FALSE(m.IsStageGoalMet());
-  Wrld2EventFlags1(k) = 0x8000;
-  EXPECT_TRUE(m.IsStageGoalMet());
-  Wrld2EventFlags1(k) = 0;
-  k.m_castleList.FindByID(23)->m_pNation = k.m_nationList.GetNationByID(7);
-  EXPECT_TRUE(m.IsStageGoalMet());
-  // Stage 2's home castle is 11, held by clan 5: lost.
-  EXPECT_TRUE(m.IsHomeCastleLost());
-  Wrld2StageFlags(k) = WRLD2_STAGE_1;
-  EXPECT_FALSE(m.IsHomeCastleLost());
-  // Without clan 7 nothing is lost and no goal met.
-  k.m_castleList.FindByID(12)->m_pNation = nullptr;
-  CNation* p7 = k.m_nationList.GetNationByID(7);
-  k.m_nationList.m_lstNations.remove(p7);
-  NewLog();
-  EXPECT_FALSE(m.IsHomeCastleLost());
-  EXPECT_NE(NewLog().find("IsHomeCastleLost - nation 7 or castle 12 missing"), std::string::npos);
-  EXPECT_FALSE(m.IsStageGoalMet());
-  delete p7;
-}
-
-TEST_F(World2Test, TheStageEndHandsTheTerritoriesOverAndAsksTheAllianceOnce) {
-  auto c = MakeSubCampaign(WRLD2_STAGE_1);
-  TestWrld2 m(Entry(WORLD2_ENTRY_NEXT_STAGE, c.release()));
-  m.GiveStageTerritories();
-  CCampaignData& k = *m.m_pCampaignData;
-  for (int32_t t : {1, 2, 3, 4, 38, 39, 40, 41}) EXPECT_EQ(k.m_territoryList.FindById(t)->m_nNationID, 7) << t;
-  EXPECT_NE(k.m_territoryList.FindById(8)->m_nNationID, 7);
-  EXPECT_TRUE(m.m_bStageEnded);
-  EXPECT_NE(m.m_pCurrentDialog, nullptr);
-  EXPECT_EQ(m.m_listPendingDialogs.GetCount(), 1);
-  EXPECT_EQ(Wrld2EventFlags2(k) & 0x1, 0x1u);
-  m.EndStage();
-  EXPECT_EQ(m.m_listPendingDialogs.GetCount(), 1);  // asked once only
+TEST_F(World2Test, TheStageEndOpensItsMessageAndQueuesTheAllianceQuestion) {
+  auto m = Start(MakeSubCampaign(WRLD2_STAGE_1).release());
+  // Stage 1's goal is met on entry: the end shows at once, the question waits behind it.
+  ASSERT_TRUE(m->m_turn.m_bStageEnded);
+  auto* pEnd = dynamic_cast<CDDDlgClickableImage*>(m->m_pCurrentDialog);
+  ASSERT_NE(pEnd, nullptr);
+  EXPECT_TRUE(pEnd->m_bOwnerFlag);
+  int nQuestions = 0;
+  for (CDDDialog* d : m->m_listPendingDialogs.m_lstDialogs) nQuestions += dynamic_cast<CDDDlgConfirm*>(d) != nullptr;
+  EXPECT_EQ(nQuestions, 1);
+  // The handed territories show the player's flag.
+  EXPECT_EQ(m->m_pScene->GetSprite(2 + WRLD2_SPRITE_FLAG)->m_pImageSet->m_nID, CDDModeWrld2::GetClanFlagImageSet(7));
 }
 
 TEST_F(World2Test, LeavingForTheMenuDeletesTheCampaignAndForTheDeploymentKeepsIt) {

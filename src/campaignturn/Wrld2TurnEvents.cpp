@@ -5,37 +5,38 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "engine2d/scene/DDSprite.h"
-#include "persons/PersonList.h"
-#include "foundation/math/RandStream.h"
-#include "persons/Person.h"
+#include "campaignturn/Wrld2Turn.h"
+#include "campaignturn/Wrld2TurnHooks.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
-#include "world2/DDModeWrld2.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "persons/Territory.h"
 
 namespace {
 
-constexpr uint32_t kCauseAlliance = 0x400;
-constexpr uint32_t kCauseBreak = 0x20000;
+constexpr uint32_t kWrld2CauseAlliance = 0x400;
+constexpr uint32_t kWrld2CauseBreak = 0x20000;
 
-// A key without a text matches no question, whatever the dialog's id.
-bool IsQuestion(const CDDDialog& dialog, const char* pszKey) {
+// A key without a text matches no question, whatever the id.
+bool IsWrld2Question(int32_t nQuestionID, const char* pszKey) {
   if (!g_pLocalTextManager) return false;
   const int nIndex = g_pLocalTextManager->FindByTag(pszKey);
-  return nIndex >= 0 && dialog.m_nID == nIndex;
+  return nIndex >= 0 && nQuestionID == nIndex;
 }
 
 // Peace when at war, a military treaty when not allied, and friendship raised by 70.
-void Ally(CNation& a, CNation& b) {
+void Wrld2Ally(CNation& a, CNation& b) {
   if (a.IsAtWarWith(&b)) a.MakePeace(&b, 1, nullptr, 1.0, 0.0);
   if (!a.IsMilitaryAlly(&b)) a.SignMilitaryTreaty(&b, 15, 1.0, nullptr, 0.0, false);
-  a.AdjustFriendship(&b, 70, kCauseAlliance);
+  a.AdjustFriendship(&b, 70, kWrld2CauseAlliance);
 }
 
 // One event: its done bit (in word 1 or 2), whether it asks, its key word, its background and
 // its condition.
-struct SEvent {
+struct SWrld2Event {
   bool bWord2;
   uint32_t dwBit;
   bool bQuestion;
@@ -47,10 +48,10 @@ struct SEvent {
 
 }  // namespace
 
-void CDDModeWrld2::CheckForEvents() {
+void CWrld2Turn::CheckForEvents() {
   LogMessage(25, "Entering CDDModeWrld2::CheckForEvents()\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
   const CNation* p7 = FindNation(WRLD2_GOAL_NATION);
   auto Held = [&](int32_t nCastle) {
     const CCastle* p = FindCastle(nCastle);
@@ -78,7 +79,7 @@ void CDDModeWrld2::CheckForEvents() {
     return t && p7 && t->m_nNationID == p7->m_nID;
   };
   const CCastle* p19 = FindCastle(19);
-  const std::vector<SEvent> events = {
+  const std::vector<SWrld2Event> events = {
       {false, 0x800000, false, "LOCALTEXT_Brask_EVENTS_COND_OK_TO_BUILD_NINJA", 10237,
        [&] { return (Stage(WRLD2_STAGE_1) && Held(10)) || (Stage(WRLD2_STAGE_2) && Held(13)); }},
       {false, 0x1000000, false, "LOCALTEXT_Brask_EVENTS_COND_OK_TO_BUILD_RIFLE", 10238,
@@ -129,7 +130,7 @@ void CDDModeWrld2::CheckForEvents() {
       {false, 0x400000, false, "LOCALTEXT_Brask_EVENTS_COND_ENEMY_GENERAL_USES_MARALE_DRUM", 10212,
        [&] { return Free(10011) && m_nSelectedCastleId == 21; }, 3},
   };
-  for (const SEvent& e : events) {
+  for (const SWrld2Event& e : events) {
     uint32_t& w = e.bWord2 ? w2 : w1;
     if ((w & e.dwBit) || !e.condition()) continue;
     w |= e.dwBit;
@@ -147,23 +148,34 @@ void CDDModeWrld2::CheckForEvents() {
           int8_t& nSkill = p->m_tableSkills.m_nUnitSkill6;
           nSkill = static_cast<int8_t>(std::min(99, nSkill + nSkill * 3 / 10));
         }
-    CDDDialog* pDialog = e.bQuestion ? MakeEventQuestion(e.nBackground, e.pszKey) : MakeEventPopup(e.nBackground, e.pszKey);
-    if (e.nRequestKeyIndex != -1 && g_pLocalTextManager) {
-      static const char* const kRequestKeys[] = {
-          nullptr, "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_A",
-          "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_B",
-          "LOCALTEXT_Brask_EVENTS_COND_ENEMY_GENERAL_USES_MARALE_DRUM"};
-      pDialog->m_nID = g_pLocalTextManager->FindByTag(kRequestKeys[e.nRequestKeyIndex]);
-    }
-    m_listPendingDialogs.AddTail(pDialog);
+    static const char* const kRequestKeys[] = {
+        nullptr, "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_A",
+        "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_B",
+        "LOCALTEXT_Brask_EVENTS_COND_ENEMY_GENERAL_USES_MARALE_DRUM"};
+    if (e.bQuestion)
+      Hooks().OnStoryQuestion(e.nBackground, e.pszKey);
+    else
+      Hooks().OnStoryNews(e.nBackground, e.pszKey, e.nRequestKeyIndex != -1 ? kRequestKeys[e.nRequestKeyIndex] : nullptr,
+                          false);
   }
 }
 
-void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
+void CWrld2Turn::AnswerQuestion(int32_t nQuestionID, bool bYes) {
+  if (bYes)
+    HandleEventDlgConfirmClosingAnwerWasYes(nQuestionID);
+  else
+    HandleEventDlgConfirmClosingAnwerWasNo(nQuestionID);
+}
+
+void CWrld2Turn::HandleEventDlgConfirmClosingAnwerWasYes(int32_t nQuestionID) { Answer(nQuestionID, true); }
+
+void CWrld2Turn::HandleEventDlgConfirmClosingAnwerWasNo(int32_t nQuestionID) { Answer(nQuestionID, false); }
+
+void CWrld2Turn::Answer(int32_t nQuestionID, bool bYes) {
   LogMessage(25, bYes ? "Entering CDDModeWrld2::HandleEventDlgConfirmClosingAnwerWasYes()\n"
                       : "Entering CDDModeWrld2::HandleEventDlgConfirmClosingAnwerWasNo()\n");
-  if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
+  if (!m_pCampaign) return;
+  CCampaignData& c = *m_pCampaign;
   uint32_t& w1 = Wrld2EventFlags1(c);
   CNation* p7 = FindNation(WRLD2_GOAL_NATION);
   CNation* p5 = FindNation(5);
@@ -239,12 +251,12 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
       {"LOCALTEXT_Brask_EVENTS_QUES_SIGN_THREE_KINGDOMS_ALLIANCE",
        {[&] {
           if (!p7 || !p5 || !p4) return false;
-          Ally(*p5, *p4);
-          Ally(*p5, *p7);
-          Ally(*p4, *p7);
-          Ally(*p4, *p5);
-          Ally(*p7, *p4);
-          Ally(*p7, *p5);
+          Wrld2Ally(*p5, *p4);
+          Wrld2Ally(*p5, *p7);
+          Wrld2Ally(*p4, *p7);
+          Wrld2Ally(*p4, *p5);
+          Wrld2Ally(*p7, *p4);
+          Wrld2Ally(*p7, *p5);
           return true;
         },
         0x1, 10171, "LOCALTEXT_Brask_EVENTS_ANSWER_SIGN_THREE_KINGDOMS_ALLIANCE_YES", false},
@@ -260,7 +272,7 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
           for (CNation* pFormer : {p5, p4}) {
             if (!p7->IsAtWarWith(pFormer)) p7->DeclareWar(pFormer, 27, 0, nullptr, nullptr);
             // Clan 7 falls out with each of its two former allies.
-            p7->AdjustFriendship(pFormer, -70, kCauseBreak);
+            p7->AdjustFriendship(pFormer, -70, kWrld2CauseBreak);
           }
           return true;
         },
@@ -291,11 +303,7 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
           if (!pRetainer || !p9) return false;
           if (CNation* pPaying = pRetainer->GetNation()) pPaying->m_nTreasury -= 3;
           // Three coins leave the map, or as many as there are.
-          for (int i = 0; i < 3 && !m_listGoldCoins.IsEmpty(); ++i) {
-            CDDSprite* pCoin = m_listGoldCoins.m_lstSprites.front();
-            m_listGoldCoins.Remove(pCoin);
-            if (pCoin) pCoin->SetVisible(false);
-          }
+          Hooks().OnGoldCoinsTaken(3);
           ChangeCityClan(p9, WRLD2_GOAL_NATION, true, false, pRetainer);
           return true;
         },
@@ -362,7 +370,7 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
       {"LOCALTEXT_Brask_EVENTS_QUES_ACCEPT_TELETH_PEACE_OFFERING",
        {[&] {
           if (!p7 || !p4) return false;
-          Ally(*p7, *p4);
+          Wrld2Ally(*p7, *p4);
           return true;
         },
         0x100, 10179, "LOCALTEXT_Brask_EVENTS_ANSWER_ACCEPT_TELETH_PEACE_OFFERING_YES", false},
@@ -382,7 +390,7 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
       {"LOCALTEXT_Brask_EVENTS_QUES_SUPPORT_NEIGHBOUR_HEIR",
        {[&] {
           if (!p7 || !p6) return false;
-          Ally(*p7, *p6);
+          Wrld2Ally(*p7, *p6);
           return true;
         },
         0x40000, 10182, "LOCALTEXT_Brask_EVENTS_ANSWER_SUPPORT_NEIGHBOUR_HEIR_YES", true},
@@ -406,16 +414,14 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
   };
   const SQuestion* pQuestion = nullptr;
   for (const SQuestion& q : kQuestions)
-    if (!pQuestion && IsQuestion(dialog, q.pszKey)) pQuestion = &q;
+    if (!pQuestion && IsWrld2Question(nQuestionID, q.pszKey)) pQuestion = &q;
   for (int i = 0; i < 3 && !pQuestion; ++i) {
     const SQuestion& q = kSoldierRequests[bYes ? i : 2 - i];
-    if (IsQuestion(dialog, q.pszKey)) pQuestion = &q;
+    if (IsWrld2Question(nQuestionID, q.pszKey)) pQuestion = &q;
   }
   if (!pQuestion) return;
   const SAnswer& a = bYes ? pQuestion->yes : pQuestion->no;
   if (!a.effect()) return;
   w1 |= a.dwBit;
-  CDDDialog* pPopup = MakeEventPopup(a.nBackground, a.pszKey);
-  if (a.bRequestId && g_pLocalTextManager) pPopup->m_nID = g_pLocalTextManager->FindByTag(a.pszKey);
-  NewDialog(pPopup);
+  Hooks().OnStoryNews(a.nBackground, a.pszKey, a.bRequestId ? a.pszKey : nullptr, true);
 }
