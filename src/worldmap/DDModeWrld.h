@@ -773,6 +773,9 @@ class CDDModeWrld : public CDDMode,
 
   // ---- City status area and panels (DDModeWrldLookPanels.cpp) ----
   void InitCityStatusArea(const CCastle* pCastle);
+  // The status area's place while no panel is up, and the status area placed above a panel's top.
+  static int32_t StatusAreaHomeY();
+  void PlaceStatusAreaOnPanel(int32_t nPanelTop);
   void InitCityManagementPanel();
   void InitCityInfoPanel();
   void UpdateCityPanelSlide();
@@ -1099,6 +1102,8 @@ class CDDModeWrld : public CDDMode,
   void RefreshCastleInfoPanel(const CCastle* pCastle);
   // The castle information as the player may see it: in full, or only nation and name.
   void ShowCastleInfoToPlayer(const CCastle* pCastle);
+  // The castle panel's title names the castle and shows.
+  void ShowCastleInfoTitle(const CCastle& castle);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
   // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".

@@ -39,6 +39,9 @@ constexpr int32_t kMenuSetLabel = 3083;
 constexpr int32_t kMenuLabelFirst = 104256;
 constexpr int32_t kMenuValueFirst = 104261;
 constexpr int32_t kMenuValueWidth = 126;
+// The label column of Pemra and Brask: clear of the commander's portrait, which stands at the
+// panel's left from x 29 (31 in Brask) and is 100 pixels wide, and left of the values at 251.
+constexpr int32_t kMenuLabelX = 137;
 
 constexpr int32_t kMenuBtnMove = 60236;
 constexpr int32_t kMenuBtnDisband = 60238;
@@ -178,7 +181,7 @@ void CDDModeWrld::CreateArmyInfoPanel() {
         "LOCALTEXT_ARMY_INFO_SUPPLY_LABEL", "LOCALTEXT_ARMY_INFO_CITY_LABEL"};
     const int32_t y0 = ArmyMenuIsPemra() ? 26 : 42;
     for (int i = 0; i < 5; ++i) {
-      field(kMenuLabelFirst + i, 125, y0 + 19 * i, kLabels[i]);
+      field(kMenuLabelFirst + i, kMenuLabelX, y0 + 19 * i, kLabels[i]);
       field(kMenuValueFirst + i, 251, y0 + 19 * i, nullptr);
     }
   } else {

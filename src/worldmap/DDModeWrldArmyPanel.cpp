@@ -327,8 +327,7 @@ void CDDModeWrld::SlideArmyPanel() {
     BuildCastlePersonsList(m_pSelectedCastle);
   const int32_t nTop = m_bArmyPanelOpen ? std::max(pPanel->m_nY - nStep, nUp) : std::min(pPanel->m_nY + nStep, ApPanelHome().m_nY);
   pPanel->SetPosition(pPanel->m_nX, nTop, false);
-  if (CDDSprite* pFrame = pScene->GetSprite(WRLD_SPRITE_STATUS_AREA))
-    pFrame->SetPosition(pFrame->m_nX, nTop - pFrame->m_nHeight, false);
+  PlaceStatusAreaOnPanel(nTop);
   // The rows follow the panel (the person texts are placed when the page is laid out).
   SetPersonListScroll(m_nPersonnelFirstRow);
 }

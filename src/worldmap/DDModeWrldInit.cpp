@@ -296,6 +296,7 @@ HRESULT CDDModeWrld::Init() {
   if (m_pSelectedCastle) {
     ShowCastlePolicy(*m_pSelectedCastle);
     RefreshCastleInfoPanel(m_pSelectedCastle);
+    ShowCastleInfoTitle(*m_pSelectedCastle);
   }
   popCursor();
   return 0;

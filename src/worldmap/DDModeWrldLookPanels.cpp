@@ -110,10 +110,22 @@ void CDDModeWrld::InitCityStatusArea(const CCastle*) {
     // Above the city panel it rides on, at the panel's x; below the interface bar's buttons.
     const CDDSprite* pBar = pScene->GetSprite(WRLD_SPRITE_MINIMAP_FRAME);
     const int32_t z = (pBar ? pBar->m_nZ : WRLD_Z_BUTTONS) + 1;
-    pFrame = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_STATUS_AREA, WRLD_CITY_PANEL_X, IsBrask() ? 561 : 577, z);
+    pFrame = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_STATUS_AREA, WRLD_CITY_PANEL_X, StatusAreaHomeY(), z);
   } else {
     pFrame->m_pImageSet = pSet;
   }
+}
+
+int32_t CDDModeWrld::StatusAreaHomeY() { return IsBrask() ? 561 : 577; }
+
+void CDDModeWrld::PlaceStatusAreaOnPanel(int32_t nPanelTop) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pFrame = pScene ? pScene->GetSprite(WRLD_SPRITE_STATUS_AREA) : nullptr;
+  if (!pFrame) return;
+  // The frame rides on a rising panel and comes back to its own place as the panel goes down:
+  // a lowered panel's top lies a little below the frame's foot in Brask, and the frame never
+  // follows it there.
+  pFrame->SetPosition(pFrame->m_nX, std::min(nPanelTop - pFrame->m_nHeight, StatusAreaHomeY()), false);
 }
 
 void CDDModeWrld::InitCityManagementPanel() {
@@ -348,8 +360,7 @@ void CDDModeWrld::UpdateCityPanelSlide() {
   // The panel moves by R pixels a frame.
   const int32_t nTop = m_bCityPanelOpen ? std::max(top - R, R) : std::min(top + R, WRLD_CITY_PANEL_DOWN);
   pPanel->SetPosition(pPanel->m_nX, nTop, false);
-  if (CDDSprite* pFrame = pScene->GetSprite(WRLD_SPRITE_STATUS_AREA))
-    pFrame->SetPosition(pFrame->m_nX, nTop - pFrame->m_nHeight, false);
+  PlaceStatusAreaOnPanel(nTop);
 }
 
 void CDDModeWrld::UpdateBuildingButtons(const CCastle* pCastle) {

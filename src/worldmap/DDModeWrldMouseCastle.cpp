@@ -185,16 +185,21 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID, bool bLetPersonSpeak) {
   show(WRLD_SPRITE_BTN_RAISE_CITY, bOwn);
   ShowCastleShiftButtons(bOwn && nOwnCastles > 1);
   ShowCastleNationFlag(pCastle);
-  if (CDDSprite* pTitle = pScene->GetSprite(WRLD_SPRITE_INFO_TITLE)) {
-    if (CTextBlock* pText = pTitle->GetCaption()) {
-      const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName()));
-      pText->SetText(pName ? pName->GetText() : Widen(pCastle->GetName().GetString()).c_str());
-    }
-    pTitle->SetVisible(true);
-  }
+  ShowCastleInfoTitle(*pCastle);
   ShowCastlePolicy(*pCastle);
   // A person of the player's castle who has something to say speaks up.
   if (bOwn && bLetPersonSpeak) (void)ShowCastlePersonDialog(nCastleID);
+}
+
+void CDDModeWrld::ShowCastleInfoTitle(const CCastle& castle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pTitle = pScene ? pScene->GetSprite(WRLD_SPRITE_INFO_TITLE) : nullptr;
+  if (!pTitle) return;
+  if (CTextBlock* pText = pTitle->GetCaption()) {
+    const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(castle.GetName()));
+    pText->SetText(pName ? pName->GetText() : Widen(castle.GetName().GetString()).c_str());
+  }
+  pTitle->SetVisible(true);
 }
 
 void CDDModeWrld::ShowCastleInfoToPlayer(const CCastle* pCastle) {

@@ -33,8 +33,12 @@
 
 void CDDModeWrld::OnTurnEnded() {
   // The selection goes with the end of the turn; the castle comes back with the player's next.
-  m_nCastleBeforeTurnEnd = m_nSelectedCastleID;
-  m_bTurnEndedByPlayer = true;
+  // The hook runs at every step of the cycle: only the player's own end of turn, the first,
+  // holds his selection.
+  if (!m_turn.m_bComputerTurn) {
+    m_nCastleBeforeTurnEnd = m_nSelectedCastleID;
+    m_bTurnEndedByPlayer = true;
+  }
   RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
   m_pSelectedCastle = nullptr;
@@ -66,12 +70,11 @@ void CDDModeWrld::OnPlayersTurnStarted() {
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   const CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(m_nCastleBeforeTurnEnd);
   m_nCastleBeforeTurnEnd = -1;
-  if (pCastle && pCastle->GetNationID() == nPlayer) {
-    SelectCastle(pCastle->m_nID, false);
-    return;
+  if (!pCastle || pCastle->GetNationID() != nPlayer) {
+    const CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nPlayer);
+    pCastle = pNation ? pNation->GetCapital() : nullptr;
   }
-  const CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nPlayer);
-  RefreshCastleInfoPanel(pNation ? pNation->GetCapital() : nullptr);
+  if (pCastle) SelectCastle(pCastle->m_nID, false);
 }
 
 void CDDModeWrld::OnTerritoryRemoved(const CTerritory& territory) { RemoveTerritoryMarkers(territory); }

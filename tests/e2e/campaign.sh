@@ -20,9 +20,6 @@ e2e_auto_save_on
 # same in every run, and so most of what the computer nations do.
 e2e_start_game_frozen 400
 
-# The date area of the map's date parchment (above the mini-map), as a picture of its own.
-date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+10+451 +repage "$E2E_WORK/$2.bmp"; }
-
 MENU=19,17,37
 BUTTON=112,80,30
 # The map is up when the interface bar's wood shows where the menu's buttons were (its grain at
@@ -45,77 +42,11 @@ map_ready
 e2e_alive
 e2e_shot map 500
 e2e_differ menu map
-date_area map date_before
 
-# The turn passes January: the player's nation is offered its civil rewards, and the turn waits
-# until he closes the offer with its OK button (a corner of the button where it stands).
-OK_BUTTON=61,55,60
-is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$OK_BUTTON" ]; }
-date_changed() {
-  e2e_shot map_next 500
-  date_area map_next date_after
-  ! cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp"
-}
-# Enter ends the turn: every nation's turn, then the next month. The turn has started once the date
-# changes or a pop-up of the turn (the offer among them) is up; on a slow machine the nations'
-# turns may take a while before either shows. The key is given once: a second one could close the
-# offer.
-xdotool key Return
-end=$((SECONDS + 240))
-until date_changed || is_offer || e2e_dialog_up; do
-  [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not start"
-  e2e_alive
-  sleep 0.2
-done
-e2e_alive
-# The computer nations may show the player pop-ups on the way, a declaration of war among them;
-# the turn waits for each to be turned away, as a player would (a click below the offer's frame).
-popups=0
-end=$((SECONDS + 240))
-until is_offer; do
-  [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
-  e2e_alive
-  if e2e_dialog_up && ! is_offer; then
-    popups=$((popups + 1))
-    e2e_dismiss 500 530 is_offer
-  fi
-  sleep 0.2
-done
-e2e_shot rewards 500
-e2e_click 758 485
-e2e_wait_pixel "$WIN" 728 476 not "$OK_BUTTON" 15
-# The automatic save's slot files (campaign and descriptor) in the working folder, written once
-# every nation has played its turn (the date area already changes when the turn starts).
-# More pop-ups may follow the offer.
-saved=0
-for _ in $(seq 1 900); do
-  saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
-            \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
-  [ "$saved" -ge 2 ] && break
-  e2e_alive
-  if e2e_dialog_up; then
-    popups=$((popups + 1))
-    e2e_dismiss 500 300
-  fi
-  sleep 0.2
-done
-[ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
-# The player's turn may open with news of its own (the rifle's arrival, say): each is turned away
-# until the map has stood without a pop-up for a few looks.
-quiet=0 end=$((SECONDS + 120))
-while [ "$quiet" -lt 10 ]; do
-  [ "$SECONDS" -lt "$end" ] || e2e_fail "the pop-ups of the turn did not end"
-  e2e_alive
-  if e2e_dialog_up; then
-    popups=$((popups + 1))
-    e2e_dismiss 500 300
-    quiet=0
-  else
-    quiet=$((quiet + 1))
-  fi
-  sleep 0.2
-done
-date_changed || e2e_fail "the date did not change"
+# Enter ends the turn: the civil-reward offer of January is closed with its OK button, the
+# computer nations' pop-ups are turned away and the automatic save writes its slot.
+e2e_end_turn map
+popups=$E2E_POPUPS
 
 # Each help slides in; a click is given once it has come to rest, and the page behind it once
 # the help has gone and the page stands still.

@@ -710,3 +710,84 @@ e2e_army_until() {
   e2e_colourful "$name" 3000
   echo "$count"
 }
+
+# The date area of the map's date parchment (above the mini-map) of the screenshot NAME, as the
+# picture NAME2.
+e2e_date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+10+451 +repage "$E2E_WORK/$2.bmp"; }
+
+# From the campaign map at rest in the screenshot BEFORE, in January, Enter ends the turn as a
+# player does: every nation's turn, then the next month. The player's nation is offered its civil
+# rewards, which its OK button closes; each pop-up the computer nations show on the way is turned
+# away; the automatic save (switched on in the options) writes its slot, and the player's turn
+# may open with news of its own, turned away until the map has stood without a pop-up for a few
+# looks. Returns with the date changed; the last look is map_next.bmp. Sets E2E_POPUPS to the
+# pop-ups turned away.
+E2E_OK_BUTTON=61,55,60
+e2e_end_turn() {
+  local before=$1 end saved quiet
+  E2E_POPUPS=0
+  e2e_date_area "$before" date_before
+  # A corner of the offer's OK button where it stands.
+  is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$E2E_OK_BUTTON" ]; }
+  date_changed() {
+    e2e_shot map_next 500
+    e2e_date_area map_next date_after
+    ! cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp"
+  }
+  # The turn has started once the date changes or a pop-up of the turn (the offer among them) is
+  # up; on a slow machine the nations' turns may take a while before either shows. The key is
+  # given once: a second one could close the offer.
+  xdotool key Return
+  end=$((SECONDS + 240))
+  until date_changed || is_offer || e2e_dialog_up; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not start"
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_alive
+  # The computer nations may show the player pop-ups on the way, a declaration of war among them;
+  # the turn waits for each to be turned away, as a player would (a click below the offer's frame).
+  end=$((SECONDS + 240))
+  until is_offer; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
+    e2e_alive
+    if e2e_dialog_up && ! is_offer; then
+      E2E_POPUPS=$((E2E_POPUPS + 1))
+      e2e_dismiss 500 530 is_offer
+    fi
+    sleep 0.2
+  done
+  e2e_shot rewards 500
+  e2e_click 758 485
+  e2e_wait_pixel "$WIN" 728 476 not "$E2E_OK_BUTTON" 15
+  # The automatic save's slot files (campaign and descriptor) in the working folder, written once
+  # every nation has played its turn (the date area already changes when the turn starts). More
+  # pop-ups may follow the offer.
+  saved=0
+  for _ in $(seq 1 900); do
+    saved=$(find "$E2E_WORK" -newer "$E2E_WORK/$before.bmp" -type f \
+              \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
+    [ "$saved" -ge 2 ] && break
+    e2e_alive
+    if e2e_dialog_up; then
+      E2E_POPUPS=$((E2E_POPUPS + 1))
+      e2e_dismiss 500 300
+    fi
+    sleep 0.2
+  done
+  [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
+  quiet=0 end=$((SECONDS + 120))
+  while [ "$quiet" -lt 10 ]; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the pop-ups of the turn did not end"
+    e2e_alive
+    if e2e_dialog_up; then
+      E2E_POPUPS=$((E2E_POPUPS + 1))
+      e2e_dismiss 500 300
+      quiet=0
+    else
+      quiet=$((quiet + 1))
+    fi
+    sleep 0.2
+  done
+  date_changed || e2e_fail "the date did not change"
+}

@@ -55,6 +55,30 @@ class ArmyMenuTest : public WorldMapTest {
   }
 };
 
+// Each label of the raised panel stands on the row of its value, left of it, and clear of the
+// commander's portrait on the panel's left.
+TEST_F(ArmyMenuTest, TheArmyPanelsLabelsStandBesideTheirValuesClearOfThePortrait) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pOwn = OwnArmy();
+  ASSERT_NE(pOwn, nullptr);
+  CPerson* pCommander = pOwn->GetCommander();
+  ASSERT_NE(pCommander, nullptr);
+  w.SelectArmy(pOwn->m_nID);
+  RaisePanel(w);
+  const CDDSprite* pPortrait = Sprite(404328 + pCommander->m_nID);
+  ASSERT_NE(pPortrait, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    const CDDSprite* pLabel = Sprite(104256 + i);
+    const CDDSprite* pValue = Sprite(104261 + i);
+    ASSERT_TRUE(pLabel && pValue) << i;
+    EXPECT_EQ(pLabel->m_nY, pValue->m_nY) << i;
+    EXPECT_LT(pLabel->m_nX, pValue->m_nX) << i;
+    EXPECT_GE(pLabel->m_nX, pPortrait->m_nX + pPortrait->m_nWidth) << i;
+    ASSERT_NE(pLabel->GetCaption(), nullptr) << i;
+    EXPECT_TRUE(pLabel->GetCaption()->HasText()) << i;
+  }
+}
+
 TEST_F(ArmyMenuTest, ChoosingAnArmyShowsItsPanelAndOnlyTheOwnArmysOrders) {
   CDDModeWrld& w = Begin();
   CWorldArmy* pOwn = OwnArmy();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNationColorChange.h"
 #include "campaign/SavedGameSlotInfo.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -36,6 +39,7 @@
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -879,6 +883,8 @@ TEST_F(MapLookTest, TheCityPanelSlidesUpAndDownCarryingTheStatusArea) {
   w.m_bCityPanelOpen = false;
   for (int i = 0; i < 50 && pPanel->m_nY < WRLD_CITY_PANEL_DOWN; ++i) w.UpdateCityPanelSlide();
   EXPECT_EQ(pPanel->m_nY, WRLD_CITY_PANEL_DOWN);
+  // Down again, the status area is back at its own place, not at the lowered panel's top.
+  EXPECT_EQ(pArea->m_nY, 561);
   // Down, the panel's contents go when asked, once.
   w.BuildCityManagementPanel(w.m_pSelectedCastle);
   ASSERT_NE(Sprite(104224), nullptr);
@@ -957,7 +963,8 @@ TEST_F(MapLookTest, TheCityInfoPanelHoldsItsLabelsAndEmptyValueFields) {
 }
 
 // The turns change the castle the panel showed: when the player's next turn starts, the panel
-// shows the castle again as the campaign now has it, under its name.
+// shows the castle selected before the turn ended again, under its name, with the figures the
+// campaign now holds for it; a castle he lost gives way to his capital.
 TEST_F(MapLookTest, ThePlayersNextTurnShowsTheCastlePanelAsTheTurnsLeftIt) {
   CDDModeWrld& w = Start();
   CCampaignData& c = Campaign();
@@ -965,26 +972,59 @@ TEST_F(MapLookTest, ThePlayersNextTurnShowsTheCastlePanelAsTheTurnsLeftIt) {
   ASSERT_NE(pPlayer, nullptr);
   CCastle* pCapital = pPlayer->GetCapital();
   ASSERT_NE(pCapital, nullptr);
-  w.SelectCastle(pCapital->m_nID, false);
-  const std::u16string before = Caption(Sprite(104154));
-  w.OnTurnEnded();
-  EXPECT_FALSE(Sprite(WRLD_SPRITE_INFO_TITLE)->IsVisible());
-  // A general more at the capital, as the turns may leave it.
+  CCastle* pOther = nullptr;
+  for (CCastle* p : c.m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p != pCapital && p->GetNationID() == pPlayer->m_nID) pOther = p;
+  ASSERT_NE(pOther, nullptr);
+  auto number = [](int n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  };
+  auto expectPanelOf = [&](const CCastle& castle) {
+    EXPECT_EQ(w.m_pSelectedCastle, &castle);
+    EXPECT_TRUE(Sprite(WRLD_SPRITE_INFO_TITLE)->IsVisible());
+    const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(castle.GetName()));
+    ASSERT_NE(pName, nullptr);
+    EXPECT_EQ(Caption(Sprite(WRLD_SPRITE_INFO_TITLE)), std::u16string(pName->GetText()));
+    int nGenerals = 0;
+    for (const CPerson* p : castle.m_personList.m_lstPersons)
+      if (p && (p->m_dwJobFlag & PERSON_JOB_GENERAL)) ++nGenerals;
+    EXPECT_EQ(Caption(Sprite(104154)), number(nGenerals));
+    EXPECT_EQ(Caption(Sprite(104155)), number(castle.m_listArmies.GetCount()));
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%5d / %5d", castle.GetResourceAmount(5), castle.GetResourceCapacity(5, true));
+    EXPECT_EQ(Caption(Sprite(104158)), std::u16string(sz, sz + std::strlen(sz)));
+  };
+  // The whole cycle, every nation's step calling the end-of-turn hook, as the map runs it.
+  w.SelectCastle(pOther->m_nID, false);
   CPerson* pGeneral = c.CreatePerson(-1);
   ASSERT_NE(pGeneral, nullptr);
   pGeneral->m_dwJobFlag = PERSON_JOB_GENERAL;
-  pCapital->m_personList.AddTail(pGeneral);
-  int nGenerals = 0;
-  for (const CPerson* p : pCapital->m_personList.m_lstPersons)
-    if (p && (p->m_dwJobFlag & PERSON_JOB_GENERAL)) ++nGenerals;
+  pOther->m_personList.AddTail(pGeneral);
+  w.m_turn.RunCampaignCycle();
+  expectPanelOf(*pOther);
+  pOther->m_personList.RemovePerson(pGeneral);
+  // The castle is another nation's when the player's turn comes: the capital takes its place.
+  const CNation* pForeign = nullptr;
+  for (const CNation* p : c.m_nationList.m_lstNations)
+    if (p && p != pPlayer && !p->IsSpecialNation()) pForeign = p;
+  ASSERT_NE(pForeign, nullptr);
+  w.SelectCastle(pOther->m_nID, false);
+  w.OnTurnEnded();
+  pOther->m_pNation = const_cast<CNation*>(pForeign);
   w.OnPlayersTurnStarted();
-  const std::string count = std::to_string(nGenerals);
-  EXPECT_EQ(Caption(Sprite(104154)), std::u16string(count.begin(), count.end()));
-  EXPECT_NE(Caption(Sprite(104154)), before);
-  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+  expectPanelOf(*pCapital);
+  pOther->m_pNation = pPlayer;
+}
+
+// The map entered from a saved game shows the capital's panel under its name.
+TEST_F(MapLookTest, TheCastlePanelOfAnEnteredMapNamesItsCastle) {
+  CDDModeWrld& w = Start();
+  ASSERT_NE(w.m_pSelectedCastle, nullptr);
   EXPECT_TRUE(Sprite(WRLD_SPRITE_INFO_TITLE)->IsVisible());
-  EXPECT_FALSE(Caption(Sprite(WRLD_SPRITE_INFO_TITLE)).empty());
-  pCapital->m_personList.RemovePerson(pGeneral);
+  const CTextBlock* pName = DLG_GetTextBlock(GAME_GetCityDisplayName(w.m_pSelectedCastle->GetName()));
+  ASSERT_NE(pName, nullptr);
+  EXPECT_EQ(Caption(Sprite(WRLD_SPRITE_INFO_TITLE)), std::u16string(pName->GetText()));
 }
 
 // ---- Menu texts ----

@@ -1081,6 +1081,11 @@ TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncov
   EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_PREV_CASTLE)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_MINIMAP_COVER)->IsVisible());
   EXPECT_EQ(std::u16string(pGovernor->GetText()), shown);
+  // Down again, the castle information stands where it stood before the panel rose.
+  const CDDSprite* pArmyPanel = Scene().GetSprite(93822);
+  for (int i = 0; i < 80 && (w.m_bArmyPanelSliding || pArmyPanel->m_nY < 747); ++i) w.StepMapLook();
+  EXPECT_EQ(pArmyPanel->m_nY, 747);
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_STATUS_AREA)->m_nY, 561);  // Brask
 }
 
 // The castle information comes back, the joined army is let go and the mini-map uncovered even
