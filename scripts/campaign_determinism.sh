@@ -4,8 +4,9 @@
 # (an uninitialised value, floating-point contraction, an order of evaluation...): the check fails
 # and names the first turn and field that differ. Then it checks that a campaign saved after some
 # cycles, loaded and saved again, keeps every byte, that saving changes nothing of the campaign
-# played on, that a loaded campaign goes on as the same campaign never saved, and that its persons
-# read as stored records.
+# played on, that a loaded campaign goes on as the same campaign never saved, that the player's
+# answers to its questions change its course alike in both builds, and that its persons read as
+# stored records.
 #   scripts/campaign_determinism.sh BUILD_A BUILD_B [TURNS]
 # BUILD_A must also hold dravolen-sampledata, which writes the data the campaign reads.
 set -euo pipefail
@@ -106,6 +107,35 @@ for SEED in $SEEDS; do
     exit 1
   fi
 done
+# The player's answers: the campaigns of seeds 11 and 12 answered yes and answered no ask
+# questions, go two ways, and each goes the same way in both builds.
+for SEED in 11 12; do
+  for ANSWER in yes no; do
+    for T in a b; do
+      BUILD=$A
+      [ "$T" = b ] && BUILD=$B
+      "$BUILD/dravolen-campaign" --data "$WORK/data" --turns 48 --seed "$SEED" --answer "$ANSWER" \
+        >"$WORK/$T-answer-$SEED-$ANSWER.txt" &
+    done
+  done
+done
+wait
+for SEED in 11 12; do
+  for ANSWER in yes no; do
+    if ! cmp -s "$WORK/a-answer-$SEED-$ANSWER.txt" "$WORK/b-answer-$SEED-$ANSWER.txt"; then
+      echo "the campaign of seed $SEED answered $ANSWER differs between $A and $B: $( (diff "$WORK/a-answer-$SEED-$ANSWER.txt" "$WORK/b-answer-$SEED-$ANSWER.txt" || true) | head -2 | tr '\n' ' ')"
+      exit 1
+    fi
+    if ! grep -q "^turn=[0-9]* question=.* answer=" "$WORK/a-answer-$SEED-$ANSWER.txt"; then
+      echo "the campaign of seed $SEED answered $ANSWER asked the player nothing"
+      exit 1
+    fi
+  done
+  if cmp -s "$WORK/a-answer-$SEED-yes.txt" "$WORK/a-answer-$SEED-no.txt"; then
+    echo "the campaign of seed $SEED goes the same way whether the player answers yes or no"
+    exit 1
+  fi
+done
 # The persons of the saved campaigns, read by the tests' walker of the stored person record.
 if [ -x "$A/tests/test_persons" ]; then
   PERSON_FILES="$WORK/a.ste"
@@ -118,4 +148,4 @@ if [ -x "$A/tests/test_persons" ]; then
     exit 1
   }
 fi
-echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; campaigns of seeds $SEEDS saved after $SAVES of $ALL cycles go on as never saved, and loaded go on as that too and keep every byte, in both builds"
+echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; campaigns of seeds $SEEDS saved after $SAVES of $ALL cycles go on as never saved, and loaded go on as that too and keep every byte, in both builds; seeds 11 and 12 answered yes and no ask $(cat "$WORK"/a-answer-1[12]-*.txt | grep -c ' question=') questions and go two ways, alike in both builds"
