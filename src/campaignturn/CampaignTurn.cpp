@@ -290,6 +290,7 @@ void CCampaignTurn::FinishCycle() {
     if (pArmy) pArmy->m_bRaisedThisCycle = false;
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
   if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
+  ApplyNationTechnologyEffects();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
   CheckForEvents();

@@ -30,6 +30,7 @@ class CCampaignData;
 class CCampaignTurnHooks;
 class CCastle;
 class CDate;
+class CEventQueueEntry;
 class CGovernment;
 class CPerson;
 struct SRebellionRecord;
@@ -387,6 +388,19 @@ class CCampaignTurn {
   void ShowAnswer(const SCampaignQuestion& q, const SAnswerShown& shown);
   void ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID, const std::string& strKey,
                        bool bGeneralLayout, SAnswerShown::EWhen eWhen = SAnswerShown::EWhen::Now);
+
+  // ---- The campaign event database's actions and the nations' technologies
+  // (CampaignTurnEventActions.cpp) ----
+  // One action of an event on its subject (1..10; others do nothing): the amount is the entry's
+  // first number, the castle its first castle, and a person the action makes is kept as its
+  // second person. Action 0 names a castle in the event's texts, which the screen fills.
+  void ExecuteEventAction(CEventQueueEntry& e, int nAction);
+  // A new adult of the subject's nation in one of its castles, his spouse seven times in ten.
+  CPerson* CreateFamilyMember(CPerson& subject);
+  // Every technology a nation was granted and that is not yet in force takes effect once: the
+  // capital's 2000 cavalry (8) and the ruler's special ability (0x8000). The cycle's end runs it,
+  // after the nations' turns that grant them.
+  void ApplyNationTechnologyEffects();
 
   // The computer is playing its part of the cycle.
   bool m_bComputerTurn = false;

@@ -813,9 +813,6 @@ class CDDModeWrld : public CDDMode,
   // The castles of the nation (every castle for -1; special castles always) share their supplies
   // with their armies; the selected army's supply markers are drawn again.
   void ShareCastleSupplies(int32_t nNationID);
-  // Every technology a nation was granted and that is not yet in force takes effect once: the
-  // capital's 2000 cavalry (8) and the ruler's special ability (0x8000).
-  void ApplyNationTechnologyEffects();
   // A turn's income of the nation: its castles' trade and the tax its capital collects.
   static int GetTurnIncome(const CNation& nation);
   // The marker column of a forecast value against the supply use.
@@ -1401,8 +1398,6 @@ class CDDModeWrld : public CDDMode,
   // the entry's first number, the castle its first castle, and a person the action makes is
   // kept as its second person.
   void ExecuteEventAction(int nAction);
-  // A new adult of the subject's nation in one of its castles, his spouse seven times in ten.
-  CPerson* CreateFamilyMember(CPerson& subject);
   CEventQueue m_eventQueue;
   CEventDefinition* m_pCurrentEventDefinition = nullptr;  // owned by the campaign's event record
   std::u16string m_strEventMessage;

@@ -190,25 +190,6 @@ void CDDModeWrld::ShareCastleSupplies(int32_t nNationID) {
   ShowRouteSupplyMarkers(m_pSelectedArmy ? m_pSelectedArmy->GetSupplyUse(true) : 0);
 }
 
-void CDDModeWrld::ApplyNationTechnologyEffects() {
-  if (!m_pCampaignData) return;
-  constexpr uint32_t kCavalry = 0x8, kRulersAbility = 0x8000;
-  // The technologies with a lasting mark: 1 .. 0x8000 and 0x20000.
-  constexpr uint32_t kMarked = 0xFFFF | 0x20000;
-  for (CNation* pNation : m_pCampaignData->m_nationList.m_lstNations) {
-    if (!pNation || pNation->IsSpecialNation()) continue;
-    const uint32_t dwNew = pNation->m_dwVariantBits & ~pNation->m_dwVariantWord2 & kMarked;
-    if (!dwNew) continue;
-    pNation->m_dwVariantWord2 |= dwNew;
-    // Technology 2 raises the castles' growth, which the castle record does not keep: it is only
-    // marked as in force.
-    if (dwNew & kCavalry)
-      if (CCastle* pCapital = pNation->GetCapital()) pCapital->AddResource(2000, 2, false);
-    if (dwNew & kRulersAbility)
-      if (CPerson* pRuler = pNation->GetRuler(false)) pRuler->m_dwSpecialAbilities = 1;
-  }
-}
-
 // ---- City status icons ----
 
 void CDDModeWrld::OnCityStatusButton(const CDDSprite* pButton) {

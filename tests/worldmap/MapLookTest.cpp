@@ -764,7 +764,7 @@ TEST_F(MapLookTest, GrantedTechnologiesTakeEffectOnce) {
   n.m_dwVariantBits |= 0x2 | 0x8 | 0x8000 | 0x10000;
   const int nCavalry = pCapital->m_resource.m_nCavalry;
   for (int i = 0; i < 2; ++i) {
-    w.ApplyNationTechnologyEffects();
+    w.m_turn.ApplyNationTechnologyEffects();
     EXPECT_EQ(pCapital->m_resource.m_nCavalry, nCavalry + 2000) << i;  // once only
     EXPECT_EQ(pRuler->m_dwSpecialAbilities, i == 0 ? 1u : 0x30u) << i;
     // In force: all but 0x10000, which the player sets in force himself.
