@@ -1,6 +1,7 @@
 // Campaign cycles of the sample campaign with every nation under the computer (the nations'
-// computer players, the castles' and the calendar's steps of the headless campaign screen, on the
-// sample map with its path maps and highways loaded, as dravolen-campaign plays it), timed by the
+// computer players, the castles' and the calendar's steps of the campaign turn with the headless
+// host, on the sample map with its path maps and highways loaded, as dravolen-campaign plays it,
+// the player's questions answered yes), timed by the
 // wall clock: the time a player waits after ending a turn, before the screen animates the
 // armies' moves. No other program plays this game's campaign, so there is no peer. The figures
 // are the cycle's own, the median, 99th percentile and maximum ("cycle_median_us",
@@ -20,16 +21,19 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignEntry.h"
+#include "campaign/CampaignSave.h"
+#include "campaignsim/HeadlessCampaignHost.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/WrldMapLoader.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
-#include "menus/records/WorldInfo.h"
-#include "nations/Nation.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "shell/GameFlags.h"
-#include "worldmap/DDModeWrld.h"
-#include "campaignturn/WrldMapLoader.h"
 
 namespace {
 
@@ -70,26 +74,56 @@ const std::string& CampaignFile() {
   return path;
 }
 
-// A headless campaign screen playing the file's campaign on the loaded map, every nation under
-// the computer.
-struct Screen {
-  CDDModeWrld world{new CWorldInfo};
+// The file's campaign played as dravolen-campaign plays it: the campaign turn with the headless
+// host, on the loaded map, every nation under the computer and the player's questions answered
+// yes after the cycle that asked them.
+struct Player {
+  CCampaignData* pCampaign = nullptr;
+  std::unique_ptr<CCampaignTurn> pTurn;
+  std::unique_ptr<campaignsim::CHeadlessCampaignHost> pHost;
   bool Load() {
-    world.LoadCampaignFromPath(CampaignFile().c_str());
-    if (!world.m_pCampaignData) return false;
-    world.GetMapLoader().LoadMapData();
-    world.m_turn.m_bAllNationsByComputer = true;
-    world.m_turn.m_bAutoPlay = true;
-    for (CNation* n : world.m_pCampaignData->m_nationList.m_lstNations) n->m_bAIControlled = true;
+    LetGo();
+    (void)CAMPAIGN_ReadCampaignFile(CampaignFile().c_str(), -1, &pCampaign);
+    if (!pCampaign) return false;
+    pTurn = std::make_unique<CCampaignTurn>(pCampaign);
+    pHost = std::make_unique<campaignsim::CHeadlessCampaignHost>(*pTurn);
+    CAMPAIGN_TakeUp(*pCampaign, pHost.get());
+    pTurn->SetHooks(pHost.get());
+    CWrldMapLoader(pCampaign).LoadMapData();
+    pTurn->SetAllNationsByComputer(true);
+    pTurn->m_bAutoPlay = true;
+    pTurn->m_bPlayerAnswers = true;
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);
     return true;
   }
-  ~Screen() {
-    world.Release();
-    delete world.m_pInterModeData;
-    world.m_pInterModeData = nullptr;
+  void Cycle() {
+    pTurn->RunCampaignCycle();
+    for (size_t k = 0; k < pHost->m_questions.size(); ++k) {
+      SCampaignAnswer yes;
+      yes.bYes = true;
+      yes.nOption = 1;
+      pTurn->AnswerQuestion(pHost->m_questions[k], yes);
+    }
+    pHost->m_questions.clear();
   }
+  void LetGo() {
+    if (!pCampaign) return;
+    CAMPAIGN_LetGo(*pCampaign, pHost.get());
+    pTurn.reset();
+    pHost.reset();
+    delete pCampaign;
+    pCampaign = nullptr;
+  }
+  ~Player() { LetGo(); }
 };
+
+// The yardstick: the same campaign file read again.
+double LoadOnce() {
+  CCampaignData* pLoaded = nullptr;
+  const double d = WallMicroseconds([&] { (void)CAMPAIGN_ReadCampaignFile(CampaignFile().c_str(), -1, &pLoaded); });
+  delete pLoaded;
+  return d;
+}
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -102,7 +136,7 @@ void BM_CampaignCycle(benchmark::State& state) {
     state.SkipWithError("the sample campaign could not be written");
     return;
   }
-  Screen play, yardstick;
+  Player play;
   if (!play.Load()) {
     state.SkipWithError("the sample campaign could not be loaded");
     return;
@@ -115,10 +149,8 @@ void BM_CampaignCycle(benchmark::State& state) {
       state.SkipWithError("the sample campaign could not be loaded again");
       return;
     }
-    auto cycle = [&] { return WallMicroseconds([&] { play.world.m_turn.RunCampaignCycle(); }); };
-    auto load = [&] {
-      return WallMicroseconds([&] { yardstick.world.LoadCampaignFromPath(CampaignFile().c_str()); });
-    };
+    auto cycle = [&] { return WallMicroseconds([&] { play.Cycle(); }); };
+    auto load = [&] { return LoadOnce(); };
     double c = 0, l = 0;
     if (cycleFirst) {
       c = cycle();
@@ -132,10 +164,6 @@ void BM_CampaignCycle(benchmark::State& state) {
     loads.push_back(l);
     ratios.push_back(c / l);
     state.SetIterationTime(c * 1e-6);
-  }
-  if (!yardstick.world.m_pCampaignData) {
-    state.SkipWithError("the yardstick's campaign was not loaded");
-    return;
   }
   const double median = Percentile(cycles, 0.5);
   state.counters["cycle_median_us"] = median;
