@@ -171,6 +171,9 @@ constexpr int32_t kGateDefenceStep = 10;
 // The first, second and third standing-point lists of a castle piece.
 constexpr int kStandingLists[3] = {2, 3, 4};
 constexpr int kMaxSecondStanding = 5;
+// The list of the spots at a wall's foot that ladder bearers choose among (the first standing-point
+// list of the pieces that have standing points; walls have none).
+constexpr int kLadderSpotList = 2;
 
 bool IsGatePart(const CTerrain& t) { return (t.m_dwType & TERRAIN_FLAGS) != 0; }
 bool IsWallPiece(const CTerrain& t) { return (t.m_dwType & TERRAIN_CASTLE_STRUCTURES) != 0; }
@@ -285,10 +288,12 @@ void TakeCastlePoints(CTerrain& t, const CTerrainObjRecord& rec, CPt2iList& gate
     }
     for (const CPoint2i& p : t.m_aPointLists[1].m_lstPoints) defencePoints.Remove(p);
   }
-  // The castle variants keep the record's own points as the piece's further defence points.
+  // The castle variants keep the record's own points as the piece's further points: at a wall
+  // they are where attackers stand their ladders, the points a ladder bearer looks for a free one
+  // among.
   const EGameVariant v = GAME_GetVariant();
   if (v == EGameVariant::Ulvo || v == EGameVariant::Pemra)
-    t.m_lstExtraPoints.Append(rec.m_lstPoints);
+    t.m_aPointLists[kLadderSpotList].Append(rec.m_lstPoints);
 }
 
 // Where defenders stand on and beside a castle piece, drawn on stream 0 once the castle stands.

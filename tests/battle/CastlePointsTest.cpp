@@ -141,13 +141,23 @@ TEST_F(CastlePointsTest, PiecesShareOutTheGateAndDefencePoints) {
   ASSERT_EQ(leaves.GetCount(), 8);
   EXPECT_EQ(leaves.GetFirst(), CPoint2i(1018, 3520));
   EXPECT_EQ(leaves.GetLast(), CPoint2i(1088, 3520));
-  // Brask keeps no record points either; the castle variants do.
-  EXPECT_TRUE(built[0]->m_lstExtraPoints.IsEmpty());
+  // Brask keeps no record points either; the castle variants keep them as the spots a ladder
+  // bearer looks for a free one among, and a spot once taken is no longer free.
+  EXPECT_TRUE(built[0]->m_aPointLists[2].IsEmpty());
+  CPoint2i spot;
+  EXPECT_FALSE(built[0]->FindFreeApproachPoint(CPoint2i(0, 0), &spot, 1000000,
+                                               TERRAIN_WALL_WALK | TERRAIN_WALL_SPAN));
   const std::vector<CTerrain*> pemra = Build(
       EGameVariant::Pemra,
       {{TERRAIN_WALL_SPAN, CRect2i(1008, 1008, 1392, 1104), 0.0f, "MeshObjWall.obj"}}, {}, {});
   ASSERT_NE(pemra[0], nullptr);
-  EXPECT_TRUE(pemra[0]->m_lstExtraPoints.Contains(CPoint2i(2, 2)));
+  EXPECT_TRUE(pemra[0]->m_lstExtraPoints.IsEmpty());
+  ASSERT_TRUE(pemra[0]->FindFreeApproachPoint(CPoint2i(0, 0), &spot, 1000000,
+                                              TERRAIN_WALL_WALK | TERRAIN_WALL_SPAN));
+  EXPECT_EQ(spot, CPoint2i(2, 2));
+  pemra[0]->m_aPointLists[5].AddTail(spot);
+  EXPECT_FALSE(pemra[0]->FindFreeApproachPoint(CPoint2i(0, 0), &spot, 1000000,
+                                               TERRAIN_WALL_WALK | TERRAIN_WALL_SPAN));
 }
 
 TEST_F(CastlePointsTest, KeepsTowersAndGatesGetStandingPoints) {

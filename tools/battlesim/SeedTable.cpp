@@ -33,6 +33,7 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
   }
   WatchOutside(field, nFrame);
   WatchWalls(field, nFrame);
+  WatchSiege(field);
   for (const CArmy* army : field.m_Armies.m_lstArmies) {
     if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
     const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
@@ -113,6 +114,98 @@ void CBattleWatch::WatchWalls(const CBattlefield& field, int nFrame) {
   }
 }
 
+namespace {
+constexpr int kPlaceLadderBehaviour = 18;
+constexpr int kClimbLadderBehaviour = 19;
+constexpr int kLadderStands = 1;
+// How far beside a gate's blocked span an entry still counts as through the gate.
+constexpr int32_t kGateSpanMargin = 100;
+}  // namespace
+
+void CBattleWatch::WatchSiege(const CBattlefield& field) {
+  if (m_rcCastle.IsEmpty()) return;
+  const auto& objects = field.m_Terrain.m_lstObjects;
+  if (m_anStartHp.empty()) {
+    for (const CTerrain* o : objects) m_anStartHp.push_back(o->m_nHitPoints);
+    m_abRaised.assign(objects.size(), false);
+  }
+  std::vector<CRect2i> intactGates, gateSpans;
+  size_t i = 0;
+  for (const CTerrain* o : objects) {
+    if (i < m_abRaised.size() && (o->m_dwType & TERRAIN_LADDER) && o->m_nState == kLadderStands &&
+        o->IsIntact() && !m_abRaised[i]) {
+      m_abRaised[i] = true;
+      ++m_Siege.nLaddersRaised;
+    }
+    ++i;
+    if (!o->IsGate()) continue;
+    CRect2iList rects;
+    o->GetShownBlockedRects(&rects);
+    if (rects.IsEmpty()) continue;
+    CRect2i b = rects.GetBoundingRect();
+    b.Normalize();
+    if (o->IsIntact())
+      for (const CRect2i& r : rects.m_lstRects) {
+        CRect2i n = r;
+        n.Normalize();
+        intactGates.push_back(n);
+      }
+    b.Inflate(kGateSpanMargin, kGateSpanMargin);
+    gateSpans.push_back(b);
+  }
+  m_anSiegeMarks.resize(field.m_Units.m_lstUnits.size(), 0);
+  size_t u = 0;
+  for (const CUnit* unit : field.m_Units.m_lstUnits) {
+    uint8_t& marks = m_anSiegeMarks[u++];
+    if (!unit->m_bAlive || !unit->m_bOnField || !unit->m_pArmy ||
+        unit->m_pArmy->m_bIsCastleDefender)
+      continue;
+    const CPoint2i& p = unit->m_ptPosition;
+    if ((unit->m_dwStateFlags & kWallTopState) && !(marks & 1)) {
+      marks |= 1;
+      ++m_Siege.nOnWall;
+    }
+    const int b = unit->m_Action.GetType();
+    if (b == kPlaceLadderBehaviour && !(marks & 2)) {
+      marks |= 2;
+      ++m_Siege.nPlacing;
+    }
+    if (b == kClimbLadderBehaviour && !(marks & 4)) {
+      marks |= 4;
+      ++m_Siege.nClimbing;
+    }
+    const bool bInside = m_rcCastle.Contains(p);
+    if (bInside && (marks & 16) && !(marks & 8)) {
+      bool bGate = false;
+      for (const CRect2i& g : gateSpans) bGate = bGate || g.Contains(p);
+      ++(bGate ? m_Siege.nGateCrossings : m_Siege.nWallCrossings);
+    }
+    marks = static_cast<uint8_t>((marks & ~8) | (bInside ? 8 : 0) | 16);
+    if (!(unit->m_dwStateFlags & kWallTopState))
+      for (const CRect2i& g : intactGates)
+        if (g.Contains(p)) {
+          ++m_Siege.nInIntactGate;
+          break;
+        }
+  }
+}
+
+CBattleWatch::SSiege CBattleWatch::GetSiege(const CBattlefield& field) const {
+  SSiege s = m_Siege;
+  size_t i = 0;
+  for (const CTerrain* o : field.m_Terrain.m_lstObjects) {
+    if (i >= m_anStartHp.size()) break;
+    const int lost = std::max(0, m_anStartHp[i++] - std::max(0, o->m_nHitPoints));
+    if (o->IsGate())
+      s.nGateHpLost += lost;
+    else if (o->IsCastleStructure())
+      s.nWallHpLost += lost;
+    else if (o->m_dwType & TERRAIN_TOWER)
+      s.nTowerHpLost += lost;
+  }
+  return s;
+}
+
 int64_t CBattleWatch::GetShotsBeforeContact(int nArmy) const {
   return nArmy >= 0 && nArmy < kSeedArmies ? m_anShots[nArmy] : 0;
 }
@@ -148,7 +241,16 @@ std::string SSeedResult::GetLine() const {
           " objectHits=" + PerArmy(bPresent, nObjectHits);
   if (nPosts > 0)
     line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts) + " walls=" +
-            (nWallsFrame < 0 ? std::string("none") : std::to_string(nWallsFrame));
+            (nWallsFrame < 0 ? std::string("none") : std::to_string(nWallsFrame)) +
+            " ladders=" + std::to_string(siege.nLaddersRaised) +
+            " onWall=" + std::to_string(siege.nOnWall) +
+            " placing=" + std::to_string(siege.nPlacing) +
+            " climbing=" + std::to_string(siege.nClimbing) +
+            " hpLost=" + std::to_string(siege.nGateHpLost) + "/" +
+            std::to_string(siege.nWallHpLost) + "/" + std::to_string(siege.nTowerHpLost) +
+            " crossings=" + std::to_string(siege.nGateCrossings) + "/" +
+            std::to_string(siege.nWallCrossings) +
+            " inIntactGate=" + std::to_string(siege.nInIntactGate);
   return line + "\n";
 }
 
@@ -199,6 +301,7 @@ SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) 
   r.nPosts = watch.GetPosts();
   r.nPostsManned = watch.GetPostsManned();
   r.nWallsFrame = watch.GetWallsFrame();
+  r.siege = watch.GetSiege(field);
   return r;
 }
 
@@ -215,6 +318,8 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
   int64_t nShots[kSeedArmies] = {0, 0, 0, 0};
   int64_t nHits[kSeedArmies] = {0, 0, 0, 0};
   bool bPresent[kSeedArmies] = {false, false, false, false};
+  CBattleWatch::SSiege siege;  // sums over the battles
+  int nWallBattles = 0, nPlacingBattles = 0, nClimbingBattles = 0;
   for (int64_t s = nFirst; s <= nLast; ++s) {
     const SSeedResult r = RunSeed(opts, static_cast<uint32_t>(s));
     std::fputs(r.GetLine().c_str(), pOut);
@@ -230,6 +335,19 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
     nCastles += r.nPosts > 0 ? 1 : 0;
     nWalls += r.nWallsFrame >= 0 ? 1 : 0;
     nFrames += r.nFrames;
+    siege.nLaddersRaised += r.siege.nLaddersRaised;
+    siege.nOnWall += r.siege.nOnWall;
+    siege.nPlacing += r.siege.nPlacing;
+    siege.nClimbing += r.siege.nClimbing;
+    siege.nGateHpLost += r.siege.nGateHpLost;
+    siege.nWallHpLost += r.siege.nWallHpLost;
+    siege.nTowerHpLost += r.siege.nTowerHpLost;
+    siege.nGateCrossings += r.siege.nGateCrossings;
+    siege.nWallCrossings += r.siege.nWallCrossings;
+    siege.nInIntactGate += r.siege.nInIntactGate;
+    nWallBattles += r.siege.nOnWall > 0 ? 1 : 0;
+    nPlacingBattles += r.siege.nPlacing > 0 ? 1 : 0;
+    nClimbingBattles += r.siege.nClimbing > 0 ? 1 : 0;
     for (int a = 0; a < kSeedArmies; ++a) {
       bPresent[a] = bPresent[a] || r.bPresent[a];
       nLosses[a] += r.nLosses[a];
@@ -262,7 +380,14 @@ bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE*
                static_cast<long long>(nFought ? nFrames / nFought : 0),
                PerArmy(bPresent, meanLosses).c_str(), PerArmy(bPresent, meanShots).c_str(),
                PerArmy(bPresent, meanHits).c_str());
-  if (nCastles > 0) std::fprintf(pOut, "castles=%d walls=%d\n", nCastles, nWalls);
+  if (nCastles > 0)
+    std::fprintf(pOut,
+                 "castles=%d walls=%d onWallBattles=%d placingBattles=%d climbingBattles=%d "
+                 "ladders=%d onWall=%d hpLost=%d/%d/%d crossings=%d/%d inIntactGate=%d\n",
+                 nCastles, nWalls, nWallBattles, nPlacingBattles, nClimbingBattles,
+                 siege.nLaddersRaised, siege.nOnWall, siege.nGateHpLost, siege.nWallHpLost,
+                 siege.nTowerHpLost, siege.nGateCrossings, siege.nWallCrossings,
+                 siege.nInIntactGate);
   std::fflush(pOut);
   return nErrors == 0 && nStalls == 0;
 }

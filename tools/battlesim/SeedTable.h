@@ -49,11 +49,31 @@ class CBattleWatch {
   // castle stood on the walls (the wall-top layer) or inside the castle square (the box around
   // the castle's walls and gates; a tower standing before them is no part of it); -1 while none did.
   int GetWallsFrame() const { return m_nWallsFrame; }
+  // On a castle field, what the assault did there (all zero elsewhere): the ladders that stood
+  // against a wall in some frame; the attackers (units of armies that do not hold the castle)
+  // seen on the wall-top layer, placing a ladder and climbing one; the hit points the gates, the
+  // wall pieces and the towers lost; the attackers' entries into the castle square, through a
+  // gate (the crossing point within a gate's span) or elsewhere; and the attacker-frames spent
+  // inside the blocked rectangle of a gate that was still intact.
+  struct SSiege {
+    int nLaddersRaised = 0;
+    int nOnWall = 0;
+    int nPlacing = 0;
+    int nClimbing = 0;
+    int nGateHpLost = 0;
+    int nWallHpLost = 0;
+    int nTowerHpLost = 0;
+    int nGateCrossings = 0;
+    int nWallCrossings = 0;
+    int nInIntactGate = 0;
+  };
+  SSiege GetSiege(const CBattlefield& field) const;
 
  private:
   void CountMannedPosts(const CBattlefield& field);
   void WatchOutside(const CBattlefield& field, int nFrame);
   void WatchWalls(const CBattlefield& field, int nFrame);
+  void WatchSiege(const CBattlefield& field);
 
   int m_nStallFrames;
   int m_nContactFrame = -1;
@@ -71,6 +91,14 @@ class CBattleWatch {
   bool m_bCastleSquareKnown = false;
   CRect2i m_rcCastle;  // empty on a field without a castle
   int m_nWallsFrame = -1;
+  // Per unit (by its place in the unit list): bit 0 seen on the wall top, 1 placing a ladder, 2
+  // climbing one, 3 inside the castle square in the last frame watched, 4 watched before.
+  std::vector<uint8_t> m_anSiegeMarks;
+  // Per terrain object (by its place in the list): its hit points when first watched, and
+  // whether it stood (a ladder) in some frame.
+  std::vector<int> m_anStartHp;
+  std::vector<bool> m_abRaised;
+  SSiege m_Siege;
 };
 
 struct SSeedResult {
@@ -96,12 +124,14 @@ struct SSeedResult {
   int nPosts = 0;  // castle fields only
   int nPostsManned = 0;
   int nWallsFrame = -1;
+  CBattleWatch::SSiege siege;  // castle fields only
 
   // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
   //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>
   //  outside=<none|army@frame> shots=<a>/<b>[/..] hits=<a>/<b>[/..] objectHits=<a>/<b>[/..]
-  //  [manned=<posts manned before contact>/<posts> walls=<frame|none>]" (the last two on castle
-  //  fields)
+  //  [manned=<posts manned before contact>/<posts> walls=<frame|none> ladders=<n> onWall=<n>
+  //  placing=<n> climbing=<n> hpLost=<gates>/<walls>/<towers> crossings=<gate>/<elsewhere>
+  //  inIntactGate=<n>]" (the last ones on castle fields)
   std::string GetLine() const;
 };
 

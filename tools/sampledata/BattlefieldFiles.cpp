@@ -407,6 +407,24 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
               CRect2i(2800, 2800, 2880, 5200));
   castlePiece({5160, 4000}, 90.0f, kWall, "MeshObjCastle_Wall_00.obj",
               CRect2i(5120, 2800, 5200, 5200));
+  // Where scaling ladders stand against each wall: its outer foot, every 100 between the corner
+  // towers, and not before the gate.
+  {
+    constexpr int kFoot = 30;         // out from the wall's outer face
+    constexpr int kLadderStep = 100;  // between two ladder spots
+    constexpr int kFirst = 3000, kLast = 5000;
+    constexpr int kGateClear = 240;   // either side of the gate's middle
+    CTerrainObjRecord* walls[4];  // north, south, west, east: the last four records
+    auto it = recs.m_lstRecords.end();
+    for (int w = 3; w >= 0; --w) walls[w] = *--it;
+    for (int a = kFirst; a <= kLast; a += kLadderStep) {
+      walls[0]->m_lstPoints.AddTail(Plan(CPoint2i(a, 2800 - kFoot)));
+      if (std::abs(a - 4000) >= kGateClear)
+        walls[1]->m_lstPoints.AddTail(Plan(CPoint2i(a, 5200 + kFoot)));
+      walls[2]->m_lstPoints.AddTail(Plan(CPoint2i(2800 - kFoot, a)));
+      walls[3]->m_lstPoints.AddTail(Plan(CPoint2i(5200 + kFoot, a)));
+    }
+  }
   // The ground falls away from the plateau's crown toward the corners: the corner towers stand
   // raised by the fall from the middle of a wall to its end, so that their tops are level with
   // the walls' tops and a unit walks from the wall walk onto a tower.
