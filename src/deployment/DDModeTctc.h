@@ -58,6 +58,12 @@ constexpr int TCTC_DATABASE_LIMIT = 5000;
 constexpr int TCTC_ABILITY_FLAG_COUNT = 9;
 constexpr uint32_t TCTC_ABILITY_FLAGS[TCTC_ABILITY_FLAG_COUNT] = {0x1000000, 0x40000,   0x10000,   0x20000000, 0x1000,
                                                                   0x8000,    0x2000000, 0x80000,   0x20000};
+// The generals' slot pictures (81 + entry) carry hover-only children.
+constexpr int32_t TCTC_HOVER_SPRITE_FIRST = 81;
+constexpr int32_t TCTC_HOVER_SPRITE_LAST = 105;
+// The reward star of a slot picture: + entry; its image set, five cells of one to five stars.
+constexpr int32_t TCTC_SPRITE_REWARD_STAR = 204204;
+constexpr int32_t TCTC_SET_REWARD_STAR = 2111;
 // The start point of a position a facing has none for.
 constexpr int32_t TCTC_MISSING_POINT = -1000;
 
@@ -201,6 +207,18 @@ class CDDModeTctc : public CDDMode {
   int FindSlotAt(const CPoint2i& pt) const;
   void RefreshGeneralPage(bool bShow);
   void HighlightSlotUnderCursor(const CPoint2i& pt);
+  // The small gold star of a general's reward level on his slot picture (sprite 204204 + entry), a
+  // child shown only while the mouse is on the picture; nothing for a person without a reward.
+  void ShowRewardLevelIcon(CDDSprite* pParent, int nEntry, const CPerson* pPerson);
+  // Shows or hides the hover-only children of the sprite, or of every general's slot picture
+  // when none is given.
+  void ShowHoverChildren(bool bShow, CDDSprite* pSprite);
+  // A general's slot picture drawn see-through so that the preview shows beneath it; its
+  // decorations stay solid.
+  static void SetSpriteHighlight(CDDSprite* pSprite);
+  // The mouse over the screen, no slot being moved: the slot picture under it is drawn solid on
+  // top of the others, and the hover-only children of the sprite under it show.
+  void HoverAt(const CPoint2i& pt);
   // The preview picture of the battlefield, or the default one when it has none.
   std::string GetBattlefieldPreviewImage() const;
   CDDStaticScene* GetStaticScene() const;
@@ -269,6 +287,8 @@ class CDDModeTctc : public CDDMode {
   CTctcGeneralEntry m_aGeneralEntries[TCTC_GENERAL_ENTRIES];
   int m_nFirstShownGeneral = -1;
   int m_nDraggedGeneral = -1;
+  // The portrait or slot picture whose hover-only children are shown, -1 when none.
+  int32_t m_nTooltipSpriteID = -1;
   char m_szReplayName[260] = {};
   bool m_bAutoDeployOwnArmy = false;
   bool m_bInputBlocked = false;

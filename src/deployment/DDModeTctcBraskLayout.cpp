@@ -245,6 +245,7 @@ void CDDModeTctcBrask::InitSprites() {
     if (entry.pDragSprite) {
       entry.pDragSprite->SetVisible(false);
       entry.pDragSprite->SetTranslucent(true, true);
+      ShowRewardLevelIcon(entry.pDragSprite, e, pPerson);
       tooltip(entry.pDragSprite, "LOCALTEXT_STD_TOOLTIP_TCTC_ICON_MINIPORTRAIT");
     }
   }

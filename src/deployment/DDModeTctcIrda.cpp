@@ -357,6 +357,7 @@ void CDDModeTctcIrda::InitSprites() {
     if (entry.pDragSprite) {
       entry.pDragSprite->SetVisible(false);
       entry.pDragSprite->SetTranslucent(true, true);
+      ShowRewardLevelIcon(entry.pDragSprite, j, pPerson);
     }
   }
   m_nFirstShownGeneral = 0;

@@ -2,6 +2,7 @@
 // formation slots, the slot arrows that turn and move a division slot and change its division
 // formation, the automatic filling of the slots, and the preview that places a marker per
 // division and a dot per unit where the battle will place them.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -152,6 +153,76 @@ void CDDModeTctc::HighlightSlotUnderCursor(const CPoint2i& pt) {
   }
 }
 
+void CDDModeTctc::ShowRewardLevelIcon(CDDSprite* pParent, int i, const CPerson* pPerson) {
+  CDDStaticScene* pScene = GetStaticScene();
+  if (!pParent || !pPerson || !pScene || pPerson->m_reward.m_nRewardLevel <= 0) return;
+  const int32_t nID = TCTC_SPRITE_REWARD_STAR + i;
+  CDDSprite* p = pScene->GetSprite(nID);
+  // A variant without the stars' pictures shows none.
+  if (!p && pScene->GetImageSet(TCTC_SET_REWARD_STAR)) p = pScene->NewSprite1(pParent, TCTC_SET_REWARD_STAR, nID, 1, 26, 1);
+  if (!p) return;
+  p->SetRow(std::min(pPerson->m_reward.m_nRewardLevel - 1, 4));
+  p->m_bShowSeparately = true;
+  p->SetVisible(false);
+}
+
+void CDDModeTctc::ShowHoverChildren(bool bShow, CDDSprite* pSprite) {
+  auto show = [bShow](CDDSprite* p) {
+    for (CDDSprite* c : p->m_listChildren.m_lstSprites)
+      if (c->m_bShowSeparately) c->SetVisible(bShow);
+  };
+  if (pSprite) {
+    show(pSprite);
+    return;
+  }
+  if (!m_pScene) return;
+  for (int32_t nID = TCTC_HOVER_SPRITE_FIRST; nID <= TCTC_HOVER_SPRITE_LAST; ++nID)
+    if (CDDSprite* p = m_pScene->GetSprite(nID)) show(p);
+}
+
+void CDDModeTctc::SetSpriteHighlight(CDDSprite* p) {
+  if (!p) return;
+  p->SetTranslucent(true, true);
+  p->SetAlpha(0.4f);
+  for (CDDSprite* c : p->m_listChildren.m_lstSprites) c->SetAlpha(1.0f);
+}
+
+void CDDModeTctc::HoverAt(const CPoint2i& pt) {
+  if (!m_pScene) return;
+  CDDSprite* pHit = m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+  // A hover-only child answers as the picture it decorates, which keeps it shown.
+  if (pHit && pHit->m_bShowSeparately && pHit->GetParent()) pHit = pHit->GetParent();
+  // The portraits of the list (and the slot pictures) show their hover-only children while the
+  // mouse is on them.
+  auto tooltipChildren = [&](int32_t nID, bool bShow) {
+    if (CDDSprite* p = nID >= 0 ? m_pScene->GetSprite(nID) : nullptr) ShowHoverChildren(bShow, p);
+  };
+  if (!pHit) {
+    tooltipChildren(m_nTooltipSpriteID, false);
+    m_nTooltipSpriteID = -1;
+    return;
+  }
+  ShowHoverChildren(false, nullptr);
+  if (pHit->m_nID >= TCTC_HOVER_SPRITE_FIRST && pHit->m_nID <= TCTC_HOVER_SPRITE_LAST) ShowHoverChildren(true, pHit);
+  // Slot pictures overlap where the preview sets their slots close: the one under the mouse
+  // comes to the top, solid; the others show the preview through them.
+  for (CTctcFormationSlot& slot : m_aFormationSlots) {
+    if (!slot.pGeneral) continue;
+    if (slot.pGeneral->m_nID == pHit->m_nID) {
+      slot.pGeneral->SetAlpha(1.0f);
+      slot.pGeneral->SetZOrder(32667);
+    } else {
+      SetSpriteHighlight(slot.pGeneral);
+      slot.pGeneral->SetZOrder((slot.pMarker ? slot.pMarker->m_nZ : 0) + 1);
+    }
+  }
+  if (pHit->m_nID != m_nTooltipSpriteID) {
+    tooltipChildren(m_nTooltipSpriteID, false);
+    tooltipChildren(pHit->m_nID, true);
+    m_nTooltipSpriteID = pHit->m_nID;
+  }
+}
+
 void CDDModeTctc::UpdateButtonRollover(const CPoint2i& pt) {
   if (!m_pScene) return;
   for (int32_t id : {455384, 455385, 5, 6, 16, 17, 18, 1, 0}) {
@@ -262,7 +333,11 @@ LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       case plat::WM_MOUSEMOVE: {
         HighlightSlotUnderCursor(pt);
         if (m_nDraggedGeneral >= 0)
-          if (CDDSprite* p = m_aGeneralEntries[m_nDraggedGeneral].pDragSprite) p->SetPosition(pt, true);
+          if (CDDSprite* p = m_aGeneralEntries[m_nDraggedGeneral].pDragSprite) {
+            p->SetPosition(pt, true);
+            SetSpriteHighlight(p);
+          }
+        if (!m_bMovingSlot) HoverAt(pt);
         if (m_bMovingSlot && m_pSlotArrows && m_pSlotArrows->nSlot >= 0) {
           bool bInside = false;
           CPoint2i q = UpdateFormationPreview(pt, bInside);
@@ -315,6 +390,8 @@ void CDDModeTctc::OnLeftButtonDown(const CPoint2i& pt) {
       e.pDragSprite->SetPosition(pt + CPoint2i(0, 12), true);
       e.pDragSprite->SetZOrder(5000);
       e.pDragSprite->SetVisible(true);
+      SetSpriteHighlight(e.pDragSprite);
+      ShowHoverChildren(true, e.pDragSprite);
     }
     bPicked = true;
   }

@@ -296,6 +296,7 @@ void CDDModeTctcUlvo::InitSprites() {
     if (entry.pDragSprite) {
       entry.pDragSprite->SetVisible(false);
       entry.pDragSprite->SetTranslucent(true, true);
+      ShowRewardLevelIcon(entry.pDragSprite, e, pPerson);
     }
   }
   m_nFirstShownGeneral = 0;

@@ -584,3 +584,73 @@ TEST_F(DeployScreenTest, WonItemsGoToTheLordsNationAndTheyAndTheRecruitsAreShown
   m.m_aGeneralEntries[0].pPerson->m_nNationID = nLordNation;
   m.m_TctcInfo.m_pCampaignData = nullptr;
 }
+
+TEST_F(DeployScreenTest, TheSlotPictureUnderTheMouseIsDrawnSolidOnTopAndTheOthersSeeThrough) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  // Two slots far apart on the preview: the front's right end and its left end.
+  m.PlaceGeneralInSlot(1, 3);
+  m.PlaceGeneralInSlot(2, 6);
+  CDDSprite* pOver = m.m_aGeneralEntries[1].pDragSprite;
+  CDDSprite* pOther = m.m_aGeneralEntries[2].pDragSprite;
+  ASSERT_TRUE(pOver && pOther);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(Centre(pOver)));
+  EXPECT_EQ(GetSpriteState(pOver).fAlpha, 1.0f);
+  EXPECT_EQ(pOver->m_nZ, 32667);
+  EXPECT_TRUE(GetSpriteState(pOther).bTranslucent);
+  EXPECT_FLOAT_EQ(GetSpriteState(pOther).fAlpha, 0.4f);
+  EXPECT_EQ(pOther->m_nZ, m.m_aFormationSlots[6].pMarker->m_nZ + 1);
+  // On the other one the two change places.
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(Centre(pOther)));
+  EXPECT_EQ(GetSpriteState(pOther).fAlpha, 1.0f);
+  EXPECT_EQ(pOther->m_nZ, 32667);
+  EXPECT_FLOAT_EQ(GetSpriteState(pOver).fAlpha, 0.4f);
+  EXPECT_EQ(pOver->m_nZ, m.m_aFormationSlots[3].pMarker->m_nZ + 1);
+  // A general picked from the list is drawn see-through under the mouse as he is dragged.
+  const CPoint2i ptPortrait = PortraitCentre(m, 4);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(ptPortrait));
+  SendTo(m, plat::WM_LBUTTONDOWN, 0, At(ptPortrait));
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(ptPortrait + CPoint2i(40, 200)));
+  const CSpriteState dragged = GetSpriteState(m.m_aGeneralEntries[4].pDragSprite);
+  EXPECT_TRUE(dragged.bVisible);
+  EXPECT_TRUE(dragged.bTranslucent);
+  EXPECT_FLOAT_EQ(dragged.fAlpha, 0.4f);
+}
+
+TEST_F(DeployScreenTest, AGeneralsRewardStarShowsOnHisSlotPictureWhileTheMouseIsOnIt) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  struct {
+    int nEntry;
+    int nLevel;
+    int nRow;  // -1: no star
+  } cases[] = {{1, 2, 1}, {2, 9, 4}, {3, 0, -1}};
+  for (const auto& c : cases) {
+    CTctcGeneralEntry& e = m.m_aGeneralEntries[c.nEntry];
+    ASSERT_TRUE(e.pPerson && e.pDragSprite);
+    e.pPerson->m_reward.m_nRewardLevel = c.nLevel;
+    m.ShowRewardLevelIcon(e.pDragSprite, c.nEntry, e.pPerson);
+    const CDDSprite* pStar = m.m_pScene->GetSprite(TCTC_SPRITE_REWARD_STAR + c.nEntry);
+    if (c.nRow < 0) {
+      EXPECT_EQ(pStar, nullptr) << c.nEntry;
+      continue;
+    }
+    ASSERT_NE(pStar, nullptr) << c.nEntry;
+    EXPECT_EQ(pStar->GetParent(), e.pDragSprite);
+    EXPECT_EQ(pStar->GetRow(), c.nRow);
+    EXPECT_FALSE(pStar->IsVisible());
+  }
+  m.PlaceGeneralInSlot(1, 3);
+  m.PlaceGeneralInSlot(2, 6);
+  CDDSprite* pStar1 = m.m_pScene->GetSprite(TCTC_SPRITE_REWARD_STAR + 1);
+  CDDSprite* pStar2 = m.m_pScene->GetSprite(TCTC_SPRITE_REWARD_STAR + 2);
+  EXPECT_FALSE(pStar1->IsVisible()) << "placing shows the picture, not the star";
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(Centre(m.m_aGeneralEntries[1].pDragSprite)));
+  EXPECT_TRUE(pStar1->IsVisible());
+  EXPECT_FALSE(pStar2->IsVisible());
+  EXPECT_FLOAT_EQ(GetSpriteState(pStar2).fAlpha, 1.0f) << "a see-through picture keeps its star solid";
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(Centre(m.m_aGeneralEntries[2].pDragSprite)));
+  EXPECT_FALSE(pStar1->IsVisible());
+  EXPECT_TRUE(pStar2->IsVisible());
+  // Off every sprite the star goes.
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(CPoint2i(-50, -50)));
+  EXPECT_FALSE(pStar2->IsVisible());
+}

@@ -27,6 +27,8 @@ typed_shows() {
 NAME_PLATE=130x22+376+60
 GAME_NAME_PLATE=300x24+118+468
 
+# The folder the R key records into: without it a recording would write nothing to count.
+mkdir -p "$E2E_WORK/screenshots"
 xdotool key Escape              # ends the logo film: the main menu follows
 e2e_menu_ready
 e2e_alive
@@ -60,6 +62,7 @@ typed_shows create_taking create_named "$GAME_NAME_PLATE"
 # The R typed into the plates recorded nothing.
 shots=$(find "$E2E_WORK/screenshots" -type f 2>/dev/null | wc -l)
 [ "$shots" -eq 0 ] || e2e_fail "typing into the plates recorded $shots screenshots"
+! grep -q "screenshots: recording started" "$E2E_WORK/result.txt" || e2e_fail "typing into the plates started a recording"
 
 e2e_click 934 712               # Back to the connect screen
 e2e_wait_pixel "$WIN" 60 187 is "$SKY" 30

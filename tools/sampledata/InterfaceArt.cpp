@@ -409,6 +409,7 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
   switch (kind) {
     case PictureKind::Screen:
       PaintScreen(p, ScreenScene::Loading, seed);
+      if (rc.m_nBottom - rc.m_nTop == 768) PaintScreenBar(p, rc);
       return;
     case PictureKind::Panel:
       PanelCell(p, rc, seed);
@@ -574,6 +575,12 @@ void PaintLandscape(CPaint& p, const CRect2i& rc, uint32_t seed, int light) {
   p.Vignette(rc, 0.55);
 }
 
+void PaintScreenBar(CPaint& p, const CRect2i& rc) {
+  const CRect2i framed(rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom - kScreenBarHeight);
+  p.Fill(CRect2i(rc.m_nLeft, framed.m_nBottom, rc.m_nRight, rc.m_nBottom), palette::kShadow);
+  p.GoldFrame(framed, 8);
+}
+
 void PaintScreen(CPaint& p, ScreenScene scene, uint32_t seed) {
   const CRect2i all = p.Bounds();
   switch (scene) {
@@ -667,6 +674,7 @@ bool WriteTitledScreen(const std::string& dir, const std::string& rel, const cha
   }
   CPaint paint(img);
   PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
+  PaintScreenBar(paint, paint.Bounds());
   paint.TextCentred(box, pszTitle, style);
   if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
     if (error) *error = dir + "/" + rel;

@@ -16,6 +16,10 @@ struct TextStyle;
 
 class CPaint;
 
+// The rows at the foot of a 1024 x 768 screen picture left as a dark bar below its frame: the
+// screens put their tooltips and their bottom row of buttons (OK, Help, Record) there.
+constexpr int kScreenBarHeight = 24;
+
 // What a picture shows, found from its file name and cell size.
 enum class PictureKind {
   Screen,      // a full-screen background
@@ -55,6 +59,8 @@ int IndexOfPicture(const std::string& path, PictureKind kind, int rows);
 // the stone hall of the credits and farewell screen, the loading screens' landscapes.
 enum class ScreenScene { Menu, Intro, Credits, Loading };
 void PaintScreen(CPaint& paint, ScreenScene scene, uint32_t seed);
+// The foot of a screen picture made its dark bar, the frame drawn again above it.
+void PaintScreenBar(CPaint& paint, const CRect2i& rc);
 // A loading screen's landscape (1024 x 768) with the title centred in the box, saved as `rel` in
 // the set's folder; false, naming the file in `error`, when it cannot be made or written.
 bool WriteTitledScreen(const std::string& dir, const std::string& rel, const char* pszTitle,

@@ -758,9 +758,10 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_CASTLE_LABEL", "Castle:"},
     // The options dialog.
     {"LOCALTEXT_Brask_BUTTON_LABEL_RETURN_TO_GAME", "Return"},
+    // The pages' headings stand in the 50 pixels left of their panels: short words.
     {"LOCALTEXT_Brask_OPTIONMENU_VIDEO_DN", "Video"},
     {"LOCALTEXT_Brask_OPTIONMENU_SOUND_DN", "Sound"},
-    {"LOCALTEXT_Brask_OPTIONMENU_GAMEPLAY_DN", "Gameplay"},
+    {"LOCALTEXT_Brask_OPTIONMENU_GAMEPLAY_DN", "Game"},
     {"LOCALTEXT_Brask_VIDEOMENU_FOG", "Fog"},
     {"LOCALTEXT_Brask_VIDEOMENU_FIRE", "Fire"},
     {"LOCALTEXT_Brask_VIDEOMENU_DUST", "Dust"},
@@ -773,7 +774,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Ulvo_BUTTON_LABEL_RETURN_TO_GAME", "Return"},
     {"LOCALTEXT_Ulvo_OPTIONMENU_VIDEO_DN", "Video"},
     {"LOCALTEXT_Ulvo_OPTIONMENU_SOUND_DN", "Sound"},
-    {"LOCALTEXT_Ulvo_OPTIONMENU_GAMEPLAY_DN", "Gameplay"},
+    {"LOCALTEXT_Ulvo_OPTIONMENU_GAMEPLAY_DN", "Game"},
     {"LOCALTEXT_Ulvo_VIDEOMENU_FOG", "Fog"},
     {"LOCALTEXT_Ulvo_VIDEOMENU_FIRE", "Fire"},
     {"LOCALTEXT_Ulvo_VIDEOMENU_DUST", "Dust"},
