@@ -351,14 +351,27 @@ class CCampaignTurn {
   // The two dispatchers of the event questions' answers and the handlers they call.
   void HandleEventDlgConfirmClosingAnwerWasYes(const SCampaignQuestion& q);
   void HandleEventDlgConfirmClosingAnwerWasNo(const SCampaignQuestion& q);
-  void HandleEventBraskGeneralYes(const SCampaignQuestion& q);
-  void HandleEventBraskGeneralNo(const SCampaignQuestion& q);
-  void HandleEventBraskVelmarYes(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(const SCampaignQuestion& q);
+  // The Velmar, Quelm and Teleth players' No to the three-kingdom alliance, each in its clan's
+  // words, has one rule.
+  void HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventBraskAllianceNo(q); }
+  void HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventBraskAllianceNo(q); }
+  void HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventBraskAllianceNo(q); }
   void HandleEventBraskAllianceNo(const SCampaignQuestion& q);
-  void HandleEventBraskVarekYes(const SCampaignQuestion& q);
-  void HandleEventBraskVarekNo(const SCampaignQuestion& q);
-  void HandleEventBraskDorrimYes(const SCampaignQuestion& q);
-  void HandleEventBraskDorrimNo(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(const SCampaignQuestion& q);
+  void HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(const SCampaignQuestion& q);
+  void HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(const SCampaignQuestion& q);
+  // Irda's and Ulvo's answers: each group's Yes and No share one rule that tells them apart.
+  void HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasYes(const SCampaignQuestion& q) { HandleEventIrdaGeneralAnswer(q, true); }
+  void HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasNo(const SCampaignQuestion& q) { HandleEventIrdaGeneralAnswer(q, false); }
+  void HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes(const SCampaignQuestion& q) { HandleEventIrdaVelmarAnswer(q, true); }
+  void HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventIrdaVelmarAnswer(q, false); }
+  void HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes(const SCampaignQuestion& q) { HandleEventIrdaVarekAnswer(q, true); }
+  void HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventIrdaVarekAnswer(q, false); }
+  void HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo(const SCampaignQuestion& q) { HandleEventIrdaDorrimNo(q); }
   void HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, bool bYes);
   void HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool bYes);
   void HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool bYes);
@@ -384,6 +397,18 @@ class CCampaignTurn {
   static void AdjustNationSpirit(CCampaignData& c, int32_t nNationID, int nAmount);
   // The key of the Dorrim clan's question whether to take in the fallen lord.
   std::string GetRefugeQuestionKey() const;
+  // A castle of the fallen lord's nation (16) changes hands while the lord (387) runs its affairs
+  // and its ruler is away on a task (busy 4), to a nation not the player's: the Dorrim clan (22)
+  // takes him in. When the player leads the Dorrim clan the question is returned (bAsk), to be
+  // asked once the old nation has ended; otherwise the refuge takes place at once (the Dorrim
+  // heir 495 busy for 15 turns, the lord moves to the heir's castle and takes post 4 of the heir's
+  // nation), the refuge flag is set and the news waits for the player. Nothing once the flag is
+  // set, or while the computer plays every nation.
+  struct SFallenLordRefuge {
+    bool bAsk = false;
+    SCampaignQuestion question;
+  };
+  SFallenLordRefuge TakeInFallenLord(const CNation* pOld, const CNation* pNew);
   // What an answer has the player shown.
   void ShowAnswer(const SCampaignQuestion& q, const SAnswerShown& shown);
   void ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID, const std::string& strKey,

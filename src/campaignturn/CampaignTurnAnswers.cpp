@@ -448,7 +448,7 @@ bool CCampaignTurn::HandleCourtQuestionAnswer(const SCampaignQuestion& q, bool b
   if (q.strKey == CCampaignEvents::kFreeTradeQuestion) {
     // The guilds lose their hold on the markets, and the governors their share of it.
     if (pPlayer && bYes) {
-      pPlayer->m_dwReservedFlags |= kNationFreeTrade;
+      pPlayer->m_dwEventFlags |= kNationFreeTrade;
       for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
         if (CPerson* pGovernor = p && !p->IsSpecialCastle() ? p->GetGovernor(false) : nullptr)
           pGovernor->AdjustSatisfaction(-5, 12);
@@ -503,7 +503,7 @@ void CCampaignTurn::HandleSpecialQuestionAnswerBrask(int32_t nOption) {
   shown.eWhen = EAnswerWhen::NowOrQueued;
   shown.pPerson = pPlayer ? pPlayer->GetBestCapitalPerson(false, false) : nullptr;
   if (nOption >= 1 && nOption <= 4) {
-    if (pPlayer) pPlayer->m_dwReservedFlags |= CCampaignEvents::kNationSpecialFirstChoice << (nOption - 1);
+    if (pPlayer) pPlayer->m_dwEventFlags |= CCampaignEvents::kNationSpecialFirstChoice << (nOption - 1);
     shown.strKey = std::string(kBraskCourtStem) + "RESULT_OPTION_" + std::to_string(nOption);
   }
   ShowAnswer(MakeCampaignQuestion(ECampaignQuestion::SpecialBrask, CCampaignEvents::kBraskCourtQuestion, {}, 0, -1, 4),

@@ -152,13 +152,13 @@ CCampaignTurn::EEventYesHandler CCampaignTurn::GetEventYesHandler(EGameVariant e
 void CCampaignTurn::HandleEventDlgConfirmClosingAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
   switch (GetEventYesHandler(GAME_GetVariant(), q.nGroup)) {
-    case EEventYesHandler::VelmarClanBrask: HandleEventBraskVelmarYes(q); break;
-    case EEventYesHandler::VarekClanBrask: HandleEventBraskVarekYes(q); break;
-    case EEventYesHandler::DorrimClanBrask: HandleEventBraskDorrimYes(q); break;
-    case EEventYesHandler::GeneralBrask: HandleEventBraskGeneralYes(q); break;
-    case EEventYesHandler::GeneralIrda: HandleEventIrdaGeneralAnswer(q, true); break;
-    case EEventYesHandler::VelmarClanIrda: HandleEventIrdaVelmarAnswer(q, true); break;
-    case EEventYesHandler::VarekClanIrda: HandleEventIrdaVarekAnswer(q, true); break;
+    case EEventYesHandler::VelmarClanBrask: HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(q); break;
+    case EEventYesHandler::VarekClanBrask: HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(q); break;
+    case EEventYesHandler::DorrimClanBrask: HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(q); break;
+    case EEventYesHandler::GeneralBrask: HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(q); break;
+    case EEventYesHandler::GeneralIrda: HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasYes(q); break;
+    case EEventYesHandler::VelmarClanIrda: HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes(q); break;
+    case EEventYesHandler::VarekClanIrda: HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes(q); break;
     case EEventYesHandler::None: break;
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
@@ -168,20 +168,20 @@ void CCampaignTurn::HandleEventDlgConfirmClosingAnwerWasNo(const SCampaignQuesti
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   if (GAME_IsIrda()) {
     switch (q.nGroup) {
-      case CCampaignEvents::kGroupGeneral: HandleEventIrdaGeneralAnswer(q, false); break;
-      case CCampaignEvents::kGroupVarek: HandleEventIrdaVarekAnswer(q, false); break;
-      case CCampaignEvents::kGroupVelmar: HandleEventIrdaVelmarAnswer(q, false); break;
-      case CCampaignEvents::kGroupDorrim: HandleEventIrdaDorrimNo(q); break;
+      case CCampaignEvents::kGroupGeneral: HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupVarek: HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupVelmar: HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupDorrim: HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo(q); break;
       default: break;
     }
   } else if (GAME_GetVariant() == EGameVariant::Brask) {
     switch (q.nGroup) {
-      case CCampaignEvents::kGroupGeneral: HandleEventBraskGeneralNo(q); break;
-      case CCampaignEvents::kGroupVarek: HandleEventBraskVarekNo(q); break;
-      case CCampaignEvents::kGroupVelmar:
-      case CCampaignEvents::kGroupQuelm:
-      case CCampaignEvents::kGroupTeleth: HandleEventBraskAllianceNo(q); break;
-      case CCampaignEvents::kGroupDorrim: HandleEventBraskDorrimNo(q); break;
+      case CCampaignEvents::kGroupGeneral: HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupVarek: HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupVelmar: HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupQuelm: HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupTeleth: HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo(q); break;
+      case CCampaignEvents::kGroupDorrim: HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(q); break;
       default: break;
     }
   }
@@ -198,9 +198,56 @@ std::string CCampaignTurn::GetRefugeQuestionKey() const {
   return "LOCALTEXT_STD_EVENTS_DORRIM_QUESTION_SAVE_" + RefugeeKeyName(m_pCampaign);
 }
 
+namespace {
+// The fallen lord's nation, its ruler's task while the lord runs it, and the refuge: the heir's
+// task, the lord's post in the heir's nation and the picture of the news.
+constexpr int32_t kRefugeFallenLordNation = 16;
+constexpr int32_t kRefugeRulerAway = 4;
+constexpr int32_t kRefugeHeirBusy = 15;
+constexpr int kRefugePost = 4;
+constexpr int32_t kRefugeNewsPicture = 10087;
+}  // namespace
+
+CCampaignTurn::SFallenLordRefuge CCampaignTurn::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
+  SFallenLordRefuge refuge;
+  if (!m_pCampaign || !pOld || !pNew || (m_bAllNationsByComputer && !m_bPlayerAnswers)) return refuge;
+  CCampaignData& c = *m_pCampaign;
+  if (pOld->m_nID != kRefugeFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return refuge;
+  const CPerson* pInCharge = pOld->GetPersonInCharge(true);
+  const CPerson* pRuler = pOld->GetRuler(false);
+  if (!pInCharge || pInCharge->m_nID != kAnswerRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRefugeRulerAway)
+    return refuge;
+  uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
+  // Once: the lord is taken in, or the player was asked, only the first time.
+  if (dwClan2 & kClan2RefugeGranted) return refuge;
+  if (c.m_nPlayerNationID == kAnswerDorrimNation) {
+    refuge.bAsk = true;
+    refuge.question =
+        MakeCampaignQuestion(ECampaignQuestion::Event, GetRefugeQuestionKey(), {}, CCampaignEvents::kGroupDorrim);
+    return refuge;
+  }
+  CPerson* pLord = c.m_personList.FindById(kAnswerRefugeeLord);
+  CPerson* pHeir = c.m_personList.FindById(kAnswerDorrimHeir);
+  CCastle* pRefuge = pHeir ? pHeir->GetBaseCastle() : nullptr;
+  CCastle* pFrom = pLord ? pLord->GetBaseCastle() : nullptr;
+  if (!pLord || !pRefuge || !pFrom) return refuge;
+  dwClan2 |= kClan2RefugeGranted;
+  pHeir->m_nBusyTurns = kRefugeHeirBusy;
+  pFrom->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
+  if (CNation* pHeirs = FindNation(pHeir->m_nNationID)) {
+    int nResult = 0, nDisplaced = -1;
+    (void)pHeirs->m_government.AppointPerson(kRefugePost, pLord, &nResult, &nDisplaced, false);
+  }
+  if (!m_bAutoPlay)
+    ShowEventAnswer(SCampaignQuestion{}, kRefugeNewsPicture,
+                    "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_YES", false,
+                    EAnswerWhen::Queued);
+  return refuge;
+}
+
 // ---- The general answers of Brask ----
 
-void CCampaignTurn::HandleEventBraskGeneralYes(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
   CCampaignData& c = *m_pCampaign;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
@@ -246,7 +293,7 @@ void CCampaignTurn::HandleEventBraskGeneralYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
 }
 
-void CCampaignTurn::HandleEventBraskGeneralNo(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
   CCampaignData& c = *m_pCampaign;
   auto slower = [](int32_t& nCounter) {
@@ -275,7 +322,7 @@ void CCampaignTurn::HandleEventBraskGeneralNo(const SCampaignQuestion& q) {
 
 // ---- The clan answers of Brask ----
 
-void CCampaignTurn::HandleEventBraskVelmarYes(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes()\n");
   // The Quelm and Teleth players are asked the same alliance in their own words, and their Yes
   // comes here too.
@@ -321,7 +368,7 @@ void CCampaignTurn::HandleEventBraskAllianceNo(const SCampaignQuestion& q) {
   ShowEventAnswer(q, 10104, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO", false);
 }
 
-void CCampaignTurn::HandleEventBraskVarekYes(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes()\n");
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   CCampaignData& c = *m_pCampaign;
@@ -331,7 +378,7 @@ void CCampaignTurn::HandleEventBraskVarekYes(const SCampaignQuestion& q) {
   ShowEventAnswer(q, 10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
 }
 
-void CCampaignTurn::HandleEventBraskVarekNo(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   // The Varek clan loses heart.
@@ -339,7 +386,7 @@ void CCampaignTurn::HandleEventBraskVarekNo(const SCampaignQuestion& q) {
   ShowEventAnswer(q, 10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
 }
 
-void CCampaignTurn::HandleEventBraskDorrimYes(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes()\n");
   if (q.strKey != GetRefugeQuestionKey()) return;
   CCampaignData& c = *m_pCampaign;
@@ -365,7 +412,7 @@ void CCampaignTurn::HandleEventBraskDorrimYes(const SCampaignQuestion& q) {
   ShowEventAnswer(q, 10087, strAnswer, false);
 }
 
-void CCampaignTurn::HandleEventBraskDorrimNo(const SCampaignQuestion& q) {
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo()\n");
   if (q.strKey != GetRefugeQuestionKey()) return;
   ShowEventAnswer(q, 10093, "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_NO", false);

@@ -54,7 +54,10 @@ void CCampaignTurn::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool 
   const std::vector<int32_t> oldCastleIDs = CastleIDsOf(pOld);
   const std::string strElimKey =
       std::string(ClanTextPrefix()) + (bMilitary ? "WRLD_NATIONELIM_MSG_MILITARY" : "WRLD_NATIONELIM_MSG_PEACEFUL");
-  m_pHooks->OnCastleChanging(*pCastle, pOld, *pNew, bMilitary, bOldNeutral, strElimKey);
+  // A fallen lord may find refuge; the question to the player waits for the old nation's end.
+  const SFallenLordRefuge refuge = TakeInFallenLord(pOld, pNew);
+  m_pHooks->OnCastleChanging(*pCastle, pOld, *pNew, bMilitary, bOldNeutral, strElimKey,
+                             refuge.bAsk ? &refuge.question : nullptr);
 
   double dLoot = bMilitary ? kLootConquest : kLootPeaceful;
   if (bMilitary && pConqueror && (pNew->m_nAbilityFlags & NATION_ABILITY_PLUNDER)) {

@@ -42,7 +42,7 @@ void CCampaignTurn::CheckForSpecialQuestionBrask() {
   if (!m_pCampaign) return;
   CCampaignData& c = *m_pCampaign;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer || (pPlayer->m_dwReservedFlags & CCampaignEvents::kNationSpecialArrived)) return;
+  if (!pPlayer || (pPlayer->m_dwEventFlags & CCampaignEvents::kNationSpecialArrived)) return;
   const CHistoryRecord* pReign = FirstReignBrask(c, pPlayer->GetRuler(false));
   if (!pReign) return;
   const int nMonths = c.m_date.GetMonthsSince(pReign->m_dateStart);
@@ -55,12 +55,12 @@ void CCampaignTurn::CheckForSpecialQuestionBrask() {
   }
   if (nMonths < kBraskArrivalMonth) return;
   for (const auto& a : kBraskArrivals) {
-    if (!(pPlayer->m_dwReservedFlags & a.dwBit)) continue;
-    pPlayer->m_dwReservedFlags &= ~a.dwBit;
+    if (!(pPlayer->m_dwEventFlags & a.dwBit)) continue;
+    pPlayer->m_dwEventFlags &= ~a.dwBit;
     CPerson* pPerson = c.m_personList.FindById(a.nPersonID);
     if (!pPerson) return;
     CCampaignEvents::JoinCapital(pPerson, pPlayer);
-    pPlayer->m_dwReservedFlags |= CCampaignEvents::kNationSpecialArrived;
+    pPlayer->m_dwEventFlags |= CCampaignEvents::kNationSpecialArrived;
     QueueNotice("special arrival", std::to_string(a.nPersonID));
     if (!AsksPlayer()) return;
     m_pHooks->OnSpecialArrivalBrask(*pPerson, a.nArrival);

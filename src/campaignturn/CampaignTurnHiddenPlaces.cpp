@@ -28,7 +28,7 @@ void CCampaignTurn::CheckForSpecialLocationsIrda() {
   uint32_t& dwAsked = c.m_dwEventFlags[CCampaignEvents::kEventWordSpecialPlaces];
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
     if (!pArmy || pArmy->GetNationID() != pPlayer->m_nID) continue;
-    int32_t& nTurns = pArmy->m_nSpecialPlaceTurns;
+    int32_t& nTurns = pArmy->m_nSpecialLocationTurns;
     bool bNear = false;
     for (int k = 1; k <= CCampaignEvents::kSpecialPlaces; ++k)
       bNear = bNear || pArmy->IsWithinCloseReach(PointOf(CCampaignEvents::GetSpecialPlace(k)));

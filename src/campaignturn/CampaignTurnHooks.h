@@ -224,8 +224,11 @@ class CCampaignTurnHooks {
   // nation's end would be told by the text key (never that of a neutral one). What this prepares
   // waits for OnNationLostCastle or OnNationEndedWithCastle, which follow each change once (other
   // changes may come between, by the contacts the change brings about).
+  // pRefuge (else null) is the question the fallen lord's refuge puts to the player, asked once
+  // the old nation has ended.
   virtual void OnCastleChanging(CCastle& /*castle*/, CNation* /*pOld*/, CNation& /*newNation*/, bool /*bMilitary*/,
-                                bool /*bOldNeutral*/, const std::string& /*strEndKey*/) {}
+                                bool /*bOldNeutral*/, const std::string& /*strEndKey*/,
+                                const SCampaignQuestion* /*pRefuge*/) {}
   // The castle passed: it, its armies and those of both nations are to be shown anew (pOld null
   // when the old nation ended), the new capital too, and the castles the old nation held before.
   virtual void OnCastleChangedHands(CCastle& /*castle*/, CNation* /*pOld*/, CCastle* /*pNewCapital*/,

@@ -111,7 +111,7 @@ bool CNation::Write(CFileStream& fs) {
   fs.WriteInt(m_nAIValue);
   fs.WriteValue(m_dLevyRate);
   fs.WriteInt(m_nReservedCounter);
-  fs.WriteValue(m_dwReservedFlags);
+  fs.WriteValue(m_dwEventFlags);
   fs.WriteInt(m_nDesiredArmyComposition);
   fs.WriteInt(m_nAICounter);
   WriteInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE);
@@ -192,7 +192,7 @@ bool CNation::Read(CFileStream& fs) {
     return fail("policy");
   if (v >= 36 && !fs.ReadInt(m_nReservedCounter)) return fail("policy");
   if (v <= 22 && !SkipInts(fs, 7)) return fail("policy");
-  if (!fs.ReadValue(m_dwReservedFlags) || !fs.ReadInt(m_nDesiredArmyComposition) ||
+  if (!fs.ReadValue(m_dwEventFlags) || !fs.ReadInt(m_nDesiredArmyComposition) ||
       !fs.ReadInt(m_nAICounter) || !ReadInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE))
     return fail("policy");
   for (int i = 0; i < 3; ++i)

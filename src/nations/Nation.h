@@ -568,7 +568,7 @@ class CNation {
   int32_t m_nCastleMeanGold = 0;  // 0..180000
   int32_t m_nAICounter = 0;
   int32_t m_anReservedTable[NATION_RESERVED_TABLE_SIZE] = {};
-  uint32_t m_dwReservedFlags = 0;
+  uint32_t m_dwEventFlags = 0;
   CJointAttackInfo m_JointAttackInfo;  // not stored
   CIntSet m_setMilitaryTreaties;
   CIntSet m_setTradeTreaties;

@@ -18,7 +18,7 @@ bool CWorldArmy::Write(CFileStream& fs) {
   fs.WriteInt(m_pBaseCastle ? m_pBaseCastle->m_nID : m_nBaseCastleLinkID);
   fs.WriteInt(m_nPlacementCode);
   fs.WriteInt(m_nID);
-  fs.WriteInt(m_nSpecialPlaceTurns);
+  fs.WriteInt(m_nSpecialLocationTurns);
   m_ptTarget.Write(fs);
   m_ptLocation.Write(fs);
   fs.WriteInt(m_nCommanderID);
@@ -76,7 +76,7 @@ bool CWorldArmy::Read(CFileStream& fs) {
     int32_t obsolete = 0;
     ok = fs.ReadInt(obsolete);
   }
-  ok = ok && fs.ReadInt(m_nPlacementCode) && fs.ReadInt(m_nID) && fs.ReadInt(m_nSpecialPlaceTurns) &&
+  ok = ok && fs.ReadInt(m_nPlacementCode) && fs.ReadInt(m_nID) && fs.ReadInt(m_nSpecialLocationTurns) &&
        m_ptTarget.Read(fs) && m_ptLocation.Read(fs);
   if (!ok) return false;
   m_pBaseCastle = nullptr;

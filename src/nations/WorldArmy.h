@@ -235,7 +235,7 @@ class CWorldArmy {
   bool m_bNationalArmy = false;  // serves the nation rather than its castle
   // Checks in a row that the army has stood at one of the map's special places; the record's
   // oldest spare int carries it, so saved games of every version keep their layout.
-  int32_t m_nSpecialPlaceTurns = 0;
+  int32_t m_nSpecialLocationTurns = 0;
   int32_t m_nCommanderID = -1;  // a person of m_listPersons, -1 none
   bool m_bPlacementSet = false;
   bool m_bFortified = false;

@@ -461,14 +461,6 @@ class CDDModeWrld : public CDDMode,
   CDDDialog* RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
   // The same question, built but not shown.
   CDDDialog* MakeEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
-  // A castle of the fallen lord's nation (16) changes hands while the lord (387) runs its affairs
-  // and its ruler is away on a task (busy 4), to a nation not the player's: the Dorrim clan (22)
-  // takes him in. When the player leads the Dorrim clan and was not asked before, the question is
-  // returned for the caller to queue (who sets the refuge flag of the clan events when he does);
-  // otherwise the refuge takes place at once (the Dorrim heir 495 busy for 15 turns, the lord
-  // moves to the heir's castle and takes post 4 of the heir's nation), the refuge flag is set
-  // and the news is queued. Nothing once the flag is set.
-  CDDDialog* TakeInFallenLord(const CNation* pOld, const CNation* pNew);
   // The answer picture of an event becomes the current dialog.
   CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
   // The same answer picture, built but not shown.
@@ -661,7 +653,7 @@ class CDDModeWrld : public CDDMode,
   // and every castle's picture; then the notices kept or let go as the old nation lives on (the
   // capital-moved notice) or ends (the campaign's end when the player's nation went with it).
   void OnCastleChanging(CCastle& castle, CNation* pOld, CNation& newNation, bool bMilitary, bool bOldNeutral,
-                        const std::string& strEndKey) override;
+                        const std::string& strEndKey, const SCampaignQuestion* pRefuge) override;
   void OnCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* pNewCapital,
                             const std::vector<int32_t>& oldCastleIDs) override;
   void OnNationLostCastle(CCastle& castle, CNation& old, CNation& newNation, CCastle* pMovedCapital) override;

@@ -27,11 +27,19 @@
 #include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
 
+namespace {
+// The picture of the Dorrim clan's question whether to take in the fallen lord.
+constexpr int32_t kRefugeQuestionPicture = 10041;
+}  // namespace
+
 void CDDModeWrld::OnCastleChanging(CCastle& castle, CNation* pOld, CNation& newNation, bool bMilitary, bool bOldNeutral,
-                                   const std::string& strEndKey) {
+                                   const std::string& strEndKey, const SCampaignQuestion* pRefuge) {
   SCastleChangeShown shown;
-  // A fallen lord may find refuge; the question to the player waits for the old nation's end.
-  shown.pRescue = TakeInFallenLord(pOld, &newNation);
+  // A fallen lord's refuge asks the player once the old nation has ended.
+  if (pRefuge) {
+    shown.pRescue = MakeEventQuestion(pRefuge->strKey.c_str(), kRefugeQuestionPicture, pRefuge->nGroup);
+    AskQuestion(shown.pRescue, *pRefuge);
+  }
   // The notice of the old nation's end, prepared while it still exists.
   const bool bQuiet = m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer;
   if (!bOldNeutral && !bQuiet) shown.pElimination = new CDlgNationEliminated(false, pOld, &newNation, strEndKey.c_str());

@@ -193,65 +193,6 @@ void CDDModeWrld::OnEventQuestion(const SCampaignQuestion& q, int32_t nBackgroun
   if (CDDDialog* pAsk = RaiseEventQuestion(q.strKey.c_str(), nBackgroundFileID, q.nGroup)) AskQuestion(pAsk, q);
 }
 
-namespace {
-
-constexpr int32_t kRefugeeLord = 387;
-constexpr int32_t kDorrimHeir = 495;
-constexpr int32_t kDorrimNation = 22;
-// The fallen lord's nation, its ruler's task while the lord runs it, and the refuge: the heir's
-// task, the lord's post in the heir's nation and the pictures of the question and of the news.
-constexpr int32_t kFallenLordNation = 16;
-constexpr int32_t kRulerAway = 4;
-constexpr int32_t kHeirBusy = 15;
-constexpr int kRefugePost = 4;
-constexpr int32_t kRefugeQuestionPicture = 10041;
-constexpr int32_t kRefugeNewsPicture = 10087;
-
-// The name part of the refuge keys: the refugee lord's family and given name.
-std::string RefugeeKeyName(const CCampaignData* pCampaign) {
-  const CPerson* pLord =
-      pCampaign ? pCampaign->m_personList.FindById(kRefugeeLord) : nullptr;
-  if (!pLord) return {};
-  std::string s = pLord->GetFamilyName();
-  s += pLord->GetPersonalName();
-  return s;
-}
-
-}  // namespace
-
-CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
-  if (!m_pCampaignData || !pOld || !pNew || m_turn.m_bAllNationsByComputer) return nullptr;
-  CCampaignData& c = *m_pCampaignData;
-  if (pOld->m_nID != kFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return nullptr;
-  const CPerson* pInCharge = pOld->GetPersonInCharge(true);
-  const CPerson* pRuler = pOld->GetRuler(false);
-  if (!pInCharge || pInCharge->m_nID != kRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRulerAway)
-    return nullptr;
-  uint32_t& dwClan2 = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2];
-  // Once: the lord is taken in, or the player was asked, only the first time.
-  if (dwClan2 & WRLD_CLAN2_REFUGE_GRANTED) return nullptr;
-  const std::string strKey = GetRefugeQuestionKey();
-  if (c.m_nPlayerNationID == kDorrimNation)
-    return MakeEventQuestion(strKey.c_str(), kRefugeQuestionPicture, WRLD_EVENT_DORRIM);
-  CPerson* pLord = c.m_personList.FindById(kRefugeeLord);
-  CPerson* pHeir = c.m_personList.FindById(kDorrimHeir);
-  CCastle* pRefuge = pHeir ? pHeir->GetBaseCastle() : nullptr;
-  CCastle* pFrom = pLord ? pLord->GetBaseCastle() : nullptr;
-  if (!pLord || !pRefuge || !pFrom) return nullptr;
-  dwClan2 |= WRLD_CLAN2_REFUGE_GRANTED;
-  pHeir->m_nBusyTurns = kHeirBusy;
-  pFrom->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
-  if (CNation* pHeirs = FindNation(pHeir->m_nNationID)) {
-    int nResult = 0, nDisplaced = -1;
-    (void)pHeirs->m_government.AppointPerson(kRefugePost, pLord, &nResult, &nDisplaced, false);
-  }
-  if (!m_turn.m_bAutoPlay) {
-    const std::string strNews =
-        "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_YES";
-    m_pendingDialogs.AddTail(MakeEventAnswer(kRefugeNewsPicture, strNews.c_str(), false));
-  }
-  return nullptr;
-}
 
 bool CDDModeWrld::ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwEventBits,
                                       int32_t nCastleID) {

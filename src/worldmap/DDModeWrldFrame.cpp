@@ -151,11 +151,11 @@ void CDDModeWrld::ProcessChangedNations() {
   // A copy: the recolouring may reload the nations' pictures but never changes the list.
   const std::list<CNation*> nations = m_pCampaignData->m_nationList.m_lstNations;
   for (CNation* pNation : nations) {
-    if (!pNation || pNation->IsSpecialNation() || !(pNation->m_dwReservedFlags & WRLD_NATION_CHANGED)) continue;
+    if (!pNation || pNation->IsSpecialNation() || !(pNation->m_dwEventFlags & WRLD_NATION_CHANGED)) continue;
     GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
     RefreshNationColors();
     if (g_pRenderer) g_pRenderer->PopCursor();
-    pNation->m_dwReservedFlags &= ~WRLD_NATION_CHANGED;
+    pNation->m_dwEventFlags &= ~WRLD_NATION_CHANGED;
   }
 }
 

@@ -147,7 +147,7 @@ TEST_F(CampaignTurnBraskEventsTest, TheCourtAsksInTheEighthMonthAndTheChosenPers
   EXPECT_TRUE(m_host.Called("court asks 1"));
   EXPECT_TRUE(m_host.Called("notice special question: Brask"));
   // The player chose the second option.
-  pPlayer->m_dwReservedFlags |= CCampaignEvents::kNationSpecialFirstChoice << 1;
+  pPlayer->m_dwEventFlags |= CCampaignEvents::kNationSpecialFirstChoice << 1;
   for (int nMonth : {9, 10}) {
     m_host.calls.clear();
     C().AdvanceMonths(1);
@@ -160,7 +160,7 @@ TEST_F(CampaignTurnBraskEventsTest, TheCourtAsksInTheEighthMonthAndTheChosenPers
   EXPECT_EQ(pChosen->m_nBaseCastleID, 1);
   EXPECT_EQ(pChosen->m_dwJobFlag, PERSON_JOB_NINJA);
   EXPECT_EQ(pChosen->m_nBusyTurns, 0);
-  EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3E, CCampaignEvents::kNationSpecialArrived);
+  EXPECT_EQ(pPlayer->m_dwEventFlags & 0x3E, CCampaignEvents::kNationSpecialArrived);
   EXPECT_TRUE(m_host.Called("arrival 10022 option 2"));
   EXPECT_TRUE(m_host.Called("notice special arrival: 10022"));
   // He came: the court asks nothing more.

@@ -72,7 +72,8 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignInterface {
   }
 
   // The castle passes to the nation: the turn tells it as the castle goes.
-  void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&) override {
+  void OnCastleChanging(CCastle& castle, CNation*, CNation& newNation, bool, bool, const std::string&,
+                        const SCampaignQuestion*) override {
     calls.push_back("castle " + std::to_string(castle.m_nID) + " to " + std::to_string(newNation.m_nID));
   }
 

@@ -48,7 +48,7 @@ void Fill(CNation& n, int32_t id) {
   n.m_nCastleMeanGold = 1800;
   n.m_nAICounter = 10;
   for (int i = 0; i < NATION_RESERVED_TABLE_SIZE; ++i) n.m_anReservedTable[i] = 100 + i;
-  n.m_dwReservedFlags = 0x11;
+  n.m_dwEventFlags = 0x11;
   n.m_setMilitaryTreaties.Insert(2);
   n.m_setTradeTreaties.Insert(3);
   n.m_setPoliticalTreaties.Insert(4);

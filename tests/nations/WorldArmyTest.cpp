@@ -29,7 +29,7 @@ void Fill(CWorldArmy& a, int32_t id) {
   a.m_nType = WORLD_ARMY_TYPE_FLEET;
   a.m_nPlacementCode = 5;
   a.m_bWasSelected = a.m_bSelected = a.m_bPlacementClear = a.m_bNationalArmy = true;
-  a.m_nSpecialPlaceTurns = 11;
+  a.m_nSpecialLocationTurns = 11;
   a.m_nCommanderID = 101;
   a.m_bPlacementSet = a.m_bFortified = true;
   a.m_listWaypoints.AddTail(CPoint2i(1, 2));

@@ -1451,7 +1451,7 @@ TEST_F(FallenLordTest, NoRefugeWithoutTheLordInChargeForThePlayersConquestOrASec
     m_pN16->GetRuler(false)->m_nBusyTurns = k.nRulerBusy;
     m_pMode->m_turn.m_bAllNationsByComputer = k.bAllByComputer;
     dwClan2 = k.bTakenInBefore ? WRLD_CLAN2_REFUGE_GRANTED : 0;
-    EXPECT_EQ(m_pMode->TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)), nullptr);
+    EXPECT_FALSE(m_pMode->m_turn.TakeInFallenLord(m_pN16, m_small.m_campaign.m_nationList.GetNationByID(k.nConqueror)).bAsk);
     EXPECT_EQ(RefugeFlag() != 0, k.bTakenInBefore);
     EXPECT_EQ(m_pHeir->m_nBusyTurns, 0);
     EXPECT_EQ(m_pLord->m_nBaseCastleID, 16);

@@ -391,7 +391,7 @@ TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyA
   CDDDlgConfirm* pTrade = Asking(kTrade);
   ASSERT_NE(pTrade, nullptr);
   Answer(pTrade, false);
-  EXPECT_EQ(Player()->m_dwReservedFlags & 0x1000, 0u);
+  EXPECT_EQ(Player()->m_dwEventFlags & 0x1000, 0u);
   DropDialogs();
   W().m_turn.CheckFreeTradeQuestion();
   EXPECT_EQ(Asking(kTrade), nullptr);

@@ -432,7 +432,7 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
   pQuestion->m_bConfirmed = true;
   pQuestion->m_nResultOption = 1;
   Close(pQuestion);
-  EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3C, 0x8u);
+  EXPECT_EQ(pPlayer->m_dwEventFlags & 0x3C, 0x8u);
   // Nobody comes before the eleventh month.
   C().AdvanceMonths(2);
   W().m_turn.CheckForSpecialQuestionBrask();
@@ -443,7 +443,7 @@ TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArr
   EXPECT_EQ(pArrived->m_nBaseCastleID, pPlayer->GetCapital()->m_nID);
   EXPECT_EQ(pArrived->m_dwJobFlag, PERSON_JOB_NINJA);
   EXPECT_EQ(pArrived->m_nBusyTurns, 0);
-  EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3E, CDDModeWrld::WRLD_NATION_SPECIAL_ARRIVED);
+  EXPECT_EQ(pPlayer->m_dwEventFlags & 0x3E, CDDModeWrld::WRLD_NATION_SPECIAL_ARRIVED);
   EXPECT_EQ(Person(10020)->m_nBaseCastleID, 13);
   // His pop-up tells the arrival, shows him and carries his spoken line.
   ASSERT_FALSE(W().m_pendingDialogs.m_lstDialogs.empty());
@@ -461,7 +461,7 @@ TEST_F(ScriptedEventsTest, TheCourtAsksNothingWhenTheEighthMonthIsPassedOver) {
   C().AdvanceMonths(3);
   W().m_turn.CheckForSpecialQuestionBrask();
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
-  EXPECT_EQ(Nation(12)->m_dwReservedFlags & 0x3E, 0u);
+  EXPECT_EQ(Nation(12)->m_dwEventFlags & 0x3E, 0u);
 }
 
 TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsTheRightAnswer) {
@@ -525,7 +525,7 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   reachBoth(pArmy);
   const int32_t nArmyID = pArmy->m_nID;
   W().m_turn.CheckForSpecialLocationsIrda();
-  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 2);
+  EXPECT_EQ(pArmy->m_nSpecialLocationTurns, 2);
   EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
 
   // Saved and loaded, the army still counts its two checks.
@@ -537,7 +537,7 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   pArmy = armyOf12();
   ASSERT_NE(pArmy, nullptr);
   EXPECT_EQ(pArmy->m_nID, nArmyID);
-  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 2);
+  EXPECT_EQ(pArmy->m_nSpecialLocationTurns, 2);
   reachBoth(pArmy);
 
   // The next check counts place 3 and then asks at place 8; the one after asks at place 3.
@@ -566,7 +566,7 @@ TEST_F(ScriptedEventsTest, TwoPlacesInReachCountTwiceAndTheCountSurvivesASave) {
   // Away from every place the count starts again.
   pArmy->m_mapReachableCells.RemoveAll();
   W().m_turn.CheckForSpecialLocationsIrda();
-  EXPECT_EQ(pArmy->m_nSpecialPlaceTurns, 0);
+  EXPECT_EQ(pArmy->m_nSpecialLocationTurns, 0);
 }
 
 TEST_F(ScriptedEventsTest, TheLargerInventoryOfferPaysFromTheTreasuryWithoutTheCapacity) {

@@ -699,10 +699,10 @@ TEST_F(WorldScreenTest, ANationMarkedChangedIsRecolouredAtTheNextMapTick) {
   ASSERT_NE(pOther, nullptr);
   Step(w);
   EXPECT_EQ(pOther->m_nColourID, pPlayer->m_nColourID) << "recoloured without the mark";
-  pOther->m_dwReservedFlags |= CDDModeWrld::WRLD_NATION_CHANGED;
+  pOther->m_dwEventFlags |= CDDModeWrld::WRLD_NATION_CHANGED;
   Step(w);
   EXPECT_NE(pOther->m_nColourID, pPlayer->m_nColourID);
-  EXPECT_FALSE(pOther->m_dwReservedFlags & CDDModeWrld::WRLD_NATION_CHANGED);
+  EXPECT_FALSE(pOther->m_dwEventFlags & CDDModeWrld::WRLD_NATION_CHANGED);
   EXPECT_EQ(w.GetClanBaseColor(pOther->m_nID), sampledata::NationColour(pOther->m_nColourID));
 }
 
