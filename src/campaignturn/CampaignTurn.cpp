@@ -304,6 +304,10 @@ void CCampaignTurn::FinishCycle() {
       std::fprintf(stderr, "The log file result.txt cannot be opened again\n");
   }
   if (g_pOptions && g_pOptions->m_bAutoSave) m_pHooks->OnSaveRequested();
+  // What the player's turn opens with, for reading a played campaign against another.
+  if (const CNation* pPlayer = FindNation(c.m_nPlayerNationID))
+    LogMessage(LOG_ERROR, "player's turn: date=%04d-%02d treasury=%d castles=%d\n", c.m_date.m_nYear,
+               c.m_date.m_nMonth + 1, pPlayer->m_nTreasury, pPlayer->m_castleList.GetCount());
   m_pHooks->OnCycleFinished();
 }
 

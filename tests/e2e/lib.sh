@@ -721,11 +721,14 @@ e2e_date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+10+451 +repage "$E2E_W
 # away; the automatic save (switched on in the options) writes its slot, and the player's turn
 # may open with news of its own, turned away until the map has stood without a pop-up for a few
 # looks. Returns with the date changed; the last look is map_next.bmp. Sets E2E_POPUPS to the
-# pop-ups turned away.
+# pop-ups turned away. E2E_TURN_CLICK="X Y" ends the turn by a click there instead of Enter;
+# E2E_TURN_OFFER=0 (a month without the offer) and E2E_TURN_SAVE=0 (the automatic save off) wait
+# for neither.
 E2E_OK_BUTTON=61,55,60
 e2e_end_turn() {
-  local before=$1 end saved quiet
+  local before=$1 end saved quiet turns
   E2E_POPUPS=0
+  turns=$(grep -c "^player's turn:" "$E2E_WORK/result.txt" 2>/dev/null || true)
   e2e_date_area "$before" date_before
   # A corner of the offer's OK button where it stands.
   is_offer() { [ "$(e2e_pixel "$WIN" 728 476)" = "$E2E_OK_BUTTON" ]; }
@@ -737,7 +740,12 @@ e2e_end_turn() {
   # The turn has started once the date changes or a pop-up of the turn (the offer among them) is
   # up; on a slow machine the nations' turns may take a while before either shows. The key is
   # given once: a second one could close the offer.
-  xdotool key Return
+  if [ -n "${E2E_TURN_CLICK:-}" ]; then
+    # shellcheck disable=SC2086
+    e2e_click $E2E_TURN_CLICK
+  else
+    xdotool key Return
+  fi
   end=$((SECONDS + 240))
   until date_changed || is_offer || e2e_dialog_up; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the turn did not start"
@@ -748,7 +756,7 @@ e2e_end_turn() {
   # The computer nations may show the player pop-ups on the way, a declaration of war among them;
   # the turn waits for each to be turned away, as a player would (a click below the offer's frame).
   end=$((SECONDS + 240))
-  until is_offer; do
+  until [ "${E2E_TURN_OFFER:-1}" = 0 ] || is_offer; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "no civil-reward offer after the end of the turn"
     e2e_alive
     if e2e_dialog_up && ! is_offer; then
@@ -757,16 +765,23 @@ e2e_end_turn() {
     fi
     sleep 0.2
   done
-  e2e_shot rewards 500
-  e2e_click 758 485
-  e2e_wait_pixel "$WIN" 728 476 not "$E2E_OK_BUTTON" 15
+  if [ "${E2E_TURN_OFFER:-1}" != 0 ]; then
+    e2e_shot rewards 500
+    e2e_click 758 485
+    e2e_wait_pixel "$WIN" 728 476 not "$E2E_OK_BUTTON" 15
+  fi
   # The automatic save's slot files (campaign and descriptor) in the working folder, written once
   # every nation has played its turn (the date area already changes when the turn starts). More
   # pop-ups may follow the offer.
+  # Without the automatic save the log tells when the player's next turn has opened.
   saved=0
   for _ in $(seq 1 900); do
-    saved=$(find "$E2E_WORK" -newer "$E2E_WORK/$before.bmp" -type f \
+    if [ "${E2E_TURN_SAVE:-1}" = 0 ]; then
+      [ "$(grep -c "^player's turn:" "$E2E_WORK/result.txt" 2>/dev/null || true)" -gt "${turns:-0}" ] && saved=2
+    else
+      saved=$(find "$E2E_WORK" -newer "$E2E_WORK/$before.bmp" -type f \
               \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
+    fi
     [ "$saved" -ge 2 ] && break
     e2e_alive
     if e2e_dialog_up; then
@@ -775,7 +790,7 @@ e2e_end_turn() {
     fi
     sleep 0.2
   done
-  [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
+  [ "$saved" -ge 2 ] || e2e_fail "no automatic save (or no next turn) after the turn"
   quiet=0 end=$((SECONDS + 120))
   while [ "$quiet" -lt 10 ]; do
     [ "$SECONDS" -lt "$end" ] || e2e_fail "the pop-ups of the turn did not end"
