@@ -7,6 +7,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
 #include "campaigndlg/DlgConfirmSpecialItem.h"
@@ -25,14 +26,14 @@
 #include "foundation/io/Log.h"
 #include "nations/EventRecord.h"
 #include "nations/Government.h"
+#include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
-#include "shell/NameLookup.h"
-#include "persons/PersonDisplayName.h"
-#include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonDisplayName.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
@@ -195,9 +196,6 @@ void CDDModeWrld::OnEventQuestion(const SCampaignQuestion& q, int32_t nBackgroun
 
 namespace {
 
-constexpr int32_t kRefugeeLord = 387;
-constexpr int32_t kDorrimHeir = 495;
-constexpr int32_t kDorrimNation = 22;
 // The fallen lord's nation, its ruler's task while the lord runs it, and the refuge: the heir's
 // task, the lord's post in the heir's nation and the pictures of the question and of the news.
 constexpr int32_t kFallenLordNation = 16;
@@ -210,7 +208,7 @@ constexpr int32_t kRefugeNewsPicture = 10087;
 // The name part of the refuge keys: the refugee lord's family and given name.
 std::string RefugeeKeyName(const CCampaignData* pCampaign) {
   const CPerson* pLord =
-      pCampaign ? pCampaign->m_personList.FindById(kRefugeeLord) : nullptr;
+      pCampaign ? pCampaign->m_personList.FindById(CampaignIds::kRefugeeLord) : nullptr;
   if (!pLord) return {};
   std::string s = pLord->GetFamilyName();
   s += pLord->GetPersonalName();
@@ -225,16 +223,17 @@ CDDDialog* CDDModeWrld::TakeInFallenLord(const CNation* pOld, const CNation* pNe
   if (pOld->m_nID != kFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return nullptr;
   const CPerson* pInCharge = pOld->GetPersonInCharge(true);
   const CPerson* pRuler = pOld->GetRuler(false);
-  if (!pInCharge || pInCharge->m_nID != kRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRulerAway)
+  if (!pInCharge || pInCharge->m_nID != CampaignIds::kRefugeeLord || !pRuler ||
+      pRuler->m_nBusyTurns != kRulerAway)
     return nullptr;
   uint32_t& dwClan2 = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2];
   // Once: the lord is taken in, or the player was asked, only the first time.
   if (dwClan2 & WRLD_CLAN2_REFUGE_GRANTED) return nullptr;
   const std::string strKey = GetRefugeQuestionKey();
-  if (c.m_nPlayerNationID == kDorrimNation)
+  if (c.m_nPlayerNationID == CampaignIds::kDorrim)
     return MakeEventQuestion(strKey.c_str(), kRefugeQuestionPicture, WRLD_EVENT_DORRIM);
-  CPerson* pLord = c.m_personList.FindById(kRefugeeLord);
-  CPerson* pHeir = c.m_personList.FindById(kDorrimHeir);
+  CPerson* pLord = c.m_personList.FindById(CampaignIds::kRefugeeLord);
+  CPerson* pHeir = c.m_personList.FindById(CampaignIds::kDorrimLord);
   CCastle* pRefuge = pHeir ? pHeir->GetBaseCastle() : nullptr;
   CCastle* pFrom = pLord ? pLord->GetBaseCastle() : nullptr;
   if (!pLord || !pRefuge || !pFrom) return nullptr;
