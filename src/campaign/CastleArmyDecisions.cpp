@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "foundation/math/MathLib.h"
@@ -79,9 +80,6 @@ constexpr double kArmiesNotNeededRatio = 3.0;
 // Governor boldness above which the castle's armies pursue enemies near it.
 constexpr int kPursuitBoldness = 50;
 // The scripted march: the marching person, nations and the castle it marches on.
-constexpr int32_t kMarchPersonID = 266;
-constexpr int32_t kMarchNationID = 10;
-constexpr int32_t kMarchTargetNationID = 9;
 constexpr int32_t kMarchCastleID = 5;
 constexpr uint8_t kMarchScenarioBit = 0x10;
 constexpr uint32_t kMarchArmyBit = 4;
@@ -168,20 +166,21 @@ void CCastle::DirectArmies(int /*nUnused*/) {
   CCastle* pTarget = c && m_nTargetCastleID > 0 ? c->m_castleList.FindByID(m_nTargetCastleID) : nullptr;
   CWorldArmy* pMarching = nullptr;
   if (c && (GAME_GetVariant() == EGameVariant::Irda || GAME_GetVariant() == EGameVariant::Brask))
-    pMarching = c->m_worldArmyList.FindByPersonID(kMarchPersonID);
+    pMarching = c->m_worldArmyList.FindByPersonID(CampaignIds::kQuelmLord);
   std::vector<int32_t> disband;
   const std::vector<CWorldArmy*> armies(m_listArmies.m_lstArmies.begin(), m_listArmies.m_lstArmies.end());
   for (CWorldArmy* pArmy : armies) {
     if (!pArmy || !pArmy->m_bComputerControlled || !m_listArmies.Contains(pArmy)) continue;
-    if (pMarching && c->m_personList.FindById(kMarchPersonID)) {
+    if (pMarching && c->m_personList.FindById(CampaignIds::kQuelmLord)) {
       pMarching->m_dwOrderFlags |= kMarchArmyBit;
-      const CNation* pN10 = c->m_nationList.GetNationByID(kMarchNationID);
-      const CNation* pN9 = c->m_nationList.GetNationByID(kMarchTargetNationID);
+      const CNation* pN10 = c->m_nationList.GetNationByID(CampaignIds::kQuelm);
+      const CNation* pN9 = c->m_nationList.GetNationByID(CampaignIds::kVarek);
       const CCastle* p5 = c->m_castleList.FindByID(kMarchCastleID);
       if (pN10 && pN9 && p5 && p5->m_pNation && p5->m_pNation != pN10 && (c->m_bMarkerA & kMarchScenarioBit) &&
           pArmy->GetNation() == pN10 && (pArmy->m_dwOrderFlags & kMarchArmyBit)) {
         const CCastle* pCapital9 = pN9->GetCapital();
-        const CCastle* pGoal = c->m_nPlayerNationID == kMarchTargetNationID && pCapital9 ? pCapital9 : p5;
+        const CCastle* pGoal =
+            c->m_nPlayerNationID == CampaignIds::kVarek && pCapital9 ? pCapital9 : p5;
         pArmy->MarchTo(pGoal->m_ptPosition, pGoal);
       }
     }

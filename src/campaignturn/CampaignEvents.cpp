@@ -1,6 +1,7 @@
 #include "campaignturn/CampaignEvents.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -11,11 +12,6 @@ namespace {
 const CPoint2i kEventsNoPoint(-1000, -1000);
 
 // The player's clans that have scripted events of their own.
-constexpr int32_t kPlayerVarekClan = 9;
-constexpr int32_t kPlayerQuelmClan = 10;
-constexpr int32_t kPlayerTelethClan = 11;
-constexpr int32_t kPlayerVelmarClan = 12;
-constexpr int32_t kPlayerDorrimClan = 22;
 
 }  // namespace
 
@@ -29,19 +25,19 @@ std::vector<CCampaignEvents::EChecker> CCampaignEvents::GetCheckers(EGameVariant
       break;
     case EGameVariant::Brask:
       checkers.push_back(E::GeneralBrask);
-      if (nPlayerNationID == kPlayerVelmarClan) checkers.push_back(E::VelmarClanBrask);
-      if (nPlayerNationID == kPlayerQuelmClan) checkers.push_back(E::QuelmClanBrask);
-      if (nPlayerNationID == kPlayerTelethClan) checkers.push_back(E::TelethClanBrask);
-      if (nPlayerNationID == kPlayerVarekClan) checkers.push_back(E::VarekClanBrask);
+      if (nPlayerNationID == CampaignIds::kVelmar) checkers.push_back(E::VelmarClanBrask);
+      if (nPlayerNationID == CampaignIds::kQuelm) checkers.push_back(E::QuelmClanBrask);
+      if (nPlayerNationID == CampaignIds::kTeleth) checkers.push_back(E::TelethClanBrask);
+      if (nPlayerNationID == CampaignIds::kVarek) checkers.push_back(E::VarekClanBrask);
       checkers.push_back(E::SpecialQuestionBrask);
       break;
     case EGameVariant::Irda:
     case EGameVariant::Ulvo:
       checkers.push_back(E::GeneralIrda);
       checkers.push_back(E::SpecialLocationsIrda);
-      if (nPlayerNationID == kPlayerVarekClan) checkers.push_back(E::VarekClanIrda);
-      if (nPlayerNationID == kPlayerVelmarClan) checkers.push_back(E::VelmarClanIrda);
-      if (nPlayerNationID == kPlayerDorrimClan) checkers.push_back(E::DorrimClanIrda);
+      if (nPlayerNationID == CampaignIds::kVarek) checkers.push_back(E::VarekClanIrda);
+      if (nPlayerNationID == CampaignIds::kVelmar) checkers.push_back(E::VelmarClanIrda);
+      if (nPlayerNationID == CampaignIds::kDorrim) checkers.push_back(E::DorrimClanIrda);
       break;
     case EGameVariant::Ozul:
       break;

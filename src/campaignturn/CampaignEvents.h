@@ -79,32 +79,6 @@ class CCampaignEvents {
     kFirstAdoption,
     kSecondAdoption,
   };
-  // The clans and persons the clan events name.
-  enum EIrdaClanID : int32_t {
-    kIrdaAlliedClan = 6,
-    kIrdaBrideClan = 8,
-    kIrdaVarek = 9,
-    kIrdaQuelm = 10,
-    kIrdaTeleth = 11,
-    kIrdaVelmar = 12,
-    kIrdaDorrim = 22,
-    kIrdaAlliedLord = 100,
-    kIrdaBridesFather = 109,
-    kIrdaVarekRuler = 126,
-    kIrdaVarekLeader = 192,
-    kIrdaVarekCourt = 203,
-    kIrdaHostage = 242,
-    kIrdaQuelmLord = 266,
-    kIrdaDorrimFirstHeir = 293,
-    kIrdaVelmarRuler = 312,
-    kIrdaVelmarHeir = 339,
-    kIrdaLateDorrimLord = 495,
-    kIrdaDorrimSecondHeir = 505,
-    kIrdaVarekBride = 524,
-    kIrdaVarekSister = 525,
-    kIrdaHostageParent = 526,
-    kIrdaHeirsWife = 528,
-  };
   // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
   static int32_t& DeathNewsYear(CCampaignData& c);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
@@ -25,8 +26,6 @@
 namespace {
 // The log is started anew every ten years of play, except in this year.
 constexpr int32_t kNoLogRotationYear = 1548;
-// The nation whose turn ending the cycle leaves the nations' colours as they are.
-constexpr int32_t kNoRecolourNationID = 22;
 // The warning waits until the campaign has run more than two years.
 constexpr int32_t kOldAgeWarningMonths = 24;
 }  // namespace
@@ -289,7 +288,8 @@ void CCampaignTurn::FinishCycle() {
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
     if (pArmy) pArmy->m_bRaisedThisCycle = false;
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
-  if (GetActiveNationID() != kNoRecolourNationID) RefreshNationColors();
+  // The Dorrim clan's turn ending leaves the nations' colours as they are.
+  if (GetActiveNationID() != CampaignIds::kDorrim) RefreshNationColors();
   ApplyNationTechnologyEffects();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -30,16 +31,9 @@ constexpr int kAnswerTraderHorses = 2;
 constexpr int kAnswerCounterStep = 6;
 constexpr int kAnswerCounterCeiling = 24;
 constexpr int kAnswerPeasantsGift = 1000;
-constexpr int32_t kAnswerVarekNation = 9;
-constexpr int32_t kAnswerQuelmNation = 10;
-constexpr int32_t kAnswerTelethNation = 11;
-constexpr int32_t kAnswerVelmarNation = 12;
-constexpr int32_t kAnswerDorrimNation = 22;
-constexpr int32_t kAnswerQuelmRuler = 266;
-constexpr int32_t kAnswerRefugeeLord = 387;
-constexpr int32_t kAnswerDorrimHeir = 495;
 // The couples wed when the Velmar ruler agrees to the alliance: heir and bride first.
-constexpr int32_t kAnswerAllianceCouples[][2] = {{339, 528}, {271, 10002}, {290, 10003}};
+constexpr int32_t kAnswerAllianceCouples[][2] = {
+    {CampaignIds::kVelmarHeir, CampaignIds::kHeirsWife}, {271, 10002}, {290, 10003}};
 // The clan-event word's bits: the refuge granted, the three-clan alliance.
 constexpr uint32_t kClan2RefugeGranted = 0x1;
 constexpr uint32_t kClan2ThreeClanAlliance = 0x8;
@@ -74,7 +68,8 @@ SAnswerShown ShortOfMoney(const char* pszKey) {
 
 // The name part of the refuge keys: the refugee lord's family and given name.
 std::string RefugeeKeyName(const CCampaignData* pCampaign) {
-  const CPerson* pLord = pCampaign ? pCampaign->m_personList.FindById(kAnswerRefugeeLord) : nullptr;
+  const CPerson* pLord =
+      pCampaign ? pCampaign->m_personList.FindById(CampaignIds::kRefugeeLord) : nullptr;
   if (!pLord) return {};
   std::string s = pLord->GetFamilyName();
   s += pLord->GetPersonalName();
@@ -83,7 +78,6 @@ std::string RefugeeKeyName(const CCampaignData* pCampaign) {
 
 // ---- Irda and Ulvo ----
 using enum CCampaignEvents::EIrdaClanEvent;
-using enum CCampaignEvents::EIrdaClanID;
 
 constexpr size_t kAdoptionAnswerLength = 255;
 
@@ -215,19 +209,19 @@ CCampaignTurn::SFallenLordRefuge CCampaignTurn::TakeInFallenLord(const CNation* 
   if (pOld->m_nID != kRefugeFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return refuge;
   const CPerson* pInCharge = pOld->GetPersonInCharge(true);
   const CPerson* pRuler = pOld->GetRuler(false);
-  if (!pInCharge || pInCharge->m_nID != kAnswerRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRefugeRulerAway)
+  if (!pInCharge || pInCharge->m_nID != CampaignIds::kRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRefugeRulerAway)
     return refuge;
   uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   // Once: the lord is taken in, or the player was asked, only the first time.
   if (dwClan2 & kClan2RefugeGranted) return refuge;
-  if (c.m_nPlayerNationID == kAnswerDorrimNation) {
+  if (c.m_nPlayerNationID == CampaignIds::kDorrim) {
     refuge.bAsk = true;
     refuge.question =
         MakeCampaignQuestion(ECampaignQuestion::Event, GetRefugeQuestionKey(), {}, CCampaignEvents::kGroupDorrim);
     return refuge;
   }
-  CPerson* pLord = c.m_personList.FindById(kAnswerRefugeeLord);
-  CPerson* pHeir = c.m_personList.FindById(kAnswerDorrimHeir);
+  CPerson* pLord = c.m_personList.FindById(CampaignIds::kRefugeeLord);
+  CPerson* pHeir = c.m_personList.FindById(CampaignIds::kDorrimLord);
   CCastle* pRefuge = pHeir ? pHeir->GetBaseCastle() : nullptr;
   CCastle* pFrom = pLord ? pLord->GetBaseCastle() : nullptr;
   if (!pLord || !pRefuge || !pFrom) return refuge;
@@ -357,9 +351,9 @@ void CCampaignTurn::HandleEventBraskAllianceNo(const SCampaignQuestion& q) {
                             ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo()\n"
                             : "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo()\n");
   if (q.strKey != pszKey) return;
-  CNation* pQuelm = FindNation(kAnswerQuelmNation);
-  CNation* pVelmar = FindNation(kAnswerVelmarNation);
-  CNation* pTeleth = FindNation(kAnswerTelethNation);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
+  CNation* pVelmar = FindNation(CampaignIds::kVelmar);
+  CNation* pTeleth = FindNation(CampaignIds::kTeleth);
   if (pQuelm && pVelmar && pTeleth) {
     Befriend(pQuelm, pVelmar, -30, 1);
     Befriend(pTeleth, pVelmar, -30, 1);
@@ -373,8 +367,9 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(const 
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   CCampaignData& c = *m_pCampaign;
   // The Varek clan takes heart; the warned army of the Quelm is beaten and its lord falls.
-  AdjustNationSpirit(c, kAnswerVarekNation, 20);
-  if (FindNation(kAnswerQuelmNation)) BeatArmiesAndLord(c, kAnswerQuelmNation, kAnswerQuelmRuler);
+  AdjustNationSpirit(c, CampaignIds::kVarek, 20);
+  if (FindNation(CampaignIds::kQuelm))
+    BeatArmiesAndLord(c, CampaignIds::kQuelm, CampaignIds::kQuelmLord);
   ShowEventAnswer(q, 10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
 }
 
@@ -382,7 +377,7 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(const S
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   // The Varek clan loses heart.
-  AdjustNationSpirit(*m_pCampaign, kAnswerVarekNation, -10);
+  AdjustNationSpirit(*m_pCampaign, CampaignIds::kVarek, -10);
   ShowEventAnswer(q, 10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
 }
 
@@ -395,9 +390,9 @@ void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(con
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (pPlayer)
     if (CPerson* pRuler = pPlayer->GetRuler(false)) pRuler->AdjustVirtue(15);
-  CPerson* pLord = c.m_personList.FindById(kAnswerRefugeeLord);
-  CPerson* pHeir = c.m_personList.FindById(kAnswerDorrimHeir);
-  CNation* pDorrim = FindNation(kAnswerDorrimNation);
+  CPerson* pLord = c.m_personList.FindById(CampaignIds::kRefugeeLord);
+  CPerson* pHeir = c.m_personList.FindById(CampaignIds::kDorrimLord);
+  CNation* pDorrim = FindNation(CampaignIds::kDorrim);
   if (pLord) {
     CCastle* pBase = pLord->GetBaseCastle();
     CCastle* pRefuge = pDorrim ? pDorrim->GetCapital() : nullptr;
@@ -486,13 +481,13 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
   uint32_t& b = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  CNation* pQuelm = FindNation(kIrdaQuelm);
-  CNation* pTeleth = FindNation(kIrdaTeleth);
-  CNation* pVelmar = FindNation(kIrdaVelmar);
-  CNation* pDorrim = FindNation(kIrdaDorrim);
-  CPerson* pHeir = c.m_personList.FindById(kIrdaVelmarHeir);
-  CPerson* pWife = c.m_personList.FindById(kIrdaHeirsWife);
-  CPerson* pOldRuler = c.m_personList.FindById(kIrdaVelmarRuler);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
+  CNation* pTeleth = FindNation(CampaignIds::kTeleth);
+  CNation* pVelmar = FindNation(CampaignIds::kVelmar);
+  CNation* pDorrim = FindNation(CampaignIds::kDorrim);
+  CPerson* pHeir = c.m_personList.FindById(CampaignIds::kVelmarHeir);
+  CPerson* pWife = c.m_personList.FindById(CampaignIds::kHeirsWife);
+  CPerson* pOldRuler = c.m_personList.FindById(CampaignIds::kVelmarRuler);
   const int32_t nEvent = q.nEvent;
   auto virtue = [&](int n) {
     if (pRuler) pRuler->AdjustVirtue(n);
@@ -516,8 +511,8 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
           pWife->m_dwJobFlag = dwJob;
           pWife->MarkChanged();
         }
-        pHeir->SetNationID(kIrdaQuelm);
-        pWife->SetNationID(kIrdaQuelm);
+        pHeir->SetNationID(CampaignIds::kQuelm);
+        pWife->SetNationID(CampaignIds::kQuelm);
         virtue(10);
       }
       answer(bYes, bYes ? 10062 : 10069);
@@ -590,9 +585,9 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
   uint32_t& b = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
-  CNation* pVarek = FindNation(kIrdaVarek);
-  CNation* pQuelm = FindNation(kIrdaQuelm);
-  CPerson* pHostage = c.m_personList.FindById(kIrdaHostage);
+  CNation* pVarek = FindNation(CampaignIds::kVarek);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
+  CPerson* pHostage = c.m_personList.FindById(CampaignIds::kHostage);
   const int32_t nEvent = q.nEvent;
   auto virtue = [&](int n) {
     if (pRuler) pRuler->AdjustVirtue(n);
@@ -606,7 +601,7 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         b |= 0x1;
         if (pHostage && pVarek) {
           SendKeepingJob(pHostage, pVarek->GetCapital());
-          pHostage->m_nNationID = kIrdaVarek;
+          pHostage->m_nNationID = CampaignIds::kVarek;
         }
         virtue(-5);
       } else {
@@ -620,10 +615,13 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         if (pHostage && pQuelm) {
           CCastle* pHome = nullptr;
           for (int32_t nID : {14, 15, 16})
-            if (CCastle* p = c.m_castleList.FindByID(nID); !pHome && p && p->GetNationID() == kIrdaQuelm) pHome = p;
+            if (CCastle* p = c.m_castleList.FindByID(nID);
+                !pHome && p && p->GetNationID() == CampaignIds::kQuelm)
+              pHome = p;
           SendKeepingJob(pHostage, pHome ? pHome : pQuelm->GetCapital());
-          pHostage->m_nNationID = kIrdaQuelm;
-          if (CPerson* pLeader = c.m_personList.FindById(kIrdaVarekLeader)) Favour(pLeader, pHostage);
+          pHostage->m_nNationID = CampaignIds::kQuelm;
+          if (CPerson* pLeader = c.m_personList.FindById(CampaignIds::kVarekLeader))
+            Favour(pLeader, pHostage);
         }
         virtue(-15);
       } else {
@@ -636,7 +634,7 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
       break;
     case kFirstWarning:
       if (bYes) {
-        AdjustNationSpirit(c, kIrdaVarek, 10);
+        AdjustNationSpirit(c, CampaignIds::kVarek, 10);
         CPerson* pQuelmRuler = pQuelm ? pQuelm->GetRuler(false) : nullptr;
         if (CWorldArmy* pArmy = pQuelm ? CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24) : nullptr) {
           if (pQuelmRuler) pArmy->m_nCommanderID = pQuelmRuler->m_nID;
@@ -645,27 +643,27 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         ShowEventAnswer(q, 10077, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_FIRST_WARNIING_OF_QUELM_ARMY_YES", false);
       } else {
         b |= 0x8;
-        AdjustNationSpirit(c, kIrdaVarek, -10);
+        AdjustNationSpirit(c, CampaignIds::kVarek, -10);
         answer(false, 10083);
       }
       break;
     case kSecondWarning:
       if (bYes) {
         // The warned army of the Quelm is beaten and its lord falls.
-        AdjustNationSpirit(c, kIrdaVarek, 20);
-        if (pQuelm) BeatArmiesAndLord(c, kIrdaQuelm, kIrdaQuelmLord);
+        AdjustNationSpirit(c, CampaignIds::kVarek, 20);
+        if (pQuelm) BeatArmiesAndLord(c, CampaignIds::kQuelm, CampaignIds::kQuelmLord);
         ShowEventAnswer(q, 10078, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_SECOND_WARNIING_OF_QUELM_ARMY_YES", false);
       } else {
         b |= 0x10;
-        AdjustNationSpirit(c, kIrdaVarek, -10);
+        AdjustNationSpirit(c, CampaignIds::kVarek, -10);
         answer(false, 10084);
       }
       break;
     case kLeadersMarriage: {
-      CPerson* pGroom = c.m_personList.FindById(kIrdaVarekLeader);
-      CPerson* pBride = c.m_personList.FindById(kIrdaVarekBride);
-      CPerson* pFather = c.m_personList.FindById(kIrdaBridesFather);
-      CNation* pBrideClan = FindNation(kIrdaBrideClan);
+      CPerson* pGroom = c.m_personList.FindById(CampaignIds::kVarekLeader);
+      CPerson* pBride = c.m_personList.FindById(CampaignIds::kVarekBride);
+      CPerson* pFather = c.m_personList.FindById(CampaignIds::kBridesFather);
+      CNation* pBrideClan = FindNation(CampaignIds::kBrideClan);
       if (bYes) {
         b |= 0x20;
         if (pGroom && pBride && pFather) {
@@ -683,11 +681,11 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
       break;
     }
     case kSistersMarriage: {
-      CNation* pAllied = FindNation(kIrdaAlliedClan);
-      CPerson* pLord = c.m_personList.FindById(kIrdaAlliedLord);
-      CPerson* pLeader = c.m_personList.FindById(kIrdaVarekLeader);
-      CPerson* pSister = c.m_personList.FindById(kIrdaVarekSister);
-      CPerson* pCourt = c.m_personList.FindById(kIrdaVarekCourt);
+      CNation* pAllied = FindNation(CampaignIds::kAlliedClan);
+      CPerson* pLord = c.m_personList.FindById(CampaignIds::kAlliedLord);
+      CPerson* pLeader = c.m_personList.FindById(CampaignIds::kVarekLeader);
+      CPerson* pSister = c.m_personList.FindById(CampaignIds::kVarekSister);
+      CPerson* pCourt = c.m_personList.FindById(CampaignIds::kVarekCourt);
       if (bYes) {
         b |= 0x40;
         if (pPlayer && pAllied && pLord && pLeader && pSister && pPlayer != pAllied) {
@@ -718,9 +716,9 @@ void CCampaignTurn::HandleEventIrdaDorrimNo(const SCampaignQuestion& q) {
     case kSeaPort: ShowEventAnswer(q, 10095, strNo, false); break;
     case kAllianceOffer: {
       // Turning the Teleth clan down brings the Dorrim clan nearer the Velmar clan.
-      CNation* pDorrim = FindNation(kIrdaDorrim);
-      CNation* pVelmar = FindNation(kIrdaVelmar);
-      CNation* pTeleth = FindNation(kIrdaTeleth);
+      CNation* pDorrim = FindNation(CampaignIds::kDorrim);
+      CNation* pVelmar = FindNation(CampaignIds::kVelmar);
+      CNation* pTeleth = FindNation(CampaignIds::kTeleth);
       if (pDorrim && pVelmar) pDorrim->AdjustFriendship(pVelmar, 10, 0x8000);
       if (pDorrim && pTeleth) pDorrim->AdjustFriendship(pTeleth, -10, 0x8000);
       ShowEventAnswer(q, 10096, strNo, false);

@@ -2,6 +2,7 @@
 // Quelm, Teleth and Velmar clans, and the Varek scouts' warning of the Quelm army. The answers
 // come back through whoever asked the player.
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
@@ -12,11 +13,8 @@
 
 namespace {
 
-constexpr int32_t kQuelmClan = 10;
-constexpr int32_t kTelethClan = 11;
-constexpr int32_t kQuelmRuler = 266;
 // The rulers of the three clans, who must all still reign.
-constexpr int32_t kAllianceRulers[] = {312, kQuelmRuler, 284};
+constexpr int32_t kAllianceRulers[] = {CampaignIds::kVelmarRuler, CampaignIds::kQuelmLord, 284};
 // The couples the alliance weds: each must be free to marry for the question to come.
 constexpr int32_t kAllianceCouples[][2] = {{339, 528}, {271, 10002}, {290, 10003}};
 constexpr int32_t kAllianceFirstYear = 1553;
@@ -31,8 +29,8 @@ bool CCampaignTurn::CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwClan = c.m_dwEventFlags[CCampaignEvents::kEventWordClan];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  CNation* q = FindNation(kQuelmClan);
-  CNation* t = FindNation(kTelethClan);
+  CNation* q = FindNation(CampaignIds::kQuelm);
+  CNation* t = FindNation(CampaignIds::kTeleth);
   if ((dwClan & CCampaignEvents::kClanThreeKingdomAsked) || !pPlayer || !q || !t) return false;
   if (pPlayer->HasMilitaryTreatyWith(t) || pPlayer->HasMilitaryTreatyWith(q) ||
       q->HasMilitaryTreatyWith(pPlayer) || q->HasMilitaryTreatyWith(t) ||
@@ -61,7 +59,7 @@ bool CCampaignTurn::CheckForVarekClanEventsBrask() {
   CCampaignData& c = *m_pCampaign;
   const int r = RandomInt(1, 100, 0, __FILE__, __LINE__);
   uint32_t& dwClan = c.m_dwEventFlags[CCampaignEvents::kEventWordClan];
-  const CPerson* pLord = c.m_personList.FindById(kQuelmRuler);
+  const CPerson* pLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
   if (!pLord || !pLord->FindWorldArmy() || (dwClan & CCampaignEvents::kClanVarekWarned) ||
       CCampaignEvents::RivalBattleTally(c) <= r)
     return false;

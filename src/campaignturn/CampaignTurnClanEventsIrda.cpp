@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -21,10 +22,10 @@
 namespace {
 
 using enum CCampaignEvents::EIrdaClanEvent;
-using enum CCampaignEvents::EIrdaClanID;
 
 // The late Dorrim lord's sons, the first his heir.
-constexpr int32_t kIrdaDorrimHeirs[] = {kIrdaDorrimFirstHeir, kIrdaDorrimSecondHeir};
+constexpr int32_t kIrdaDorrimHeirs[] = {CampaignIds::kDorrimFirstHeir,
+                                        CampaignIds::kDorrimSecondHeir};
 
 // The clan word's bits of the two warnings of the Quelm army.
 constexpr uint32_t kFirstWarningAsked = 0x40;
@@ -55,23 +56,31 @@ std::string CCampaignTurn::IrdaClanKey(const CCampaignData& c, int32_t nEvent, c
   switch (nEvent) {
     case kUseBodyDouble: return strVelmar + "USE_BODY_DOUBLE";
     case kAlliedWithTwoClans: return strVelmar + "ALLIED_WITH_TELETH_AND_QUELM";
-    case kHeirsRebellion: return strVelmar + given(kIrdaVelmarHeir) + "_REBEL";
+    case kHeirsRebellion:
+      return strVelmar + given(CampaignIds::kVelmarHeir) + "_REBEL";
     case kBodyDouble: return strVelmar + "BODY_DOUBLE";
     case kSickness: return strVelmar + "SICKNESS_RETURN_TO_CAPITAL";
     case kChooseAlly: {
       // The clan of the Dorrim heir who founded his own.
       std::string strClan;
       for (int32_t nID : kIrdaDorrimHeirs)
-        if (const CPerson* p = c.m_personList.FindById(nID); p && p->m_nNationID != kIrdaDorrim)
+        if (const CPerson* p = c.m_personList.FindById(nID);
+            p && p->m_nNationID != CampaignIds::kDorrim)
           if (const CNation* n = c.m_nationList.GetNationByID(p->m_nNationID)) strClan = UpperCase(n->m_strName.GetString());
       return strVelmar + "CHOOSE_ALLY_BETWEEN_TELETH_AND_" + strClan;
     }
-    case kCaptureHostage: return strVarek + "CAPTURING_" + full(kIrdaHostage);
-    case kReturnHostage: return strVarek + "RETURNING_" + full(kIrdaHostage);
+    case kCaptureHostage:
+      return strVarek + "CAPTURING_" + full(CampaignIds::kHostage);
+    case kReturnHostage:
+      return strVarek + "RETURNING_" + full(CampaignIds::kHostage);
     case kSecondWarning: return strVarek + "SECOND_WARNIING_OF_QUELM_ARMY";
     case kFirstWarning: return strVarek + "FIRST_WARNIING_OF_QUELM_ARMY";
-    case kLeadersMarriage: return strVarek + given(kIrdaVarekLeader) + "_MARRIED_" + given(kIrdaVarekBride);
-    case kSistersMarriage: return strVarek + given(kIrdaAlliedLord) + "_MARRIED_" + given(kIrdaVarekSister);
+    case kLeadersMarriage:
+      return strVarek + given(CampaignIds::kVarekLeader) + "_MARRIED_" +
+             given(CampaignIds::kVarekBride);
+    case kSistersMarriage:
+      return strVarek + given(CampaignIds::kAlliedLord) + "_MARRIED_" +
+             given(CampaignIds::kVarekSister);
     case kSeaPort: {
       const CNation* pPlayer = c.m_nationList.GetNationByID(c.m_nPlayerNationID);
       const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
@@ -110,13 +119,13 @@ void CCampaignTurn::CheckVelmarClanEventsIrda(int nRoll) {
   uint32_t& a = c.m_dwEventFlags[CCampaignEvents::kEventWordClan];
   uint32_t& b = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  CNation* pQuelm = FindNation(kIrdaQuelm);
-  CNation* pTeleth = FindNation(kIrdaTeleth);
-  CNation* pDorrim = FindNation(kIrdaDorrim);
-  CPerson* pQuelmLord = c.m_personList.FindById(kIrdaQuelmLord);
-  CPerson* pWife = c.m_personList.FindById(kIrdaHeirsWife);
-  CPerson* pHeir = c.m_personList.FindById(kIrdaVelmarHeir);
-  CPerson* pRuler = c.m_personList.FindById(kIrdaVelmarRuler);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
+  CNation* pTeleth = FindNation(CampaignIds::kTeleth);
+  CNation* pDorrim = FindNation(CampaignIds::kDorrim);
+  CPerson* pQuelmLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
+  CPerson* pWife = c.m_personList.FindById(CampaignIds::kHeirsWife);
+  CPerson* pHeir = c.m_personList.FindById(CampaignIds::kVelmarHeir);
+  CPerson* pRuler = c.m_personList.FindById(CampaignIds::kVelmarRuler);
   const int nYear = c.m_date.m_nYear;
   constexpr int32_t kGroup = CCampaignEvents::kGroupVelmar;
 
@@ -137,8 +146,9 @@ void CCampaignTurn::CheckVelmarClanEventsIrda(int nRoll) {
     b |= 0x1;
     AskIrdaClanQuestion(kAlliedWithTwoClans, 10035, kGroup);
   }
-  if (!(a & 0x4) && (b & 0x1) && IsAlive(pHeir) && IsAlive(pWife) && IsRuling(pRuler) && IsRuling(pQuelmLord) &&
-      pPlayer && pQuelm && !pPlayer->HasMilitaryTreatyWith(pQuelm) && pHeir->m_nSpouseID == kIrdaHeirsWife) {
+  if (!(a & 0x4) && (b & 0x1) && IsAlive(pHeir) && IsAlive(pWife) && IsRuling(pRuler) &&
+      IsRuling(pQuelmLord) && pPlayer && pQuelm && !pPlayer->HasMilitaryTreatyWith(pQuelm) &&
+      pHeir->m_nSpouseID == CampaignIds::kHeirsWife) {
     a |= 0x4;
     AskIrdaClanQuestion(kHeirsRebellion, 10036, kGroup);
   }
@@ -162,7 +172,8 @@ void CCampaignTurn::CheckVelmarClanEventsIrda(int nRoll) {
     CPerson* pFirst = c.m_personList.FindById(kIrdaDorrimHeirs[0]);
     CPerson* pSecond = c.m_personList.FindById(kIrdaDorrimHeirs[1]);
     CPerson* pRebel = nullptr;
-    if (pFirst && pSecond && pFirst->m_nNationID == kIrdaDorrim && pSecond->m_nNationID == kIrdaDorrim) {
+    if (pFirst && pSecond && pFirst->m_nNationID == CampaignIds::kDorrim &&
+        pSecond->m_nNationID == CampaignIds::kDorrim) {
       if (pFirst->IsRuler() && pSecond->ConsiderRebellion(nullptr, 100, false, false)) pRebel = pSecond;
       if (pSecond->IsRuler() && pFirst->ConsiderRebellion(nullptr, 100, false, false)) pRebel = pFirst;
     }
@@ -189,13 +200,15 @@ void CCampaignTurn::CheckVarekClanEventsIrda(int r) {
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   const int nYear = c.m_date.m_nYear;
   constexpr int32_t kGroup = CCampaignEvents::kGroupVarek;
-  const CPerson* pRuler = c.m_personList.FindById(kIrdaVarekRuler);
-  const CPerson* pHostage = c.m_personList.FindById(kIrdaHostage);
-  const CPerson* pParent = c.m_personList.FindById(kIrdaHostageParent);
-  const bool bRules = pPlayer && IsAlive(pRuler) && pPlayer->GetRulerID(false) == kIrdaVarekRuler;
-  const bool bAtWarWithQuelm = pPlayer && pPlayer->IsAtWarWith(FindNation(kIrdaQuelm));
+  const CPerson* pRuler = c.m_personList.FindById(CampaignIds::kVarekRuler);
+  const CPerson* pHostage = c.m_personList.FindById(CampaignIds::kHostage);
+  const CPerson* pParent = c.m_personList.FindById(CampaignIds::kHostageParent);
+  const bool bRules =
+      pPlayer && IsAlive(pRuler) && pPlayer->GetRulerID(false) == CampaignIds::kVarekRuler;
+  const bool bAtWarWithQuelm = pPlayer && pPlayer->IsAtWarWith(FindNation(CampaignIds::kQuelm));
   const bool bHostageLine = bRules && IsAlive(pHostage) && IsAlive(pParent) && bAtWarWithQuelm;
-  if (!(a & 0x1) && nYear >= 1548 && nYear <= 1550 && bHostageLine && pHostage->m_nFatherID == kIrdaHostageParent) {
+  if (!(a & 0x1) && nYear >= 1548 && nYear <= 1550 && bHostageLine &&
+      pHostage->m_nFatherID == CampaignIds::kHostageParent) {
     a |= 0x1;
     AskIrdaClanQuestion(kCaptureHostage, 10027, kGroup);
   }
@@ -209,9 +222,10 @@ void CCampaignTurn::CheckVarekClanEventsIrda(int r) {
   // comes on the same pressure as the second (the rival's tally beats the draw) while the Quelm
   // lord, at war with the player, has no army in the field yet (its Yes raises the army the
   // second one warns of), and never after the second.
-  const CPerson* pQuelmLord = c.m_personList.FindById(kIrdaQuelmLord);
-  if (!(a & kFirstWarningAsked) && !(a & kSecondWarningAsked) && IsAlive(pQuelmLord) && !pQuelmLord->FindWorldArmy() &&
-      FindNation(kIrdaQuelm) && bAtWarWithQuelm && CCampaignEvents::RivalBattleTally(c) > r) {
+  const CPerson* pQuelmLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
+  if (!(a & kFirstWarningAsked) && !(a & kSecondWarningAsked) && IsAlive(pQuelmLord) &&
+      !pQuelmLord->FindWorldArmy() && FindNation(CampaignIds::kQuelm) && bAtWarWithQuelm &&
+      CCampaignEvents::RivalBattleTally(c) > r) {
     a |= kFirstWarningAsked;
     AskIrdaClanQuestion(kFirstWarning, 10029, kGroup);
   }
@@ -220,19 +234,20 @@ void CCampaignTurn::CheckVarekClanEventsIrda(int r) {
     a |= kSecondWarningAsked;
     AskIrdaClanQuestion(kSecondWarning, 10030, kGroup);
   }
-  const CNation* pBrideClan = FindNation(kIrdaBrideClan);
-  const CPerson* pGroom = c.m_personList.FindById(kIrdaVarekLeader);
-  const CPerson* pBride = c.m_personList.FindById(kIrdaVarekBride);
-  if (!(a & 0x10) && nYear >= 1553 && pBrideClan && pGroom && pBride && (pGroom->GetMarriageObstacles(pBride) & 0x1) &&
-      IsAlive(pRuler) && IsAlive(c.m_personList.FindById(kIrdaBridesFather)) && pPlayer &&
+  const CNation* pBrideClan = FindNation(CampaignIds::kBrideClan);
+  const CPerson* pGroom = c.m_personList.FindById(CampaignIds::kVarekLeader);
+  const CPerson* pBride = c.m_personList.FindById(CampaignIds::kVarekBride);
+  if (!(a & 0x10) && nYear >= 1553 && pBrideClan && pGroom && pBride &&
+      (pGroom->GetMarriageObstacles(pBride) & 0x1) && IsAlive(pRuler) &&
+      IsAlive(c.m_personList.FindById(CampaignIds::kBridesFather)) && pPlayer &&
       !pPlayer->HasMilitaryTreatyWith(pBrideClan) && bRules &&
-      pBrideClan->GetRulerID(false) == kIrdaBridesFather && r >= 30) {
+      pBrideClan->GetRulerID(false) == CampaignIds::kBridesFather && r >= 30) {
     a |= 0x10;
     AskIrdaClanQuestion(kLeadersMarriage, 10031, kGroup);
   }
-  const CNation* pAllied = FindNation(kIrdaAlliedClan);
-  const CPerson* pLord = c.m_personList.FindById(kIrdaAlliedLord);
-  const CPerson* pSister = c.m_personList.FindById(kIrdaVarekSister);
+  const CNation* pAllied = FindNation(CampaignIds::kAlliedClan);
+  const CPerson* pLord = c.m_personList.FindById(CampaignIds::kAlliedLord);
+  const CPerson* pSister = c.m_personList.FindById(CampaignIds::kVarekSister);
   if (!(a & 0x20) && nYear >= 1564 && pAllied && pLord && pSister && (pLord->GetMarriageObstacles(pSister) & 0x1) &&
       pPlayer && (pPlayer->IsNeutralTowards(pAllied) || pPlayer->IsAtWarWith(pAllied)) && r >= 30) {
     a |= 0x20;
@@ -258,8 +273,8 @@ void CCampaignTurn::CheckForDorrimClanEventsIrda() {
     a |= 0x8;
     AskIrdaClanQuestion(kSeaPort, 10043, kGroup);
   }
-  CNation* pVelmar = FindNation(kIrdaVelmar);
-  CNation* pTeleth = FindNation(kIrdaTeleth);
+  CNation* pVelmar = FindNation(CampaignIds::kVelmar);
+  CNation* pTeleth = FindNation(CampaignIds::kTeleth);
   if (!(a & 0x10) && nYear >= 1569 && nYear <= 1572 && pVelmar && pTeleth && pFirst && pFirst->IsAdult() &&
       pVelmar->IsAtWarWith(pTeleth) && pTeleth->GetMilitaryStrength() < pVelmar->GetMilitaryStrength() &&
       pTeleth->GetMilitaryStrength() < pPlayer->GetMilitaryStrength()) {
@@ -276,14 +291,14 @@ void CCampaignTurn::CheckForDorrimClanEventsIrda() {
     AskIrdaClanQuestion(kSecondAdoption, 10046, kGroup);
   }
   const CPerson* pRuler = pPlayer->GetRuler(false);
-  if (!(b & 0x200) && pRuler && pRuler->m_nFatherID == kIrdaLateDorrimLord && serves(pFirst)) {
+  if (!(b & 0x200) && pRuler && pRuler->m_nFatherID == CampaignIds::kDorrimLord && serves(pFirst)) {
     b |= 0x200;
     CPersonList popular;
     pPlayer->CollectMostPopular(popular, 1, 1, true, true);
     const CPerson* pFavourite = popular.m_lstPersons.empty() ? nullptr : popular.m_lstPersons.front();
     if (pFavourite) {
       for (CPerson* pHeir : {pFirst, pSecond})
-        if (serves(pHeir) && pHeir->m_nFatherID == kIrdaLateDorrimLord && !pHeir->IsRuler()) {
+        if (serves(pHeir) && pHeir->m_nFatherID == CampaignIds::kDorrimLord && !pHeir->IsRuler()) {
           pHeir->m_nPopularity = pFavourite->m_nPopularity;
           pHeir->m_nLoyalty = 25;
           break;

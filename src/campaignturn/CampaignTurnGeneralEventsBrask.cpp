@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -27,10 +28,6 @@ constexpr int32_t kBraskShogunate = 4;
 constexpr int kBraskShogunMinCastles = 11;
 constexpr int kBraskTraderRifles = 4;
 constexpr int kBraskTraderHorses = 2;
-// The Quelm clan fights the march: its player hears nothing of it.
-constexpr int32_t kBraskQuelm = 10;
-constexpr int32_t kBraskTeleth = 11;
-constexpr int32_t kBraskVelmar = 12;
 // The news of the battle that ended the great lord's march also tells of the shogunate's call.
 const char* const kBraskBattleNews = "LOCALTEXT_STD_EVENTS_GENERAL_INFO_BATTLE_NEWS";
 
@@ -67,11 +64,12 @@ void CCampaignTurn::CheckForGeneralEventsBrask() {
   CheckShogunateJointAttack();
   (void)CheckHostagesNewNation();
   CheckThreeClanAllianceBrask(nRoll);
-  // The march and its battle, unless the player leads one of the two clans that fight it.
+  // The march and its battle, unless the player leads one of the two clans that fight it (the
+  // Quelm clan fights the march: its player hears nothing of it).
   const int32_t nPlayer = c.m_nPlayerNationID;
-  if (nPlayer != kBraskQuelm && CheckQuelmMarchBattle(nRoll) && !bHeadless)
+  if (nPlayer != CampaignIds::kQuelm && CheckQuelmMarchBattle(nRoll) && !bHeadless)
     m_pHooks->OnGeneralNewsOfFile(10016, kBraskBattleNews);
-  if (nPlayer != kBraskQuelm && CheckQuelmMarch() && !bHeadless)
+  if (nPlayer != CampaignIds::kQuelm && CheckQuelmMarch() && !bHeadless)
     m_pHooks->OnGeneralNewsOfFile(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH");
   // Again after the march's battle, which may have taken the Quelm lord this very check.
   (void)CheckHostagesNewNation();
@@ -129,13 +127,14 @@ void CCampaignTurn::CheckShogunateJointAttack() {
 void CCampaignTurn::CheckThreeClanAllianceBrask(int nRoll) {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  CNation* q = FindNation(kBraskQuelm);
-  CNation* t = FindNation(kBraskTeleth);
-  CNation* v = FindNation(kBraskVelmar);
+  CNation* q = FindNation(CampaignIds::kQuelm);
+  CNation* t = FindNation(CampaignIds::kTeleth);
+  CNation* v = FindNation(CampaignIds::kVelmar);
   const int32_t nPlayer = c.m_nPlayerNationID;
   const int nYear = c.m_date.m_nYear;
-  if ((dwGeneral & CCampaignEvents::kGeneralThreeClanAlliance) || !q || !t || !v || nPlayer == kBraskQuelm ||
-      nPlayer == kBraskTeleth || nPlayer == kBraskVelmar || nYear < 1550 || nYear > 1564 || nRoll < 97 ||
+  if ((dwGeneral & CCampaignEvents::kGeneralThreeClanAlliance) || !q || !t || !v ||
+      nPlayer == CampaignIds::kQuelm || nPlayer == CampaignIds::kTeleth ||
+      nPlayer == CampaignIds::kVelmar || nYear < 1550 || nYear > 1564 || nRoll < 97 ||
       q->m_castleList.GetCount() <= 1 || t->m_castleList.GetCount() <= 1)
     return;
   if (v->HasMilitaryTreatyWith(t) && v->HasMilitaryTreatyWith(q) && q->HasMilitaryTreatyWith(t)) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kCourtVarekLeader = 192;
-constexpr int32_t kCourtVelmarFirstRuler = 312;
 constexpr int32_t kCourtVarekCourtier = 529;
 constexpr int32_t kCourtVelmarCourtier = 315;
 constexpr int kCourtEvilVirtue = 20;
@@ -51,8 +50,8 @@ CPerson* CCampaignTurn::PickSuicideVictim(CNation& player) {
   CCampaignData& c = *m_pCampaign;
   const CPerson* pRuler = player.GetRuler(false);
   int32_t nCourtier = -1;
-  const CPerson* pVarek = c.m_personList.FindById(kCourtVarekLeader);
-  const CPerson* pVelmar = c.m_personList.FindById(kCourtVelmarFirstRuler);
+  const CPerson* pVarek = c.m_personList.FindById(CampaignIds::kVarekLeader);
+  const CPerson* pVelmar = c.m_personList.FindById(CampaignIds::kVelmarRuler);
   if (pVarek && pVarek->m_bAlive && pVarek == pRuler)
     nCourtier = kCourtVarekCourtier;
   else if (pVelmar && pVelmar->m_bAlive && pVelmar == pRuler)

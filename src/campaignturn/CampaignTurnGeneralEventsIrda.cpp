@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -71,11 +72,13 @@ void CCampaignTurn::CheckForGeneralEventsIrda() {
   if (CheckDorrimVictory(nRoll) && !bHeadless)
     m_pHooks->OnGeneralNewsOfFile(10012, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_DORRIM_VICTORY");
   // The alliance of the three clans, unless the player leads the Velmar clan.
-  CNation* q = FindNation(10);
-  CNation* t = FindNation(11);
-  CNation* v = FindNation(12);
-  if (!(dwGeneral & CCampaignEvents::kGeneralThreeClanAlliance) && q && t && v && c.m_nPlayerNationID != 12 &&
-      !(v->HasMilitaryTreatyWith(t) && v->HasMilitaryTreatyWith(q) && q->HasMilitaryTreatyWith(t)) &&
+  CNation* q = FindNation(CampaignIds::kQuelm);
+  CNation* t = FindNation(CampaignIds::kTeleth);
+  CNation* v = FindNation(CampaignIds::kVelmar);
+  if (!(dwGeneral & CCampaignEvents::kGeneralThreeClanAlliance) && q && t && v &&
+      c.m_nPlayerNationID != CampaignIds::kVelmar &&
+      !(v->HasMilitaryTreatyWith(t) && v->HasMilitaryTreatyWith(q) &&
+        q->HasMilitaryTreatyWith(t)) &&
       q->m_castleList.GetCount() > 1 && t->m_castleList.GetCount() > 1 && nYear >= 1550 &&
       nYear <= 1564 && nRoll >= 97) {
     dwGeneral |= CCampaignEvents::kGeneralThreeClanAlliance;

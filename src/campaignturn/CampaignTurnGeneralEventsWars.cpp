@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -20,29 +21,22 @@
 
 namespace {
 
-constexpr int32_t kWarsVarek = 9;
-constexpr int32_t kWarsQuelm = 10;
-constexpr int32_t kWarsTeleth = 11;
-constexpr int32_t kWarsVelmar = 12;
-constexpr int32_t kWarsQuelmLord = 266;
 constexpr int32_t kWarsMarchGoal = 5;
 constexpr int32_t kWarsMarchGoalOfVarek = 13;
 // The castles on the march's road, the last first.
 constexpr int32_t kWarsMarchRoad[] = {17, 16, 15, 14, 12, 13, 6, 5};
 constexpr uint32_t kWarsMarchArmyFlag = 0x4;
 constexpr int kWarsFriendshipCause = 1024;
-// The hostage, the id of the nation he founds and the castles of his house.
-constexpr int32_t kWarsHostage = 242;
+// The id of the nation the hostage founds and the castles of his house.
 constexpr int32_t kWarsHostageNation = 61;
 constexpr int32_t kWarsHostageCastles[] = {14, 15, 16};
 
-// The Dorrim clan, the clan it beats in its civil war and that clan's ally, the late lord and
-// his two sons, and the castle the clan's capital moves to once it has won.
+// The clan the Dorrim clan beats in its civil war and that clan's ally, the late Dorrim lord's
+// two sons, and the castle the clan's capital moves to once it has won.
 constexpr int32_t kWarsDorrimLoser = 15;
 constexpr int32_t kWarsDorrimAlly = 14;
-constexpr int32_t kWarsDorrim = 22;
-constexpr int32_t kWarsLateDorrimLord = 495;
-constexpr int32_t kWarsDorrimLords[] = {293, 505};
+constexpr int32_t kWarsDorrimLords[] = {CampaignIds::kDorrimFirstHeir,
+                                        CampaignIds::kDorrimSecondHeir};
 constexpr int32_t kWarsDorrimNewCapital = 29;
 constexpr uint32_t kWarsClan2DorrimSuccession = 0x200;
 constexpr uint32_t kWarsGeneralDorrimVictory = 0x80000;
@@ -66,13 +60,13 @@ bool CCampaignTurn::CheckRulersChild() {
 bool CCampaignTurn::CheckQuelmMarchBattle(int nRoll) {
   CCampaignData& c = *m_pCampaign;
   CWorldArmy* pMarch = c.m_worldArmyList.FindByID(MarchArmyID(c));
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if (!pMarch || !pLord || !FindNation(kWarsQuelm) || c.m_nPlayerNationID == kWarsVarek ||
-      BattleNewsChance(c) <= nRoll)
+  CPerson* pLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
+  if (!pMarch || !pLord || !FindNation(CampaignIds::kQuelm) ||
+      c.m_nPlayerNationID == CampaignIds::kVarek || BattleNewsChance(c) <= nRoll)
     return false;
   std::vector<CWorldArmy*> quelm;
   for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
-    if (p && p->GetNationID() == kWarsQuelm) quelm.push_back(p);
+    if (p && p->GetNationID() == CampaignIds::kQuelm) quelm.push_back(p);
   for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
   if (pLord->m_bAlive) (void)pLord->RemoveFromCampaign(10, -1, true);
   QueueNotice("general event", "march's battle");
@@ -82,50 +76,57 @@ bool CCampaignTurn::CheckQuelmMarchBattle(int nRoll) {
 bool CCampaignTurn::CheckQuelmMarch() {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  CNation* pQuelm = FindNation(kWarsQuelm);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
   CCastle* pGoal = c.m_castleList.FindByID(kWarsMarchGoal);
   CNation* pOwner = pGoal ? pGoal->m_pNation : nullptr;
-  CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
-  if ((dwGeneral & CCampaignEvents::kGeneralQuelmMarch) || !pQuelm || !pOwner || !pLord || !pLord->m_bAlive ||
-      pQuelm->GetRulerID(false) != kWarsQuelmLord || pQuelm->m_castleList.GetCount() <= 4)
+  CPerson* pLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
+  if ((dwGeneral & CCampaignEvents::kGeneralQuelmMarch) || !pQuelm || !pOwner || !pLord ||
+      !pLord->m_bAlive || pQuelm->GetRulerID(false) != CampaignIds::kQuelmLord ||
+      pQuelm->m_castleList.GetCount() <= 4)
     return false;
-  CNation* t = FindNation(kWarsTeleth);
-  CNation* v = FindNation(kWarsVelmar);
+  CNation* t = FindNation(CampaignIds::kTeleth);
+  CNation* v = FindNation(CampaignIds::kVelmar);
   if (!t || !v || !pQuelm->HasMilitaryTreatyWith(v) || !v->HasMilitaryTreatyWith(t) ||
       !t->HasMilitaryTreatyWith(pQuelm))
     return false;
-  const CNation* pVarek = FindNation(kWarsVarek);
+  const CNation* pVarek = FindNation(CampaignIds::kVarek);
   if (c.m_date.m_nYear < 1557 && !(pVarek && pVarek->m_castleList.GetCount() > 2)) return false;
   dwGeneral |= CCampaignEvents::kGeneralQuelmMarch;
   if (pOwner != pQuelm) {
     if (!pQuelm->m_setAtWar.Contains(pOwner->m_nID)) pQuelm->DeclareWar(pOwner, 25, 0, nullptr, nullptr);
-    if (!pOwner->m_setAtWar.Contains(kWarsQuelm)) pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
+    if (!pOwner->m_setAtWar.Contains(CampaignIds::kQuelm))
+      pOwner->DeclareWar(pQuelm, 24, 0, nullptr, nullptr);
     LowerWarsFriendship(pQuelm, pOwner, 70);
   }
   // The lords of the castles on the road become enemies without a declaration.
   std::vector<CNation*> road;
   for (int32_t nID : kWarsMarchRoad) {
     const CCastle* p = c.m_castleList.FindByID(nID);
-    CNation* pHolder = p && !p->IsSpecialCastle() && p->GetNationID() != kWarsQuelm ? p->m_pNation : nullptr;
+    CNation* pHolder = p && !p->IsSpecialCastle() && p->GetNationID() != CampaignIds::kQuelm
+                           ? p->m_pNation
+                           : nullptr;
     if (pHolder && std::find(road.begin(), road.end(), pHolder) == road.end()) road.push_back(pHolder);
   }
   for (CNation* p : road) {
     if (p->IsSpecialNation() || p->m_nID == c.m_nPlayerNationID || pQuelm->m_setMilitaryTreaties.Contains(p->m_nID))
       continue;
     pQuelm->m_setAtWar.Insert(p->m_nID);
-    if (!p->m_setMilitaryTreaties.Contains(kWarsQuelm)) p->m_setAtWar.Insert(kWarsQuelm);
+    if (!p->m_setMilitaryTreaties.Contains(CampaignIds::kQuelm))
+      p->m_setAtWar.Insert(CampaignIds::kQuelm);
     LowerWarsFriendship(pQuelm, p, 70);
   }
   CWorldArmy* pArmy = pLord->FindWorldArmy();
   if (!pArmy) {
     pArmy = CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24);
     if (pArmy) {
-      pArmy->m_nCommanderID = kWarsQuelmLord;
+      pArmy->m_nCommanderID = CampaignIds::kQuelmLord;
       pArmy->m_dwOrderFlags |= kWarsMarchArmyFlag;
     }
   }
   if (pArmy) {
-    CCastle* pTarget = c.m_nPlayerNationID == kWarsVarek ? c.m_castleList.FindByID(kWarsMarchGoalOfVarek) : pGoal;
+    CCastle* pTarget = c.m_nPlayerNationID == CampaignIds::kVarek
+                           ? c.m_castleList.FindByID(kWarsMarchGoalOfVarek)
+                           : pGoal;
     if (pTarget) pArmy->SetDestination(pTarget->m_ptPosition, pTarget);
     MarchArmyID(c) = pArmy->m_nID;
   }
@@ -136,15 +137,17 @@ bool CCampaignTurn::CheckQuelmMarch() {
 
 bool CCampaignTurn::CheckHostagesNewNation() {
   CCampaignData& c = *m_pCampaign;
-  CNation* pQuelm = FindNation(kWarsQuelm);
-  CPerson* pHostage = c.m_personList.FindById(kWarsHostage);
-  const CPerson* pLord = c.m_personList.FindById(kWarsQuelmLord);
+  CNation* pQuelm = FindNation(CampaignIds::kQuelm);
+  CPerson* pHostage = c.m_personList.FindById(CampaignIds::kHostage);
+  const CPerson* pLord = c.m_personList.FindById(CampaignIds::kQuelmLord);
   if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
-      pHostage->m_nNationID != kWarsQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
+      pHostage->m_nNationID != CampaignIds::kQuelm || !pHostage->IsAvailable() ||
+      (pLord && pLord->m_bAlive))
     return false;
   SRebellionRecord record;
   for (int32_t nID : kWarsHostageCastles)
-    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kWarsQuelm)
+    if (const CCastle* p = c.m_castleList.FindByID(nID);
+        p && p->GetNationID() == CampaignIds::kQuelm)
       record.castleIDs.push_back(nID);
   // Without a castle of his house he needs a following that would rise with him.
   if (record.castleIDs.empty() && !pHostage->ConsiderRebellion(nullptr, 100, false, false)) return false;
@@ -156,7 +159,7 @@ bool CCampaignTurn::CheckHostagesNewNation() {
   pHostage->AdoptAlternativeFamilyName(true);
   pHostage->AdoptAlternativePersonalName();
   pHostage->AdoptAlternativeShortName(true);
-  if (CNation* pVarek = FindNation(kWarsVarek)) {
+  if (CNation* pVarek = FindNation(CampaignIds::kVarek)) {
     pNew->AdjustFriendship(pVarek, 100, kWarsFriendshipCause);
     pVarek->AdjustFriendship(pNew, 100, kWarsFriendshipCause);
   }
@@ -164,9 +167,9 @@ bool CCampaignTurn::CheckHostagesNewNation() {
 }
 
 bool CCampaignTurn::FormThreeClanAlliance() {
-  CNation* q = FindNation(kWarsQuelm);
-  CNation* v = FindNation(kWarsVelmar);
-  CNation* t = FindNation(kWarsTeleth);
+  CNation* q = FindNation(CampaignIds::kQuelm);
+  CNation* v = FindNation(CampaignIds::kVelmar);
+  CNation* t = FindNation(CampaignIds::kTeleth);
   if (!q || !v || !t) return false;
   const struct {
     CNation* x;
@@ -188,14 +191,15 @@ bool CCampaignTurn::FormThreeClanAlliance() {
 void CCampaignTurn::CheckDorrimSuccession() {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
-  CNation* pDorrim = FindNation(kWarsDorrim);
+  CNation* pDorrim = FindNation(CampaignIds::kDorrim);
   const CPerson* pRuler = pDorrim ? pDorrim->GetRuler(false) : nullptr;
-  if ((dwClan2 & kWarsClan2DorrimSuccession) || !pRuler || pRuler->m_nFatherID != kWarsLateDorrimLord ||
-      c.m_nPlayerNationID == kWarsDorrim)
+  if ((dwClan2 & kWarsClan2DorrimSuccession) || !pRuler ||
+      pRuler->m_nFatherID != CampaignIds::kDorrimLord ||
+      c.m_nPlayerNationID == CampaignIds::kDorrim)
     return;
   for (int32_t nID : kWarsDorrimLords) {
     const CPerson* p = c.m_personList.FindById(nID);
-    if (!p || p->m_nNationID != kWarsDorrim) return;
+    if (!p || p->m_nNationID != CampaignIds::kDorrim) return;
   }
   dwClan2 |= kWarsClan2DorrimSuccession;
   CPersonList popular;
@@ -205,7 +209,8 @@ void CCampaignTurn::CheckDorrimSuccession() {
   // The late lord's son who does not rule takes the favourite's standing, and wavers.
   for (int32_t nID : kWarsDorrimLords) {
     CPerson* p = c.m_personList.FindById(nID);
-    if (p && p->m_nNationID == kWarsDorrim && p->IsChildOf(kWarsLateDorrimLord) && !p->IsRuler()) {
+    if (p && p->m_nNationID == CampaignIds::kDorrim && p->IsChildOf(CampaignIds::kDorrimLord) &&
+        !p->IsRuler()) {
       p->m_nPopularity = pFavourite->m_nPopularity;
       p->m_nLoyalty = 25;
       break;
@@ -221,10 +226,11 @@ void CCampaignTurn::CheckDorrimSuccession() {
 bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
   CCampaignData& c = *m_pCampaign;
   uint32_t& dwGeneral = c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral];
-  CNation* pDorrim = FindNation(kWarsDorrim);
+  CNation* pDorrim = FindNation(CampaignIds::kDorrim);
   CNation* pLoser = FindNation(kWarsDorrimLoser);
-  if ((dwGeneral & kWarsGeneralDorrimVictory) || !pDorrim || !pLoser || c.m_nPlayerNationID == kWarsDorrim ||
-      c.m_date.m_nYear - c.m_dateLast.m_nYear < 1 || nRoll < 50)
+  if ((dwGeneral & kWarsGeneralDorrimVictory) || !pDorrim || !pLoser ||
+      c.m_nPlayerNationID == CampaignIds::kDorrim || c.m_date.m_nYear - c.m_dateLast.m_nYear < 1 ||
+      nRoll < 50)
     return false;
   dwGeneral |= kWarsGeneralDorrimVictory;
   // The loser's castles pass to the Dorrim clan, its capital last.
@@ -232,9 +238,11 @@ bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
   const std::vector<CCastle*> castles(pLoser->m_castleList.m_lstCastles.begin(),
                                       pLoser->m_castleList.m_lstCastles.end());
   for (CCastle* p : castles)
-    if (p && !p->IsSpecialCastle() && p != pLoserCapital) ChangeCityClan(p, kWarsDorrim, false, false, nullptr);
-  if (pLoserCapital) ChangeCityClan(pLoserCapital, kWarsDorrim, false, false, nullptr);
-  if (CCastle* p = c.m_castleList.FindByID(kWarsDorrimNewCapital); p && p->GetNationID() == kWarsDorrim)
+    if (p && !p->IsSpecialCastle() && p != pLoserCapital)
+      ChangeCityClan(p, CampaignIds::kDorrim, false, false, nullptr);
+  if (pLoserCapital) ChangeCityClan(pLoserCapital, CampaignIds::kDorrim, false, false, nullptr);
+  if (CCastle* p = c.m_castleList.FindByID(kWarsDorrimNewCapital);
+      p && p->GetNationID() == CampaignIds::kDorrim)
     (void)pDorrim->MoveCapital(p);
   CNation* pAlly = FindNation(kWarsDorrimAlly);
   if (pAlly && pAlly != pDorrim && !pAlly->HasMilitaryTreatyWith(pDorrim)) {

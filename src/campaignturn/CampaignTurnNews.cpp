@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaignturn/CampaignTurn.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -14,11 +15,6 @@ namespace {
 constexpr int kNotableStat = 90;
 // The value every person of a nation is set to when its ruler dies (the lowest the value takes).
 constexpr double kRulerDeathValue = 0.25;
-// The old Velmar lord serving the Teleth clan: his death while the Velmar clan wars on the
-// Teleth asks the player once whether the army is to bring him home.
-constexpr int32_t kDeathQuestionVelmar = 12;
-constexpr int32_t kDeathQuestionTeleth = 11;
-constexpr int32_t kOldVelmarLord = 312;
 std::string PersonLabel(const CPerson& p) { return std::to_string(p.m_nID); }
 }  // namespace
 
@@ -46,12 +42,15 @@ CCampaignTurn::SDeathNews CCampaignTurn::OnPersonDied(CPerson& person, int32_t n
   return news;
 }
 
+// The old Velmar ruler serving the Teleth clan: his death while the Velmar clan wars on the
+// Teleth asks the player once whether the army is to bring him home.
 bool CCampaignTurn::AskAfterOldVelmarLordsDeath(const CPerson& dead) {
   CCampaignData& c = *m_pCampaign;
-  if (dead.m_nID != kOldVelmarLord || dead.m_nNationID != kDeathQuestionTeleth) return false;
+  if (dead.m_nID != CampaignIds::kVelmarRuler || dead.m_nNationID != CampaignIds::kTeleth)
+    return false;
   if (c.m_bMarkerB & WRLD_MARK_RULER_DEATH_ASKED) return false;
-  const CNation* pVelmar = FindNation(kDeathQuestionVelmar);
-  const CNation* pTeleth = FindNation(kDeathQuestionTeleth);
+  const CNation* pVelmar = FindNation(CampaignIds::kVelmar);
+  const CNation* pTeleth = FindNation(CampaignIds::kTeleth);
   if (!pVelmar || !pTeleth || !pVelmar->IsAtWarWith(pTeleth)) return false;
   // Asked once a campaign: the mark is saved with it.
   c.m_bMarkerB |= WRLD_MARK_RULER_DEATH_ASKED;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "campaignturn/CampaignEvents.h"
 #include "campaignturn/CampaignTurn.h"
@@ -18,11 +19,7 @@ namespace {
 
 // The Quelm clan's castle that stays loyal before 1560 in the variants with the clan story.
 constexpr int32_t kLoyalCastleID = 14;
-constexpr int32_t kRebelQuelmClan = 10;
 constexpr int32_t kLoyalUntilYear = 1560;
-// The Dorrim ruler's family: its generals rebel only after one of the family has.
-constexpr int32_t kRebelDorrimClan = 22;
-constexpr int32_t kDorrimParent = 495;
 // A rebel who is not the castle's governor rises in one case of five.
 constexpr int kNonGovernorChance = 20;
 // A candidate goes on in one case of four.
@@ -36,7 +33,8 @@ constexpr int kDefectorLoyalty = 75;
 
 int Roll() { return RandomInt(1, 100, 0, __FILE__, __LINE__); }
 
-bool IsDorrimFamily(const CPerson* p) { return p && p->m_nFatherID == kDorrimParent; }
+// The Dorrim ruler's family: its generals rebel only after one of the family has.
+bool IsDorrimFamily(const CPerson* p) { return p && p->m_nFatherID == CampaignIds::kDorrimLord; }
 
 }  // namespace
 
@@ -51,13 +49,13 @@ void CCampaignTurn::CheckForRebellions() {
     CPerson* pRebel = pCastle->GetBestGeneral();
     if (pRebel && !pRebel->ConfirmGovernorJob() && Roll() > kNonGovernorChance) pRebel = nullptr;
     if (pRebel && pRebel->IsRuler()) continue;
-    if (bClanStory && pCastle->m_nID == kLoyalCastleID && pCastle->GetNationID() == kRebelQuelmClan &&
-        c.m_date.m_nYear < kLoyalUntilYear)
+    if (bClanStory && pCastle->m_nID == kLoyalCastleID &&
+        pCastle->GetNationID() == CampaignIds::kQuelm && c.m_date.m_nYear < kLoyalUntilYear)
       continue;
     if (!pRebel) continue;
     if (Roll() <= kCandidateChance) continue;
-    if (v == EGameVariant::Irda && pCastle->GetNationID() == kRebelDorrimClan) {
-      const CNation* pDorrim = FindNation(kRebelDorrimClan);
+    if (v == EGameVariant::Irda && pCastle->GetNationID() == CampaignIds::kDorrim) {
+      const CNation* pDorrim = FindNation(CampaignIds::kDorrim);
       const CPerson* pRuler = pDorrim ? pDorrim->GetRuler(false) : nullptr;
       if (IsDorrimFamily(pRuler) && !IsDorrimFamily(pRebel) &&
           !(c.m_dwEventFlags[CCampaignEvents::kEventWordClan2] & CCampaignEvents::kClan2DorrimRebellion))
@@ -85,7 +83,7 @@ void CCampaignTurn::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSu
   }
   const std::string strCity = pCastle->m_strName.GetString();
   // Whether the castle belonged to the Dorrim family before it went.
-  const bool bDorrimCastle = pCastle->GetNationID() == kRebelDorrimClan;
+  const bool bDorrimCastle = pCastle->GetNationID() == CampaignIds::kDorrim;
   const int nNewNationChance = v == EGameVariant::Brask ? kNewNationChanceBrask : kNewNationChance;
   CNation* pJoined = nullptr;
   if (nSupport < 100 || Roll() > nNewNationChance) pJoined = pRebel->PickDefectionNation();
@@ -112,7 +110,7 @@ void CCampaignTurn::CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSu
              strCity.c_str(), pCastle->m_nID, nSupport, pszMessage);
   QueueNotice("rebellion", strCity + " " + pszMessage);
   if (v == EGameVariant::Irda && bDorrimCastle) {
-    const CNation* pDorrim = FindNation(kRebelDorrimClan);
+    const CNation* pDorrim = FindNation(CampaignIds::kDorrim);
     if (IsDorrimFamily(pDorrim ? pDorrim->GetRuler(false) : nullptr) && IsDorrimFamily(pRebel))
       c.m_dwEventFlags[CCampaignEvents::kEventWordClan2] |= CCampaignEvents::kClan2DorrimRebellion;
   }

@@ -1,6 +1,7 @@
 #include "menus/DDModeCmpgnEndIrda.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDStaticScene.h"
@@ -24,9 +25,6 @@ constexpr int kIrdaAdultAge = 15;
 constexpr int32_t kCauseNatural = 7;
 constexpr int32_t kCauseBattle = 9;
 constexpr int32_t kCauseBattleWounds = 10;
-// The two clans with a report background of their own.
-constexpr int32_t kFirstClan = 12;
-constexpr int32_t kSecondClan = 9;
 
 }  // namespace
 
@@ -50,8 +48,9 @@ const char* CDDModeCmpgnEndIrda::GetSplashBackground() const {
 
 const char* CDDModeCmpgnEndIrda::GetReportBackground() const {
   const int32_t nNation = m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
-  if (nNation == kFirstClan) return "images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp";
-  if (nNation == kSecondClan) return "images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp";
+  // The two clans with a report background of their own.
+  if (nNation == CampaignIds::kVelmar) return "images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp";
+  if (nNation == CampaignIds::kVarek) return "images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp";
   return "images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp";
 }
 

@@ -2,13 +2,14 @@
 #include <cstdio>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "dialogs/DialogParts.h"
-#include "engine2d/text/LocalTextManager.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMission.h"
 #include "nations/Nation.h"
@@ -29,7 +30,6 @@ constexpr int32_t kMissionOkSet = 1;
 constexpr int32_t kMissionReturnSet = 2;
 constexpr int32_t kMissionDifficultyTitle = 30;
 constexpr int kMissionArrivalSound = 19;
-constexpr int32_t kMissionFirstNation = 12;
 
 // The column a chosen flag shows: the last of three cells, the second of Irda's.
 int32_t MissionChosenColumn() { return GAME_IsIrda() ? 1 : 2; }
@@ -98,22 +98,23 @@ HRESULT CDDModeMissionIrda::Init() {
   LoadNationImages();
   PlaceCastleFlags();
   NewClanStatsLabels();
+  // The screen opens on the Velmar clan: its ruler's portrait, its flag, its capital chosen.
   if (CCampaignData* c = GetCampaign())
-    if (const CNation* pFirst = c->m_nationList.GetNationByID(kMissionFirstNation)) {
+    if (const CNation* pFirst = c->m_nationList.GetNationByID(CampaignIds::kVelmar)) {
       if (CPerson* pRuler = pFirst->GetRuler(false))
         if (CDDSprite* p = m_pStaticScene->NewSprite1(
                 MISSION_PORTRAIT_SETS + GetPortraitIndex(pRuler->GetPortraitFileName()), MISSION_PORTRAIT, 31, 468, 1))
           p->SetVisible(false);
-      if (CDDSprite* p = m_pStaticScene->NewSprite1(MISSION_BIG_FLAG_SETS + kMissionFirstNation, MISSION_BIG_FLAG, 32,
-                                                    411, 1))
+      if (CDDSprite* p = m_pStaticScene->NewSprite1(MISSION_BIG_FLAG_SETS + CampaignIds::kVelmar,
+                                                    MISSION_BIG_FLAG, 32, 411, 1))
         p->SetVisible(false);
     }
   NewDifficultyButtons();
-  SelectNation(kMissionFirstNation);
+  SelectNation(CampaignIds::kVelmar);
   if (CCampaignData* c = GetCampaign())
-    if (const CNation* pFirst = c->m_nationList.GetNationByID(kMissionFirstNation))
+    if (const CNation* pFirst = c->m_nationList.GetNationByID(CampaignIds::kVelmar))
       if (const CCastle* pCapital = pFirst->GetCapital()) m_nSelectedSprite = pCapital->m_nID + MISSION_FIRST_FLAG;
-  MarkNationFlags(kMissionFirstNation, 2);
+  MarkNationFlags(CampaignIds::kVelmar, 2);
   if (g_pRenderer) g_pRenderer->PopCursor();
   return 0;
 }

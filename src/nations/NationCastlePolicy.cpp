@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -98,9 +99,10 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
       if (eVariant == EGameVariant::Brask || eVariant == EGameVariant::Irda) {
         const int nYear = GetCampaignDate().m_nYear;
         const int32_t nRulerID = pRuler ? pRuler->m_nID : -1;
-        const CNation* p9 = pAll ? pAll->GetNationByID(9) : nullptr;
+        const CNation* p9 = pAll ? pAll->GetNationByID(CampaignIds::kVarek) : nullptr;
         const bool bEventBit = pCampaign && (pCampaign->m_dwEventFlags[0] & 0x10);
-        if ((nRulerID == 266 && nYear < 1559 && p9 && p9->m_castleList.GetCount() <= 3 && !bEventBit) ||
+        if ((nRulerID == CampaignIds::kQuelmLord && nYear < 1559 && p9 &&
+             p9->m_castleList.GetCount() <= 3 && !bEventBit) ||
             (nRulerID == 367 && nYear < 1551) || (m_nID == 2 && m_nJointAttackCountdown <= 0) ||
             m_nID == 4 || (m_nID == 3 && nYear < 1570)) {
           a = 1.0;

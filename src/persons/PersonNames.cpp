@@ -10,6 +10,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/TextReader.h"
@@ -353,7 +354,7 @@ void CPerson::PickBuddhistName(const char* pszName) {
     CopyName(m_szOtherName, sizeof m_szOtherName, pszName);
     return;
   }
-  if (m_nID == 312 || m_nID == 495) {
+  if (m_nID == CampaignIds::kVelmarRuler || m_nID == CampaignIds::kDorrimLord) {
     // These two take their alternative personal name as religious name.
     CopyName(m_szOtherName, sizeof m_szOtherName, m_szFullName);
     CopyName(m_szPersonalName, sizeof m_szPersonalName, m_szAltPersonalName);
