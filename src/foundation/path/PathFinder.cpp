@@ -636,9 +636,15 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     else
       table.emplace_hint(following, key, value);
   };
-  std::sort(touched.begin(), touched.end());
-  for (const int32_t touchedIndex : touched) {
-    const size_t i = static_cast<size_t>(touchedIndex);
+  // The settled cells in ascending index order: the span the flood touched, read straight from
+  // the state array, costs less than sorting the touched list.
+  int32_t lowest = std::numeric_limits<int32_t>::max(), highest = -1;
+  for (const int32_t t : touched) {
+    lowest = std::min(lowest, t);
+    highest = std::max(highest, t);
+  }
+  for (int32_t index = lowest; index <= highest; ++index) {
+    const size_t i = static_cast<size_t>(index);
     if (state[i] != kFloodClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);
