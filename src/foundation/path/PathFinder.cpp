@@ -501,32 +501,28 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   std::vector<double>& cost = m_aFloodCost;
   std::vector<int32_t>& prev = m_aFloodPrev;
   std::vector<uint8_t>& state = m_aFloodState;
-  std::vector<uint8_t>& barred = m_aFloodBarred;
   std::vector<int32_t>& touched = m_aFloodTouched;
   if (state.size() != cells) {
     cost.assign(cells, 0.0);
     prev.assign(cells, -1);
     state.assign(cells, kFloodNew);
-    barred.assign(cells, 0);
     touched.clear();
   }
   for (const int32_t i : touched) {
     cost[static_cast<size_t>(i)] = 0.0;
     prev[static_cast<size_t>(i)] = -1;
     state[static_cast<size_t>(i)] = kFloodNew;
-    barred[static_cast<size_t>(i)] = 0;
   }
   touched.clear();
   auto touch = [&](int i) {
-    if (state[static_cast<size_t>(i)] == kFloodNew && !barred[static_cast<size_t>(i)])
-      touched.push_back(i);
+    if (state[static_cast<size_t>(i)] == kFloodNew) touched.push_back(i);
   };
   if (pExcluded)
     for (const CPoint2i& pt : pExcluded->m_lstPoints)
       if (pMap->IsCellInGrid(pt)) {
         const int i = pMap->CellToIndex(pt);
         touch(i);
-        barred[static_cast<size_t>(i)] = 1;
+        state[static_cast<size_t>(i)] = kFloodBarred;
       }
   // A cell's code, and whether a step may enter it (passable, not excluded): only cells inside
   // the bounds are ever entered, and there the bounds rule leaves a cell as it is, so where the
@@ -538,8 +534,8 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
                              static_cast<size_t>(y)];
     return pMap->GetCellCode(CPoint2i(x, y));
   };
-  auto mayEnter = [pMap, direct, &barred](int x, int y, int i, uint8_t c) {
-    if (barred[static_cast<size_t>(i)]) return false;
+  auto mayEnter = [pMap, direct, &state](int x, int y, int i, uint8_t c) {
+    if (state[static_cast<size_t>(i)] == kFloodBarred) return false;
     if (direct) return c != PATHMAP_CODE_BLOCKED_A && c != PATHMAP_CODE_BLOCKED_B;
     return pMap->IsCellPassable(CPoint2i(x, y));
   };

@@ -161,7 +161,8 @@ class CPathFinder {
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
 
   // The flood's arrays by cell index, kept from one flood to the next.
-  enum : uint8_t { kFloodNew, kFloodOpen, kFloodClosed };
+  // A cell of the flood: not reached yet, open, settled, or excluded from the flood.
+  enum : uint8_t { kFloodNew, kFloodOpen, kFloodClosed, kFloodBarred };
   struct SFloodEntry {
     double cost;
     int32_t index;
@@ -169,7 +170,6 @@ class CPathFinder {
   std::vector<double> m_aFloodCost;
   std::vector<int32_t> m_aFloodPrev;
   std::vector<uint8_t> m_aFloodState;
-  std::vector<uint8_t> m_aFloodBarred;   // the excluded cells
   std::vector<int32_t> m_aFloodTouched;  // the cells set off their first values, to put back
   std::vector<SFloodEntry> m_aFloodHeap;
 };
