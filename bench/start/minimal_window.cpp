@@ -1,6 +1,7 @@
 // The smallest SDL program with a GL window: a window of the game's size with a GL context, one
 // cleared frame, then the end. Prints the line the game's child prints: the frame's moment
-// (monotonic ms, before the frame is presented) and the processor time spent by then.
+// (monotonic ms, before the frame is presented) and the processor time spent by then, and after
+// them the video driver SDL drew with.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <time.h>
@@ -27,10 +28,13 @@ int main(int, char**) {
   glClear(GL_COLOR_BUFFER_BIT);
   glFinish();
   const double frame = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+  const char* pszDriver = SDL_GetCurrentVideoDriver();
+  char driver[32] = "?";
+  if (pszDriver) std::snprintf(driver, sizeof driver, "%s", pszDriver);
   SDL_GL_SwapWindow(window);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  std::printf("%.3f %.3f\n", frame, cpu);
+  std::printf("%.3f %.3f %s\n", frame, cpu, driver);
   return 0;
 }

@@ -40,6 +40,7 @@ struct SRun {
   double dFrameMs = 0;  // from the start of the process
   double dExitMs = 0;   // from the frame to the end of the process
   double dCpuMs = 0;
+  std::string strDriver;  // the video driver, where the program names it
 };
 
 // Runs the program with the folder as its argument; false unless it drew its frame and ended
@@ -73,6 +74,9 @@ bool Run(const char* pszProgram, const std::string& strDir, SRun* pRun) {
     return false;
   pRun->dFrameMs = frame - tStart;
   pRun->dExitMs = tEnd - frame;
+  char driver[32] = "";
+  double dIgnored = 0, dIgnoredToo = 0;
+  if (std::sscanf(out.c_str(), "%lf %lf %31s", &dIgnored, &dIgnoredToo, driver) == 3) pRun->strDriver = driver;
   return true;
 }
 
@@ -97,6 +101,7 @@ void BM_StartAndClose(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("DRAVOLEN_MESSAGE_BOXES", "log", 1);
   std::vector<double> frames, minimal, ratios, exits, minimalExits, cpu;
+  std::string strDriver;
   int turn = 0;
   for (auto _ : state) {
     SRun game, peer;
@@ -119,7 +124,11 @@ void BM_StartAndClose(benchmark::State& state) {
     exits.push_back(game.dExitMs);
     minimalExits.push_back(peer.dExitMs);
     cpu.push_back(game.dCpuMs);
+    strDriver = peer.strDriver;
   }
+  // The figures depend on the video driver both drew with (SDL's offscreen driver without a
+  // display, X11 on one): the label names it.
+  state.SetLabel("video driver " + (strDriver.empty() ? std::string("?") : strDriver));
   state.counters["first_frame_ms"] = Median(frames);
   state.counters["minimal_ms"] = Median(minimal);
   state.counters["vs_minimal_window"] = Median(ratios);
