@@ -81,9 +81,12 @@ int CCastle::GetSizeClass() const {
 
 bool CCastle::GetBuildingBlockPosition(CPoint2i& pt, int nBlock) const {
   if (nBlock < 0 || nBlock >= GetSizeClass()) return false;
-  // Two rows of five 40-pixel blocks, 4 pixels apart, left of the facility labels.
-  constexpr int kLeft = 33, kTop = 225, kPitch = 44, kPerRow = 5;
-  pt = CPoint2i(kLeft + (nBlock % kPerRow) * kPitch, kTop + (nBlock / kPerRow) * kPitch);
+  // Two rows of five 40-pixel blocks, 4 pixels apart, left of the facility labels: three columns
+  // left of the castle's own block (64 pixels wide at x 171) and two right of it, so that none
+  // covers it.
+  constexpr int kColumns[] = {33, 77, 121, 243, 287};
+  constexpr int kTop = 225, kPitch = 44, kPerRow = 5;
+  pt = CPoint2i(kColumns[nBlock % kPerRow], kTop + (nBlock / kPerRow) * kPitch);
   return true;
 }
 

@@ -161,8 +161,9 @@ void CDDModeWrld::CreateArmyCreationControls() {
     p->SetVisible(false);
   }
   // "Create army" labels the create-army button in the panel's top strip (at 470, 1): further
-  // down it stood in the persons list's rows.
-  if (CDDSprite* p = SetLabelCell(WRLD_SPRITE_STRIP, kCaptionCreateArmy, kCaptionBase + 9, 478, 2,
+  // down it stood in the persons list's rows. Its letters start a row above the button, so that
+  // their descenders stay clear of the button's lower edge at the screen's bottom.
+  if (CDDSprite* p = SetLabelCell(WRLD_SPRITE_STRIP, kCaptionCreateArmy, kCaptionBase + 9, 478, 0,
                                   BoxKeyText("LOCALTEXT_STD_ARMY_MANAGEMENT_CREATE_ARMY").c_str()))
     if (const CDDSprite* pButton = pScene->GetSprite(WRLD_SPRITE_BTN_CREATE_MODE))
       p->SetZOrder(std::max(p->m_nZ, pButton->m_nZ + 1));

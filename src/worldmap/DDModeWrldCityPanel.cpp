@@ -295,6 +295,8 @@ void CDDModeWrld::BuildCityManagementPanel(CCastle* pCastle) {
   for (int nRow = 0; nRow < 5; ++nRow) AddCityPanelTroopRow(pCastle, nRow);
   AddCityPanelSupplyRow(pCastle);
   AddCityPanelFacilityValues(pCastle);
+  // Last the castle's building blocks, whichever way the panel was opened.
+  UpdateBuildingBlocks();
 }
 
 CDDSprite* CDDModeWrld::AddCityPanelLabel(int32_t nSpriteID, int32_t nSetID, int32_t x, int32_t y, bool bVisible,

@@ -619,7 +619,11 @@ TEST_F(MapMouseTest, TheBlocksStandWhereTheCastlePlacesThemInsideThePanel) {
   for (int i = 0; i < 40 && w.m_bPanelTransition; ++i) w.StepMapLook();
   const CDDSprite* pPanel = Scene().GetSprite(WRLD_SPRITE_CITY_PANEL);
   ASSERT_NE(pPanel, nullptr);
-  std::vector<CRect2i> placed;
+  // The castle's own block lies among them, and none covers it.
+  const CDDSprite* pCastleBlock = Scene().GetSprite(WRLD_SPRITE_CASTLE_BLOCK);
+  ASSERT_NE(pCastleBlock, nullptr);
+  std::vector<CRect2i> placed{CRect2i(pCastleBlock->m_nX, pCastleBlock->m_nY, pCastleBlock->m_nX + pCastleBlock->m_nWidth,
+                                      pCastleBlock->m_nY + pCastleBlock->m_nHeight)};
   for (int i = 0; i < nBlocks; ++i) {
     SCOPED_TRACE(i);
     CPoint2i pt;

@@ -10,19 +10,26 @@ namespace {
 
 std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
+constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
+
 }  // namespace
 
 void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
   // Keyed: the panel covers the castle information below it, so its ground must not be the key.
   out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, true});
-  // The menu's buttons: normal, lit and pressed cells.
-  for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
-    out.push_back({FILE_GetFileName(nFileID), 40, 30, 3, 1, true});
-  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP",
-                          "images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"})
-    out.push_back({V(psz), 40, 30, 3, 1, true});
-  for (const char* psz : {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"})
-    out.push_back({V(psz), 30, 30, 3, 1, true});
+  // The menu's buttons: normal, lit and pressed cells, each with the word of its order (they
+  // have no caption of their own).
+  const struct {
+    int32_t nFileID;
+    const char* pszWord;
+  } orders[] = {{2856, "Move"},  {2857, "Hold"}, {2858, "Reach"}, {2859, "Range"},
+                {2861, "Home"},  {2862, "Food"}, {2863, "Path"},  {2864, "Disband"}};
+  for (const auto& o : orders) out.push_back({FILE_GetFileName(o.nFileID), 40, 30, 3, 1, true, kKey, o.pszWord});
+  out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp"), 40, 30, 3, 1, true, kKey, "Auto"});
+  out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"), 40, 30, 3, 1, true, kKey, "Stone"});
+  out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"), 40, 30, 3, 1, true, kKey, "Edit"});
+  out.push_back({V("images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp"), 30, 30, 3, 1, true, kKey, "<"});
+  out.push_back({V("images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"), 30, 30, 3, 1, true, kKey, ">"});
   for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenu_prev.bmp", "images\\wrld\\wrld_btn_ArmyMenu_next.bmp"})
     out.push_back({V(psz), 20, 30, 3, 1, true});
 }

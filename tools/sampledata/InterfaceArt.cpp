@@ -397,6 +397,8 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "scroll") || Has(name, "btn_next") || Has(name, "btn_prev") ||
       Has(name, "arrow"))
     return PictureKind::Arrow;
+  // The army information panel is a plain panel: its fields, menu and portraits lie all over it.
+  if (Has(name, "armyinterface")) return PictureKind::Panel;
   if (Has(name, "icon_") && !Has(name, "icon_bkgnd")) return PictureKind::Emblem;
   if (Has(name, "btn") || Has(name, "button")) return PictureKind::Button;
   return PictureKind::Panel;

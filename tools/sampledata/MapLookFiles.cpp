@@ -261,12 +261,26 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
     const std::string rel = V(("images\\cmn\\cmn_btn_" + std::to_string(n) + ".bmp").c_str());
     if (!WriteSheet(dir, rel, n == 303 || n == 522 ? 80 : 44, 18, 1, 3, false, Button, error)) return false;
   }
-  for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
-                              "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
-    const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
+  // Each building button names what it builds: it has no caption of its own.
+  const struct {
+    const char* pszName;
+    const char* pszMark;
+  } develop[] = {{"farm", "Farm"},     {"granary", "Granary"},   {"town", "Town"},
+                 {"barrack", "Barrack"}, {"market", "Market"},   {"rifle_house", "Rifles"},
+                 {"stable", "Stable"}, {"remote_tower", "Tower"}, {"church", "Church"},
+                 {"temple", "Temple"}, {"foreign_district", "Foreign"}, {"ninja_house", "Spies"},
+                 {"river_bank", "River"}, {"destroy", "Destroy"}};
+  for (const auto& d : develop) {
+    const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + d.pszName + ".BMP").c_str());
+    auto marked = [&d](CPaint& p, const CRect2i& rc, int r, int c) {
+      Button(p, rc, r, c);
+      TextStyle style;
+      style.colour = MakeColorValue(40, 26, 14);
+      p.Word(CRect2i(rc.m_nLeft + 3, rc.m_nTop + 3, rc.m_nRight - 3, rc.m_nBottom - 3), d.pszMark, style);
+    };
     // In a row at y 372 of the 400-row city panel: lower ones would reach under the lowered army
     // panel's tabs.
-    if (!WriteSheet(dir, rel, 48, 26, 1, 3, false, Button, error)) return false;
+    if (!WriteSheet(dir, rel, 48, 26, 1, 3, false, marked, error)) return false;
   }
   // City status icons: rows are the display kinds, columns the level, a bar as high as the level.
   auto status = [](CPaint& p, const CRect2i& rc, int r, int c) {
@@ -356,7 +370,6 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_personSpecialAblScout.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_personSpecialAblMorale.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_personSpecialAblFear.bmp"), 20, 20, 1, 1},
-      {V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6},
       {V("images\\wrld\\wrld_icon_NinjaSpy.bmp"), 20, 20, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_barrack.BMP"), 24, 24, 1, 3},
       {V("images\\wrld\\wrld_icon_develop_market.BMP"), 24, 24, 1, 3},
@@ -380,6 +393,32 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
     };
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, marked, error)) return false;
   }
+  // The castle's building blocks by state: columns 0 to 2 an empty block (at rest, under the
+  // mouse, chosen), a sunken ring with a cross to build on; 3 to 5 a built one, a gold disc with
+  // a house.
+  auto block = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = (rc.m_nTop + rc.m_nBottom) / 2.0;
+    const double r = (rc.m_nRight - rc.m_nLeft) / 2.0 - 2;
+    const int state = c % 3;
+    const uint32_t rim = state == 1 ? kGoldLight : state == 2 ? MakeColorValue(255, 250, 210) : kGold;
+    p.Disc(cx, cy, r, rim);
+    if (c < 3) {
+      p.Disc(cx, cy, r - 3, MakeColorValue(40, 30, 22));
+      p.Line(cx - r * 0.4, cy, cx + r * 0.4, cy, 3, rim);
+      p.Line(cx, cy - r * 0.4, cx, cy + r * 0.4, 3, rim);
+    } else {
+      p.Disc(cx, cy, r - 3, ShadeColour(kGold, 0.85));
+      const double w = r * 0.5;
+      p.Polygon({cx - w, cy + w * 0.8, cx - w, cy - w * 0.1, cx, cy - w, cx + w, cy - w * 0.1, cx + w, cy + w * 0.8},
+                MakeColorValue(90, 40, 28));
+      p.Fill(CRect2i(static_cast<int>(cx - w * 0.25), static_cast<int>(cy + w * 0.2), static_cast<int>(cx + w * 0.25),
+                     static_cast<int>(cy + w * 0.8)),
+             MakeColorValue(40, 26, 14));
+    }
+    if (state == 2) p.Bevel(rc, 1, 0.5);
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6, false, block, error))
+    return false;
   // The port: column 0 the port of no nation, column k + 1 drawn in clan colour k.
   auto port = [](CPaint& p, const CRect2i& rc, int, int c) {
     const uint32_t colour = c == 0 ? NationColour(10) : NationColour(c - 1);

@@ -106,7 +106,9 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   if (!MakeCanvas(mini, w, h)) return Fail("mini-map", error);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      (void)mini.SetPixel(x, y, CellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h));
+      // In the colours the map shows: the path map's red road code would lay a grid over it.
+      (void)mini.SetPixel(x, y,
+                          MapColour(CellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h)));
   if (!Save(mini, dir, FILE_GetFileName(2331).c_str(), error)) return false;
   // The interface bar below the map, from the mini-map's frame anchor (0, 577) to the screen's
   // bottom; its top rows and the mini-map's window are see-through.
