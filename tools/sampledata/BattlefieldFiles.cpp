@@ -18,6 +18,7 @@
 #include "nations/Nation.h"
 #include "sampledata/Paint.h"
 #include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
 #include "sampledata/PieceMeshes.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
@@ -664,17 +665,19 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 // The cloth of a battalion banner in a nation colour: a general's and a captain's banner of every
 // colour a nation or a network player can fly, since a general with no banner of his own carries
 // his colour's. The flag meshes stretch the picture over their small cloth, so 64 pixels do.
-// Ulvo's generals without a banner of their own or of their ruler fly their colour's default one.
+// Generals of Ulvo, Pemra and Ozul without a banner of their own or of their ruler fly their
+// colour's default one (a JPEG in Pemra and Ozul, which name it ".jpg").
 bool WriteColourBanners(const std::string& dir, std::string* error) {
   constexpr int kBannerSize = kBannerTextureSize;
-  constexpr const char* kUlvoTerrain = "Ulvo/terrain/";
   for (int nColour = 0; nColour < kBannerColourCount; ++nColour) {
     const uint32_t colour = NationColour(nColour);
     const std::string strColour = CNation::GetColorName(nColour);
     const std::pair<const char*, std::string> banners[] = {
         {kTerrainFolder, "MeshTex_flagGeneral_Color_" + strColour + ".bmp"},
         {kTerrainFolder, "MeshTex_flagCaptain_Color_" + strColour + ".bmp"},
-        {kUlvoTerrain, "MeshTex_FlagBig1_" + strColour + "_default.bmp"}};
+        {"Ulvo/terrain/", "MeshTex_FlagBig1_" + strColour + "_default.bmp"},
+        {"Pemra/terrain/", "MeshTex_FlagBig1_" + strColour + "_Default.jpg"},
+        {"Ozul/terrain/", "MeshTex_FlagBig1_" + strColour + "_Default.jpg"}};
     for (const auto& [folder, name] : banners) {
       CMyImage img;
       if (!MakeCanvas(img, kBannerSize, kBannerSize)) return Fail("texture " + name, error);
@@ -686,7 +689,7 @@ bool WriteColourBanners(const std::string& dir, std::string* error) {
       for (int y = 0; y < kBannerSize; ++y)
         for (int x = 0; x < kBannerSize; ++x)
           if (!inner.Contains(CPoint2i(x, y))) p.Blend(x, y, ShadeColour(colour, 0.55), 1.0);
-      if (FAILED(img.Save(PrepareSamplePath(dir, folder + name).c_str())))
+      if (!WritePictureAsNamed(img, PrepareSamplePath(dir, folder + name)))
         return Fail("texture " + name, error);
     }
   }
