@@ -601,22 +601,22 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
     if (!OpenInDir(fs, dir, (stem + s.ext).c_str(), error) || !(pc.*s.write)(fs))
       return Fail(stem + s.ext, error);
   }
-  // The description holds no databases of its own: the side files carry them.
+  // The description holds no databases nor free zones of its own: the side files carry them, and
+  // the battle reads each side file only for what its description lacks. The free zones are the
+  // open bands the path map found in its grid.
   pc.m_NodeFindingDB.Clear();
   pc.m_LineIsFreeDB.Clear();
   pc.m_VicinityDB.Clear();
   {
     CFileStream fs;
+    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !pc.m_PathMap.m_OpenBands.Write(fs))
+      return Fail(stem + ".tfz", error);
+  }
+  pc.m_PathMap.m_OpenBands.RemoveAll();
+  {
+    CFileStream fs;
     if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs))
       return Fail(stem + ".ted", error);
-  }
-  {
-    CRect2iList zones;
-    zones.AddTail(CRect2i(0, 0, kFieldSize, 1600));
-    zones.AddTail(CRect2i(0, kFieldSize - 1600, kFieldSize, kFieldSize));
-    CFileStream fs;
-    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !zones.Write(fs))
-      return Fail(stem + ".tfz", error);
   }
   if (!WriteMiniMap(dir, info, name)) return Fail(std::string(name) + "Minimap.bmp", error);
   // Textures.
