@@ -551,6 +551,25 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
       ExpectColourCloth(cloth, sampledata::NationColour(nColour));
     }
   }
+  // In Pemra and Ozul a general with no banner of his own nor of a ruler falls back to his
+  // colour's default cloth, a JPEG the game finds and reads in the variant's terrain folder.
+  const uint32_t dwBrask = g_dwGameFlags;
+  for (uint32_t dwVariant : {GAMEFLAG_PEMRA, GAMEFLAG_OZUL}) {
+    g_dwGameFlags = (dwBrask & ~GAMEFLAG_ANY_VARIANT) | dwVariant;
+    for (int nColour = 0; nColour <= 18; ++nColour) {
+      const CPerson general;
+      const std::string name = general.GetBannerTextureName(false, nColour);
+      const std::string path = std::string(FILE_GetVariantFolder()) + "Terrain\\" + name;
+      SCOPED_TRACE(path);
+      EXPECT_EQ(name, "MeshTex_FlagBig1_" + std::string(CNation::GetColorName(nColour)) +
+                          "_Default.jpg");
+      CMyImage cloth;
+      ASSERT_TRUE(SUCCEEDED(
+          cloth.Load(plat::ResolvePath((SharedSampleSetDir() + "/" + path).c_str()).c_str(), false)));
+      ExpectColourCloth(cloth, sampledata::NationColour(nColour));
+    }
+  }
+  g_dwGameFlags = dwBrask;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "shell/GameFlags.h"
 #include "support/TerrainFixtures.h"
 #include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
 #include "units/FireObj.h"
@@ -93,6 +95,23 @@ class BattlefieldTest : public WorkDirTest {
 std::string BattlefieldTest::s_strSampleDir;
 
 TEST_F(BattlefieldTest, InitLoadsDescriptionGridAndFreeZones) {
+  // Each sample field reads every side file for what its description lacks: the battle logs no
+  // file it could not load.
+  for (const char* name : {kCastleFieldName, kOpenFieldName}) {
+    SCOPED_TRACE(name);
+    ScopedLogFile log(LOG_ERROR);
+    auto field = Load(name);
+    // The free zones are the open bands of the field's own grid.
+    const CPathMapInformation& map = field->m_Info.m_PathController[0].m_PathMap;
+    CRect2iList found;
+    map.BuildOpenBands(found);
+    ASSERT_FALSE(found.IsEmpty());
+    ASSERT_EQ(map.m_OpenBands.GetCount(), found.GetCount());
+    EXPECT_TRUE(std::equal(found.m_lstRects.begin(), found.m_lstRects.end(),
+                           map.m_OpenBands.m_lstRects.begin(),
+                           [](const CRect2i& a, const CRect2i& b) { return a.SameSides(b); }));
+    EXPECT_EQ(log.Text().find("could not load"), std::string::npos) << log.Text();
+  }
   auto bf = Load(kOpenFieldName);
   EXPECT_EQ(bf->m_nWidth, kFieldSize);
   EXPECT_EQ(bf->m_nHeight, kFieldSize);

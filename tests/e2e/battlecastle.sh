@@ -3,7 +3,8 @@
 # sample castle battle first (its clock stands at one in the night, so the picture is dark). Once
 # the battle runs, the camera behind the attackers looks north at the castle: the castle's meshes
 # (walls, towers, keep and their battlements) fill the top of the field with colours and edges,
-# and below them, before the walls, stand the blue army flags of the sample set.
+# and below them, before the walls, stand the blue army flags of the sample set and the banners of
+# the attackers' battalions.
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SampleCastleSetup.bsr
@@ -31,5 +32,10 @@ until castle_shows; do
   e2e_alive
   sleep 0.2
 done
+# A banner before the castle, lit by the night's light, shows its cloth's picture (its mottle and
+# hem), not one flat colour: no colour covers most of a crop inside its cloth.
+CLOTH=$(convert "$E2E_WORK/castle.png" -crop 40x20+584+266 +repage -depth 8 txt:- |
+  awk 'NR > 1 { n[$3]++ } END { for (c in n) if (n[c] > top) top = n[c]; print top + 0 }')
+[ "$CLOTH" -lt 480 ] || e2e_fail "the banner's cloth is one flat colour ($CLOTH of 800 pixels)"
 kill "$GAME_PID" 2>/dev/null || true
-echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels)"
+echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels, cloth's most common colour $CLOTH of 800)"

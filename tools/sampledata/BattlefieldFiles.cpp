@@ -18,6 +18,7 @@
 #include "nations/Nation.h"
 #include "sampledata/Paint.h"
 #include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
 #include "sampledata/PieceMeshes.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
@@ -600,22 +601,22 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
     if (!OpenInDir(fs, dir, (stem + s.ext).c_str(), error) || !(pc.*s.write)(fs))
       return Fail(stem + s.ext, error);
   }
-  // The description holds no databases of its own: the side files carry them.
+  // The description holds no databases nor free zones of its own: the side files carry them, and
+  // the battle reads each side file only for what its description lacks. The free zones are the
+  // open bands the path map found in its grid.
   pc.m_NodeFindingDB.Clear();
   pc.m_LineIsFreeDB.Clear();
   pc.m_VicinityDB.Clear();
   {
     CFileStream fs;
+    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !pc.m_PathMap.m_OpenBands.Write(fs))
+      return Fail(stem + ".tfz", error);
+  }
+  pc.m_PathMap.m_OpenBands.RemoveAll();
+  {
+    CFileStream fs;
     if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs))
       return Fail(stem + ".ted", error);
-  }
-  {
-    CRect2iList zones;
-    zones.AddTail(CRect2i(0, 0, kFieldSize, 1600));
-    zones.AddTail(CRect2i(0, kFieldSize - 1600, kFieldSize, kFieldSize));
-    CFileStream fs;
-    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !zones.Write(fs))
-      return Fail(stem + ".tfz", error);
   }
   if (!WriteMiniMap(dir, info, name)) return Fail(std::string(name) + "Minimap.bmp", error);
   // Textures.
@@ -664,17 +665,19 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 // The cloth of a battalion banner in a nation colour: a general's and a captain's banner of every
 // colour a nation or a network player can fly, since a general with no banner of his own carries
 // his colour's. The flag meshes stretch the picture over their small cloth, so 64 pixels do.
-// Ulvo's generals without a banner of their own or of their ruler fly their colour's default one.
+// Generals of Ulvo, Pemra and Ozul without a banner of their own or of their ruler fly their
+// colour's default one (a JPEG in Pemra and Ozul, which name it ".jpg").
 bool WriteColourBanners(const std::string& dir, std::string* error) {
   constexpr int kBannerSize = kBannerTextureSize;
-  constexpr const char* kUlvoTerrain = "Ulvo/terrain/";
   for (int nColour = 0; nColour < kBannerColourCount; ++nColour) {
     const uint32_t colour = NationColour(nColour);
     const std::string strColour = CNation::GetColorName(nColour);
     const std::pair<const char*, std::string> banners[] = {
         {kTerrainFolder, "MeshTex_flagGeneral_Color_" + strColour + ".bmp"},
         {kTerrainFolder, "MeshTex_flagCaptain_Color_" + strColour + ".bmp"},
-        {kUlvoTerrain, "MeshTex_FlagBig1_" + strColour + "_default.bmp"}};
+        {"Ulvo/terrain/", "MeshTex_FlagBig1_" + strColour + "_default.bmp"},
+        {"Pemra/terrain/", "MeshTex_FlagBig1_" + strColour + "_Default.jpg"},
+        {"Ozul/terrain/", "MeshTex_FlagBig1_" + strColour + "_Default.jpg"}};
     for (const auto& [folder, name] : banners) {
       CMyImage img;
       if (!MakeCanvas(img, kBannerSize, kBannerSize)) return Fail("texture " + name, error);
@@ -686,7 +689,7 @@ bool WriteColourBanners(const std::string& dir, std::string* error) {
       for (int y = 0; y < kBannerSize; ++y)
         for (int x = 0; x < kBannerSize; ++x)
           if (!inner.Contains(CPoint2i(x, y))) p.Blend(x, y, ShadeColour(colour, 0.55), 1.0);
-      if (FAILED(img.Save(PrepareSamplePath(dir, folder + name).c_str())))
+      if (!WritePictureAsNamed(img, PrepareSamplePath(dir, folder + name)))
         return Fail("texture " + name, error);
     }
   }

@@ -27,7 +27,8 @@ constexpr int kCastleNorthOfCentre = 2640;
 
 // The battalion banners of the nation colours ("MeshTex_flagGeneral_Color_<colour>.bmp" and
 // "MeshTex_flagCaptain_Color_<colour>.bmp" in "<dir>/Brask/terrain", Ulvo's
-// "MeshTex_FlagBig1_<colour>_default.bmp" in "<dir>/Ulvo/terrain"): one per nation colour 0-18,
+// "MeshTex_FlagBig1_<colour>_default.bmp" in "<dir>/Ulvo/terrain", Pemra's and Ozul's
+// "MeshTex_FlagBig1_<colour>_Default.jpg" in their terrain folders): one per nation colour 0-18,
 // square pictures of this size. Colour 18 has no name, so its files carry the empty word
 // ("MeshTex_flagCaptain_Color_.bmp"), the names the battle asks for.
 constexpr int kBannerColourCount = 19;

@@ -2,6 +2,8 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -51,6 +53,13 @@ bool WriteJpeg(const CMyImage& img, const std::string& path) {
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return std::fclose(pFile) == 0;
+}
+
+bool WritePictureAsNamed(CMyImage& img, const std::string& path) {
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".jpg" ? WriteJpeg(img, path) : SUCCEEDED(img.Save(path.c_str()));
 }
 
 }  // namespace sampledata

@@ -25,6 +25,10 @@ struct Mapping {
   float v0 = 0.0f, v1 = 1.0f;
   bool fitHeight = false;
   float y0 = 0.0f, y1 = 1.0f;
+  // The whole picture laid once over the box from (x0, y0) to (x1, y1) seen from the side, its
+  // top row at y1: a flag's cloth shows all of its picture, hem included.
+  bool fitCloth = false;
+  float x0 = 0.0f, x1 = 1.0f;
 };
 
 Mapping HeightBand(float v0, float v1, float y0, float y1) {
@@ -146,6 +150,9 @@ class CMeshBuilder {
       const float t = p.y > centre.y ? 0.0f : 1.0f;
       return CVector2f(u, m.v0 + (m.v1 - m.v0) * t);
     }
+    if (m.fitCloth)
+      return CVector2f(std::clamp((p.x - m.x0) / std::max(m.x1 - m.x0, 1.0f), 0.0f, 1.0f),
+                       std::clamp((m.y1 - p.y) / std::max(m.y1 - m.y0, 1.0f), 0.0f, 1.0f));
     const float s = m.unitsPerRepeat;
     const bool top = std::fabs(n.y) > std::fabs(n.x) && std::fabs(n.y) > std::fabs(n.z);
     const float across = std::fabs(n.x) > std::fabs(n.z) ? p.z : p.x;
@@ -254,11 +261,17 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
                            : 0;
     const float w = height * 0.45f, h = height * 0.3f, top = height * 0.97f;
     constexpr int kStrips = 4;
+    Mapping cloth;
+    cloth.fitCloth = true;
+    cloth.x0 = pole;
+    cloth.x1 = pole + w;
+    cloth.y0 = top - h;
+    cloth.y1 = top;
     for (int i = 0; i < kStrips; ++i) {
       const float x0 = w * static_cast<float>(i) / kStrips, x1 = w * static_cast<float>(i + 1) / kStrips;
       const float swing = 0.08f * w * static_cast<float>(i) *
                           std::sin(kTau * (static_cast<float>(nFrame) / 5.0f + 0.25f * static_cast<float>(i)));
-      b.Box(CVector3f(pole + x0, top - h, swing - 0.8f), CVector3f(pole + x1, top, swing + 0.8f), Mapping{});
+      b.Box(CVector3f(pole + x0, top - h, swing - 0.8f), CVector3f(pole + x1, top, swing + 0.8f), cloth);
     }
   } else if (Named(name, "Ford")) {
     // Stepping stones across the river, the middle one highest.

@@ -330,10 +330,7 @@ bool WriteObjectPicture(const std::string& path, const std::string& name, int ce
 bool WriteTerrainTexture(const std::string& path, const std::string& name, uint32_t fallback) {
   CMyImage img;
   if (!DrawTerrainTexture(img, name, fallback)) return false;
-  // The game loads a picture by its name's last three letters: a ".jpg" must be a JPEG.
-  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".jpg" ? WriteJpeg(img, path) : SUCCEEDED(img.Save(path.c_str()));
+  return WritePictureAsNamed(img, path);
 }
 
 }  // namespace sampledata

@@ -214,15 +214,9 @@ int CRenderer::DumpAvailableResolutions(bool bLargeOnly) {
     if (bOpen) plat::WriteFile(hFile, pszText, std::strlen(pszText));
   };
   write("Width:\tHeight:\tBits Per Pixel:\tDisplay Frequency\n");
-  std::vector<plat::DisplayMode> kept =
+  // The file holds the header alone: the sizes are counted, not listed.
+  const std::vector<plat::DisplayMode> kept =
       GetUsableResolutions(plat::EnumDisplayModes(), plat::GetCurrentDisplayMode(), bLargeOnly);
-  // One row per size kept, with the depth and refresh rate of the mode it was first met in.
-  for (const plat::DisplayMode& m : kept) {
-    char szRow[64];
-    std::snprintf(szRow, sizeof szRow, "%d\t%d\t%d\t%d\n", m.width, m.height, m.bitsPerPixel,
-                  m.refreshRate);
-    write(szRow);
-  }
   if (bOpen) plat::CloseFile(hFile);
   return static_cast<int>(kept.size());
 }
