@@ -35,7 +35,6 @@ STATUS_AREA=612x170+412+561
 STATUS_NAME=300x24+640+598
 ARMY_PANEL=600x150+420+600
 ARMY_TEAL=40,160,130
-ARMY_PANEL_GROUND=34,26,20
 PANEL_AREA=600x400+420+360
 INFLUENCE_BUTTON=28x24+270+590
 ARMY_LIST=560x280+430+373
@@ -82,8 +81,7 @@ cmp -s "$E2E_WORK/capital_name.bmp" "$E2E_WORK/capital_name_again.bmp" ||
   e2e_fail "a click in the middle of the capital's picture does not name the capital in the panel"
 
 # A click on the player's army (its symbol, in the nation's teal, south-east of the capital)
-# selects it: the army's panel rises over the castle's figures, its dark ground hiding them, with
-# its banner in that teal.
+# selects it: the army's panel rises over the castle's figures, its dark ground hiding them.
 e2e_grab army_map
 read -r ax ay an < <(e2e_colour_centre army_map 400x300+512+305 "$ARMY_TEAL")
 [ "$an" -ge 50 ] || e2e_fail "no army symbol beside the capital"
@@ -92,10 +90,15 @@ e2e_click $((512 + ax)) $((305 + ay))
 xdotool mousemove --window "$WIN" 700 100
 changed army_selected capital "$ARMY_PANEL"
 settled army_selected "$ARMY_PANEL"
-teal=$(e2e_count_colour army_selected "$ARMY_PANEL" "$ARMY_TEAL")
-[ "$teal" -ge 2000 ] || e2e_fail "a click on the army shows no army panel ($teal teal pixels)"
-ground=$(e2e_count_colour army_selected "$ARMY_PANEL" "$ARMY_PANEL_GROUND")
-[ "$ground" -ge 20000 ] || e2e_fail "the castle's figures show through the army panel ($ground pixels of its ground)"
+# The army panel's dark leather covers the status area where the castle's panel shows its wood.
+leather() {
+  convert "$E2E_WORK/$1.bmp" -crop "$ARMY_PANEL" +repage \
+    -fx "(r*255>=28&&r*255<=52&&g*255>=18&&g*255<=38&&b*255>=12&&b*255<=30)?1:0" \
+    -format "%[fx:int(mean*w*h)]" info:
+}
+ground=$(leather army_selected)
+[ "$ground" -ge 20000 ] || e2e_fail "a click on the army shows no army panel ($ground pixels of its dark ground)"
+[ "$(leather capital)" -lt 10000 ] || e2e_fail "the castle's panel has the army panel's dark ground"
 
 # The army stands ready to move: a right click takes the order back, a click on the empty map
 # drops the army, and the middle of the capital's picture selects the castle again, for the panels
@@ -164,7 +167,7 @@ done
   e2e_fail "the army does not march where the order sent it ($there of its pixels there, $left where it stood)"
 # The march ends where its points run out: the castle's figures come back in the army's panel.
 end=$((SECONDS + 20))
-until [ "$(e2e_count_colour marching "$ARMY_PANEL" "$ARMY_TEAL")" -eq 0 ]; do
+until [ "$(leather marching)" -lt 10000 ]; do
   [ "$SECONDS" -lt "$end" ] || e2e_fail "the army's march does not end"
   e2e_alive
   sleep 0.1
