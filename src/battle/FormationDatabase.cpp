@@ -120,7 +120,6 @@ void BATTLE_UpdateFormationDatabase(CFormationSet& database, const CArmyFormatio
   };
   for (CArmyFormation* f : appended) {
     follow(f->m_nLinkedFromID);
-    follow(f->m_nSourceFormationID);
     for (int32_t& nID : f->m_lstLinkedIDs.m_lstValues) follow(nID);
   }
 }
