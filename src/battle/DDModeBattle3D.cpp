@@ -404,8 +404,7 @@ HRESULT CDDModeBattle3D::Init() {
   if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty() && !WaitForReadyPeers(kReadyWaitMs)) {
     LogMessage(LOG_WARNING, "CDDModeBattle3D::Init - the other players did not get ready in time\n");
     m_bStartFailed = true;
-    QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
-                                         FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
+    QueueNetworkEndPopup();
   }
   OpenFirstBattleHelp();
   (void)SendMissionStartEvent();

@@ -1011,8 +1011,11 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // the frame records received, and ends the network battle at the first difference.
   void CheckPeersInStep();
   // The two battles differ (found here, or the other peer reported it): both players are told
-  // the frame and what differed, the lockstep stops and the battle ends as a broken connection.
+  // the frame and what differed by the pop-up that ends the battle, and the lockstep stops.
   void EndDesyncedBattle(const SBattleSyncDifference& difference, bool bFoundHere);
+  // The pop-up that ends a network battle (its closing leads to the main menu): the lost
+  // connection's text, or the given one in the place and font of the tag's text.
+  void QueueNetworkEndPopup(const char* pszTag = "LOCALTEXT_BTTL_NETWORK_FAILED", const char16_t* pszText = nullptr);
   // The line of network news on the battle screen (a text of the localised-text file with "%d"
   // standing for nValue); a null tag hides it.
   void SetNetworkNotice(const char* pszTag, int nValue = 0, const char16_t* pszDetail = nullptr);

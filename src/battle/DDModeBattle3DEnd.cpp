@@ -12,7 +12,6 @@
 #include "command/Division.h"
 #include "command/Order.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -273,10 +272,9 @@ bool CDDModeBattle3D::UpdateFormationSetAfterBattle() {
   const bool bWon = AreAllEnemiesBeaten();
   CFormationSet database;
   if (const std::string strPath = BATTLE_FormationDatabasePath(); !strPath.empty()) {
-    CFileStream fs;
     // A database that is there but cannot be read is the player's record of every battle: it is
     // left for him to mend, not replaced by this battle's formations alone.
-    if (!BATTLE_OpenFormationDatabase(fs) || !database.Read(fs)) {
+    if (!BATTLE_ReadFormationDatabase(database)) {
       LogMessage(LOG_WARNING, "The formation database \"%s\" cannot be read; it is left as it is.\n",
                  strPath.c_str());
       return false;

@@ -7,7 +7,6 @@
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "deployment/DDModeTctc.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "persons/Person.h"
@@ -168,10 +167,7 @@ int32_t CDDModeTctc::ChooseArmyFormation(int nBattleType, const CPerson* /*pLord
 void CDDModeTctc::FillBattleInfoFormations(CBattleInfo& info) {
   const int p = m_nPlayerArmyIndex;
   CFormationSet database;
-  {
-    CFileStream fs;
-    if (BATTLE_OpenFormationDatabase(fs)) (void)database.Read(fs);
-  }
+  (void)BATTLE_ReadFormationDatabase(database);
   CArmyInfo& army = info.m_aArmyInfo[p];
   army.m_nArmyFormationID = m_WorkFormation.m_nFormationID;
   army.m_Orientation = m_TctcInfo.m_Facings[p];

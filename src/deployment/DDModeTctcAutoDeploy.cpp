@@ -53,10 +53,7 @@ const CArmyFormation* CDDModeTctc::ChooseDeployFormation(int a, CArmyInfo& army)
   if (!(g_dwGameFlags & 0x2)) return pOwn;
   m_DatabaseFormations.Clear();
   m_bDatabaseSharesDivisions = m_bDatabaseSharesBattalions = false;
-  {
-    CFileStream fs;
-    if (BATTLE_OpenFormationDatabase(fs)) (void)m_DatabaseFormations.Read(fs);
-  }
+  (void)BATTLE_ReadFormationDatabase(m_DatabaseFormations);
   const bool bNoBattalions = m_DatabaseFormations.m_BattFormations.m_lstFormations.empty();
   const bool bNoDivisions = m_DatabaseFormations.m_DivFormations.m_lstFormations.empty();
   if (bNoBattalions) {

@@ -17,7 +17,6 @@
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "deployment/BattleSides.h"
 #include "menus/records/DebriefInfo.h"
@@ -240,16 +239,12 @@ void CDDModeMenu::RepairFormationDatabase() {
   const std::string strPath = BATTLE_FormationDatabasePath();
   if (strPath.empty()) return;
   CFormationSet set;
-  {
-    CFileStream fs;
-    // Writing back what could not be read would put an empty database over the player's
-    // formations: leave the file alone instead.
-    if (!fs.Open(strPath.c_str(), "rb") || !set.Read(fs)) {
-      LogMessage(LOG_WARNING,
-                 "CDDModeMenu::RepairFormationDatabase - \"%s\" unreadable, left as it is\n",
-                 strPath.c_str());
-      return;
-    }
+  // Writing back what could not be read would put an empty database over the player's
+  // formations: leave the file alone instead.
+  if (!BATTLE_ReadFormationDatabase(set)) {
+    LogMessage(LOG_WARNING, "CDDModeMenu::RepairFormationDatabase - \"%s\" unreadable, left as it is\n",
+               strPath.c_str());
+    return;
   }
   for (CFormation* pFormation : set.m_ArmyFormations.m_lstFormations) {
     auto* pArmy = static_cast<CArmyFormation*>(pFormation);

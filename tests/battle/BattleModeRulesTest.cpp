@@ -2,7 +2,9 @@
 // the army orders, the end of the battle, the dialogs it opens and closes, and the digest dump.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -23,6 +25,8 @@
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
+#include "command/BattFormation.h"
+#include "command/DivFormation.h"
 #include "command/FormationSet.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
@@ -535,6 +539,108 @@ TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAn
   EXPECT_FALSE(mode.UpdateFormationSetAfterBattle());
   EXPECT_EQ(m_dir.ReadAll(strPath), "not a formation set");
   EXPECT_NE(NewLog().find("cannot be read"), std::string::npos);
+}
+
+namespace {
+// The ids of each of the set's four lists.
+std::vector<std::vector<int32_t>> IdsOfLists(const CFormationSet& set) {
+  std::vector<std::vector<int32_t>> ids;
+  for (const CFormationList* l :
+       {static_cast<const CFormationList*>(&set.m_ArmyFormations), static_cast<const CFormationList*>(&set.m_DivFormations),
+        static_cast<const CFormationList*>(&set.m_BattFormations),
+        static_cast<const CFormationList*>(&set.m_ExtraArmyFormations)}) {
+    ids.emplace_back();
+    for (const CFormation* f : l->m_lstFormations) ids.back().push_back(f->GetFormationID());
+  }
+  return ids;
+}
+bool AllApart(const std::vector<int32_t>& ids) { return std::set<int32_t>(ids.begin(), ids.end()).size() == ids.size(); }
+}  // namespace
+
+// The player's database already holds the army's formations under their ids, as after the
+// battles before: the battle appends its own copies under ids of their own, their links with
+// them, and the file it writes reads back to the same formations, with nothing to repair.
+TEST_F(BattleModeRulesTest, AfterABattleTheDatabaseHoldsEveryFormationUnderAnIdOfItsOwn) {
+  g_dwGameFlags |= 0x1;  // the battle came from the deployment screen
+  const std::string strPath =
+      plat::ResolvePath(FILE_GetPlayerCopy(FILE_GetFileName(FORMATION_DATABASE_FILE_ID)).c_str());
+  std::filesystem::remove(strPath);
+  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID).c_str()));
+  CDDModeBattle3D& mode = Start(true);
+  CArmy* pLocal = mode.GetLocalArmy();
+  ASSERT_TRUE(pLocal && pLocal->m_pArmyFormationList);
+  const CArmyFormationList& army = *pLocal->m_pArmyFormationList;
+  ASSERT_GT(army.GetCount(), 1);
+  // The army's second formation comes after its first.
+  auto* pSecond = static_cast<CArmyFormation*>(*std::next(army.m_lstFormations.begin()));
+  const int32_t nFirstID = army.GetAt(0)->GetFormationID();
+  pSecond->m_nLinkedFromID = nFirstID;
+  {
+    CFormationSet before;
+    BATTLE_UpdateFormationDatabase(before, army, false);
+    ASSERT_TRUE(BATTLE_WriteFormationDatabase(before));
+  }
+  Army(1).m_bActive = false;
+  Army(1).m_bNoActiveDivisions = true;
+  NewLog();
+  EXPECT_EQ(StepUntilSignal(10), BATTLE_NEXT_MODE_AFTER_BATTLE);
+  const std::string strWritten = m_dir.ReadAll(strPath);
+  CFormationSet database;
+  ASSERT_TRUE(BATTLE_ReadFormationDatabase(database));
+  EXPECT_EQ(NewLog().find("twice"), std::string::npos) << "nothing to repair";
+  for (const std::vector<int32_t>& ids : IdsOfLists(database)) EXPECT_TRUE(AllApart(ids));
+  const int n = army.GetCount();
+  ASSERT_EQ(database.m_ArmyFormations.GetCount(), 2 * n);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const CArmyFormation* pOwn = army.GetAt(i);
+    const CArmyFormation* pEarlier = database.m_ArmyFormations.GetAt(i);
+    const CArmyFormation* pAppended = database.m_ArmyFormations.GetAt(n + i);
+    EXPECT_EQ(pEarlier->GetFormationID(), pOwn->GetFormationID());
+    EXPECT_NE(pAppended->GetFormationID(), pOwn->GetFormationID());
+    EXPECT_GT(pAppended->GetFormationID(), pOwn->GetFormationID());
+    // The same formation, counted once more: the earlier copy a loss, this one a win.
+    EXPECT_EQ(pEarlier->m_nParam2, pOwn->m_nParam2 + 1);
+    EXPECT_EQ(pAppended->m_nParam1, pOwn->m_nParam1 + 1);
+    EXPECT_EQ(pAppended->m_nParam2, pOwn->m_nParam2);
+    for (int slot = 0; slot < ARMY_FORMATION_SLOTS; ++slot) {
+      EXPECT_EQ(pAppended->m_aptSlotPos[slot], pOwn->m_aptSlotPos[slot]);
+      EXPECT_EQ(pAppended->m_aSlotDivFormationID[slot], pOwn->m_aSlotDivFormationID[slot]);
+    }
+  }
+  EXPECT_EQ(database.m_ArmyFormations.GetAt(1)->m_nLinkedFromID, nFirstID);
+  EXPECT_EQ(database.m_ArmyFormations.GetAt(n + 1)->m_nLinkedFromID, database.m_ArmyFormations.GetAt(n)->GetFormationID())
+      << "the appended link follows the appended formation";
+  // Read and written again, the database is the same file.
+  ASSERT_TRUE(BATTLE_WriteFormationDatabase(database));
+  EXPECT_EQ(m_dir.ReadAll(strPath), strWritten);
+}
+
+// A database written with an id twice in a list is read with the later formation under the next
+// id free in its list, noted in the log; the first keeps the id, so what named it names it still.
+TEST_F(BattleModeRulesTest, ADatabaseReadWithAnIdTwiceGivesTheLaterOneTheNextFreeId) {
+  const std::string strPath =
+      plat::ResolvePath(FILE_GetPlayerCopy(FILE_GetFileName(FORMATION_DATABASE_FILE_ID)).c_str());
+  {
+    CFormationSet set;
+    for (int32_t nID : {1, 2, 1, 3, 2, 1}) set.m_ArmyFormations.m_lstFormations.push_back(new CArmyFormation(nID));
+    for (int32_t nID : {5, 5}) set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(nID));
+    for (int32_t nID : {INT32_MAX, INT32_MAX, -2, -2})
+      set.m_BattFormations.m_lstFormations.push_back(new CBattFormation(nID));
+    set.m_ArmyFormations.GetAt(2)->m_nParam1 = 42;
+    ASSERT_TRUE(BATTLE_WriteFormationDatabase(set));
+  }
+  NewLog();
+  CFormationSet database;
+  ASSERT_TRUE(BATTLE_ReadFormationDatabase(database));
+  const std::string strLog = NewLog();
+  EXPECT_EQ(IdsOfLists(database), (std::vector<std::vector<int32_t>>{{1, 2, 4, 3, 5, 6}, {5, 6}, {INT32_MAX, 1, -2, 2}, {}}))
+      << "-1 and 0 stand for no formation: never given";
+  EXPECT_EQ(database.m_ArmyFormations.GetAt(2)->m_nParam1, 42);
+  EXPECT_EQ(database.m_ArmyFormations.FindByID(1), database.m_ArmyFormations.GetAt(0));
+  EXPECT_NE(strLog.find("holds the id 1 twice in its army formations: the later one is now 4"), std::string::npos)
+      << strLog;
+  EXPECT_NE(strLog.find("holds the id 5 twice in its division formations: the later one is now 6"), std::string::npos);
 }
 
 // The dump holds the digest of every hundredth frame and of the frame the battle ends on, once,

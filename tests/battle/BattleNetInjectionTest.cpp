@@ -5,6 +5,7 @@
 // a client's own order in its frame record does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "battle/BattleDigest.h"
 #include "battle/net/BattleMessage.h"
 #include "command/CommandTypes.h"
+#include "dialogs/DialogParts.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
 #include "engine2d/scene/RenderObj.h"
@@ -292,8 +294,10 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
 
 // The host compares the client's draw count and digest with its own for the frame the record was
 // built on: a record one draw ahead, a digest that is not the host's, or the client's report of a
-// desync ends the network battle with the frame and what differed shown; nothing more runs.
+// desync ends the network battle with the frame and what differed shown, by the pop-up that ends
+// it; nothing more runs.
 TEST_F(BattleNetInjectionTest, ADifferenceWithTheClientsBattleEndsTheNetworkBattle) {
+  GAME_LoadFonts();  // the pop-up's text is broken into lines
   const struct {
     const char* pszCase;
     int nDrawsAhead;
@@ -334,6 +338,18 @@ TEST_F(BattleNetInjectionTest, ADifferenceWithTheClientsBattleEndsTheNetworkBatt
     EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
     // The frame shows on screen, and the battle stands still behind the pop-up.
     EXPECT_NE(pMode->m_strNetworkNotice.find(c.bReport ? u"25" : u"30"), std::u16string::npos);
+    // The last pop-up to come (the first battle's help may be before it) tells the same, not that
+    // the connection was lost.
+    const CDDDialog* pPopup =
+        pMode->m_listPendingDialogs.empty() ? pMode->m_pCurrentDialog : pMode->m_listPendingDialogs.back();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+    const CTextBlockState told = pPopup->GetTextBlockState(0);
+    ASSERT_TRUE(told.bExists);
+    EXPECT_FALSE(told.bHidden);
+    std::u16string strTold = told.strText;
+    std::replace(strTold.begin(), strTold.end(), u'\n', u' ');
+    EXPECT_EQ(strTold, pMode->m_strNetworkNotice);
     const int nStopped = g_nBattleFrameCounter;
     for (int i = 0; i < 10; ++i) {
       plat::StepTestClock(40);

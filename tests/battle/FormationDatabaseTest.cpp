@@ -54,7 +54,8 @@ TEST_F(FormationDatabaseTest, TheArmysFormationsAreAppendedAsCopiesWithTheBattle
   m_army.Add(Formation(8));
   BATTLE_UpdateFormationDatabase(m_db, m_army, true);
   BATTLE_UpdateFormationDatabase(m_db, m_army, false);
-  ASSERT_EQ(Ids(m_db), (std::vector<int32_t>{1, 7, 8, 7, 8}));
+  // The second battle's copies take ids of their own.
+  ASSERT_EQ(Ids(m_db), (std::vector<int32_t>{1, 7, 8, 9, 10}));
   const auto& list = m_db.m_ArmyFormations;
   // Won: one more win than the army's own count; lost: one more loss.
   EXPECT_EQ(list.GetAt(1)->m_nParam1, 5);
@@ -75,7 +76,56 @@ TEST_F(FormationDatabaseTest, AFullDatabaseKeepsTheNewestThousand) {
   const auto& list = m_db.m_ArmyFormations;
   ASSERT_EQ(list.GetCount(), FORMATION_DATABASE_LIMIT + 1);
   EXPECT_EQ(list.GetAt(0)->m_nParam1, 5) << "the five oldest went";
-  EXPECT_EQ(list.GetLastFormation()->GetFormationID(), 9);
+  // Ids 1 to 20 are the database's.
+  EXPECT_EQ(list.GetLastFormation()->GetFormationID(), 21);
+}
+
+// An appended formation whose id the database holds takes the first id above it that no
+// formation of the list has; the appended formations' links to the army's formations follow them,
+// links to anything else stay.
+TEST_F(FormationDatabaseTest, AnAppendedFormationWhoseIdIsTakenGetsTheNextFreeOneAndItsLinksFollow) {
+  struct SArmyFormation {
+    int32_t nID;
+    int32_t nLinkedFrom;
+    std::vector<int32_t> linked;
+  };
+  const struct {
+    const char* pszCase;
+    std::vector<int32_t> database;
+    std::vector<SArmyFormation> army;
+    std::vector<SArmyFormation> appended;  // as they come into the database
+  } cases[] = {
+      {"the set's ids again", {1, 2, 3}, {{1, -1, {2}}, {2, 1, {3}}, {3, 2, {}}}, {{4, -1, {5}}, {5, 4, {6}}, {6, 5, {}}}},
+      {"ids above the database's stay, and the links to them", {1}, {{1, -1, {40}}, {40, 1, {}}}, {{2, -1, {40}}, {40, 2, {}}}},
+      {"a link to a formation the army does not hold stays", {1, 2}, {{2, 1, {}}}, {{3, 1, {}}}},
+      {"the gaps of the list are filled first", {1, 2, 4}, {{1, -1, {}}, {4, -1, {}}}, {{3, -1, {}}, {5, -1, {}}}},
+      {"an id the army holds twice: the first keeps it, and the links", {}, {{7, -1, {}}, {7, -1, {}}, {8, 7, {7}}},
+       {{7, -1, {}}, {9, -1, {}}, {8, 7, {7}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    CFormationSet db;
+    CArmyFormationList army;
+    for (int32_t nID : c.database) db.m_ArmyFormations.Add(Formation(nID));
+    for (const SArmyFormation& a : c.army) {
+      CArmyFormation* f = Formation(a.nID);
+      f->m_nLinkedFromID = a.nLinkedFrom;
+      for (int32_t n : a.linked) f->m_lstLinkedIDs.AddTail(n);
+      army.Add(f);
+    }
+    BATTLE_UpdateFormationDatabase(db, army, true);
+    std::vector<int32_t> expected = c.database;
+    for (const SArmyFormation& a : c.appended) expected.push_back(a.nID);
+    ASSERT_EQ(Ids(db), expected);
+    for (size_t i = 0; i < c.appended.size(); ++i) {
+      const CArmyFormation* f = db.m_ArmyFormations.GetAt(static_cast<int>(c.database.size() + i));
+      EXPECT_EQ(f->m_nLinkedFromID, c.appended[i].nLinkedFrom) << i;
+      EXPECT_EQ(std::vector<int32_t>(f->m_lstLinkedIDs.m_lstValues.begin(), f->m_lstLinkedIDs.m_lstValues.end()),
+                c.appended[i].linked)
+          << i;
+    }
+    army.Clear(true);
+  }
 }
 
 }  // namespace

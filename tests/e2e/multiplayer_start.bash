@@ -9,6 +9,8 @@ mkdir -p "$HOST_DIR" "$JOIN_DIR"
 for d in "$HOST_DIR" "$JOIN_DIR"; do e2e_sample "$d"; done
 # The sample set has a persons file of a network battle: only the one the lobby writes counts.
 find "$HOST_DIR" "$JOIN_DIR" -name 'cmn_data_MultiplayerBattle.per' -delete
+# A caller that changes a game's data before it starts names that step e2e_before_games.
+[ "$(type -t e2e_before_games)" != function ] || e2e_before_games
 export DRAVOLEN_MESSAGE_BOXES=log
 # Files written after this point are the games' own.
 touch "$E2E_WORK/started"

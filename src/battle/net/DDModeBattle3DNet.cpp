@@ -25,6 +25,7 @@
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/DirectPlay8Peer.h"
 #include "shell/FileDefs.h"
 #include "shell/GameNetwork.h"
@@ -257,8 +258,7 @@ void CDDModeBattle3D::ApplyDepartedPlayers() {
       m_bWaitingNoticeShown = false;
       m_dwWaitingSince = 0;
       SetNetworkNotice(nullptr);
-      QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
-                                           FILE_GetFileName(3724).c_str(), CPoint2i(65, 27), false));
+      QueueNetworkEndPopup();
       return;
     }
     m_listOpponentSlots.m_lstValues.remove(nSlot);
@@ -469,8 +469,8 @@ void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference,
     LogMessage(LOG_ERROR, "the other player found that the battles differ at frame %d (the %s)\n", difference.nFrame,
                pszField);
   }
-  // Nothing more of this battle goes to the other player or comes from him: the battle ends for
-  // both as a lost connection does, with the pop-up and then the main menu.
+  // Nothing more of this battle goes to the other player or comes from him. The pop-up that ends
+  // the battle says why: a lost connection's text would hide the real cause.
   m_listOpponentSlots.RemoveAll();
   const CTextBlock* pField =
       g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(bDigest ? "LOCALTEXT_BTTL_NETWORK_DESYNC_STATE"
@@ -479,8 +479,24 @@ void CDDModeBattle3D::EndDesyncedBattle(const SBattleSyncDifference& difference,
   m_bWaitingNoticeShown = false;
   m_dwWaitingSince = 0;
   SetNetworkNotice("LOCALTEXT_BTTL_NETWORK_DESYNC", difference.nFrame, pField ? pField->GetText() : nullptr);
-  QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED", FILE_GetFileName(3724).c_str(),
-                                       CPoint2i(65, 27), false));
+  QueueNetworkEndPopup("LOCALTEXT_BTTL_NETWORK_DESYNC", m_strNetworkNotice.c_str());
+  LogMessage(LOG_ERROR, "the network battle ends with the pop-up \"%s\"\n",
+             plat::WideToAnsi(m_strNetworkNotice).c_str());
+}
+
+void CDDModeBattle3D::QueueNetworkEndPopup(const char* pszTag, const char16_t* pszText) {
+  const CPoint2i kTextAt(65, 27);
+  auto* pPopup =
+      new CDDDlgClickableImage(CPoint2i(213, 171), pszTag, FILE_GetFileName(3724).c_str(), kTextAt, false);
+  if (pszText) {
+    CTextBlock* pBlock = pPopup->GetTextBlock(0);
+    if (!pBlock) pBlock = pPopup->NewTextBlock(0, m_nChatFontId, u"", kTextAt);
+    if (pBlock) {
+      pBlock->SetText(pszText);
+      WrapTextBlock(pBlock, true);
+    }
+  }
+  QueueDialog(pPopup);
 }
 
 void CDDModeBattle3D::SetNetworkNotice(const char* pszTag, int nValue, const char16_t* pszDetail) {
