@@ -577,8 +577,8 @@ TEST_F(BattleEffectsTest, EveryBannerFliesItsArmysColourFromTheSampleSet) {
 namespace {
 
 // Every projectile in flight is drawn on the arrow or bullet sheet under the id the battle gave it
-// from its pool; the ids of the projectiles that landed are back in the pool and their pictures
-// gone. A bullet leaving a gun makes smoke.
+// from its pool, lit as the soldiers' pictures are; the ids of the projectiles that landed are back
+// in the pool and their pictures gone. A bullet leaving a gun makes smoke.
 TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
   CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
   ASSERT_NE(pMode, nullptr);
@@ -602,6 +602,11 @@ TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
       const CBillboard* b = pScene->GetBillboard(it->first);
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->m_pAtlas ? b->m_pAtlas->m_nID : -1, p->m_nKind == 2 ? 6414 : 6413);
+      // Lit as the soldiers are: the sample's pictures glow a little of their own.
+      const CMaterial& soldiers = bf.m_Info.m_aMaterials[3];
+      ASSERT_GT(soldiers.m_Emissive.r, 0.0f);
+      EXPECT_EQ(b->m_Material.m_Emissive.r, soldiers.m_Emissive.r);
+      EXPECT_EQ(b->m_Material.m_Ambient.g, soldiers.m_Ambient.g);
       EXPECT_GE(it->first, BATTLE_PROJECTILE_IDS);
       EXPECT_LT(it->first, BATTLE_PROJECTILE_IDS + BATTLE_PROJECTILE_POOL);
     }

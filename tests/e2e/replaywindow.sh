@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # A replay chosen from the main menu plays in the real window as the headless battle plays it:
-# Ctrl+R opens the replay picker, the sample replay's row and OK start it. The window shows the
-# battle (the sample's red soldiers on the field, the generals' portraits), and every digest the
-# window's battle dumped (every 100 frames) up to frame 1000 is the one `dravolen-battle --replay`
-# computes for the same file. The window has a sound object and the player's pointer, the tool
-# neither: nothing the window does for the eye or the ear may move the battle.
+# Ctrl+R opens the replay picker, the sample replay's row and OK start it. In a fresh data folder
+# the battle's first-time help opens over the replay as over any first battle, and closes as it
+# does: one click once it has come to rest, after which the field is no longer covered. The window
+# shows the battle (the sample's red soldiers on the field, the generals' portraits), and every
+# digest the window's battle dumped (every 100 frames) up to the replay's end (the frame of its
+# outcome, which `dravolen-battle --replay` finds) is the one the headless replay computes for
+# the same file, the draws on the battle's random stream among them. The window has a sound
+# object and the player's pointer, the tool neither: nothing the window does for the eye or the
+# ear, nor the pointer moving and clicking over the field, may move the battle.
 source "$(dirname "$0")/lib.sh"
 
 REPLAY=Brask/data/bttl/replays/SampleReplay.rpd
-LAST=1000
 
 e2e_setup 1024x768x24
+# The replay's end: the frame of the headless replay's outcome.
+"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --replay "$REPLAY" --frames 20000 --every 100 \
+  >"$E2E_WORK/tool_all.txt"
+END=$(sed -E -n 's/^outcome frame=([0-9]+) .*/\1/p' "$E2E_WORK/tool_all.txt")
+[ -n "$END" ] || e2e_fail "the headless replay has no outcome within 20000 frames"
 export DRAVOLEN_DEBUG_DUMP=1
 DUMP="$E2E_WORK/ReplayDump.txt"
-e2e_start_game 300 >"$E2E_WORK/game_out.txt" 2>&1
+e2e_start_game 480 >"$E2E_WORK/game_out.txt" 2>&1
 xdotool key Escape
 e2e_menu_ready
 e2e_alive
@@ -43,8 +51,16 @@ red_pixels() {
     -fx "(r>0.35 && g<0.5*r && b<0.5*r)?1:0" -format "%[fx:int(mean*w*h)]" info:
 }
 
-wait_frame 100 60
-e2e_click 500 400                # closes the first-time help over the field
+# The first-time help over the replay (the data folder is fresh), at rest; one click closes it
+# and the field shows within a few seconds.
+e2e_help_ready help
+e2e_differ menu help
+e2e_click 500 400
+end=$((SECONDS + 5))
+while e2e_help_up after_help; do
+  [ "$SECONDS" -lt "$end" ] || e2e_fail "the help still covers the replay 5 s after the click"
+  sleep 0.2
+done
 wait_frame 300 60
 e2e_shot field 500
 # The field between the mini-map and the portrait row, and the portrait row.
@@ -56,15 +72,22 @@ BRIGHT=$(convert "$E2E_WORK/field.bmp" -crop "$FIELD" +repage -colorspace Gray \
   -format "%[fx:int(1000*mean)]" info:)
 [ "$BRIGHT" -ge 40 ] || e2e_fail "the replay's field is black (mean grey $BRIGHT per mille)"
 
-wait_frame "$LAST" 120
+# The pointer over the field, and a click on its ground, as a watching player gives them.
+for x in 200 400 600 800; do xdotool mousemove --window "$WIN" "$x" 380 sleep 0.2; done
+e2e_click 600 330
+
+wait_frame $((END / 100 * 100)) 300
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true
 
-"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --replay "$REPLAY" --frames "$LAST" --every 100 |
-  grep -v -E "^(outcome|frame=[0-9]+ result\.)" >"$E2E_WORK/tool.txt"
-grep -E "^frame=[0-9]+ " "$DUMP" | awk -v last="$LAST" '{split($1, f, "="); if (f[2] <= last) print}' \
+# Every digest before the outcome's frame: the window dumps the frame of the outcome only with
+# its last digest, when the player has left the battle.
+grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" |
+  awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' >"$E2E_WORK/tool.txt"
+grep -E "^frame=[0-9]+ " "$DUMP" | awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' \
   >"$E2E_WORK/window.txt"
 [ -s "$E2E_WORK/tool.txt" ] || e2e_fail "the headless replay printed no digest"
 cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
   e2e_fail "the window's replay differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"
-echo "replaywindow: ok ($SOLDIERS red pixels on the field, mean grey $BRIGHT per mille; $(grep -c . "$E2E_WORK/window.txt") digest values equal up to frame $LAST)"
+DRAWS=$(grep -E "^frame=$((END / 100 * 100)) random.draws=" "$E2E_WORK/window.txt" | cut -d= -f3)
+echo "replaywindow: ok (the help closed on a click; $SOLDIERS red pixels on the field, mean grey $BRIGHT per mille; $(grep -c . "$E2E_WORK/window.txt") digest values equal up to frame $((END / 100 * 100)) of the replay's end at $END, $DRAWS draws on the battle's stream by then)"

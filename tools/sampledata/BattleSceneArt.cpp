@@ -113,18 +113,48 @@ bool MiniMapFrame(const std::string& dir, const std::string& rel, std::string* e
   return Save(dir, rel, img, error);
 }
 
-// Missiles: 8 directions x 3 frames of a short line.
-bool Missiles(const std::string& dir, const std::string& rel, uint32_t colour, int cols, std::string* error) {
+// Missiles: a row per way of flight seen from the camera (row 0 away from it, then by eighths
+// of a turn clockwise) and a column per pitch (level, rising, falling), each the projectile as
+// the camera sees it: an arrow's pale shaft with a steel head and red fletching, or a bullet's
+// bright ball with its glowing trail. Each is drawn larger than life and outlined, so that a
+// volley shows against the sky and the grass from the battle's camera.
+enum class Missile { kArrow, kBullet };
+bool Missiles(const std::string& dir, const std::string& rel, Missile kind, std::string* error) {
+  constexpr int cs = 48;
+  constexpr double kPi = 3.14159265358979;
   CMyImage img;
-  const int cs = 16;
-  if (!Clear32(img, cs * cols, cs * 8)) return false;
+  if (!Clear32(img, cs * 3, cs * 8)) return false;
+  CPaint p(img);
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const double a = r * 3.14159265 / 4;
-      for (int k = -5; k <= 5; ++k) {
-        const int x = c * cs + cs / 2 + static_cast<int>(std::lround(k * std::sin(a)));
-        const int y = r * cs + cs / 2 - static_cast<int>(std::lround(k * std::cos(a)));
-        FillRect(img, CRect2i(x, y, x + 1, y + 1), WithAlpha(colour, 1.0));
+    for (int c = 0; c < 3; ++c) {
+      // The way of flight on the picture (y down): away from the camera is up, foreshortened
+      // by the camera looking down; rising leans up, falling down.
+      const double a = r * kPi / 4;
+      const double pitch = c == 1 ? 0.6 : c == 2 ? -0.6 : 0.0;
+      double dx = std::sin(a), dy = -(std::cos(a) * 0.5 + pitch);
+      const double len = std::hypot(dx, dy);
+      dx = len > 1e-6 ? dx / len : 0.0;
+      dy = len > 1e-6 ? dy / len : -1.0;
+      const double cx = c * cs + cs / 2.0, cy = r * cs + cs / 2.0;
+      if (kind == Missile::kArrow) {
+        const double h = 16.0;
+        const double hx = cx + dx * h, hy = cy + dy * h, tx = cx - dx * h, ty = cy - dy * h;
+        p.Line(tx, ty, hx, hy, 6.0, MakeColorValue(46, 30, 16));
+        p.Line(tx, ty, hx, hy, 3.2, MakeColorValue(236, 214, 164));
+        const uint32_t fletching = MakeColorValue(196, 58, 44);
+        p.Line(tx - dy * 3.0, ty + dx * 3.0, tx + dx * 7.0 - dy * 3.0, ty + dy * 7.0 + dx * 3.0, 2.2, fletching);
+        p.Line(tx + dy * 3.0, ty - dx * 3.0, tx + dx * 7.0 + dy * 3.0, ty + dy * 7.0 - dx * 3.0, 2.2, fletching);
+        p.Polygon({hx + dx * 6.0, hy + dy * 6.0, hx - dy * 3.5, hy + dx * 3.5, hx + dy * 3.5, hy - dx * 3.5},
+                  MakeColorValue(150, 156, 168));
+      } else {
+        const double h = 13.0;
+        for (int k = 0; k < 12; ++k) {
+          const double t = k / 11.0;
+          p.Disc(cx - dx * h * (1.0 - 2.0 * t), cy - dy * h * (1.0 - 2.0 * t), 1.5 + 2.0 * t,
+                 MakeColorValue(255, 196, 100), 0.35 + 0.65 * t);
+        }
+        p.Disc(cx + dx * h, cy + dy * h, 5.0, MakeColorValue(70, 40, 10));
+        p.Disc(cx + dx * h, cy + dy * h, 3.8, MakeColorValue(255, 246, 210));
       }
     }
   return Save(dir, rel, img, error);
@@ -227,8 +257,8 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
             MiniMapFrame(dir, V("images\\bttl\\interface\\bttl_icon_IfcMiniMapFrame.bmp"), error) &&
             Ring(dir, FILE_GetFileName(9783).c_str(), MakeColorValue(255, 240, 120), error) &&
             Ring(dir, FILE_GetFileName(9784).c_str(), MakeColorValue(120, 220, 255), error) &&
-            Missiles(dir, FILE_GetFileName(9731).c_str(), MakeColorValue(90, 60, 30), 3, error) &&
-            Missiles(dir, FILE_GetFileName(9732).c_str(), MakeColorValue(40, 40, 40), 3, error) &&
+            Missiles(dir, FILE_GetFileName(9731).c_str(), Missile::kArrow, error) &&
+            Missiles(dir, FILE_GetFileName(9732).c_str(), Missile::kBullet, error) &&
             WeatherIcons(dir, V("Images\\bttl\\interface\\weather_indicator_bkgnd.BMP"), error) &&
             DayDial(dir, V("Images\\bttl\\interface\\weather_indicator_main.BMP"), error);
   // Weather and effects: soft blobs.

@@ -377,6 +377,9 @@ void CDDModeBattle3D::UpdateProjectileBillboards() {
       b = pScene->NewBillboard(p->m_nVisualID, p->m_nKind == 2 ? kBulletAtlas : kArrowAtlas, false);
       if (!b) continue;
       b->m_qOrientation = EffectTilt();
+      // A projectile flies among the soldiers and is lit as their pictures are: facing the
+      // camera, it gets no sun, and without their own glow a night's volley would fly unseen.
+      if (FlaggedVariant()) CopyMaterialColours(b->m_Material, m_pBattlefield->m_Info.m_aMaterials[3]);
       m_mapProjectileBillboards[p->m_nVisualID] = {p.get(), p->m_nKind};
       if (p->m_nKind == 2 && p->m_pShooter)
         MakeMuzzleSmoke(*p->m_pShooter);
