@@ -300,6 +300,10 @@ std::string OpenModeFromMenu(EGameVariant v, ModePtr& mode, int nNextMode, const
 
 std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
   mode.reset(pScreen);
+  // The small menu's and the dual screen's pictures are named by the Irda file table alone.
+  if (const auto* pStart = dynamic_cast<const CDDModeStartScreen*>(pScreen);
+      pStart && FILE_GetFileName(pStart->GetBackgroundId()).empty())
+    return "this variant's file table names no picture for it";
   if (mode->Init() < 0) return "its background cannot be loaded";
   return Settle(*mode) ? "" : "it never comes to rest";
 }
