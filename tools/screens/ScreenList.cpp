@@ -376,7 +376,7 @@ constexpr const char* kQuickBattleNumber = "12";
 // The deployment screen of a battle the player commands on the campaign map of the first saved
 // slot: his first army meets the first army of another nation there, and the map hands the
 // engagement to the deployment screen as it does once the player chose to command it.
-std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
+std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode, int nGenerals = 0) {
   if (std::string why = OpenMap(v, mode); !why.empty()) return why;
   auto* pMap = static_cast<CDDModeWrld*>(mode.get());
   CCampaignData* c = pMap->m_pCampaignData;
@@ -392,6 +392,17 @@ std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
     }
   }
   if (!pOwn || !pOther) return "the saved campaign has no two armies to meet";
+  // A larger battle: each army takes its nation's persons that serve in no army, up to the
+  // number of generals asked for.
+  for (CWorldArmy* pArmy : {pOwn, pOther})
+    for (CPerson* p : c->m_personList.m_lstPersons) {
+      if (static_cast<int>(pArmy->m_listPersons.m_lstPersons.size()) >= nGenerals) break;
+      if (p && p->m_nNationID == pArmy->GetNationID() && p->m_nWorldArmyID == -1) pArmy->AddPerson(p, false, true);
+    }
+  if (nGenerals > 0 && (static_cast<int>(pOwn->m_listPersons.m_lstPersons.size()) < nGenerals ||
+                        static_cast<int>(pOther->m_listPersons.m_lstPersons.size()) < nGenerals))
+    return std::string(kFaultMark) + "the saved campaign's nations have not " + std::to_string(nGenerals) +
+           " generals for their armies";
   CWorldArmyList attackers, defenders;
   attackers.m_lstArmies.push_back(pOwn);
   defenders.m_lstArmies.push_back(pOther);
@@ -1012,6 +1023,16 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
     {"deployment", OpenDeployment},
+    {"deployment of twelve generals a side",
+     [](EGameVariant v, ModePtr& m) {
+       // The campaign map's battles deploy the armies that meet there: the roads of Brask,
+       // Pemra and Ozul (Irda and Ulvo come to their battles from their missions).
+       if (v != EGameVariant::Brask && v != EGameVariant::Pemra && v != EGameVariant::Ozul)
+         return std::string("this variant's battles start from its missions");
+       std::string why = OpenCampaignDeployment(v, m, 12);
+       if (why.empty() && (!m || !m->m_pScene)) why = std::string(kFaultMark) + "the deployment screen turns its battle down";
+       return why;
+     }},
     {"after-battle", OpenAfterBattle},
     {"deployment pause menu",
      [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},
