@@ -68,6 +68,8 @@ class CDDModeStartScreen : public CDDModeBkgndScreen {
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
   void Release() override;
+  // The file-table id of the screen's picture.
+  int GetBackgroundId() const { return m_row.nBackgroundId; }
 
  protected:
   CDDModeStartScreen(CDDInterModeDataObj* pData, const StartScreenRow& row);

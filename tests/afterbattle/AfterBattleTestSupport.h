@@ -165,6 +165,37 @@ class AfterBattleTest : public CampaignDlgTest {
     return *m_pScreen;
   }
 
+  // The side filled up to nCount generals with copies of its first one (ids of their own, plain
+  // division results), the record owning them: a large army's after-battle page.
+  static void FillSide(CAfbtInfo& info, int nSide, int nCount) {
+    CBattleResultsArmy& results = info.GetSideResults(nSide);
+    int32_t* pIDs = info.GetSideGeneralIDs(nSide);
+    CPerson* pModel = nullptr;
+    int nShown = 0;
+    for (int k = 0; k < AFBT_DIVISIONS; ++k)
+      if (CPerson* p = results.m_apDivisions[k] ? info.GetSideGeneral(nSide, k) : nullptr) {
+        pModel = pModel ? pModel : p;
+        ++nShown;
+      }
+    ASSERT_NE(pModel, nullptr) << "side " << nSide << " has no general to copy";
+    for (int k = 0; k < AFBT_DIVISIONS && nShown < nCount; ++k) {
+      if (results.m_apDivisions[k]) continue;
+      const std::vector<uint8_t> bytes = StoredBytes(pModel);
+      CPersonList read;
+      ASSERT_TRUE(read.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size())));
+      CPerson* pCopy = read.m_lstPersons.front();
+      read.m_lstPersons.pop_front();
+      pCopy->m_nID = 70000 + 100 * nSide + k;
+      info.m_apBattlePersons.emplace_back(pCopy);
+      info.GetSidePersons(nSide).AddTail(pCopy);
+      pIDs[k] = pCopy->m_nID;
+      results.m_apDivisions[k] = new CBattleResultsDiv;
+      results.m_apDivisions[k]->m_pCommander = pCopy;
+      ++results.m_nDivisionCount;
+      ++nShown;
+    }
+  }
+
   // Window messages as the mouse causes them.
   static void Click(CDDMode& mode, int x, int y) {
     const LPARAM lp = plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));

@@ -13,10 +13,12 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
+#include "sampledata/AfterBattleFiles.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/Paint.h"
 #include "shell/ModeIds.h"
@@ -352,6 +354,43 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
 // The player's and the enemy's side buttons carry their nations' banners for the flags the
 // sample campaign's nations fly (a missing banner leaves the side without its button), and each
 // banner shows the nation's flag in its colour, not a bare plate.
+// Twelve generals on the player's side and on the enemy's, the sample battle's own and copies of
+// their first: each page shows the twelve portraits with their panels in four rows, inside the
+// screen and above the strip where the background names the outcome, which shows as the picture
+// has it.
+TEST_F(AfterBattleTest, TwelveGeneralsASideStandAboveTheOutcomesTitle) {
+  const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  for (const int nSide : {0, 2}) FillSide(*info, nSide, 12);
+  CTestAfbtScreen& screen = OpenScreen(std::move(info));
+  const CRect2i title = sampledata::OutcomeTitleBox();
+  for (const int nSide : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << "side " << nSide);
+    const CPoint2i button = Centre(screen, nSide == 0 ? AFBT_PAGE_PLAYER : AFBT_PAGE_ENEMY);
+    Click(screen, button.m_nX, button.m_nY);
+    int nPortraits = 0;
+    for (int k = 0; k < AFBT_DIVISIONS; ++k) {
+      const int32_t p = AFBT_FIRST_PORTRAIT + 25 * nSide + k;
+      CDDSprite* pPortrait = screen.m_pScene->GetSprite(p);
+      if (!pPortrait) continue;
+      ++nPortraits;
+      EXPECT_TRUE(screen.m_pScene->GetSpriteState(p).bVisible) << p;
+      for (CDDSprite* pPart : {pPortrait, screen.m_pScene->GetSprite(29764 + p - 13)}) {
+        ASSERT_NE(pPart, nullptr) << p;
+        EXPECT_LE(pPart->m_nX + pPart->m_nWidth, 1024) << p;
+        EXPECT_LE(pPart->m_nY + pPart->m_nHeight, title.m_nTop) << "the general of sprite " << p << " covers the title";
+      }
+    }
+    EXPECT_EQ(nPortraits, 12);
+    const std::vector<uint32_t> shown = Compose(screen, title);
+    std::vector<uint32_t> picture;
+    for (int y = title.m_nTop; y < title.m_nBottom; ++y)
+      for (int x = title.m_nLeft; x < title.m_nRight; ++x)
+        picture.push_back(screen.m_pStaticScene->m_pBackground->GetPixelColor(x, y));
+    EXPECT_TRUE(shown == picture) << "something is drawn over the outcome's title";
+  }
+}
+
 TEST_F(AfterBattleTest, BothSidesShowTheirNationsBanners) {
   const int nWinner = FightSharedSampleBattle(sampledata::kSampleBattleSetupFile);
   for (const int32_t nFlag : {2, 12, 24}) {

@@ -2,6 +2,7 @@
 // the army orders, the end of the battle, the dialogs it opens and closes, and the digest dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <iterator>
@@ -32,7 +33,11 @@
 #include "command/OrderInfo.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/RenderObj.h"
 #include "foundation/io/DebugDump.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -235,6 +240,52 @@ TEST_F(BattleModeRulesTest, OutcomesOpenTheirDialogFifteenSecondsLater) {
                 c.eVariant == EGameVariant::Ulvo ? 0 : BATTLE_NEXT_MODE_AFTER_BATTLE);
       EXPECT_TRUE(mode.m_bEndBattle);
     }
+    Drop();
+  }
+}
+
+// The sample set's end dialog, in the 1024 x 768 window and in the 1280 x 1024 one: its options,
+// message and button stand on opaque pixels of its picture, and the picture is clear elsewhere
+// (the battle and its mini-map show around the panel), with no key colour left opaque.
+TEST_F(BattleModeRulesTest, EndDialogStandsOnItsPanelAndLeavesTheBattleInSight) {
+  for (const CSize2i& size : {CSize2i(1024, 768), CSize2i(1280, 1024)}) {
+    SCOPED_TRACE(testing::Message() << size.m_nCX << " x " << size.m_nCY);
+    CDDModeBattle3D& mode = Start(true);
+    mode.LayOut(size);
+    Army(1).m_bNoActiveDivisions = true;
+    mode.CheckEndOfBattle();
+    plat::StepTestClock(15000);
+    mode.CheckEndOfBattle();
+    auto* pDialog = dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog);
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_NE(pDialog->m_pBackground, nullptr);
+    const CMyImage* pPicture = pDialog->m_pBackground->m_pImageSet->m_pImage;
+    ASSERT_NE(pPicture, nullptr);
+    ASSERT_EQ(pPicture->m_nFormat, IMGFMT_BGRA32) << "a dialog's background is clear only by its alpha";
+    const auto alpha = [&](int x, int y) { return pPicture->GetPixel(x, y) >> 24; };
+    // Its pieces stand on the screen; the picture's pixel under one is its place less the dialog's.
+    const int x0 = pDialog->m_rect.m_nLeft, y0 = pDialog->m_rect.m_nTop;
+    std::vector<const CRenderObj*> pieces = {pDialog->GetSprite(2), pDialog->GetSprite(3), pDialog->m_pOKButton,
+                                             pDialog->GetTextBlock(0)};
+    for (const CRenderObj* p : pieces) {
+      ASSERT_NE(p, nullptr);
+      const int w = std::max(p->m_nWidth, 60), h = std::max(p->m_nHeight, 16);
+      for (int y = p->m_nY; y < p->m_nY + h; y += 3)
+        for (int x = p->m_nX; x < p->m_nX + w; x += 3)
+          ASSERT_EQ(alpha(x - x0, y - y0), 255u) << "a piece at (" << p->m_nX << ", " << p->m_nY << ") is off the panel at ("
+                                       << x << ", " << y << ")";
+    }
+    int64_t opaque = 0;
+    for (int y = 0; y < pPicture->m_nHeight; ++y)
+      for (int x = 0; x < pPicture->m_nWidth; ++x) {
+        const uint32_t px = pPicture->GetPixel(x, y);
+        if (px >> 24 == 0) continue;
+        ++opaque;
+        ASSERT_NE(px & 0xFFFFFFu, 0xFF00FFu) << "key colour at (" << x << ", " << y << ")";
+      }
+    EXPECT_LT(opaque * 5, int64_t{pPicture->m_nWidth} * pPicture->m_nHeight) << "the panel covers the battle";
+    for (const CPoint2i& pt : {CPoint2i(0, 0), CPoint2i(0, 500), CPoint2i(1023, 1023), CPoint2i(200, 300)})
+      EXPECT_EQ(alpha(pt.m_nX, pt.m_nY), 0u) << pt.m_nX << ", " << pt.m_nY;
     Drop();
   }
 }

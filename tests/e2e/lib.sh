@@ -318,16 +318,16 @@ e2e_battle_runs() {
 # then leaves the battle through its end dialog: its second option (leave), then its button; or,
 # with "end" as the second argument, its first option (go on watching), its button, and then the
 # End button that the battle shows at the top right. Sets E2E_RC to the program's exit code.
-# Where the dialog of the 1024 x 768 window puts its options (boxes left of their texts) and its
-# OK button (a point left of its centred word), and the colours of that button and of a chosen
-# option's box:
+# Where the dialog of the 1024 x 768 window puts its options (round marks left of their texts) and its
+# OK button (a point left of its centred word), and the colours of that button and of the middle
+# of a chosen option's mark:
 E2E_END_OPTIONS_Y=379
 E2E_END_WATCH_X=387
 E2E_END_LEAVE_X=512
 E2E_END_OK_X=417
 E2E_END_OK_Y=545
 E2E_END_OK=214,178,90
-E2E_END_CHOSEN=93,87,90     # the inside of the box of the option chosen (the first at first)
+E2E_END_CHOSEN=255,231,148  # the middle of the round mark of the option chosen (the first at first)
 # Waits for the battle program, which quits once the battle has asked for the next mode; sets
 # E2E_RC to its exit code.
 e2e_battle_exit() {

@@ -16,7 +16,8 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // The palaces of both have no covert, treaty nor technology page (Irda reaches its visit page,
   // which has no button, by Tab; Brask has none). Brask has no campaign load screen (its menu's
   // load dialog stands for it). The Irda menu leads to no deployment or mission of the sample
-  // set, and Irda has no debriefing at all. Only the personnel information of Irda and Ulvo
+  // set, its battles start from its missions (so no campaign battle of twelve generals a side is
+  // deployed), and Irda has no debriefing at all. Only the personnel information of Irda and Ulvo
   // opens the heads-cut table.
   struct SCase {
     EGameVariant variant;
@@ -29,7 +30,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
         "Brask palace treaty page", "Brask palace visit page", "Brask palace tech page"},
        {}},
       {EGameVariant::Irda,
-       {"Irda number prompt", "Irda deployment", "Irda deployment pause menu",
+       {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
         "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace tech page"},
        {}},

@@ -31,8 +31,8 @@ bool WriteTrack(const std::string& dir, const char* pszRelative, double dFrequen
 }
 
 // The screen's two backgrounds, one for a won battle (data file 218) and one for a lost one
-// (219): a landscape that names the outcome in large letters at the bottom, below the screen's
-// panels and left of its OK button. A build whose table has no such file writes nothing.
+// (219): a landscape that names the outcome at the bottom, below the screen's panels and left of
+// its OK button. A build whose table has no such file writes nothing.
 bool WriteOutcomeBackgrounds(const std::string& dir, std::string* error) {
   const struct {
     int32_t nFileID;
@@ -44,16 +44,18 @@ bool WriteOutcomeBackgrounds(const std::string& dir, std::string* error) {
     if (rel.empty()) continue;
     TextStyle title;
     title.face = Face::SerifBold;
-    title.size = 56;
+    title.size = 32;
     title.colour = outcome.colour;
     title.shadow = true;
-    if (!WriteTitledScreen(dir, rel, outcome.pszTitle, CRect2i(262, 664, 762, 736), title, error))
+    if (!WriteTitledScreen(dir, rel, outcome.pszTitle, OutcomeTitleBox(), title, error))
       return false;
   }
   return true;
 }
 
 }  // namespace
+
+CRect2i OutcomeTitleBox() { return CRect2i(262, 704, 762, 736); }
 
 std::vector<DialogPicture> AfterBattlePictures() {
   std::vector<DialogPicture> out;

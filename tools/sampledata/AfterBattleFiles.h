@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/geometry/Rect2i.h"
 #include "sampledata/DialogFiles.h"
 
 namespace sampledata {
+
+// Where the backgrounds name the outcome: a strip at the foot of the screen, under the fourth row
+// of general panels (twelve generals a side end at 704) and above the dark bar of the OK button.
+CRect2i OutcomeTitleBox();
 
 // The pictures, behind the running variant's folder; banners for the numbers -1 (a lord without
 // nation) and 0..kSampleFlagCount - 1.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
+#include <utility>
 
 #include "engine2d/image/MyImage.h"
 #include "sampledata/InterfaceArt.h"
@@ -19,6 +21,7 @@ namespace sampledata {
 namespace {
 
 constexpr uint32_t kDarkKey = MakeColorValue(12, 10, 8);
+constexpr uint32_t kKeyColour = MakeColorValue(255, 0, 255);
 
 bool Fail(const std::string& path, std::string* error) {
   if (error) *error = path;
@@ -41,6 +44,24 @@ std::string LabelOf(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The end dialogs stand at (W / 2 - 512, H / 2 - 512) of a window W x H and set their options,
+// message and button at that point again plus (373, 621) to (600, 807) inside their picture: the
+// panel holds them, with a margin, in the 1024 x 768 window and in the 1280 x 1024 one.
+CRect2i EndDialogPanel() {
+  constexpr int kMargin = 24;
+  CRect2i rc;
+  bool bFirst = true;
+  for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    const int dx = size.first / 2 - 512, dy = size.second / 2 - 512;
+    const CRect2i at(dx + 373 - kMargin, dy + 621 - kMargin, dx + 600 + kMargin, dy + 807 + kMargin);
+    if (bFirst) rc = at;
+    rc = CRect2i(std::min(rc.m_nLeft, at.m_nLeft), std::min(rc.m_nTop, at.m_nTop),
+                 std::max(rc.m_nRight, at.m_nRight), std::max(rc.m_nBottom, at.m_nBottom));
+    bFirst = false;
+  }
+  return rc;
+}
+
 }  // namespace
 
 // Cells side by side, drawn by the picture's kind (InterfaceArt.h); keyed cells get their
@@ -51,13 +72,24 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
                           std::to_string(pic.cellHeight) + '|' + std::to_string(pic.columns) + 'x' +
                           std::to_string(pic.rows) + '|' + (pic.keyed ? '1' : '0') + '|' +
                           std::to_string(pic.keyColour) + '|' + (pic.word ? pic.word : "") + '|' +
-                          std::to_string(g_dwGameFlags);
+                          std::to_string(g_dwGameFlags) + '|' + std::to_string(pic.panel.m_nLeft) +
+                          ',' + std::to_string(pic.panel.m_nTop) + ',' + std::to_string(pic.panel.m_nRight) +
+                          ',' + std::to_string(pic.panel.m_nBottom);
   if (CPictureMemo::IsEnabled() && CPictureMemo::CopyTo(key, PrepareSamplePath(dir, pic.path)))
     return true;
   CMyImage img;
   const int w = pic.cellWidth * pic.columns, h = pic.cellHeight * pic.rows;
-  if (!MakeCanvas(img, w, h)) return Fail(pic.path, error);
+  const bool bPanelOnly = !pic.panel.IsEmpty();
+  if (!MakeCanvas(img, w, h, bPanelOnly ? IMGFMT_BGRA32 : IMGFMT_BGR24)) return Fail(pic.path, error);
   CPaint paint(img);
+  if (bPanelOnly) {
+    // The canvas starts clear; only the panel's pixels are drawn, opaque.
+    DrawInterfaceCell(paint, pic.path, PictureKind::Panel, pic.panel, 0, 0, 1, SeedOfName(LabelOf(pic.path)), 0);
+    const std::string path = PrepareSamplePath(dir, pic.path);
+    if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
+    CPictureMemo::Remember(key, path);
+    return true;
+  }
   const PictureKind kind = KindOfPicture(pic.path, pic.cellWidth, pic.cellHeight);
   const int index = IndexOfPicture(pic.path, kind, pic.rows);
   const uint32_t seed = SeedOfName(LabelOf(pic.path));
@@ -163,11 +195,13 @@ std::vector<DialogPicture> DialogPictures() {
       {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp", 600, 400, 1, 1, false},
       {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
       {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
-      // The battle's victory and defeat dialogs: centred on the screen, their options and buttons
-      // laid out over the lower part of a square picture of 1024 (the Brask layout); keyed, so
-      // the battle shows around the frame.
-      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleVictory.bmp"), 1024, 1024, 1, 1, true},
-      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleDefeat.bmp"), 1024, 1024, 1, 1, true},
+      // The battle's victory and defeat dialogs: a square picture of 1024 centred on the window,
+      // clear but for the panel their options, message and button stand on, so that the battle
+      // (its mini-map too) shows around it.
+      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleVictory.bmp"), 1024, 1024, 1, 1, false, kKeyColour, nullptr,
+       EndDialogPanel()},
+      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleDefeat.bmp"), 1024, 1024, 1, 1, false, kKeyColour, nullptr,
+       EndDialogPanel()},
       // The supporter pages' arrows.
       {V("Images\\cmn\\general_info_btn_next.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\general_info_btn_prev.bmp"), 30, 30, 3, 1, true},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "foundation/geometry/Rect2i.h"
 
 namespace sampledata {
 
@@ -44,6 +45,9 @@ struct DialogPicture {
   // The word a button's picture carries on each cell, for buttons that have no caption of their
   // own; on a panel, its title over a painted scene (null: none).
   const char* word = nullptr;
+  // Not empty: the picture is clear (32 bits, alpha 0) but for a panel in this rectangle, so that
+  // what lies under the dialog shows around its panel.
+  CRect2i panel = CRect2i();
 };
 // Draws the picture's cells in the interface style (InterfaceArt.h: the kind of picture comes
 // from its name; button columns are the states) and writes it, as BMP or (".jpg") JPEG.

@@ -124,6 +124,23 @@ void CheckBoxCell(CPaint& p, const CRect2i& rc, int column, uint32_t seed) {
   p.Line(l + w * 0.42, t + h * 0.74, l + w * 0.8, t + h * 0.24, w * 0.14, palette::kGoldLight);
 }
 
+// One choice among several: a round sunken well, on the key colour, that holds a gold dot once
+// the choice is taken. Round, so that it does not read as a check box that several may carry.
+void ChoiceCell(CPaint& p, const CRect2i& rc, int column) {
+  p.Fill(rc, kKeyColour);
+  const double cx = (rc.m_nLeft + rc.m_nRight) * 0.5, cy = (rc.m_nTop + rc.m_nBottom) * 0.5;
+  const double r = std::min(Width(rc), Height(rc)) * 0.5 - 3.0;
+  // The rim's edge is hard: a blend with the key colour would show as a pink fringe.
+  for (int y = rc.m_nTop; y < rc.m_nBottom; ++y)
+    for (int x = rc.m_nLeft; x < rc.m_nRight; ++x)
+      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r) p.Fill(CRect2i(x, y, x + 1, y + 1), palette::kGold);
+  p.Disc(cx, cy, r - 2.0, palette::kGoldDark);
+  p.Disc(cx + 0.5, cy + 0.5, r - 3.0, kPlateDark);
+  if (column == 0) return;
+  p.Disc(cx, cy, r * 0.5, palette::kGoldDark);
+  p.Disc(cx - 0.5, cy - 0.5, r * 0.42, palette::kGoldLight);
+}
+
 // A round gold button on the panels' leather (the picture has no colour key), raised, lit under
 // the mouse and sunk while pressed, with a turning arrow (the action starts over).
 void PushButtonCell(CPaint& p, const CRect2i& rc, int state, uint32_t seed) {
@@ -380,6 +397,7 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "nationflag") || Has(name, "nationbanner")) return PictureKind::Flag;
   if (Has(name, "portrait")) return PictureKind::Portrait;
   if (Has(name, "checkbox")) return PictureKind::CheckBox;
+  if (Has(name, "selection_button")) return PictureKind::Choice;
   // The options dialog's label plates and headings and the load dialog's slot elements only
   // carry texts. The Irda build makes its option tabs and pause-menu buttons of the same picture,
   // and its slot elements show only the first cell, piled on one another: that cell carries its
@@ -425,6 +443,9 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
       return;
     case PictureKind::CheckBox:
       CheckBoxCell(p, rc, column, seed);
+      return;
+    case PictureKind::Choice:
+      ChoiceCell(p, rc, column);
       return;
     case PictureKind::SliderBar:
       p.Gradient(rc, MakeColorValue(20, 16, 12), MakeColorValue(60, 48, 36), true);

@@ -27,6 +27,7 @@ enum class PictureKind {
   Button,      // a plate in its states
   Arrow,       // a button with an arrow (scroll, previous/next, left/right)
   CheckBox,    // off, then on
+  Choice,      // a round marker of one choice among several: empty, then chosen
   SliderBar,   // the groove of a slider
   SliderKnob,  // the knob
   EntryBar,    // a sunken text field

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -300,6 +301,10 @@ std::string OpenModeFromMenu(EGameVariant v, ModePtr& mode, int nNextMode, const
 
 std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
   mode.reset(pScreen);
+  // The small menu's and the dual screen's pictures are named by the Irda file table alone.
+  if (const auto* pStart = dynamic_cast<const CDDModeStartScreen*>(pScreen);
+      pStart && FILE_GetFileName(pStart->GetBackgroundId()).empty())
+    return "this variant's file table names no picture for it";
   if (mode->Init() < 0) return "its background cannot be loaded";
   return Settle(*mode) ? "" : "it never comes to rest";
 }
@@ -371,7 +376,7 @@ constexpr const char* kQuickBattleNumber = "12";
 // The deployment screen of a battle the player commands on the campaign map of the first saved
 // slot: his first army meets the first army of another nation there, and the map hands the
 // engagement to the deployment screen as it does once the player chose to command it.
-std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
+std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode, int nGenerals = 0) {
   if (std::string why = OpenMap(v, mode); !why.empty()) return why;
   auto* pMap = static_cast<CDDModeWrld*>(mode.get());
   CCampaignData* c = pMap->m_pCampaignData;
@@ -387,6 +392,17 @@ std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode) {
     }
   }
   if (!pOwn || !pOther) return "the saved campaign has no two armies to meet";
+  // A larger battle: each army takes its nation's persons that serve in no army, up to the
+  // number of generals asked for.
+  for (CWorldArmy* pArmy : {pOwn, pOther})
+    for (CPerson* p : c->m_personList.m_lstPersons) {
+      if (static_cast<int>(pArmy->m_listPersons.m_lstPersons.size()) >= nGenerals) break;
+      if (p && p->m_nNationID == pArmy->GetNationID() && p->m_nWorldArmyID == -1) pArmy->AddPerson(p, false, true);
+    }
+  if (nGenerals > 0 && (static_cast<int>(pOwn->m_listPersons.m_lstPersons.size()) < nGenerals ||
+                        static_cast<int>(pOther->m_listPersons.m_lstPersons.size()) < nGenerals))
+    return std::string(kFaultMark) + "the saved campaign's nations have not " + std::to_string(nGenerals) +
+           " generals for their armies";
   CWorldArmyList attackers, defenders;
   attackers.m_lstArmies.push_back(pOwn);
   defenders.m_lstArmies.push_back(pOther);
@@ -604,16 +620,22 @@ CDDDialog* NewHeadsCut() {
 }
 
 // The after-battle screen of a won campaign battle of the player's nation (1) against nation 2,
-// fought by three divisions whose generals the sample texts name, one battalion of each losing
-// some of its men; the screen's record refers to the persons, which live as long as the program.
+// twelve divisions a side, as large an army as the screen's four rows of panels hold; each side's
+// first general is its lord, so each side flies its nation's banner. One battalion of each
+// division lost some of its men. The screen's record refers to the persons, which live as long
+// as the program.
 std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   SeeEveryHelp();
-  static CPerson s_aGenerals[3];
+  constexpr int kGenerals = 12;
+  static CPerson s_aGenerals[2][kGenerals];
+  // The names the sample texts give the quick battle's generals; the enemy's side takes them
+  // from the end of the list.
+  static const char* const kNames[] = {"Aldric", "Brand", "Cador", "Dunmar", "Edric", "Falk", "Garin",
+                                       "Hale",   "Ivo",   "Jory",  "Kell",   "Loric", "Madoc"};
+  constexpr int kNameCount = static_cast<int>(std::size(kNames));
   auto* pInfo = new CAfbtInfo;
   pInfo->m_nBattleKind = AFBT_BATTLE_CAMPAIGN;
   pInfo->m_bPlayerWon = 1;
-  pInfo->m_nPlayerLordID = 10001;
-  pInfo->m_anEnemyLordIDs[0] = 10002;
   auto* pCampaign = new CCampaignData(0);
   for (int32_t id : {1, 2}) {
     auto* pNation = new CNation(id);
@@ -623,30 +645,36 @@ std::string OpenAfterBattle(EGameVariant, ModePtr& mode) {
   }
   pCampaign->m_nPlayerNationID = 1;
   pInfo->m_pCampaignData = pCampaign;
-  const char* const names[3] = {"Brand", "Cador", "Edric"};
-  for (int i = 0; i < 3; ++i) {
-    CPerson& general = s_aGenerals[i];
-    NameGeneral(general);
-    std::snprintf(general.m_szFullName, sizeof general.m_szFullName, "%s", names[i]);
-    std::snprintf(general.m_szCommonName, sizeof general.m_szCommonName, "%s", names[i]);
-    general.m_strShortName = names[i];
-    general.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
-    general.m_nID = 20000 + i;
-    general.m_nNationID = 1;
-    pInfo->m_playerPersons.AddTail(&general);
-    pInfo->m_anPlayerGeneralIDs[i] = general.m_nID;
-    auto* pDivision = new CBattleResultsDiv;
-    pDivision->m_nMerit = 100 * (i + 1);
-    pDivision->m_nDead = 3 * i;
-    auto* pBattalion = new CBattleResults;
-    pBattalion->m_nTroopType = i;
-    pBattalion->m_nRemaining = 120 - 10 * i;
-    pBattalion->m_nLost = 10 + i;
-    pBattalion->m_nDead = 5 + i;
-    pDivision->m_apBattalions[0] = pBattalion;
-    pInfo->m_playerResults.m_apDivisions[i] = pDivision;
-    ++pInfo->m_nPlayerDivisionCount;
+  for (int side = 0; side < 2; ++side) {
+    const int nSide = side == 0 ? 0 : 2;  // the player, the first enemy
+    for (int i = 0; i < kGenerals; ++i) {
+      CPerson& general = s_aGenerals[side][i];
+      const char* pszName = kNames[side == 0 ? i : kNameCount - 1 - i];
+      NameGeneral(general);
+      std::snprintf(general.m_szFullName, sizeof general.m_szFullName, "%s", pszName);
+      std::snprintf(general.m_szCommonName, sizeof general.m_szCommonName, "%s", pszName);
+      general.m_strShortName = pszName;
+      general.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
+      general.m_nID = 20000 + 100 * side + i;
+      general.m_nNationID = side + 1;
+      pInfo->GetSidePersons(nSide).AddTail(&general);
+      pInfo->GetSideGeneralIDs(nSide)[i] = general.m_nID;
+      auto* pDivision = new CBattleResultsDiv;
+      pDivision->m_nMerit = 100 * (i % 3 + 1);
+      pDivision->m_nDead = 3 * (i % 4);
+      auto* pBattalion = new CBattleResults;
+      pBattalion->m_nTroopType = i % 3;
+      pBattalion->m_nRemaining = 120 - 10 * (i % 4);
+      pBattalion->m_nLost = 10 + i;
+      pBattalion->m_nDead = 5 + i;
+      pDivision->m_apBattalions[0] = pBattalion;
+      pInfo->GetSideResults(nSide).m_apDivisions[i] = pDivision;
+    }
   }
+  pInfo->m_nPlayerLordID = s_aGenerals[0][0].m_nID;
+  pInfo->m_anEnemyLordIDs[0] = s_aGenerals[1][0].m_nID;
+  pInfo->m_nPlayerDivisionCount = kGenerals;
+  pInfo->m_anEnemyDivisionCounts[0] = kGenerals;
   auto* pRecord = new CDDInterModeData;
   pRecord->SetData(pInfo);
   const HRESULT hr = GAME_InitMode(MODE_AFBT, pRecord);
@@ -995,6 +1023,16 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
     {"deployment", OpenDeployment},
+    {"deployment of twelve generals a side",
+     [](EGameVariant v, ModePtr& m) {
+       // The campaign map's battles deploy the armies that meet there: the roads of Brask,
+       // Pemra and Ozul (Irda and Ulvo come to their battles from their missions).
+       if (v != EGameVariant::Brask && v != EGameVariant::Pemra && v != EGameVariant::Ozul)
+         return std::string("this variant's battles start from its missions");
+       std::string why = OpenCampaignDeployment(v, m, 12);
+       if (why.empty() && (!m || !m->m_pScene)) why = std::string(kFaultMark) + "the deployment screen turns its battle down";
+       return why;
+     }},
     {"after-battle", OpenAfterBattle},
     {"deployment pause menu",
      [](EGameVariant v, ModePtr& m) { return OpenPauseMenuOver(v, m, OpenDeployment, -1, ""); }},

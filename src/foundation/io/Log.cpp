@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/Diagnostics.h"
@@ -31,7 +32,13 @@ HRESULT OpenLogFile(const char* pszFileName) {
   if (g_pLogFile) CloseLogFile();
   if (!pszFileName) return E_FAIL;
   std::string path = plat::ResolvePath(pszFileName);
-  g_pLogFile = std::fopen(path.c_str(), "w");
+  // Emptied, then written at its end: each entry goes out in one write at the file's end, so
+  // that two programs started in one folder (the two players of a network battle) interleave
+  // whole entries instead of writing over each other's at their own offsets.
+  FILE* pEmptied = std::fopen(path.c_str(), "w");
+  if (!pEmptied) return E_FAIL;
+  std::fclose(pEmptied);
+  g_pLogFile = std::fopen(path.c_str(), "a");
   if (!g_pLogFile) return E_FAIL;
   if (!g_bAtExitRegistered) {
     std::atexit(CloseLogFile);
@@ -49,8 +56,12 @@ HRESULT LogMessage(uint32_t nLevel, const char* pszFormat, ...) {
   char line[LOG_LINE_BUFFER];
   va_list args;
   va_start(args, pszFormat);
-  std::vsnprintf(line, sizeof line, pszFormat, args);  // cuts an over-long message
+  const int n = std::vsnprintf(line, sizeof line, pszFormat, args);  // cuts an over-long message
   va_end(args);
+  // A message cut short still ends its line when it was meant to, not joined to the next one.
+  const size_t nFormat = std::strlen(pszFormat);
+  if (n >= static_cast<int>(sizeof line) && nFormat > 0 && pszFormat[nFormat - 1] == '\n')
+    line[sizeof line - 2] = '\n';
   std::fputs(line, g_pLogFile);
   std::fflush(g_pLogFile);
   return S_OK;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "foundation/io/Log.h"
@@ -44,6 +46,49 @@ TEST_F(LogTest, OverlongMessageIsCutToTheLineBuffer) {
   EXPECT_EQ(LogMessage(198, "%s", big.c_str()), S_OK);
   CloseLogFile();
   EXPECT_EQ(m_dir.ReadAll("result.txt"), std::string(LOG_LINE_BUFFER - 1, 'x'));
+}
+
+TEST_F(LogTest, AnOverlongLineIsCutButStillEndsItsLine) {
+  std::string big(2000, 'x');
+  LogMessage(198, "%s\n", big.c_str());
+  LogMessage(198, "next\n");
+  CloseLogFile();
+  const std::string log = m_dir.ReadAll("result.txt");
+  EXPECT_EQ(log.substr(0, LOG_LINE_BUFFER - 1), std::string(LOG_LINE_BUFFER - 2, 'x') + "\n");
+  EXPECT_EQ(log.substr(LOG_LINE_BUFFER - 1, 5), "next\n");
+}
+
+// A second program that opens the same log (two players started in one folder) empties it and
+// writes its own entries; the first one's later entries go after them, none written over another.
+TEST_F(LogTest, TwoProgramsOnOneLogInterleaveWholeEntries) {
+  ASSERT_EQ(OpenLogFile("shared.txt"), S_OK);
+  LogMessage(198, "first program: one\n");
+  const std::string path = m_dir.Path() + "/shared.txt";
+  FILE* pOther = std::fopen(path.c_str(), "w");
+  ASSERT_NE(pOther, nullptr);
+  std::fclose(pOther);
+  pOther = std::fopen(path.c_str(), "a");
+  ASSERT_NE(pOther, nullptr);
+  for (int i = 0; i < 20; ++i) std::fputs("second program: an entry of its own\n", pOther);
+  std::fflush(pOther);
+  LogMessage(198, "first program: two\n");
+  std::fputs("second program: last\n", pOther);
+  std::fclose(pOther);
+  CloseLogFile();
+  std::istringstream lines(m_dir.ReadAll("shared.txt"));
+  std::string line;
+  int nLines = 0;
+  bool bTwo = false;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.rfind("******************", 0) == 0) continue;
+    ++nLines;
+    bTwo = bTwo || line == "first program: two";
+    EXPECT_TRUE(line == "first program: two" || line == "second program: an entry of its own" ||
+                line == "second program: last")
+        << "a line that is no entry: \"" << line << "\"";
+  }
+  EXPECT_TRUE(bTwo);
+  EXPECT_EQ(nLines, 22);
 }
 
 TEST(TimerStatTest, Rates) {
