@@ -46,14 +46,14 @@ struct SCampaignAnswer {
 // the text of its key.
 struct SAnswerShown {
   enum class ELook : int32_t {
-    EventPicture,    // the picture of the file id with the key's text (bGeneralLayout: the
-                     // general events' text place); nCastleID names a target castle under it
-    PlainText,       // the plain event background with the key's text at (ptText)
-    Portrait,        // pPerson's portrait beside the key's text
-    Trader,          // a visitor's portrait (strPortrait) and spoken line (strTalkKey) on the
-                     // background, the key's text above and anRows value rows under it
-    Visitor,         // the visitor's reaction: strTitleKey above, the key spoken by pPerson
-    Speaker,         // pPerson speaks the key's text on the variant's plain background
+    EventPicture,  // the picture of the file id with the key's text (bGeneralLayout: the
+                   // general events' text place); nCastleID names a target castle under it
+    PlainText,     // the plain event background with the key's text at (ptText)
+    Portrait,      // pPerson's portrait beside the key's text
+    Trader,        // a visitor's portrait (strPortrait) and spoken line (strTalkKey) on the
+                   // background, the key's text above and anRows value rows under it
+    Visitor,       // the visitor's reaction: strTitleKey above, the key spoken by pPerson
+    Speaker,       // pPerson speaks the key's text on the variant's plain background
   };
   enum class EWhen : int32_t { Now, Queued, NowOrQueued };
   ELook eLook = ELook::EventPicture;
@@ -68,12 +68,25 @@ struct SAnswerShown {
   std::string strPortrait, strBackground, strTalkKey, strTitleKey;
   int nRows = 0;
   int anRows[3] = {0, 0, 0};
+
+  // The plain event background with the key's text at (nX, nY).
+  static SAnswerShown PlainText(std::string strText, int nX = 50, int nY = 50,
+                                EWhen when = EWhen::Now) {
+    SAnswerShown shown;
+    shown.eLook = ELook::PlainText;
+    shown.eWhen = when;
+    shown.strKey = std::move(strText);
+    shown.nTextX = nX;
+    shown.nTextY = nY;
+    return shown;
+  }
 };
 
 // The question of the kind and key with its values, group code and (clan) event.
 inline SCampaignQuestion MakeCampaignQuestion(ECampaignQuestion eKind, std::string strKey,
-                                              std::initializer_list<int32_t> values = {}, int32_t nGroup = 0,
-                                              int32_t nEvent = -1, int nOptions = 2) {
+                                              std::initializer_list<int32_t> values = {},
+                                              int32_t nGroup = 0, int32_t nEvent = -1,
+                                              int nOptions = 2) {
   SCampaignQuestion q;
   q.eKind = eKind;
   q.strKey = std::move(strKey);

@@ -413,6 +413,8 @@ class CCampaignTurn {
   void ShowAnswer(const SCampaignQuestion& q, const SAnswerShown& shown);
   void ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID, const std::string& strKey,
                        bool bGeneralLayout, SAnswerShown::EWhen eWhen = SAnswerShown::EWhen::Now);
+  // A clan event's answer picture: the event's answer key with _YES or _NO.
+  void ShowIrdaClanAnswer(const SCampaignQuestion& q, bool bYes, int32_t nPictureFileID);
 
   // ---- The campaign event database's actions and the nations' technologies
   // (CampaignTurnEventActions.cpp) ----

@@ -30,7 +30,8 @@ using EAnswerLook = SAnswerShown::ELook;
 using EAnswerWhen = SAnswerShown::EWhen;
 
 // The store kinds' words in the keys of the store holder's offer.
-const char* const kStoreKindWords[] = {"KSAM", "ASHI", "CAVALRY", "ARCHERS", "RIFLEMEN", "SUPPLIES"};
+const char* const kStoreKindWords[] = {"KSAM",    "ASHI",     "CAVALRY",
+                                       "ARCHERS", "RIFLEMEN", "SUPPLIES"};
 constexpr int32_t kStoreKinds = 6;
 
 // The foreign-policy matters a computer nation offers the player as treaties, with their keys.
@@ -47,7 +48,8 @@ constexpr STreatyOfferKind kTreatyOfferKinds[] = {
 };
 // The title code of the first palace rank, whose prime minister offers the alliance.
 constexpr int32_t kFirstPalaceRank = 0;
-constexpr const char* kPrimeMinisterOfferKey = "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER";
+constexpr const char* kPrimeMinisterOfferKey =
+    "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER";
 
 // The visitors: where a guest is sent, and how the paying guests are paced.
 const CPoint2i kAnswerNoPoint(-1000, -1000);
@@ -66,18 +68,8 @@ constexpr uint32_t kNationFreeTrade = 0x1000;
 // Never below 0 nor past the largest amount.
 void AddNationGold(CNation* pNation, int64_t nAmount) {
   if (pNation)
-    pNation->m_nTreasury =
-        static_cast<int32_t>(std::clamp<int64_t>(int64_t{pNation->m_nTreasury} + nAmount, 0, INT32_MAX));
-}
-
-SAnswerShown PlainText(const std::string& strKey, int nTextX, int nTextY, EAnswerWhen eWhen) {
-  SAnswerShown shown;
-  shown.eLook = EAnswerLook::PlainText;
-  shown.eWhen = eWhen;
-  shown.strKey = strKey;
-  shown.nTextX = nTextX;
-  shown.nTextY = nTextY;
-  return shown;
+    pNation->m_nTreasury = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{pNation->m_nTreasury} + nAmount, 0, INT32_MAX));
 }
 
 // The result key of a special place: places 1 to 7 replace _QUESTION, places 8 and 9 append to
@@ -91,7 +83,8 @@ std::string SpecialPlaceResultKey(int nPlace, bool bCorrect) {
   return n == std::string::npos ? stem + pszResult : stem.substr(0, n) + pszResult;
 }
 
-constexpr const char* kBraskCourtStem = "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJAS_";
+constexpr const char* kBraskCourtStem =
+    "LOCALTEXT_Brask_WRLD_SPECIAL_CHEAT_WORLD_MODE_SUPER_NINJAS_";
 
 }  // namespace
 
@@ -99,8 +92,9 @@ void CCampaignTurn::ShowAnswer(const SCampaignQuestion& q, const SAnswerShown& s
   if (m_pHooks) m_pHooks->OnAnswerShown(q, shown);
 }
 
-void CCampaignTurn::ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID, const std::string& strKey,
-                                    bool bGeneralLayout, SAnswerShown::EWhen eWhen) {
+void CCampaignTurn::ShowEventAnswer(const SCampaignQuestion& q, int32_t nPictureFileID,
+                                    const std::string& strKey, bool bGeneralLayout,
+                                    SAnswerShown::EWhen eWhen) {
   SAnswerShown shown;
   shown.eLook = EAnswerLook::EventPicture;
   shown.eWhen = eWhen;
@@ -119,17 +113,39 @@ void CCampaignTurn::AnswerQuestion(const SCampaignQuestion& q, const SCampaignAn
       else
         HandleEventDlgConfirmClosingAnwerWasNo(q);
       break;
-    case ECampaignQuestion::Keyed: (void)HandleCourtQuestionAnswer(q, a.bYes); break;
-    case ECampaignQuestion::PlunderingArmy: HandlePlunderingArmyAnswer(q, a.bYes); break;
-    case ECampaignQuestion::SpecialPlace: HandleSpecialQuestionAnswerIrda(q.anValues[1], a.nOption, q.anValues[0]); break;
-    case ECampaignQuestion::SpecialBrask: HandleSpecialQuestionAnswerBrask(a.nOption); break;
-    case ECampaignQuestion::MerchantItem: HandleMerchantItemAnswer(q, a.bYes); break;
-    case ECampaignQuestion::Visitor: HandleVisitorAnswer(q, a.bYes); break;
-    case ECampaignQuestion::StoreEnlargement: HandleRaiseMaxInventoryAnswer(q, a.bYes); break;
-    case ECampaignQuestion::CapturedPersonnel: HandleCapturedCityPersonnelAnswer(q, a.nOption); break;
-    case ECampaignQuestion::NationJoins: HandleNationJoinAnswer(q, a.bYes); break;
-    case ECampaignQuestion::TreatyOffer: HandleTreatyOfferAnswer(q, a.bYes); break;
-    case ECampaignQuestion::MarriageOffer: HandleMarriageOfferAnswer(q, a.bYes); break;
+    case ECampaignQuestion::Keyed:
+      (void)HandleCourtQuestionAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::PlunderingArmy:
+      HandlePlunderingArmyAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::SpecialPlace:
+      HandleSpecialQuestionAnswerIrda(q.anValues[1], a.nOption, q.anValues[0]);
+      break;
+    case ECampaignQuestion::SpecialBrask:
+      HandleSpecialQuestionAnswerBrask(a.nOption);
+      break;
+    case ECampaignQuestion::MerchantItem:
+      HandleMerchantItemAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::Visitor:
+      HandleVisitorAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::StoreEnlargement:
+      HandleRaiseMaxInventoryAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::CapturedPersonnel:
+      HandleCapturedCityPersonnelAnswer(q, a.nOption);
+      break;
+    case ECampaignQuestion::NationJoins:
+      HandleNationJoinAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::TreatyOffer:
+      HandleTreatyOfferAnswer(q, a.bYes);
+      break;
+    case ECampaignQuestion::MarriageOffer:
+      HandleMarriageOfferAnswer(q, a.bYes);
+      break;
   }
 }
 
@@ -149,9 +165,10 @@ void CCampaignTurn::AskTreatyOffer(int nKind, CNation& offering, CNation& player
   const CPerson* pRuler = offering.GetRuler(false);
   if (nKind == 1 && pRuler && pRuler->m_nTitle == kFirstPalaceRank) strKey = kPrimeMinisterOfferKey;
   const CPerson* pEnvoy = offering.GetPrimeMinister(false);
-  m_pHooks->OnTreatyOffer(MakeCampaignQuestion(ECampaignQuestion::TreatyOffer, strKey,
-                                               {offering.m_nID, player.m_nID, pEnvoy ? pEnvoy->m_nID : -1, nKind}),
-                          nKind, offering, player);
+  m_pHooks->OnTreatyOffer(
+      MakeCampaignQuestion(ECampaignQuestion::TreatyOffer, strKey,
+                           {offering.m_nID, player.m_nID, pEnvoy ? pEnvoy->m_nID : -1, nKind}),
+      nKind, offering, player);
 }
 
 void CCampaignTurn::HandleTreatyOfferAnswer(const SCampaignQuestion& q, bool bYes) {
@@ -164,11 +181,20 @@ void CCampaignTurn::HandleTreatyOfferAnswer(const SCampaignQuestion& q, bool bYe
     return;
   }
   switch (q.anValues[3]) {
-    case 1: (void)pOffering->SignMilitaryTreaty(pReceiving, 14, 1.0, pEnvoy, 0.0, true); break;
-    case 2: (void)pOffering->SignPoliticalTreaty(pReceiving, 1.0, pEnvoy); break;
-    case 3: (void)pOffering->SignTradeTreaty(pReceiving, 1.0, pEnvoy); break;
-    case 4: (void)pOffering->MakePeace(pReceiving, 5, pEnvoy, 1.0, 0.0); break;
-    default: break;
+    case 1:
+      (void)pOffering->SignMilitaryTreaty(pReceiving, 14, 1.0, pEnvoy, 0.0, true);
+      break;
+    case 2:
+      (void)pOffering->SignPoliticalTreaty(pReceiving, 1.0, pEnvoy);
+      break;
+    case 3:
+      (void)pOffering->SignTradeTreaty(pReceiving, 1.0, pEnvoy);
+      break;
+    case 4:
+      (void)pOffering->MakePeace(pReceiving, 5, pEnvoy, 1.0, 0.0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -183,10 +209,11 @@ void CCampaignTurn::AskMarriageOffer(CNation& offering, CNation& player) {
   for (CPerson* p : pair.m_lstPersons)
     if (p) (p->m_bMale ? pGroom : pBride) = p;
   if (!pBride || !pGroom) return;
-  const char* pszKey = GAME_IsIrda() ? "LOCALTEXT_Irda_WRLD_MARRIAGE_OFFER" : "LOCALTEXT_STD_WRLD_MARRIAGE_OFFER";
-  m_pHooks->OnMarriageOffer(
-      MakeCampaignQuestion(ECampaignQuestion::MarriageOffer, pszKey, {pGroom->m_nID, pBride->m_nID}), offering,
-      player);
+  const char* pszKey =
+      GAME_IsIrda() ? "LOCALTEXT_Irda_WRLD_MARRIAGE_OFFER" : "LOCALTEXT_STD_WRLD_MARRIAGE_OFFER";
+  m_pHooks->OnMarriageOffer(MakeCampaignQuestion(ECampaignQuestion::MarriageOffer, pszKey,
+                                                 {pGroom->m_nID, pBride->m_nID}),
+                            offering, player);
 }
 
 void CCampaignTurn::HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool bYes) {
@@ -208,7 +235,8 @@ void CCampaignTurn::HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool b
       (void)pA->SignMilitaryTreaty(pB, 11, 1.0, nullptr, 0.0, false);
       (void)pB->SignMilitaryTreaty(pA, 11, 1.0, nullptr, 0.0, false);
     }
-    QueueNotice("marriage", std::to_string(pFirst->m_nID) + " and " + std::to_string(pSecond->m_nID));
+    QueueNotice("marriage",
+                std::to_string(pFirst->m_nID) + " and " + std::to_string(pSecond->m_nID));
     return;
   }
   pA->AdjustFriendship(pB, -10, 0x400000);
@@ -218,8 +246,9 @@ void CCampaignTurn::HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool b
   pO->RememberRefusal(pR);
   if (pO->GetFriendship(pR) < 40 && !pO->IsAtWarWith(pR)) {
     pO->DeclareWar(pR, 28, 0, nullptr, nullptr);
-    ShowAnswer(q, PlainText("LOCALTEXT_STD_PALACE_MARRIAGEMODE_OTHER_NATION_DECLARES_WAR", 65, 27,
-                            EAnswerWhen::NowOrQueued));
+    ShowAnswer(
+        q, SAnswerShown::PlainText("LOCALTEXT_STD_PALACE_MARRIAGEMODE_OTHER_NATION_DECLARES_WAR",
+                                   65, 27, EAnswerWhen::NowOrQueued));
   }
 }
 
@@ -257,7 +286,9 @@ void CCampaignTurn::HandleVisitorAnswer(const SCampaignQuestion& q, bool bYes) {
       pBase->SendPersonToCastle(pVisitor, pHomeCapital, kAnswerNoPoint, false, false);
     pVisitor->SetJobFlag(dwJob);
   };
-  auto shortOfMoney = [&](const char* pszKey) { ShowAnswer(q, PlainText(pszKey, 65, 27, EAnswerWhen::NowOrQueued)); };
+  auto shortOfMoney = [&](const char* pszKey) {
+    ShowAnswer(q, SAnswerShown::PlainText(pszKey, 65, 27, EAnswerWhen::NowOrQueued));
+  };
   if (bYes) {
     LogMessage(LOG_ERROR, "answer was yes..\n");
     reaction.strTitleKey = "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_ACCEPTED_AS_GUEST_MAIN_MSG";
@@ -279,7 +310,9 @@ void CCampaignTurn::HandleVisitorAnswer(const SCampaignQuestion& q, bool bYes) {
       if (nCooldown > kGuestCooldownStep) nCooldown -= kGuestCooldownStep;
     } else {
       // Ulvo and Irda weigh every visitor against the capital's gold or supplies.
-      const int nMoney = !pCapital ? 0 : bGold ? pCapital->m_resource.m_nGold : pCapital->m_resource.m_nSupplies;
+      const int nMoney = !pCapital ? 0
+                         : bGold   ? pCapital->m_resource.m_nGold
+                                   : pCapital->m_resource.m_nSupplies;
       if (nMoney < VISITOR_FEE) {
         shortOfMoney("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD");
         return;
@@ -287,7 +320,8 @@ void CCampaignTurn::HandleVisitorAnswer(const SCampaignQuestion& q, bool bYes) {
       accept(PERSON_JOB_NINJA);
       reaction.strKey = bIrda ? "LOCALTEXT_Irda_VISITORDLG_REACTION_ACCEPTED_AS_GUEST"
                               : "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_ACCEPTED_AS_GUEST";
-      if (bPaying) (bGold ? pCapital->m_resource.m_nGold : pCapital->m_resource.m_nSupplies) -= VISITOR_FEE;
+      if (bPaying)
+        (bGold ? pCapital->m_resource.m_nGold : pCapital->m_resource.m_nSupplies) -= VISITOR_FEE;
     }
   } else {
     LogMessage(LOG_ERROR, "answer was no..\n");
@@ -308,11 +342,13 @@ void CCampaignTurn::HandleVisitorAnswer(const SCampaignQuestion& q, bool bYes) {
 }
 
 void CCampaignTurn::HandleMerchantItemAnswer(const SCampaignQuestion& q, bool bYes) {
-  if (q.strKey != CCampaignEvents::kMerchantItemQuestionBrask && q.strKey != CCampaignEvents::kMerchantItemQuestionIrda)
+  if (q.strKey != CCampaignEvents::kMerchantItemQuestionBrask &&
+      q.strKey != CCampaignEvents::kMerchantItemQuestionIrda)
     return;
   const bool bIrda = GAME_IsIrda();
-  const char* const pszMovesOn = bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NO"
-                                       : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO";
+  const char* const pszMovesOn =
+      bIrda ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_SPECIAL_ITEM_MERCHANT_NO"
+            : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO";
   const char* pszKey = nullptr;
   CSpecialItem* pItem = m_pCampaign->m_specialItemList.FindById(q.anValues[0]);
   const int nPrice = q.anValues[1];
@@ -335,14 +371,18 @@ void CCampaignTurn::HandleMerchantItemAnswer(const SCampaignQuestion& q, bool bY
   ShowEventAnswer(q, 3724, pszKey, false);
 }
 
-void CCampaignTurn::AskStoreEnlargement(CCastle& castle, CPerson& holder, int32_t nKind, int nAmount, int nCost) {
+void CCampaignTurn::AskStoreEnlargement(CCastle& castle, CPerson& holder, int32_t nKind,
+                                        int nAmount, int nCost) {
   if (nKind < 0 || nKind >= kStoreKinds) return;
   const std::string strKind = kStoreKindWords[nKind];
   // A castle that cannot pay is only told so.
   if (castle.m_resource.m_nGold < nCost) {
     const SCampaignQuestion none;
-    ShowAnswer(none, PlainText("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RAISE_MAX_INVENTORY_INSUFFICIENT_FUNDS_" + strKind,
-                               50, 50, EAnswerWhen::NowOrQueued));
+    ShowAnswer(
+        none,
+        SAnswerShown::PlainText(
+            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RAISE_MAX_INVENTORY_INSUFFICIENT_FUNDS_" + strKind,
+            50, 50, EAnswerWhen::NowOrQueued));
     return;
   }
   m_pHooks->OnStoreEnlargementOffer(
@@ -435,7 +475,8 @@ bool CCampaignTurn::HandleCourtQuestionAnswer(const SCampaignQuestion& q, bool b
     if (pPlayer && bYes)
       for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
         if (CPerson* pGovernor = p && !p->IsSpecialCastle() &&
-                                         p->m_adReligionShare[CCampaignEvents::kNewReligion] >= CCampaignEvents::kConvertsShare
+                                         p->m_adReligionShare[CCampaignEvents::kNewReligion] >=
+                                             CCampaignEvents::kConvertsShare
                                      ? p->GetGovernor(false)
                                      : nullptr)
           pGovernor->AdjustSatisfaction(-5, 12);
@@ -464,7 +505,8 @@ bool CCampaignTurn::HandleCourtQuestionAnswer(const SCampaignQuestion& q, bool b
 
 // ---- The special places and the Brask court's question ----
 
-void CCampaignTurn::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID) {
+void CCampaignTurn::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption,
+                                                    int32_t nArmyID) {
   if (nOption == -1) return;
   CCampaignData& c = *m_pCampaign;
   const int k = CCampaignEvents::GetSpecialPlaceIndex(nPlaceBit);
@@ -486,13 +528,17 @@ void CCampaignTurn::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t n
           pItem->GiveToNation(pPlayer->m_nID);
         }
         break;
-      case CCampaignEvents::ESpecialReward::Gold: AddNationGold(pPlayer, place.nReward); break;
-      case CCampaignEvents::ESpecialReward::None: break;
+      case CCampaignEvents::ESpecialReward::Gold:
+        AddNationGold(pPlayer, place.nReward);
+        break;
+      case CCampaignEvents::ESpecialReward::None:
+        break;
     }
   }
-  const SCampaignQuestion q = MakeCampaignQuestion(ECampaignQuestion::SpecialPlace, place.pszQuestion,
-                                                   {nArmyID, nPlaceBit});
-  ShowAnswer(q, PlainText(SpecialPlaceResultKey(k, bCorrect), 50, 50, EAnswerWhen::NowOrQueued));
+  const SCampaignQuestion q = MakeCampaignQuestion(ECampaignQuestion::SpecialPlace,
+                                                   place.pszQuestion, {nArmyID, nPlaceBit});
+  ShowAnswer(q, SAnswerShown::PlainText(SpecialPlaceResultKey(k, bCorrect), 50, 50,
+                                        EAnswerWhen::NowOrQueued));
 }
 
 void CCampaignTurn::HandleSpecialQuestionAnswerBrask(int32_t nOption) {
@@ -503,9 +549,11 @@ void CCampaignTurn::HandleSpecialQuestionAnswerBrask(int32_t nOption) {
   shown.eWhen = EAnswerWhen::NowOrQueued;
   shown.pPerson = pPlayer ? pPlayer->GetBestCapitalPerson(false, false) : nullptr;
   if (nOption >= 1 && nOption <= 4) {
-    if (pPlayer) pPlayer->m_dwEventFlags |= CCampaignEvents::kNationSpecialFirstChoice << (nOption - 1);
+    if (pPlayer)
+      pPlayer->m_dwEventFlags |= CCampaignEvents::kNationSpecialFirstChoice << (nOption - 1);
     shown.strKey = std::string(kBraskCourtStem) + "RESULT_OPTION_" + std::to_string(nOption);
   }
-  ShowAnswer(MakeCampaignQuestion(ECampaignQuestion::SpecialBrask, CCampaignEvents::kBraskCourtQuestion, {}, 0, -1, 4),
+  ShowAnswer(MakeCampaignQuestion(ECampaignQuestion::SpecialBrask,
+                                  CCampaignEvents::kBraskCourtQuestion, {}, 0, -1, 4),
              shown);
 }

@@ -38,14 +38,17 @@ constexpr int32_t kAnswerAllianceCouples[][2] = {
 constexpr uint32_t kClan2RefugeGranted = 0x1;
 constexpr uint32_t kClan2ThreeClanAlliance = 0x8;
 
-const char* const kMissionaryPortrait = "Brask\\images\\cmn\\portraits\\japan\\Missionary_PortraitMedium.bmp";
-const char* const kMerchantPortrait = "Brask\\images\\cmn\\portraits\\japan\\Merchant_PortraitMedium.bmp";
-const char* const kPeasantPortrait = "Brask\\images\\cmn\\portraits\\japan\\Peasant_PortraitMedium.bmp";
+const char* const kMissionaryPortrait =
+    "Brask\\images\\cmn\\portraits\\japan\\Missionary_PortraitMedium.bmp";
+const char* const kMerchantPortrait =
+    "Brask\\images\\cmn\\portraits\\japan\\Merchant_PortraitMedium.bmp";
+const char* const kPeasantPortrait =
+    "Brask\\images\\cmn\\portraits\\japan\\Peasant_PortraitMedium.bmp";
 
 // A trader's or the peasants' answer: the visitor's portrait and spoken line on the answer's
 // background, the answer's text above, and its value rows.
-SAnswerShown TraderAnswer(const char* pszPortrait, const char* pszBackground, const char* pszTalk, const char* pszKey,
-                          int nRows = 0, int nQuantity = 0, int nPrice = 0) {
+SAnswerShown TraderAnswer(const char* pszPortrait, const char* pszBackground, const char* pszTalk,
+                          const char* pszKey, int nRows = 0, int nQuantity = 0, int nPrice = 0) {
   SAnswerShown shown;
   shown.eLook = EAnswerLook::Trader;
   shown.strPortrait = pszPortrait;
@@ -55,14 +58,6 @@ SAnswerShown TraderAnswer(const char* pszPortrait, const char* pszBackground, co
   shown.nRows = nRows;
   shown.anRows[0] = nQuantity;
   shown.anRows[1] = nPrice;
-  return shown;
-}
-
-// Not enough money: the plain background with the key's text.
-SAnswerShown ShortOfMoney(const char* pszKey) {
-  SAnswerShown shown;
-  shown.eLook = EAnswerLook::PlainText;
-  shown.strKey = pszKey;
   return shown;
 }
 
@@ -93,8 +88,10 @@ void SignBoth(CNation* a, CNation* b, int nReason) {
 }
 
 void Favour(CPerson* a, CPerson* b) {
-  if (!a->m_memory.m_listFavouredIDs.Contains(b->m_nID)) a->m_memory.m_listFavouredIDs.AddTail(b->m_nID);
-  if (!b->m_memory.m_listFavouredIDs.Contains(a->m_nID)) b->m_memory.m_listFavouredIDs.AddTail(a->m_nID);
+  if (!a->m_memory.m_listFavouredIDs.Contains(b->m_nID))
+    a->m_memory.m_listFavouredIDs.AddTail(b->m_nID);
+  if (!b->m_memory.m_listFavouredIDs.Contains(a->m_nID))
+    b->m_memory.m_listFavouredIDs.AddTail(a->m_nID);
 }
 
 // The person is sent to the castle and keeps the job he had.
@@ -113,31 +110,42 @@ void BeatArmiesAndLord(CCampaignData& c, int32_t nNationID, int32_t nLordID) {
   for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
     if (p && p->GetNationID() == nNationID) beaten.push_back(p);
   for (CWorldArmy* p : beaten) p->Disband(0.05, true, 9, false);
-  if (CPerson* pLord = c.m_personList.FindById(nLordID)) (void)pLord->RemoveFromCampaign(10, -1, true);
+  if (CPerson* pLord = c.m_personList.FindById(nLordID))
+    (void)pLord->RemoveFromCampaign(10, -1, true);
 }
 
 }  // namespace
 
-CCampaignTurn::EEventYesHandler CCampaignTurn::GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode) {
+CCampaignTurn::EEventYesHandler CCampaignTurn::GetEventYesHandler(EGameVariant eVariant,
+                                                                  int32_t nGroupCode) {
   using H = EEventYesHandler;
   if (eVariant == EGameVariant::Irda) {
     switch (nGroupCode) {
-      case CCampaignEvents::kGroupGeneral: return H::GeneralIrda;
-      case CCampaignEvents::kGroupVarek: return H::VarekClanIrda;
-      case CCampaignEvents::kGroupVelmar: return H::VelmarClanIrda;
-      default: return H::None;  // the Dorrim answers of Irda take no Yes
+      case CCampaignEvents::kGroupGeneral:
+        return H::GeneralIrda;
+      case CCampaignEvents::kGroupVarek:
+        return H::VarekClanIrda;
+      case CCampaignEvents::kGroupVelmar:
+        return H::VelmarClanIrda;
+      default:
+        return H::None;  // the Dorrim answers of Irda take no Yes
     }
   }
   if (eVariant == EGameVariant::Brask) {
     switch (nGroupCode) {
-      case CCampaignEvents::kGroupGeneral: return H::GeneralBrask;
-      case CCampaignEvents::kGroupVarek: return H::VarekClanBrask;
+      case CCampaignEvents::kGroupGeneral:
+        return H::GeneralBrask;
+      case CCampaignEvents::kGroupVarek:
+        return H::VarekClanBrask;
       // The Quelm and Teleth questions are answered as the Velmar clan's.
       case CCampaignEvents::kGroupVelmar:
       case CCampaignEvents::kGroupQuelm:
-      case CCampaignEvents::kGroupTeleth: return H::VelmarClanBrask;
-      case CCampaignEvents::kGroupDorrim: return H::DorrimClanBrask;
-      default: return H::None;
+      case CCampaignEvents::kGroupTeleth:
+        return H::VelmarClanBrask;
+      case CCampaignEvents::kGroupDorrim:
+        return H::DorrimClanBrask;
+      default:
+        return H::None;
     }
   }
   return H::None;
@@ -146,14 +154,29 @@ CCampaignTurn::EEventYesHandler CCampaignTurn::GetEventYesHandler(EGameVariant e
 void CCampaignTurn::HandleEventDlgConfirmClosingAnwerWasYes(const SCampaignQuestion& q) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
   switch (GetEventYesHandler(GAME_GetVariant(), q.nGroup)) {
-    case EEventYesHandler::VelmarClanBrask: HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(q); break;
-    case EEventYesHandler::VarekClanBrask: HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(q); break;
-    case EEventYesHandler::DorrimClanBrask: HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(q); break;
-    case EEventYesHandler::GeneralBrask: HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(q); break;
-    case EEventYesHandler::GeneralIrda: HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasYes(q); break;
-    case EEventYesHandler::VelmarClanIrda: HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes(q); break;
-    case EEventYesHandler::VarekClanIrda: HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes(q); break;
-    case EEventYesHandler::None: break;
+    case EEventYesHandler::VelmarClanBrask:
+      HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(q);
+      break;
+    case EEventYesHandler::VarekClanBrask:
+      HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(q);
+      break;
+    case EEventYesHandler::DorrimClanBrask:
+      HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(q);
+      break;
+    case EEventYesHandler::GeneralBrask:
+      HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(q);
+      break;
+    case EEventYesHandler::GeneralIrda:
+      HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasYes(q);
+      break;
+    case EEventYesHandler::VelmarClanIrda:
+      HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes(q);
+      break;
+    case EEventYesHandler::VarekClanIrda:
+      HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes(q);
+      break;
+    case EEventYesHandler::None:
+      break;
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
 }
@@ -162,21 +185,43 @@ void CCampaignTurn::HandleEventDlgConfirmClosingAnwerWasNo(const SCampaignQuesti
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   if (GAME_IsIrda()) {
     switch (q.nGroup) {
-      case CCampaignEvents::kGroupGeneral: HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupVarek: HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupVelmar: HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupDorrim: HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo(q); break;
-      default: break;
+      case CCampaignEvents::kGroupGeneral:
+        HandleEventVelmar2DlgConfirmClosingGeneralAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupVarek:
+        HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupVelmar:
+        HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupDorrim:
+        HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo(q);
+        break;
+      default:
+        break;
     }
   } else if (GAME_GetVariant() == EGameVariant::Brask) {
     switch (q.nGroup) {
-      case CCampaignEvents::kGroupGeneral: HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupVarek: HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupVelmar: HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupQuelm: HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupTeleth: HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo(q); break;
-      case CCampaignEvents::kGroupDorrim: HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(q); break;
-      default: break;
+      case CCampaignEvents::kGroupGeneral:
+        HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupVarek:
+        HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupVelmar:
+        HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupQuelm:
+        HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupTeleth:
+        HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo(q);
+        break;
+      case CCampaignEvents::kGroupDorrim:
+        HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(q);
+        break;
+      default:
+        break;
     }
   }
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
@@ -202,22 +247,25 @@ constexpr int kRefugePost = 4;
 constexpr int32_t kRefugeNewsPicture = 10087;
 }  // namespace
 
-CCampaignTurn::SFallenLordRefuge CCampaignTurn::TakeInFallenLord(const CNation* pOld, const CNation* pNew) {
+CCampaignTurn::SFallenLordRefuge CCampaignTurn::TakeInFallenLord(const CNation* pOld,
+                                                                 const CNation* pNew) {
   SFallenLordRefuge refuge;
-  if (!m_pCampaign || !pOld || !pNew || (m_bAllNationsByComputer && !m_bPlayerAnswers)) return refuge;
+  if (!m_pCampaign || !pOld || !pNew || (m_bAllNationsByComputer && !m_bPlayerAnswers))
+    return refuge;
   CCampaignData& c = *m_pCampaign;
   if (pOld->m_nID != kRefugeFallenLordNation || pNew->m_nID == c.m_nPlayerNationID) return refuge;
   const CPerson* pInCharge = pOld->GetPersonInCharge(true);
   const CPerson* pRuler = pOld->GetRuler(false);
-  if (!pInCharge || pInCharge->m_nID != CampaignIds::kRefugeeLord || !pRuler || pRuler->m_nBusyTurns != kRefugeRulerAway)
+  if (!pInCharge || pInCharge->m_nID != CampaignIds::kRefugeeLord || !pRuler ||
+      pRuler->m_nBusyTurns != kRefugeRulerAway)
     return refuge;
   uint32_t& dwClan2 = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   // Once: the lord is taken in, or the player was asked, only the first time.
   if (dwClan2 & kClan2RefugeGranted) return refuge;
   if (c.m_nPlayerNationID == CampaignIds::kDorrim) {
     refuge.bAsk = true;
-    refuge.question =
-        MakeCampaignQuestion(ECampaignQuestion::Event, GetRefugeQuestionKey(), {}, CCampaignEvents::kGroupDorrim);
+    refuge.question = MakeCampaignQuestion(ECampaignQuestion::Event, GetRefugeQuestionKey(), {},
+                                           CCampaignEvents::kGroupDorrim);
     return refuge;
   }
   CPerson* pLord = c.m_personList.FindById(CampaignIds::kRefugeeLord);
@@ -233,16 +281,19 @@ CCampaignTurn::SFallenLordRefuge CCampaignTurn::TakeInFallenLord(const CNation* 
     (void)pHeirs->m_government.AppointPerson(kRefugePost, pLord, &nResult, &nDisplaced, false);
   }
   if (!m_bAutoPlay)
-    ShowEventAnswer(SCampaignQuestion{}, kRefugeNewsPicture,
-                    "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_YES", false,
-                    EAnswerWhen::Queued);
+    ShowEventAnswer(
+        SCampaignQuestion{}, kRefugeNewsPicture,
+        "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_YES", false,
+        EAnswerWhen::Queued);
   return refuge;
 }
 
 // ---- The general answers of Brask ----
 
-void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
   CCampaignData& c = *m_pCampaign;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (q.strKey == CCampaignEvents::kShogunQuestion) {
@@ -253,42 +304,54 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes(const SC
       (void)pShogun->SignJointAttack(pPlayer, 1.0, nullptr, pTarget);
       ShowEventAnswer(q, 10253, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES", true);
     }
-  } else if (q.strKey == CCampaignEvents::kRifleQuestion || q.strKey == CCampaignEvents::kHorseQuestion) {
+  } else if (q.strKey == CCampaignEvents::kRifleQuestion ||
+             q.strKey == CCampaignEvents::kHorseQuestion) {
     const bool bRifles = q.strKey == CCampaignEvents::kRifleQuestion;
     const int nQuantity = q.anValues[0];
     const int nPrice = q.anValues[1];
     int32_t& nCounter = bRifles ? RifleMerchantCounter(c) : CavalryMerchantCounter(c);
     if (PayFromPlayerMoney(nPrice)) {
       if (CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr)
-        (void)pCapital->AddResource(nQuantity, bRifles ? kAnswerTraderRifles : kAnswerTraderHorses, false);
-      ShowAnswer(q, bRifles ? TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp",
-                                           "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_YES_TALK",
-                                           "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES", 2, nQuantity, nPrice)
-                            : TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp",
-                                           "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_YES_TALK",
-                                           "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES", 2, nQuantity, nPrice));
+        (void)pCapital->AddResource(nQuantity, bRifles ? kAnswerTraderRifles : kAnswerTraderHorses,
+                                    false);
+      ShowAnswer(
+          q,
+          bRifles
+              ? TraderAnswer(kMissionaryPortrait,
+                             "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp",
+                             "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_YES_TALK",
+                             "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES", 2, nQuantity, nPrice)
+              : TraderAnswer(kMerchantPortrait,
+                             "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp",
+                             "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_YES_TALK",
+                             "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES", 2, nQuantity, nPrice));
     } else {
-      ShowAnswer(q, ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"));
+      ShowAnswer(q, SAnswerShown::PlainText(
+                        "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"));
     }
     if (nCounter > kAnswerCounterStep) nCounter -= kAnswerCounterStep;
   } else if (q.strKey == CCampaignEvents::kPeasantsQuestionBrask) {
     // The gift is weighed against the nation's treasury whoever pays it.
     if (pPlayer && pPlayer->m_nTreasury >= kAnswerPeasantsGift) {
       pPlayer->GiveGoldToPeasants(true);
-      ShowAnswer(q, TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp",
+      ShowAnswer(q, TraderAnswer(kPeasantPortrait,
+                                 "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp",
                                  "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES_TALK",
                                  "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES"));
     } else {
-      ShowAnswer(q, ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
+      ShowAnswer(q, SAnswerShown::PlainText(
+                        "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
     }
     int32_t& nCounter = PeasantsCounter(c);
     if (nCounter > kAnswerCounterStep) nCounter -= kAnswerCounterStep;
   }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
+  LogMessage(LOG_ERROR,
+             "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
 }
 
 void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
   CCampaignData& c = *m_pCampaign;
   auto slower = [](int32_t& nCounter) {
     if (nCounter < kAnswerCounterCeiling) nCounter += kAnswerCounterStep;
@@ -297,27 +360,34 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo(const SCa
     ShowEventAnswer(q, 10254, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_NO", true);
   } else if (q.strKey == CCampaignEvents::kRifleQuestion) {
     slower(RifleMerchantCounter(c));
-    ShowAnswer(q, TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp",
+    ShowAnswer(q, TraderAnswer(kMissionaryPortrait,
+                               "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp",
                                "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_NO_TALK",
                                "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"));
   } else if (q.strKey == CCampaignEvents::kHorseQuestion) {
     slower(CavalryMerchantCounter(c));
-    ShowAnswer(q, TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp",
+    ShowAnswer(q, TraderAnswer(kMerchantPortrait,
+                               "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp",
                                "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_NO_TALK",
                                "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"));
   } else if (q.strKey == CCampaignEvents::kPeasantsQuestionBrask) {
     slower(PeasantsCounter(c));
-    ShowAnswer(q, TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp",
-                               "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO_TALK",
-                               "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
+    ShowAnswer(q,
+               TraderAnswer(kPeasantPortrait,
+                            "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp",
+                            "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO_TALK",
+                            "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
   }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
+  LogMessage(LOG_ERROR,
+             "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
 }
 
 // ---- The clan answers of Brask ----
 
-void CCampaignTurn::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes()\n");
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes()\n");
   // The Quelm and Teleth players are asked the same alliance in their own words, and their Yes
   // comes here too.
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE" &&
@@ -330,26 +400,31 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes(const
     CPerson* apCouples[3][2] = {};
     bool bAll = true;
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 2; ++j) bAll = (apCouples[i][j] = c.m_personList.FindById(kAnswerAllianceCouples[i][j])) && bAll;
+      for (int j = 0; j < 2; ++j)
+        bAll = (apCouples[i][j] = c.m_personList.FindById(kAnswerAllianceCouples[i][j])) && bAll;
     if (bAll)
       for (auto& couple : apCouples) (void)couple[0]->MarryPersons(couple[1]);
   }
   ShowEventAnswer(q, 10067, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_YES", false);
   // The weddings' news follows the answer.
-  ShowEventAnswer(q, 10061, "LOCALTEXT_STD_EVENTS_INFO_THREE_KINGDOMS_ALLIANCE_MARRIGES", false, EAnswerWhen::Queued);
+  ShowEventAnswer(q, 10061, "LOCALTEXT_STD_EVENTS_INFO_THREE_KINGDOMS_ALLIANCE_MARRIGES", false,
+                  EAnswerWhen::Queued);
 }
 
 void CCampaignTurn::HandleEventBraskAllianceNo(const SCampaignQuestion& q) {
   const int32_t nGroup = q.nGroup;
-  const char* pszKey = nGroup == CCampaignEvents::kGroupVelmar ? "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE"
+  const char* pszKey = nGroup == CCampaignEvents::kGroupVelmar
+                           ? "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE"
                        : nGroup == CCampaignEvents::kGroupQuelm
                            ? "LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE"
                            : "LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE";
-  LogMessage(LOG_ERROR, nGroup == CCampaignEvents::kGroupVelmar
-                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo()\n"
-                        : nGroup == CCampaignEvents::kGroupQuelm
-                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo()\n"
-                            : "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo()\n");
+  LogMessage(
+      LOG_ERROR,
+      nGroup == CCampaignEvents::kGroupVelmar
+          ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo()\n"
+      : nGroup == CCampaignEvents::kGroupQuelm
+          ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo()\n"
+          : "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo()\n");
   if (q.strKey != pszKey) return;
   CNation* pQuelm = FindNation(CampaignIds::kQuelm);
   CNation* pVelmar = FindNation(CampaignIds::kVelmar);
@@ -362,8 +437,10 @@ void CCampaignTurn::HandleEventBraskAllianceNo(const SCampaignQuestion& q) {
   ShowEventAnswer(q, 10104, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO", false);
 }
 
-void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes()\n");
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes()\n");
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   CCampaignData& c = *m_pCampaign;
   // The Varek clan takes heart; the warned army of the Quelm is beaten and its lord falls.
@@ -373,19 +450,24 @@ void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes(const 
   ShowEventAnswer(q, 10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
 }
 
-void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
   if (q.strKey != "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY") return;
   // The Varek clan loses heart.
   AdjustNationSpirit(*m_pCampaign, CampaignIds::kVarek, -10);
   ShowEventAnswer(q, 10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
 }
 
-void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes()\n");
+void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes()\n");
   if (q.strKey != GetRefugeQuestionKey()) return;
   CCampaignData& c = *m_pCampaign;
-  const std::string strAnswer = "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_YES";
+  const std::string strAnswer =
+      "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_YES";
   c.m_dwEventFlags[CCampaignEvents::kEventWordClan2] |= kClan2RefugeGranted;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (pPlayer)
@@ -396,7 +478,8 @@ void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(con
   if (pLord) {
     CCastle* pBase = pLord->GetBaseCastle();
     CCastle* pRefuge = pDorrim ? pDorrim->GetCapital() : nullptr;
-    if (pBase && pRefuge) pBase->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
+    if (pBase && pRefuge)
+      pBase->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
     if (pHeir) pLord->AdoptAsChild(*pHeir);
   }
   CNation* pMirror = pPlayer ? FindNation(pPlayer->m_nMirrorNationID) : nullptr;
@@ -407,10 +490,14 @@ void CCampaignTurn::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes(con
   ShowEventAnswer(q, 10087, strAnswer, false);
 }
 
-void CCampaignTurn::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo()\n");
+void CCampaignTurn::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo(
+    const SCampaignQuestion& q) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo()\n");
   if (q.strKey != GetRefugeQuestionKey()) return;
-  ShowEventAnswer(q, 10093, "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_NO", false);
+  ShowEventAnswer(q, 10093,
+                  "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaign) + "_NO",
+                  false);
 }
 
 // ---- The general answers of Irda and Ulvo ----
@@ -445,7 +532,8 @@ void CCampaignTurn::HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, boo
     // The first castle by its rulers' religion, lowest first; equal ones in the nation's order.
     CCastle* pMission = nullptr;
     for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion)) pMission = p;
+      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion))
+        pMission = p;
     if (pMission) {
       pMission->m_adReligionShare[CCampaignEvents::kNewReligion] += 5.0;
       pMission->m_adReligionShare[0] -= 2.5;
@@ -459,7 +547,8 @@ void CCampaignTurn::HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, boo
     ShowAnswer(q, shown);
   } else if (q.strKey == CCampaignEvents::kNameQuestion) {
     if (!bYes) {
-      ShowEventAnswer(q, 10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", false);
+      ShowEventAnswer(q, 10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO",
+                      false);
       return;
     }
     c.m_dwEventFlags[CCampaignEvents::kEventWordGeneral] |= CCampaignEvents::kGeneralReligiousName;
@@ -468,15 +557,24 @@ void CCampaignTurn::HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, boo
       pRuler->AdjustVirtue(20);
     }
     if (pLeague && pLeague != pPlayer) Befriend(pLeague, pPlayer, 50, 1);
-    ShowEventAnswer(q, 10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
+    ShowEventAnswer(q, 10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES",
+                    false);
   }
 }
 
 // ---- The clan answers of Irda and Ulvo ----
 
+void CCampaignTurn::ShowIrdaClanAnswer(const SCampaignQuestion& q, bool bYes,
+                                       int32_t nPictureFileID) {
+  ShowEventAnswer(q, nPictureFileID,
+                  IrdaClanKey(*m_pCampaign, q.nEvent, "ANSWER") + (bYes ? "_YES" : "_NO"), false);
+}
+
 void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool bYes) {
-  LogMessage(LOG_ERROR, bYes ? "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes()\n"
-                             : "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo()\n");
+  LogMessage(
+      LOG_ERROR,
+      bYes ? "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasYes()\n"
+           : "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVelmarClanAnwerWasNo()\n");
   CCampaignData& c = *m_pCampaign;
   uint32_t& b = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
@@ -491,9 +589,6 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
   const int32_t nEvent = q.nEvent;
   auto virtue = [&](int n) {
     if (pRuler) pRuler->AdjustVirtue(n);
-  };
-  auto answer = [&](bool bShownYes, int32_t nPicture) {
-    ShowEventAnswer(q, nPicture, IrdaClanKey(c, nEvent, "ANSWER") + (bShownYes ? "_YES" : "_NO"), false);
   };
   switch (nEvent) {
     case kHeirsRebellion:
@@ -515,25 +610,28 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
         pWife->SetNationID(CampaignIds::kQuelm);
         virtue(10);
       }
-      answer(bYes, bYes ? 10062 : 10069);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10062 : 10069);
       break;
     case kSickness:
       if (bYes) {
-        if (CWorldArmy* pArmy = pOldRuler ? pOldRuler->FindWorldArmy() : nullptr) pArmy->Disband(0.0, false, 9, false);
-        ShowEventAnswer(q, 10064, "LOCALTEXT_Irda_EVENTS_VELMAR_ANSWER_SICKNESS_RETURN_TO_CAPITAL_YES", false);
+        if (CWorldArmy* pArmy = pOldRuler ? pOldRuler->FindWorldArmy() : nullptr)
+          pArmy->Disband(0.0, false, 9, false);
+        ShowEventAnswer(
+            q, 10064, "LOCALTEXT_Irda_EVENTS_VELMAR_ANSWER_SICKNESS_RETURN_TO_CAPITAL_YES", false);
         break;
       }
       // He stays with his army and will not live to be older (an age a person record can keep).
       if (pOldRuler)
-        pOldRuler->m_nSpareRollF = std::clamp(pOldRuler->GetAge(c.m_date.m_nYear), -PERSON_MAX_RATING, PERSON_MAX_RATING);
-      answer(false, 10071);
+        pOldRuler->m_nSpareRollF =
+            std::clamp(pOldRuler->GetAge(c.m_date.m_nYear), -PERSON_MAX_RATING, PERSON_MAX_RATING);
+      ShowIrdaClanAnswer(q, false, 10071);
       break;
     case kBodyDouble:
       if (bYes)
         virtue(-2);
       else
         b |= 0x4;
-      answer(bYes, bYes ? 10068 : 10070);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10068 : 10070);
       break;
     case kAlliedWithTwoClans:
       if (bYes) {
@@ -541,8 +639,9 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
           b |= 0x8;
           (void)FormThreeClanAlliance();
         }
-        answer(true, 10067);
-        ShowEventAnswer(q, 10061, "LOCALTEXT_Irda_EVENTS_VELMAR_INFO_HEIR_MARRIAGE", false, EAnswerWhen::Queued);
+        ShowIrdaClanAnswer(q, true, 10067);
+        ShowEventAnswer(q, 10061, "LOCALTEXT_Irda_EVENTS_VELMAR_INFO_HEIR_MARRIAGE", false,
+                        EAnswerWhen::Queued);
         if (pHeir && pWife) (void)pHeir->MarryPersons(pWife);
         break;
       }
@@ -550,7 +649,7 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
         Befriend(pQuelm, pVelmar, -30, 1);
         Befriend(pTeleth, pVelmar, -30, 1);
       }
-      answer(false, 10104);
+      ShowIrdaClanAnswer(q, false, 10104);
       break;
     case kUseBodyDouble:
       if (bYes) {
@@ -559,7 +658,7 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
       } else if (pVelmar) {
         pVelmar->SetAllPersonsValue(0.0);
       }
-      answer(bYes, bYes ? 10063 : 10072);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10063 : 10072);
       break;
     case kChooseAlly: {
       // Yes allies the Velmar clan with the Dorrim clan, No with the Teleth clan.
@@ -570,7 +669,7 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
         Befriend(pVelmar, pChosen, 70, 1024);
         Befriend(pVelmar, pSpurned, -30, 1024);
       }
-      answer(bYes, bYes ? 10066 : 10074);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10066 : 10074);
       break;
     }
     default:
@@ -579,8 +678,10 @@ void CCampaignTurn::HandleEventIrdaVelmarAnswer(const SCampaignQuestion& q, bool
 }
 
 void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool bYes) {
-  LogMessage(LOG_ERROR, bYes ? "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes()\n"
-                             : "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo()\n");
+  LogMessage(
+      LOG_ERROR,
+      bYes ? "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasYes()\n"
+           : "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingVarekClanAnwerWasNo()\n");
   CCampaignData& c = *m_pCampaign;
   uint32_t& b = c.m_dwEventFlags[CCampaignEvents::kEventWordClan2];
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
@@ -591,9 +692,6 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
   const int32_t nEvent = q.nEvent;
   auto virtue = [&](int n) {
     if (pRuler) pRuler->AdjustVirtue(n);
-  };
-  auto answer = [&](bool bShownYes, int32_t nPicture) {
-    ShowEventAnswer(q, nPicture, IrdaClanKey(c, nEvent, "ANSWER") + (bShownYes ? "_YES" : "_NO"), false);
   };
   switch (nEvent) {
     case kCaptureHostage:
@@ -607,7 +705,7 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
       } else {
         virtue(5);
       }
-      answer(bYes, bYes ? 10075 : 10081);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10075 : 10081);
       break;
     case kReturnHostage:
       if (bYes) {
@@ -626,25 +724,29 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         virtue(-15);
       } else {
         b |= 0x2;
-        if (pQuelm && pVarek && !pQuelm->IsAtWarWith(pVarek)) pQuelm->DeclareWar(pVarek, 22, 0, nullptr, nullptr);
+        if (pQuelm && pVarek && !pQuelm->IsAtWarWith(pVarek))
+          pQuelm->DeclareWar(pVarek, 22, 0, nullptr, nullptr);
         if (pHostage) (void)pHostage->RemoveFromCampaign(10, -1, true);
         virtue(15);
       }
-      answer(bYes, bYes ? 10076 : 10082);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10076 : 10082);
       break;
     case kFirstWarning:
       if (bYes) {
         AdjustNationSpirit(c, CampaignIds::kVarek, 10);
         CPerson* pQuelmRuler = pQuelm ? pQuelm->GetRuler(false) : nullptr;
-        if (CWorldArmy* pArmy = pQuelm ? CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24) : nullptr) {
+        if (CWorldArmy* pArmy =
+                pQuelm ? CreateWorldArmyAtCastle(pQuelm->GetCapital(), ARMY_COMP_STANDARD, 3, 24)
+                       : nullptr) {
           if (pQuelmRuler) pArmy->m_nCommanderID = pQuelmRuler->m_nID;
           pArmy->SetDestination(pQuelm->GetCapital()->m_ptPosition, pQuelm->GetCapital());
         }
-        ShowEventAnswer(q, 10077, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_FIRST_WARNIING_OF_QUELM_ARMY_YES", false);
+        ShowEventAnswer(
+            q, 10077, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_FIRST_WARNIING_OF_QUELM_ARMY_YES", false);
       } else {
         b |= 0x8;
         AdjustNationSpirit(c, CampaignIds::kVarek, -10);
-        answer(false, 10083);
+        ShowIrdaClanAnswer(q, false, 10083);
       }
       break;
     case kSecondWarning:
@@ -652,11 +754,13 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         // The warned army of the Quelm is beaten and its lord falls.
         AdjustNationSpirit(c, CampaignIds::kVarek, 20);
         if (pQuelm) BeatArmiesAndLord(c, CampaignIds::kQuelm, CampaignIds::kQuelmLord);
-        ShowEventAnswer(q, 10078, "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_SECOND_WARNIING_OF_QUELM_ARMY_YES", false);
+        ShowEventAnswer(q, 10078,
+                        "LOCALTEXT_Irda_EVENTS_VAREK_ANSWER_SECOND_WARNIING_OF_QUELM_ARMY_YES",
+                        false);
       } else {
         b |= 0x10;
         AdjustNationSpirit(c, CampaignIds::kVarek, -10);
-        answer(false, 10084);
+        ShowIrdaClanAnswer(q, false, 10084);
       }
       break;
     case kLeadersMarriage: {
@@ -677,7 +781,7 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
       } else if (pVarek && pBrideClan) {
         Befriend(pBrideClan, pVarek, -50, 0x80);
       }
-      answer(bYes, bYes ? 10079 : 10085);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10079 : 10085);
       break;
     }
     case kSistersMarriage: {
@@ -699,7 +803,7 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
         if (pAllied && pVarek) Befriend(pAllied, pVarek, -50, 0x80);
         if (pCourt) (void)pCourt->AdjustLoyalty(100);
       }
-      answer(bYes, bYes ? 10080 : 10086);
+      ShowIrdaClanAnswer(q, bYes, bYes ? 10080 : 10086);
       break;
     }
     default:
@@ -708,12 +812,15 @@ void CCampaignTurn::HandleEventIrdaVarekAnswer(const SCampaignQuestion& q, bool 
 }
 
 void CCampaignTurn::HandleEventIrdaDorrimNo(const SCampaignQuestion& q) {
-  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo()\n");
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo()\n");
   CCampaignData& c = *m_pCampaign;
   const int32_t nEvent = q.nEvent;
   const std::string strNo = IrdaClanKey(c, nEvent, "ANSWER") + "_NO";
   switch (nEvent) {
-    case kSeaPort: ShowEventAnswer(q, 10095, strNo, false); break;
+    case kSeaPort:
+      ShowIrdaClanAnswer(q, false, 10095);
+      break;
     case kAllianceOffer: {
       // Turning the Teleth clan down brings the Dorrim clan nearer the Velmar clan.
       CNation* pDorrim = FindNation(CampaignIds::kDorrim);
@@ -721,7 +828,7 @@ void CCampaignTurn::HandleEventIrdaDorrimNo(const SCampaignQuestion& q) {
       CNation* pTeleth = FindNation(CampaignIds::kTeleth);
       if (pDorrim && pVelmar) pDorrim->AdjustFriendship(pVelmar, 10, 0x8000);
       if (pDorrim && pTeleth) pDorrim->AdjustFriendship(pTeleth, -10, 0x8000);
-      ShowEventAnswer(q, 10096, strNo, false);
+      ShowIrdaClanAnswer(q, false, 10096);
       break;
     }
     case kFirstAdoption:
@@ -735,7 +842,9 @@ void CCampaignTurn::HandleEventIrdaDorrimNo(const SCampaignQuestion& q) {
       ShowAnswer(q, shown);
       break;
     }
-    default: break;
+    default:
+      break;
   }
-  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo()\n");
+  LogMessage(LOG_ERROR,
+             "Exiting CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasNo()\n");
 }

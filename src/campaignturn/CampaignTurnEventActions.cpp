@@ -29,8 +29,11 @@ void CCampaignTurn::ExecuteEventAction(CEventQueueEntry& e, int nAction) {
   switch (nAction) {
     case 1:
       if (!pSubject) {
-        LogMessage(99, "Government Person rebel event triggered, but person not found!(id:%d)\n", e.m_nSubjectID);
-        LogMessage(99, "Warning: Government Person rebel event triggered for personid%d, but no such person found\n",
+        LogMessage(99, "Government Person rebel event triggered, but person not found!(id:%d)\n",
+                   e.m_nSubjectID);
+        LogMessage(99,
+                   "Warning: Government Person rebel event triggered for personid%d, but no such "
+                   "person found\n",
                    e.m_nSubjectID);
       } else {
         // Months since the calendar's first day, for reading the log against the campaign.
@@ -96,9 +99,10 @@ CPerson* CCampaignTurn::CreateFamilyMember(CPerson& subject) {
   if (!pCastle) return nullptr;
   CPerson* pNew = c.CreatePerson(-1);
   if (!pNew) return nullptr;
-  const int nAge = static_cast<int>(RandomGaussian(22.0, 1.0, 0, __FILE__, __LINE__, true, 15.0, 30.0));
-  pNew->CreateRandomCharacter(pNew->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(), pCastle, &c, -1, true, nullptr,
-                              subject.m_bMale != 0 ? 1 : 0, nAge, nullptr);
+  const int nAge =
+      static_cast<int>(RandomGaussian(22.0, 1.0, 0, __FILE__, __LINE__, true, 15.0, 30.0));
+  pNew->CreateRandomCharacter(pNew->m_nID, FILE_AddVariantFolder("data\\cmn").c_str(), pCastle, &c,
+                              -1, true, nullptr, subject.m_bMale != 0 ? 1 : 0, nAge, nullptr);
   pCastle->m_listReserveGenerals.RemovePerson(pNew, false);
   pNew->m_nNationID = pNation->m_nID;
   pNew->m_nBaseCastleID = pCastle->m_nID;

@@ -19,7 +19,9 @@ namespace {
 class AnswerRecordingHost : public CCampaignTurnHooks {
  public:
   void OnQuestionAsked(const SCampaignQuestion& q) override { asked.push_back(q); }
-  void OnAnswerShown(const SCampaignQuestion&, const SAnswerShown& s) override { shown.push_back(s); }
+  void OnAnswerShown(const SCampaignQuestion&, const SAnswerShown& s) override {
+    shown.push_back(s);
+  }
   std::vector<SCampaignQuestion> asked;
   std::vector<SAnswerShown> shown;
 };
@@ -35,7 +37,8 @@ class CampaignTurnAnswersTest : public ::testing::Test {
     pPlayer->m_nCapitalID = 1;
     pPlayer->SetRuler(m_small.AddPerson(500, pCapital, PERSON_JOB_RULER), false);
     Nation(2)->m_nCapitalID = 2;
-    Nation(2)->SetRuler(m_small.AddPerson(501, c.m_castleList.FindByID(2), PERSON_JOB_RULER), false);
+    Nation(2)->SetRuler(m_small.AddPerson(501, c.m_castleList.FindByID(2), PERSON_JOB_RULER),
+                        false);
     c.m_nPlayerNationID = 1;
     c.m_nCurrentNationID = 1;
     pCapital->m_resource.m_nRiflemenCapacity = 100000;
@@ -60,15 +63,17 @@ TEST_F(CampaignTurnAnswersTest, TheRifleTradersYesPaysAndBringsTheRiflesOnlyWhen
   g_dwGameFlags |= GAMEFLAG_NATIONAL_TREASURY;
   CNation* pPlayer = Nation(1);
   CCastle* pCapital = pPlayer->GetCapital();
-  const SCampaignQuestion q = MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kRifleQuestion,
-                                                   {40, 400, 4}, CCampaignEvents::kGroupGeneral);
+  const SCampaignQuestion q =
+      MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kRifleQuestion, {40, 400, 4},
+                           CCampaignEvents::kGroupGeneral);
   int32_t& nCounter = CCampaignTurn::RifleMerchantCounter(C());
   const struct {
     int nTreasury;
     int nTreasuryAfter;
     int nRiflesGained;
     SAnswerShown::ELook eLook;
-  } cases[] = {{500, 100, 40, SAnswerShown::ELook::Trader}, {399, 399, 0, SAnswerShown::ELook::PlainText}};
+  } cases[] = {{500, 100, 40, SAnswerShown::ELook::Trader},
+               {399, 399, 0, SAnswerShown::ELook::PlainText}};
   for (const auto& k : cases) {
     m_host.shown.clear();
     pPlayer->m_nTreasury = k.nTreasury;
@@ -120,8 +125,8 @@ TEST_F(CampaignTurnAnswersTest, ASpecialPlacesRightOptionPaysItsGoldAndNoneChose
   const CCampaignEvents::SSpecialPlace& place = CCampaignEvents::GetSpecialPlace(k);
   const int32_t nBit = 1 << (k - 1);
   CNation* pPlayer = Nation(1);
-  const SCampaignQuestion q =
-      MakeCampaignQuestion(ECampaignQuestion::SpecialPlace, place.pszQuestion, {pArmy->m_nID, nBit});
+  const SCampaignQuestion q = MakeCampaignQuestion(ECampaignQuestion::SpecialPlace,
+                                                   place.pszQuestion, {pArmy->m_nID, nBit});
   const int32_t nWrong = place.nRightOption == 1 ? 2 : 1;
   const struct {
     int32_t nOption;
@@ -131,7 +136,8 @@ TEST_F(CampaignTurnAnswersTest, ASpecialPlacesRightOptionPaysItsGoldAndNoneChose
   } cases[] = {
       {-1, 0, 0, nullptr},
       {nWrong, 0, 1, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_EXTRA_GOLD_QUESTION_RESULT_WRONG"},
-      {place.nRightOption, 10000, 1, "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_EXTRA_GOLD_QUESTION_RESULT_CORRECT"},
+      {place.nRightOption, 10000, 1,
+       "LOCALTEXT_Irda_WRLD_SPECIAL_CHEAT_EXTRA_GOLD_QUESTION_RESULT_CORRECT"},
   };
   for (const auto& c : cases) {
     m_host.shown.clear();
