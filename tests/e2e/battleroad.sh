@@ -26,35 +26,7 @@ e2e_alive
 e2e_window_size 1280x1024 "the battle's window"
 e2e_shot battle 3000
 e2e_click 1068 18               # the army's Forward order, at the panel's place for that width
-fast() {
-  for _ in $(seq 1 9); do xdotool key shift+p; done
-  for _ in $(seq 1 8); do xdotool key Prior; done
-}
-fast
-
-# The after-battle screen replaces the battle once the battle has ended: its OK button shows, in
-# the window given back its 1024 x 768. A busy machine draws the battle's frames slowly, and each
-# drawn frame runs only ten of the battle's: the wait allows ten minutes, and the speed keys are
-# given again each minute, in case the busy program let one pass (they stop at their ends).
-# Where the beaten army is still leaving when an outcome has stood for 15 s of the game's clock,
-# the end dialog opens first: its leave option and its button end the battle.
-e2e_end_dialog_in 1280 1024
-end=$((SECONDS + 600))
-next_keys=$((SECONDS + 60))
-left=0
-while :; do
-  now=$(e2e_pixel "$WIN" 20 20)
-  [ -n "$now" ] && [ "$now" != "$BATTLE" ] && break
-  [ "$SECONDS" -lt "$end" ] || e2e_fail "the battle did not end in ten minutes"
-  if [ "$left" = 0 ] && e2e_end_dialog_up; then
-    e2e_leave_by_end_dialog
-    left=1
-  elif [ "$SECONDS" -ge "$next_keys" ]; then fast; next_keys=$((SECONDS + 60)); fi
-  e2e_alive
-  sleep 0.5
-done
-e2e_wait_pixel "$WIN" 990 760 is "$AFTER_BATTLE" 60
-e2e_wait_window_size 1024x768 20 "the after-battle screen's window"
+e2e_battle_to_after_battle
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle

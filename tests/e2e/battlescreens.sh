@@ -57,28 +57,7 @@ e2e_click 1230 548              # Return: the menu slides away
 e2e_part_changed battle_again pause 330x300+950+180 15
 
 e2e_click 1068 18               # the army's Forward order
-fast() {
-  for _ in $(seq 1 9); do xdotool key shift+p; done
-  for _ in $(seq 1 8); do xdotool key Prior; done
-}
-fast
-e2e_end_dialog_in 1280 1024
-end=$((SECONDS + 600))
-next_keys=$((SECONDS + 60))
-left=0
-while :; do
-  now=$(e2e_pixel "$WIN" 20 20)
-  [ -n "$now" ] && [ "$now" != "$BATTLE" ] && break
-  [ "$SECONDS" -lt "$end" ] || e2e_fail "the battle did not end in ten minutes"
-  if [ "$left" = 0 ] && e2e_end_dialog_up; then
-    e2e_leave_by_end_dialog
-    left=1
-  elif [ "$SECONDS" -ge "$next_keys" ]; then fast; next_keys=$((SECONDS + 60)); fi
-  e2e_alive
-  sleep 0.5
-done
-e2e_wait_pixel "$WIN" 990 760 is "$AFTER_BATTLE" 60
-e2e_wait_window_size 1024x768 20 "the after-battle screen's window"
+e2e_battle_to_after_battle
 e2e_part_settled afterbattle 1024x40+0+728 15 "the after-battle screen's foot"
 # The OK in the bar, whole: its colour in the bar's rows, none of it on the frame above or in the
 # window's last column.

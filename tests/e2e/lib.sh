@@ -806,3 +806,37 @@ e2e_end_turn() {
   done
   date_changed || e2e_fail "the date did not change"
 }
+
+# The quick battle at 1280 x 1024 sped up to its end and left for the after-battle screen
+# (AFTER_BATTLE at (990, 760), the window given back its 1024 x 768); BATTLE is the colour of the
+# battle's interface at (20, 20).
+# The after-battle screen replaces the battle once the battle has ended: its OK button shows, in
+# the window given back its 1024 x 768. A busy machine draws the battle's frames slowly, and each
+# drawn frame runs only ten of the battle's: the wait allows ten minutes, and the speed keys are
+# given again each minute, in case the busy program let one pass (they stop at their ends).
+# Where the beaten army is still leaving when an outcome has stood for 15 s of the game's clock,
+# the end dialog opens first: its leave option and its button end the battle.
+e2e_battle_to_after_battle() {
+  local end next_keys left=0 now
+  fast() {
+    for _ in $(seq 1 9); do xdotool key shift+p; done
+    for _ in $(seq 1 8); do xdotool key Prior; done
+  }
+  fast
+  e2e_end_dialog_in 1280 1024
+  end=$((SECONDS + 600))
+  next_keys=$((SECONDS + 60))
+  while :; do
+    now=$(e2e_pixel "$WIN" 20 20)
+    [ -n "$now" ] && [ "$now" != "$BATTLE" ] && break
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "the battle did not end in ten minutes"
+    if [ "$left" = 0 ] && e2e_end_dialog_up; then
+      e2e_leave_by_end_dialog
+      left=1
+    elif [ "$SECONDS" -ge "$next_keys" ]; then fast; next_keys=$((SECONDS + 60)); fi
+    e2e_alive
+    sleep 0.5
+  done
+  e2e_wait_pixel "$WIN" 990 760 is "$AFTER_BATTLE" 60
+  e2e_wait_window_size 1024x768 20 "the after-battle screen's window"
+}
