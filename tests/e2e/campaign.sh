@@ -105,10 +105,11 @@ e2e_part_settled map_back "$STATUS_AREA" 15 "the map after the palace"
 xdotool key Escape
 e2e_changed pause_open map_back
 e2e_pause_menu_ready pause_open
+closed=$(grep -c "^pause menu: closed" "$E2E_WORK/result.txt" || true)
 xdotool key Escape
 e2e_wait_pixel "$WIN" 701 370 not "$E2E_BUTTON" 20
 # Gone once it has slid away: the next Esc opens it again.
-e2e_wait_line "$E2E_WORK/result.txt" "^pause menu: closed" 20 "the pause menu closing"
+e2e_wait_lines "$E2E_WORK/result.txt" "^pause menu: closed" $((closed + 1)) 20 "the pause menu closing"
 e2e_part_settled map_unpaused "$STATUS_AREA" 15 "the map after the pause menu"
 convert "$E2E_WORK/map_back.bmp" -crop "$STATUS_AREA" +repage "$E2E_WORK/status_before.bmp"
 convert "$E2E_WORK/map_unpaused.bmp" -crop "$STATUS_AREA" +repage "$E2E_WORK/status_after.bmp"

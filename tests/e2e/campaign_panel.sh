@@ -81,9 +81,10 @@ PANEL_EDGE=$(e2e_pixel "$WIN" 415 640)
 xdotool key Escape
 e2e_wait_pixel "$WIN" 415 640 not "$PANEL_EDGE" 20
 e2e_pause_menu_ready pause_open
+closed=$(grep -c "^pause menu: closed" "$E2E_WORK/result.txt" || true)
 xdotool key Escape
 e2e_wait_pixel "$WIN" 415 640 is "$PANEL_EDGE" 20
-e2e_wait_line "$E2E_WORK/result.txt" "^pause menu: closed" 20 "the pause menu closing"
+e2e_wait_lines "$E2E_WORK/result.txt" "^pause menu: closed" $((closed + 1)) 20 "the pause menu closing"
 panel_figures unpaused
 cmp -s "$E2E_WORK/after_load_figures.bmp" "$E2E_WORK/unpaused_figures.bmp" ||
   e2e_fail "the castle panel changed under the pause menu"

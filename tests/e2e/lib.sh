@@ -217,12 +217,16 @@ e2e_changed() {
 # Waits until the file has a line that matches the extended regular expression; fails after the
 # time limit in seconds, naming WHAT the line stands for. Fails early when the game has ended,
 # unless a fifth argument (any word) says that it may.
-e2e_wait_line() {
-  local file=$1 pattern=$2 limit=$3 what=$4 may_end=${5:-}
+e2e_wait_line() { e2e_wait_lines "$1" "$2" 1 "${@:3}"; }
+
+# The same for at least COUNT such lines: FILE PATTERN COUNT LIMIT WHAT [MAY_END]. A log that
+# already holds earlier lines of the kind waits for the next one this way.
+e2e_wait_lines() {
+  local file=$1 pattern=$2 count=$3 limit=$4 what=$5 may_end=${6:-}
   local end=$((SECONDS + limit))
-  until grep -q -E "$pattern" "$file" 2>/dev/null; do
+  until [ "$(grep -c -E "$pattern" "$file" 2>/dev/null)" -ge "$count" ] 2>/dev/null; do
     if [ -z "$may_end" ] && [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-      grep -q -E "$pattern" "$file" 2>/dev/null && return 0
+      [ "$(grep -c -E "$pattern" "$file" 2>/dev/null)" -ge "$count" ] 2>/dev/null && return 0
       e2e_fail "the game ended before $what"
     fi
     [ "$SECONDS" -lt "$end" ] || e2e_fail "no $what after ${limit}s"
