@@ -469,3 +469,22 @@ TEST_F(DebriefTest, TheModeFactoryMakesTheDebriefingWhereTheVariantHasOne) {
 }
 
 }  // namespace
+
+// The Ulvo set's own start campaign, in its missions' calendar, raises both armies of every
+// mission: its persons are of age in the missions' years.
+TEST_F(DebriefTest, TheUlvoStartCampaignSetsUpTheBattleOfEveryMission) {
+  CopySampleSet(m_dir.Path(), {"Ulvo"});
+  SetVariant(EGameVariant::Ulvo);
+  for (int32_t m = 1; m <= 30; ++m) {
+    CCampaignData* c = CCampaignDataList::ReadStartCampaign();
+    ASSERT_NE(c, nullptr);
+    c->m_nMissionStep = m;
+    c->m_nMissionNumber = -1;
+    std::unique_ptr<TestDebrief> screen = Open(c);
+    NewLog();
+    screen->HandleMessage(nullptr, plat::WM_KEYDOWN, 27, 0);
+    const std::string log = NewLog();
+    EXPECT_EQ(log.find("cannot be set up"), std::string::npos) << "mission " << m << ": " << log;
+    EXPECT_EQ(NextMode(*screen), MODE_TCTC) << "mission " << m;
+  }
+}

@@ -15,10 +15,11 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // in the top folders, beside the "data" folder that every variant reads.
   // The palaces of both have no covert, treaty nor technology page (Irda reaches its visit page,
   // which has no button, by Tab; Brask has none). Brask has no campaign load screen (its menu's
-  // load dialog stands for it). The Irda menu leads to no deployment or mission of the sample
-  // set, its battles start from its missions (so no campaign battle of twelve generals a side is
-  // deployed), and Irda has no debriefing at all. Only the personnel information of Irda and Ulvo
-  // opens the heads-cut table.
+  // load dialog stands for it). The sample set begins no Irda campaign (no mission screen) and
+  // holds none of Irda's battlefields (no deployment), and Irda has no debriefing at all. Ulvo
+  // goes from mission to mission without a campaign map: its debriefing leads to the deployment
+  // of the next mission's battle. Only the personnel information of Irda and Ulvo opens the
+  // heads-cut table.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -33,6 +34,13 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
        {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
         "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace tech page"},
+       {}},
+      {EGameVariant::Ulvo,
+       {"Ulvo small menu", "Ulvo dual screen", "Ulvo deployment of twelve generals a side", "Ulvo campaign load screen",
+        "Ulvo campaign map", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
+        "Ulvo palace main page", "Ulvo palace marriage page", "Ulvo palace covert page", "Ulvo palace governor page",
+        "Ulvo palace items page", "Ulvo palace treaty page", "Ulvo palace visit page", "Ulvo palace messenger page",
+        "Ulvo palace ranking page", "Ulvo palace tech page", "Ulvo palace foreign page", "Ulvo persons list"},
        {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();

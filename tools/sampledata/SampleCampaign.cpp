@@ -574,6 +574,35 @@ int32_t StartLayoutCoordinate(int32_t nMap) {
   return n;
 }
 
+// The campaign's calendar moved by the years given: its date and every date and year of a person,
+// a reign, a job and a treaty that is set (years before 1000 are the records' "not set").
+void ShiftCalendar(CCampaignData& c, int32_t nYears) {
+  auto year = [nYears](int32_t& n) {
+    if (n >= 1000) n += nYears;
+  };
+  auto date = [&year](CDate& d) { year(d.m_nYear); };
+  date(c.m_date);
+  date(c.m_dateLast);
+  for (CPerson* p : c.m_personList.m_lstPersons) {
+    if (!p) continue;
+    year(p->m_nBirthYear);
+    year(p->m_nDeathYear);
+    year(p->m_nEntryYear);
+    date(p->m_dateMarried);
+    date(p->m_dateJoined);
+  }
+  for (CHistoryRecord* r : c.m_historyList.m_lstRecords) {
+    date(r->m_dateStart);
+    date(r->m_dateEnd);
+    date(r->m_dateRecord);
+  }
+  for (CJob* j : c.m_jobList.m_lstJobs) date(j->m_date);
+  for (CTreaty* t : c.m_treatyList.m_lstTreaties) {
+    date(t->m_dateA);
+    date(t->m_dateB);
+  }
+}
+
 // Every castle but the special one moved to its point in the start layout.
 std::unique_ptr<CCampaignData> InStartLayout(std::unique_ptr<CCampaignData> campaign) {
   for (CCastle* pCastle : campaign->m_castleList.m_lstCastles)
@@ -590,12 +619,15 @@ std::unique_ptr<CCampaignData> BuildSampleStartCampaign() { return InStartLayout
 
 std::unique_ptr<CCampaignData> BuildSampleUlvoStartCampaign() {
   // Varnholt and Oskelund keep their numbers; the player's clan comes first.
-  return InStartLayout(BuildCampaign({{kSamplePlayerNationID, kSampleUlvoPlayerClanID},
-                                      {10, 3},
-                                      {11, 5},
-                                      {22, 6},
-                                      {kSampleCourtNationID, 7},
-                                      {kSampleSecondNationID, 8}}));
+  auto campaign = InStartLayout(BuildCampaign({{kSamplePlayerNationID, kSampleUlvoPlayerClanID},
+                                               {10, 3},
+                                               {11, 5},
+                                               {22, 6},
+                                               {kSampleCourtNationID, 7},
+                                               {kSampleSecondNationID, 8}}));
+  // The missions keep their own calendar: the persons are of age for the first one.
+  ShiftCalendar(*campaign, kSampleUlvoStartYear - kSampleStartYear);
+  return campaign;
 }
 
 std::unique_ptr<CCampaignData> BuildSampleEngagementCampaign() {

@@ -29,6 +29,8 @@ constexpr int32_t kSampleCourtierNationID = 11;
 constexpr int32_t kSampleSecondNationID = 9;
 constexpr int32_t kSamplePlayerRulerID = 266;
 constexpr int32_t kSampleStartYear = 1542;
+// The Ulvo campaign goes by its missions' calendar, whose first mission is fought in this year.
+constexpr int32_t kSampleUlvoStartYear = 184;
 
 std::unique_ptr<CCampaignData> BuildSampleCampaign();
 

@@ -42,6 +42,7 @@
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "menus/DDModeCMenu.h"
 #include "menus/DDModeCmpgnEnd.h"
 #include "menus/DDModeCmpgnEndIrda.h"
 #include "menus/DDModeMenu.h"
@@ -414,6 +415,18 @@ std::string OpenCampaignDeployment(EGameVariant v, ModePtr& mode, int nGenerals 
 
 std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode);
 
+// Why the sample's Irda deployment stays unseen: its map serves the saved slots, whose battles
+// would need Irda's own battlefields.
+constexpr const char* kNoIrdaBattlefield =
+    "the deployment screen turns its battle down: this data set holds none of this variant's battlefields";
+
+// The variant's start list holds the campaign a new campaign begins from.
+bool HasStartCampaign() {
+  std::unique_ptr<CCampaignData> c(CCampaignDataList::ReadOne(CMENU_GetStartMasterListPath().c_str(), 0));
+  return c != nullptr;
+}
+std::string OpenDebriefing(EGameVariant v, ModePtr& mode, int32_t nMission);
+
 // The deployment screen as a player of the variant reaches it: Brask and Pemra by the quick
 // battle of the menu's prompt; Ozul's menu has none (its prompt finds none of the battle's
 // nations), so an Ozul player deploys for a battle of his campaign. These roads exist in every
@@ -432,10 +445,22 @@ std::string OpenDeployment(EGameVariant v, ModePtr& mode) {
 // menu's prompt and Enter. A menu whose prompt leads elsewhere (or that has none) hands the
 // deployment screen the battle of its unset number.
 std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode) {
-  if (v == EGameVariant::Irda || v == EGameVariant::Ulvo) {
-    if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
-    SeeEveryHelp();
-    mode->SignalModeChange(MODE_TCTC);
+  if (v == EGameVariant::Irda) {
+    // Irda's battles begin on its campaign map, as an engagement the player commands.
+    std::string why = OpenCampaignDeployment(v, mode);
+    if (why.empty() && (!mode || !mode->m_pScene)) why = kNoIrdaBattlefield;
+    return why;
+  }
+  if (v == EGameVariant::Ulvo) {
+    // An Ulvo battle is the next mission's: the debriefing's texts read, a click each, the last
+    // one closed raises both armies.
+    if (std::string why = OpenDebriefing(v, mode, 1); !why.empty()) return why;
+    constexpr int kMostTexts = 64;
+    for (int i = 0; i < kMostTexts && mode->m_pCurrentDialog && !mode->m_bModeChangeSignalled; ++i) {
+      mode->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, At(512, 384));
+      mode->HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, At(512, 384));
+      if (!Settle(*mode)) return "the debriefing's texts never come to rest";
+    }
     return FollowModeChange(mode, "deployment screen");
   }
   if (std::string why = OpenNumberPrompt(v, mode); !why.empty()) return why;
@@ -1025,12 +1050,13 @@ const CScreenRun::SScreen kScreens[] = {
     {"deployment", OpenDeployment},
     {"deployment of twelve generals a side",
      [](EGameVariant v, ModePtr& m) {
-       // The campaign map's battles deploy the armies that meet there: the roads of Brask,
-       // Pemra and Ozul (Irda and Ulvo come to their battles from their missions).
-       if (v != EGameVariant::Brask && v != EGameVariant::Pemra && v != EGameVariant::Ozul)
-         return std::string("this variant's battles start from its missions");
+       // The campaign map's battles deploy the armies that meet there (Ulvo comes to its
+       // battles from its missions).
+       if (v == EGameVariant::Ulvo) return std::string("this variant's battles start from its missions");
        std::string why = OpenCampaignDeployment(v, m, 12);
-       if (why.empty() && (!m || !m->m_pScene)) why = std::string(kFaultMark) + "the deployment screen turns its battle down";
+       if (why.empty() && (!m || !m->m_pScene))
+         why = v == EGameVariant::Irda ? std::string(kNoIrdaBattlefield)
+                                       : std::string(kFaultMark) + "the deployment screen turns its battle down";
        return why;
      }},
     {"after-battle", OpenAfterBattle},
@@ -1058,6 +1084,7 @@ const CScreenRun::SScreen kScreens[] = {
        // The first campaign chosen on the campaign selection: the mission screen (the nation
        // choice of the builds whose campaign starts with one).
        if (std::string why = OpenModeFromMenu(v, m, MODE_CMENU, "campaign selection"); !why.empty()) return why;
+       if (!HasStartCampaign()) return std::string("this data set's start list begins no campaign of this variant");
        m->SignalModeChange(MODE_MISSION);
        return FollowModeChange(m, "mission screen");
      }},
