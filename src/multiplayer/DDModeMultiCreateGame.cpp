@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -84,8 +85,8 @@ HRESULT CDDModeMultiCreateGame::Init() {
   };
   const Row kRows[] = {{MCREATE_CREATE, 760, 700, u"Create"},     {MCREATE_BACK, 880, 700, u"Back"},
                        {MCREATE_NAME_BOX, 120, 470, u""},         {MCREATE_PORT_BOX, 120, 495, u""},
-                       {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_ATTACK_TIME, 603, 458, u""},
-                       {MCREATE_MAPS_BACK, 28, 175, u""},         {MCREATE_MAPS_FORWARD, 930, 175, u""}};
+                       {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_MAPS_BACK, 28, 175, u""},
+                       {MCREATE_MAPS_FORWARD, 930, 175, u""}};
   // Captions and typed texts lie on their buttons.
   // The battlefield list's arrows have pictures of their own, which show their arrows: a plate as
   // wide as Create's stood past the screen's right edge at x 930.
@@ -123,8 +124,21 @@ HRESULT CDDModeMultiCreateGame::Init() {
     p->m_dwFlags |= RF_HIDDEN;
   }
   s.NewTextBlock(10, 12, u"", CPoint2i(81, 386));
-  s.NewTextBlock(15, 12, u"", CPoint2i(610, 440));
-  s.NewTextBlock(21, 12, u"", CPoint2i(760, 470));
+  // The attack time: a roll-over plate whose caption names the hour the battle begins at.
+  s.NewRolloverCmb3(FILE_AddVariantFolder("images\\tctc\\tctc_btn_init_div_behaviour.bmp").c_str(), 511,
+                    MCREATE_ATTACK_TIME, 603, 458, 5, true, false, CPoint2i(0, 0));
+  // The weather chances beside it: snow or rain by the season, fog always.
+  const struct {
+    int32_t nLabel;
+    const char* pszTag;
+    int32_t y;
+  } kWeather[] = {{24, "LOCALTEXT_Brask_TCTC_WEATHER_REPORT_SNOW_PERCENTAGE_LABEL", 462},
+                  {22, "LOCALTEXT_Brask_TCTC_WEATHER_REPORT_RAIN_PERCENTAGE_LABEL", 462},
+                  {20, "LOCALTEXT_Brask_TCTC_WEATHER_REPORT_FOG_PERCENTAGE_LABEL", 482}};
+  for (const auto& w : kWeather) {
+    s.NewTextBlockLike(w.nLabel, DLG_GetTextBlockByTag(w.pszTag), CPoint2i(760, w.y));
+    s.NewTextBlock(w.nLabel + 1, 12, u"", CPoint2i(880, w.y));
+  }
   FindBattlefields();
   m_nAttackTime = 3;
   UpdateWeather();
@@ -253,14 +267,28 @@ void CDDModeMultiCreateGame::ShowFields() {
   const int nIndex = m_nSelectedMap - MCREATE_FIRST_MAP;
   if (CTextBlock* p = m_pStaticScene->GetTextBlock(10))
     p->SetTextFromNarrow(nIndex >= 0 && nIndex < static_cast<int>(m_Maps.size()) ? m_Maps[nIndex].c_str() : "");
-  if (CTextBlock* p = m_pStaticScene->GetTextBlock(15))
-    p->SetTextFromNarrow(m_nAttackTime == 0 ? "Dawn" : m_nAttackTime == 1 ? "Morning" : "Afternoon");
-  char sz[64];
-  if (m_Date.GetSeason() == 0)
-    std::snprintf(sz, sizeof sz, "Snow %d%%\nFog %d%%", m_nSnowChance, m_nFogChance);
-  else
-    std::snprintf(sz, sizeof sz, "Rain %d%%\nFog %d%%", m_nRainChance, m_nFogChance);
-  if (CTextBlock* p = m_pStaticScene->GetTextBlock(21)) p->SetTextFromNarrow(sz);
+  if (auto* pTime = dynamic_cast<CDDCmdBtn*>(m_pStaticScene->GetSprite(MCREATE_ATTACK_TIME)))
+    DLG_SetButtonLabel(pTime,
+                       m_nAttackTime == 0   ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_DAWN"
+                       : m_nAttackTime == 1 ? "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_MORNING"
+                                            : "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_AFTER_NOON",
+                       m_nAttackTime == 0 ? 15 : m_nAttackTime == 1 ? 16 : 17, CPoint2i(2, 2));
+  const bool bWinter = m_Date.GetSeason() == 0;
+  auto chance = [&](int32_t nLabel, bool bShown, int32_t nPercent) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d%%", static_cast<int>(nPercent));
+    for (int32_t nID : {nLabel, nLabel + 1})
+      if (CTextBlock* p = m_pStaticScene->GetTextBlock(nID)) {
+        if (nID == nLabel + 1) p->SetTextFromNarrow(sz);
+        if (bShown)
+          p->m_dwFlags &= ~RF_HIDDEN;
+        else
+          p->m_dwFlags |= RF_HIDDEN;
+      }
+  };
+  chance(24, bWinter, m_nSnowChance);
+  chance(22, !bWinter, m_nRainChance);
+  chance(20, true, m_nFogChance);
 }
 
 bool CDDModeMultiCreateGame::TypeChar(int32_t nField, int c) {

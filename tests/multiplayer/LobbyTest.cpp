@@ -1269,6 +1269,47 @@ TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirBut
   expectTextsOverButtons(*create.m_pScene, "create game", 5);
 }
 
+// The attack time's caption stands on its plate and names the hour each click steps to; the
+// weather beside it shows the snow chance of the January date and the fog chance, each a label
+// and a percentage.
+TEST_F(LobbyScreenTest, TheCreateGameAttackTimeIsCaptionedOnItsPlateAndTheWeatherByItsLabels) {
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), S_OK);
+  const CScene& s = *create.m_pScene;
+  auto* pTime = dynamic_cast<const CDDCmdBtn*>(s.GetSprite(MCREATE_ATTACK_TIME));
+  ASSERT_NE(pTime, nullptr);
+  const auto caption = [&]() -> std::u16string {
+    const CTextBlock* p = pTime->m_pNormalCaption;
+    return p && p->GetText() ? p->GetText() : u"";
+  };
+  const auto text = [](const char* pszTag) {
+    const CTextBlock* p = DLG_GetTextBlockByTag(pszTag);
+    return p && p->GetText() ? std::u16string(p->GetText()) : std::u16string();
+  };
+  ASSERT_NE(pTime->m_pNormalCaption, nullptr);
+  // The caption's place is relative to the plate: inside it.
+  EXPECT_LT(pTime->m_pNormalCaption->m_nX, pTime->m_nWidth);
+  EXPECT_LT(pTime->m_pNormalCaption->m_nY, pTime->m_nHeight);
+  const char* const kHours[] = {"LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_AFTER_NOON",
+                                "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_DAWN",
+                                "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_MORNING",
+                                "LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_AFTER_NOON"};
+  for (const char* pszTag : kHours) {
+    EXPECT_FALSE(text(pszTag).empty()) << pszTag;
+    EXPECT_EQ(caption(), text(pszTag));
+    create.StepAttackTime();
+  }
+  const auto shown = [&](int32_t nID) {
+    const CTextBlock* p = s.GetTextBlock(nID);
+    return p && !(p->m_dwFlags & RF_HIDDEN) ? std::u16string(p->GetText()) : std::u16string();
+  };
+  EXPECT_EQ(shown(24), text("LOCALTEXT_Brask_TCTC_WEATHER_REPORT_SNOW_PERCENTAGE_LABEL"));
+  EXPECT_EQ(shown(20), text("LOCALTEXT_Brask_TCTC_WEATHER_REPORT_FOG_PERCENTAGE_LABEL"));
+  EXPECT_EQ(shown(22), u"") << "no rain in January";
+  EXPECT_EQ(shown(25), u"30%");
+  EXPECT_NE(shown(21).find(u'%'), std::u16string::npos);
+}
+
 // The Start and Back buttons show the lobby's button picture side by side, and the host leaves his
 // lobby with a click on Back's first pixels: the click goes back to the create-game screen and
 // starts nothing.
