@@ -2,11 +2,60 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "persons/Person.h"
 
 namespace {
-constexpr int32_t kArmyInfoVersion = 7;
+// What each version of the army record added, and the oldest one still read: older records hold
+// whole persons in their general list and are refused.
+constexpr int32_t ARMYINFO_OLDEST_VERSION = 4;
+constexpr int32_t ARMYINFO_V5_FIRST_RECORDED_FORMATION = 5;
+constexpr int32_t ARMYINFO_V6_DIVISION_BEHAVIOURS = 6;
+constexpr int32_t ARMYINFO_V7_BATTLE_END_CONDITIONS = 7;
+constexpr int32_t ARMYINFO_VERSION = ARMYINFO_V7_BATTLE_END_CONDITIONS;
+// The versions whose bytes no reader knows how to take.
+constexpr int32_t ARMYINFO_FIRST_KNOWN_VERSION = 1;
+static_assert(ARMYINFO_FIRST_KNOWN_VERSION < ARMYINFO_OLDEST_VERSION &&
+              ARMYINFO_OLDEST_VERSION < ARMYINFO_V5_FIRST_RECORDED_FORMATION &&
+              ARMYINFO_OLDEST_VERSION < ARMYINFO_V6_DIVISION_BEHAVIOURS &&
+              ARMYINFO_OLDEST_VERSION < ARMYINFO_V7_BATTLE_END_CONDITIONS);
+
+// The army record logs each plain field as it goes, read or written.
+template <class Io>
+void LogArmyField(const Io& io, const char* pszName, int32_t nValue) {
+  if (!io.Ok()) return;
+  if constexpr (Io::kWriting)
+    LogMessage(LOG_ERROR, "CArmyInfo::Wrote %s = %d\n", pszName, nValue);
+  else
+    LogMessage(LOG_ERROR, "CArmyInfo::Read %s = %d\n", pszName, nValue);
 }
+
+template <class Io>
+void LogArmySlot(const Io& io, const char* pszName, int nSlot, int32_t nValue) {
+  if (!io.Ok()) return;
+  if constexpr (Io::kWriting)
+    LogMessage(LOG_ERROR, "CArmyInfo::Wrote %s[%d] = %d\n", pszName, nSlot, nValue);
+  else
+    LogMessage(LOG_ERROR, "CArmyInfo::Read %s[%d] = %d\n", pszName, nSlot, nValue);
+}
+
+template <class Io>
+void TransferLoggedArmyField(Io& io, int32_t& nValue, const char* pszName) {
+  io.Value(nValue, pszName);
+  LogArmyField(io, pszName, nValue);
+}
+
+// The heading record is 8 bytes in both its versions: fewer bytes left refuse it, whatever its
+// version word says.
+bool ReadArmyHeading(CFileStream& fs, COrientation& heading) {
+  return fs.GetRemaining() >= 8 && heading.Read(fs);
+}
+
+bool IsFarOffStart(int32_t v) {
+  return v < -ARMY_MAX_START_COORDINATE || v > ARMY_MAX_START_COORDINATE;
+}
+}  // namespace
 
 CArmyInfo::CArmyInfo()
     : m_nMorale(50),
@@ -24,127 +73,86 @@ CArmyInfo::CArmyInfo()
   for (int32_t& b : m_aDivInitBehaviour) b = 128;
 }
 
+template <class Io>
+void CArmyInfo::Transfer(Io& io, int32_t nVersion) {
+  TransferLoggedArmyField(io, m_nNationID, "m_nNationID");
+  TransferLoggedArmyField(io, m_nLordID, "m_nLordID");
+  TransferLoggedArmyField(io, m_eCivilization, "m_eCivilization");
+  TransferLoggedArmyField(io, m_nArmyFormationID, "m_nArmyFormationID");
+  io.RecordReadBy(m_Orientation, ReadArmyHeading, "heading");
+  io.Record(m_ptStartPosition, "start position");
+  if constexpr (!Io::kWriting) {
+    if (io.Ok() &&
+        (IsFarOffStart(m_ptStartPosition.m_nX) || IsFarOffStart(m_ptStartPosition.m_nY))) {
+      LogMessage(LOG_WARNING, "CArmyInfo::Read - start position (%d, %d) is far off any field\n",
+                 m_ptStartPosition.m_nX, m_ptStartPosition.m_nY);
+      io.Fail("start position");
+    }
+    // The list read replaces the one held, and its persons are linked anew.
+    if (io.Ok()) {
+      m_listGenerals.RemoveAll();
+      m_apGenerals.clear();
+    }
+  }
+  io.Record(m_listGenerals, "general list");
+  io.Record(m_Player, "player");
+  TransferLoggedArmyField(io, m_nNationColor, "m_nNationColor");
+  for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
+    io.Value(m_nGeneralIDs[i], "general ids");
+    LogArmySlot(io, "m_nGeneralIDs", i, m_nGeneralIDs[i]);
+  }
+  io.Flag(m_bShouldUseDefaultArmyFormList, "default formation list flag");
+  LogArmyField(io, "m_bShouldUseDefaultArmyFormList", m_bShouldUseDefaultArmyFormList ? 1 : 0);
+  TransferLoggedArmyField(io, mm_nNationFlagID, "mm_nNationFlagID");
+  TransferLoggedArmyField(io, m_nMorale, "m_nMorale");
+  if (nVersion >= ARMYINFO_V5_FIRST_RECORDED_FORMATION)
+    io.Value(m_nFirstRecordedFormationID, "first recorded formation id");
+  if (nVersion >= ARMYINFO_V6_DIVISION_BEHAVIOURS)
+    for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
+      io.Value(m_aDivInitBehaviour[i], "division behaviours");
+      LogArmySlot(io, "m_aDivInitBehaviour", i, m_aDivInitBehaviour[i]);
+    }
+  if (nVersion >= ARMYINFO_V7_BATTLE_END_CONDITIONS)
+    io.Record(m_BattleEndConditions, "battle end conditions");
+}
+
 bool CArmyInfo::Write(CFileStream& fs) {
-  m_nVersion = kArmyInfoVersion;
+  m_nVersion = ARMYINFO_VERSION;
   fs.WriteInt(m_nVersion);
   LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nVersion = %d\n", m_nVersion);
-  fs.WriteInt(m_nNationID);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nNationID = %d\n", m_nNationID);
-  fs.WriteInt(m_nLordID);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nLordID = %d\n", m_nLordID);
-  fs.WriteInt(m_eCivilization);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_eCivilization = %d\n", m_eCivilization);
-  fs.WriteInt(m_nArmyFormationID);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nArmyFormationID = %d\n", m_nArmyFormationID);
-  m_Orientation.Write(fs);
-  m_ptStartPosition.Write(fs);
-  m_listGenerals.Write(fs);
-  m_Player.Write(fs);
-  fs.WriteInt(m_nNationColor);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nNationColor = %d\n", m_nNationColor);
-  for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
-    fs.WriteInt(m_nGeneralIDs[i]);
-    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
-  }
-  fs.WriteValue<uint8_t>(m_bShouldUseDefaultArmyFormList ? 1 : 0);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_bShouldUseDefaultArmyFormList = %d\n",
-             m_bShouldUseDefaultArmyFormList ? 1 : 0);
-  fs.WriteInt(mm_nNationFlagID);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote mm_nNationFlagID = %d\n", mm_nNationFlagID);
-  fs.WriteInt(m_nMorale);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nMorale = %d\n", m_nMorale);
-  fs.WriteInt(m_nFirstRecordedFormationID);
-  for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
-    fs.WriteInt(m_aDivInitBehaviour[i]);
-    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_aDivInitBehaviour[%d] = %d\n", i,
-               m_aDivInitBehaviour[i]);
-  }
-  m_BattleEndConditions.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
 bool CArmyInfo::Read(CFileStream& fs) {
-  // Read into a copy, so that a record refused half-way (a damaged list, a cut record, a name
-  // too long) changes nothing but the version word.
-  CArmyInfo in;
-  in.Assign(*this);
-  if (!in.ReadFields(fs)) {
-    m_nVersion = 0;
-    return false;
-  }
-  Assign(in);
-  m_nVersion = in.m_nVersion;
-  return true;
-}
-
-bool CArmyInfo::ReadFields(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version < 1 || version > kArmyInfoVersion) {
+  if (!fs.ReadInt(version) || version < ARMYINFO_FIRST_KNOWN_VERSION ||
+      version > ARMYINFO_VERSION) {
     m_nVersion = 0;
     return false;
   }
-  if (version < 4) {
+  if (version < ARMYINFO_OLDEST_VERSION) {
     LogMessage(LOG_WARNING,
                "CArmyInfo::Read - a record of version %d stores whole persons and is refused\n",
                version);
     m_nVersion = 0;
     return false;
   }
-  const bool log = version >= 2;
-  auto readInt = [&](int32_t& v, const char* name) {
-    if (!fs.ReadInt(v)) return false;
-    if (log) LogMessage(LOG_ERROR, "CArmyInfo::Read %s = %d\n", name, v);
-    return true;
-  };
-  bool ok = readInt(m_nNationID, "m_nNationID") && readInt(m_nLordID, "m_nLordID") &&
-            readInt(m_eCivilization, "m_eCivilization") &&
-            readInt(m_nArmyFormationID, "m_nArmyFormationID");
-  if (ok) {
-    // The heading record is 8 bytes in both its versions.
-    ok = fs.GetRemaining() >= 8;
-    if (ok) ok = m_Orientation.Read(fs);
-  }
-  if (ok) ok = m_ptStartPosition.Read(fs);
-  const auto farOff = [](int32_t v) {
-    return v < -ARMY_MAX_START_COORDINATE || v > ARMY_MAX_START_COORDINATE;
-  };
-  if (ok && (farOff(m_ptStartPosition.m_nX) || farOff(m_ptStartPosition.m_nY))) {
-    LogMessage(LOG_WARNING, "CArmyInfo::Read - start position (%d, %d) is far off any field\n",
-               m_ptStartPosition.m_nX, m_ptStartPosition.m_nY);
-    ok = false;
-  }
-  if (ok) {
-    m_listGenerals.RemoveAll();
-    m_apGenerals.clear();
-    ok = m_listGenerals.Read(fs) && m_Player.Read(fs) && readInt(m_nNationColor, "m_nNationColor");
-  }
-  for (int i = 0; ok && i < ARMY_GENERAL_SLOTS; ++i) {
-    ok = fs.ReadInt(m_nGeneralIDs[i]);
-    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
-  }
-  if (ok) {
-    uint8_t b = 0;
-    ok = fs.ReadValue(b);
-    m_bShouldUseDefaultArmyFormList = b != 0;
-    if (ok)
-      LogMessage(LOG_ERROR, "CArmyInfo::Read m_bShouldUseDefaultArmyFormList = %d\n",
-                 b != 0 ? 1 : 0);
-  }
-  ok = ok && readInt(mm_nNationFlagID, "mm_nNationFlagID") && readInt(m_nMorale, "m_nMorale");
-  if (ok && version >= 5) ok = fs.ReadInt(m_nFirstRecordedFormationID);
-  for (int i = 0; ok && version >= 6 && i < ARMY_GENERAL_SLOTS; ++i) {
-    ok = fs.ReadInt(m_aDivInitBehaviour[i]);
-    if (ok)
-      LogMessage(LOG_ERROR, "CArmyInfo::Read m_aDivInitBehaviour[%d] = %d\n", i,
-                 m_aDivInitBehaviour[i]);
-  }
-  if (ok && version >= 7) ok = m_BattleEndConditions.Read(fs);
-  if (!ok) {
-    LogMessage(LOG_WARNING, "CArmyInfo::Read - the record of version %d is cut short or damaged\n",
-               version);
+  // Read into a copy, so that a record refused half-way (a damaged list, a cut record, a name
+  // too long) changes nothing but the version word.
+  CArmyInfo in;
+  in.Assign(*this);
+  CRecordReader io(fs);
+  in.Transfer(io, version);
+  if (!io.Ok()) {
+    LogMessage(LOG_WARNING,
+               "CArmyInfo::Read - the record of version %d is cut short or damaged at its %s\n",
+               version, io.Failed());
     m_nVersion = 0;
     return false;
   }
+  Assign(in);
   m_nVersion = version;
   return true;
 }

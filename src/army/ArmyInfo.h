@@ -71,6 +71,7 @@ class CArmyInfo {
   int32_t m_aDivInitBehaviour[ARMY_GENERAL_SLOTS];
 
  private:
-  // The fields of the record into this object; false for an unknown version or a damaged record.
-  bool ReadFields(CFileStream& fs);
+  // The record's items after its version word, for reading and writing.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };

@@ -6,12 +6,45 @@
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/io/TempFileCopy.h"
 #include "persons/Person.h"
 
 namespace {
-constexpr int32_t kReplayVersion = 2;
+// What each version of the replay added, and the oldest one still read.
+constexpr int32_t REPLAY_OLDEST_VERSION = 1;
+constexpr int32_t REPLAY_V2_SECOND_HUMAN_ARMY = 2;
+constexpr int32_t REPLAY_VERSION = REPLAY_V2_SECOND_HUMAN_ARMY;
+static_assert(REPLAY_OLDEST_VERSION < REPLAY_V2_SECOND_HUMAN_ARMY);
+
+// Hands the formations of one set to the other, and the other's to the first.
+void SwapFormationSets(CFormationSet& a, CFormationSet& b) {
+  a.m_ArmyFormations.m_lstFormations.swap(b.m_ArmyFormations.m_lstFormations);
+  a.m_DivFormations.m_lstFormations.swap(b.m_DivFormations.m_lstFormations);
+  a.m_BattFormations.m_lstFormations.swap(b.m_BattFormations.m_lstFormations);
+  a.m_ExtraArmyFormations.m_lstFormations.swap(b.m_ExtraArmyFormations.m_lstFormations);
+}
 }  // namespace
+
+template <class Io>
+void CReplayBttlData::Transfer(Io& io, int32_t nVersion, CCampaignData& campaign) {
+  io.Value(m_nReplaySeed, "seed");
+  io.Value(m_nLocalArmy, "local army");
+  io.Record(m_RecordedOrders, "orders");
+  io.Record(static_cast<CBattleInfo&>(*this), "battle set-up");
+  for (CFormationSet& set : m_aFormationSets) io.Record(set, "formation set");
+  if constexpr (Io::kWriting) {
+    // The record kept when the battle began stands for the campaign it was made from.
+    if (&campaign == m_pKeptCampaign && !m_abCampaignRecord.empty())
+      io.Bytes(m_abCampaignRecord.data(), m_abCampaignRecord.size(), "campaign");
+    else
+      io.Record(campaign, "campaign");
+  } else {
+    io.Record(campaign, "campaign");
+  }
+  if (nVersion >= REPLAY_V2_SECOND_HUMAN_ARMY) io.Value(m_nSecondHumanArmy, "second human army");
+}
 
 bool CReplayBttlData::Write(CFileStream& fs) {
   // The file always holds a campaign: a battle without one writes the default record.
@@ -21,52 +54,44 @@ bool CReplayBttlData::Write(CFileStream& fs) {
     pNoCampaign = std::make_unique<CCampaignData>(REPLAY_NO_CAMPAIGN);
     pCampaign = pNoCampaign.get();
   }
-  m_nReplayVersion = kReplayVersion;
-  bool ok = fs.WriteInt(m_nReplayVersion);
-  ok = fs.WriteInt(m_nReplaySeed) && ok;
-  ok = fs.WriteInt(m_nLocalArmy) && ok;
-  ok = m_RecordedOrders.Write(fs) && ok;
-  ok = CBattleInfo::Write(fs) && ok;
-  for (CFormationSet& set : m_aFormationSets) ok = set.Write(fs) && ok;
-  if (pCampaign == m_pKeptCampaign && !m_abCampaignRecord.empty())
-    ok = fs.Write(m_abCampaignRecord.data(), m_abCampaignRecord.size()) && ok;
-  else
-    ok = pCampaign->Write(fs) && ok;
-  ok = fs.WriteInt(m_nSecondHumanArmy) && ok;
-  return ok;
+  m_nReplayVersion = REPLAY_VERSION;
+  fs.WriteInt(m_nReplayVersion);
+  CRecordWriter io(fs);
+  Transfer(io, m_nReplayVersion, *pCampaign);
+  return !fs.HasError();
 }
 
 bool CReplayBttlData::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
-  if (version != 1 && version != kReplayVersion) {
+  if (version < REPLAY_OLDEST_VERSION || version > REPLAY_VERSION) {
     m_nReplayVersion = 0;
     return false;
   }
-  int32_t seed = 0;
-  int32_t localArmy = -1;
-  COrderInfoList orders;
-  bool ok = fs.ReadInt(seed) && fs.ReadInt(localArmy) && orders.Read(fs) && CBattleInfo::Read(fs);
-  for (CFormationSet& set : m_aFormationSets) ok = ok && set.Read(fs);
+  // Read whole into a record of its own, so that one cut short or damaged changes nothing here.
+  auto in = std::make_unique<CReplayBttlData>();
   auto campaign = std::make_unique<CCampaignData>(-1);
-  ok = ok && campaign->Read(fs);
-  int32_t secondHuman = -1;
-  if (ok && version == kReplayVersion) ok = fs.ReadInt(secondHuman);
-  if (!ok) {
-    LogMessage(LOG_WARNING, "CReplayBttlData::Read - the replay of version %d is cut short or damaged\n",
-               version);
+  CRecordReader io(fs);
+  in->Transfer(io, version, *campaign);
+  if (!io.Ok()) {
+    LogMessage(
+        LOG_WARNING,
+        "CReplayBttlData::Read - the replay of version %d is cut short or damaged at its %s\n",
+        version, io.Failed());
     return false;
   }
-  m_nReplaySeed = seed;
-  m_nLocalArmy = localArmy;
+  m_nReplaySeed = in->m_nReplaySeed;
+  m_nLocalArmy = in->m_nLocalArmy;
   m_abCampaignRecord.clear();
   m_pKeptCampaign = nullptr;
   m_RecordedOrders.Clear();
-  m_RecordedOrders.TakeAll(orders);
+  m_RecordedOrders.TakeAll(in->m_RecordedOrders);
+  TakeReadRecord(*in);
+  for (int i = 0; i < 4; ++i) SwapFormationSets(m_aFormationSets[i], in->m_aFormationSets[i]);
   // The default record stands for a battle without a campaign.
   m_pCampaignData = campaign->m_nCampaignID == REPLAY_NO_CAMPAIGN ? nullptr : campaign.release();
   RelinkPersons();
-  m_nSecondHumanArmy = secondHuman;
+  m_nSecondHumanArmy = in->m_nSecondHumanArmy;
   m_nReplayVersion = version;
   return true;
 }
@@ -108,7 +133,8 @@ bool CReplayBttlData::KeepCampaignRecord() {
   plat::DeleteFile(strName.c_str());
   if (!ok) {
     LogMessage(LOG_WARNING,
-               "CReplayBttlData::KeepCampaignRecord - the campaign's record cannot be kept; the replay will hold "
+               "CReplayBttlData::KeepCampaignRecord - the campaign's record cannot be kept; the "
+               "replay will hold "
                "it as it stands at the end of the battle\n");
     return false;
   }

@@ -25,8 +25,9 @@ class CReplayBttlData : public CBattleInfo {
   // writes the kept record.
   bool Write(CFileStream& fs);
   // Versions 1 and 2; another version: version word 0, false. The campaign read becomes the
-  // set-up's campaign, owned by the caller from then on (none for the default record), and the armies' generals are linked to
-  // its persons. A record cut short or damaged: logged, false (nothing of the campaign kept).
+  // set-up's campaign, owned by the caller from then on (none for the default record), and the
+  // armies' generals are linked to its persons. A record cut short or damaged: logged, false
+  // (nothing of the campaign kept).
   bool Read(CFileStream& fs);
   // Links every army's generals to the persons of the set-up's campaign: its second person list
   // in a multiplayer battle, else its person list.
@@ -46,6 +47,11 @@ class CReplayBttlData : public CBattleInfo {
   int32_t m_nSecondHumanArmy = -1;  // the other human player's slot in a network battle
 
  private:
-  std::vector<uint8_t> m_abCampaignRecord;  // the kept record's file form
+  // The record's items after its version word, for reading and writing; campaign is the one the
+  // file holds (written from, or read into).
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion, CCampaignData& campaign);
+
+  std::vector<uint8_t> m_abCampaignRecord;         // the kept record's file form
   const CCampaignData* m_pKeptCampaign = nullptr;  // the campaign it was made from
 };

@@ -5,11 +5,27 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/io/TempFileCopy.h"
 
 namespace {
-constexpr int32_t kBattleInfoVersion = 10;
-constexpr const char* kTempPrefix = "BI";
+// The versions of the set-up record: what each one added, the newest and the oldest one read.
+constexpr int32_t BATTLEINFO_OLDEST_VERSION = 4;
+constexpr int32_t BATTLEINFO_V5_ID_MAPS = 5;
+constexpr int32_t BATTLEINFO_V6_EXTRA_VALUE = 6;
+constexpr int32_t BATTLEINFO_V7_FIRST_BRASK_VALUES = 7;
+constexpr int32_t BATTLEINFO_V8_THIRD_BRASK_VALUE = 8;
+constexpr int32_t BATTLEINFO_V9_DATE = 9;
+constexpr int32_t BATTLEINFO_V10_FLAGS_AND_PERSON = 10;
+constexpr int32_t BATTLEINFO_VERSION = BATTLEINFO_V10_FLAGS_AND_PERSON;
+static_assert(BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V5_ID_MAPS &&
+              BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V6_EXTRA_VALUE &&
+              BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V7_FIRST_BRASK_VALUES &&
+              BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V8_THIRD_BRASK_VALUE &&
+              BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V9_DATE &&
+              BATTLEINFO_OLDEST_VERSION < BATTLEINFO_V10_FLAGS_AND_PERSON);
+constexpr const char* kBattleInfoTempPrefix = "BI";
 }  // namespace
 
 CBattleInfo::CBattleInfo()
@@ -37,66 +53,66 @@ CBattleInfo::CBattleInfo()
   m_strBattlefieldName.AssignText("");
 }
 
+template <class Io>
+void CBattleInfo::Transfer(Io& io, int32_t v) {
+  io.BoundedString(m_strBattlefieldName, BATTLEINFO_MAX_NAME + 1, "battlefield name");
+  io.Value(m_nBattlefieldNumber, "battlefield number");
+  io.Value(m_nWeather, "weather");
+  io.Value(m_nTacticsSetting, "tactics setting");
+  io.Value(m_nBattleType, "battle type");
+  io.Value(m_nAfterBattleValue, "after-battle value");
+  for (int i : {0, 2, 1, 3}) io.Value(m_anResultSetup[i], "result set-up");
+  for (CArmyInfo& a : m_aArmyInfo) io.Record(a, "army");
+  io.Value(m_nRandomSeed, "random seed");
+  io.Value(m_nAuxValue, "aux value");
+  if (v >= BATTLEINFO_V5_ID_MAPS)
+    for (CUIntMap& m : m_aIDMaps) io.Record(m, "id map");
+  if (v >= BATTLEINFO_V6_EXTRA_VALUE) io.Value(m_nExtraValue, "extra value");
+  if (v >= BATTLEINFO_V7_FIRST_BRASK_VALUES) io.Values(m_anBraskValues, 2, "Brask values");
+  if (v >= BATTLEINFO_V8_THIRD_BRASK_VALUE) io.Value(m_anBraskValues[2], "third Brask value");
+  if (v >= BATTLEINFO_V9_DATE) io.Record(m_Date, "date");
+  if (v >= BATTLEINFO_V10_FLAGS_AND_PERSON) {
+    io.Value(m_dwFlags, "flags");
+    io.Value(m_nPersonID, "person id");
+    io.Flag(m_bPersonFlag, "person flag");
+  }
+}
+
 bool CBattleInfo::Write(CFileStream& fs) {
-  m_nVersion = kBattleInfoVersion;
+  m_nVersion = BATTLEINFO_VERSION;
   fs.WriteInt(m_nVersion);
-  m_strBattlefieldName.Write(fs);
-  for (int32_t v :
-       {m_nBattlefieldNumber, m_nWeather, m_nTacticsSetting, m_nBattleType, m_nAfterBattleValue})
-    fs.WriteInt(v);
-  for (int i : {0, 2, 1, 3}) fs.WriteInt(m_anResultSetup[i]);
-  for (CArmyInfo& a : m_aArmyInfo) a.Write(fs);
-  fs.WriteInt(m_nRandomSeed);
-  fs.WriteInt(m_nAuxValue);
-  for (CUIntMap& m : m_aIDMaps) m.Write(fs);
-  fs.WriteInt(m_nExtraValue);
-  for (int32_t v : m_anBraskValues) fs.WriteInt(v);
-  m_Date.Write(fs);
-  fs.WriteValue(m_dwFlags);
-  fs.WriteInt(m_nPersonID);
-  fs.WriteValue<uint8_t>(m_bPersonFlag ? 1 : 0);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
 bool CBattleInfo::Read(CFileStream& fs) {
   for (CUIntMap& m : m_aIDMaps) m.RemoveAll();
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version < 4 || version > kBattleInfoVersion) {
+  if (!fs.ReadInt(version) || version < BATTLEINFO_OLDEST_VERSION || version > BATTLEINFO_VERSION) {
     m_nVersion = 0;
     return false;
   }
   // Read whole into a scratch record first, so that damaged bytes change nothing.
   auto scratch = std::make_unique<CBattleInfo>();
-  CBattleInfo& s = *scratch;
-  char name[BATTLEINFO_MAX_NAME + 1] = {};
-  bool ok = fs.ReadString(name, sizeof name);
-  s.m_strBattlefieldName.AssignText(name);
-  for (int32_t* p : {&s.m_nBattlefieldNumber, &s.m_nWeather, &s.m_nTacticsSetting, &s.m_nBattleType,
-                     &s.m_nAfterBattleValue})
-    ok = ok && fs.ReadInt(*p);
-  for (int i : {0, 2, 1, 3}) ok = ok && fs.ReadInt(s.m_anResultSetup[i]);
-  for (CArmyInfo& a : s.m_aArmyInfo) ok = ok && a.Read(fs);
-  ok = ok && fs.ReadInt(s.m_nRandomSeed) && fs.ReadInt(s.m_nAuxValue);
-  if (version >= 5)
-    for (CUIntMap& m : s.m_aIDMaps) ok = ok && m.Read(fs);
-  if (version >= 6) ok = ok && fs.ReadInt(s.m_nExtraValue);
-  if (version >= 7) ok = ok && fs.ReadInt(s.m_anBraskValues[0]) && fs.ReadInt(s.m_anBraskValues[1]);
-  if (version >= 8) ok = ok && fs.ReadInt(s.m_anBraskValues[2]);
-  if (version >= 9) ok = ok && s.m_Date.Read(fs);
-  if (version >= 10) {
-    uint8_t flag = 0;
-    ok = ok && fs.ReadValue(s.m_dwFlags) && fs.ReadInt(s.m_nPersonID) && fs.ReadValue(flag);
-    s.m_bPersonFlag = flag != 0;
-  }
-  if (!ok) {
+  CRecordReader io(fs);
+  scratch->Transfer(io, version);
+  if (!io.Ok()) {
     LogMessage(LOG_WARNING,
-               "CBattleInfo::Read - the record of version %d is cut short or damaged\n", version);
+               "CBattleInfo::Read - the record of version %d is cut short or damaged at its %s\n",
+               version, io.Failed());
     m_nVersion = 0;
     return false;
   }
-  TakePersisted(s, version);
-  m_nVersion = version;
+  scratch->m_nVersion = version;
+  TakeReadRecord(*scratch);
   return true;
+}
+
+void CBattleInfo::TakeReadRecord(CBattleInfo& from) {
+  for (CUIntMap& m : m_aIDMaps) m.RemoveAll();
+  TakePersisted(from, from.m_nVersion);
+  m_nVersion = from.m_nVersion;
 }
 
 void CBattleInfo::TakePersisted(CBattleInfo& s, int32_t nVersion) {
@@ -113,30 +129,30 @@ void CBattleInfo::TakePersisted(CBattleInfo& s, int32_t nVersion) {
   }
   m_nRandomSeed = s.m_nRandomSeed;
   m_nAuxValue = s.m_nAuxValue;
-  if (nVersion >= 5)
+  if (nVersion >= BATTLEINFO_V5_ID_MAPS)
     for (int i = 0; i < 2; ++i) m_aIDMaps[i] = s.m_aIDMaps[i];
-  if (nVersion >= 6) m_nExtraValue = s.m_nExtraValue;
-  if (nVersion >= 7) {
+  if (nVersion >= BATTLEINFO_V6_EXTRA_VALUE) m_nExtraValue = s.m_nExtraValue;
+  if (nVersion >= BATTLEINFO_V7_FIRST_BRASK_VALUES) {
     m_anBraskValues[0] = s.m_anBraskValues[0];
     m_anBraskValues[1] = s.m_anBraskValues[1];
   }
-  if (nVersion >= 8) m_anBraskValues[2] = s.m_anBraskValues[2];
-  if (nVersion >= 9) m_Date = s.m_Date;
-  if (nVersion >= 10) {
+  if (nVersion >= BATTLEINFO_V8_THIRD_BRASK_VALUE) m_anBraskValues[2] = s.m_anBraskValues[2];
+  if (nVersion >= BATTLEINFO_V9_DATE) m_Date = s.m_Date;
+  if (nVersion >= BATTLEINFO_V10_FLAGS_AND_PERSON) {
     m_dwFlags = s.m_dwFlags;
     m_nPersonID = s.m_nPersonID;
     m_bPersonFlag = s.m_bPersonFlag;
   }
 }
 
-int CBattleInfo::GetSerializedSize() { return TempFile_GetSize(*this, kTempPrefix); }
+int CBattleInfo::GetSerializedSize() { return TempFile_GetSize(*this, kBattleInfoTempPrefix); }
 
 void CBattleInfo::SaveToBuffer(void* pBuffer, int nBytes) {
-  TempFile_SaveToBuffer(*this, kTempPrefix, pBuffer, nBytes);
+  TempFile_SaveToBuffer(*this, kBattleInfoTempPrefix, pBuffer, nBytes);
 }
 
 bool CBattleInfo::LoadFromBuffer(const void* pBuffer, int nBytes) {
-  return TempFile_LoadFromBuffer(*this, kTempPrefix, pBuffer, nBytes);
+  return TempFile_LoadFromBuffer(*this, kBattleInfoTempPrefix, pBuffer, nBytes);
 }
 
 void CBattleInfo::SetEqualTo(const CBattleInfo& o) {

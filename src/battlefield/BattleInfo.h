@@ -64,7 +64,15 @@ class CBattleInfo : public CDDInterModeDataObj {
   bool m_bPersonFlag;
   int32_t m_nVersion;
 
+ protected:
+  // Takes a record read whole into another object: empties both id maps, copies the members a
+  // record of the other's version carries and that version word.
+  void TakeReadRecord(CBattleInfo& from);
+
  private:
   // Copies the members a record of the version carries.
   void TakePersisted(CBattleInfo& from, int32_t nVersion);
+  // The record's items after its version word, for reading and writing.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };

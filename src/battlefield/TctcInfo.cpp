@@ -2,33 +2,43 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "battlefield/RecordReading.h"
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
-constexpr int32_t kTctcVersionWithCampaign = 4;
-constexpr int32_t kTctcVersionCampaignMarked = 5;
+// The versions of the hand-over record: what each one added, and the oldest one read.
+constexpr int32_t TCTC_OLDEST_VERSION = 1;
+constexpr int32_t TCTC_V2_FIRST_TRAILING_IDS = 2;
+constexpr int32_t TCTC_V3_THIRD_TRAILING_ID = 3;
+constexpr int32_t TCTC_V4_BATTLE_FLAGS = 4;
+// Version 5 says whether a campaign follows; in the older ones one always does.
+constexpr int32_t TCTC_V5_CAMPAIGN_MARK = 5;
+constexpr int32_t TCTC_VERSION = TCTC_V5_CAMPAIGN_MARK;
+// A record that refers to a campaign is written in the newest version that needs no mark.
+constexpr int32_t TCTC_VERSION_WITH_CAMPAIGN = TCTC_V4_BATTLE_FLAGS;
+static_assert(TCTC_OLDEST_VERSION < TCTC_V2_FIRST_TRAILING_IDS &&
+              TCTC_OLDEST_VERSION < TCTC_V3_THIRD_TRAILING_ID &&
+              TCTC_OLDEST_VERSION < TCTC_V4_BATTLE_FLAGS &&
+              TCTC_OLDEST_VERSION < TCTC_V5_CAMPAIGN_MARK);
 constexpr int kTctcPlayerImageBytes = 60;
 
 // One player as a fixed 60-byte image; the bytes without meaning are zero, and so are the name
 // units after its terminator, so that a record always gives the same bytes.
-void WritePlayerImage(CFileStream& fs, const CPlayer& p) {
-  uint8_t image[kTctcPlayerImageBytes] = {};
+void EncodePlayerImage(const CPlayer& p, uint8_t (&image)[kTctcPlayerImageBytes]) {
+  std::memset(image, 0, sizeof image);
   const int32_t ids[3] = {p.m_nSlot, p.m_nControlType, p.m_nPlayerID};
   std::memcpy(image + 4, ids, sizeof ids);
   std::memcpy(image + 16, p.m_nRelations, sizeof p.m_nRelations);
   for (int i = 0; i < PLAYER_NAME_LENGTH - 1 && p.m_szName[i]; ++i)
     std::memcpy(image + 32 + 2 * i, &p.m_szName[i], 2);
-  fs.Write(image, sizeof image);
 }
 
-bool ReadPlayerImage(CFileStream& fs, CPlayer& p) {
-  uint8_t image[kTctcPlayerImageBytes];
-  if (!fs.Read(image, sizeof image)) return false;
+void DecodePlayerImage(const uint8_t (&image)[kTctcPlayerImageBytes], CPlayer& p) {
   int32_t ids[3];
   std::memcpy(ids, image + 4, sizeof ids);
   p.m_nSlot = ids[0];
@@ -46,8 +56,18 @@ bool ReadPlayerImage(CFileStream& fs, CPlayer& p) {
   }
   std::memset(p.m_szName, 0, sizeof p.m_szName);
   std::memcpy(p.m_szName, name, static_cast<size_t>(n) * sizeof(char16_t));
-  return true;
 }
+
+// The player's image in either direction.
+template <class Io>
+void TransferPlayerImage(Io& io, CPlayer& p) {
+  uint8_t image[kTctcPlayerImageBytes] = {};
+  if constexpr (Io::kWriting) EncodePlayerImage(p, image);
+  io.Bytes(image, sizeof image, "player");
+  if constexpr (!Io::kWriting)
+    if (io.Ok()) DecodePlayerImage(image, p);
+}
+
 // What a field of a read record holds that no record can, or null when every field is in range:
 // the counts, kinds, directions, morales and colours the battle's set-up takes, the players'
 // slots, control types and relations, and the two flags that are only ever 0 or 1.
@@ -165,35 +185,72 @@ void CTctcInfo::CopyArmies(const CTctcInfo& o) {
   m_nEngagementExtra = o.m_nEngagementExtra;
 }
 
-void CTctcInfo::Write(CFileStream& fs) {
-  const bool bCampaign = m_pCampaignData != nullptr;
-  fs.WriteInt(bCampaign ? kTctcVersionWithCampaign : kTctcVersionCampaignMarked);
-  for (int32_t v : {m_nNumArmies, m_nBattlefieldType, m_nPersonsFileID}) fs.WriteInt(v);
-  fs.WriteInt(0);
-  for (const CPlayer& p : m_PlayerSet.m_aPlayers) WritePlayerImage(fs, p);
-  fs.WriteInt(m_nBattlefieldParam);
-  fs.WriteInt(m_nBattleKind);
+template <class Io>
+void CTctcInfo::Transfer(Io& io, int32_t nVersion, std::unique_ptr<CCampaignData>& pReadCampaign) {
+  io.Value(m_nNumArmies, "number of armies");
+  io.Value(m_nBattlefieldType, "battlefield type");
+  io.Value(m_nPersonsFileID, "persons file id");
+  int32_t nSpare = 0;  // written as 0, never read back
+  io.Value(nSpare, "spare word");
+  for (CPlayer& p : m_PlayerSet.m_aPlayers) TransferPlayerImage(io, p);
+  io.Value(m_nBattlefieldParam, "battlefield parameter");
+  io.Value(m_nBattleKind, "battle kind");
   for (int i = 0; i < 4; ++i) {
-    m_Facings[i].Write(fs);
-    for (int32_t v : {m_nStartDirections[i], m_nMorales[i], m_nNationIDs[i], m_eCivilizations[i],
-                      m_nLordIDs[i], m_nNationColors[i], m_nNationFlagIDs[i]})
-      fs.WriteInt(v);
+    io.RecordReadBy(m_Facings[i], ReadOrientationRecord, "facing");
+    io.Value(m_nStartDirections[i], "start direction");
+    io.Value(m_nMorales[i], "morale");
+    io.Value(m_nNationIDs[i], "nation id");
+    io.Value(m_eCivilizations[i], "civilization");
+    io.Value(m_nLordIDs[i], "lord id");
+    io.Value(m_nNationColors[i], "nation colour");
+    io.Value(m_nNationFlagIDs[i], "nation flag id");
   }
-  m_strTerrainDataName.Write(fs);
-  for (int32_t v : {m_bCastleBattle, m_nCastleID, m_nEngagementValue, m_nEngagementExtra})
-    fs.WriteInt(v);
-  m_mapArmyStrength.Write(fs);
-  m_mapArmyTroops.Write(fs);
-  if (!bCampaign) fs.WriteInt(0);
-  if (bCampaign) m_pCampaignData->Write(fs);
-  m_listSpecialItemIDs.Write(fs);
-  char label[sizeof m_szSpecialItemLabel];
-  CopyLabel(label, m_szSpecialItemLabel);
-  fs.Write(label, sizeof label);
-  for (int32_t v : m_nTrailingIDs) fs.WriteInt(v);
-  fs.WriteValue(m_dwBattleFlags);
-  fs.WriteInt(m_nBattleFlagValue);
-  fs.WriteValue(m_bBattleSwitch);
+  io.String(m_strTerrainDataName, "terrain name");
+  io.Value(m_bCastleBattle, "castle flag");
+  io.Value(m_nCastleID, "castle id");
+  io.Value(m_nEngagementValue, "engagement value");
+  io.Value(m_nEngagementExtra, "engagement extra");
+  io.Record(m_mapArmyStrength, "army strengths");
+  io.Record(m_mapArmyTroops, "army troops");
+  // A record without the mark always holds a campaign.
+  int32_t nCampaignFollows = 1;
+  if constexpr (Io::kWriting) nCampaignFollows = m_pCampaignData != nullptr ? 1 : 0;
+  if (nVersion >= TCTC_V5_CAMPAIGN_MARK) {
+    io.Value(nCampaignFollows, "campaign mark");
+    if (nCampaignFollows != 0 && nCampaignFollows != 1) io.Fail("campaign mark");
+  }
+  if (nCampaignFollows && io.Ok()) {
+    if constexpr (Io::kWriting) {
+      io.Record(*m_pCampaignData, "campaign");
+    } else {
+      pReadCampaign = std::make_unique<CCampaignData>(-1);
+      io.Record(*pReadCampaign, "campaign");
+    }
+  }
+  io.Record(m_listSpecialItemIDs, "special item ids");
+  if constexpr (Io::kWriting) {
+    // Only the label's text reaches the file: the bytes after its terminator are written as 0.
+    char label[sizeof m_szSpecialItemLabel];
+    CopyLabel(label, m_szSpecialItemLabel);
+    io.Bytes(label, sizeof label, "special item label");
+  } else {
+    io.Bytes(m_szSpecialItemLabel, sizeof m_szSpecialItemLabel, "special item label");
+  }
+  if (nVersion >= TCTC_V2_FIRST_TRAILING_IDS) io.Values(m_nTrailingIDs, 2, "trailing ids");
+  if (nVersion >= TCTC_V3_THIRD_TRAILING_ID) io.Value(m_nTrailingIDs[2], "third trailing id");
+  if (nVersion >= TCTC_V4_BATTLE_FLAGS) {
+    io.Value(m_dwBattleFlags, "battle flags");
+    io.Value(m_nBattleFlagValue, "battle flag value");
+    io.Value(m_bBattleSwitch, "battle switch");
+  }
+}
+
+void CTctcInfo::Write(CFileStream& fs) {
+  const int32_t nVersion = m_pCampaignData ? TCTC_VERSION_WITH_CAMPAIGN : TCTC_VERSION;
+  fs.WriteInt(nVersion);
+  std::unique_ptr<CCampaignData> pUnused;
+  CRecordWriter io(fs);
+  Transfer(io, nVersion, pUnused);
 }
 
 bool CTctcInfo::Read(CFileStream& fs) {
@@ -202,7 +259,7 @@ bool CTctcInfo::Read(CFileStream& fs) {
     LogMessage(LOG_WARNING, "CTctcInfo::Read - the record holds no version\n");
     return false;
   }
-  if (version < 1 || version > kTctcVersionCampaignMarked) {
+  if (version < TCTC_OLDEST_VERSION || version > TCTC_VERSION) {
     LogMessage(LOG_WARNING, "CTctcInfo::Read - unknown version %d\n", version);
     return false;
   }
@@ -210,42 +267,12 @@ bool CTctcInfo::Read(CFileStream& fs) {
   auto scratch = std::make_unique<CTctcInfo>();
   CTctcInfo& s = *scratch;
   std::unique_ptr<CCampaignData> campaign;
-  int32_t spare = 0;
-  bool ok = fs.ReadInt(s.m_nNumArmies) && fs.ReadInt(s.m_nBattlefieldType) &&
-            fs.ReadInt(s.m_nPersonsFileID) && fs.ReadInt(spare);
-  for (CPlayer& p : s.m_PlayerSet.m_aPlayers) ok = ok && ReadPlayerImage(fs, p);
-  ok = ok && fs.ReadInt(s.m_nBattlefieldParam) && fs.ReadInt(s.m_nBattleKind);
-  for (int i = 0; i < 4 && ok; ++i) {
-    ok = ReadOrientationRecord(fs, s.m_Facings[i]);
-    for (int32_t* p : {&s.m_nStartDirections[i], &s.m_nMorales[i], &s.m_nNationIDs[i],
-                       &s.m_eCivilizations[i], &s.m_nLordIDs[i], &s.m_nNationColors[i],
-                       &s.m_nNationFlagIDs[i]})
-      ok = ok && fs.ReadInt(*p);
-  }
-  std::string terrain;
-  ok = ok && fs.ReadString(terrain);
-  s.m_strTerrainDataName.AssignText(terrain.c_str());
-  for (int32_t* p :
-       {&s.m_bCastleBattle, &s.m_nCastleID, &s.m_nEngagementValue, &s.m_nEngagementExtra})
-    ok = ok && fs.ReadInt(*p);
-  ok = ok && s.m_mapArmyStrength.Read(fs) && s.m_mapArmyTroops.Read(fs);
-  int32_t bCampaign = 1;
-  if (version == kTctcVersionCampaignMarked)
-    ok = ok && fs.ReadInt(bCampaign) && (bCampaign == 0 || bCampaign == 1);
-  if (ok && bCampaign) {
-    campaign = std::make_unique<CCampaignData>(-1);
-    ok = campaign->Read(fs);
-  }
-  ok = ok && s.m_listSpecialItemIDs.Read(fs) &&
-       fs.Read(s.m_szSpecialItemLabel, sizeof s.m_szSpecialItemLabel);
-  if (version >= 2) ok = ok && fs.ReadInt(s.m_nTrailingIDs[0]) && fs.ReadInt(s.m_nTrailingIDs[1]);
-  if (version >= 3) ok = ok && fs.ReadInt(s.m_nTrailingIDs[2]);
-  if (version >= 4)
-    ok = ok && fs.ReadValue(s.m_dwBattleFlags) && fs.ReadInt(s.m_nBattleFlagValue) &&
-         fs.ReadValue(s.m_bBattleSwitch);
-  if (!ok) {
-    LogMessage(LOG_WARNING, "CTctcInfo::Read - the record of version %d is cut short or damaged\n",
-               version);
+  CRecordReader io(fs);
+  s.Transfer(io, version, campaign);
+  if (!io.Ok()) {
+    LogMessage(LOG_WARNING,
+               "CTctcInfo::Read - the record of version %d is cut short or damaged at its %s\n",
+               version, io.Failed());
     return false;
   }
   if (const char* pszField = TctcValueOutOfRange(s)) {
@@ -264,12 +291,12 @@ bool CTctcInfo::Read(CFileStream& fs) {
   }
   m_listSpecialItemIDs.Append(s.m_listSpecialItemIDs);
   CopyLabel(m_szSpecialItemLabel, s.m_szSpecialItemLabel);
-  if (version >= 2) {
+  if (version >= TCTC_V2_FIRST_TRAILING_IDS) {
     m_nTrailingIDs[0] = s.m_nTrailingIDs[0];
     m_nTrailingIDs[1] = s.m_nTrailingIDs[1];
   }
-  if (version >= 3) m_nTrailingIDs[2] = s.m_nTrailingIDs[2];
-  if (version >= 4) {
+  if (version >= TCTC_V3_THIRD_TRAILING_ID) m_nTrailingIDs[2] = s.m_nTrailingIDs[2];
+  if (version >= TCTC_V4_BATTLE_FLAGS) {
     m_dwBattleFlags = s.m_dwBattleFlags;
     m_nBattleFlagValue = s.m_nBattleFlagValue;
     m_bBattleSwitch = s.m_bBattleSwitch;

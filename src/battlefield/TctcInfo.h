@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
@@ -85,4 +86,8 @@ class CTctcInfo : public CDDInterModeDataObj {
   // The battle's values, the armies' slots, their players and the terrain and engagement values:
   // what a copy and a read both take whole.
   void CopyArmies(const CTctcInfo& other);
+  // The record's items after its version word, for reading and writing. A campaign that follows
+  // is written from m_pCampaignData and read into pReadCampaign, made new for it.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion, std::unique_ptr<CCampaignData>& pReadCampaign);
 };

@@ -2,7 +2,17 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/io/TempFileCopy.h"
+
+namespace {
+// What each version of the set added, and the oldest one still read.
+constexpr int32_t FORMATION_SET_OLDEST_VERSION = 1;
+constexpr int32_t FORMATION_SET_V2_EXTRA_ARMY_FORMATIONS = 2;
+static_assert(FORMATION_SET_OLDEST_VERSION < FORMATION_SET_V2_EXTRA_ARMY_FORMATIONS &&
+              FORMATION_SET_V2_EXTRA_ARMY_FORMATIONS <= FORMATION_SET_RECORD_VERSION);
+}  // namespace
 
 CFormationSet::~CFormationSet() { Clear(); }
 
@@ -13,26 +23,34 @@ void CFormationSet::Clear() {
   m_ExtraArmyFormations.Clear(true);
 }
 
+template <class Io>
+void CFormationSet::Transfer(Io& io, int32_t nVersion) {
+  io.Record(m_BattFormations, "battalion formations");
+  io.Record(m_DivFormations, "division formations");
+  io.Record(m_ArmyFormations, "army formations");
+  if (nVersion >= FORMATION_SET_V2_EXTRA_ARMY_FORMATIONS)
+    io.Record(m_ExtraArmyFormations, "extra army formations");
+}
+
 bool CFormationSet::Write(CFileStream& fs) {
   fs.WriteInt(FORMATION_SET_RECORD_VERSION);
-  m_BattFormations.Write(fs);
-  m_DivFormations.Write(fs);
-  m_ArmyFormations.Write(fs);
-  m_ExtraArmyFormations.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, FORMATION_SET_RECORD_VERSION);
   return true;
 }
 
 bool CFormationSet::Read(CFileStream& fs) {
   Clear();
   int32_t version = 0;
-  if (!fs.ReadInt(version) || (version != 1 && version != 2)) {
+  if (!fs.ReadInt(version) || version < FORMATION_SET_OLDEST_VERSION ||
+      version > FORMATION_SET_RECORD_VERSION) {
     LogMessage(LOG_WARNING, "CFormationSet::Read() - invalid version %d\n", version);
     return false;
   }
-  bool ok = m_BattFormations.Read(fs) && m_DivFormations.Read(fs) && m_ArmyFormations.Read(fs);
-  if (ok && version == 2) ok = m_ExtraArmyFormations.Read(fs);
-  if (!ok) {
-    LogMessage(LOG_WARNING, "CFormationSet::Read() - a formation list of the set is damaged\n");
+  CRecordReader io(fs);
+  Transfer(io, version);
+  if (!io.Ok()) {
+    LogMessage(LOG_WARNING, "CFormationSet::Read() - the set's %s are damaged\n", io.Failed());
     Clear();
     return false;
   }

@@ -33,4 +33,9 @@ class CFormationSet {
   CDivFormationList m_DivFormations;
   CBattFormationList m_BattFormations;
   CArmyFormationList m_ExtraArmyFormations;
+
+ private:
+  // The set's lists after its version word, for reading and writing.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };

@@ -5,8 +5,18 @@
 #include "command/RecordRead.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
+// The versions of the order record: what each one added, and the oldest one still read.
+constexpr int32_t ORDER_OLDEST_RECORD_VERSION = 1;
+constexpr int32_t ORDER_V2_STANCE = 2;
+constexpr int32_t ORDER_V3_TARGET_ARMY_AND_DIVISION = 3;
+static_assert(ORDER_OLDEST_RECORD_VERSION < ORDER_V2_STANCE &&
+              ORDER_OLDEST_RECORD_VERSION < ORDER_V3_TARGET_ARMY_AND_DIVISION &&
+              ORDER_V3_TARGET_ARMY_AND_DIVISION <= ORDER_RECORD_VERSION);
+
 // The battle's own orders are only reported when their target is out of range; a read refuses one.
 void CheckTargetPoint(const CPoint2i& pt, int nLine, const char* pszFile) {
   if (!COrder::IsTargetInRange(pt))
@@ -87,32 +97,43 @@ bool COrder::IsTargetInRange(const CPoint2i& ptTarget) {
   return inRange(ptTarget.m_nX) && inRange(ptTarget.m_nY);
 }
 
+template <class Io, class Self>
+void COrder::Transfer(Io& io, Self& order, int32_t nVersion) {
+  // Every heading an order record holds is one a writer stores: a read refuses any other.
+  io.RecordReadBy(order.m_Orientation, CMD_ReadOrientation, "heading");
+  io.Value(order.m_nType, "type");
+  io.Value(order.m_bFlag, "flag");
+  io.Value(order.m_nFormationID, "formation id");
+  io.Record(order.m_ptTarget, "target point");
+  if (nVersion >= ORDER_V2_STANCE) io.Value(order.m_nStance, "stance");
+  if (nVersion >= ORDER_V3_TARGET_ARMY_AND_DIVISION) {
+    io.Value(order.m_nTargetArmy, "target army");
+    io.Value(order.m_nTargetDivision, "target division");
+  }
+}
+
 bool COrder::Write(CFileStream& fs) const {
   fs.WriteInt(ORDER_RECORD_VERSION);
-  m_Orientation.Write(fs);
-  fs.WriteInt(m_nType);
-  fs.WriteValue(m_bFlag);
-  fs.WriteInt(m_nFormationID);
-  m_ptTarget.Write(fs);
-  fs.WriteInt(m_nStance);
-  fs.WriteInt(m_nTargetArmy);
-  fs.WriteInt(m_nTargetDivision);
+  CRecordWriter io(fs);
+  Transfer(io, *this, ORDER_RECORD_VERSION);
   return true;
 }
 
 bool COrder::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
-  if (version < 1 || version > ORDER_RECORD_VERSION) return false;
+  if (version < ORDER_OLDEST_RECORD_VERSION || version > ORDER_RECORD_VERSION) return false;
   // Read into a copy, so that a record cut short changes nothing.
   COrder in;
   in.CopyFrom(*this);
-  bool ok = CMD_ReadOrientation(fs, in.m_Orientation);
-  ok = ok && fs.ReadInt(in.m_nType) && fs.ReadValue(in.m_bFlag) && fs.ReadInt(in.m_nFormationID) &&
-       in.m_ptTarget.Read(fs);
-  if (ok && version >= 2) ok = fs.ReadInt(in.m_nStance);
-  if (ok && version >= 3) ok = fs.ReadInt(in.m_nTargetArmy) && fs.ReadInt(in.m_nTargetDivision);
-  if (!ok) return false;
+  CRecordReader io(fs);
+  Transfer(io, in, version);
+  if (!io.Ok()) {
+    LogMessage(LOG_WARNING,
+               "COrder::Read - the record of version %d is cut short or damaged at its %s\n",
+               version, io.Failed());
+    return false;
+  }
   if (!IsTargetInRange(in.m_ptTarget)) {
     LogMessage(LOG_WARNING, "COrder::Read - the target (%d, %d) lies far off any battlefield\n",
                in.m_ptTarget.m_nX, in.m_ptTarget.m_nY);

@@ -52,7 +52,7 @@ class COrder {
   bool Write(CFileStream& fs) const;
   // Versions 1-3; fields an older version lacks keep their values. False for another version
   // (only the version word consumed), for a record cut short and for a target out of range
-  // (logged); the order is then unchanged.
+  // (both logged); the order is then unchanged.
   bool Read(CFileStream& fs);
 
   CPoint2i m_ptTarget{-1000, -1000};
@@ -63,4 +63,10 @@ class COrder {
   int32_t m_nTargetArmy = -1;
   int32_t m_nTargetDivision = -1;
   int32_t m_nStance = 512;
+
+ private:
+  // The record's items after its version word, for reading (Self = COrder) and writing (Self =
+  // const COrder).
+  template <class Io, class Self>
+  static void Transfer(Io& io, Self& order, int32_t nVersion);
 };

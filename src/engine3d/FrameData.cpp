@@ -4,12 +4,16 @@
 
 #include "engine3d/Geometry3f.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
-constexpr int32_t kFrameVersion = 2;
-constexpr int32_t kOldFrameVersion = 1;
-// The box (six floats) and a byte that old records keep after the arrays.
-constexpr uint64_t kOldFrameTail = 6 * 4 + 1;
+// The versions of the frame record, and the oldest one still read.
+constexpr int32_t FRAME_OLDEST_RECORD_VERSION = 1;
+// Version 2 stopped storing the box and the byte after the arrays.
+constexpr int32_t FRAME_V2_NO_STORED_BOX = 2;
+constexpr int32_t FRAME_RECORD_VERSION = 2;
+static_assert(FRAME_OLDEST_RECORD_VERSION < FRAME_V2_NO_STORED_BOX);
 static_assert(sizeof(CVector3f) == 12);
 }  // namespace
 
@@ -26,43 +30,47 @@ void CFrameData::Clear() {
   m_bBoundsValid = false;
 }
 
+template <class Io, class Self>
+void CFrameData::Transfer(Io& io, Self& frame, int32_t nVersion) {
+  // The counts written are those of the arrays, so the record always agrees with itself.
+  int32_t nNormals = static_cast<int32_t>(frame.m_pNormals.size());
+  int32_t nVertices = static_cast<int32_t>(frame.m_pVertices.size());
+  io.Count(nNormals, sizeof(CVector3f), "normal count");
+  io.Count(nVertices, sizeof(CVector3f), "vertex count");
+  io.ValueBlock(frame.m_pNormals, static_cast<size_t>(nNormals), "normals");
+  io.ValueBlock(frame.m_pVertices, static_cast<size_t>(nVertices), "positions");
+  if (nVersion < FRAME_V2_NO_STORED_BOX) {
+    io.Value(frame.m_vMax, "box maximum");
+    io.Value(frame.m_vMin, "box minimum");
+    uint8_t byValid = 0;
+    io.Value(byValid, "box flag");
+  }
+}
+
 bool CFrameData::Read(CFileStream& fs) {
   Clear();
-  int32_t nVersion = 0, nNormals = 0, nVertices = 0;
-  if (!fs.ReadInt(nVersion) || (nVersion != kFrameVersion && nVersion != kOldFrameVersion))
+  int32_t nVersion = 0;
+  if (!fs.ReadInt(nVersion) || nVersion < FRAME_OLDEST_RECORD_VERSION ||
+      nVersion > FRAME_RECORD_VERSION)
     return false;
-  if (!fs.ReadInt(nNormals) || !fs.ReadInt(nVertices) || nNormals < 0 || nVertices < 0)
-    return false;
-  uint64_t need = (static_cast<uint64_t>(nNormals) + static_cast<uint64_t>(nVertices)) * 12;
-  if (nVersion == kOldFrameVersion) need += kOldFrameTail;
-  if (need > fs.GetRemaining()) return false;
-  m_pNormals.resize(static_cast<size_t>(nNormals));
-  m_pVertices.resize(static_cast<size_t>(nVertices));
-  if (!fs.Read(m_pNormals.data(), m_pNormals.size() * 12) ||
-      !fs.Read(m_pVertices.data(), m_pVertices.size() * 12)) {
+  CRecordReader io(fs);
+  Transfer(io, *this, nVersion);
+  if (!io.Ok()) {
     Clear();
     return false;
   }
-  if (nVersion == kOldFrameVersion) {
-    uint8_t byValid = 0;
-    if (!fs.ReadValue(m_vMax) || !fs.ReadValue(m_vMin) || !fs.ReadValue(byValid)) {
-      Clear();
-      return false;
-    }
-  }
-  m_nNormalCount = nNormals;
-  m_nVertexCount = nVertices;
+  m_nNormalCount = static_cast<int32_t>(m_pNormals.size());
+  m_nVertexCount = static_cast<int32_t>(m_pVertices.size());
   // The stored box is not trusted, whatever the byte says.
   m_bBoundsValid = false;
   return true;
 }
 
 bool CFrameData::Write(CFileStream& fs) const {
-  // The counts written are those of the arrays, so the record always agrees with itself.
-  return fs.WriteInt(kFrameVersion) && fs.WriteInt(static_cast<int32_t>(m_pNormals.size())) &&
-         fs.WriteInt(static_cast<int32_t>(m_pVertices.size())) &&
-         fs.Write(m_pNormals.data(), m_pNormals.size() * 12) &&
-         fs.Write(m_pVertices.data(), m_pVertices.size() * 12);
+  fs.WriteInt(FRAME_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, *this, FRAME_RECORD_VERSION);
+  return !fs.HasError();
 }
 
 void CFrameData::ComputeBounds(int32_t n) {

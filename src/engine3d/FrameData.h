@@ -38,4 +38,8 @@ class CFrameData {
 
  private:
   void Clear();
+  // The record's items after its version word, for reading (Self = CFrameData) and writing
+  // (Self = const CFrameData).
+  template <class Io, class Self>
+  static void Transfer(Io& io, Self& frame, int32_t nVersion);
 };

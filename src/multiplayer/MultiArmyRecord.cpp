@@ -2,7 +2,19 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "persons/Person.h"
+
+namespace {
+// What each version of the army record added, and the oldest one still read.
+constexpr int32_t MULTIARMY_OLDEST_VERSION = 1;
+constexpr int32_t MULTIARMY_V2_ID_LIST = 2;
+constexpr int32_t MULTIARMY_V3_NATION_MARK = 3;
+static_assert(MULTIARMY_OLDEST_VERSION < MULTIARMY_V2_ID_LIST &&
+              MULTIARMY_OLDEST_VERSION < MULTIARMY_V3_NATION_MARK &&
+              MULTIARMY_V3_NATION_MARK <= CMultiArmyRecord::kVersion);
+}  // namespace
 
 CMultiArmyRecord& CMultiArmyRecord::operator=(CMultiArmyRecord&& other) noexcept {
   if (&other == this) return *this;
@@ -33,15 +45,27 @@ std::vector<std::unique_ptr<CPerson>> CMultiArmyRecord::TakeGenerals() {
   return generals;
 }
 
+template <class Io>
+void CMultiArmyRecord::Transfer(Io& io, int32_t nVersion) {
+  // The generals as whole person records.
+  io.Record(static_cast<CPersonList&>(*this), false, "generals");
+  io.Value(m_nNationID, "nation id");
+  io.Value(m_nTeam, "team");
+  io.Value(m_nColour, "colour");
+  io.Value(m_nGold, "gold");
+  io.Value(m_nWins, "wins");
+  io.Value(m_nLosses, "losses");
+  io.Value(m_nLeaderID, "leader id");
+  io.Value(m_nBonusGold, "bonus gold");
+  io.Flag(m_bBonusGoldPending, "bonus gold pending");
+  if (nVersion >= MULTIARMY_V2_ID_LIST) io.Record(m_listIDs, "id list");
+  if (nVersion >= MULTIARMY_V3_NATION_MARK) io.Value(m_nMark2, "nation mark");
+}
+
 bool CMultiArmyRecord::Write(CFileStream& fs) {
   fs.WriteInt(kVersion);
-  CPersonList::Write(fs, false);
-  for (int32_t v : {m_nNationID, m_nTeam, m_nColour, m_nGold, m_nWins, m_nLosses, m_nLeaderID,
-                    m_nBonusGold})
-    fs.WriteInt(v);
-  fs.WriteValue(static_cast<uint8_t>(m_bBonusGoldPending ? 1 : 0));
-  m_listIDs.Write(fs);
-  fs.WriteInt(m_nMark2);
+  CRecordWriter io(fs);
+  Transfer(io, kVersion);
   return true;
 }
 
@@ -51,39 +75,24 @@ bool CMultiArmyRecord::Read(CFileStream& fs) {
     LogMessage(LOG_WARNING, "CMultiArmyRecord::Read - the record ends before its version\n");
     return false;
   }
-  if (nVersion < 1 || nVersion > kVersion) {
+  if (nVersion < MULTIARMY_OLDEST_VERSION || nVersion > kVersion) {
     LogMessage(LOG_WARNING, "CMultiArmyRecord::Read - unknown version %d\n", nVersion);
     return false;
   }
   // Everything is read aside first, so that a record cut short changes nothing.
-  CPersonList generals;
-  int32_t fields[8] = {};
-  uint8_t nPending = 0;
-  CIntList ids;
-  int32_t nMark2 = m_nMark2;
-  bool ok = generals.CPersonList::Read(fs, false) && fs.ReadValue(fields) &&
-            fs.ReadValue(nPending);
-  if (ok && nVersion >= 2) ok = ids.Read(fs);
-  if (ok && nVersion >= 3) ok = fs.ReadInt(nMark2);
-  if (!ok) {
+  CMultiArmyRecord in;
+  CRecordReader io(fs);
+  in.Transfer(io, nVersion);
+  if (!io.Ok()) {
     LogMessage(LOG_WARNING,
-               "CMultiArmyRecord::Read - the version-%d record is cut short or damaged\n",
-               nVersion);
-    generals.Clear(true);
+               "CMultiArmyRecord::Read - the version-%d record is cut short or damaged at its %s\n",
+               nVersion, io.Failed());
+    in.Clear(true);
     return false;
   }
-  Clear(false);
-  m_lstPersons.swap(generals.m_lstPersons);
-  m_nNationID = fields[0];
-  m_nTeam = fields[1];
-  m_nColour = fields[2];
-  m_nGold = fields[3];
-  m_nWins = fields[4];
-  m_nLosses = fields[5];
-  m_nLeaderID = fields[6];
-  m_nBonusGold = fields[7];
-  m_bBonusGoldPending = nPending != 0;
-  if (nVersion >= 2) m_listIDs.m_lstValues.swap(ids.m_lstValues);
-  m_nMark2 = nMark2;
+  // The fields an older version lacks keep their values here.
+  if (nVersion < MULTIARMY_V2_ID_LIST) in.m_listIDs.m_lstValues.swap(m_listIDs.m_lstValues);
+  if (nVersion < MULTIARMY_V3_NATION_MARK) in.m_nMark2 = m_nMark2;
+  *this = std::move(in);
   return true;
 }

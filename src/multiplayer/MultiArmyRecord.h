@@ -55,4 +55,7 @@ class CMultiArmyRecord : public CPersonList {
   // The list's own read and write stay reachable through the base class only.
   using CPersonList::Read;
   using CPersonList::Write;
+  // The record's items after its version word, for reading and writing.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };

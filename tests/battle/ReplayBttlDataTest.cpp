@@ -97,12 +97,20 @@ TEST_F(ReplayBttlDataTest, VersionOneOtherVersionsAndCutFiles) {
   for (const Case& c : cases) {
     CReplayBttlData back;
     back.m_nReplayVersion = 9;
+    back.m_strBattlefieldName.AssignText("before");
+    back.m_aArmyInfo[1].m_nNationID = 77;
     EXPECT_EQ(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return back.Read(fs); }), c.ok)
         << c.what;
     std::unique_ptr<CCampaignData> read(back.m_pCampaignData);
     EXPECT_EQ(read != nullptr, c.ok) << c.what;
     EXPECT_EQ(back.m_nReplayVersion, c.version) << c.what;
     EXPECT_EQ(back.m_nSecondHumanArmy, c.secondHuman) << c.what;
+    // A replay read whole replaces the set-up; one that is not changes nothing of it.
+    EXPECT_STREQ(back.m_strBattlefieldName.GetString(),
+                 c.ok ? "bttl_data_TerrainData_Brask_F1" : "before")
+        << c.what;
+    EXPECT_EQ(back.m_aArmyInfo[1].m_nNationID, c.ok ? 1 : 77) << c.what;
+    EXPECT_EQ(back.m_RecordedOrders.GetCount(), c.ok ? 2 : 0) << c.what;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/io/RecordReader.h"
 
+#include <vector>
+
 #include "foundation/strings/MyString.h"
 
 void CRecordReader::Flag(bool& b, const char* pszWhat) {
@@ -37,4 +39,18 @@ void CRecordReader::String(CMyString& str, const char* pszWhat) {
 void CRecordReader::Text(char* psz, size_t nCapacity, const char* pszWhat) {
   if (m_pszFailed) return;
   if (!m_fs.ReadString(psz, nCapacity)) m_pszFailed = pszWhat;
+}
+
+void CRecordReader::Bytes(void* p, size_t n, const char* pszWhat) {
+  if (m_pszFailed) return;
+  if (!m_fs.Read(p, n)) m_pszFailed = pszWhat;
+}
+
+void CRecordReader::BoundedString(CMyString& str, size_t nCapacity, const char* pszWhat) {
+  if (m_pszFailed) return;
+  std::vector<char> text(nCapacity ? nCapacity : 1, '\0');
+  if (m_fs.ReadString(text.data(), text.size()))
+    str.AssignText(text.data());
+  else
+    m_pszFailed = pszWhat;
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "foundation/io/FileStream.h"
 
@@ -55,6 +57,34 @@ class CRecordReader {
     if (m_pszFailed) return;
     if (!r.Read(m_fs, arg)) m_pszFailed = pszWhat;
   }
+  // The steps below serve records whose items the plain ones above cannot give.
+
+  // n values stored back to back, read as one block into v (which then holds n); a block longer
+  // than the bytes left fails the record before anything is allocated.
+  template <class T>
+  void ValueBlock(std::vector<T>& v, size_t n, const char* pszWhat) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (m_pszFailed) return;
+    if (n > m_fs.GetRemaining() / sizeof(T)) {
+      m_pszFailed = pszWhat;
+      return;
+    }
+    v.resize(n);
+    if (!m_fs.Read(v.data(), n * sizeof(T))) m_pszFailed = pszWhat;
+  }
+  // A field of n bytes taken as they stand.
+  void Bytes(void* p, size_t n, const char* pszWhat);
+  // A text and its 0 byte that must fit nCapacity bytes, the 0 byte included; a longer one fails
+  // the record.
+  void BoundedString(CMyString& str, size_t nCapacity, const char* pszWhat);
+  // An embedded record read by fnRead(stream, r) instead of its own Read (a reader that refuses
+  // more than the record's own), and written by its own Write.
+  template <class R, class F>
+  void RecordReadBy(R& r, F&& fnRead, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!fnRead(m_fs, r)) m_pszFailed = pszWhat;
+  }
+
   // Marks the record failed from outside (a value out of its range).
   void Fail(const char* pszWhat) {
     if (!m_pszFailed) m_pszFailed = pszWhat;

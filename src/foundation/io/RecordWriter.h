@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "foundation/io/FileStream.h"
 
@@ -39,6 +40,17 @@ class CRecordWriter {
   template <class R, class A>
   void Record(R& r, A arg, const char*) {
     r.Write(m_fs, arg);
+  }
+  // The writing side of the reader's ValueBlock, Bytes, BoundedString and RecordReadBy.
+  template <class T>
+  void ValueBlock(const std::vector<T>& v, size_t n, const char*) {
+    m_fs.Write(v.data(), (n < v.size() ? n : v.size()) * sizeof(T));
+  }
+  void Bytes(const void* p, size_t n, const char*) { m_fs.Write(p, n); }
+  void BoundedString(CMyString& str, size_t, const char* pszWhat) { String(str, pszWhat); }
+  template <class R, class F>
+  void RecordReadBy(R& r, F&&, const char*) {
+    r.Write(m_fs);
   }
   void Fail(const char*) {}
   bool Ok() const { return true; }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
+#include "foundation/strings/MyString.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
@@ -64,4 +66,55 @@ TEST_F(RecordReaderTest, TheWriterStoresTheCountAsOneInt) {
     io.Count(n, 16, "count");
   }
   EXPECT_EQ(m_dir.ReadAll("count.bin"), Ints({3}));
+}
+
+// The steps for blocks, raw fields and texts of a bounded length: what the writer stores reads
+// back whole, and bytes that cannot hold the item fail the record at that item, a block before
+// anything is allocated for it.
+TEST_F(RecordReaderTest, BlocksFieldsAndBoundedTextsFailAtTheirItem) {
+  const std::string twoFloats = Floats({1.5f, -2.0f});
+  const struct {
+    const char* what;
+    std::string bytes;
+    size_t nBlock;         // floats in the block
+    size_t nTextCapacity;  // bytes the text may take, its 0 byte included
+    const char* pszFailed;
+    size_t nBlockRead;
+    const char* pszText;
+  } cases[] = {
+      {"all fit", twoFloats + std::string("abc\0", 4) + "XY", 2, 4, "", 2, "abc"},
+      {"a block longer than the bytes", twoFloats, 3, 4, "block", 0, "-"},
+      {"a text one byte too long", twoFloats + std::string("abcd\0", 5) + "XY", 2, 4, "text", 2,
+       "-"},
+      {"a text without its 0 byte", twoFloats + "abc", 2, 8, "text", 2, "-"},
+      {"the field cut short", twoFloats + std::string("ab\0", 3) + "X", 2, 4, "field", 2, "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> block;
+    CMyString text;
+    text.AssignText("-");
+    char field[2] = {};
+    const std::string failed = ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) {
+      CRecordReader io(fs);
+      io.ValueBlock(block, c.nBlock, "block");
+      io.BoundedString(text, c.nTextCapacity, "text");
+      io.Bytes(field, sizeof field, "field");
+      return std::string(io.Ok() ? "" : io.Failed());
+    });
+    EXPECT_EQ(failed, c.pszFailed);
+    EXPECT_EQ(block.size(), c.nBlockRead);
+    EXPECT_STREQ(text.GetString(), c.pszText);
+    if (failed.empty()) {
+      EXPECT_EQ(block, (std::vector<float>{1.5f, -2.0f}));
+      EXPECT_EQ(std::string(field, 2), "XY");
+      const std::string written = WrittenBytes(m_dir, [&](CFileStream& fs) {
+        CRecordWriter io(fs);
+        io.ValueBlock(block, block.size(), "block");
+        io.BoundedString(text, c.nTextCapacity, "text");
+        io.Bytes(field, sizeof field, "field");
+      });
+      EXPECT_EQ(written, c.bytes);
+    }
+  }
 }
