@@ -3,7 +3,11 @@
 # Ctrl+R opens the replay picker, the sample replay's row and OK start it. In a fresh data folder
 # the battle's first-time help opens over the replay as over any first battle, and closes as it
 # does: one click once it has come to rest, after which the field is no longer covered. The window
-# shows the battle (the sample's red soldiers on the field, the generals' portraits), and every
+# shows the battle (the sample's red soldiers on the field, the generals' portraits) and its
+# volleys in flight: no projectile is fired before frame 1000, and from then to frame 1260 the
+# headless replay has 30 to 60 in the air between the armies' lines, which the view sees from far
+# behind; there the night's fog dims a bullet's cream ball and an arrow's pale shaft to a dull
+# cream that nothing else on the field shows. Every
 # digest the window's battle dumped (every 100 frames) up to the replay's end (the frame of its
 # outcome, which `dravolen-battle --replay` finds) is the one the headless replay computes for
 # the same file, the draws on the battle's random stream among them. The window has a sound
@@ -45,11 +49,15 @@ wait_frame() {
   e2e_fail "the replay did not reach frame $frame (last: $(grep -o '^frame=[0-9]*' "$DUMP" 2>/dev/null | tail -1))"
 }
 
-# Red figure pixels (the replay's armies are drawn in red) in the area WxH+X+Y of a screenshot.
-red_pixels() {
-  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage \
-    -fx "(r>0.35 && g<0.5*r && b<0.5*r)?1:0" -format "%[fx:int(mean*w*h)]" info:
+# The pixels of the area WxH+X+Y of a screenshot for which the -fx test is 1.
+pixels() {
+  convert "$E2E_WORK/$1.bmp" -crop "$2" +repage -fx "$3" -format "%[fx:int(mean*w*h)]" info:
 }
+# Red figure pixels (the replay's armies are drawn in red).
+red_pixels() { pixels "$1" "$2" "(r>0.35 && g<0.5*r && b<0.5*r)?1:0"; }
+# Dull cream pixels (projectiles far off at night) over the armies' lines, right of the mini-map.
+LINES=764x120+260+190
+pale_pixels() { pixels "$1" "$LINES" "(r>0.3 && g>0.8*r && b>0.55*r)?1:0"; }
 
 # The first-time help over the replay (the data folder is fresh), at rest; one click closes it
 # and the field shows within a few seconds.
@@ -72,9 +80,30 @@ BRIGHT=$(convert "$E2E_WORK/field.bmp" -crop "$FIELD" +repage -colorspace Gray \
   -format "%[fx:int(1000*mean)]" info:)
 [ "$BRIGHT" -ge 40 ] || e2e_fail "the replay's field is black (mean grey $BRIGHT per mille)"
 
+# Before the first shot.
+PALE_BEFORE=$(pale_pixels field)
+[ "$PALE_BEFORE" -le 10 ] ||
+  e2e_fail "the armies' lines show $PALE_BEFORE cream pixels before any shot"
+
 # The pointer over the field, and a click on its ground, as a watching player gives them.
 for x in 200 400 600 800; do xdotool mousemove --window "$WIN" "$x" 380 sleep 0.2; done
 e2e_click 600 330
+
+# While the volleys fly: pictures from frame 1000 until frame 1300 is dumped (or 20 pictures).
+wait_frame 1000 120
+PALE=0
+VOLLEYS=0
+until grep -q "^frame=1300 " "$DUMP" || [ "$VOLLEYS" -ge 20 ]; do
+  e2e_alive
+  e2e_grab "volley$VOLLEYS"
+  count=$(pale_pixels "volley$VOLLEYS")
+  [ "$count" -gt "$PALE" ] && PALE=$count
+  VOLLEYS=$((VOLLEYS + 1))
+  sleep 0.4
+done
+[ "$VOLLEYS" -ge 3 ] || e2e_fail "only $VOLLEYS pictures while the armies fired"
+[ "$PALE" -ge 40 ] ||
+  e2e_fail "no projectile seen in flight: at most $PALE cream pixels over the armies' lines in $VOLLEYS pictures from frame 1000"
 
 wait_frame $((END / 100 * 100)) 300
 kill "$GAME_PID" 2>/dev/null || true
@@ -90,4 +119,4 @@ grep -E "^frame=[0-9]+ " "$DUMP" | awk -v end="$END" '{split($1, f, "="); if (f[
 cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
   e2e_fail "the window's replay differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"
 DRAWS=$(grep -E "^frame=$((END / 100 * 100)) random.draws=" "$E2E_WORK/window.txt" | cut -d= -f3)
-echo "replaywindow: ok (the help closed on a click; $SOLDIERS red pixels on the field, mean grey $BRIGHT per mille; $(grep -c . "$E2E_WORK/window.txt") digest values equal up to frame $((END / 100 * 100)) of the replay's end at $END, $DRAWS draws on the battle's stream by then)"
+echo "replaywindow: ok (the help closed on a click; $SOLDIERS red pixels on the field, mean grey $BRIGHT per mille; $PALE_BEFORE cream pixels over the lines before the first shot, up to $PALE in $VOLLEYS pictures of the volleys; $(grep -c . "$E2E_WORK/window.txt") digest values equal up to frame $((END / 100 * 100)) of the replay's end at $END, $DRAWS draws on the battle's stream by then)"

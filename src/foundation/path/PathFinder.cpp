@@ -1,6 +1,7 @@
 #include "foundation/path/PathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +27,59 @@ const CRect2i kDatabaseArea(0, 0, 199, 132);
 // The 8-way direction of the step from one cell to the next.
 int StepDirection(const CPoint2i& from, const CPoint2i& to) {
   return COrientation(from, to).GetDirectionIndex(8, false);
+}
+
+// The cost flood's heap: four children a node, the cheapest entry first and the smaller index
+// among equal costs. Four children halve the levels an entry passes on its way down. Costs are
+// never negative, so their bit patterns order as the values do and entries compare as integers,
+// without branches the processor would have to guess.
+template <class Entry>
+inline bool FloodEntryFirst(const Entry& a, const Entry& b) {
+  const uint64_t ka = std::bit_cast<uint64_t>(a.cost);
+  const uint64_t kb = std::bit_cast<uint64_t>(b.cost);
+  return (ka < kb) | ((ka == kb) & (a.index < b.index));
+}
+
+template <class Entry>
+inline void FloodHeapPush(std::vector<Entry>& heap, const Entry& entry) {
+  size_t hole = heap.size();
+  heap.push_back(entry);
+  while (hole > 0) {
+    const size_t parent = (hole - 1) / 4;
+    if (!FloodEntryFirst(entry, heap[parent])) break;
+    heap[hole] = heap[parent];
+    hole = parent;
+  }
+  heap[hole] = entry;
+}
+
+template <class Entry>
+inline Entry FloodHeapPop(std::vector<Entry>& heap) {
+  const Entry top = heap.front();
+  const Entry last = heap.back();
+  heap.pop_back();
+  const size_t n = heap.size();
+  if (n == 0) return top;
+  Entry* const data = heap.data();
+  size_t hole = 0;
+  for (;;) {
+    const size_t child = 4 * hole + 1;
+    if (child >= n) break;
+    size_t best = child;
+    if (child + 4 <= n) {
+      const size_t a = FloodEntryFirst(data[child + 1], data[child]) ? child + 1 : child;
+      const size_t b = FloodEntryFirst(data[child + 3], data[child + 2]) ? child + 3 : child + 2;
+      best = FloodEntryFirst(data[b], data[a]) ? b : a;
+    } else {
+      for (size_t c = child + 1; c < n; ++c)
+        if (FloodEntryFirst(data[c], data[best])) best = c;
+    }
+    if (!FloodEntryFirst(data[best], last)) break;
+    data[hole] = data[best];
+    hole = best;
+  }
+  data[hole] = last;
+  return top;
 }
 
 }  // namespace
@@ -534,8 +588,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
                              static_cast<size_t>(y)];
     return pMap->GetCellCode(CPoint2i(x, y));
   };
-  auto mayEnter = [pMap, direct, &state](int x, int y, int i, uint8_t c) {
-    if (state[static_cast<size_t>(i)] == kFloodBarred) return false;
+  auto mayEnter = [pMap, direct](int x, int y, uint8_t c) {
     if (direct) return c != PATHMAP_CODE_BLOCKED_A && c != PATHMAP_CODE_BLOCKED_B;
     return pMap->IsCellPassable(CPoint2i(x, y));
   };
@@ -551,72 +604,84 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   // Dijkstra's order: the open cell with the lowest cost is settled next, the smaller index first
   // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
   // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
-  // longer its cell's is passed over.
-  auto later = [](const SFloodEntry& a, const SFloodEntry& b) {
-    return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
-  };
+  // longer its cell's is passed over. Steps never cost less than nothing, so a settled cell is
+  // never reached more cheaply again and an excluded or settled neighbour is passed over first.
   std::vector<SFloodEntry>& heap = m_aFloodHeap;
   heap.clear();
-  auto push = [&](double c, int i) {
-    heap.push_back({c, i});
-    std::push_heap(heap.begin(), heap.end(), later);
+  auto reach = [&](int ni, double c, int from) {
+    if (c > dMaxCost) return;
+    const size_t n = static_cast<size_t>(ni);
+    if (state[n] == kFloodNew) {
+      touch(ni);
+    } else {
+      if (!(c + 0.001 < cost[n])) return;
+      // Only open cells come here: a settled one is never reached more cheaply.
+      if (prev[static_cast<size_t>(from)] == ni)
+        LogMessage(LOG_ERROR,
+                   "Warning:Pathfinder creating a 2 node cycle during openlist processing\n");
+    }
+    cost[n] = c;
+    prev[n] = from;
+    state[n] = kFloodOpen;
+    FloodHeapPush(heap, SFloodEntry{c, ni});
   };
+  static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  // A cell with its eight neighbours inside the bounds reads their states and codes at fixed
+  // offsets from its own (the states by row, the codes by column).
+  ptrdiff_t stateStep[8];
+  ptrdiff_t codeStep[8];
+  for (int d = 0; d < 8; ++d) {
+    stateStep[d] = static_cast<ptrdiff_t>(kDy[d]) * columns + kDx[d];
+    codeStep[d] = static_cast<ptrdiff_t>(kDx[d]) * rows + kDy[d];
+  }
   const int first = pMap->CellToIndex(startCell);
   touch(first);
   prev[first] = first;
   state[first] = kFloodOpen;
-  push(0.0, first);
+  FloodHeapPush(heap, SFloodEntry{0.0, first});
   while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    const SFloodEntry popped = heap.back();
-    heap.pop_back();
+    const SFloodEntry popped = FloodHeapPop(heap);
     const int current = popped.index;
     if (state[current] != kFloodOpen || popped.cost != cost[current]) continue;
     state[current] = kFloodClosed;
+    const double here = popped.cost;
     const int cx = current % columns;
     const int cy = current / columns;
+    if (direct && cx > left && cx + 1 < right && cy > top && cy + 1 < bottom) {
+      const uint8_t* code = pMap->m_ppCodes.data() + static_cast<ptrdiff_t>(cx) * rows + cy;
+      const uint8_t* cellState = state.data() + current;
+      const int own = code[0];
+      for (int d = 0; d < 8; ++d) {
+        if (cellState[stateStep[d]] >= kFloodClosed) continue;
+        const uint8_t there = code[codeStep[d]];
+        if (there == PATHMAP_CODE_BLOCKED_A || there == PATHMAP_CODE_BLOCKED_B) continue;
+        const int halved = (static_cast<int>(there) + own) / 2;
+        reach(current + static_cast<int>(stateStep[d]),
+              here + ((d & 1) ? diagonalCost[halved] : straightCost[halved]), current);
+      }
+      continue;
+    }
     const CPoint2i cell(cx, cy);
     // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
     const bool inside = bounds.Contains(cell);
-    const uint8_t here = codeAt(cx, cy);
+    const uint8_t own = codeAt(cx, cy);
     for (int d = 0; d < 8; ++d) {
-      static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-      static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
       const int nx = cx + kDx[d];
       const int ny = cy + kDy[d];
       if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
       const int ni = ny * columns + nx;
+      if (state[static_cast<size_t>(ni)] >= kFloodClosed) continue;
       const uint8_t there = codeAt(nx, ny);
-      if (!mayEnter(nx, ny, ni, there)) continue;
+      if (!mayEnter(nx, ny, there)) continue;
       double step;
       if (inside) {
-        const int halved = (static_cast<int>(there) + here) / 2;
+        const int halved = (static_cast<int>(there) + own) / 2;
         step = (d & 1) ? diagonalCost[halved] : straightCost[halved];
       } else {
         step = pMap->GetMoveCost(CPoint2i(nx, ny), cell);
       }
-      const double c = cost[static_cast<size_t>(current)] + step;
-      if (c > dMaxCost) continue;
-      const size_t n = static_cast<size_t>(ni);
-      if (state[n] == kFloodNew) {
-        touch(ni);
-        cost[n] = c;
-        prev[n] = current;
-        state[n] = kFloodOpen;
-        push(c, ni);
-        continue;
-      }
-      if (!(c + 0.001 < cost[n])) continue;
-      if (prev[static_cast<size_t>(current)] == ni) {
-        LogMessage(LOG_ERROR,
-                   state[n] == kFloodOpen
-                       ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
-                       : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
-      }
-      cost[n] = c;
-      prev[n] = current;
-      state[n] = kFloodOpen;
-      push(c, ni);
+      reach(ni, here + step, current);
     }
   }
 

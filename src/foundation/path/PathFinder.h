@@ -161,7 +161,8 @@ class CPathFinder {
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
 
   // The flood's arrays by cell index, kept from one flood to the next.
-  // A cell of the flood: not reached yet, open, settled, or excluded from the flood.
+  // A cell of the flood: not reached yet, open, settled, or excluded from the flood (the last two
+  // last: a step passes over both).
   enum : uint8_t { kFloodNew, kFloodOpen, kFloodClosed, kFloodBarred };
   struct SFloodEntry {
     double cost;
