@@ -74,6 +74,31 @@ bool IsSharedKind(const std::filesystem::path& p) {
   return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return ext == k; });
 }
 
+// The folders that hold a player's own files (his profile folders, his screenshots): the set's
+// writing leaves whatever is in them as it is.
+bool IsPlayerFolder(const std::filesystem::path& p) {
+  std::string name = p.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == "screenshots" || name.rfind("profile", 0) == 0;
+}
+
+// Each file of a shared kind under `dir`, outside the player's folders.
+template <typename Visit>
+bool ForEachSharedFile(const std::string& dir, std::string* error, Visit visit) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    if (it->is_directory(ec) && IsPlayerFolder(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsSharedKind(it->path())) visit(*it, ec);
+  }
+  if (ec && error) *error = dir + " (" + ec.message() + ")";
+  return !ec;
+}
+
 bool ReadWhole(const std::filesystem::path& p, uintmax_t size, std::string& bytes) {
   std::ifstream in(p, std::ios::binary);
   bytes.resize(size);
@@ -85,18 +110,20 @@ bool ReadWhole(const std::filesystem::path& p, uintmax_t size, std::string& byte
 // group would change all of them.
 bool SplitLinkedFiles(const std::string& dir, std::string* error) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   std::vector<fs::path> linked;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec))
-    if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsSharedKind(it->path()) &&
-        it->hard_link_count(ec) > 1)
-      linked.push_back(it->path());
+  if (!ForEachSharedFile(dir, error, [&](const fs::directory_entry& e, std::error_code& ec) {
+        if (e.hard_link_count(ec) > 1) linked.push_back(e.path());
+      }))
+    return false;
+  std::error_code ec;
   for (const fs::path& p : linked) {
     fs::remove(p, ec);
-    if (ec) break;
+    if (ec) {
+      if (error) *error = p.string() + " (" + ec.message() + ")";
+      return false;
+    }
   }
-  if (ec && error) *error = dir + " (" + ec.message() + ")";
-  return !ec;
+  return true;
 }
 
 // Every file of a shared kind whose bytes another such file already holds becomes a link to that
@@ -104,15 +131,12 @@ bool SplitLinkedFiles(const std::string& dir, std::string* error) {
 // Where the file system has no links the copies stay as they are.
 bool LinkIdenticalFiles(const std::string& dir, std::string* error) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   std::map<uintmax_t, std::vector<fs::path>> bySize;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec))
-    if (it->is_regular_file(ec) && !it->is_symlink(ec) && IsSharedKind(it->path()))
-      bySize[it->file_size(ec)].push_back(it->path());
-  if (ec) {
-    if (error) *error = dir + " (" + ec.message() + ")";
+  if (!ForEachSharedFile(dir, error, [&](const fs::directory_entry& e, std::error_code& ec) {
+        bySize[e.file_size(ec)].push_back(e.path());
+      }))
     return false;
-  }
+  std::error_code ec;
   std::string bytes, first;
   for (auto& [size, paths] : bySize) {
     if (paths.size() < 2 || size == 0) continue;
