@@ -4,7 +4,7 @@
 # the battle runs, the camera behind the attackers looks north at the castle: the castle's meshes
 # (walls, towers, keep and their battlements) fill the top of the field with colours and edges,
 # and below them, before the walls, stand the blue army flags of the sample set and the banners of
-# the attackers' battalions.
+# the attackers' battalions, and the attackers' camp of tents.
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SampleCastleSetup.bsr
@@ -37,5 +37,19 @@ done
 CLOTH=$(convert "$E2E_WORK/castle.png" -crop 40x20+584+266 +repage -depth 8 txt:- |
   awk 'NR > 1 { n[$3]++ } END { for (c in n) if (n[c] > top) top = n[c]; print top + 0 }')
 [ "$CLOTH" -lt 480 ] || e2e_fail "the banner's cloth is one flat colour ($CLOTH of 800 pixels)"
+# The camp before the castle: its front tent's canvas, lit as dark as the night makes it, still
+# shows the canvas (cream, near grey at night) with its blue stripes, not one blue texel
+# stretched over a whole side.
+pixels() {
+  convert "$E2E_WORK/castle.png" -crop "$1" +repage -fx "$2" -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+TENT=40x30+410+470
+CANVAS=$(pixels "$TENT" "(abs(b-r)<=3/255)?1:0")
+STRIPES=$(pixels "$TENT" "(b>r+4/255)?1:0")
+[ "$CANVAS" -ge 600 ] && [ "$STRIPES" -ge 20 ] ||
+  e2e_fail "the tent shows no striped canvas ($CANVAS canvas and $STRIPES stripe pixels of 1200)"
+# Nothing of the flags, banners and tents is drawn in the flat unlit night colour (20, 7, 26).
+FLAT=$(pixels 600x300+300+160 "(abs(r*255-20)<1.5&&abs(g*255-7)<1.5&&abs(b*255-26)<1.5)?1:0")
+[ "$FLAT" -le 20 ] || e2e_fail "$FLAT pixels before the castle are the flat night colour (20, 7, 26)"
 kill "$GAME_PID" 2>/dev/null || true
-echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels, cloth's most common colour $CLOTH of 800)"
+echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels, cloth's most common colour $CLOTH of 800, tent $CANVAS canvas and $STRIPES stripe pixels)"

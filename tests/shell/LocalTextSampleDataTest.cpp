@@ -118,8 +118,11 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   // Every index of the range resolves; those nobody named show their number.
   for (int32_t i = 0; i < sampledata::kLocalTextBlocks; ++i)
     EXPECT_GT(manager.GetTextBlock(i)->GetTextLength(), 0) << i;
-  for (int32_t i : {0, 5729, 8230, 8317})
+  for (int32_t i : {0, 8230, 8317})
     EXPECT_EQ(std::u16string(manager.GetTextBlock(i)->GetText()), Wide("#" + std::to_string(i)));
+  // An unknown name and the medal notice, which screens fetch by their numbers, read as words.
+  EXPECT_EQ(std::u16string(manager.GetTextBlock(NAME_TEXT_NOT_FOUND)->GetText()), u"Unknown");
+  EXPECT_NE(manager.GetTextBlock(2704)->GetText()[0], u'#');
   // What the battle's talk bubbles say: words, never a block's number.
   for (int32_t nPopup = 0; nPopup <= 78; ++nPopup) {
     int32_t nText = -1;

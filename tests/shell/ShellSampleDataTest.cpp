@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "foundation/io/FileStream.h"
@@ -69,6 +71,41 @@ TEST(SampleSetPictures, EachPictureIsOfTheKindItsNameSays) {
     ++nPictures;
   }
   EXPECT_GT(nPictures, 1000);
+}
+
+// Identical pictures, fields, films and sounds are one file linked under each name; a file the
+// game writes in place (options, persons, formation lists, tactics, move-cost caches) is never
+// linked, so a player's change to it stays in it.
+TEST(SampleSetPictures, IdenticalReadOnlyFilesAreWrittenOnceAndWrittenFilesNever) {
+  namespace fs = std::filesystem;
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  const std::string written[] = {".opt", ".per", ".fed", ".tci", ".tbl", ".key", ".ini", ".gpl"};
+  auto readAll = [](const fs::path& p) {
+    std::string bytes(fs::file_size(p), '\0');
+    std::ifstream(p, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  };
+  std::map<size_t, fs::path> byHash;
+  int nLinked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(SharedSampleSetDir())) {
+    if (!e.is_regular_file() || e.is_symlink()) continue;
+    const std::string ext = lower(e.path().extension().string());
+    if (std::find(std::begin(written), std::end(written), ext) != std::end(written)) {
+      EXPECT_EQ(e.hard_link_count(), 1u) << e.path() << " is written by the game and linked";
+      continue;
+    }
+    if (ext != ".bmp" && ext != ".jpg" && ext != ".ted" && ext != ".tnv") continue;
+    if (e.hard_link_count() > 1) ++nLinked;
+    const std::string bytes = readAll(e.path());
+    auto [at, bNew] = byHash.emplace(std::hash<std::string>()(bytes), e.path());
+    if (!bNew && !fs::equivalent(at->second, e.path())) {
+      EXPECT_NE(readAll(at->second), bytes) << e.path() << " copies " << at->second;
+    }
+  }
+  EXPECT_GT(nLinked, 100);
 }
 
 TEST_F(ShellSampleDataTest, WhereTheTableNamesTheProfileListItIsWrittenToo) {

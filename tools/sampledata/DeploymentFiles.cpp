@@ -239,11 +239,13 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
                            "reserve_standground", "HQ_aggressive", "HQ_defend", "HQ_standground"})
     pictures.push_back({DeployV((std::string("images\\tctc\\tctc_icon_divslot_") + name + ".bmp").c_str()),
                         14, 12, 1, 1, true});
-  // The drag pictures of the sample generals' portraits.
+  // The drag pictures of the sample generals' portraits, and the tiny ones of the rows that list
+  // them (the network battle's generals, the person rows), in a row's three states as the
+  // variants' own portrait folders hold them.
   for (const char* portrait : kPortraits) {
-    std::string mini = portrait;
-    mini = mini.substr(0, mini.size() - 4) + "Mini.bmp";
-    pictures.push_back({DeployV(mini.c_str()), 40, 48, 3, 1, true});
+    const std::string base = std::string(portrait).substr(0, std::strlen(portrait) - 4);
+    pictures.push_back({DeployV((base + "Mini.bmp").c_str()), 40, 48, 3, 1, true});
+    pictures.push_back({DeployV((base + "Tiny.bmp").c_str()), 18, 22, 3, 1, false});
   }
   for (const DialogPicture& pic : pictures) {
     // A file id the build's table has no name for is no file of that build.

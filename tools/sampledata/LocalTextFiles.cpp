@@ -2239,6 +2239,10 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
 };
 
 const std::vector<NumberedText> kNumberedTexts = {
+    // What a name lookup shows for a name it does not know.
+    {5729, "Unknown"},
+    // The after-battle notice on a medal dropped on a general who can take no more.
+    {2704, "This general can receive no more medals."},
     // The palace's main page: its page tabs and their tips, the nation's figures, and the map
     // view buttons with their tips.
     {6703, "Nation"},

@@ -240,9 +240,13 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     b.Box(CVector3f(-half, 0, -half * 5.0f / 6.0f), CVector3f(half, 2.0f, half * 5.0f / 6.0f), water);
   } else if (Named(name, "Camp")) {
     // A ring of soldiers' tents round a larger one, each a ridge of canvas; a tent stands about
-    // twice as tall as a man, the middle one half as tall again.
+    // twice as tall as a man, the middle one half as tall again. The striped canvas is wrapped
+    // once round each tent, from its peak down to the ground: the battle clamps a mesh's
+    // texture at its edges, so coordinates past them would paint a whole side in one texel.
     Mapping canvas;
-    canvas.unitsPerRepeat = 120.0f;
+    canvas.band = true;
+    canvas.v0 = 0.02f;
+    canvas.v1 = 0.98f;
     const float tent = height * 0.4f;
     b.Cone(0, 0, tent * 0.9f, 0, tent * 1.5f, 6, canvas);
     for (int i = 0; i < 6; ++i) {
