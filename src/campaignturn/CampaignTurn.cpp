@@ -329,7 +329,7 @@ void CCampaignTurn::RemoveExpiredTerritories() {
     if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) {
       pCastle->DestroyBlock(t->m_nValueI);
       if (!held(t)) continue;
-      pCastle->m_listBlocks.m_lstTerritories.remove(t);
+      pCastle->m_listFacilities.m_lstTerritories.remove(t);
     }
     if (!held(t)) continue;
     c.m_territoryList.m_lstTerritories.remove(t);

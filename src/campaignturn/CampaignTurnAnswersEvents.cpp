@@ -532,12 +532,12 @@ void CCampaignTurn::HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, boo
     // The first castle by its rulers' religion, lowest first; equal ones in the nation's order.
     CCastle* pMission = nullptr;
     for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion))
+      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nPhilosophy < pMission->m_nPhilosophy))
         pMission = p;
     if (pMission) {
-      pMission->m_adReligionShare[CCampaignEvents::kNewReligion] += 5.0;
-      pMission->m_adReligionShare[0] -= 2.5;
-      pMission->m_adReligionShare[1] -= 2.5;
+      pMission->m_adPhilosophyWeights[CCampaignEvents::kNewReligion] += 5.0;
+      pMission->m_adPhilosophyWeights[0] -= 2.5;
+      pMission->m_adPhilosophyWeights[1] -= 2.5;
     }
     SAnswerShown shown;
     shown.eLook = EAnswerLook::EventPicture;

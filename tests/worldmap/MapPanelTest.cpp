@@ -418,8 +418,8 @@ TEST_F(MapPanelTest, ABuiltFacilityShowsItsSymbolWhichTurnsBuiltAndDestroyed) {
   CCastle* castle = w.FindNation(sampledata::kSamplePlayerNationID)->GetCapital();
   ASSERT_NE(castle, nullptr);
   ASSERT_GE(castle->GetSizeClass(), 3);
-  while (!castle->m_listBlocks.m_lstTerritories.empty())
-    castle->DestroyBlock(castle->m_listBlocks.m_lstTerritories.front()->m_nValueI);
+  while (!castle->m_listFacilities.m_lstTerritories.empty())
+    castle->DestroyBlock(castle->m_listFacilities.m_lstTerritories.front()->m_nValueI);
   castle->m_resource.m_nSupplies = 0;
   // Short of supplies nothing is built and nothing shown.
   EXPECT_EQ(w.BuildFacility(castle, 19, 0, false), nullptr);
