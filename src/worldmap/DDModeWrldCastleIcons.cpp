@@ -109,10 +109,10 @@ void CDDModeWrld::CreateCastleIcons(const CCastle& castle) {
     pFire->SetColumn((k * 7) % 30);
     pFire->SetVisible(false);
   }
-  UpdateCastleIcons(castle);
+  UpdateCastleClanDisplay(castle);
 }
 
-void CDDModeWrld::UpdateCastleIcons(const CCastle& castle) {
+void CDDModeWrld::UpdateCastleClanDisplay(const CCastle& castle) {
   CDDScrollScene* pScene = GetScrollScene();
   const int32_t k = castle.m_nID;
   if (!pScene || !m_pCampaignData || k < 0 || k >= kCastleIconIds) return;

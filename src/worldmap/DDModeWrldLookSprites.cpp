@@ -83,7 +83,7 @@ void CDDModeWrld::UpdateCastleSprites(const CCastle* pOnly) {
     if (!pSprite) continue;
     pSprite->SetColumn(GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
     UpdateSiegeMarkers(*pCastle);
-    UpdateCastleIcons(*pCastle);
+    UpdateCastleClanDisplay(*pCastle);
     // The fire icon of a sabotaged castle, for the refresh of every castle.
     if (pOnly) continue;
     const int32_t nFire = k + WRLD_SPRITE_CASTLE_FIRE;
