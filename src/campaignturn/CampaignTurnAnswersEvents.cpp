@@ -76,11 +76,9 @@ using enum CCampaignEvents::EIrdaClanEvent;
 
 constexpr size_t kAdoptionAnswerLength = 255;
 
-// Each of the two raises its friendship towards the other.
-void Befriend(CNation* a, CNation* b, int nAmount, uint32_t dwCause) {
-  a->AdjustFriendship(b, nAmount, dwCause);
-  b->AdjustFriendship(a, nAmount, dwCause);
-}
+// The two raise their friendship towards each other. A pair's friendship is one number, moved
+// for both by one change: the amount moves it once, whichever side is named first.
+void Befriend(CNation* a, CNation* b, int nAmount, uint32_t dwCause) { a->AdjustFriendship(b, nAmount, dwCause); }
 
 void SignBoth(CNation* a, CNation* b, int nReason) {
   (void)a->SignMilitaryTreaty(b, nReason, 1.0, nullptr, 0.0, false);
