@@ -46,7 +46,7 @@ bool BATTLE_ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info) {
   if (!CastleDamageVariant() || info.m_nBattleType == 2 || !info.m_pCampaignData) return false;
   CCastle* pCastle = info.m_pCampaignData->m_castleList.FindByID(info.m_anResultSetup[1]);
   if (!pCastle) return false;
-  const uint32_t w = pCastle->m_dwDamageMissionBits;
+  const uint32_t w = pCastle->m_nCountdownValue;
   const int wantGates = CountBits(w, kGateBits);
   const int wantTowers = CountBits(w, kTowerBits);
   int gates = 0;
@@ -68,7 +68,7 @@ bool BATTLE_ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info) {
     ++towers;
   }
   if (gates < wantGates || towers < wantTowers || gates + towers == 0) return false;
-  pCastle->m_dwDamageMissionBits &= ~kDamagePending;
+  pCastle->m_nCountdownValue &= ~kDamagePending;
   return true;
 }
 

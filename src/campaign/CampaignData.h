@@ -163,7 +163,7 @@ class CCampaignData {
   bool m_bIntelligenceFromRecord = false;
   // Production and spending: in Brask first the castles' trade, then every castle's supplies and
   // gold, then the castles' turn.
-  void ProduceAndSpend();
+  void AI_MainProductionAndSpending();
   // Brask: every non-special castle of a nation earns its trade with the other non-special
   // castles when both have a built market; with the national treasury the nation receives it,
   // else the castle. The nations' income counters of the turn start at 0.

@@ -56,7 +56,7 @@ void CCampaignData::CollectTradeIncome() {
   }
 }
 
-void CCampaignData::ProduceAndSpend() {
+void CCampaignData::AI_MainProductionAndSpending() {
   LogMessage(25, "Entering CDDModeWrld::AI_MainProductionAndSpending():\n");
   if (GAME_GetVariant() == EGameVariant::Brask) CollectTradeIncome();
   m_castleList.ProduceSuppliesAndGold(-1, 1.0);

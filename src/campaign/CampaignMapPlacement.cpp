@@ -27,7 +27,7 @@ void CCampaignData::PlaceFacilityIcons() {
     CPoint2i anchor = SnapToCell(m_landPathMap, c->m_ptPosition);
     anchor.m_nX += 210;
     CPoint2i label(c->m_ptPosition.m_nX + 60 - 2, c->m_ptPosition.m_nY + 200 - 2);
-    for (CTerritory* t : c->m_listBlocks.m_lstTerritories) {
+    for (CTerritory* t : c->m_listFacilities.m_lstTerritories) {
       if (!t || (bOzul && (t->m_dwKindFlags & 8))) continue;
       t->m_ptLocation = anchor;  // the facility's map point
       t->m_ptSecondary = label;  // where its label stands

@@ -26,7 +26,7 @@ int32_t StoredLinkID(const T* p, int32_t nWaiting) {
 CCastle::CCastle(int32_t nID) : m_nID(nID) {}
 
 CCastle::~CCastle() {
-  m_listBlocks.Clear(false);
+  m_listFacilities.Clear(false);
   m_listReserveGenerals.Clear(false);
   m_personList.Clear(false);
 }
@@ -64,13 +64,13 @@ void CCastle::Transfer(Io& io, int32_t v) {
   io.Record(m_table, "ratings table");
   io.Record(m_resource, "resource block");
   io.Value(m_nReservedJ, "reserved J");
-  io.Value(m_dTaxRate, "tax rate");
+  io.Value(m_dLocalTax, "tax rate");
   io.Values(m_anReservedZ, 3, "reserved Z");
   io.Value(m_nPublicOrder, "public order");
   io.Value(m_nPublicOrderChange, "public order change");
   io.Value(m_nGoldIncome, "gold income");
   io.Value(m_nReservedBlockTail, "reserved block tail");
-  io.Value(m_nAIDesiredArmyComposition, "army composition");
+  io.Value(m_dwAIDesiredArmyComposition, "army composition");
   // The reserved block's first element is never stored; its tail follows it a second time.
   io.Values(m_anReservedBlock + 1, 13, "reserved block");
   io.Value(m_nReservedBlockTail, "reserved block tail");
@@ -85,8 +85,8 @@ void CCastle::Transfer(Io& io, int32_t v) {
   io.Value(m_dReservedI, "reserved I");
   io.Value(m_dReservedE, "reserved E");
   io.Value(m_dReservedF, "reserved F");
-  io.Value(m_nReligion, "religion");
-  io.Values(m_adReligionShare, 3, "religion shares");
+  io.Value(m_nPhilosophy, "religion");
+  io.Values(m_adPhilosophyWeights, 3, "religion shares");
   if (v <= 48) {
     // Older records store the religion once more as an 8-byte value; the one read above stays.
     io.Skip(8, "former religion value");
@@ -129,7 +129,7 @@ void CCastle::Transfer(Io& io, int32_t v) {
     }
   }
   io.Value(m_nReservedY, "reserved Y");
-  io.Value(m_dOrderEconomy, "order economy");
+  io.Value(m_dTaxContentment, "order economy");
   io.Value(m_dOrderSafety, "order safety");
   io.Value(m_dOrderFaith, "order faith");
   io.Flag(m_bRevolt, "revolt");
@@ -140,16 +140,16 @@ void CCastle::Transfer(Io& io, int32_t v) {
   io.Value(m_dPersonnelCostFactor, "personnel cost factor");
   if (v >= 47)
     for (bool& b : m_abSwitches) io.Flag(b, "switches");
-  if (v >= 48) io.Value(m_dwStatusFlags, "status flags");
-  if (v >= 50) io.Record(m_listBlocks, true, "blocks");
+  if (v >= 48) io.Value(m_dwFlags2, "status flags");
+  if (v >= 50) io.Record(m_listFacilities, true, "blocks");
   if (v >= 52) io.Value(m_nReservedT, "reserved T");
   if (v >= 53) io.Value(m_nSuspendedTurns, "suspended turns");
   if (v >= 58) {
-    io.Values(m_anDamageTurns, 6, "damage turns");
-    io.Value(m_dwDamageMissionBits, "damage mission bits");
-    io.Value(m_nDamageSourceID, "damage source id");
+    io.Values(m_anCountdowns, 6, "damage turns");
+    io.Value(m_nCountdownValue, "damage mission bits");
+    io.Value(m_nCountdownSourceID, "damage source id");
   }
-  if (v >= 59) io.Value(m_dLastThreatRatio, "last threat ratio");
+  if (v >= 59) io.Value(m_dThreatRatio, "last threat ratio");
 }
 
 bool CCastle::Write(CFileStream& fs) {
@@ -187,7 +187,7 @@ bool CCastle::Read(CFileStream& fs) {
 void CCastle::CleanUpAfterRead() {
   for (int i : {0, 2, 1, 3}) m_adPolicyWeight[i] = std::clamp(m_adPolicyWeight[i], 0.0, 1.0);
   // Records older than 49 store the religion twice; whichever it is, it names one of the three.
-  if (m_nVersion <= 48) m_nReligion = std::clamp(m_nReligion, 0, 2);
+  if (m_nVersion <= 48) m_nPhilosophy = std::clamp(m_nPhilosophy, 0, 2);
   const int nEntries = m_nVersion < 54 ? 7 : CASTLE_LEGACY_BUILDINGS;
   for (int i = 0; i < nEntries; ++i) {
     SLegacyBuilding& e = m_aLegacyBuilding[i];
@@ -244,7 +244,7 @@ void CCastle::ConvertLinkIDsToRealPointers(const CPersonIDMap& persons,
 
   if (m_pNation) m_pNation->m_castleList.Add(this);
 
-  m_listBlocks.LinkIds(territories);
+  m_listFacilities.LinkIds(territories);
 }
 
 int32_t CCastle::GetNationID() const { return m_pNation ? m_pNation->m_nID : -1; }

@@ -35,6 +35,11 @@ constexpr int32_t CASTLE_ARMY_COMP_STANDARD = 25635;
 constexpr int CASTLE_LEGACY_BUILDINGS = 10;
 // The resource kind the castle's recruits are kept as (light infantry).
 constexpr int CASTLE_RESOURCE_RECRUITS = 1;
+// Bit of the second flag word: an army at war with the owner stands on the castle, and the
+// castle's production stops.
+constexpr uint32_t CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE = 8;
+// The governance value's mode that answers the governor's own skill alone.
+constexpr int CASTLE_GOVERNANCE_SKILL_ONLY = 32;
 
 class CCastle : public CTerritory {
  public:
@@ -114,14 +119,14 @@ class CCastle : public CTerritory {
   // Troops of division type 0, 1, 2, 3, 4, 6 or 8; another type is logged and gives 0.
   int GetTroopsOfDivType(int nDivisionType) const;
   bool SetAIDesiredArmyComposition(int32_t nCode) {
-    m_nAIDesiredArmyComposition = nCode;
+    m_dwAIDesiredArmyComposition = nCode;
     return true;
   }
   // The move cost from the origin castle to this one.
   double GetTravelCostFrom(const CCastle* pOrigin) const;
   // Religion share i (0..2) grows by the fraction; the other two make room so the three keep
   // their sum; each stays within 0..1.
-  void AdjustReligionShare(int nIndex, double dFraction);
+  void AdjustPhilosophyWeight(int nIndex, double dFraction);
   // ---- Shares (CastleShares.cpp) ----
   // Share i (0..3; 1 is the defence) is multiplied by (1 + factor) within 0..1, and the other
   // three are scaled so that the four keep their sum (each within 0..1).
@@ -155,9 +160,15 @@ class CCastle : public CTerritory {
   int GetFacilityBonus(int nKind) const;
   // Weight 1 (0.25 for a person who is not available) x his skill for the kind / 40.
   double GetPersonSkillFactor(const CPerson* pPerson, int nKind) const;
-  double GetManagementFactor(int nKind) const;
-  // 1 minus the nation's tax level and the castle's tax rate, within 0..1.
+  // The governor's political skill / 100 (0 without one) for CASTLE_GOVERNANCE_SKILL_ONLY; in any
+  // other mode blended with the nation's governance factor of the kind.
+  double GetGovernanceValue(int nKind, int nMode) const;
+  // t = the nation's tax level plus the local tax, within 0..1: 1.0 up to 0.15, else 1.15 - t.
   double GetTaxContentment() const;
+  // The yield factor of kind 0..5 times the resource block's base yield: 0.00001 while production
+  // stops; the variant's and the difficulty's factor, the rulers' philosophy outside Pemra and
+  // Brask, and Brask's halved cavalry and riflemen (riflemen less the years before 1565).
+  double GetYieldRate(int nKind) const;
   void ProduceSuppliesAndGold();
   // The supply stock loses a hundredth of itself (truncated toward zero); the turn's decay of
   // Irda's and Ulvo's stocks.
@@ -185,13 +196,16 @@ class CCastle : public CTerritory {
   int GetCombinedStrength() const;
   CPerson* GetPersonInCharge(bool bAvailableOnly) const;
   int IsPersonInCharge(int32_t nPersonID) const;
+  // The least troops a division of the unit type is raised with: 5 cavalry, 1 of the special
+  // types 5..8, 10 of every other type.
+  static int GetUnitTypeBatchSize(int nUnitType);
   // By the low four bits of the composition code: 1 0.95, 3 0.85, 5 1.0, 7 0.75, 11 0.65,
   // 15 0.0, else 1.0.
   static double GetCompositionFactor(int32_t nCode);
   // The troop pool of a unit type 0..8, null for another type.
   int32_t* GetUnitTypePool(int nUnitType);
   // Adds the castle's five troop pools and supplies to the capital's and empties them.
-  void SendStockToCapital();
+  void MoveTroopsToCapital();
   // Tops up the generals, in list order, from the castle's reserve of each one's troop type: each
   // gets at most nPercent of his troop maximum per call, never beyond the maximum or the reserve.
   void RefillArmyTroops(int nPercent, const CPersonList& generals);
@@ -223,10 +237,13 @@ class CCastle : public CTerritory {
   int GetFacilitySecondValue(int nFacilityType) const;
   int GetFacilityAdviceValue(int nFacilityType) const;
   int SumFacilityValues() const;
-  bool HasNoFacilities() const { return m_listBlocks.m_lstTerritories.empty(); }
+  bool HasNoFacilities() const { return m_listFacilities.m_lstTerritories.empty(); }
   static int GetFacilityPrice(int nFacilityType);
   bool IsLocalFacilityHere(int nFacilityType) const;
-  static int GetFacilityWeight(int nFacilityType);
+  // 100 for type 1, 300 for 2, 3, 4 and 6, 200 for 5, 800 for 7, else 0.
+  static int GetFacilityUnitValue(int nFacilityType);
+  // A new facility of type 1..14 starts its counter word at 6; other types keep theirs.
+  static void InitFacilityCounter(CTerritory& facility);
   int ChooseFacilityToBuild() const;
   double GetBlockConditionFactor() const;
   void UpdatePublicOrder();
@@ -376,7 +393,7 @@ class CCastle : public CTerritory {
   // The relationship of the nation towards the owner (or the other nation) is one of the mask's
   // levels; the out bits receive that level's flag (0 when it does not match). False without
   // owner or nation.
-  bool MatchesRelation(const CNation* pNation, int nMask, int* pOutBits, const CNation* pOther) const;
+  bool TestRelation(const CNation* pNation, int nMask, int* pOutBits, const CNation* pOther) const;
   // The owner is the player's nation.
   bool IsPlayedByPlayer() const;
   // The population; the step itself changes nothing.
@@ -385,7 +402,7 @@ class CCastle : public CTerritory {
   // within range x 900 (A); returns their summed size.
   int ScanNearbyArmies(int nRange);
   // Own strength (garrison and the owner's armies) over the enemies' (at least 1) within range
-  // x 900; range 3 stores the ratio in m_dLastThreatRatio.
+  // x 900; range 3 stores the ratio in m_dThreatRatio.
   double GetThreatRatio(int nRange, const CWorldArmy* pSkip, int* pOwnOut, int* pEnemyOut);
   // Status value 8: an army at war with the owner stands on the castle.
   bool UpdateHostileArmyFlag();
@@ -472,11 +489,11 @@ class CCastle : public CTerritory {
   int32_t m_nVersion = -1;  // the version last read; 59 after a write
   int32_t m_nReservedB = 1;
   double m_adReservedValues[14] = {};
-  int32_t m_anDamageTurns[6] = {};  // turns left of six kinds of sabotage damage
+  int32_t m_anCountdowns[6] = {};  // turns left of six kinds of sabotage damage
   CMyString m_aReservedTextSet[2][4];
   SLegacyBuilding m_aLegacyBuilding[CASTLE_LEGACY_BUILDINGS];  // not stored any more
-  double m_adReligionShare[3] = {};
-  int32_t m_nReligion = 0;  // 0..2, the rulers' religion
+  double m_adPhilosophyWeights[3] = {};
+  int32_t m_nPhilosophy = 0;  // 0..2, the rulers' religion
   double m_dReservedC = 0.0;
   int32_t m_nReservedD = 0;
   double m_dReservedE = 0.0;
@@ -489,7 +506,7 @@ class CCastle : public CTerritory {
   int32_t m_nSpecialUnitID = -1;  // not stored
   int32_t m_nCulture = 0;         // 1..9
   double m_dReservedK = 1.0;
-  double m_dLastThreatRatio = 1.0;
+  double m_dThreatRatio = 1.0;
   uint8_t m_byReservedL = 80;
   uint8_t m_byReservedM = 75;
   uint8_t m_byReservedN = 0;  // not stored
@@ -517,7 +534,7 @@ class CCastle : public CTerritory {
   int32_t m_nReservedT = 0;
   int32_t m_nSuspendedTurns = 0;  // turns the castle list's turn passes the castle over
   int32_t m_nReservedV = 0;
-  int32_t m_nAIDesiredArmyComposition = CASTLE_ARMY_COMP_STANDARD;
+  int32_t m_dwAIDesiredArmyComposition = CASTLE_ARMY_COMP_STANDARD;
   int32_t m_nTargetCastleID = 0;  // -1 for an inner castle
   CIntList m_listStoredIDs;
   CIntList m_listRuntimeIDs;           // not stored
@@ -529,11 +546,11 @@ class CCastle : public CTerritory {
   CCastleResource m_resource;
   double m_adLegacyBuildingValue[CASTLE_LEGACY_BUILDINGS] = {};
   double m_dPersonnelCostFactor = 1.0;
-  double m_dTaxRate = 0.3;
+  double m_dLocalTax = 0.3;
   int32_t m_nReservedY = 0;
   int32_t m_anReservedZ[3] = {};
   int32_t m_nPublicOrder = 0;
-  double m_dOrderEconomy = 0.0;
+  double m_dTaxContentment = 0.0;
   double m_dOrderSafety = 0.0;
   double m_dOrderFaith = 0.0;
   int32_t m_nPublicOrderChange = 0;
@@ -545,13 +562,13 @@ class CCastle : public CTerritory {
   CWorldArmyList m_listNearbyArmiesA;  // armies at war with the owner within reach
   CWorldArmyList m_listNearbyArmiesB;  // the owner's armies at the castle
   int32_t m_anRuntimeLimits[4] = {INT_MAX, INT_MAX, -1, INT_MAX};  // not stored
-  uint32_t m_dwDamageMissionBits = 0;
-  int32_t m_nDamageSourceID = -1;
+  uint32_t m_nCountdownValue = 0;
+  int32_t m_nCountdownSourceID = -1;
   bool m_abSwitches[5] = {true, true, true, true, true};
   CCampaignData* m_pCampaignData = nullptr;  // not owned, not stored
   int32_t m_nPortID = -1;  // the castle's port (the map's port ownership sets it); not stored
-  uint32_t m_dwStatusFlags = 0;              // 0x100: a hostile army within reach
-  CTerritoryList m_listBlocks;               // building blocks; not owning
+  uint32_t m_dwFlags2 = 0;              // 0x100: a hostile army within reach
+  CTerritoryList m_listFacilities;               // building blocks; not owning
 
  private:
   int GetWeightedTroopsForReinforcement() const;

@@ -75,14 +75,13 @@ void CCastle::ComputeDivisionCounts(int32_t nCode, int nDivisions, bool bInclude
 
 // ---- Raising an army ----
 
-namespace {
-
-// The least troops a division of the unit type is raised with.
-int MinimumDivisionSize(int nUnitType) {
+int CCastle::GetUnitTypeBatchSize(int nUnitType) {
   if (nUnitType == 2) return 5;
   if (nUnitType >= 5 && nUnitType <= 8) return 1;
   return 10;
 }
+
+namespace {
 
 bool ServesInArmy(const CCastle& castle, const CPerson* p) {
   if (p->m_nWorldArmyID != -1) return true;
@@ -228,7 +227,7 @@ CWorldArmy* CCastle::RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions
       double J = 1.0;
       auto stockAbove = [&](int t) {
         const int32_t* pStock = GetUnitTypePool(t);
-        return pStock && *pStock > MinimumDivisionSize(t) + h[t];
+        return pStock && *pStock > CCastle::GetUnitTypeBatchSize(t) + h[t];
       };
       while (P.GetCount() > 0 && B >= 1 && J > 0.05) {
         int t = -1;
@@ -304,7 +303,7 @@ CWorldArmy* CCastle::RaiseShipArmy(int32_t nArmyType, int nMaxFleets, int /*nUnu
     int r = e;
     double h = 1.0;
     while (r > 0 && h > 0.05 && P.GetCount() > 0) {
-      if (MinimumDivisionSize(8) + nShipsKept >= m_resource.m_nUnitType8) {
+      if (CCastle::GetUnitTypeBatchSize(8) + nShipsKept >= m_resource.m_nUnitType8) {
         --r;
         continue;
       }

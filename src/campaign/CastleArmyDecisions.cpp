@@ -41,7 +41,7 @@ bool CCastle::HasSpecialTroopsForComposition(int32_t nCode, double dShare, int n
 bool CCastle::CanRaiseFleet(int /*nUnused*/) const {
   const double dShare = m_pGovernor ? m_pGovernor->GetAggressionFactor() / 1.5 : 0.25;
   if (GetBlockProgress(7) < 100) return false;
-  return HasSpecialTroopsForComposition(m_nAIDesiredArmyComposition, dShare, 0);
+  return HasSpecialTroopsForComposition(m_dwAIDesiredArmyComposition, dShare, 0);
 }
 
 bool CCastle::CanRaiseArmy(int32_t nCode, double dShare, int nKeep) const {
@@ -94,7 +94,7 @@ double StrengthOverEnemies(const CCastle& c, int nGarrison) {
 }
 }  // namespace
 
-bool CCastle::IsSecure() { return m_dLastThreatRatio >= 1.5 && !PlanMilitary(true, false); }
+bool CCastle::IsSecure() { return m_dThreatRatio >= 1.5 && !PlanMilitary(true, false); }
 
 bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
   const int G = GetGarrisonSoldiers(0);
@@ -102,7 +102,7 @@ bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
     ScanNearbyArmies(3);
     if (m_listNearbyArmiesA.GetCount() == 0) return false;
     bool bRaise;
-    if (m_dLastThreatRatio > kPlanStrengthRatio) {
+    if (m_dThreatRatio > kPlanStrengthRatio) {
       bRaise = G > kPlanStrengthRatio * m_listNearbyArmiesA.GetTotalStrength(true, true);
     } else {
       ScanNearbyArmies(2);
@@ -141,7 +141,7 @@ bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
     if (C5 < 3000 && (Sf < 0.3 || nArmies > 2)) return false;
     if (Cf < t && r.m_nCavalry < 120) return false;
     if (Lf < 0.5 && r.m_nCavalry < 240) return false;
-    return CanRaiseArmy(m_nAIDesiredArmyComposition, dShare, 0);
+    return CanRaiseArmy(m_dwAIDesiredArmyComposition, dShare, 0);
   }
   if (r.m_nSuppliesDrawnThisTurn > P / 5) return false;
   int nKeep = bWithGoal ? GetTroopGoal(0) : 0;
@@ -157,7 +157,7 @@ bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
   if ((m_dwWorldArmyMissionAssignedByNation & 0x400) && !(IsCapital() && m_pNation->m_castleList.GetCount() >= 5))
     dShare = 3.0 / (m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND) + 4);
   if (r.m_nSupplies < n) return false;
-  return CanRaiseArmy(m_nAIDesiredArmyComposition, dShare, nKeep);
+  return CanRaiseArmy(m_dwAIDesiredArmyComposition, dShare, nKeep);
 }
 
 void CCastle::DirectArmies(int /*nUnused*/) {

@@ -28,7 +28,7 @@ void CCastle::CollectArmiesInRange(int nMask, const CPoint2i& pt, CWorldArmyList
   if (!m_pCampaignData) return;
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
     if (!pArmy) continue;
-    if (const CNation* pNation = pArmy->GetNation(); pNation && !MatchesRelation(pNation, nMask, nullptr, nullptr))
+    if (const CNation* pNation = pArmy->GetNation(); pNation && !TestRelation(pNation, nMask, nullptr, nullptr))
       continue;
     CPoint2i ptArmy;
     pArmy->GetLocation(ptArmy, true);

@@ -114,8 +114,9 @@ CTerritory* CCastle::StartBlock(const SBlockOrder& order) {
   // The block stands at the centre of its map cell.
   pBlock->m_ptLocation = CPoint2i(pt.m_nX / CAMPAIGN_CELL_WIDTH * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
                                   pt.m_nY / CAMPAIGN_CELL_HEIGHT * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
-  pBlock->m_nValueG = order.nFacilityType >= 1 && order.nFacilityType <= 14 ? 6 : 3;
-  m_listBlocks.m_lstTerritories.push_back(pBlock);
+  pBlock->m_nValueG = 3;
+  InitFacilityCounter(*pBlock);
+  m_listFacilities.m_lstTerritories.push_back(pBlock);
   const int nSlot = CounterSlot(order.nFacilityType);
   if (nSlot >= 0) {
     if (order.nFacilityType == 5 || order.nFacilityType == 6)
@@ -128,7 +129,7 @@ CTerritory* CCastle::StartBlock(const SBlockOrder& order) {
 
 void CCastle::UpdateBlocksProgress() {
   if (!m_pCampaignData) return;
-  for (CTerritory* t : m_listBlocks.m_lstTerritories) {
+  for (CTerritory* t : m_listFacilities.m_lstTerritories) {
     if (!IsBlock(t) || !t->m_bFlagA || t->m_nValueH >= 100) continue;
     const int nTime = t->m_nValueG > 0 ? t->m_nValueG : 3;
     const int64_t nMonths = m_pCampaignData->m_date.GetMonthsSince(t->m_date);
@@ -145,7 +146,7 @@ void CCastle::UpdateBlocksProgress() {
 }
 
 void CCastle::DestroyBlock(int nSlot) {
-  auto& lst = m_listBlocks.m_lstTerritories;
+  auto& lst = m_listFacilities.m_lstTerritories;
   auto it = std::find_if(lst.begin(), lst.end(), [nSlot](const CTerritory* t) { return IsBlock(t) && t->m_nValueI == nSlot; });
   if (it == lst.end()) return;
   CTerritory* t = *it;
@@ -158,20 +159,20 @@ void CCastle::DestroyBlock(int nSlot) {
 }
 
 CTerritory* CCastle::FindBlockInSlot(int nSlot) const {
-  for (CTerritory* t : m_listBlocks.m_lstTerritories)
+  for (CTerritory* t : m_listFacilities.m_lstTerritories)
     if (IsBlock(t) && t->m_nValueI == nSlot) return t;
   return nullptr;
 }
 
 CTerritory* CCastle::FindBlockOfType(int nFacilityType) const {
-  for (CTerritory* t : m_listBlocks.m_lstTerritories)
+  for (CTerritory* t : m_listFacilities.m_lstTerritories)
     if (IsBlock(t) && t->m_nValueA == nFacilityType) return t;
   return nullptr;
 }
 
 int CCastle::CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const {
   return static_cast<int>(std::count_if(
-      m_listBlocks.m_lstTerritories.begin(), m_listBlocks.m_lstTerritories.end(), [&](const CTerritory* t) {
+      m_listFacilities.m_lstTerritories.begin(), m_listFacilities.m_lstTerritories.end(), [&](const CTerritory* t) {
         return IsBlock(t) && (nFacilityType == -1 || t->m_nValueA == nFacilityType) && t->m_nValueH >= nMinimumProgress;
       }));
 }
@@ -191,7 +192,7 @@ int CCastle::GetFacilitySecondValue(int nFacilityType) const {
   return t ? t->m_nValueB : 0;
 }
 
-int CCastle::GetFacilityWeight(int nFacilityType) {
+int CCastle::GetFacilityUnitValue(int nFacilityType) {
   switch (nFacilityType) {
     case 1: return 100;
     case 2: case 3: case 4: case 6: return 300;
@@ -201,9 +202,13 @@ int CCastle::GetFacilityWeight(int nFacilityType) {
   }
 }
 
+void CCastle::InitFacilityCounter(CTerritory& facility) {
+  if (facility.m_nValueA >= 1 && facility.m_nValueA <= 14) facility.m_nValueG = 6;
+}
+
 int CCastle::GetFacilityAdviceValue(int nFacilityType) const {
   if (nFacilityType < 1 || nFacilityType > 7) return 0;
-  return GetFacilityWeight(nFacilityType) * GetFacilitySecondValue(nFacilityType);
+  return GetFacilityUnitValue(nFacilityType) * GetFacilitySecondValue(nFacilityType);
 }
 
 int CCastle::SumFacilityValues() const {
@@ -280,7 +285,7 @@ int CCastle::ChooseFacilityToBuild() const {
 
 double CCastle::GetBlockConditionFactor() const {
   CTerritory* pBlock = nullptr;
-  for (CTerritory* t : m_listBlocks.m_lstTerritories)
+  for (CTerritory* t : m_listFacilities.m_lstTerritories)
     if (t && t->m_dwKindFlags == kBlockBit) {
       pBlock = t;
       break;
@@ -296,17 +301,17 @@ double CCastle::GetBlockConditionFactor() const {
 double CCastle::GetOrderSafety() const {
   const int p = m_resource.m_nPopulation;
   const double s = p <= 250000 ? 1.0 : std::max(0.0, (1000000.0 - p) / 750000.0);
-  return GetBlockConditionFactor() * GetManagementFactor(0) * s;
+  return GetBlockConditionFactor() * GetGovernanceValue(0, 0) * s;
 }
 
 void CCastle::UpdatePublicOrder() {
   const int p = m_resource.m_nPopulation;
-  m_dOrderEconomy = GetTaxContentment();
+  m_dTaxContentment = GetTaxContentment();
   m_dOrderSafety = GetOrderSafety();
-  m_dOrderFaith = GetManagementFactor(4) * GetReligionFactor(0) * 0.5;
+  m_dOrderFaith = GetGovernanceValue(4, 0) * GetReligionFactor(0) * 0.5;
   const SOrderWeights* w = kOrderWeights;
   while (p < w->nFrom) ++w;
-  const double E = m_dOrderEconomy;
+  const double E = m_dTaxContentment;
   const double f = 100.0 * (w->wE * E + w->wS * m_dOrderSafety + w->wF * m_dOrderFaith);
   int nTarget = std::max(1, RoundToInt(f));
   if (E < 0.5) nTarget = static_cast<int>((E + 1.0) * nTarget * 0.5);
@@ -325,7 +330,7 @@ void CCastle::UpdatePublicOrder() {
 
 double CCastle::GetReligionFactor(int /*nIndex*/) const {
   if (IsBlockVariant(EGameVariant::Brask) || IsBlockVariant(EGameVariant::Pemra)) return 1.0;
-  return m_adReligionShare[0] + m_adReligionShare[1] + m_adReligionShare[2] > 0.0 ? 1.0 : 0.5;
+  return m_adPhilosophyWeights[0] + m_adPhilosophyWeights[1] + m_adPhilosophyWeights[2] > 0.0 ? 1.0 : 0.5;
 }
 
 void CCastle::UpdateReligionShares() {
@@ -333,28 +338,28 @@ void CCastle::UpdateReligionShares() {
   const CNationList& nations = m_pCampaignData->m_nationList;
   const bool bNation2 = nations.GetNationByID(2) != nullptr;
   const bool bOwnerIs2 = GetNationID() == 2;
-  const double dOldOwn = m_nReligion >= 0 && m_nReligion <= 2 ? m_adReligionShare[m_nReligion] : 0.0;
+  const double dOldOwn = m_nPhilosophy >= 0 && m_nPhilosophy <= 2 ? m_adPhilosophyWeights[m_nPhilosophy] : 0.0;
   if (bOwnerIs2)
-    m_nReligion = 1;
+    m_nPhilosophy = 1;
   else if (const CPerson* pRuler = m_pNation ? m_pNation->GetRuler(false) : nullptr)
-    m_nReligion = pRuler->m_nReligion;
+    m_nPhilosophy = pRuler->m_nReligion;
   // Without owner or ruler the castle keeps the religion it has.
   double c[3] = {1, 1, 1};
-  if (m_nReligion == 1 || bOwnerIs2) {
+  if (m_nPhilosophy == 1 || bOwnerIs2) {
     c[0] = 0.5, c[1] = 1, c[2] = 0.1;
-  } else if (m_nReligion == 0) {
+  } else if (m_nPhilosophy == 0) {
     c[0] = 1, c[1] = (m_pCampaignData->m_bMarkerA & 0x80) ? 0.1 : 0.2, c[2] = 0.1;
-  } else if (m_nReligion == 2) {
+  } else if (m_nPhilosophy == 2) {
     c[0] = 1, c[1] = 0.25, c[2] = 0.25;
   }
   if (m_nID == 4 || m_nID == 5) c[2] = 0.25;
   for (int k = 0; k <= 2; ++k) {
-    double& share = m_adReligionShare[k];
+    double& share = m_adPhilosophyWeights[k];
     if (share >= c[k] || (k == 1 && !bNation2)) {
       share = c[k];
     } else {
       share = std::max(share, 0.005);
-      if (k == m_nReligion)
+      if (k == m_nPhilosophy)
         share += share * RandomGaussian(0.03, 0.0015, 0, __FILE__, __LINE__, true, 0.021, 0.039);
       else
         share += share * 0.005 * RandomInt(-1, 1, 0, __FILE__, __LINE__);
@@ -366,32 +371,32 @@ void CCastle::UpdateReligionShares() {
       if (!pOther || pOther->IsSpecialCastle()) continue;
       if (pOther == this && (k == 1 || bOwnerIs2)) continue;
       if (pOther->GetTravelCostTo(m_ptPosition) > 2700) continue;
-      pOther->m_adReligionShare[k] += share * 0.02;
+      pOther->m_adPhilosophyWeights[k] += share * 0.02;
     }
   }
-  if (m_nReligion >= 0 && m_nReligion <= 2 && m_nReligion != 2) {
-    double& own = m_adReligionShare[m_nReligion];
+  if (m_nPhilosophy >= 0 && m_nPhilosophy <= 2 && m_nPhilosophy != 2) {
+    double& own = m_adPhilosophyWeights[m_nPhilosophy];
     if (own - dOldOwn < 0.01 && own < 1.0) own += 0.01;
   }
-  const double dSum = m_adReligionShare[0] + m_adReligionShare[1] + m_adReligionShare[2];
+  const double dSum = m_adPhilosophyWeights[0] + m_adPhilosophyWeights[1] + m_adPhilosophyWeights[2];
   if (dSum > 0.0)
-    for (double& d : m_adReligionShare) d /= dSum;
+    for (double& d : m_adPhilosophyWeights) d /= dSum;
 }
 
 int CCastle::GetMaxDamageTurns() const {
   int n = 0;
-  for (int t : m_anDamageTurns) n = std::max(n, t);
+  for (int t : m_anCountdowns) n = std::max(n, t);
   return n;
 }
 
 void CCastle::CountDownDamage() {
   bool bAnyPositive = false;
-  for (int32_t& t : m_anDamageTurns) {
+  for (int32_t& t : m_anCountdowns) {
     if (t > 0) --t;
     bAnyPositive = bAnyPositive || t > 0;
     if (!bAnyPositive) {
-      m_dwDamageMissionBits = 0;
-      m_nDamageSourceID = -1;
+      m_nCountdownValue = 0;
+      m_nCountdownSourceID = -1;
     }
   }
 }
@@ -430,17 +435,7 @@ int CCastle::GetTradeValue(const CCastle* pOther) const {
   // Castles on one cell trade as if the route cost nothing extra.
   const double dRoute = dCost > 0.0 ? std::min(1.0, 200.0 / dCost) : 1.0;
   const double e = std::min(1.0, GetReligionFactor(3) * 0.7 * dRoute);
-  auto base = [](const CCastle* c) {
-    if (c->m_dwStatusFlags & 0x100) return 0.00001;
-    double w = IsBlockVariant(EGameVariant::Brask) || IsBlockVariant(EGameVariant::Pemra) ? 1.0 : 0.3;
-    const bool bPlayed = c->m_pNation && !c->m_pNation->IsAIControlled();
-    if ((g_dwGameFlags & 0x4) && bPlayed)
-      w = 0.45;
-    else if (g_dwGameFlags & 0x8)
-      w = c->m_pNation && c->m_pNation->IsAIControlled() ? 0.45 : 1.5;
-    return w * c->m_resource.m_dSuppliesRate;
-  };
-  return RoundToInt(e * std::min(base(this), base(pOther)));
+  return RoundToInt(e * std::min(GetYieldRate(5), pOther->GetYieldRate(5)));
 }
 
 int CCastle::GetTradeIncomeWith(const CCastle* pOther) const {

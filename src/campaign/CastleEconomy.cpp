@@ -137,7 +137,7 @@ int NationTaxIncome(const CNation& nation, double dFactor) {
     if (!c || c->IsSpecialCastle()) continue;
     const int64_t b = TruncToInt(c->GetSupplyRate() * c->m_resource.m_nPopulation * dFactor);
     n += std::min<int64_t>(RoundToInt(nation.m_dLevyRate * static_cast<double>(b)),
-                           b - RoundToInt(static_cast<double>(b) * c->m_dTaxRate));
+                           b - RoundToInt(static_cast<double>(b) * c->m_dLocalTax));
   }
   return ClampToInt(n);
 }
@@ -229,7 +229,7 @@ double CCastle::GetRawProduction(int nKind) const {
 
 int CCastle::GetBaseProduction(int nKind) const {
   int nTotal = RoundToInt(GetRawProduction(nKind));
-  if (!IsCapital() || (m_dwStatusFlags & 0x100)) return nTotal;
+  if (!IsCapital() || (m_dwFlags2 & 0x100)) return nTotal;
   const double dExtra = IsEconomyVariant(EGameVariant::Brask) ? 0.0 : 1.0;
   for (const CCastle* c : m_pNation->m_castleList.m_lstCastles) {
     if (!c || c == this || c->IsCapital() || c->IsSpecialCastle()) continue;
@@ -253,8 +253,9 @@ double CCastle::GetPersonSkillFactor(const CPerson* pPerson, int nKind) const {
   return w * nSkill / 40.0;
 }
 
-double CCastle::GetManagementFactor(int nKind) const {
+double CCastle::GetGovernanceValue(int nKind, int nMode) const {
   const double g = m_pGovernor ? m_pGovernor->GetPoliticalSkill(false, false) * 0.01 : 0.0;
+  if (nMode == CASTLE_GOVERNANCE_SKILL_ONLY) return g;
   const double c = 0.9 * g + 0.1;
   // The nation's policy value of a kind is its government's political rating.
   const double d = m_pNation ? m_pNation->GetPoliticalRating(nKind) : 0.01;
@@ -263,7 +264,38 @@ double CCastle::GetManagementFactor(int nKind) const {
 
 double CCastle::GetTaxContentment() const {
   const double dLevel = m_pNation ? m_pNation->m_dLevyRate : 0.0;
-  return std::clamp(1.0 - (dLevel + m_dTaxRate), 0.0, 1.0);
+  const double t = std::clamp(dLevel + m_dLocalTax, 0.0, 1.0);
+  // A light tax is not felt at all; above it every point of tax costs a point of contentment.
+  return t <= 0.15 ? 1.0 : 1.15 - t;
+}
+
+double CCastle::GetYieldRate(int nKind) const {
+  if (m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE) return 0.00001;
+  const EGameVariant v = GAME_GetVariant();
+  const bool bFullRate = v == EGameVariant::Pemra || v == EGameVariant::Brask;
+  double f = bFullRate ? 1.0 : 0.3;
+  const bool bPlayed = m_pNation && !m_pNation->IsAIControlled();
+  if ((g_dwGameFlags & 0x4) && bPlayed)
+    f = 0.45;
+  else if (g_dwGameFlags & 0x8)
+    f = m_pNation && m_pNation->IsAIControlled() ? 0.45 : 1.5;
+  if (!bFullRate) {
+    const double w = m_nPhilosophy == 0 || m_nPhilosophy == 2 ? m_adPhilosophyWeights[0]
+                     : m_nPhilosophy == 1                     ? m_adPhilosophyWeights[1]
+                                                              : 0.5;
+    if (nKind == 1 || nKind == 3) f *= 0.5 * w + 0.75;
+    if (nKind == 4) f *= m_adPhilosophyWeights[2] + 0.9;
+  }
+  if (nKind < 0 || nKind > 5) return 1.0;
+  const double dBase = RateField(m_resource, nKind);
+  if (IsEconomyVariant(EGameVariant::Brask)) {
+    if (nKind == 2) return f * dBase / 2;
+    if (nKind == 4) {
+      const int nYear = m_pCampaignData ? m_pCampaignData->m_date.m_nYear : 1565;
+      return std::max(0.0, f * dBase / 2 + (nYear <= 1565 ? nYear - 1565 : 0));
+    }
+  }
+  return f * dBase;
 }
 
 int CCastle::GetFacilityBonus(int nKind) const {
@@ -290,8 +322,8 @@ int CCastle::GetFacilityBonus(int nKind) const {
 }
 
 void CCastle::ProduceSuppliesAndGold() {
-  if (m_bRevolt || (m_dwStatusFlags & 0x100)) return;
-  m_dTaxRate = 0.05;
+  if (m_bRevolt || (m_dwFlags2 & 0x100)) return;
+  m_dLocalTax = 0.05;
   int64_t nTotal = int64_t{GetBaseProduction(5)} + GetProduction(5);
   if (m_pGovernor) {
     if (IsEconomyVariant(EGameVariant::Pemra))
@@ -301,7 +333,7 @@ void CCastle::ProduceSuppliesAndGold() {
       nTotal += BraskSupplyExtra(*this);
   }
   AddResource(ClampToInt(nTotal), 5, true);
-  const int nGold = RoundToInt(static_cast<double>(nTotal) * m_dTaxRate);
+  const int nGold = RoundToInt(static_cast<double>(nTotal) * m_dLocalTax);
   CCastle* pCapital = m_pNation ? m_pNation->GetCapital() : nullptr;
   if (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) {
     m_resource.m_nGold = ClampToInt(int64_t{m_resource.m_nGold} + nGold);
@@ -363,7 +395,7 @@ void CCastle::UpdateGoldIncome(double dFactor) {
 int CCastle::GetExpectedIncome(bool bWithTrade, double dFactor) const {
   if (IsCapital()) return NationTaxIncome(*m_pNation, 1.0);
   const int64_t b = TruncToInt(GetSupplyRate() * m_resource.m_nPopulation * dFactor);
-  int64_t n = RoundToInt(static_cast<double>(b + GetFacilityValue(3)) * m_dTaxRate);
+  int64_t n = RoundToInt(static_cast<double>(b + GetFacilityValue(3)) * m_dLocalTax);
   if (bWithTrade) n += GetTradeIncome();
   return ClampToInt(n);
 }
@@ -400,7 +432,7 @@ double CCastle::GetSupplyRatio() const {
 }
 
 double CCastle::GetSupplyFactor() const {
-  return (GetBlockConditionFactor() * 0.85 + 0.15) * GetManagementFactor(5) * GetReligionFactor(1);
+  return (GetBlockConditionFactor() * 0.85 + 0.15) * GetGovernanceValue(5, 0) * GetReligionFactor(1);
 }
 
 double CCastle::GetSupplyRate() const {
@@ -584,7 +616,7 @@ bool CCastle::AssignTroops(CPerson* pGeneral, double dShare, int nUnitType, bool
 }
 
 void CCastle::ProduceTroops() {
-  if (m_dwStatusFlags & 0x100) return;
+  if (m_dwFlags2 & 0x100) return;
   const CPerson* pInCharge = GetPersonInCharge(false);
   for (int k : {1, 3, 0, 2}) {
     const int64_t nRoom = std::max<int64_t>(
@@ -627,7 +659,7 @@ int CCastle::IsPersonInCharge(int32_t nPersonID) const {
   return m_pGovernor && m_pGovernor->m_nID == nPersonID ? 1 : 0;
 }
 
-void CCastle::SendStockToCapital() {
+void CCastle::MoveTroopsToCapital() {
   CCastle* pCapital = m_pNation ? m_pNation->GetCapital() : nullptr;
   if (!pCapital || pCapital == this) return;
   for (int k = 0; k <= 5; ++k) {

@@ -128,7 +128,7 @@ CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit, const CN
     if (!p || p->IsSpecialCastle()) continue;
     const int nDistance = bByMoveCost ? p->GetTravelCostTo(pt) : GetPointDistance(p->m_ptPosition, pt);
     if (nDistance > nBest) continue;
-    if (pNation && !p->MatchesRelation(pNation, nMask, nullptr, nullptr)) continue;
+    if (pNation && !p->TestRelation(pNation, nMask, nullptr, nullptr)) continue;
     pBest = p;
     nBest = nDistance;
   }

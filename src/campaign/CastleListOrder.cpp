@@ -150,7 +150,7 @@ void CCastleList::SortByNameAscending() {
 }
 
 void CCastleList::InsertByReligionAscending(CCastle* pCastle) {
-  InsertOrdered(m_lstCastles, pCastle, [](const CCastle* c) { return c->m_nReligion; }, true, false);
+  InsertOrdered(m_lstCastles, pCastle, [](const CCastle* c) { return c->m_nPhilosophy; }, true, false);
 }
 void CCastleList::SortByReligionAscending() {
   Resort(*this, false, [this](CCastle* c) { InsertByReligionAscending(c); });

@@ -201,7 +201,7 @@ void CCastleList::GetCastlesInRange(const CPoint2i& pt, CCastleList& dest, int n
   for (CCastle* p : m_lstCastles) {
     if (!p) continue;
     if (nMaxCost >= 0 && p->GetTravelCostTo(pt) > nMaxCost) continue;
-    if (pNation && !p->MatchesRelation(pNation, nMask, nullptr, nullptr)) continue;
+    if (pNation && !p->TestRelation(pNation, nMask, nullptr, nullptr)) continue;
     dest.Add(p);
   }
 }
@@ -224,7 +224,7 @@ void CCastleList::ProcessTurn(int32_t nNationID, double dFactor) {
       if (p->IsCapital())
         capitals.Add(p);
       else
-        p->SendStockToCapital();
+        p->MoveTroopsToCapital();
       continue;
     }
     if (bBrask || eVariant == EGameVariant::Pemra || eVariant == EGameVariant::Ozul) {

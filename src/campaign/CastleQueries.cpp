@@ -81,9 +81,9 @@ double CCastle::GetTravelCostFrom(const CCastle* pOrigin) const {
   return pOrigin ? static_cast<double>(pOrigin->GetTravelCostTo(m_ptPosition)) : 0.0;
 }
 
-void CCastle::AdjustReligionShare(int nIndex, double dFraction) {
+void CCastle::AdjustPhilosophyWeight(int nIndex, double dFraction) {
   if (nIndex < 0 || nIndex > 2) return;
-  double* w = m_adReligionShare;
+  double* w = m_adPhilosophyWeights;
   const double dOld = w[nIndex];
   const double dNew = std::clamp(dOld * (1.0 + dFraction), 0.0, 1.0);
   w[nIndex] = dNew;

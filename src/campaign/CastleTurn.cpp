@@ -18,7 +18,6 @@
 namespace {
 constexpr uint32_t kComputerControlFlags = 0x180000;
 constexpr uint32_t kHalfUnrestFlag = 0x80000;
-constexpr uint32_t kHostileArmyAtCastle = 8;
 constexpr int kPopularityCause = 8;
 // Move cost of one step of the castle's surroundings: the army scans use multiples of it.
 constexpr int kRangeStep = 900;
@@ -41,12 +40,11 @@ bool IsCommanderOfAnyArmy(const CCampaignData* pCampaign, const CPerson* p) {
 }
 }  // namespace
 
-bool CCastle::MatchesRelation(const CNation* pNation, int nMask, int* pOutBits, const CNation* pOther) const {
+bool CCastle::TestRelation(const CNation* pNation, int nMask, int* pOutBits, const CNation* pOther) const {
   int nBits = 0;
   if (m_pNation && pNation) {
     const int nLevel = pNation->GetRelationship(pOther ? pOther : m_pNation);
-    const int nFlag = CNation::GetRelationshipFlagOfLevel(nLevel);
-    nBits = (nFlag & nMask) ? nFlag : 0;
+    if (nLevel >= 0 && nLevel <= 6 && (nMask & (1 << nLevel))) nBits = 1 << nLevel;
   }
   if (pOutBits) *pOutBits = nBits;
   return nBits != 0;
@@ -95,13 +93,13 @@ double CCastle::GetThreatRatio(int nRange, const CWorldArmy* pSkip, int* pOwnOut
   const double dRatio = static_cast<double>(nOwn) / std::max(1, nEnemy);
   if (pOwnOut) *pOwnOut = nOwn;
   if (pEnemyOut) *pEnemyOut = nEnemy;
-  if (nRange == 3) m_dLastThreatRatio = dRatio;
+  if (nRange == 3) m_dThreatRatio = dRatio;
   return dRatio;
 }
 
 bool CCastle::UpdateHostileArmyFlag() {
   if (GAME_GetVariant() == EGameVariant::Brask && CountBuiltFacilities(21, 100) > 0) {
-    m_dwStatusFlags &= ~kHostileArmyAtCastle;
+    m_dwFlags2 &= ~CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
     return false;
   }
   bool bHostile = false;
@@ -114,9 +112,9 @@ bool CCastle::UpdateHostileArmyFlag() {
     }
   }
   if (bHostile)
-    m_dwStatusFlags |= kHostileArmyAtCastle;
+    m_dwFlags2 |= CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
   else
-    m_dwStatusFlags &= ~kHostileArmyAtCastle;
+    m_dwFlags2 &= ~CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
   return bHostile;
 }
 
@@ -124,7 +122,7 @@ void CCastle::ScanNationArmies(int nMask, const CPoint2i& pt, CWorldArmyList& ou
   if (!m_pNation) return;
   for (CWorldArmy* pArmy : m_pNation->m_intelligence.m_listAllArmies.m_lstArmies) {
     if (!pArmy) continue;
-    if (const CNation* pArmyNation = pArmy->GetNation(); pArmyNation && !MatchesRelation(pArmyNation, nMask, nullptr, nullptr))
+    if (const CNation* pArmyNation = pArmy->GetNation(); pArmyNation && !TestRelation(pArmyNation, nMask, nullptr, nullptr))
       continue;
     if (GetTravelCostBetween(pt, LocationOf(*pArmy)) > nMaxCost) continue;
     if (nPursuers > 0) {
@@ -142,10 +140,10 @@ void CCastle::ProcessTurn(int /*nUnused*/) {
   if ((m_dwFlags & kComputerControlFlags) || !IsPlayedByPlayer())
     m_dwWorldArmyMissionExecutedByGovernor = m_dwWorldArmyMissionAssignedByNation;
   UpdateHostileArmyFlag();
-  if (m_dwStatusFlags != kHostileArmyAtCastle) ReinforceArmies();
+  if (m_dwFlags2 != CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE) ReinforceArmies();
   CountDownDamage();
   JoinArrivedPersonsToArmies();
-  for (CTerritory* pBlock : m_listBlocks.m_lstTerritories)
+  for (CTerritory* pBlock : m_listFacilities.m_lstTerritories)
     if (pBlock) pBlock->m_bFlagB = false;
 }
 
@@ -210,7 +208,7 @@ uint32_t CCastle::GetProblemFlags(const CPerson* pPerson, uint32_t dwFlags) cons
   apply(0x80, bPoor && below1(dIncome, SumFacilityValues()));
   apply(0x100, bPoor && below1(dIncome, GetPersonnelCost()));
   const bool bDisorder = m_nPublicOrder < 50;
-  apply(0x200, bDisorder && m_dOrderEconomy < 0.95);
+  apply(0x200, bDisorder && m_dTaxContentment < 0.95);
   apply(0x400, bDisorder && m_dOrderSafety < 0.5);
   apply(0x800, bDisorder && m_dOrderFaith < 0.5);
   return dwFlags;

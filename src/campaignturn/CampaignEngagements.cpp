@@ -534,7 +534,7 @@ bool CCampaignEngagements::HandleMonkAmbush(CWorldArmy* pArmy) {
 
 int CCampaignEngagements::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders) {
   if (!pCastle || !pCastle->CanRaiseArmy(5, 0.99, 0)) return 0;
-  const int32_t nCode = (pCastle->m_nAIDesiredArmyComposition & ~0xA) | 0x5;
+  const int32_t nCode = (pCastle->m_dwAIDesiredArmyComposition & ~0xA) | 0x5;
   const bool bPlayersCapital =
       pCastle->m_pNation && m_pCampaign && pCastle->m_pNation->m_nID == m_pCampaign->m_nPlayerNationID &&
       pCastle->IsCapital();

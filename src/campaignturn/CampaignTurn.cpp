@@ -174,7 +174,7 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
   // At the campaign's start the castles produce and raise their first armies before anybody
   // acts; visitors, joins, titles and children wait for the first cycle.
   if (!bAtCampaignStart) m_pCampaign->UpdateTurnStatistics();
-  m_pCampaign->ProduceAndSpend();
+  m_pCampaign->AI_MainProductionAndSpending();
   if (!bAtCampaignStart) {
     AI_MainVisitors();
     AI_MainNationsWantingToJoinOthers();
@@ -183,7 +183,7 @@ void CCampaignTurn::AI_Main(bool bAtCampaignStart) {
   AI_MainCastles();
   if (bAtCampaignStart) return;
   AI_MainCheckForEmperorVisit();
-  RulersHaveChildren();
+  AI_MainRulerChildren();
 }
 
 void CCampaignTurn::CheckForEvents() {
@@ -250,7 +250,7 @@ void CCampaignTurn::RunEventChecker(CCampaignEvents::EChecker e) {
   }
 }
 
-void CCampaignTurn::RulersHaveChildren() {
+void CCampaignTurn::AI_MainRulerChildren() {
   std::vector<CPerson*> rulers;
   for (const CNation* pNation : m_pCampaign->m_nationList.m_lstNations)
     if (pNation && !pNation->IsSpecialNation())
@@ -262,7 +262,7 @@ void CCampaignTurn::RulersHaveChildren() {
 void CCampaignTurn::RunNationTurn(int32_t nNationID) {
   if (!m_pCampaign) return;
   m_pCampaign->RunNationTurn(nNationID);
-  if (CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNationID)) RunNationAI(*pNation);
+  if (CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNationID)) AI_MainNations(*pNation);
 }
 
 void CCampaignTurn::RefreshNationColors() {
@@ -329,7 +329,7 @@ void CCampaignTurn::RemoveExpiredTerritories() {
     if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) {
       pCastle->DestroyBlock(t->m_nValueI);
       if (!held(t)) continue;
-      pCastle->m_listBlocks.m_lstTerritories.remove(t);
+      pCastle->m_listFacilities.m_lstTerritories.remove(t);
     }
     if (!held(t)) continue;
     c.m_territoryList.m_lstTerritories.remove(t);

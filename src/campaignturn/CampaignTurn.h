@@ -252,7 +252,7 @@ class CCampaignTurn {
   static int NextCourtPost(const CGovernment& court, int32_t nTitle);
   // The nation's computer player in its turn (CampaignTurnNationAI.cpp): its AI flag, now and
   // then its foreign policy, then its main step.
-  void RunNationAI(CNation& nation);
+  void AI_MainNations(CNation& nation);
   // Nations that want to join another do (CampaignTurnNationAI.cpp): one asking to join the
   // player puts the question to him (never while the computer plays every nation); the others
   // pair with a host, and each host annexes its joining nation. A nation joins once, and a nation
@@ -294,7 +294,7 @@ class CCampaignTurn {
   // shown anew. Nothing happens without a change.
   void RefreshNationColors();
   // Every ruler who may have a child this cycle gets one.
-  void RulersHaveChildren();
+  void AI_MainRulerChildren();
   // The next army of the nation that has a path and has not moved in this cycle; armies without
   // a path are marked moved on the way. Null when none is left.
   CWorldArmy* GetNextArmyToMove(int32_t nNationID);

@@ -475,7 +475,7 @@ bool CCampaignTurn::HandleCourtQuestionAnswer(const SCampaignQuestion& q, bool b
     if (pPlayer && bYes)
       for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
         if (CPerson* pGovernor = p && !p->IsSpecialCastle() &&
-                                         p->m_adReligionShare[CCampaignEvents::kNewReligion] >=
+                                         p->m_adPhilosophyWeights[CCampaignEvents::kNewReligion] >=
                                              CCampaignEvents::kConvertsShare
                                      ? p->GetGovernor(false)
                                      : nullptr)

@@ -76,11 +76,9 @@ using enum CCampaignEvents::EIrdaClanEvent;
 
 constexpr size_t kAdoptionAnswerLength = 255;
 
-// Each of the two raises its friendship towards the other.
-void Befriend(CNation* a, CNation* b, int nAmount, uint32_t dwCause) {
-  a->AdjustFriendship(b, nAmount, dwCause);
-  b->AdjustFriendship(a, nAmount, dwCause);
-}
+// The two raise their friendship towards each other. A pair's friendship is one number, moved
+// for both by one change: the amount moves it once, whichever side is named first.
+void Befriend(CNation* a, CNation* b, int nAmount, uint32_t dwCause) { a->AdjustFriendship(b, nAmount, dwCause); }
 
 void SignBoth(CNation* a, CNation* b, int nReason) {
   (void)a->SignMilitaryTreaty(b, nReason, 1.0, nullptr, 0.0, false);
@@ -532,12 +530,12 @@ void CCampaignTurn::HandleEventIrdaGeneralAnswer(const SCampaignQuestion& q, boo
     // The first castle by its rulers' religion, lowest first; equal ones in the nation's order.
     CCastle* pMission = nullptr;
     for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
-      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nReligion < pMission->m_nReligion))
+      if (p && !p->IsSpecialCastle() && (!pMission || p->m_nPhilosophy < pMission->m_nPhilosophy))
         pMission = p;
     if (pMission) {
-      pMission->m_adReligionShare[CCampaignEvents::kNewReligion] += 5.0;
-      pMission->m_adReligionShare[0] -= 2.5;
-      pMission->m_adReligionShare[1] -= 2.5;
+      pMission->m_adPhilosophyWeights[CCampaignEvents::kNewReligion] += 5.0;
+      pMission->m_adPhilosophyWeights[0] -= 2.5;
+      pMission->m_adPhilosophyWeights[1] -= 2.5;
     }
     SAnswerShown shown;
     shown.eLook = EAnswerLook::EventPicture;

@@ -49,7 +49,7 @@ void CCampaignTurn::AI_MainCastles() {
     // or none on the front line) against its commander's share; asking again for a whole army on
     // top of the troop goal would need more soldiers than a castle of ordinary size can hold.
     for (int n = 0; n < kMaxCastleArmies; ++n) {
-      const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
+      const int32_t nCode = pCastle->m_dwAIDesiredArmyComposition;
       if (!pCastle->PlanMilitary(true, false)) break;
       CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
       if (!pArmy) break;

@@ -53,7 +53,8 @@ void CCampaignTurn::ExecuteEventAction(CEventQueueEntry& e, int nAction) {
       }
       break;
     case 2:
-      if (pSubject) pSubject->m_nTraitA += nAmount;
+      // A trait, like every rating of a person, stays within 1..99.
+      if (pSubject) pSubject->m_nTraitA = std::clamp(pSubject->m_nTraitA + nAmount, 1, 99);
       break;
     case 3:
       if (pSubject) pSubject->m_nAmbition = std::clamp(pSubject->m_nAmbition + nAmount, 1, 99);
@@ -63,7 +64,7 @@ void CCampaignTurn::ExecuteEventAction(CEventQueueEntry& e, int nAction) {
       break;
     case 5:
       // The rating a rebel must keep at most 90.
-      if (pSubject) pSubject->m_nIntegrity += nAmount;
+      if (pSubject) pSubject->AdjustIntegrity(nAmount);
       break;
     case 6:
       if (const CCastle* pCastle = c.m_castleList.FindByID(e.m_anCastleIDs[0]))

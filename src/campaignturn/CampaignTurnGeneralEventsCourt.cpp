@@ -173,7 +173,7 @@ void CCampaignTurn::CheckConvertsMurder(int nRoll) {
   if ((dwAsked & kCourtAskedConvertsMurder) && (nRoll >= 5 || !AsksPlayer())) return;
   bool bConverts = false;
   for (const CCastle* p : pPlayer->m_castleList.m_lstCastles)
-    if (p && !p->IsSpecialCastle() && p->m_adReligionShare[kCourtNewReligion] >= kCourtConvertsShare) bConverts = true;
+    if (p && !p->IsSpecialCastle() && p->m_adPhilosophyWeights[kCourtNewReligion] >= kCourtConvertsShare) bConverts = true;
   if (!bConverts) return;
   dwAsked |= kCourtAskedConvertsMurder;
   QueueNotice("general event", "converts murdered");

@@ -43,7 +43,7 @@ double ReligionShare(const CNation& n, int nReligion) {
   double d = 0.0;
   int k = 0;
   for (const CCastle* p : n.m_castleList.m_lstCastles)
-    if (p && !p->IsSpecialCastle()) d += p->m_adReligionShare[nReligion], ++k;
+    if (p && !p->IsSpecialCastle()) d += p->m_adPhilosophyWeights[nReligion], ++k;
   return k > 0 ? d / k : 0.0;
 }
 
@@ -194,7 +194,7 @@ void CCampaignTurn::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
   const CCastle* pCapital = pPlayer->GetCapital();
   if (!(dwAsked & kAskedConversion) && !(dwGeneral & kGeneralReligiousName) && pRuler &&
       pRuler->m_nReligion != kNewReligion && pCapital &&
-      pCapital->m_adReligionShare[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
+      pCapital->m_adPhilosophyWeights[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
     dwAsked |= kAskedConversion;
     m_pHooks->OnEventQuestion(MakeCampaignQuestion(ECampaignQuestion::Event, CCampaignEvents::kConversionQuestion, {}, kGroupGeneral), 10019);
   }

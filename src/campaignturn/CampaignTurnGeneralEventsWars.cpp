@@ -250,8 +250,8 @@ bool CCampaignTurn::CheckDorrimVictory(int nRoll) {
       if (a->IsAtWarWith(b)) (void)a->MakePeace(b, 1, nullptr, 1.0, 0.0);
       if (!a->IsMilitaryAlly(b)) (void)a->SignMilitaryTreaty(b, 15, 1.0, nullptr, 0.0, false);
     }
+    // One number for the pair: one change moves it for both.
     pAlly->AdjustFriendship(pDorrim, 70, kWarsFriendshipCause);
-    pDorrim->AdjustFriendship(pAlly, 70, kWarsFriendshipCause);
   }
   QueueNotice("general event", "Dorrim victory");
   return true;

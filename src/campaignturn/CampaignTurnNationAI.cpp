@@ -43,7 +43,7 @@ constexpr uint32_t kGameFlags2RulersMarry = 0x8;
 const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
 
-void CCampaignTurn::RunNationAI(CNation& nation) {
+void CCampaignTurn::AI_MainNations(CNation& nation) {
   if (!m_pCampaign || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaign->m_nPlayerNationID;
   // While the computer plays every clan it plays the player's too, and the nation says so.

@@ -165,7 +165,7 @@ bool CWrld2Turn::CreateStageTerritories(const std::vector<int32_t>& stageIDs) {
     if (std::find(owned.begin(), owned.end(), id) != owned.end()) t->m_nNationID = c.m_nPlayerNationID;
     c.m_territoryList.m_lstTerritories.push_back(t);
     // A castle territory is also one of its castle's territories.
-    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) pCastle->m_listBlocks.AddUnique(t);
+    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) pCastle->m_listFacilities.AddUnique(t);
   }
   for (CTerritory* t : c.m_territoryList.m_lstTerritories)
     if (t) t->m_pCampaignData = &c;

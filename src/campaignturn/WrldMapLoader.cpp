@@ -167,14 +167,17 @@ void CWrldMapLoader::LoadMapData(const std::function<void(const char* pszTextKey
   InitHighwayGraph(false);
   stage("LOCALTEXT_STD_WRLD_LOADING_TXT_INIT_INFLUMAP");
   LogMessage(LOG_PROGRESS, "Loading influence maps\n");
-  m_pCampaignData->m_influenceMap.Init(&m_pCampaignData->m_landPathMap,
-                                       m_pCampaignData->m_nationList,
-                                       m_pCampaignData->m_castleList);
-  InitMoveCostTables();
-  InitInfluenceMapTerrainTypes();
+  InitInfluenceMap();
   LogMessage(LOG_PROGRESS, "Loading ports\n");
   InitPorts();
   InitPortOwnership();
+}
+
+void CWrldMapLoader::InitInfluenceMap() {
+  m_pCampaignData->m_influenceMap.Init(&m_pCampaignData->m_landPathMap, m_pCampaignData->m_nationList,
+                                       m_pCampaignData->m_castleList);
+  BuildMoveCostTables();
+  InitInfluenceMapTerrainTypes();
 }
 
 // ---- Path-finder data ----
@@ -613,7 +616,7 @@ std::string CWrldMapLoader::MoveCostKeyPath() {
   return path + "wrld_data_MoveCostTables.key";
 }
 
-void CWrldMapLoader::InitMoveCostTables() {
+void CWrldMapLoader::BuildMoveCostTables() {
   CWrldInfluenceMap& influence = m_pCampaignData->m_influenceMap;
   m_bMoveCostsRead = false;
   const uint64_t nKey = MoveCostKey();

@@ -68,11 +68,14 @@ class CWrldMapLoader {
   // For every impassable land cell (code 255), the nearest cell of another code inside the
   // bounds; a map without one logs "none" once and maps nothing.
   int BuildNearestPassableCellMap();
+  // The influence map sized on the land path map with the nations and castles, its move-cost
+  // tables, then its terrain types.
+  void InitInfluenceMap();
   // The influence map's move-cost tables: the whole file, or city by city read or computed (and
   // written), then the whole file written. Finishes with the nearest-city map. The tables are
   // read only when the key file beside them holds MoveCostKey(): caches built for another map or
   // other city positions are computed again, and the key is written after the whole file.
-  void InitMoveCostTables();
+  void BuildMoveCostTables();
   // A hash of what the move-cost tables are built from: the land map's size, cell codes and cell
   // links, and every city's position in city order.
   uint64_t MoveCostKey() const;

@@ -162,7 +162,7 @@ bool CDDModeMission::BuildWorldMapData() {
   // Every castle starts the campaign half content in each respect, its order drawn anew.
   for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    pCastle->m_dOrderEconomy = 0.5;
+    pCastle->m_dTaxContentment = 0.5;
     pCastle->m_dOrderSafety = 0.5;
     pCastle->m_dOrderFaith = 0.5;
     pCastle->m_nPublicOrder = RandomInt(60, 100, 0, __FILE__, __LINE__);

@@ -264,9 +264,9 @@ bool CJob::DestroyPart(CCastle* pCastle, bool bGate, bool bCountdown) {
     m_dwDamageDone |= pBits[i];
     pCastle->m_dwDamageState |= m_dwDamageDone;
     if (bCountdown) {
-      pCastle->m_anDamageTurns[(bGate ? 0 : 3) + i] = 3;
-      pCastle->m_dwDamageMissionBits |= 2;
-      pCastle->m_nDamageSourceID = m_nAgentID;
+      pCastle->m_anCountdowns[(bGate ? 0 : 3) + i] = 3;
+      pCastle->m_nCountdownValue |= 2;
+      pCastle->m_nCountdownSourceID = m_nAgentID;
     }
     return true;
   }

@@ -207,7 +207,7 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
       ++k;
       c->m_dwWorldArmyMissionAssignedByNation = 0;
       const CPerson* pPrefs = pInCharge && (c->m_dwFlags & kOwnGovernor) ? pInCharge : pRuler;
-      c->m_nAIDesiredArmyComposition = CompositionOf(pPrefs, nCode);
+      c->m_dwAIDesiredArmyComposition = CompositionOf(pPrefs, nCode);
       if (m_dwPolicyFlags & 0x80000)
         c->m_dwWorldArmyMissionAssignedByNation |= kOrderAllOut;
       else if (k <= nActiveAttackers)
@@ -218,7 +218,7 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
     for (CCastle* c : m_castleList.m_lstCastles) {
       if (!IsPlainPolicyCastle(c) || std::find(attackers.begin(), attackers.end(), c) != attackers.end()) continue;
       c->m_dwWorldArmyMissionAssignedByNation = kOrderDefend;
-      c->m_nAIDesiredArmyComposition = static_cast<int32_t>((static_cast<uint32_t>(nCode) & ~0xEu) | 1u);
+      c->m_dwAIDesiredArmyComposition = static_cast<int32_t>((static_cast<uint32_t>(nCode) & ~0xEu) | 1u);
     }
   } else {
     // 5. The player's castles that the computer governs for him.
@@ -228,7 +228,7 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
         c->m_dwFlags &= ~kRoles;
         const CPerson* P = c->GetPersonInCharge(false);
         if (P) {
-          c->m_nAIDesiredArmyComposition = CompositionOf(P, c->m_nAIDesiredArmyComposition);
+          c->m_dwAIDesiredArmyComposition = CompositionOf(P, c->m_dwAIDesiredArmyComposition);
           const uint32_t dwOrders = P->m_nAmbition > 75 && P->GetLeadership() > 75 ? kOrderAttack : kOrderDefend;
           c->m_dwWorldArmyMissionAssignedByNation = dwOrders;
           if (c->m_resource.m_nPopulation > 30000)
@@ -238,16 +238,16 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
         } else {
           c->m_dwFlags |= kRoleAlone;
           c->m_dwWorldArmyMissionAssignedByNation = kOrderDefend;
-          c->m_nAIDesiredArmyComposition = nCode;
+          c->m_dwAIDesiredArmyComposition = nCode;
         }
       } else if (c->m_dwFlags & kRoleAttack) {
-        c->m_nAIDesiredArmyComposition = 5;
+        c->m_dwAIDesiredArmyComposition = 5;
         c->m_dwWorldArmyMissionAssignedByNation = kOrderAttack;
       } else if (c->m_dwFlags & (kRoleDefend | kRoleAlone)) {
-        c->m_nAIDesiredArmyComposition = 7;
+        c->m_dwAIDesiredArmyComposition = 7;
         c->m_dwWorldArmyMissionAssignedByNation = kOrderDefend;
       } else {
-        c->m_nAIDesiredArmyComposition = 3;
+        c->m_dwAIDesiredArmyComposition = 3;
         c->m_dwWorldArmyMissionAssignedByNation = kOrderHoldBack;
       }
     }

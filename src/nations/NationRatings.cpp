@@ -61,7 +61,7 @@ int CNation::GetLevyTotal(int /*nIgnored*/, double dFactor) const {
     const double dBase = std::trunc(p->m_resource.m_nPopulation * EconomyValue(*p) * dFactor);
     if (!std::isfinite(dBase)) continue;
     const int64_t b = static_cast<int64_t>(std::clamp(dBase, -1e15, 1e15));
-    const int64_t c = static_cast<int64_t>(std::floor(b * p->m_dTaxRate));
+    const int64_t c = static_cast<int64_t>(std::floor(b * p->m_dLocalTax));
     const int64_t d = static_cast<int64_t>(std::floor(m_dLevyRate * b));
     nTotal += std::min(d, b - c);
   }

@@ -181,7 +181,7 @@ CTerritory* CWorldArmy::CreateTerritoryHere(uint32_t dwKindFlags) {
   t->m_dwKindFlags = dwKindFlags;
   t->m_nCastleID = pCapital->m_nID;
   t->m_nNationID = pNation->m_nID;
-  pCapital->m_listBlocks.AddUnique(t);
+  pCapital->m_listFacilities.AddUnique(t);
   t->m_ptLocation = m_ptLocation;
   // The campaign's territory list owns it; the second territory list owns its records too, so a
   // delay terrain (kind 16) is not entered there a second time.

@@ -225,7 +225,7 @@ bool CPerson::CreateRandomCharacter(int32_t nID, const char* pszDataFolder, CCas
   m_nReligion = Draw(0, 2);
   if (pCastle)
     for (int i = 0; i < 3; ++i)
-      if (pCastle->m_adReligionShare[i] * 100 >= Draw(1, 100)) {
+      if (pCastle->m_adPhilosophyWeights[i] * 100 >= Draw(1, 100)) {
         m_nReligion = i;
         break;
       }

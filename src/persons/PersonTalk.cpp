@@ -210,7 +210,7 @@ int32_t TalkSmallTalk(const CPerson& p) {
       }
     case 11: {
       const CCastle* pBase = p.m_pCampaignData ? p.GetBaseCastle() : nullptr;
-      switch (pBase ? pBase->m_nReligion : 0) {
+      switch (pBase ? pBase->m_nPhilosophy : 0) {
         case 1: return TalkText("LOCALTEXT_CMN_TALK_PHILOSOPHY_AGRAGARIANISM");
         case 2: return TalkText("LOCALTEXT_CMN_TALK_PHILOSOPHY_CHRISTIAN");
         default: return TalkText("LOCALTEXT_CMN_TALK_PHILOSOPHY_SHINTOISM");
@@ -414,7 +414,7 @@ int32_t TalkNationalCounsel(CPerson& p, CNation& nation, uint32_t dwTopic, uint3
   if (dwTopic & 0x20000) {
     const CCastle* pCapital = nation.GetCapital();
     if (pCapital &&
-        pCapital->CanRaiseArmy(pCapital->m_nAIDesiredArmyComposition, p.GetAggressionFactor(),
+        pCapital->CanRaiseArmy(pCapital->m_dwAIDesiredArmyComposition, p.GetAggressionFactor(),
                                700) &&
         nation.m_listWorldArmies.GetTotalStrength(true, true) < 2500)
       return TalkCounselText("BUILD_MORE_IMPERIAL_ARMIES");
@@ -462,7 +462,7 @@ bool TalkReplaceMinister(const CPerson& p, const CPerson* pMinister, const char*
 // Counsel about the adviser's base castle, by the first topic bit that has an answer.
 int32_t TalkCastleCounsel(CPerson& p, CNation& nation, CCastle& k, uint32_t dwTopic, uint32_t dwMode) {
   if (dwTopic == 0) dwTopic = p.PickTalkTopic(k.GetProblemFlags(&p, 0), dwMode);
-  const double dTax = k.m_dTaxRate, R = 0.0, E = k.m_dOrderEconomy;
+  const double dTax = k.m_dLocalTax, R = 0.0, E = k.m_dTaxContentment;
   const int32_t O = k.m_nPublicOrder, G = k.m_resource.m_nGold, C = p.m_nCharisma;
   // No religion makes more or less than it should: the production factor is 1.
   const double F = 1.0;

@@ -19,7 +19,7 @@ bool TerritoryMatches(const CTerritory& t, uint32_t dwKindMask, const CNation* p
   if (!(t.m_dwKindFlags & dwKindMask)) return false;
   if (!pNation) return true;
   const CCastle* pCastle = t.GetCastle();
-  return !pCastle || pCastle->MatchesRelation(pNation, nMask, nullptr, nullptr);
+  return !pCastle || pCastle->TestRelation(pNation, nMask, nullptr, nullptr);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ class CDDModeWrld : public CDDMode,
   // The castle's owner flag, revolt fire, capital badge, garrison status and owner markers.
   void CreateCastleIcons(const CCastle& castle);
   // The castle's icons follow its owner, capital, garrison, public order and revolt.
-  void UpdateCastleIcons(const CCastle& castle);
+  void UpdateCastleClanDisplay(const CCastle& castle);
   // One step of the revolt fire, shown while the castle revolts.
   void AnimateCastleSprite(const CCastle* pCastle);
   // The two siege markers exist exactly while the castle's hostile-army flag is set.
@@ -324,8 +324,8 @@ class CDDModeWrld : public CDDMode,
   bool AddCloud(float fX, float fY);
   // The campaign ends when the player's nation holds no castle, its fallen ruler ends the
   // campaign, or no other nation is left.
-  bool NationHasCastle(int32_t nNationID) const;
-  bool OtherNationExists(int32_t nNationID) const;
+  bool NationOwnsCastle(int32_t nNationID) const;
+  bool IsAnyOtherNationOnMap(int32_t nNationID) const;
   // The point as the map places an army or a route, reach or supply marker: with the projection
   // switch of the game flags the centre of the land map's hexagon cell holding it (the point
   // itself outside every cell), otherwise the point unchanged.

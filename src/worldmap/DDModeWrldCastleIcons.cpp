@@ -109,10 +109,10 @@ void CDDModeWrld::CreateCastleIcons(const CCastle& castle) {
     pFire->SetColumn((k * 7) % 30);
     pFire->SetVisible(false);
   }
-  UpdateCastleIcons(castle);
+  UpdateCastleClanDisplay(castle);
 }
 
-void CDDModeWrld::UpdateCastleIcons(const CCastle& castle) {
+void CDDModeWrld::UpdateCastleClanDisplay(const CCastle& castle) {
   CDDScrollScene* pScene = GetScrollScene();
   const int32_t k = castle.m_nID;
   if (!pScene || !m_pCampaignData || k < 0 || k >= kCastleIconIds) return;
@@ -195,7 +195,7 @@ void CDDModeWrld::UpdateSiegeMarkers(const CCastle& castle) {
   if (!pCastleSprite) return;
   const int32_t nUpper = castle.m_nID + WRLD_SPRITE_SIEGE_UPPER;
   const int32_t nLower = castle.m_nID + WRLD_SPRITE_SIEGE_LOWER;
-  if (!(castle.m_dwStatusFlags & kHostileArmyAtCastle)) {
+  if (!(castle.m_dwFlags2 & kHostileArmyAtCastle)) {
     pScene->DeleteSprite(nUpper, true);
     pScene->DeleteSprite(nLower, true);
     return;
@@ -221,7 +221,7 @@ bool CDDModeWrld::RefreshSiegeMarkerAt(const CPoint2i& pt) {
   if (!pScene || !m_pCampaignData || (pt.m_nX == 0 && pt.m_nY == 0)) return false;
   CCastle* pCastle = m_pCampaignData->m_castleList.FindCastleByMoveCost(pt, kSiegeSearchCost);
   if (!pCastle) return false;
-  const bool bUnderSiege = (pCastle->m_dwStatusFlags & kHostileArmyAtCastle) != 0;
+  const bool bUnderSiege = (pCastle->m_dwFlags2 & kHostileArmyAtCastle) != 0;
   const bool bShown = pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_SIEGE_UPPER) != nullptr;
   if (bUnderSiege == bShown) return false;
   UpdateCastleSprites(pCastle);

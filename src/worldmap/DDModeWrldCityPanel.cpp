@@ -476,7 +476,7 @@ void CDDModeWrld::UpdateFacilitySymbols() {
   if (!pScene || !m_pCampaignData) return;
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    for (CTerritory* pBlock : pCastle->m_listBlocks.m_lstTerritories) {
+    for (CTerritory* pBlock : pCastle->m_listFacilities.m_lstTerritories) {
       if (!pBlock || !pBlock->m_bFlagA) continue;
       CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_TERRITORY + pBlock->m_nID);
       if (!p) p = CreateFacilitySymbol(pBlock->m_nValueA, pBlock);

@@ -88,7 +88,7 @@ void CDDModeWrld::OnCastleChangedHands(CCastle& castle, CNation* pOld, CCastle* 
   if (!m_pCampaignData || !GetScrollScene()) return;
   CCampaignData& c = *m_pCampaignData;
   auto showCastle = [&](CCastle& k) {
-    UpdateCastleIcons(k);
+    UpdateCastleClanDisplay(k);
     for (CWorldArmy* pArmy : k.m_listArmies.m_lstArmies)
       if (pArmy) UpdateArmySprite(pArmy, -1);
   };
@@ -150,7 +150,7 @@ void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool bEndCode) {
     CCampaignData& c = *m_pCampaignData;
     auto* pInfo = new CCmpgnEndInfo;
     pInfo->m_bRulerRetired = bEndCode;
-    pInfo->m_bVictory = !bEndCode && NationHasCastle(c.m_nPlayerNationID) && c.m_nFallenPlayerRulerID == -1;
+    pInfo->m_bVictory = !bEndCode && NationOwnsCastle(c.m_nPlayerNationID) && c.m_nFallenPlayerRulerID == -1;
     pInfo->m_pCampaignData = &c;
     CAMPAIGN_LetGo(c, this);
     m_bCampaignHandedOver = true;

@@ -52,14 +52,14 @@ void CDDModeWrld::InitAnimatedObjects() {
   m_dwLastMapTick = m_dwLastFastTick = plat::GetTime();
 }
 
-bool CDDModeWrld::NationHasCastle(int32_t nNationID) const {
+bool CDDModeWrld::NationOwnsCastle(int32_t nNationID) const {
   if (!m_pCampaignData) return false;
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == nNationID) return true;
   return false;
 }
 
-bool CDDModeWrld::OtherNationExists(int32_t nNationID) const {
+bool CDDModeWrld::IsAnyOtherNationOnMap(int32_t nNationID) const {
   if (!m_pCampaignData) return false;
   for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() != nNationID) return true;
@@ -134,7 +134,7 @@ void CDDModeWrld::MapTick() {
     // whole map.
     const CCampaignData& c = *m_pCampaignData;
     const int32_t nPlayer = c.m_nPlayerNationID;
-    if (!NationHasCastle(nPlayer) || c.m_nFallenPlayerRulerID != -1 || !OtherNationExists(nPlayer)) {
+    if (!NationOwnsCastle(nPlayer) || c.m_nFallenPlayerRulerID != -1 || !IsAnyOtherNationOnMap(nPlayer)) {
       LeaveWorldMode(MODE_CMPGNEND, false);
       return;
     }

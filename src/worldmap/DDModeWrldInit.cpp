@@ -418,8 +418,8 @@ void CDDModeWrld::BuildTerritories() {
       if (nNation < 0) pTerritory->m_nNationID = pBest->GetNationID();
       if (pBest->m_nID != pTerritory->m_nCastleID) {
         if (CCastle* pOld = c.m_castleList.FindByID(pTerritory->m_nCastleID))
-          pOld->m_listBlocks.m_lstTerritories.remove(pTerritory);
-        pBest->m_listBlocks.AddUnique(pTerritory);
+          pOld->m_listFacilities.m_lstTerritories.remove(pTerritory);
+        pBest->m_listFacilities.AddUnique(pTerritory);
         pTerritory->m_nCastleID = pBest->m_nID;
       }
       FindTerritoryPath(*pTerritory, *pBest);
@@ -453,7 +453,7 @@ void CDDModeWrld::CreateMapTerritory(const CPoint2i& pt) {
   pTerritory->m_nNationID = pBest->GetNationID();
   // The castle's territory list also holds its building blocks; those are told apart by their
   // own kind bit, so a map territory never counts as a facility or takes a building slot.
-  pBest->m_listBlocks.AddUnique(pTerritory);
+  pBest->m_listFacilities.AddUnique(pTerritory);
   FindTerritoryPath(*pTerritory, *pBest);
 }
 

@@ -196,7 +196,7 @@ void CDDModeWrld::OnNationColorsChanged(const std::vector<CNation*>& changed) {
     if (GetScrollScene()) {
       ReloadNationFlagImages(pNation);
       for (const CCastle* pCastle : pNation->m_castleList.m_lstCastles)
-        if (pCastle && !pCastle->IsSpecialCastle()) UpdateCastleIcons(*pCastle);
+        if (pCastle && !pCastle->IsSpecialCastle()) UpdateCastleClanDisplay(*pCastle);
       // The armies' pictures are the colour's copies: the groups are made again in the new one.
       for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
         if (pArmy && pArmy->GetNationID() == pNation->m_nID) {

@@ -66,7 +66,7 @@ constexpr TerritoryFamily kRelics{0x20, 203366, "images\\wrld\\wrld_icon_village
                                   "LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_RELIC"};
 
 int32_t LargestSabotage(const CCastle& castle) {
-  return *std::max_element(std::begin(castle.m_anDamageTurns), std::end(castle.m_anDamageTurns));
+  return *std::max_element(std::begin(castle.m_anCountdowns), std::end(castle.m_anCountdowns));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void CDDModeWrld::UpdateCastleSprites(const CCastle* pOnly) {
     if (!pSprite) continue;
     pSprite->SetColumn(GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
     UpdateSiegeMarkers(*pCastle);
-    UpdateCastleIcons(*pCastle);
+    UpdateCastleClanDisplay(*pCastle);
     // The fire icon of a sabotaged castle, for the refresh of every castle.
     if (pOnly) continue;
     const int32_t nFire = k + WRLD_SPRITE_CASTLE_FIRE;

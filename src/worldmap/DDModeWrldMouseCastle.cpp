@@ -259,7 +259,7 @@ void CDDModeWrld::RemoveBuildingMarkers(int32_t nCastleID, int nBlock) {
   CDDScrollScene* pScene = GetScrollScene();
   const CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
   if (!pScene || !pCastle) return;
-  for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
+  for (const CTerritory* t : pCastle->m_listFacilities.m_lstTerritories)
     if (IsBlockTerritory(t, nBlock)) {
       pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + t->m_nID, true);
       pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + t->m_nID, true);
@@ -310,7 +310,7 @@ void CDDModeWrld::UpdateBuildingBlocks() {
       p = pScene->NewFixedChildSprite1(pPanel, kSetBuildingBlock, nID, pt.m_nX, pt.m_nY, 2);
     if (!p) continue;
     bool bBuilt = false;
-    for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories) bBuilt = bBuilt || IsBlockTerritory(t, i);
+    for (const CTerritory* t : pCastle->m_listFacilities.m_lstTerritories) bBuilt = bBuilt || IsBlockTerritory(t, i);
     p->SetColumn(bBuilt ? kBlockBuilt : kBlockEmpty);
     pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(bBuilt ? kBuiltBlockTip : kBlockTip), WRLD_TOOLTIP_X,
                              WRLD_TOOLTIP_Y);
@@ -412,7 +412,7 @@ void CDDModeWrld::OnBuildingHover(CDDSprite* pSprite) {
   const int nBlock = nID - WRLD_SPRITE_BUILDING_BLOCK_FIRST;
   const CTerritory* pBuilt = nullptr;
   if (m_pSelectedCastle && nBlock >= 0 && nBlock < kMaxBlocks)
-    for (const CTerritory* t : m_pSelectedCastle->m_listBlocks.m_lstTerritories)
+    for (const CTerritory* t : m_pSelectedCastle->m_listFacilities.m_lstTerritories)
       if (IsBlockTerritory(t, nBlock)) pBuilt = t;
   const CDDSprite* pIcon = nullptr;
   if (pBuilt)

@@ -68,12 +68,12 @@ TEST_F(CastleDamageTest, GatePairsAndTowersFallAndThePendingBitClears) {
   const auto g2 = AddGate(CPoint2i(3000, 1000));
   CTerrain* tower = Add(TERRAIN_TOWER, CPoint2i(2000, 2000), 10);
   CTerrain* spared = Add(TERRAIN_TOWER, CPoint2i(2500, 2000), 10);
-  m_pCastle->m_dwDamageMissionBits = 0x2 | 0x200 | 0x400 | 0x40;
-  for (int i = 0; i < 6; ++i) m_pCastle->m_anDamageTurns[i] = 3;
+  m_pCastle->m_nCountdownValue = 0x2 | 0x200 | 0x400 | 0x40;
+  for (int i = 0; i < 6; ++i) m_pCastle->m_anCountdowns[i] = 3;
   EXPECT_TRUE(BATTLE_ApplyCastleDamage(m_bf, m_info));
   for (const CTerrain* t : {g1[0], g1[1], g2[0], g2[1], tower}) EXPECT_TRUE(Fallen(t));
   EXPECT_FALSE(Fallen(spared));
-  EXPECT_EQ(m_pCastle->m_dwDamageMissionBits, 0x200u | 0x400u | 0x40u);
+  EXPECT_EQ(m_pCastle->m_nCountdownValue, 0x200u | 0x400u | 0x40u);
 }
 
 TEST_F(CastleDamageTest, WhatCannotAllFallKeepsThePendingBit) {
@@ -96,11 +96,11 @@ TEST_F(CastleDamageTest, WhatCannotAllFallKeepsThePendingBit) {
     std::vector<CTerrain*> parts;
     for (int g = 0; g < c.gates; ++g)
       for (CTerrain* t : AddGate(CPoint2i(1000 + 2000 * g, 1000))) parts.push_back(t);
-    m_pCastle->m_dwDamageMissionBits = 0x2 | 0x200 | 0x400;
-    for (int i = 0; i < 6; ++i) m_pCastle->m_anDamageTurns[i] = c.entry;
+    m_pCastle->m_nCountdownValue = 0x2 | 0x200 | 0x400;
+    for (int i = 0; i < 6; ++i) m_pCastle->m_anCountdowns[i] = c.entry;
     m_info.m_anResultSetup[1] = c.castle;
     EXPECT_FALSE(BATTLE_ApplyCastleDamage(m_bf, m_info)) << c.what;
-    EXPECT_TRUE(m_pCastle->m_dwDamageMissionBits & 0x2) << c.what;
+    EXPECT_TRUE(m_pCastle->m_nCountdownValue & 0x2) << c.what;
     if (c.entry == 0 || c.castle != kCastleID || c.variant != EGameVariant::Brask) {
       for (const CTerrain* t : parts) EXPECT_FALSE(Fallen(t)) << c.what;
     }

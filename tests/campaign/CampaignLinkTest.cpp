@@ -43,8 +43,8 @@ TEST_F(CampaignLinkTest, WrittenCampaignReadsAndLinks) {
   block->m_nID = 20;
   block->m_nCastleID = 1;
   source.m_territoryList.AddUnique(block);
-  castle->m_listBlocks.AddUnique(block);
-  outpost->m_listBlocks.m_listLinkIDs.AddTail(21);  // no such territory
+  castle->m_listFacilities.AddUnique(block);
+  outpost->m_listFacilities.m_listLinkIDs.AddTail(21);  // no such territory
   auto* item = new CSpecialItem;
   item->m_nID = 30;
   item->m_nOwnerID = 10;
@@ -89,9 +89,9 @@ TEST_F(CampaignLinkTest, WrittenCampaignReadsAndLinks) {
   EXPECT_EQ(c1->m_pNation, &loadedNation);
   EXPECT_EQ(c1->m_pGovernor, gov);
   EXPECT_EQ(c1->m_listReserveGenerals.GetNth(1), gen);
-  ASSERT_EQ(c1->m_listBlocks.GetCount(), 1);
-  EXPECT_EQ(c1->m_listBlocks.m_lstTerritories.front(), loaded.m_territoryList.FindById(20));
-  EXPECT_EQ(c2->m_listBlocks.GetCount(), 0);
+  ASSERT_EQ(c1->m_listFacilities.GetCount(), 1);
+  EXPECT_EQ(c1->m_listFacilities.m_lstTerritories.front(), loaded.m_territoryList.FindById(20));
+  EXPECT_EQ(c2->m_listFacilities.GetCount(), 0);
   EXPECT_EQ(loadedNation.m_castleList.GetCount(), 2);
   EXPECT_EQ(gov->m_pBaseCastle, c1);
   EXPECT_EQ(gen->m_pBaseCastle, nullptr);

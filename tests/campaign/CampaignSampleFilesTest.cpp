@@ -319,7 +319,7 @@ TEST_F(SampleCampaignTest, ANewCampaignMovesTheStartListsCastlesOntoTheSavedSamp
   CCastle* pWithFacility = start->m_castleList.FindByID(12);
   ASSERT_NE(pWithFacility, nullptr);
   CTerritory* pFacility = start->CreateTerritory(-1);
-  pWithFacility->m_listBlocks.AddUnique(pFacility);
+  pWithFacility->m_listFacilities.AddUnique(pFacility);
 
   int nSpecial = 0;
   for (const CCastle* pSaved : saved->m_castleList.m_lstCastles) {

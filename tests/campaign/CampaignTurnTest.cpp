@@ -521,11 +521,11 @@ TEST_F(CampaignTurnTest, ACastleBuildsOnAFreeSlotItsSuppliesPayForAndTheScreenIs
     SCOPED_TRACE(k.pszWhat);
     m_host.calls.clear();
     pCastle->m_resource.m_nSupplies = k.nSupplies;
-    const size_t nBlocks = pCastle->m_listBlocks.m_lstTerritories.size();
+    const size_t nBlocks = pCastle->m_listFacilities.m_lstTerritories.size();
     CTerritory* pBlock = m_turn.BuildFacility(pCastle, nType, k.nSlot, k.bFree);
     EXPECT_EQ(pBlock != nullptr, k.bBuilt);
     EXPECT_EQ(pCastle->m_resource.m_nSupplies, k.nSuppliesAfter);
-    EXPECT_EQ(pCastle->m_listBlocks.m_lstTerritories.size(), nBlocks + (k.bBuilt ? 1 : 0));
+    EXPECT_EQ(pCastle->m_listFacilities.m_lstTerritories.size(), nBlocks + (k.bBuilt ? 1 : 0));
     if (!pBlock) {
       EXPECT_TRUE(m_host.calls.empty());
       continue;
@@ -539,7 +539,7 @@ TEST_F(CampaignTurnTest, ACastleBuildsOnAFreeSlotItsSuppliesPayForAndTheScreenIs
   // supplies pay.
   m_host.calls.clear();
   pCastle->m_resource.m_nSupplies = 1000000;
-  const int nFree = pCastle->GetSizeClass() - static_cast<int>(pCastle->m_listBlocks.m_lstTerritories.size());
+  const int nFree = pCastle->GetSizeClass() - static_cast<int>(pCastle->m_listFacilities.m_lstTerritories.size());
   m_turn.AI_MainCastles();
   std::vector<std::string> facilities;
   for (const std::string& c : m_host.calls)

@@ -68,7 +68,7 @@ TEST_F(CastleArmyDecisionsTest, FleetsAndArmies) {
   t->m_dwKindFlags = 2;
   t->m_nValueA = 7;
   t->m_nValueH = 99;
-  m_castle->m_listBlocks.m_lstTerritories.push_back(t);
+  m_castle->m_listFacilities.m_lstTerritories.push_back(t);
   EXPECT_FALSE(m_castle->CanRaiseFleet(0));
   t->m_nValueH = 100;
   EXPECT_TRUE(m_castle->CanRaiseFleet(0));
@@ -150,7 +150,7 @@ TEST_F(CastleArmyOrdersTest, SafeCastleDisbandsArmiesBesideItAndCallsOthersHome)
   manual->m_bComputerControlled = false;
   const int32_t nBeside = beside->m_nID;
   m_castle->DirectArmies(0);
-  EXPECT_GE(m_castle->m_dLastThreatRatio, 3.0);
+  EXPECT_GE(m_castle->m_dThreatRatio, 3.0);
   EXPECT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(nBeside), nullptr);
   EXPECT_EQ(m_castle->m_listArmies.FindByID(nBeside), nullptr);
   EXPECT_EQ(away->m_ptTarget, m_castle->m_ptPosition);
@@ -166,7 +166,7 @@ TEST_F(CastleArmyOrdersTest, ArmyRaisedThisCycleOutlivesItsCycle) {
   raised->m_bRaisedThisCycle = true;
   const int32_t nRaised = raised->m_nID;
   m_castle->DirectArmies(0);
-  EXPECT_GE(m_castle->m_dLastThreatRatio, 3.0);
+  EXPECT_GE(m_castle->m_dThreatRatio, 3.0);
   ASSERT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(nRaised), raised);
   EXPECT_EQ(raised->m_ptTarget, m_castle->m_ptPosition);
   raised->m_bRaisedThisCycle = false;
@@ -192,7 +192,7 @@ TEST_F(CastleArmyOrdersTest, MilitaryPlanWithoutTargetRaisesOnlyArmiesItKeeps) {
   // Garrison over twice the enemy: 2.5 times it is kept, 4 times it is not needed.
   for (const Case& k : {Case{nEnemy * 5 / 2, true}, Case{nEnemy * 4, false}, Case{nEnemy * 3 / 2, false}}) {
     m_castle->m_resource.m_nHeavyInfantry = k.nGarrison;
-    m_castle->m_dLastThreatRatio = 2.5;
+    m_castle->m_dThreatRatio = 2.5;
     EXPECT_EQ(m_castle->PlanMilitary(true, false), k.bRaises) << "garrison " << k.nGarrison << " enemy " << nEnemy;
     EXPECT_EQ(m_castle->m_listNearbyArmiesA.GetCount(), 1);
   }

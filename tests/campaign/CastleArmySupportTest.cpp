@@ -235,9 +235,9 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   // The defence share alone weighs the sally; the faith shares do not.
   for (double& w : m_fortress->m_adPolicyWeight) w = 0.0;
   m_fortress->m_adPolicyWeight[1] = 1.0;
-  m_fortress->m_adReligionShare[0] = 0.5;
-  m_fortress->m_adReligionShare[1] = 0.0;
-  m_fortress->m_adReligionShare[2] = 0.5;
+  m_fortress->m_adPhilosophyWeights[0] = 0.5;
+  m_fortress->m_adPhilosophyWeights[1] = 0.0;
+  m_fortress->m_adPhilosophyWeights[2] = 0.5;
   m_fortress->m_resource.m_nPopulation = 4000;
   CPerson* governor = m_small.AddPerson(301, m_fortress, PERSON_JOB_GOVERNOR);
   governor->m_nLeadership = 80;
@@ -256,8 +256,8 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   // The castle's defence share falls by a quarter of the share of its strength left.
   ASSERT_GT(e.dCastleLeft, 0.0);
   EXPECT_DOUBLE_EQ(m_fortress->GetDefenceShare(), 1.0 - 0.25 * e.dCastleLeft);
-  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[1], 0.0);
-  EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[0], 0.5);
+  EXPECT_DOUBLE_EQ(m_fortress->m_adPhilosophyWeights[1], 0.0);
+  EXPECT_DOUBLE_EQ(m_fortress->m_adPhilosophyWeights[0], 0.5);
 }
 
 TEST_F(CastleArmySupportTest, SortieWithoutLeaderAwayFromTheCapital) {
@@ -296,7 +296,7 @@ TEST_F(CastleArmySupportTest, NoSortie) {
   m_own->m_setAtWar.Insert(2);
   // No castle sallies: no defence share, or the army out of reach.
   m_fortress->m_adPolicyWeight[1] = 0.0;
-  m_fortress->m_adReligionShare[1] = 1.0;
+  m_fortress->m_adPhilosophyWeights[1] = 1.0;
   EXPECT_FALSE(Sortie());
   m_fortress->m_adPolicyWeight[1] = 1.0;
   a->m_ptLocation = Cell(0, 60);

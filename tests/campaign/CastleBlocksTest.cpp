@@ -118,7 +118,7 @@ TEST_F(CastleBlocksTest, BlocksStartFinishAndAreDestroyedWithTheirCounters) {
   EXPECT_EQ(Built(6), 0);
   m_castle->DestroyBlock(7);
   m_castle->DestroyBlock(1);
-  EXPECT_EQ(m_castle->m_listBlocks.GetCount(), 1);
+  EXPECT_EQ(m_castle->m_listFacilities.GetCount(), 1);
 }
 
 TEST_F(CastleBlocksTest, LookUpsPricesAndLocalFacilities) {
@@ -189,30 +189,30 @@ TEST_F(CastleBlocksTest, BlockConditionFactor) {
 TEST_F(CastleBlocksTest, PublicOrderMovesAQuarterTowardItsTarget) {
   CPerson* pRuler = m_small.AddPerson(100, m_castle, PERSON_JOB_RULER);
   pRuler->m_nCharisma = 50;  // a mood of 1 moves his popularity by 1
-  m_castle->m_adReligionShare[0] = 1.0;
-  m_castle->m_dTaxRate = 0.0;  // contentment 1
+  m_castle->m_adPhilosophyWeights[0] = 1.0;
+  m_castle->m_dLocalTax = 0.0;  // contentment 1
   m_castle->m_resource.m_nPopulation = 1000;
   m_castle->m_nPublicOrder = 40;
   const int nPopularity = pRuler->m_nPopularity;
   m_castle->UpdatePublicOrder();
-  EXPECT_DOUBLE_EQ(m_castle->m_dOrderEconomy, 1.0);
+  EXPECT_DOUBLE_EQ(m_castle->m_dTaxContentment, 1.0);
   // f = 98 plus the small safety and faith parts: target 98 or 99.
   const int nTarget = std::max(1, RoundToInt(100 * (0.98 + 0.01 * m_castle->m_dOrderSafety + 0.01 * m_castle->m_dOrderFaith)));
   EXPECT_EQ(m_castle->m_nPublicOrder, RoundToInt(nTarget * 0.25) + 30);
   EXPECT_EQ(m_castle->m_nPublicOrderChange, m_castle->m_nPublicOrder - 40);
   EXPECT_EQ(pRuler->m_nPopularity, nPopularity + 1);
   // Unhappy taxpayers: E below 0.5 lowers the target; the order falls and the ruler loses.
-  m_castle->m_dTaxRate = 0.6;
+  m_castle->m_dLocalTax = 0.7;
   m_castle->m_nPublicOrder = 45;
   m_castle->UpdatePublicOrder();
   EXPECT_LT(m_castle->m_nPublicOrderChange, 0);
   EXPECT_EQ(pRuler->m_nPopularity, nPopularity);
   // A large castle weighs the three components equally.
   m_castle->m_resource.m_nPopulation = 260000;
-  m_castle->m_dTaxRate = 0.0;
+  m_castle->m_dLocalTax = 0.0;
   m_castle->m_nPublicOrder = 0;
   m_castle->UpdatePublicOrder();
-  const double f = 100 * (m_castle->m_dOrderEconomy + m_castle->m_dOrderSafety + m_castle->m_dOrderFaith) * 0.33333333;
+  const double f = 100 * (m_castle->m_dTaxContentment + m_castle->m_dOrderSafety + m_castle->m_dOrderFaith) * 0.33333333;
   EXPECT_EQ(m_castle->m_nPublicOrder, RoundToInt(std::max(1, RoundToInt(f)) * 0.25));
 }
 
@@ -225,49 +225,49 @@ TEST_F(CastleBlocksTest, ReligionSharesAlwaysSumToOne) {
     pRuler->m_nReligion = nReligion;
     for (int i = 0; i < 30; ++i) {
       m_castle->UpdateReligionShares();
-      const double* s = m_castle->m_adReligionShare;
+      const double* s = m_castle->m_adPhilosophyWeights;
       EXPECT_NEAR(s[0] + s[1] + s[2], 1.0, 1e-12);
-      EXPECT_EQ(m_castle->m_nReligion, nReligion);
+      EXPECT_EQ(m_castle->m_nPhilosophy, nReligion);
     }
   }
   // Religion 2 spreads to the castle next door; without nation 2, religion 1 is held at its cap.
-  EXPECT_GT(pNear->m_adReligionShare[2], 0.0);
-  EXPECT_DOUBLE_EQ(pNear->m_adReligionShare[1], 0.0);
+  EXPECT_GT(pNear->m_adPhilosophyWeights[2], 0.0);
+  EXPECT_DOUBLE_EQ(pNear->m_adPhilosophyWeights[1], 0.0);
   // Nation 2's castles follow religion 1.
   CNation* p2 = m_small.AddNation(2);
   m_castle->m_pNation = p2;
   m_castle->UpdateReligionShares();
-  EXPECT_EQ(m_castle->m_nReligion, 1);
+  EXPECT_EQ(m_castle->m_nPhilosophy, 1);
   EXPECT_DOUBLE_EQ(m_castle->GetReligionFactor(3), 1.0);
-  m_castle->m_adReligionShare[0] = m_castle->m_adReligionShare[1] = m_castle->m_adReligionShare[2] = 0.0;
+  m_castle->m_adPhilosophyWeights[0] = m_castle->m_adPhilosophyWeights[1] = m_castle->m_adPhilosophyWeights[2] = 0.0;
   EXPECT_DOUBLE_EQ(m_castle->GetReligionFactor(0), 0.5);
   SetVariantFlag(EGameVariant::Brask);
   EXPECT_DOUBLE_EQ(m_castle->GetReligionFactor(0), 1.0);
 }
 
 TEST_F(CastleBlocksTest, DamageCountsDown) {
-  int32_t* t = m_castle->m_anDamageTurns;
+  int32_t* t = m_castle->m_anCountdowns;
   t[0] = 0;
   t[2] = 2;
   t[5] = 1;
-  m_castle->m_dwDamageMissionBits = 0x30;
-  m_castle->m_nDamageSourceID = 5;
+  m_castle->m_nCountdownValue = 0x30;
+  m_castle->m_nCountdownSourceID = 5;
   EXPECT_EQ(m_castle->GetMaxDamageTurns(), 2);
   m_castle->CountDownDamage();
   // The first counter was already 0: the marks went at once (and stay gone).
-  EXPECT_EQ(m_castle->m_dwDamageMissionBits, 0u);
-  EXPECT_EQ(m_castle->m_nDamageSourceID, -1);
+  EXPECT_EQ(m_castle->m_nCountdownValue, 0u);
+  EXPECT_EQ(m_castle->m_nCountdownSourceID, -1);
   EXPECT_EQ(t[2], 1);
   EXPECT_EQ(t[5], 0);
-  m_castle->m_dwDamageMissionBits = 0x30;
-  m_castle->m_nDamageSourceID = 5;
+  m_castle->m_nCountdownValue = 0x30;
+  m_castle->m_nCountdownSourceID = 5;
   t[0] = 3;
   m_castle->CountDownDamage();
-  EXPECT_EQ(m_castle->m_dwDamageMissionBits, 0x30u);
+  EXPECT_EQ(m_castle->m_nCountdownValue, 0x30u);
   EXPECT_EQ(m_castle->GetMaxDamageTurns(), 2);
   for (int i = 0; i < 2; ++i) m_castle->CountDownDamage();
   EXPECT_EQ(m_castle->GetMaxDamageTurns(), 0);
-  EXPECT_EQ(m_castle->m_dwDamageMissionBits, 0u);
+  EXPECT_EQ(m_castle->m_nCountdownValue, 0u);
 }
 
 TEST_F(CastleBlocksTest, TradeBetweenMarkets) {
@@ -279,9 +279,10 @@ TEST_F(CastleBlocksTest, TradeBetweenMarkets) {
   EXPECT_EQ(m_castle->GetTradeValue(m_castle), 0);
   EXPECT_DOUBLE_EQ(m_castle->GetTradeRouteCost(pOther), 84.0);
   EXPECT_EQ(m_castle->GetTradeValue(pOther), 35);  // 0.7 x min(100, 50)
-  m_castle->m_dwStatusFlags = 0x100;
+  // An enemy army on the castle stops its production, and with it the trade.
+  m_castle->m_dwFlags2 = CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
   EXPECT_EQ(m_castle->GetTradeValue(pOther), 0);
-  m_castle->m_dwStatusFlags = 0;
+  m_castle->m_dwFlags2 = 0;
   // Income needs a finished market on both sides and a partner.
   EXPECT_EQ(m_castle->GetTradeIncome(), 0);
   m_castle->m_resource.m_nSupplies = pOther->m_resource.m_nSupplies = 10000;

@@ -25,7 +25,7 @@ class CastleEconomyTest : public ::testing::Test {
   CCastle* AddCastle(int32_t nID) {
     CCastle* c = m_small.AddCastle(nID, m_nation);
     c->m_pCampaignData = &m_small.m_campaign;
-    c->m_adReligionShare[0] = 1.0;
+    c->m_adPhilosophyWeights[0] = 1.0;
     return c;
   }
   // A building block of the castle of the facility type at the progress given.
@@ -34,8 +34,8 @@ class CastleEconomyTest : public ::testing::Test {
     t->m_dwKindFlags = 2;
     t->m_nValueA = nType;
     t->m_nValueH = nProgress;
-    t->m_nValueI = c->m_listBlocks.GetCount();
-    c->m_listBlocks.m_lstTerritories.push_back(t);
+    t->m_nValueI = c->m_listFacilities.GetCount();
+    c->m_listFacilities.m_lstTerritories.push_back(t);
     return t;
   }
   // A world army of the castle with one general leading the troops given.
@@ -135,7 +135,7 @@ TEST_F(CastleEconomyTest, CapitalAddsAShareOfItsCastlesBaseProduction) {
                               &r.m_dArchersRate, &r.m_dRiflemenRate, &r.m_dSuppliesRate};
         *apRates[k] = 1.0;
       }
-      m_capital->m_dwStatusFlags = c.bHostile ? 0x100 : 0;
+      m_capital->m_dwFlags2 = c.bHostile ? 0x100 : 0;
       EXPECT_EQ(m_castle->GetBaseProduction(k), 100);
       EXPECT_EQ(m_capital->GetBaseProduction(k), c.nExpected) << VariantName(c.v) << " kind " << k;
     }
@@ -192,7 +192,7 @@ TEST_F(CastleEconomyTest, SuppliesAndGoldGoToTheCapital) {
   m_castle->m_resource.m_nSupplies = 70;
   m_capital->m_resource.m_nSupplies = 0;
   m_castle->ProduceSuppliesAndGold();
-  EXPECT_DOUBLE_EQ(m_castle->m_dTaxRate, 0.05);
+  EXPECT_DOUBLE_EQ(m_castle->m_dLocalTax, 0.05);
   EXPECT_EQ(m_castle->m_resource.m_nSupplies, 1070);
   EXPECT_EQ(m_capital->m_resource.m_nSupplies, 50);
   EXPECT_EQ(m_nation->m_nTreasury, 50);
@@ -213,13 +213,13 @@ TEST_F(CastleEconomyTest, SuppliesAndGoldGoToTheCapital) {
   EXPECT_EQ(m_castle->m_resource.m_nSupplies, 3031);
 
   // Revolt and a hostile army stop the step.
-  m_castle->m_dTaxRate = 0.3;
+  m_castle->m_dLocalTax = 0.3;
   m_castle->m_bRevolt = true;
   m_castle->ProduceSuppliesAndGold();
   m_castle->m_bRevolt = false;
-  m_castle->m_dwStatusFlags = 0x100;
+  m_castle->m_dwFlags2 = 0x100;
   m_castle->ProduceSuppliesAndGold();
-  EXPECT_DOUBLE_EQ(m_castle->m_dTaxRate, 0.3);
+  EXPECT_DOUBLE_EQ(m_castle->m_dLocalTax, 0.3);
   EXPECT_EQ(m_castle->m_resource.m_nSupplies, 3031);
 
   m_castle->m_resource.m_nSupplies = 250;
@@ -270,7 +270,7 @@ TEST_F(CastleEconomyTest, SupplyNeedRatioAndValue) {
 TEST_F(CastleEconomyTest, IncomeAndSupplyRate) {
   g_dwGameFlags |= GAMEFLAG_NATIONAL_TREASURY;
   m_castle->m_resource.m_nPopulation = 10000;
-  m_castle->m_dTaxRate = 0.05;
+  m_castle->m_dLocalTax = 0.05;
   const double dRate = m_castle->GetSupplyRate();
   EXPECT_DOUBLE_EQ(dRate, m_castle->GetSupplyFactor() * 0.07);
   EXPECT_GT(dRate, 0.0);
@@ -299,7 +299,7 @@ TEST_F(CastleEconomyTest, GoldIncomeByVariant) {
   SetVariantFlag(EGameVariant::Ulvo);
   m_castle->UpdateGoldIncome(1.0);
   EXPECT_EQ(m_castle->m_nGoldIncome, 2000);  // 2000 x 0.001 x 1000
-  m_castle->m_adReligionShare[0] = 0.0;      // no faith: half
+  m_castle->m_adPhilosophyWeights[0] = 0.0;      // no faith: half
   m_castle->UpdateGoldIncome(1.0);
   EXPECT_EQ(m_castle->m_nGoldIncome, 3000);
   m_castle->m_nGoldIncome = 4999500;
@@ -424,6 +424,118 @@ TEST_F(CastleEconomyTest, SecondMapDefenceCountsPersonsAndGarrison) {
   EXPECT_EQ(m_castle->GetDefenceStrength(), static_cast<int>(dPerson));
 }
 
+TEST_F(CastleEconomyTest, YieldRateByVariantDifficultyAndPhilosophy) {
+  CCastleResource& r = m_castle->m_resource;
+  r.m_dHeavyInfantryRate = r.m_dLightInfantryRate = r.m_dCavalryRate = 10.0;
+  r.m_dArchersRate = r.m_dRiflemenRate = r.m_dSuppliesRate = 10.0;
+  const double w[3] = {0.2, 0.6, 0.2};
+  for (int i = 0; i < 3; ++i) m_castle->m_adPhilosophyWeights[i] = w[i];
+  struct SCase {
+    EGameVariant v;
+    uint32_t dwGameFlags;
+    bool bAI;
+    int nPhilosophy, nKind, nYear;
+    double dExpected;
+  };
+  const SCase kCases[] = {
+      {EGameVariant::Pemra, 0, true, 1, 1, 1548, 10.0},
+      {EGameVariant::Pemra, 0x4, false, 1, 0, 1548, 4.5},   // the easy setting for the player
+      {EGameVariant::Pemra, 0x4, true, 1, 0, 1548, 10.0},   // ... but not for the computer
+      {EGameVariant::Pemra, 0x8, true, 1, 0, 1548, 4.5},
+      {EGameVariant::Pemra, 0x8, false, 1, 0, 1548, 15.0},
+      {EGameVariant::Ulvo, 0, true, 1, 1, 1548, 3.15},      // 0.3 x (0.5 x 0.6 + 0.75)
+      {EGameVariant::Ulvo, 0, true, 2, 3, 1548, 2.55},      // philosophy 2 reads weight 0
+      {EGameVariant::Ulvo, 0, true, 0, 4, 1548, 3.3},       // 0.3 x (weight 2 + 0.9)
+      {EGameVariant::Ulvo, 0, true, 7, 1, 1548, 3.0},       // any other philosophy: 0.5
+      {EGameVariant::Ulvo, 0, true, 1, 5, 1548, 3.0},
+      {EGameVariant::Brask, 0, true, 1, 2, 1548, 5.0},
+      {EGameVariant::Brask, 0, true, 1, 4, 1563, 3.0},      // two years before 1565
+      {EGameVariant::Brask, 0, true, 1, 4, 1548, 0.0},      // never below 0
+      {EGameVariant::Brask, 0, true, 1, 4, 1600, 5.0},
+      {EGameVariant::Brask, 0, true, 1, 6, 1548, 1.0},      // not a kind
+  };
+  for (const SCase& c : kCases) {
+    SetVariantFlag(c.v);
+    g_dwGameFlags = (g_dwGameFlags & ~0xcu) | c.dwGameFlags;
+    m_nation->m_bAIControlled = c.bAI;
+    m_castle->m_nPhilosophy = c.nPhilosophy;
+    m_small.m_campaign.m_date.m_nYear = c.nYear;
+    EXPECT_NEAR(m_castle->GetYieldRate(c.nKind), c.dExpected, 1e-12)
+        << static_cast<int>(c.v) << " flags " << c.dwGameFlags << " kind " << c.nKind << " year " << c.nYear;
+  }
+  // An enemy army on the castle stops every kind, whatever the variant.
+  m_castle->m_dwFlags2 = CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
+  for (EGameVariant v : {EGameVariant::Pemra, EGameVariant::Irda})
+    for (int k = 0; k <= 6; ++k) {
+      SetVariantFlag(v);
+      EXPECT_DOUBLE_EQ(m_castle->GetYieldRate(k), 0.00001) << k;
+    }
+}
+
+TEST_F(CastleEconomyTest, TaxContentmentIsFullUpToALightTax) {
+  struct SCase {
+    double dNational, dLocal, dExpected;
+  };
+  const SCase kCases[] = {{0.05, 0.05, 1.0}, {0.1, 0.05, 1.0}, {0.3, 0.1, 0.75},
+                          {0.9, 0.4, 0.15}, {-0.5, 0.2, 1.0}};
+  for (const SCase& c : kCases) {
+    m_nation->m_dLevyRate = c.dNational;
+    m_castle->m_dLocalTax = c.dLocal;
+    EXPECT_NEAR(m_castle->GetTaxContentment(), c.dExpected, 1e-12) << c.dNational << " + " << c.dLocal;
+  }
+}
+
+TEST_F(CastleEconomyTest, GovernanceValueOfTheGovernorAlone) {
+  EXPECT_DOUBLE_EQ(m_castle->GetGovernanceValue(0, CASTLE_GOVERNANCE_SKILL_ONLY), 0.0);
+  CPerson* pGovernor = m_small.AddPerson(300, m_castle, PERSON_JOB_GOVERNOR);
+  pGovernor->m_nPoliticalSkill = 60;
+  m_castle->m_pGovernor = pGovernor;
+  EXPECT_DOUBLE_EQ(m_castle->GetGovernanceValue(3, CASTLE_GOVERNANCE_SKILL_ONLY), 0.6);
+  // Any other mode blends x = 0.9 g + 0.1 with the nation's factor d.
+  const double x = 0.9 * 0.6 + 0.1;
+  const double d = m_nation->GetPoliticalRating(3);
+  EXPECT_NEAR(m_castle->GetGovernanceValue(3, 0), 0.15 * d + 0.15 * x + 0.7 * d * x, 1e-12);
+}
+
+TEST_F(CastleEconomyTest, FacilityAndBatchTables) {
+  const int kUnitValue[] = {0, 100, 300, 300, 300, 200, 300, 800, 0};
+  for (int t = 0; t <= 8; ++t) EXPECT_EQ(CCastle::GetFacilityUnitValue(t), kUnitValue[t]) << t;
+  const int kBatch[] = {10, 10, 5, 10, 10, 1, 1, 1, 1, 10};
+  for (int t = 0; t <= 9; ++t) EXPECT_EQ(CCastle::GetUnitTypeBatchSize(t), kBatch[t]) << t;
+  CTerritory facility;
+  for (int nType : {0, 1, 14, 15}) {
+    facility.m_nValueA = nType;
+    facility.m_nValueG = 3;
+    CCastle::InitFacilityCounter(facility);
+    EXPECT_EQ(facility.m_nValueG, nType >= 1 && nType <= 14 ? 6 : 3) << nType;
+  }
+}
+
+TEST_F(CastleEconomyTest, TestRelationSetsTheMatchingLevelBit) {
+  CNation* pEnemy = m_small.AddNation(2);
+  pEnemy->m_setAtWar.Insert(1);
+  struct SCase {
+    const CNation* pAsker;
+    const CNation* pOther;
+    int nMask;
+    int nExpectedBits;  // the level is 0 at war, 5 towards itself, 2 neutral
+  };
+  const SCase kCases[] = {{pEnemy, nullptr, 0x7f, 0x01}, {pEnemy, nullptr, 0x7e, 0},
+                          {m_nation, nullptr, 0x20, 0x20}, {m_nation, nullptr, 0x1f, 0},
+                          {pEnemy, pEnemy, 0x20, 0x20},    {m_nation, pEnemy, 0x04, 0x04},
+                          {nullptr, nullptr, 0x7f, 0}};
+  for (const SCase& c : kCases) {
+    int nBits = -1;
+    EXPECT_EQ(m_castle->TestRelation(c.pAsker, c.nMask, &nBits, c.pOther), c.nExpectedBits != 0) << c.nMask;
+    EXPECT_EQ(nBits, c.nExpectedBits) << c.nMask;
+  }
+  // A castle without owner matches nothing.
+  m_castle->m_pNation = nullptr;
+  int nBits = -1;
+  EXPECT_FALSE(m_castle->TestRelation(pEnemy, 0x7f, &nBits, nullptr));
+  EXPECT_EQ(nBits, 0);
+}
+
 TEST_F(CastleEconomyTest, UnitTypesAndFactors) {
   struct SCase {
     int nCulture;
@@ -530,10 +642,10 @@ TEST_F(CastleEconomyTest, ProduceTroopsIntoTheRoomLeft) {
   AddArmy(m_castle, 61, 0);  // 60 foot soldiers under the general, all of his class
   m_castle->ProduceTroops();
   EXPECT_EQ(r.m_nLightInfantry, 90);
-  m_castle->m_dwStatusFlags = 0x100;
+  m_castle->m_dwFlags2 = 0x100;
   m_castle->ProduceTroops();
   EXPECT_EQ(r.m_nLightInfantry, 90);
-  m_castle->m_dwStatusFlags = 0;
+  m_castle->m_dwFlags2 = 0;
   // Brask riflemen: the rate grows toward 1 and is never below 0.025.
   SetVariantFlag(EGameVariant::Brask);
   r.m_dRiflemenRate = 0.0;

@@ -63,7 +63,7 @@ TEST_F(CastleListOrderTest, EveryKeyInBothDirectionsIsStable) {
        &CCastleList::SortBySuppliesDescending},
       {"flags", [](CCastle* x, int v) { x->m_dwFlags = v == 5 ? 0x80000000u : 3u; },
        &CCastleList::SortByFlagsAscending, &CCastleList::SortByFlagsDescending},
-      {"religion", [](CCastle* x, int v) { x->m_nReligion = v; }, &CCastleList::SortByReligionAscending, nullptr},
+      {"religion", [](CCastle* x, int v) { x->m_nPhilosophy = v; }, &CCastleList::SortByReligionAscending, nullptr},
       {"population", [](CCastle* x, int v) { x->m_resource.m_nPopulation = v; }, nullptr,
        &CCastleList::SortByPopulationDescending},
       {"total troops", [](CCastle* x, int v) { x->m_resource.m_nLightInfantry = v; },
@@ -85,7 +85,7 @@ TEST_F(CastleListOrderTest, EveryKeyInBothDirectionsIsStable) {
     for (CCastle* x : {a, b, c}) {
       x->m_resource = CCastleResource();
       x->m_dwFlags = 0;
-      x->m_nReligion = 0;
+      x->m_nPhilosophy = 0;
     }
     k.set(a, 5);
     k.set(b, 3);
@@ -200,7 +200,7 @@ TEST_F(CastleListOrderTest, KeySelectorAndFirstCastles) {
   CTerritory* t = m_small.m_campaign.CreateTerritory(-1);
   t->m_dwKindFlags = 2;
   t->m_nValueH = 100;
-  c1->m_listBlocks.m_lstTerritories.push_back(t);
+  c1->m_listFacilities.m_lstTerritories.push_back(t);
   m_list.SortByBuiltFacilitiesDescending();
   EXPECT_EQ(Ids().front(), 1);
   m_list.SortByBuiltFacilitiesAscending();

@@ -191,8 +191,8 @@ TEST_F(CastleListTest, LinkPassResolvesStoredIds) {
   for (CPerson* p : {general, governorAsGeneral, minister})
     first->m_listReserveGenerals.AddTail(p);
   first->m_listReserveGenerals.m_lstIDs.push_back(999);  // no such person
-  first->m_listBlocks.AddUnique(&block);
-  first->m_listBlocks.m_listLinkIDs.AddTail(41);  // no such territory
+  first->m_listFacilities.AddUnique(&block);
+  first->m_listFacilities.m_listLinkIDs.AddTail(41);  // no such territory
   CCastle* orphan = c.Make(3);
   orphan->m_pNation = &nation;
   orphan->m_pGovernor = governor;  // based in castle 1: refused
@@ -218,8 +218,8 @@ TEST_F(CastleListTest, LinkPassResolvesStoredIds) {
   EXPECT_EQ(r1->m_listReserveGenerals.GetNth(2), governorAsGeneral);
   EXPECT_EQ(governorAsGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
   EXPECT_EQ(minister->m_dwJobFlag, PERSON_JOB_CULTURE_MINISTER);
-  ASSERT_EQ(r1->m_listBlocks.GetCount(), 1);
-  EXPECT_EQ(r1->m_listBlocks.m_lstTerritories.front(), &block);
+  ASSERT_EQ(r1->m_listFacilities.GetCount(), 1);
+  EXPECT_EQ(r1->m_listFacilities.m_lstTerritories.front(), &block);
   EXPECT_EQ(readNation.m_castleList.GetCount(), 3);
 
   // An owner id the map does not hold leaves the castle without owner.
@@ -228,7 +228,7 @@ TEST_F(CastleListTest, LinkPassResolvesStoredIds) {
   again.GetAt(1)->ConvertLinkIDsToRealPointers(personMap, {}, {});
   EXPECT_EQ(again.GetAt(1)->m_pNation, nullptr);
   EXPECT_EQ(again.GetAt(1)->m_pGovernor, nullptr);  // he serves nation 3, the castle none
-  EXPECT_EQ(again.GetAt(1)->m_listBlocks.GetCount(), 0);
+  EXPECT_EQ(again.GetAt(1)->m_listFacilities.GetCount(), 0);
   read.Clear(true);
   again.Clear(true);
 }

@@ -130,7 +130,7 @@ TEST_F(CastlePersonsTest, PersonnelCostUpkeepAndCounterRepair) {
     t->m_nValueA = nType;
     t->m_nValueC = nValue;
     t->m_nValueH = nProgress;
-    m_castle->m_listBlocks.m_lstTerritories.push_back(t);
+    m_castle->m_listFacilities.m_lstTerritories.push_back(t);
     return t;
   };
   CTerritory* t1 = block(1, 100, 0);

@@ -111,19 +111,19 @@ TEST_F(CastleQueriesTest, LegacyEntriesTroopsAndTables) {
 }
 
 TEST_F(CastleQueriesTest, ReligionSharesKeepTheirSum) {
-  double* w = m_castle->m_adReligionShare;
+  double* w = m_castle->m_adPhilosophyWeights;
   w[0] = 0.5, w[1] = 0.3, w[2] = 0.2;
-  m_castle->AdjustReligionShare(0, 0.2);  // 0.5 -> 0.6, the others x 0.8
+  m_castle->AdjustPhilosophyWeight(0, 0.2);  // 0.5 -> 0.6, the others x 0.8
   EXPECT_NEAR(w[0], 0.6, 1e-12);
   EXPECT_NEAR(w[1], 0.24, 1e-12);
   EXPECT_NEAR(w[2], 0.16, 1e-12);
-  m_castle->AdjustReligionShare(1, 10.0);  // capped at everything
+  m_castle->AdjustPhilosophyWeight(1, 10.0);  // capped at everything
   EXPECT_DOUBLE_EQ(w[1], 1.0);
   EXPECT_NEAR(w[0] + w[2], 0.0, 1e-12);
-  m_castle->AdjustReligionShare(1, -0.5);  // from everything: nothing to scale the others from
+  m_castle->AdjustPhilosophyWeight(1, -0.5);  // from everything: nothing to scale the others from
   EXPECT_DOUBLE_EQ(w[1], 0.5);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(w[i]));
-  m_castle->AdjustReligionShare(3, 0.5);  // no such religion
+  m_castle->AdjustPhilosophyWeight(3, 0.5);  // no such religion
   EXPECT_DOUBLE_EQ(w[1], 0.5);
 }
 
@@ -150,7 +150,7 @@ TEST(CampaignMapPlacementTest, CastlesScaleOntoCellCentresAndFacilitiesLineUpBes
   CTerritory* f2 = c.CreateTerritory(-1);
   CTerritory* f3 = c.CreateTerritory(-1);
   f2->m_dwKindFlags = 8;  // left where it is in Ozul
-  for (CTerritory* t : {f1, f2, f3}) a->m_listBlocks.AddUnique(t);
+  for (CTerritory* t : {f1, f2, f3}) a->m_listFacilities.AddUnique(t);
   c.PlaceFacilityIcons();
   const CPoint2i anchor(a->m_ptPosition.m_nX + 210, a->m_ptPosition.m_nY);
   EXPECT_EQ(f1->m_ptLocation, anchor);

@@ -34,7 +34,7 @@ void FillCastle(CCastle& c, int32_t nID) {
   c.m_table.m_nBattleRating = 81;
   c.m_resource.m_nPopulation = 10000 + nID;
   c.m_resource.m_nLightInfantry = 300;
-  c.m_dTaxRate = 0.05;
+  c.m_dLocalTax = 0.05;
   c.m_anReservedZ[2] = 5;
   c.m_nPublicOrder = 61;
   c.m_nReservedBlockTail = 13;
@@ -44,22 +44,22 @@ void FillCastle(CCastle& c, int32_t nID) {
   c.m_nCulture = 7;
   c.m_adPolicyWeight[2] = 0.75;
   c.m_dReservedH = 0.5;
-  c.m_nReligion = 2;
-  c.m_adReligionShare[0] = 0.5;
-  c.m_adReligionShare[2] = 0.25;
+  c.m_nPhilosophy = 2;
+  c.m_adPhilosophyWeights[0] = 0.5;
+  c.m_adPhilosophyWeights[2] = 0.25;
   c.m_bRevolt = true;
   c.m_aReservedTextSet[1][3].AssignText("last text");
   c.m_adReservedValues[13] = 9.5;
   c.m_dPersonnelCostFactor = 1.5;
   c.m_abSwitches[4] = false;
-  c.m_dwStatusFlags = 0x100;
-  c.m_listBlocks.m_listLinkIDs.AddTail(501);
+  c.m_dwFlags2 = 0x100;
+  c.m_listFacilities.m_listLinkIDs.AddTail(501);
   c.m_nReservedT = 16;
   c.m_nSuspendedTurns = 2;
-  c.m_anDamageTurns[5] = 3;
-  c.m_dwDamageMissionBits = 0x40;
-  c.m_nDamageSourceID = 17;
-  c.m_dLastThreatRatio = 0.4;
+  c.m_anCountdowns[5] = 3;
+  c.m_nCountdownValue = 0x40;
+  c.m_nCountdownSourceID = 17;
+  c.m_dThreatRatio = 0.4;
   for (int i = 0; i < CASTLE_LEGACY_BUILDINGS; ++i) {
     CCastle::SLegacyBuilding& e = c.m_aLegacyBuilding[i];
     e.nKind = i + 1;
@@ -101,10 +101,10 @@ TEST_F(CastleRecordTest, Version59RoundTripsByteForByte) {
   EXPECT_STREQ(b.m_strName.GetString(), "Harbour Town");
   EXPECT_EQ(b.m_ptPosition, CPoint2i(1234, 567));
   EXPECT_EQ(b.m_resource.m_nPopulation, 10003);
-  EXPECT_EQ(b.m_listBlocks.m_listLinkIDs.GetFirst(), 501);
+  EXPECT_EQ(b.m_listFacilities.m_listLinkIDs.GetFirst(), 501);
   EXPECT_EQ(b.m_anReservedBlock[0], 0);  // not in the record
   EXPECT_EQ(b.m_nReservedBlockTail, 13);
-  EXPECT_EQ(b.m_dLastThreatRatio, 0.4);
+  EXPECT_EQ(b.m_dThreatRatio, 0.4);
   // The legacy entries live in memory only.
   EXPECT_EQ(b.m_aLegacyBuilding[3].nKind, 0);
   EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { b.Write(fs); }), bytes);
@@ -151,17 +151,17 @@ TEST_F(CastleRecordTest, OlderVersionsReadWhatTheyHold) {
     EXPECT_EQ(b.m_nID, 4);
     EXPECT_EQ(b.m_nPublicOrder, 61);
     EXPECT_EQ(b.m_dPersonnelCostFactor, 1.5) << c.v;
-    EXPECT_EQ(b.m_adReligionShare[2], 0.25) << c.v;
-    EXPECT_EQ(b.m_dLastThreatRatio, c.v >= 59 ? 0.4 : 1.0) << c.v;
-    EXPECT_EQ(b.m_nDamageSourceID, c.v >= 58 ? 17 : -1) << c.v;
-    EXPECT_EQ(b.m_anDamageTurns[5], c.v >= 58 ? 3 : 0) << c.v;
+    EXPECT_EQ(b.m_adPhilosophyWeights[2], 0.25) << c.v;
+    EXPECT_EQ(b.m_dThreatRatio, c.v >= 59 ? 0.4 : 1.0) << c.v;
+    EXPECT_EQ(b.m_nCountdownSourceID, c.v >= 58 ? 17 : -1) << c.v;
+    EXPECT_EQ(b.m_anCountdowns[5], c.v >= 58 ? 3 : 0) << c.v;
     EXPECT_EQ(b.m_nSuspendedTurns, c.v >= 53 ? 2 : 0) << c.v;
     EXPECT_EQ(b.m_nReservedT, c.v >= 52 ? 16 : 0) << c.v;
     EXPECT_EQ(b.CTerritory::m_nID, c.v >= 51 ? 504 : -1) << c.v;
     EXPECT_STREQ(b.CTerritory::m_strName.GetString(),
                  c.v >= 51 ? "Block territory" : "Unknown Territory");
-    EXPECT_EQ(b.m_listBlocks.m_listLinkIDs.GetCount(), c.v >= 50 ? 1 : 0) << c.v;
-    EXPECT_EQ(b.m_dwStatusFlags, c.v >= 48 ? 0x100u : 0u) << c.v;
+    EXPECT_EQ(b.m_listFacilities.m_listLinkIDs.GetCount(), c.v >= 50 ? 1 : 0) << c.v;
+    EXPECT_EQ(b.m_dwFlags2, c.v >= 48 ? 0x100u : 0u) << c.v;
     EXPECT_EQ(b.m_abSwitches[4], c.v < 47) << c.v;
     // Legacy entries: 10 from versions 54..56 (the kind from 55), 7 before.
     const int nKept = c.v >= 57 ? 0 : c.v >= 54 ? 10 : 7;
@@ -241,11 +241,11 @@ TEST_F(CastleRecordTest, DamagedRecordsFailWithinTheirBytes) {
 TEST_F(CastleRecordTest, Version45PolicyValuesAndReligion) {
   CCastle a;
   FillCastle(a, 5);
-  a.m_adReligionShare[2] = 0.3125;  // a marker to find the place in the bytes
-  a.m_nReligion = 7;
+  a.m_adPhilosophyWeights[2] = 0.3125;  // a marker to find the place in the bytes
+  a.m_nPhilosophy = 7;
   std::string bytes = CastleBytes(m_dir, a, 46);
   char marker[8];
-  std::memcpy(marker, &a.m_adReligionShare[2], 8);
+  std::memcpy(marker, &a.m_adPhilosophyWeights[2], 8);
   const size_t at = bytes.find(std::string(marker, 8));
   ASSERT_NE(at, std::string::npos);
   // After the share: the former religion value (8 bytes), then version 45's seven values.
@@ -265,14 +265,14 @@ TEST_F(CastleRecordTest, Version45PolicyValuesAndReligion) {
   EXPECT_EQ(b.m_dReservedG, 4.5);
   EXPECT_EQ(b.m_dReservedH, 5.5);
   EXPECT_EQ(b.m_dReservedI, 6.5);
-  EXPECT_EQ(b.m_nReligion, 2);
+  EXPECT_EQ(b.m_nPhilosophy, 2);
   EXPECT_EQ(b.m_dPersonnelCostFactor, 1.5);
 
   // Newer records keep the religion they store.
   CCastle c;
   ASSERT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, 49), [&](CFileStream& fs) { return c.Read(fs); }));
-  EXPECT_EQ(c.m_nReligion, 7);
+  EXPECT_EQ(c.m_nPhilosophy, 7);
   CCastle d;
   ASSERT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, 48), [&](CFileStream& fs) { return d.Read(fs); }));
-  EXPECT_EQ(d.m_nReligion, 2);
+  EXPECT_EQ(d.m_nPhilosophy, 2);
 }

@@ -297,14 +297,14 @@ TEST_F(CastleMoveCostTest, ReligionSpreadsWithinTheMoveCostRange) {
   CPerson* pRuler = m_small.AddPerson(100, m_a, PERSON_JOB_RULER);
   pRuler->m_nReligion = 2;
   SeedRandomStream(0, 11);
-  for (CCastle* c : {m_b, m_c}) c->m_adReligionShare[2] = 0.0;
+  for (CCastle* c : {m_b, m_c}) c->m_adPhilosophyWeights[2] = 0.0;
   // C's cost to A is 16 x 42; B's is 70 x 42, beyond 2700 although B is only 7 cells away.
   m_a->UpdateReligionShares();
-  EXPECT_GT(m_c->m_adReligionShare[2], 0.0);
-  EXPECT_DOUBLE_EQ(m_b->m_adReligionShare[2], 0.0);
+  EXPECT_GT(m_c->m_adPhilosophyWeights[2], 0.0);
+  EXPECT_DOUBLE_EQ(m_b->m_adPhilosophyWeights[2], 0.0);
   m_small.m_campaign.m_influenceMap.Release();
   m_a->UpdateReligionShares();
-  EXPECT_GT(m_b->m_adReligionShare[2], 0.0);
+  EXPECT_GT(m_b->m_adPhilosophyWeights[2], 0.0);
 }
 
 }  // namespace

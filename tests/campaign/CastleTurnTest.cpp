@@ -154,7 +154,7 @@ TEST_F(CastleTurnTest, ProblemFlags) {
   EXPECT_EQ(m_castle->GetProblemFlags(nullptr, 0xFFFF'FFFFu), 0xFFFF'FFFFu);
   CPerson* p = m_small.AddPerson(10, m_castle);
   m_castle->m_nPublicOrder = 40;
-  m_castle->m_dOrderEconomy = 0.9;
+  m_castle->m_dTaxContentment = 0.9;
   m_castle->m_dOrderSafety = 0.7;
   m_castle->m_dOrderFaith = 0.2;
   m_castle->m_resource.m_nSupplies = 1000000;
@@ -212,13 +212,13 @@ TEST_F(CastleTurnTest, HostileArmyFlagAndNearbyArmies) {
   own->SetLocation(m_castle->m_ptPosition);
   own->m_ptTarget = m_castle->m_ptPosition;
   EXPECT_TRUE(m_castle->UpdateHostileArmyFlag());
-  EXPECT_EQ(m_castle->m_dwStatusFlags, 8u);
+  EXPECT_EQ(m_castle->m_dwFlags2, 8u);
   EXPECT_EQ(m_castle->ScanNearbyArmies(2), 2);
   EXPECT_TRUE(m_castle->m_listNearbyArmiesA.Contains(a));
   EXPECT_TRUE(m_castle->m_listNearbyArmiesB.Contains(own));
   a->SetLocation(CPoint2i(4000, 4000));
   EXPECT_FALSE(m_castle->UpdateHostileArmyFlag());
-  EXPECT_EQ(m_castle->m_dwStatusFlags, 0u);
+  EXPECT_EQ(m_castle->m_dwFlags2, 0u);
 }
 
 class CastleListTurnTest : public ::testing::Test {

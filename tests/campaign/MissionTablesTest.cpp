@@ -68,10 +68,10 @@ TEST(MissionTablesTest, NameKeysAndLeaders) {
 }
 
 TEST(MissionTablesTest, DebriefFactorsWeighTheValue) {
-  EXPECT_DOUBLE_EQ(MISSION_GetDebriefFactorA(0), 1.0);
-  EXPECT_DOUBLE_EQ(MISSION_GetDebriefFactorA(30), 1.25);
-  EXPECT_DOUBLE_EQ(MISSION_GetDebriefFactorB(0), 1.0);
-  EXPECT_NEAR(MISSION_GetDebriefFactorB(30), 1.4285714285714286, 1e-12);
+  EXPECT_DOUBLE_EQ(GetDebriefFactorA(0), 1.0);
+  EXPECT_DOUBLE_EQ(GetDebriefFactorA(30), 1.25);
+  EXPECT_DOUBLE_EQ(GetDebriefFactorB(0), 1.0);
+  EXPECT_NEAR(GetDebriefFactorB(30), 1.4285714285714286, 1e-12);
 }
 
 // What each capital holds after the grants, from empty troops (a clear sets them to 0).

@@ -105,7 +105,7 @@ TEST_F(Wrld2TurnTest, ANewSubCampaignsCastleTerritoriesJoinTheirCastles) {
     const CCastle* pCastle = C().m_castleList.FindByID(t->m_nCastleID);
     int nHolders = 0;
     for (const CCastle* p : C().m_castleList.m_lstCastles)
-      for (const CTerritory* b : p->m_listBlocks.m_lstTerritories) nHolders += b == t;
+      for (const CTerritory* b : p->m_listFacilities.m_lstTerritories) nHolders += b == t;
     // Exactly its own castle lists it; a territory of a castle the campaign lacks, or of none, is
     // listed by no castle.
     EXPECT_EQ(nHolders, pCastle ? 1 : 0) << t->m_nID;

@@ -483,7 +483,7 @@ TEST_F(CampaignRoadTest, EasyThenOkHandsTheCampaignToTheMapWithItsStartValues) {
     if (p->IsSpecialCastle()) continue;
     EXPECT_GE(p->m_nPublicOrder, 60) << p->m_nID;
     EXPECT_LE(p->m_nPublicOrder, 100) << p->m_nID;
-    EXPECT_EQ(p->m_dOrderEconomy, 0.5);
+    EXPECT_EQ(p->m_dTaxContentment, 0.5);
     EXPECT_EQ(p->m_dOrderSafety, 0.5);
     EXPECT_EQ(p->m_dOrderFaith, 0.5);
   }

@@ -136,7 +136,7 @@ TEST(JobMissionTest, EveryKindSucceedsStrongAndFailsWeak) {
         case 0x2:
           EXPECT_NE(w.town->m_dwDamageState & 0xFC0, 0u);
           EXPECT_EQ(w.town->GetMaxDamageTurns(), 3);
-          EXPECT_EQ(w.town->m_nDamageSourceID, kAgent);
+          EXPECT_EQ(w.town->m_nCountdownSourceID, kAgent);
           break;
         case 0x8:
           EXPECT_LT(w.governor->m_nLoyalty, nLoyalty);

@@ -111,7 +111,7 @@ TEST(NationCastlePolicyTest, PlayersCastlesChangeOnlyWhereTheComputerGoverns) {
   n->AI_SetCastlePolicy(false);
   EXPECT_EQ(own->m_dwFlags, 1u);
   EXPECT_EQ(own->m_dwWorldArmyMissionAssignedByNation, 0u);
-  EXPECT_EQ(governed->m_nAIDesiredArmyComposition, 5);
+  EXPECT_EQ(governed->m_dwAIDesiredArmyComposition, 5);
   EXPECT_EQ(governed->m_dwWorldArmyMissionAssignedByNation, 4u);
   // A castle left to its own governor without one: left to itself, defending.
   EXPECT_EQ(governedAlone->m_dwFlags, 0x80000u | 4u);

@@ -72,9 +72,9 @@ TEST_F(NationCentralArmyTest, FormedAtTheCapitalUpToThree) {
 TEST_F(NationCentralArmyTest, ACastleIsSecureFromAThreatRatioOf1Point5WithNoArmyToRaise) {
   // No target and no enemy near: no army is planned.
   m_capital->m_nTargetCastleID = 0;
-  m_capital->m_dLastThreatRatio = 1.49;
+  m_capital->m_dThreatRatio = 1.49;
   EXPECT_FALSE(m_capital->IsSecure());
-  m_capital->m_dLastThreatRatio = 1.5;
+  m_capital->m_dThreatRatio = 1.5;
   EXPECT_TRUE(m_capital->IsSecure());
 }
 

@@ -14,7 +14,7 @@ void AddFinishedBlock(AINationWorld& w, CCastle* c, int nType) {
   t->m_dwKindFlags = 2;
   t->m_nValueA = nType;
   t->m_nValueH = 100;
-  c->m_listBlocks.m_lstTerritories.push_back(t);
+  c->m_listFacilities.m_lstTerritories.push_back(t);
 }
 
 TEST(NationPolicyTest, PolicyWordAndLevy) {

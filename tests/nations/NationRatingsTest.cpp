@@ -57,10 +57,10 @@ TEST(NationRatingsTest, LevySharesAndTheDominantShare) {
   CCastle* pB = c.AddCastle(4, pNation);
   pA->m_resource.m_nPopulation = 1000;
   pA->m_nGoldIncome = 100;
-  pA->m_dTaxRate = 0.3;
+  pA->m_dLocalTax = 0.3;
   pB->m_resource.m_nPopulation = 3000;
   pB->m_nGoldIncome = 30;
-  pB->m_dTaxRate = 0.95;
+  pB->m_dLocalTax = 0.95;
   pNation->m_dLevyRate = 0.5;
   // A: b = 100 x 2 = 200, kept 60, levy min(100, 140) = 100.
   // B: b = 60, kept floor(57) = 57, levy min(30, 3) = 3.

@@ -469,7 +469,7 @@ TEST_F(WorldArmySuppliesTest, TurnTerritoryAndMarkers) {
   EXPECT_EQ(t->m_nCastleID, 1);
   EXPECT_EQ(t->m_nNationID, 1);
   EXPECT_EQ(t->m_dwKindFlags, 16u);
-  EXPECT_NE(m_castle->m_listBlocks.FindById(t->m_nID), nullptr);
+  EXPECT_NE(m_castle->m_listFacilities.FindById(t->m_nID), nullptr);
   EXPECT_NE(m_small.m_campaign.m_territoryList.FindById(t->m_nID), nullptr);
   // The owning second list never gets a territory the campaign's list owns already.
   EXPECT_EQ(m_small.m_campaign.m_territoryList2.FindById(t->m_nID), nullptr);

@@ -99,9 +99,9 @@ TEST(PersonCreateTest, RandomPersonOfACastleTakesLoyaltyFromRulerAndGovernor) {
   CNation* pNation = c.AddNation(2);
   CCastle* pCastle = c.AddCastle(3, pNation);
   pCastle->m_nCulture = 3;
-  pCastle->m_adReligionShare[0] = 0.0;
-  pCastle->m_adReligionShare[1] = 0.0;
-  pCastle->m_adReligionShare[2] = 1.0;
+  pCastle->m_adPhilosophyWeights[0] = 0.0;
+  pCastle->m_adPhilosophyWeights[1] = 0.0;
+  pCastle->m_adPhilosophyWeights[2] = 1.0;
   CPerson* pRuler = c.AddPerson(1, pCastle, PERSON_JOB_RULER);
   CPerson* pGovernor = c.AddPerson(2, pCastle, PERSON_JOB_GOVERNOR);
   pCastle->m_pGovernor = pGovernor;

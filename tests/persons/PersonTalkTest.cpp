@@ -172,7 +172,7 @@ TEST_F(PersonTalkTest, SmallTalkDrawsOneOfItsLines) {
   const int32_t single = T("LOCALTEXT_CMN_TALK_Q_PERSONAL_HAVING_FUN_BEING_SINGLE");
   const int32_t christian = T("LOCALTEXT_CMN_TALK_PHILOSOPHY_CHRISTIAN");
   const int32_t gaul = T("LOCALTEXT_CMN_TALK_GENERAL_GAUL");
-  m_castle->m_nReligion = 2;
+  m_castle->m_nPhilosophy = 2;
   m_person->m_nCulture = 8;
   bool seenSingle = false, seenChristian = false, seenGaul = false, seenEmpty = false;
   for (int i = 0; i < 200; ++i) {
@@ -344,15 +344,15 @@ TEST_F(PersonTalkTest, CastleCounselInUlvoAndIrdaFollowsTheBaseCastle) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      k.m_dTaxRate = c.dTax;
-      k.m_dOrderEconomy = c.dEconomy;
+      k.m_dLocalTax = c.dTax;
+      k.m_dTaxContentment = c.dEconomy;
       k.m_nPublicOrder = c.nOrder;
       k.m_resource.m_nGold = c.nGold;
       const int32_t nExpected = C(c.pszAnswer);
       EXPECT_EQ(Name(m_person->GetAdvisorAnswerText(c.dwTopic, 0x4)), Name(nExpected));
     }
     // A woman in the post, then an able one: her replacement, then more trade.
-    k.m_dOrderEconomy = 0.5;
+    k.m_dTaxContentment = 0.5;
     pMinister->m_bMale = false;
     const int32_t nFemale = C("CASTLE_ASK_REPLACE_PM_FEMALE"), nTrade = C("CASTLE_INCREASE_TRADE");
     const int32_t nSave = C("CASTLE_REDUCE_EXPENSE"), nMarket = C("CASTLE_BUILD_MARKET");

@@ -77,7 +77,7 @@ class Wrld2SubCampaignTest : public ShellTest {
     t->m_dwKindFlags = 2;  // a building block
     t->m_nValueA = nType;
     t->m_nValueC = nLevel;
-    c.m_castleList.FindByID(12)->m_listBlocks.AddUnique(t.get());
+    c.m_castleList.FindByID(12)->m_listFacilities.AddUnique(t.get());
     m_blocks.push_back(std::move(t));
   }
 

@@ -62,7 +62,7 @@ class BraskGeneralEventsTest : public SampleCampaignMapTest {
     pBlock->m_nValueA = nType;
     pBlock->m_nValueH = 100;  // built
     C().m_territoryList.AddUnique(pBlock);
-    pCastle->m_listBlocks.AddUnique(pBlock);
+    pCastle->m_listFacilities.AddUnique(pBlock);
   }
   // A fresh sample campaign, as the fixture starts it.
   void SetUp_Fresh() {

@@ -189,9 +189,11 @@ TEST_F(ClanQuestionsTest, BraskNoAnswersActOnlyOnTheirOwnQuestion) {
     Answer(dynamic_cast<CDDDlgConfirm*>(W().RaiseEventQuestion(c.pszKey, 10035, c.nCategory)), false);
     const bool bAlliance = c.bActs && c.nCategory != WRLD_EVENT_VAREK;
     const bool bWarning = c.bActs && c.nCategory == WRLD_EVENT_VAREK;
-    // Each pair is named from both sides, and a pair's friendship is one number.
-    for (auto [a, b] : {std::pair{q, v}, std::pair{t, v}, std::pair{t, q}})
-      EXPECT_EQ(a->GetFriendshipByID(b->m_nID), bAlliance ? 40 : 100) << a->m_nID << " " << b->m_nID;
+    // A pair's friendship is one number: "-30 each way" moves it by 30, not twice.
+    for (auto [a, b] : {std::pair{q, v}, std::pair{t, v}, std::pair{t, q}}) {
+      EXPECT_EQ(a->GetFriendshipByID(b->m_nID), bAlliance ? 70 : 100) << a->m_nID << " " << b->m_nID;
+      EXPECT_EQ(b->GetFriendshipByID(a->m_nID), bAlliance ? 70 : 100) << b->m_nID << " " << a->m_nID;
+    }
     // The Varek clan loses heart, kept at 1 at least; other clans keep theirs.
     EXPECT_EQ(pLow->m_nSpareValueF, bWarning ? 1 : 5);
     EXPECT_EQ(pHigh->m_nSpareValueF, bWarning ? 50 : 60);
@@ -515,7 +517,8 @@ TEST_F(IrdaClanQuestionsTest, NoToEitherVarekMarriageCoolsTheOtherClanAndTheSeco
     ASSERT_NE(pAsk, nullptr);
     EXPECT_EQ(Clan() & c.dwBit, c.dwBit);
     Answer(pAsk, false);
-    EXPECT_EQ(pOther->GetFriendshipByID(9), 0);
+    // -50 between the two clans, once for the pair's one friendship.
+    EXPECT_EQ(pOther->GetFriendshipByID(9), 50);
     EXPECT_EQ(pCourtier->m_nLoyalty, c.nRestoredLoyalty ? c.nRestoredLoyalty : 40);
     EXPECT_EQ(pGroom->m_nSpouseID, -1);
     EXPECT_NE(AnswerText(), u"<no picture>");

@@ -1159,7 +1159,7 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   m_pCastle3->m_pCampaignData = &m_small.m_campaign;
   m_pCastle3->m_dwFlags = 1;
   m_pCastle3->m_nTargetCastleID = 1;
-  m_pCastle3->m_nAIDesiredArmyComposition = 37;
+  m_pCastle3->m_dwAIDesiredArmyComposition = 37;
   CCastleResource& r = m_pCastle3->m_resource;
   r.m_nSuppliesCapacity = 6000;
   r.m_nHeavyInfantryCapacity = 500;
@@ -1296,24 +1296,24 @@ TEST_F(EngagementTest, ComputerCastlesBuildOnTheirFreeSlotsWhileTheirSuppliesPay
   c1->m_resource.m_nSupplies = 100000;
   m_pMode->m_turn.AI_MainCastles();
   // Two are paid for; the third stops the castle's building for the turn.
-  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 2);
+  EXPECT_EQ(m_pCastle3->m_listFacilities.GetCount(), 2);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 500);
   EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), 2);
   EXPECT_EQ(m_pMode->m_turn.m_nFacilitiesBuilt, 2);
   // The player's castle builds only what he orders.
-  EXPECT_EQ(c1->m_listBlocks.GetCount(), 0);
+  EXPECT_EQ(c1->m_listFacilities.GetCount(), 0);
   EXPECT_EQ(c1->m_resource.m_nSupplies, 100000);
   // With supplies enough the castle fills its slots and then builds no more.
   m_pCastle3->m_resource.m_nSupplies = 100000;
   EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 7);
-  EXPECT_EQ(m_pCastle3->m_listBlocks.GetCount(), 9);
+  EXPECT_EQ(m_pCastle3->m_listFacilities.GetCount(), 9);
   EXPECT_EQ(m_pCastle3->GetFirstFreeSlot(), -1);
   EXPECT_EQ(m_pMode->m_turn.BuildComputerFacilities(*m_pCastle3), 0);
   EXPECT_EQ(m_pCastle3->m_resource.m_nSupplies, 100000 - 7000);
   // Under auto-play the player's castle is the computer's as well.
   m_pMode->m_turn.m_bAutoPlay = true;
   m_pMode->m_turn.AI_MainCastles();
-  EXPECT_EQ(c1->m_listBlocks.GetCount(), c1->GetSizeClass());
+  EXPECT_EQ(c1->m_listFacilities.GetCount(), c1->GetSizeClass());
 }
 
 TEST_F(EngagementTest, ThePersonsStepRunsEveryLivingPersonsTurnAndMarksThePlayersNotables) {

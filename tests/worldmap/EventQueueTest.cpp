@@ -100,6 +100,25 @@ TEST_F(EventQueueTest, ActionsChangeTheSubjectAndMissingOnesDoNothing) {
   EXPECT_TRUE(pNew->m_dwJobFlag != 128 || pNew->m_nSpouseID == pOwn->m_nID);
 }
 
+TEST_F(EventQueueTest, TheTraitAndIntegrityActionsKeepTheRatingWithin1To99) {
+  CPerson* pOwn = PersonOf(C().m_nPlayerNationID);
+  ASSERT_NE(pOwn, nullptr);
+  struct SCase {
+    int32_t nStart, nAmount, nExpected;
+  };
+  const SCase kCases[] = {{95, 10, 99}, {5, -10, 1}, {50, -7, 43}, {99, 1000, 99}, {1, -1000, 1}};
+  int32_t nEvent = 510;
+  for (const SCase& c : kCases) {
+    pOwn->m_nTraitA = pOwn->m_nIntegrity = c.nStart;
+    Define(nEvent, {2, 5});
+    Queue(nEvent, EVENT_SUBJECT_PERSON, pOwn->m_nID, c.nAmount);
+    W().TriggerNextEvent();
+    EXPECT_EQ(pOwn->m_nTraitA, c.nExpected) << c.nStart << " + " << c.nAmount;
+    EXPECT_EQ(pOwn->m_nIntegrity, c.nExpected) << c.nStart << " + " << c.nAmount;
+    ++nEvent;
+  }
+}
+
 TEST_F(EventQueueTest, AGovernorRebelsByAnEventOnlyWhileHisIntegrityStaysWithin90) {
   // A disloyal governor of a castle that is not the capital.
   CPerson* pGovernor = nullptr;

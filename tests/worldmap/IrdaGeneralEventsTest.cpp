@@ -129,11 +129,11 @@ TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBrin
   Ruler()->m_nReligion = 0;
   CCastle* pCapital = Player()->GetCapital();
   ASSERT_NE(pCapital, nullptr);
-  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adReligionShare[2] = 0.0;
-  pCapital->m_adReligionShare[2] = 0.08;
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adPhilosophyWeights[2] = 0.0;
+  pCapital->m_adPhilosophyWeights[2] = 0.08;
   W().m_turn.CheckReligionEventsIrda(5, false);
   EXPECT_EQ(Asking(kKey), nullptr);
-  pCapital->m_adReligionShare[2] = 0.09;
+  pCapital->m_adPhilosophyWeights[2] = 0.09;
   W().m_turn.CheckReligionEventsIrda(10, false);  // the roll must be below 10
   EXPECT_EQ(Asking(kKey), nullptr);
   W().m_turn.CheckReligionEventsIrda(9, false);
@@ -186,9 +186,9 @@ TEST_F(IrdaGeneralEventsTest, TheLeagueMakesWarOnceOnAConvertedRulerAtPeaceWithI
 TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFaithInOneCastle) {
   const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
   for (CCastle* p : Player()->m_castleList.m_lstCastles) {
-    p->m_adReligionShare[0] = 0.7;
-    p->m_adReligionShare[1] = 0.22;
-    p->m_adReligionShare[2] = 0.08;
+    p->m_adPhilosophyWeights[0] = 0.7;
+    p->m_adPhilosophyWeights[1] = 0.22;
+    p->m_adPhilosophyWeights[2] = 0.08;
   }
   // A following of 0.08 gives a chance of 3 (0.08 x 0.41 x 100, whole part).
   W().m_turn.CheckReligionEventsIrda(3, false);
@@ -197,16 +197,16 @@ TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFa
   CDDDlgConfirm* pAsk = Asking(kKey);
   ASSERT_NE(pAsk, nullptr);
   // The mission goes to the first castle by its rulers' religion, lowest first.
-  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_nReligion = 2;
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_nPhilosophy = 2;
   CCastle* pMission = Player()->m_castleList.m_lstCastles.back();
-  pMission->m_nReligion = 1;
+  pMission->m_nPhilosophy = 1;
   Answer(pAsk, true);
   int nGrown = 0;
   for (const CCastle* p : Player()->m_castleList.m_lstCastles)
-    if (p->m_adReligionShare[2] > 5.0) {
+    if (p->m_adPhilosophyWeights[2] > 5.0) {
       ++nGrown;
       EXPECT_EQ(p, pMission);
-      EXPECT_DOUBLE_EQ(p->m_adReligionShare[0], 0.7 - 2.5);
+      EXPECT_DOUBLE_EQ(p->m_adPhilosophyWeights[0], 0.7 - 2.5);
     }
   EXPECT_EQ(nGrown, 1);
   EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES"));
@@ -220,9 +220,9 @@ TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFa
   DropDialogs();
   // Where the second faith leads, or the ruler took a religious name, they never come.
   for (CCastle* p : Player()->m_castleList.m_lstCastles) {
-    p->m_adReligionShare[0] = 0.2;
-    p->m_adReligionShare[1] = 0.72;
-    p->m_adReligionShare[2] = 0.08;
+    p->m_adPhilosophyWeights[0] = 0.2;
+    p->m_adPhilosophyWeights[1] = 0.72;
+    p->m_adPhilosophyWeights[2] = 0.08;
   }
   W().m_turn.CheckReligionEventsIrda(0, false);
   EXPECT_EQ(Asking(kKey), nullptr);

@@ -355,11 +355,11 @@ TEST_F(IrdaWarAndCourtEventsTest, StorePricesFollowTheKindTheClanAndTheHoldersSk
 TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyAndFreeTradeOnceOfTenCastles) {
   const char* kMurder = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHRISTIANS_MURDERED";
   const char* kTrade = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_FREE_TRADE";
-  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adReligionShare[2] = 0.0;
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adPhilosophyWeights[2] = 0.0;
   W().m_turn.CheckConvertsMurder(1);
   EXPECT_EQ(Asking(kMurder), nullptr);
   CCastle* pCapital = Player()->GetCapital();
-  pCapital->m_adReligionShare[2] = 5.0;
+  pCapital->m_adPhilosophyWeights[2] = 5.0;
   W().m_turn.CheckConvertsMurder(99);
   CDDDlgConfirm* pAsk = Asking(kMurder);
   ASSERT_NE(pAsk, nullptr);
@@ -368,7 +368,7 @@ TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyA
   for (CCastle* p : Player()->m_castleList.m_lstCastles)
     if (!pGovernor && p != pCapital && p->GetGovernor(false)) {
       pGovernor = p->GetGovernor(false);
-      p->m_adReligionShare[2] = 5.0;
+      p->m_adPhilosophyWeights[2] = 5.0;
     }
   ASSERT_NE(pGovernor, nullptr);
   pGovernor->m_nSatisfaction = 50;

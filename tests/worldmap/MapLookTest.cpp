@@ -1296,7 +1296,7 @@ TEST_F(MapLookTest, CastlePicturesFollowPopulationAndSabotageShowsFire) {
     EXPECT_EQ(pSprite->GetColumn(), c[1]) << c[0];
   }
   // Fire only in the refresh of every castle.
-  pCastle->m_anDamageTurns[4] = 2;
+  pCastle->m_anCountdowns[4] = 2;
   w.UpdateCastleSprites(pCastle);
   EXPECT_EQ(Sprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE), nullptr);
   w.UpdateCastleSprites(nullptr);
@@ -1305,7 +1305,7 @@ TEST_F(MapLookTest, CastlePicturesFollowPopulationAndSabotageShowsFire) {
   EXPECT_EQ(pFire->GetPosition(), pSprite->GetPosition() - CPoint2i(40, 10));
   ASSERT_NE(pFire->GetTooltipSprite(), nullptr);
   EXPECT_EQ(Caption(pFire->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_CASTLE_SABOTAGE_ICON"));
-  pCastle->m_anDamageTurns[4] = 0;
+  pCastle->m_anCountdowns[4] = 0;
   w.UpdateCastleSprites(nullptr);
   EXPECT_EQ(Sprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE), nullptr);
 }

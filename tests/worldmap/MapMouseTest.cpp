@@ -536,7 +536,7 @@ TEST_F(MapMouseTest, RemovingABlocksMarkersLeavesTheOtherBlocks) {
   CDDModeWrld& w = Begin();
   CCastle* pCastle = Campaign().m_castleList.FindByID(13);
   ASSERT_NE(pCastle, nullptr);
-  const int nBlocks = pCastle->m_listBlocks.GetCount();
+  const int nBlocks = pCastle->m_listFacilities.GetCount();
   const CTerritory* pFirst = w.BuildFacility(pCastle, 3, 0, true);
   const CTerritory* pSecond = w.BuildFacility(pCastle, 3, 1, true);
   ASSERT_TRUE(pFirst && pSecond);
@@ -564,7 +564,7 @@ TEST_F(MapMouseTest, RemovingABlocksMarkersLeavesTheOtherBlocks) {
   EXPECT_NE(Scene().GetSprite(nOther), nullptr);
   EXPECT_NE(Scene().GetSprite(1800033 + pSecond->m_nID), nullptr);
   // The facility itself stays until the castle destroys it.
-  EXPECT_EQ(pCastle->m_listBlocks.GetCount(), nBlocks + 2);
+  EXPECT_EQ(pCastle->m_listFacilities.GetCount(), nBlocks + 2);
 }
 
 TEST_F(MapMouseTest, CityPanelBlocksAndIcons) {

@@ -418,8 +418,8 @@ TEST_F(MapPanelTest, ABuiltFacilityShowsItsSymbolWhichTurnsBuiltAndDestroyed) {
   CCastle* castle = w.FindNation(sampledata::kSamplePlayerNationID)->GetCapital();
   ASSERT_NE(castle, nullptr);
   ASSERT_GE(castle->GetSizeClass(), 3);
-  while (!castle->m_listBlocks.m_lstTerritories.empty())
-    castle->DestroyBlock(castle->m_listBlocks.m_lstTerritories.front()->m_nValueI);
+  while (!castle->m_listFacilities.m_lstTerritories.empty())
+    castle->DestroyBlock(castle->m_listFacilities.m_lstTerritories.front()->m_nValueI);
   castle->m_resource.m_nSupplies = 0;
   // Short of supplies nothing is built and nothing shown.
   EXPECT_EQ(w.BuildFacility(castle, 19, 0, false), nullptr);
@@ -557,8 +557,8 @@ TEST_F(MapPanelTest, ALaterQuestionWaitsForNoAnswerAndTheNoHandlerActs) {
   ASSERT_EQ(w.m_pCurrentDialog, first);
   static_cast<CDDDlgConfirm*>(first)->m_bYes = false;
   w.CloseDialog();
-  // Each pair is named twice, once from each side, and a pair's friendship is one number.
-  EXPECT_EQ(quelm->GetFriendshipByID(12), std::max(0, before - 60));
+  // Each pair is named from both sides, but a pair's friendship is one number: it falls by 30 once.
+  EXPECT_EQ(quelm->GetFriendshipByID(12), std::max(0, before - 30));
   EXPECT_EQ(velmar->GetFriendshipByID(10), quelm->GetFriendshipByID(12));
   EXPECT_EQ(DialogBlock(w.m_pCurrentDialog, 0),
             KeyText("LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO"));

@@ -272,7 +272,7 @@ TEST_F(MapSpritesTest, SiegeMarkersFollowTheUnderSiegeBit) {
   ASSERT_EQ(Sprite(k + WRLD_SPRITE_SIEGE_UPPER), nullptr);
   EXPECT_FALSE(w.RefreshSiegeMarkerAt(pt));
   EXPECT_FALSE(w.RefreshSiegeMarkerAt(CPoint2i(0, 0)));
-  pCastle->m_dwStatusFlags |= 8;
+  pCastle->m_dwFlags2 |= 8;
   EXPECT_TRUE(w.RefreshSiegeMarkerAt(pt));
   const CDDSprite* pUpper = Sprite(k + WRLD_SPRITE_SIEGE_UPPER);
   const CDDSprite* pLower = Sprite(k + WRLD_SPRITE_SIEGE_LOWER);
@@ -286,7 +286,7 @@ TEST_F(MapSpritesTest, SiegeMarkersFollowTheUnderSiegeBit) {
   // Drawn already: nothing to refresh.
   EXPECT_FALSE(w.RefreshSiegeMarkerAt(pt));
   // An army leaving the castle's point refreshes it at its last position.
-  pCastle->m_dwStatusFlags &= ~8u;
+  pCastle->m_dwFlags2 &= ~8u;
   CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
   ASSERT_NE(pArmy, nullptr);
   const CPoint2i ptArmy = pArmy->m_ptLocation, ptLast = pArmy->m_ptLastPosition;

@@ -849,7 +849,7 @@ TEST_F(WorldScreenTest, WornOutBlocksLeaveTheCampaignAtTheEndOfTheCycle) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(inList(c.m_territoryList, ids[i]), !blocks[i].second);
-    EXPECT_EQ(inList(pCastle->m_listBlocks, ids[i]), !blocks[i].second);
+    EXPECT_EQ(inList(pCastle->m_listFacilities, ids[i]), !blocks[i].second);
     if (blocks[i].second) {
       EXPECT_EQ(w.GetScrollScene()->GetSprite(WRLD_SPRITE_TERRITORY + ids[i]), nullptr);
     }
@@ -939,13 +939,13 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
                 c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
     ASSERT_FALSE(t.m_listPoints.IsEmpty());
     EXPECT_EQ(c.m_landPathMap.PointToCell(t.m_listPoints.m_lstPoints.back()), cell);
-    EXPECT_TRUE(c.m_castleList.FindByID(t.m_nCastleID)->m_listBlocks.Contains(t.m_nID));
+    EXPECT_TRUE(c.m_castleList.FindByID(t.m_nCastleID)->m_listFacilities.Contains(t.m_nID));
   }
   // The castle's territories share its list with its building blocks, but never count as one:
   // its free slot and its facilities are those it has without them.
   for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
     const int nFree = pCastle->GetFirstFreeSlot(), nBuilt = pCastle->CountBuiltFacilities(-1, 0);
-    for (const CTerritory* t : marked) pCastle->m_listBlocks.m_lstTerritories.remove(const_cast<CTerritory*>(t));
+    for (const CTerritory* t : marked) pCastle->m_listFacilities.m_lstTerritories.remove(const_cast<CTerritory*>(t));
     EXPECT_EQ(pCastle->GetFirstFreeSlot(), nFree) << pCastle->m_nID;
     EXPECT_EQ(pCastle->CountBuiltFacilities(-1, 0), nBuilt) << pCastle->m_nID;
   }
@@ -1084,7 +1084,7 @@ TEST_F(WorldScreenEntryTest, FixedAndMapTerritoriesOfPemraAndOzul) {
     EXPECT_LE(c.m_influenceMap.GetMoveCost(third.m_nCastleID, cell),
               c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
   EXPECT_EQ(third.m_nNationID, c.m_castleList.FindByID(third.m_nCastleID)->GetNationID());
-  EXPECT_TRUE(c.m_castleList.FindByID(third.m_nCastleID)->m_listBlocks.Contains(third.m_nID));
+  EXPECT_TRUE(c.m_castleList.FindByID(third.m_nCastleID)->m_listFacilities.Contains(third.m_nID));
   ASSERT_FALSE(third.m_listPoints.IsEmpty());
   EXPECT_EQ(map.PointToCell(third.m_listPoints.m_lstPoints.back()), cell);
 
@@ -1100,20 +1100,20 @@ TEST_F(WorldScreenEntryTest, FixedAndMapTerritoriesOfPemraAndOzul) {
   pOwned->m_ptLocation = pNear->m_ptPosition + CPoint2i(84, 0);
   pOwned->m_nNationID = pFar->GetNationID();
   pOwned->m_nCastleID = pFar->m_nID;
-  pFar->m_listBlocks.AddUnique(pOwned);
+  pFar->m_listFacilities.AddUnique(pOwned);
   CTerritory* pFree = c.CreateTerritory(-1);
   pFree->m_dwKindFlags = 8;
   CCastle* pOther = c.m_castleList.FindByID(8);  // Hadrinsburg, another nation
   pFree->m_ptLocation = pOther->m_ptPosition + CPoint2i(0, 56);
   w.BuildTerritories();
   EXPECT_EQ(pOwned->m_nCastleID, pNear->m_nID);
-  EXPECT_FALSE(pFar->m_listBlocks.Contains(pOwned->m_nID));
-  EXPECT_TRUE(pNear->m_listBlocks.Contains(pOwned->m_nID));
+  EXPECT_FALSE(pFar->m_listFacilities.Contains(pOwned->m_nID));
+  EXPECT_TRUE(pNear->m_listFacilities.Contains(pOwned->m_nID));
   EXPECT_FALSE(pOwned->m_listPoints.IsEmpty());
   EXPECT_EQ(pFree->m_nCastleID, pOther->m_nID);
   EXPECT_EQ(pFree->m_nNationID, pOther->GetNationID());
-  pNear->m_listBlocks.m_lstTerritories.remove(pOwned);
-  pOther->m_listBlocks.m_lstTerritories.remove(pFree);
+  pNear->m_listFacilities.m_lstTerritories.remove(pOwned);
+  pOther->m_listFacilities.m_lstTerritories.remove(pFree);
   SetVariant(EGameVariant::Brask);
 }
 

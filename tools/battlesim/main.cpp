@@ -6,6 +6,7 @@
 
 #include "battlesim/HeadlessBattle.h"
 #include "battlesim/PlanRun.h"
+#include "battlesim/ResolvedSeeds.h"
 #include "battlesim/SeedTable.h"
 #include "sampledata/BattleSetupFile.h"
 #include "foundation/io/Log.h"
@@ -98,6 +99,14 @@ const char kUsage[] =
     "                  (castle fields only: battles, battles the walls were reached in, battles\n"
     "                  with attackers on the wall top, placing and climbing ladders, and the\n"
     "                  sums of the values above)\n"
+    "  --resolve       with --seeds: resolve the battle once per seed as the campaign resolves an\n"
+    "                  engagement it does not fight (each general with the troops he leads into\n"
+    "                  the battle, the army's morale and lord; armies 0 and 2 attack, 1 and 3\n"
+    "                  defend, on a castle field with the castle factor of a castle of default\n"
+    "                  shares) instead of fighting it, one line per seed and a summary:\n"
+    "    seed=<s> winners=<ids> losses=<per army> soldiers=<per army>\n"
+    "    strength=<attackers>/<defenders> quality=<attackers>/<defenders>\n"
+    "    seeds=<n> errors=<n> wins=<army>:<n>,... meanLosses=<per army>\n"
     "  --help          this text\n"
     "\n"
     "Plans: a scripted plan id, -801 .. -826 (its scripted set-up record, the army that starts\n"
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
   uint32_t dwVariant = 0;
   int nJobs = 1;
   long long nFirstSeed = -1, nLastSeed = -1;
+  bool bCastle = false, bResolve = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -208,6 +218,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--castle")) {
       options.strSetupFile = sampledata::kSampleCastleSetupFile;
+      bCastle = true;
+    } else if (!std::strcmp(a, "--resolve")) {
+      bResolve = true;
     } else if (!std::strcmp(a, "--field") && hasValue) {
       options.strBattlefield = argv[++i];
     } else if (!std::strcmp(a, "--frames") && hasValue && ParseInt(argv[i + 1], 0, 10000000, &v)) {
@@ -260,6 +273,15 @@ int main(int argc, char** argv) {
       std::fputs(r.GetLine().c_str(), stdout);
       bPassed = r.Passed();
     }
+    CloseLogFile();
+    return bPassed ? 0 : 1;
+  }
+  if (bResolve) {
+    if (nFirstSeed < 0) {
+      std::fprintf(stderr, "dravolen-battle: --resolve needs --seeds\n\n%s", kUsage);
+      return 2;
+    }
+    const bool bPassed = battlesim::RunResolvedSeeds(options, bCastle, nFirstSeed, nLastSeed, stdout);
     CloseLogFile();
     return bPassed ? 0 : 1;
   }

@@ -94,13 +94,13 @@ void DigestCastle(CDigest& d, const CCastle& c) {
          r.m_nCavalry, r.m_nUnitType5, r.m_nUnitType6, r.m_nUnitType7);
   d.Int(k + "unrest", c.m_nUnrest);
   d.Int(k + "order", c.m_nPublicOrder);
-  d.Real(k + "tax", c.m_dTaxRate);
-  d.Line(k + "religion", "%a,%a,%a", c.m_adReligionShare[0], c.m_adReligionShare[1],
-         c.m_adReligionShare[2]);
+  d.Real(k + "tax", c.m_dLocalTax);
+  d.Line(k + "religion", "%a,%a,%a", c.m_adPhilosophyWeights[0], c.m_adPhilosophyWeights[1],
+         c.m_adPhilosophyWeights[2]);
   d.Line(k + "persons", "%s", Ids(c.m_personList).c_str());
   d.Line(k + "reserve", "%s", Ids(c.m_listReserveGenerals).c_str());
   d.Line(k + "ai.orders", "roles=%u orders=%u target=%d composition=%d", c.m_dwFlags,
-         c.m_dwWorldArmyMissionAssignedByNation, c.m_nTargetCastleID, c.m_nAIDesiredArmyComposition);
+         c.m_dwWorldArmyMissionAssignedByNation, c.m_nTargetCastleID, c.m_dwAIDesiredArmyComposition);
 }
 
 void DigestPerson(CDigest& d, const CPerson& p) {

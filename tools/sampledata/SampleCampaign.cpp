@@ -133,8 +133,8 @@ CCastle* NewCastle(CCampaignData& c, const CastleRow& row, CNation* pOwner) {
   p->m_pCampaignData = &c;
   p->m_ptPosition = CPoint2i(row.nX, row.nY);
   p->m_nCulture = row.nCulture;
-  p->m_adReligionShare[0] = 0.7;
-  p->m_adReligionShare[1] = 0.3;
+  p->m_adPhilosophyWeights[0] = 0.7;
+  p->m_adPhilosophyWeights[1] = 0.3;
   CCastleResource& r = p->m_resource;
   r.m_nGold = 4000 + 250 * row.nID;
   r.m_nSupplies = 1500 + 40 * row.nID;

@@ -198,7 +198,7 @@ bool WriteCaches(const std::string& dir, bool bStartList, std::string* error) {
       loader.InitHighwayGraph(false);
       campaign->m_influenceMap.Init(&campaign->m_landPathMap, campaign->m_nationList,
                                     campaign->m_castleList);
-      loader.InitMoveCostTables();
+      loader.BuildMoveCostTables();
       const int cities = campaign->m_influenceMap.GetCityCount();
       for (const std::string& table : tables) {
         const std::string copy = plat::ResolvePath(FILE_GetPlayerCopy(table).c_str());

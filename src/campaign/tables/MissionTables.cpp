@@ -98,9 +98,9 @@ int32_t MISSION_GetLordID(int32_t nMission) {
   }
 }
 
-double MISSION_GetDebriefFactorA(int32_t nValue) { return (nValue * 0.2 / 30 + 0.8) * 1.25; }
+double GetDebriefFactorA(int32_t nValue) { return (nValue * 0.2 / 30 + 0.8) * 1.25; }
 
-double MISSION_GetDebriefFactorB(int32_t nValue) {
+double GetDebriefFactorB(int32_t nValue) {
   return (nValue * 0.3 / 30 + 0.7) * 1.4285714285714286;
 }
 

@@ -27,8 +27,8 @@ int32_t MISSION_GetNextMission(int32_t nMission, bool bWon, int32_t nBranch, int
 int32_t MISSION_GetLordID(int32_t nMission);
 
 // The debriefing's two weightings of a value.
-double MISSION_GetDebriefFactorA(int32_t nValue);
-double MISSION_GetDebriefFactorB(int32_t nValue);
+double GetDebriefFactorA(int32_t nValue);
+double GetDebriefFactorB(int32_t nValue);
 
 // Troop kinds of a castle's resources that the grants add to, in the order they are added.
 constexpr int MISSION_GRANT_KINDS = 4;
