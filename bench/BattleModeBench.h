@@ -1,9 +1,9 @@
 // What the benchmarks of the battle mode's frame share: the sample data set written into a
 // folder of their own, worked in, the OpenGL renderer's window, the battle mode of a
 // sample set-up record, and all of it taken down again when the benchmark ends. The screen mode
-// the battle takes is the one given, 1024 x 768 unless told otherwise, and the window is made at
-// that size: the battle mode sets the display up again for it as the game's does, but a window
-// made smaller is not grown under every video driver (SDL's offscreen one keeps its first size). The battle reads
+// the battle takes is the one given, 1024 x 768 unless told otherwise: the window is made at
+// 1024 x 768 as the game's is, and the battle mode sets the display up for its mode as the game's
+// does (a window SDL's offscreen driver made does not grow; an X display's does). The battle reads
 // a fresh options record, as a new player's: it switches the renderer as a player's game does
 // (without one the renderer would keep its own defaults, anisotropic filtering among them).
 #pragma once
@@ -68,7 +68,7 @@ class CBattleModeBench {
     m_bWindowing = plat::InitWindowing();
     if (!m_bWindowing ||
         m_renderer.CreateAppWindow(nullptr, 0, &WindowProc, "Dravolen", false) != S_OK ||
-        m_renderer.InitDisplay(&depths, nModeWidth, nModeHeight, false) != S_OK) {
+        m_renderer.InitDisplay(&depths, 1024, 768, false) != S_OK) {
       m_strError = "no GL display";
       return;
     }

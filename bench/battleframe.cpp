@@ -4,7 +4,8 @@
 // the frame (terrain, sky, every unit's figure, effects, the interface over them) presented, and the
 // wait until the rasteriser has finished it. The battle takes the screen mode given by the
 // benchmark's arguments (width, height), 1024 x 768 and 1280 x 1024, and switches the window to it
-// as the game does. BM_BattleReplayFrame reports the median, 95th and 99th percentile and maximum in
+// as the game does (an X display's window grows to it; SDL's offscreen driver keeps the first
+// size, and the larger mode then fails). BM_BattleReplayFrame reports the median, 95th and 99th percentile and maximum in
 // milliseconds of the replay's step and frame together ("frame_*") and the shares of the 16.7 ms
 // display period the battle steps and draws in. Beside each, in turns with the first alternating,
 // stands a yardstick, not a rival (no other renderer draws this game's battles): the least any
@@ -49,6 +50,7 @@
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/MeshInst.h"
+#include "platform/Window.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/OptionsInfo.h"
 #include "units/Unit.h"
@@ -260,12 +262,14 @@ void BM_BattleReplayFrame(benchmark::State& state) {
       return;
     }
   }
-  // The interface lies along the window's top: drawn nowhere, the frame was smaller than the
-  // screen mode.
+  // The interface lies along the window's top: drawn nowhere, the window did not grow to the
+  // screen mode, as under SDL's offscreen driver.
   if (Percentile(passPx[RENDER_PASS_OVERLAY], 0.5) <= 0) {
-    state.SkipWithError("the interface was not drawn in the window");
+    state.SkipWithError("the window did not take the screen mode's size (run on an X display)");
     return;
   }
+  // The figures depend on the video driver the frames were drawn and presented with.
+  state.SetLabel(std::string("video driver ") + plat::GetVideoDriverName());
   Report(state, "frame", frameMs);
   Report(state, "yardstick", yardstickMs);
   state.counters["x_yardstick"] = Percentile(ratios, 0.5);
