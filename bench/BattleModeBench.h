@@ -1,6 +1,9 @@
 // What the benchmarks of the battle mode's frame share: the sample data set written into a
-// folder of their own, worked in, the OpenGL renderer's 1024 x 768 window, the battle mode of a
-// sample set-up record, and all of it taken down again when the benchmark ends. The battle reads
+// folder of their own, worked in, the OpenGL renderer's window, the battle mode of a
+// sample set-up record, and all of it taken down again when the benchmark ends. The screen mode
+// the battle takes is the one given, 1024 x 768 unless told otherwise: the window is made at
+// 1024 x 768 as the game's is, and the battle mode sets the display up for its mode as the game's
+// does (a window SDL's offscreen driver made does not grow; an X display's does). The battle reads
 // a fresh options record, as a new player's: it switches the renderer as a player's game does
 // (without one the renderer would keep its own defaults, anisotropic filtering among them).
 #pragma once
@@ -25,6 +28,7 @@
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
+#include "shell/ScreenModes.h"
 
 namespace benchbattle {
 
@@ -35,7 +39,17 @@ inline LRESULT WindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 class CBattleModeBench {
  public:
   // The folder is named by the prefix and the process; Error() says what failed, if anything.
-  explicit CBattleModeBench(const char* pszPrefix) {
+  explicit CBattleModeBench(const char* pszPrefix, int nModeWidth = 1024, int nModeHeight = 768) {
+    // The only screen mode on offer: the one the battle takes.
+    m_anMode[0] = nModeWidth;
+    m_anMode[1] = nModeHeight;
+    m_apModeRows[0] = m_anMode;
+    m_ppOldModes = g_ppScreenModes;
+    m_nOldModeCount = g_nScreenModeCount;
+    m_nOldMode = g_nCurrentScreenMode;
+    g_ppScreenModes = m_apModeRows;
+    g_nScreenModeCount = 1;
+    g_nCurrentScreenMode = 0;
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     m_dir = std::filesystem::temp_directory_path() /
@@ -68,6 +82,9 @@ class CBattleModeBench {
     if (g_pRenderer == &m_renderer) g_pRenderer = nullptr;
     if (g_pOptions == &m_options) g_pOptions = m_pOldOptions;
     m_renderer.Release();
+    g_ppScreenModes = m_ppOldModes;
+    g_nScreenModeCount = m_nOldModeCount;
+    g_nCurrentScreenMode = m_nOldMode;
     if (m_bWindowing) plat::ShutdownWindowing();
     if (!m_old.empty()) std::filesystem::current_path(m_old);
     std::filesystem::remove_all(m_dir);
@@ -116,6 +133,10 @@ class CBattleModeBench {
   std::filesystem::path m_dir, m_old;
   std::string m_strError;
   bool m_bWindowing = false;
+  int32_t m_anMode[2] = {};
+  int32_t* m_apModeRows[1] = {};
+  int32_t** m_ppOldModes = nullptr;
+  int m_nOldModeCount = 0, m_nOldMode = 0;
 };
 
 }  // namespace benchbattle

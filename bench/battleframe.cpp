@@ -1,15 +1,23 @@
 // The drawn battle: the four-army sample battle recorded as a replay by the battle mode (its AI
 // fights it, the mode records it as a player's battle is recorded), then that replay played back by
-// a second battle mode and drawn frame after frame, as the game draws it: the mode's step, then its
-// frame (terrain, sky, every unit's figure, effects, the interface over them) presented, and the
-// wait until the rasteriser has finished it. Only the frame is timed, never the step (the step has a
-// benchmark of its own in bench/battle). BM_BattleReplayFrame reports the median, 95th and 99th
-// percentile and maximum in milliseconds of the replay's frames and the shares of the 16.7 ms
-// display period the battle draws every frame in. Beside each frame, in turns with the first
-// alternating, stands a yardstick, not a rival (no other renderer draws this game's battles): the
-// least any renderer pays for such a frame, the whole view filled once by one textured, mipmapped,
-// fogged quad in a single draw, presented and finished the same way; "x_yardstick" is the median of
-// the frames' own ratios. Processor time over all threads is marked "_cpu_".
+// a second battle mode and run frame after frame as the game's loop runs the battle: the step, then
+// the frame (terrain, sky, every unit's figure, effects, the interface over them) presented, and the
+// wait until the rasteriser has finished it. The battle takes the screen mode given by the
+// benchmark's arguments (width, height), 1024 x 768 and 1280 x 1024, and switches the window to it
+// as the game does (an X display's window grows to it; SDL's offscreen driver keeps the first
+// size, and the larger mode then fails). BM_BattleReplayFrame reports the median, 95th and 99th percentile and maximum in
+// milliseconds of the replay's step and frame together ("frame_*") and the shares of the 16.7 ms
+// display period the battle steps and draws in. Beside each, in turns with the first alternating,
+// stands a yardstick, not a rival (no other renderer draws this game's battles): the least any
+// renderer pays for such a frame, the whole view filled once by one textured, mipmapped, fogged quad
+// in a single draw, presented and finished the same way; "x_yardstick" is the median of the frames'
+// own ratios. Processor time over all threads is marked "_cpu_".
+//
+// The frame's split by pass ("pass_*_ms", with "pass_*_px" the pixels each wrote): at every tenth
+// frame of the replay the same frame is drawn again, untimed in the figures above, with each pass
+// finished and timed apart (terrain, opaque objects, sky, blended objects, billboards, overlay), the
+// step's own time beside them; the figures are medians over those frames. Finishing every pass costs
+// time of its own, so their sum exceeds the plain frame.
 //
 // That the figures are drawn is checked, not assumed: at a few frames of the replay the frame is
 // read back, drawn again with every unit's figure hidden and read back again, and the pixels that
@@ -17,12 +25,7 @@
 // shows no figure. "figures_drawn" is the median count of unit figures that passed the view's cull;
 // "figure_batches" and "overlay_sprite_draws" the median draws they and the overlay's sprites took.
 // With DRAVOLEN_BENCH_FRAMES=DIR set, the frames read back at those frames are written into DIR
-// (frame_NNNN.bmp), so that two builds' pictures can be compared.
-//
-// BM_BattleFramePasses draws the battle's opening frame with each pass finished and counted apart
-// (milliseconds and pixels per frame of the terrain, opaque objects, sky, blended objects,
-// billboards and overlay), so a cut is chosen on evidence; finishing every pass costs time of its
-// own, so its sum exceeds the plain frame.
+// (frame_WWWWxHHHH_NNNN.bmp), so that two builds' pictures can be compared.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -47,6 +50,7 @@
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/MeshInst.h"
+#include "platform/Window.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/OptionsInfo.h"
 #include "units/Unit.h"
@@ -75,18 +79,6 @@ void Report(benchmark::State& state, const char* pszName, const std::vector<doub
   state.counters[std::string(pszName) + "_max_ms"] = max;
   state.counters[std::string(pszName) + "_budget_share"] = median / kFrameBudgetMs;
   state.counters[std::string(pszName) + "_p95_budget_share"] = p95 / kFrameBudgetMs;
-}
-
-// The four-army battle started in the bench's window; null (the benchmark skipped) when it cannot.
-C3DScrollScene* StartFourArmyScene(benchmark::State& state, benchbattle::CBattleModeBench& bench) {
-  if (bench.Error()) {
-    state.SkipWithError(bench.Error());
-    return nullptr;
-  }
-  CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
-  C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
-  if (!pScene) state.SkipWithError("no battle scene");
-  return pScene;
 }
 
 // The battle as the game's loop runs it: a step on every pass (the game speed 0: as fast as the
@@ -138,8 +130,18 @@ int CountDifferentPixels(const CMyImage& a, const CMyImage& b) {
   return n;
 }
 
+// The battle scene's ids tell the opaque pass's instances apart.
+ERenderPass BattleOpaquePassOf(const CMeshInst* pInst) {
+  if (pInst->m_nID == BATTLE_SKY_BOX) return RENDER_PASS_SKY;
+  if ((pInst->m_nID >= BATTLE_TERRAIN_MESHES && pInst->m_nID < BATTLE_SKY_BOX) ||
+      (pInst->m_nID >= BATTLE_EDGE_SKIRTS && pInst->m_nID < BATTLE_EDGE_SKIRTS + 4))
+    return RENDER_PASS_TERRAIN;  // the terrain's patches and its skirts
+  return RENDER_PASS_OBJECTS;
+}
+
 void BM_BattleReplayFrame(benchmark::State& state) {
-  benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
+  benchbattle::CBattleModeBench bench("dravolen-bench-battle-", static_cast<int>(state.range(0)),
+                                      static_cast<int>(state.range(1)));
   if (bench.Error()) {
     state.SkipWithError(bench.Error());
     return;
@@ -159,12 +161,22 @@ void BM_BattleReplayFrame(benchmark::State& state) {
     return;
   }
   CGLRenderer& renderer = bench.m_renderer;
+  if (renderer.m_nWidth != state.range(0) || renderer.m_nHeight != state.range(1)) {
+    state.SkipWithError("the battle did not take the screen mode's size");
+    return;
+  }
   const char* pszFramesDir = std::getenv("DRAVOLEN_BENCH_FRAMES");
   // The frame as the game's loop draws it (prepared, drawn, presented), and then finished: what
   // a player waits for before the picture is on the screen.
   const auto drawFrame = [&] {
     (void)GAME_DrawScene();
     glFinish();
+  };
+  double dStep = 0;
+  // The loop's pass: the step, then the frame.
+  const auto stepAndDraw = [&] {
+    dStep = bench::TimedSeconds([] { (void)GAME_Action(); }) * 1e3;
+    drawFrame();
   };
   const benchyardstick::CPlainFrameYardstick yardstick;
   const auto drawYardstick = [&] {
@@ -174,18 +186,19 @@ void BM_BattleReplayFrame(benchmark::State& state) {
   };
   drawFrame();  // records the display lists
   drawYardstick();
-  std::vector<double> frameMs, frameCpuMs, yardstickMs, ratios, figuresDrawn, figureBatches, overlayDraws;
+  std::vector<double> frameMs, stepMs, frameCpuMs, yardstickMs, ratios, figuresDrawn, figureBatches,
+      overlayDraws;
+  std::vector<double> passMs[RENDER_PASS_COUNT], passPx[RENDER_PASS_COUNT];
   int nFigurePixelsMin = -1;
   bool bFirstIsFrame = true;
   int nFrame = 0;
   CMyImage shown, bare;
   for (auto _ : state) {
-    (void)pMode->Action();  // the step, untimed
     ++nFrame;
     double dFrame = 0, dYardstick = 0, dCpu = 0;
     const auto timedFrame = [&] {
       const double c0 = benchyardstick::ProcessCpuMs();
-      dFrame = bench::TimedSeconds(drawFrame) * 1e3;
+      dFrame = bench::TimedSeconds(stepAndDraw) * 1e3;
       dCpu = benchyardstick::ProcessCpuMs() - c0;
     };
     const auto timedYardstick = [&] { dYardstick = bench::TimedSeconds(drawYardstick) * 1e3; };
@@ -198,6 +211,7 @@ void BM_BattleReplayFrame(benchmark::State& state) {
     }
     bFirstIsFrame = !bFirstIsFrame;
     frameMs.push_back(dFrame);
+    stepMs.push_back(dStep);
     frameCpuMs.push_back(dCpu);
     yardstickMs.push_back(dYardstick);
     ratios.push_back(dFrame / std::max(dYardstick, 1e-9));
@@ -210,10 +224,21 @@ void BM_BattleReplayFrame(benchmark::State& state) {
     figuresDrawn.push_back(nDrawn);
     figureBatches.push_back(renderer.m_nBillboardBatches);
     overlayDraws.push_back(renderer.m_nOverlaySpriteDraws);
+    if (nFrame % 10 == 0) {
+      // The same frame again, each pass finished and timed apart.
+      SRenderPassStats passes;
+      passes.pfnOpaquePassOf = &BattleOpaquePassOf;
+      renderer.m_pPassStats = &passes;
+      drawFrame();
+      renderer.m_pPassStats = nullptr;
+      for (int p = 0; p < RENDER_PASS_COUNT; ++p) {
+        passMs[p].push_back(passes.adMs[p]);
+        passPx[p].push_back(static_cast<double>(passes.anPixels[p]));
+      }
+    }
     if (std::find(std::begin(kCheckFrames), std::end(kCheckFrames), nFrame) == std::end(kCheckFrames)) continue;
     // The figures' own pixels: the same frame again (the scene unchanged) with every figure
     // hidden, then shown as they were.
-    state.PauseTiming();
     drawFrame();
     (void)renderer.ReadFrame(&shown);
     std::vector<bool> visible;
@@ -227,22 +252,36 @@ void BM_BattleReplayFrame(benchmark::State& state) {
     const int nPixels = CountDifferentPixels(shown, bare);
     nFigurePixelsMin = nFigurePixelsMin < 0 ? nPixels : std::min(nFigurePixelsMin, nPixels);
     if (pszFramesDir) {
-      char szName[32];
-      std::snprintf(szName, sizeof szName, "/frame_%04d.bmp", nFrame);
+      char szName[48];
+      std::snprintf(szName, sizeof szName, "/frame_%04dx%04d_%04d.bmp", renderer.m_nWidth,
+                    renderer.m_nHeight, nFrame);
       (void)shown.Save((std::string(pszFramesDir) + szName).c_str());
     }
-    state.ResumeTiming();
     if (nPixels <= 0 || nDrawn == 0) {
       state.SkipWithError("a checked frame shows no unit figure");
       return;
     }
   }
+  // The interface lies along the window's top: drawn nowhere, the window did not grow to the
+  // screen mode, as under SDL's offscreen driver.
+  if (Percentile(passPx[RENDER_PASS_OVERLAY], 0.5) <= 0) {
+    state.SkipWithError("the window did not take the screen mode's size (run on an X display)");
+    return;
+  }
+  // The figures depend on the video driver the frames were drawn and presented with.
+  state.SetLabel(std::string("video driver ") + plat::GetVideoDriverName());
   Report(state, "frame", frameMs);
   Report(state, "yardstick", yardstickMs);
   state.counters["x_yardstick"] = Percentile(ratios, 0.5);
   // The processor time of a frame over all the program's threads (the rasteriser's among them):
   // what the frame costs whatever else the machine runs.
   state.counters["frame_cpu_median_ms"] = Percentile(frameCpuMs, 0.5);
+  state.counters["pass_step_ms"] = Percentile(stepMs, 0.5);
+  static const char* const kNames[RENDER_PASS_COUNT] = {"terrain", "objects", "sky", "blended", "billboards", "overlay"};
+  for (int p = 0; p < RENDER_PASS_COUNT; ++p) {
+    state.counters[std::string("pass_") + kNames[p] + "_ms"] = Percentile(passMs[p], 0.5);
+    state.counters[std::string("pass_") + kNames[p] + "_px"] = Percentile(passPx[p], 0.5);
+  }
   state.counters["figures_drawn"] = Percentile(figuresDrawn, 0.5);
   // The draws the figures and the overlay's sprites took (medians): each costs the driver a
   // fixed amount on the sending thread whatever it holds.
@@ -252,43 +291,13 @@ void BM_BattleReplayFrame(benchmark::State& state) {
   state.counters["replay_frames"] = nFrame;
 }
 
-// The battle scene's ids tell the opaque pass's instances apart.
-ERenderPass BattleOpaquePassOf(const CMeshInst* pInst) {
-  if (pInst->m_nID == BATTLE_SKY_BOX) return RENDER_PASS_SKY;
-  if ((pInst->m_nID >= BATTLE_TERRAIN_MESHES && pInst->m_nID < BATTLE_SKY_BOX) ||
-      (pInst->m_nID >= BATTLE_EDGE_SKIRTS && pInst->m_nID < BATTLE_EDGE_SKIRTS + 4))
-    return RENDER_PASS_TERRAIN;  // the terrain's patches and its skirts
-  return RENDER_PASS_OBJECTS;
-}
-
-void BM_BattleFramePasses(benchmark::State& state) {
-  benchbattle::CBattleModeBench bench("dravolen-bench-passes-");
-  C3DScrollScene* pScene = StartFourArmyScene(state, bench);
-  if (!pScene) return;
-  CGLRenderer& renderer = bench.m_renderer;
-  CMyImage frame;
-  pScene->PrepareForRendering();
-  renderer.Render(pScene);  // records the display lists
-  SRenderPassStats passes;
-  passes.pfnOpaquePassOf = &BattleOpaquePassOf;
-  renderer.m_pPassStats = &passes;
-  for (auto _ : state) {
-    pScene->PrepareForRendering();
-    renderer.Render(pScene);
-    (void)renderer.ReadFrame(&frame);
-  }
-  renderer.m_pPassStats = nullptr;
-  static const char* const kNames[RENDER_PASS_COUNT] = {"terrain", "objects", "sky", "blended", "billboards", "overlay"};
-  for (int p = 0; p < RENDER_PASS_COUNT && passes.nFrames > 0; ++p) {
-    state.counters[std::string(kNames[p]) + "_ms"] = passes.adMs[p] / passes.nFrames;
-    state.counters[std::string(kNames[p]) + "_px"] = static_cast<double>(passes.anPixels[p]) / passes.nFrames;
-  }
-  state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
-}
-
-// Each iteration is one frame of the replay (its step untimed) and one yardstick frame, in turns.
-BENCHMARK(BM_BattleReplayFrame)->Iterations(kReplayFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each iteration is one pass of the replay (step and frame) and one yardstick frame, in turns;
+// the arguments are the screen mode the battle takes.
+BENCHMARK(BM_BattleReplayFrame)
+    ->Args({1024, 768})
+    ->Args({1280, 1024})
+    ->Iterations(kReplayFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

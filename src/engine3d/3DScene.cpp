@@ -194,8 +194,10 @@ void C3DScene::DeleteBillboard(int32_t nID, bool bSecondMap, bool bDelete) {
 }
 
 void C3DScene::CullBillboards(const CPlane3f* pPlanes) {
+  // The first 50,000 entries past the count are kept empty; of those only the ones the last cull
+  // filled can hold a billboard.
+  std::fill_n(m_apBillboardRender.get(), std::min(m_nBillboardRenderCount, 50000), nullptr);
   m_nBillboardRenderCount = 0;
-  std::fill_n(m_apBillboardRender.get(), 50000, nullptr);
   m_Billboards.ForEach([&](CBillboard* pBillboard) {
     if (!pBillboard->m_bVisible || m_nBillboardRenderCount >= BILLBOARD_RENDER_CAPACITY) return;
     bool bTaken = true;
@@ -235,12 +237,21 @@ void C3DScene::SortBillboards() {
 }
 
 void C3DScene::SortBillboardsByDepth() {
+  // Each billboard's depth is worked out once rather than in every comparison, and the sort reads
+  // the keys side by side rather than from the billboards spread in memory. The ids are unique,
+  // so the order is the one the comparison gives whatever the sort's steps.
   const DepthAxis axis = AxisOf(m_CameraHeading);
-  std::sort(m_apBillboardRender.get(), m_apBillboardRender.get() + m_nBillboardRenderCount,
-            [&axis](const CBillboard* a, const CBillboard* b) {
-              if (a->m_nLayer != b->m_nLayer) return a->m_nLayer < b->m_nLayer;
-              const float d = (axis.Depth(a) + a->m_fSortBias) - (axis.Depth(b) + b->m_fSortBias);
-              if (d != 0.0f) return d < 0.0f;
-              return a->m_nID < b->m_nID;
-            });
+  CBillboard** apRender = m_apBillboardRender.get();
+  m_aDepthKeys.resize(static_cast<size_t>(m_nBillboardRenderCount));
+  for (int32_t i = 0; i < m_nBillboardRenderCount; ++i) {
+    const CBillboard* p = apRender[i];
+    m_aDepthKeys[static_cast<size_t>(i)] = {p->m_nLayer, axis.Depth(p) + p->m_fSortBias, p->m_nID, apRender[i]};
+  }
+  std::sort(m_aDepthKeys.begin(), m_aDepthKeys.end(), [](const SDepthKey& a, const SDepthKey& b) {
+    if (a.nLayer != b.nLayer) return a.nLayer < b.nLayer;
+    const float d = a.fDepth - b.fDepth;
+    if (d != 0.0f) return d < 0.0f;
+    return a.nID < b.nID;
+  });
+  for (int32_t i = 0; i < m_nBillboardRenderCount; ++i) apRender[i] = m_aDepthKeys[static_cast<size_t>(i)].pBillboard;
 }

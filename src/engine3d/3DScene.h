@@ -108,4 +108,14 @@ class C3DScene : public CDDScene {
  protected:
   // An instance left the scene: what a renderer keeps for its id can go.
   virtual void MeshInstRemoved(int32_t /*nInstID*/) {}
+
+ private:
+  // What the depth sort orders by, one entry per billboard of the render array.
+  struct SDepthKey {
+    int32_t nLayer;
+    float fDepth;  // depth plus sort bias
+    int32_t nID;
+    CBillboard* pBillboard;
+  };
+  std::vector<SDepthKey> m_aDepthKeys;  // kept from frame to frame: no allocation per frame
 };

@@ -1450,7 +1450,7 @@ void CGLRenderer::EndBillboards() {
   glDisable(GL_NORMALIZE);
 }
 
-void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
+void CGLRenderer::AddBillboard(const CBillboard* pBillboard, const float* pCorners) {
   if (!pBillboard || !pBillboard->m_pAtlas) return;
   const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
   const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
@@ -1500,6 +1500,10 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
     m_bBillboardLook = true;
   }
 
+  if (pCorners) {
+    m_aBillboardVertices.insert(m_aBillboardVertices.end(), pCorners, pCorners + kBillboardCornerFloats);
+    return;
+  }
   float corners[4][8];
   BillboardCorners(pBillboard, pCell, pTex, corners);
   for (const auto& c : corners) m_aBillboardVertices.insert(m_aBillboardVertices.end(), c, c + 8);
@@ -1594,6 +1598,10 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
   m_BillboardBatches.Begin(m_nWidth, m_nHeight);
   m_LookIds.clear();
   m_aBatchedBillboards.clear();
+  m_aBatchedCorners.clear();
+  int nLook = -1;
+  int32_t nLookKey = 0;
+  SBillboardLook prevLook;
   for (int32_t i = 0; i < nCount; ++i) {
     CBillboard* pBillboard = apBillboards[i];
     if (!pBillboard || !pBillboard->m_pAtlas) continue;  // draws nothing
@@ -1605,15 +1613,25 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
     // texture bound before it, which depends on the order: then the order stays as it is.
     SBillboardLook look;
     const CMaterial& mat = pBillboard->m_Material;
-    if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), look.nName)) return false;
+    const int32_t nKey = pBillboard->GetTextureKey();
     look.params = {mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
     MakeBillboardLook(mat, look.afLook);
-    const int nLook = m_LookIds.emplace(look, static_cast<int>(m_LookIds.size())).first->second;
+    // Men of one unit come one after another: the look of the billboard before, when it is this
+    // one's, is not looked up again.
+    if (nLook < 0 || nKey != nLookKey || !(look.params == prevLook.params) ||
+        std::memcmp(look.afLook, prevLook.afLook, sizeof look.afLook) != 0) {
+      if (!m_Textures.Find(static_cast<uint32_t>(nKey), look.nName)) return false;
+      nLook = m_LookIds.emplace(look, static_cast<int>(m_LookIds.size())).first->second;
+      nLookKey = nKey;
+      prevLook = look;
+    }
     m_aBatchedBillboards.push_back(pBillboard);
     // The screen box of the quad: its corners projected; a corner at or behind the eye may
     // reach anywhere.
+    // Kept for the draw: a billboard's corners are the same whenever they are worked out.
     float corners[4][8];
     BillboardCorners(pBillboard, pCell, pTex, corners);
+    m_aBatchedCorners.insert(m_aBatchedCorners.end(), &corners[0][0], &corners[0][0] + kBillboardCornerFloats);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     bool bAnywhere = false;
     for (const auto& v : corners) {
@@ -1637,8 +1655,7 @@ bool CGLRenderer::OrderBillboardsInBatches(CBillboard* const* apBillboards, int3
     else
       m_BillboardBatches.Add(nLook, x0, y0, x1, y1);
   }
-  for (const int k : m_BillboardBatches.Order())
-    m_aBillboardOrder.push_back(m_aBatchedBillboards[static_cast<size_t>(k)]);
+  for (const int k : m_BillboardBatches.Order()) m_aBillboardOrder.push_back(k);
   return true;
 }
 
@@ -1787,7 +1804,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   BeginBillboards(heading);
   m_nBillboardBatches = 0;
   if (m_bBillboardBatchesByOverlap && OrderBillboardsInBatches(apBillboards, nBillboards)) {
-    for (CBillboard* pBillboard : m_aBillboardOrder) AddBillboard(pBillboard);
+    for (const int k : m_aBillboardOrder)
+      AddBillboard(m_aBatchedBillboards[static_cast<size_t>(k)],
+                   &m_aBatchedCorners[static_cast<size_t>(k) * kBillboardCornerFloats]);
   } else {
     for (int32_t i = 0; i < nBillboards; ++i) AddBillboard(apBillboards[i]);
   }

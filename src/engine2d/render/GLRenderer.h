@@ -334,13 +334,16 @@ class CGLRenderer : public CRenderer {
   void SetBillboardTextureDefaults(uint32_t nName);
   // A run of billboards facing the camera heading: Begin, Add for each in drawing order, End.
   void BeginBillboards(COrientation cameraHeading);
-  void AddBillboard(const CBillboard* pBillboard);
+  // With pCorners, the billboard's corners as BillboardCorners gives them (kBillboardCornerFloats).
+  void AddBillboard(const CBillboard* pBillboard, const float* pCorners = nullptr);
+  static constexpr size_t kBillboardCornerFloats = 4 * 8;
   // The four corners of a billboard's quad (texture coordinates, normal, position), turned to
   // the camera heading of the run.
   void BillboardCorners(const CBillboard* pBillboard, const CRect2i* pCell, const CBillboardTexRect* pTex,
                         float (&out)[4][8]);
   // The depth-sorted billboards in batches of one look (texture, filtering, material) into
-  // m_aBillboardOrder, such that billboards that may share a pixel keep their order; false (and
+  // m_aBillboardOrder (indices of m_aBatchedBillboards, whose corners m_aBatchedCorners keeps),
+  // such that billboards that may share a pixel keep their order; false (and
   // the order left as it is) when a billboard's texture is missing.
   bool OrderBillboardsInBatches(CBillboard* const* apBillboards, int32_t nCount);
   struct SBillboardLook {
@@ -357,7 +360,9 @@ class CGLRenderer : public CRenderer {
   };
   std::map<SBillboardLook, int> m_LookIds;
   COverlapBatches m_BillboardBatches;
-  std::vector<CBillboard*> m_aBatchedBillboards, m_aBillboardOrder;
+  std::vector<CBillboard*> m_aBatchedBillboards;
+  std::vector<float> m_aBatchedCorners;
+  std::vector<int> m_aBillboardOrder;
   void FlushBillboards();
   void EndBillboards();
   std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
