@@ -252,7 +252,11 @@ CDDSprite* CDDDlgPalace::CreatePersonRow(CPerson* pPerson) {
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_PALACE_PERSON_MENUITEM"))
       SetSpriteTooltip(pRow, pTip, 2, 744);
   }
-  for (int32_t nSet = 1; nSet <= 5; ++nSet) CreateColumnSetSprites(pPerson, nSet);
+  CreateColumnSet1Sprites(pPerson);
+  CreateColumnSet2Sprites(pPerson);
+  CreateColumnSet3Sprites(pPerson);
+  CreateColumnSet4Sprites(pPerson);
+  CreateColumnSet5Sprites(pPerson);
   return GetSprite(kSetBases[ClampSet(m_nColumnSet) - 1].nRow + pPerson->m_nID);
 }
 

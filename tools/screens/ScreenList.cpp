@@ -38,6 +38,7 @@
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -451,6 +452,42 @@ std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode) {
   return FollowModeChange(mode, "deployment screen");
 }
 
+// Steps to a palace page that has no button of its own: each tab button is clicked, then Tab
+// pressed (and, clicked again, Shift+Tab); an empty text once the palace shows the page.
+std::string ReachTablessPalacePage(CDDMode& mode, int32_t nPage) {
+  auto* pMap = static_cast<CDDModeWrld*>(&mode);
+  CDDDlgPalace* pPalace = pMap->GetOpenPalace();
+  constexpr int32_t kTabButtons[] = {PALACE_TAB_MAIN,      PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR,
+                                     PALACE_TAB_ITEMS,     PALACE_TAB_MARRIAGE,  PALACE_TAB_RANKING,
+                                     PALACE_TAB_FOREIGN};
+  for (int32_t nFrom : kTabButtons) {
+    for (bool bBack : {false, true}) {
+      const CDDSprite* pTab = pPalace->GetSprite(nFrom);
+      if (!pTab || !pTab->IsVisible()) break;
+      ClickMode(mode, pTab);
+      if (!Settle(mode)) return "the palace page never comes to rest";
+      if (bBack) mode.HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_SHIFT, 0);
+      Key(mode, plat::VK_TAB);
+      if (bBack) mode.HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+      plat::StepTestClock(kFrameMs);
+      if (FAILED(mode.Action())) return "the palace stops";
+      if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
+      if (pPalace->GetDispatchPage() == nPage) return "";
+      // A page that asks at once (Irda's imperial visit) is turned down by the question's last
+      // button, the one farthest right.
+      for (int i = 0; i < 4 && pPalace->GetChildDialog(); ++i) {
+        const CDDSprite* pLast = nullptr;
+        for (const auto& [id, p] : pPalace->GetChildDialog()->m_mapSprites.m_mapSprites)
+          if (dynamic_cast<const CDDCmdBtn*>(p) && p->IsVisible() && (!pLast || p->m_nX > pLast->m_nX)) pLast = p;
+        if (!pLast) return "the palace's question has no button";
+        ClickMode(mode, pLast);
+        if (!Settle(mode)) return "the palace's question never comes to rest";
+      }
+    }
+  }
+  return "this palace has no such page";
+}
+
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
 // one by a click on its tab).
 std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
@@ -467,16 +504,10 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
     ClickMode(*mode, pTab);
     return Settle(*mode) ? "" : "the palace page never comes to rest";
   }
-  // A page without a tab button (Pemra's technology tree) is reached by Tab from page to page:
-  // once round the ring without it, the palace has no such page.
-  constexpr int kMostPages = 16;
-  for (int i = 0; i < kMostPages && pPalace->GetDispatchPage() != nTab; ++i) {
-    Key(*mode, plat::VK_TAB);
-    plat::StepTestClock(kFrameMs);
-    if (FAILED(mode->Action())) return "the palace stops";
-    if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
-  }
-  if (pPalace->GetDispatchPage() != nTab) return "this palace has no such page";
+  // A page without a tab button (Pemra's technology tree, Irda's treaty and covert pages) is
+  // reached as a player finds it: from each tab in turn, Tab and then Shift+Tab; when none leads
+  // there, the palace has no such page.
+  if (std::string why = ReachTablessPalacePage(*mode, nTab); !why.empty()) return why;
   return Settle(*mode) ? "" : "the palace page never comes to rest";
 }
 
