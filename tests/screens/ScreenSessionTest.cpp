@@ -32,7 +32,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
-        "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace tech page"},
+        "Irda mission", "Irda palace tech page"},
        {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();

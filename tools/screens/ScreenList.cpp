@@ -849,6 +849,10 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
 
 }  // namespace
 
+namespace {
+std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen);
+}  // namespace
+
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
     : m_renderer(renderer), m_check(check), m_shotsDir(std::move(shotsDir)) {}
 
@@ -882,6 +886,7 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
       result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
   }
   m_check.SetDrawers(screen.drawers);
+  m_check.SetScrollBars(ScrollBarsOf(screen));
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
@@ -911,6 +916,22 @@ namespace {
 
 // The campaign map's army and city management panels.
 const std::vector<int32_t> kMapDrawers = {WRLD_SPRITE_STRIP, 93819};
+
+// The scroll arrows of the lists on the campaign map's screens: the army panel's persons list,
+// the palace's person, city, marriage and item lists.
+std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen) {
+  if (screen.drawers != kMapDrawers) return {};
+  return {154321,
+          154322,
+          PALACE_SPRITE_PERSON_UP,
+          PALACE_SPRITE_PERSON_DOWN,
+          PALACE_SPRITE_CITY_UP,
+          PALACE_SPRITE_CITY_DOWN,
+          PALACE_MARRIAGE_UP,
+          PALACE_MARRIAGE_DOWN,
+          PALACE_ITEMS_LIST_UP,
+          PALACE_ITEMS_LIST_DOWN};
+}
 
 const CScreenRun::SScreen kScreens[] = {
     {"intro",

@@ -38,6 +38,8 @@ const char kUsage[] =
     "  - a text the data set lacks: one that begins with \"#\" (\"#5627\", \"#0\") or names a\n"
     "    text key (\"LOCALTEXT_STD_...\");\n"
     "  - magenta (255, 0, 255) pixels left in the frame: a colour key shown, not applied;\n"
+    "  - a text that shares a pixel with a list's scroll arrow on the campaign map's screens\n"
+    "    (the army panel's persons list, the palace's lists), above it or beneath;\n"
     "  - a palace list that counts no persons or no cities while the nation has them, or whose\n"
     "    rows name nobody; a technology-tree button on or past its page's frame;\n"
     "  - a deployment screen of Brask, Pemra or Ozul that its road does not reach or that turns\n"
