@@ -28,6 +28,7 @@ constexpr int32_t kLoadFontItalic = 28;
 const CPoint2i kLoadButtonCaption(50, 12);
 const CPoint2i kLoadButtonCaptionPressed(52, 14);
 constexpr int32_t kLoadSoundSlideFinished = 19;
+constexpr int32_t kLoadButtonGap = 3;  // between the slots and the buttons under them
 constexpr uint32_t kLoadQuestionStyle =
     CONFIRM_BUTTON1 | CONFIRM_BUTTON2 | CONFIRM_LABEL_YES | CONFIRM_LABEL_NO;
 
@@ -288,6 +289,12 @@ void CDDDlgLoadGame::InitColumn(const SColumnLayout& layout) {
     }
     ReadSlot(s);
     y += pPanel->m_nHeight + layout.nPanelGap;
+  }
+  // Without its backdrop the column stands over the screen behind (the campaign map): the two
+  // buttons go right under the slots, clear of the map's panels at the bottom.
+  if (!m_bShowBackground && pReturn && pDelete) {
+    pReturn->SetY(y + kLoadButtonGap);
+    pDelete->SetY(pReturn->m_nY + pReturn->m_nHeight + kLoadButtonGap);
   }
   MarkLatestSaveSlot();
   m_dwSlideStartTime = plat::GetTime();

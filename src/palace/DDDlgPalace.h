@@ -304,8 +304,24 @@ class CDDDlgPalace : public CDDDialog {
   // The person's row of the current column set, created with all sets' rows on first need; null
   // in the variants without rows (Pemra, Ulvo, Irda) and for a null person.
   CDDSprite* CreatePersonRow(CPerson* pPerson);
+  // The elements of one column set of the person's row, hidden (the set's headers must exist).
+  void CreateColumnSet1Sprites(CPerson* pPerson) { CreateColumnSetSprites(pPerson, 1); }
+  void CreateColumnSet2Sprites(CPerson* pPerson) { CreateColumnSetSprites(pPerson, 2); }
+  void CreateColumnSet3Sprites(CPerson* pPerson) { CreateColumnSetSprites(pPerson, 3); }
+  void CreateColumnSet4Sprites(CPerson* pPerson) { CreateColumnSetSprites(pPerson, 4); }
+  void CreateColumnSet5Sprites(CPerson* pPerson) { CreateColumnSetSprites(pPerson, 5); }
+  // Shows or hides the person's row of one column set at the screen y, its columns written.
+  void FillColumnSet1(bool bShow, CPerson* pPerson, int32_t y) { FillColumnSet(1, bShow, pPerson, y); }
+  void FillColumnSet2(bool bShow, CPerson* pPerson, int32_t y) { FillColumnSet(2, bShow, pPerson, y); }
+  void FillColumnSet3(bool bShow, CPerson* pPerson, int32_t y) { FillColumnSet(3, bShow, pPerson, y); }
+  void FillColumnSet4(bool bShow, CPerson* pPerson, int32_t y) { FillColumnSet(4, bShow, pPerson, y); }
+  void FillColumnSet5(bool bShow, CPerson* pPerson, int32_t y) { FillColumnSet(5, bShow, pPerson, y); }
+  // The five sets share one recipe, told apart by their number.
   void CreateColumnSetSprites(CPerson* pPerson, int32_t nSet);
   void FillColumnSet(int32_t nSet, bool bShow, CPerson* pPerson, int32_t y);
+  // The covert page's compact row of the person (created with its elements on first need).
+  CDDSprite* CreateCompactPersonRow(CPerson* pPerson);
+  void CreateCompactRowSprites(CPerson* pPerson, int32_t x, int32_t y);
   // The text of column k (0-based after the name) of the set for the person.
   std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
   void OnPersonListLButtonUp(const CPoint2i& pt);
@@ -719,7 +735,13 @@ class CDDDlgPalace : public CDDDialog {
   void OnForeignInfoPageClick(const CPoint2i& pt);
 
   // DDDlgPalaceTreatyPage.cpp: the treaty page (Ulvo, Irda).
-  void InitTreatyPage();
+  // The caption, count and frames of the page, its five sortable headers and the cards.
+  void InitTreatyPageTexts();
+  void InitTreatyTableHeaders();
+  void InitTreatyPageNationCards();
+  // The table row of the nation (its flag and texts made with it), created on first need.
+  CDDSprite* CreateTreatyRow(CNation* pNation);
+  void CreateTreatyRowSprites(CNation* pNation);
   bool ShowTreatyMapPage();
   void ShowTreatyPanel(bool bShow, bool bNoMapReset);
   void ShowTreatyNationCard(bool bShow);
@@ -738,8 +760,8 @@ class CDDDlgPalace : public CDDDialog {
   bool ShowCovertPage();
   void ShowCovertPanel(bool bShow);
   void FillCovertAgentRows(bool bShow);
-  // The text key of a running mission's kind; null for none (and for corruption).
-  static const char* CurrentMissionKey(uint32_t dwKind);
+  // The text of a running mission's kind; null for none (and for corruption).
+  static const CTextBlock* GetCurrentMissionText(uint32_t dwKind);
   void OnCovertPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
   void OnCovertPageLButtonUp(const CPoint2i& pt);
   int32_t m_nCovertAgentID = -1;

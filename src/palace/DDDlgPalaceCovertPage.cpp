@@ -33,6 +33,7 @@ constexpr int32_t kColumns = 7;
 constexpr int32_t kAgentRowBase = 254055;
 constexpr int32_t kMiniBase = 568574;
 constexpr int32_t kTinyBase = 969587;
+constexpr int32_t kAgentNameBase = 2137449;
 constexpr int32_t kAgeBase = 2187450;
 constexpr int32_t kHomeBase = 2237451;
 constexpr int32_t kSkillBase = 2287452;
@@ -47,16 +48,57 @@ constexpr int32_t kCovertLayer = 1205;
 
 }  // namespace
 
-const char* CDDDlgPalace::CurrentMissionKey(uint32_t dwKind) {
-  if (dwKind & 0x1) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_SPY";
-  if (dwKind & 0x2) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_DAMAGE";
-  if (dwKind & 0x10) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_ASSASSINATION";
-  if (dwKind & 0x8) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_RUMOUR";
-  if (dwKind & 0x20) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_DELAY";
-  if (dwKind & 0x40) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_FALSE_NEWS";
-  if (dwKind & 0x200) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_ASSASSINATION";
-  if (dwKind & 0x100) return "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_BURN_SUPPLIES";
-  return nullptr;  // corruption has no text
+const CTextBlock* CDDDlgPalace::GetCurrentMissionText(uint32_t dwKind) {
+  // The kinds in pairs, the first of a pair before the second; corruption has no text.
+  const char* pszKey = nullptr;
+  if (dwKind & 0x1) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_SPY";
+  else if (dwKind & 0x2) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_DAMAGE";
+  else if (dwKind & 0x10) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_ASSASSINATION";
+  else if (dwKind & 0x8) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_RUMOUR";
+  else if (dwKind & 0x20) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_DELAY";
+  else if (dwKind & 0x40) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_FALSE_NEWS";
+  else if (dwKind & 0x200) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_ASSASSINATION";
+  else if (dwKind & 0x100) pszKey = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_BURN_SUPPLIES";
+  return pszKey ? DLG_GetTextBlockByTag(pszKey) : nullptr;
+}
+
+CDDSprite* CDDDlgPalace::CreateCompactPersonRow(CPerson* pPerson) {
+  if (!pPerson) return nullptr;
+  if (CDDSprite* pRow = GetSprite(kAgentRowBase + pPerson->m_nID)) return pRow;
+  CDDImageSet* pRowSet = GetImageSet(19);
+  if (!pRowSet)
+    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp").c_str(), 19, 1, 3, true);
+  const CDDSprite* pOrigin = GetSprite(kFirstColumn);
+  const int32_t x = pOrigin ? pOrigin->m_nX - m_rect.m_nLeft : 30;
+  const int32_t y = pOrigin ? pOrigin->m_nY - m_rect.m_nTop + pOrigin->m_nHeight : 420;
+  CDDSprite* pRow = NewRolloverCmb1(pRowSet, kAgentRowBase + pPerson->m_nID, x, y, kCovertLayer - 1, true, CPoint2i(0, 0));
+  if (!pRow) return nullptr;
+  TagSprite(pRow->m_nID, pPerson->m_nID);
+  pRow->SetVisible(false);
+  CreateCompactRowSprites(pPerson, x, y);
+  return pRow;
+}
+
+void CDDDlgPalace::CreateCompactRowSprites(CPerson* pPerson, int32_t x, int32_t y) {
+  const int32_t p = pPerson->m_nID;
+  if (CTextBlock* pName = NewTextBlock(kAgentNameBase + p, 0, u"", CPoint2i(x + 20, y + 3))) {
+    pName->m_dwFlags |= RF_HIDDEN;
+    pName->m_nZ = kCovertLayer;
+  }
+  for (int32_t nBase : {kAgeBase, kHomeBase, kSkillBase, kRecordBase, kMissionBase})
+    if (CTextBlock* pText = NewTextBlock(nBase + p, 13, u"", CPoint2i(x, y))) {
+      pText->m_dwFlags |= RF_HIDDEN;
+      pText->m_nZ = kCovertLayer;
+    }
+  if (CTextBlock* pTime = NewTextBlock(kTimeBase + p, 28, u"", CPoint2i(x, y))) {
+    pTime->m_dwFlags |= RF_HIDDEN;
+    pTime->m_nZ = kCovertLayer;
+  }
+  const int32_t anIconSets[3] = {203111, 203113, 203112};
+  const int32_t anIconBases[3] = {kAwayBase, kArmyIconBase, kCityIconBase};
+  for (int32_t k = 0; k < 3; ++k)
+    if (CDDSprite* pIcon = NewSprite2(GetImageSet(anIconSets[k]), anIconBases[k] + p, x, y, -5))
+      pIcon->SetVisible(false);
 }
 
 void CDDDlgPalace::InitCovertPage() {
@@ -113,9 +155,6 @@ void CDDDlgPalace::ShowCovertPanel(bool bShow) {
 void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
   CCampaignData* pCampaign = Campaign();
   if (!pCampaign) return;
-  CDDImageSet* pRowSet = GetImageSet(19);
-  if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp").c_str(), 19, 1, 3, true);
   const CDDSprite* pOrigin = GetSprite(kFirstColumn);
   const int32_t x = pOrigin ? pOrigin->m_nX - m_rect.m_nLeft : 30;
   const int32_t yTop = pOrigin ? pOrigin->m_nY - m_rect.m_nTop + pOrigin->m_nHeight : 420;
@@ -125,27 +164,8 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
   for (CPerson* pAgent : m_lstPersons.m_lstPersons) {
     if (!pAgent) continue;
     const int32_t p = pAgent->m_nID;
-    CDDSprite* pRow = GetSprite(kAgentRowBase + p);
-    if (!pRow) {
-      pRow = NewRolloverCmb1(pRowSet, kAgentRowBase + p, x, yTop, kCovertLayer - 1, true, CPoint2i(0, 0));
-      if (!pRow) continue;
-      TagSprite(pRow->m_nID, p);
-      pRow->SetVisible(false);
-      for (int32_t nBase : {kAgeBase, kHomeBase, kSkillBase, kRecordBase, kMissionBase})
-        if (CTextBlock* pText = NewTextBlock(nBase + p, 13, u"", CPoint2i(x, yTop))) {
-          pText->m_dwFlags |= RF_HIDDEN;
-          pText->m_nZ = kCovertLayer;
-        }
-      if (CTextBlock* pTime = NewTextBlock(kTimeBase + p, 28, u"", CPoint2i(x, yTop))) {
-        pTime->m_dwFlags |= RF_HIDDEN;
-        pTime->m_nZ = kCovertLayer;
-      }
-      const int32_t anIconSets[3] = {203111, 203113, 203112};
-      const int32_t anIconBases[3] = {kAwayBase, kArmyIconBase, kCityIconBase};
-      for (int32_t k = 0; k < 3; ++k)
-        if (CDDSprite* pIcon = NewSprite2(GetImageSet(anIconSets[k]), anIconBases[k] + p, x, yTop, -5))
-          pIcon->SetVisible(false);
-    }
+    CDDSprite* pRow = CreateCompactPersonRow(pAgent);
+    if (!pRow) continue;
     const bool bAvailable = pAgent->IsLivingAdult() && pAgent->m_nBusyTurns == 0;
     pRow->SetTranslucent(!bAvailable, false);
     pRow->SetAlpha(bAvailable ? 1.0f : 0.5f);
@@ -155,7 +175,8 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
     const int32_t y = yTop + nVisible * std::max(1, pRow->m_nHeight);
     pRow->SetPosition(m_rect.m_nLeft + x, m_rect.m_nTop + y, false);
     pRow->SetVisible(bVisible);
-    // The portraits follow the agent's current pictures.
+    // The portraits follow the agent's current pictures: the tiny one at the row's start, the
+    // mini one only the picture a drag carries, never shown in the row.
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t nID = (k == 0 ? kMiniBase : kTinyBase) + p;
       const int32_t nSet = k == 0 ? LoadMiniPortrait(pAgent) : LoadTinyPortrait(pAgent);
@@ -163,8 +184,8 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
       if (!pPortrait && bVisible) pPortrait = NewSprite2(GetImageSet(nSet), nID, x, y, kCovertLayer);
       if (!pPortrait) continue;
       if (CDDImageSet* pSet = GetImageSet(nSet)) pPortrait->m_pImageSet = pSet;
-      pPortrait->SetPosition(m_rect.m_nLeft + x + 2 + k * 44, m_rect.m_nTop + y, false);
-      pPortrait->SetVisible(bVisible);
+      pPortrait->SetPosition(m_rect.m_nLeft + x + 1, m_rect.m_nTop + y + 1, false);
+      pPortrait->SetVisible(bVisible && k == 1);
     }
     auto text = [&](int32_t nBase, int32_t nColumn, const std::u16string& str, int32_t nFit) {
       CTextBlock* pText = GetTextBlock(nBase + p);
@@ -177,6 +198,19 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
       pText->SetText(str.c_str());
       if (nFit && pHeader) GAME_FitTextToWidth(pText, pHeader->m_nWidth, nFit == 2 ? 20 : -1, nFit == 2 ? 3 : 1);
     };
+    // The name beside the tiny portrait, cut to what is left of the first column.
+    if (CTextBlock* pName = GetTextBlock(kAgentNameBase + p)) {
+      palace_text::SetHidden(pName, !bVisible);
+      if (bVisible) {
+        const CDDSprite* pTiny = GetSprite(kTinyBase + p);
+        const int32_t dx = std::max<int32_t>(20, pTiny ? pTiny->m_nWidth + 4 : 20);
+        const CDDSprite* pHeader = column(0);
+        pName->SetText(pAgent->GetDisplayName());
+        pName->m_nX = m_rect.m_nLeft + x + dx;
+        pName->m_nY = m_rect.m_nTop + y + 3;
+        GAME_FitTextToWidth(pName, std::max<int32_t>(8, (pHeader ? pHeader->m_nWidth : 85) - dx - 2), -1, 1);
+      }
+    }
     text(kAgeBase, 1, palace_text::Format("%d", pAgent->GetAge(nYear)), 0);
     std::u16string strHome;
     if (const CCastle* pHome = pAgent->GetBaseCastle()) {
@@ -188,14 +222,12 @@ void CDDDlgPalace::FillCovertAgentRows(bool bShow) {
     char szRecord[32];
     std::snprintf(szRecord, sizeof szRecord, "%d / %d", pAgent->GetSuccessfulMissionCount(), pAgent->GetMissionCount());
     text(kRecordBase, 4, palace_text::Widen(szRecord), 0);
-    std::u16string strMission;
-    const char* pszMission = nullptr;
+    const CTextBlock* pMissionText = nullptr;
     if (pAgent->m_nBusyTurns < 1)
-      pszMission = "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_AVAILABLE";
+      pMissionText = DLG_GetTextBlockByTag("LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_AVAILABLE");
     else if (const CJob* pLatest = pAgent->GetLatestMissionRecord())
-      pszMission = CurrentMissionKey(pLatest->m_dwMissionType);
-    if (const CTextBlock* pMissionText = pszMission ? DLG_GetTextBlockByTag(pszMission) : nullptr)
-      strMission = pMissionText->GetText();
+      pMissionText = GetCurrentMissionText(pLatest->m_dwMissionType);
+    const std::u16string strMission = pMissionText ? pMissionText->GetText() : u"";
     text(kMissionBase, 5, strMission, 2);
     // The icons: away with the turns left (an adult agent on a mission), else in an army or at home.
     CDDSprite* pAway = GetSprite(kAwayBase + p);

@@ -75,6 +75,11 @@ int32_t CDDDlgPalace::NextTabInRing(int32_t nTab, bool bForward) {
         if (v == EGameVariant::Pemra) return PALACE_TAB_TECH;
         return v == EGameVariant::Brask ? PALACE_TAB_FOREIGN : -1;
       case PALACE_TAB_FOREIGN: return PALACE_TAB_MAIN;
+      // The pages without a button go on to the page after the one that leads to them, so that
+      // Tab never leaves the player on a page he cannot leave by the keys.
+      case PALACE_TAB_TREATY: return bUlvoIrda ? PALACE_TAB_MESSENGER : -1;
+      case PALACE_TAB_COVERT: return bUlvoIrda ? PALACE_TAB_GOVERNOR : -1;
+      case PALACE_TAB_VISIT: return bUlvoIrda ? PALACE_TAB_MAIN : -1;
       default: return -1;
     }
   }
@@ -88,6 +93,9 @@ int32_t CDDDlgPalace::NextTabInRing(int32_t nTab, bool bForward) {
     case PALACE_TAB_FOREIGN:
       if (v == EGameVariant::Pemra) return PALACE_TAB_TECH;
       return v == EGameVariant::Brask ? PALACE_TAB_RANKING : -1;
+    case PALACE_TAB_TREATY: return bUlvoIrda ? PALACE_TAB_MAIN : -1;
+    case PALACE_TAB_COVERT: return bUlvoIrda ? PALACE_TAB_MESSENGER : -1;
+    case PALACE_TAB_VISIT: return bUlvoIrda ? PALACE_TAB_MARRIAGE : -1;
     default: return -1;
   }
 }
@@ -102,7 +110,8 @@ bool CDDDlgPalace::EnterPage(int32_t nTab) {
 }
 
 void CDDDlgPalace::SelectTab(bool bForward) {
-  const int32_t nActive = GetActiveModeTab();
+  // A page without a button takes its place in the ring while it is shown.
+  const int32_t nActive = GetActiveModeTab() != -1 ? GetActiveModeTab() : m_nShownTablessPage;
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;
   m_nSelectedCastleRowID = -1;

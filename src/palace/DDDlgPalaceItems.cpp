@@ -198,6 +198,10 @@ void CDDDlgPalace::ShowPersonItems(CPerson* pPerson) {
       p->SetVisible(false);
     }
   if (!pPerson) return;
+  // The chosen person's five slots all show, the empty ones too: they are where the player
+  // drops an item, and with none shown the panel gave no hint of them.
+  for (int32_t k = 0; k < kItemsSlots; ++k)
+    if (CDDSprite* p = GetSprite(kItemsSlotBase + k)) p->SetVisible(true);
   CSpecialItemList carried;
   pPerson->GetSpecialItems(carried);
   for (CSpecialItem* pItem : carried.m_lstItems) {
@@ -205,7 +209,6 @@ void CDDDlgPalace::ShowPersonItems(CPerson* pPerson) {
     CDDImageSet* pMini = GetImageSet(LoadItemMiniImage(pItem));
     if (!pSlot || !pMini) continue;
     pSlot->m_pImageSet = pMini;
-    pSlot->SetVisible(true);
   }
   ShowPersonItemStats(pPerson);
 }

@@ -122,6 +122,8 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
     p->SetVisible(false);
     // The header's own caption, so that it shows and hides with the header.
     CTextBlock* pCaption = DLG_CopyTextBlock(TextOfIndex(kMarriageHeaderTexts[k]), kMarriageHeaderCaptions[k]);
+    // Kept on its plate: the last caption ran on over the panel's frame.
+    if (pCaption) GAME_FitTextToWidth(pCaption, p->m_nWidth - 3, -1, 1);
     DLG_SetButtonCaptions(p, pCaption, pCaption, CPoint2i(3, 0));
     x += p->m_nWidth;
   }

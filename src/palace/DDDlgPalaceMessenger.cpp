@@ -62,7 +62,9 @@ bool CDDDlgPalace::HasCorruptionAbility(const CPerson* pPerson) {
 
 void CDDDlgPalace::InitMessengerImagesAndSprites() {
   if (IsUlvoOrIrda()) {
-    InitTreatyPage();
+    InitTreatyPageTexts();
+    InitTreatyTableHeaders();
+    InitTreatyPageNationCards();
     InitCovertPage();
     return;
   }

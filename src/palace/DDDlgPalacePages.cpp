@@ -356,8 +356,11 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
     const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_PERSON_ROWS;
     pRow->SetVisible(bVisible);
     // The columns of every set: only the current set's row shows them.
-    for (int32_t nSet = 1; nSet <= 5; ++nSet)
-      FillColumnSet(nSet, bVisible && nSet == m_nColumnSet, pPerson, pRow->m_nY);
+    FillColumnSet1(bVisible && m_nColumnSet == 1, pPerson, pRow->m_nY);
+    FillColumnSet2(bVisible && m_nColumnSet == 2, pPerson, pRow->m_nY);
+    FillColumnSet3(bVisible && m_nColumnSet == 3, pPerson, pRow->m_nY);
+    FillColumnSet4(bVisible && m_nColumnSet == 4, pPerson, pRow->m_nY);
+    FillColumnSet5(bVisible && m_nColumnSet == 5, pPerson, pRow->m_nY);
     ++i;
   }
   if (CTextBlock* pCount = GetTextBlock(1083)) {

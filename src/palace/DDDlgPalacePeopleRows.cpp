@@ -202,6 +202,9 @@ void CDDDlgPalace::InitPersonListHeaders() {
       if (CTextBlock* pCaption = NewTextBlockLike(nCaption++, TextOfIndex(h.nCaption),
                                                   CPoint2i(pButton->m_nX - m_rect.m_nLeft + 3, pButton->m_nY - m_rect.m_nTop))) {
         pCaption->m_nZ = PALACE_LIST_TEXT_LAYER;
+        // A caption stays on its own plate: the last one of a set ran on under the list's
+        // scroll arrow.
+        GAME_FitTextToWidth(pCaption, pButton->m_nWidth - 3, -1, 1);
         SetHidden(pCaption, true);
       }
       if (const CTextBlock* pTip = TextOfIndex(h.nTooltip)) SetSpriteTooltip(pButton, pTip, 2, 744);
@@ -252,7 +255,11 @@ CDDSprite* CDDDlgPalace::CreatePersonRow(CPerson* pPerson) {
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_PALACE_PERSON_MENUITEM"))
       SetSpriteTooltip(pRow, pTip, 2, 744);
   }
-  for (int32_t nSet = 1; nSet <= 5; ++nSet) CreateColumnSetSprites(pPerson, nSet);
+  CreateColumnSet1Sprites(pPerson);
+  CreateColumnSet2Sprites(pPerson);
+  CreateColumnSet3Sprites(pPerson);
+  CreateColumnSet4Sprites(pPerson);
+  CreateColumnSet5Sprites(pPerson);
   return GetSprite(kSetBases[ClampSet(m_nColumnSet) - 1].nRow + pPerson->m_nID);
 }
 

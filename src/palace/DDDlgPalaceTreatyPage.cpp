@@ -60,6 +60,10 @@ constexpr int32_t kTroopRowsY[6] = {392, 413, 434, 452, 472, 493};
 constexpr int32_t kRiflemenRow = 4;
 constexpr int32_t kTableRows = 12;
 constexpr int32_t kLayer = 1205;
+// The allies' and enemies' lists on the card: right of their labels, room for three lines each.
+constexpr int32_t kRelationsDx = 130;
+constexpr int32_t kRelationsDy = 180;
+constexpr int32_t kRelationsStep = 62;
 
 constexpr const char* kHeaderKeys[5] = {"PALACE_TREATYMODE_NATION_NAME", "PALACE_TREATYMODE_RULERS_NAME",
                                         "PALACE_TREATYMODE_NUM_CITIES", "PALACE_TREATYMODE_NUM_GENS",
@@ -110,7 +114,7 @@ void CDDDlgPalace::StrongestRelations(const CNation* pNation, bool bAllies, std:
   if (out.size() > 3) out.resize(3);
 }
 
-void CDDDlgPalace::InitTreatyPage() {
+void CDDDlgPalace::InitTreatyPageTexts() {
   CCampaignData* pCampaign = Campaign();
   if (!pCampaign) return;
   m_lstTreatyNations.clear();
@@ -128,6 +132,9 @@ void CDDDlgPalace::InitTreatyPage() {
   if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_rankingInterface.bmp").c_str(), 203200,
                                 kCardFrame, 1, 1, 624, 4, kLayer - 10, true))
     p->SetVisible(false);
+}
+
+void CDDDlgPalace::InitTreatyTableHeaders() {
   // The headers: the two name headers share the city list's name cells.
   NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP").c_str(), 203179, 1, 2, true);
   NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_303.BMP").c_str(), 203181, 1, 2, true);
@@ -162,6 +169,9 @@ void CDDDlgPalace::InitTreatyPage() {
           NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_makeTreaty.bmp").c_str(), kMakeTreatySet, 1, 2, true),
           kMakeTreaty, 874, 654, kLayer, false, CPoint2i(0, 0)))
     p->SetVisible(false);
+}
+
+void CDDDlgPalace::InitTreatyPageNationCards() {
   // The cards, one a nation, hidden.
   const CDDSprite* pCard = GetSprite(kCardFrame);
   const int32_t xCard = (pCard ? pCard->m_nX - m_rect.m_nLeft : 624) + 50;
@@ -183,9 +193,10 @@ void CDDDlgPalace::InitTreatyPage() {
         p->m_dwFlags |= RF_HIDDEN;
         p->m_nZ = kLayer;
       }
+    // The allies and the enemies, a line each (with its flag before it), beside their labels.
     for (int32_t k = 0; k < 2; ++k)
       if (CTextBlock* p = NewTextBlock((k == 0 ? kAlliesBase : kEnemiesBase) + n, 28, u"",
-                                       CPoint2i(xCard + 40, yText + 70 + 70 * k))) {
+                                       CPoint2i(xCard + kRelationsDx, yCard + kRelationsDy + kRelationsStep * k))) {
         p->m_dwFlags |= RF_HIDDEN;
         p->m_nZ = kLayer;
       }
@@ -199,7 +210,9 @@ void CDDDlgPalace::InitTreatyPage() {
   // The shared labels and the unit icons.
   const int32_t anLabelTexts[5] = {5305, 5873, 5874, 5306, 5307};
   for (int32_t k = 0; k < 5; ++k)
-    if (CTextBlock* p = NewTextBlockLike(1098 + k, TextOfIndex(anLabelTexts[k]), CPoint2i(xCard + 40, yCard + 120 + 20 * k))) {
+    if (CTextBlock* p = NewTextBlockLike(1098 + k, TextOfIndex(anLabelTexts[k]),
+                                         CPoint2i(xCard + 40, k < 3 ? yCard + 120 + 20 * k
+                                                                    : yCard + kRelationsDy + kRelationsStep * (k - 3)))) {
       p->m_dwFlags |= RF_HIDDEN;
       p->m_nZ = kLayer;
     }
@@ -320,34 +333,51 @@ void CDDDlgPalace::ShowTreatyNationCard(bool bShow) {
   for (int32_t nID = 9009753; nID <= 9009757; ++nID) ShowSprite(GetSprite(nID), bShow);
 }
 
-void CDDDlgPalace::FillTreatyRows(bool bShow) {
-  CCampaignData* pCampaign = Campaign();
-  if (!pCampaign) return;
+CDDSprite* CDDDlgPalace::CreateTreatyRow(CNation* pNation) {
+  if (!pNation) return nullptr;
+  const int32_t n = pNation->m_nID;
+  if (CDDSprite* pRow = GetSprite(kRowBase + n)) return pRow;
   CDDImageSet* pRowSet = GetImageSet(20);
   if (!pRowSet)
     pRowSet = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_info_slot.bmp").c_str(), 20, 1, IsUlvoOrIrda() ? 2 : 3, true);
   const CDDSprite* pHeader = GetSprite(kFirstHeader);
   const int32_t x = pHeader ? pHeader->m_nX - m_rect.m_nLeft : 22;
   const int32_t yTop = pHeader ? pHeader->m_nY - m_rect.m_nTop + pHeader->m_nHeight : 426;
+  CDDSprite* pRow = NewRolloverCmb1(pRowSet, kRowBase + n, x, yTop, kLayer - 1, true, CPoint2i(0, 0));
+  if (!pRow) return nullptr;
+  pRow->SetVisible(false);
+  CreateTreatyRowSprites(pNation);
+  return pRow;
+}
+
+void CDDDlgPalace::CreateTreatyRowSprites(CNation* pNation) {
+  const int32_t n = pNation->m_nID;
+  const CDDSprite* pHeader = GetSprite(kFirstHeader);
+  const int32_t x = pHeader ? pHeader->m_nX - m_rect.m_nLeft : 22;
+  const int32_t yTop = pHeader ? pHeader->m_nY - m_rect.m_nTop + pHeader->m_nHeight : 426;
+  char szPath[96];
+  std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", FlagNumber(pNation));
+  if (CDDSprite* pFlag =
+          NewSprite3(FILE_AddVariantFolder(szPath).c_str(), 203710 + n, kMiniFlagBase + n, 1, 3, x + 2, yTop, kLayer, true))
+    pFlag->SetVisible(false);
+  for (int32_t nBase : {kNameBase, kRulerNameBase, kNumberBases[0], kNumberBases[1], kNumberBases[2]})
+    if (CTextBlock* p = NewTextBlock(nBase + n, 13, u"", CPoint2i(x, yTop))) {
+      p->m_dwFlags |= RF_HIDDEN;
+      p->m_nZ = kLayer;
+    }
+}
+
+void CDDDlgPalace::FillTreatyRows(bool bShow) {
+  CCampaignData* pCampaign = Campaign();
+  if (!pCampaign) return;
+  const CDDSprite* pHeader = GetSprite(kFirstHeader);
+  const int32_t x = pHeader ? pHeader->m_nX - m_rect.m_nLeft : 22;
+  const int32_t yTop = pHeader ? pHeader->m_nY - m_rect.m_nTop + pHeader->m_nHeight : 426;
   int32_t i = 0;
   for (CNation* pNation : m_lstTreatyNations) {
     const int32_t n = pNation->m_nID;
-    CDDSprite* pRow = GetSprite(kRowBase + n);
-    if (!pRow) {
-      pRow = NewRolloverCmb1(pRowSet, kRowBase + n, x, yTop, kLayer - 1, true, CPoint2i(0, 0));
-      if (!pRow) continue;
-      pRow->SetVisible(false);
-      char szPath[96];
-      std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", FlagNumber(pNation));
-      if (CDDSprite* pFlag = NewSprite3(FILE_AddVariantFolder(szPath).c_str(), 203710 + n, kMiniFlagBase + n, 1, 3, x + 2, yTop,
-                                        kLayer, true))
-        pFlag->SetVisible(false);
-      for (int32_t nBase : {kNameBase, kRulerNameBase, kNumberBases[0], kNumberBases[1], kNumberBases[2]})
-        if (CTextBlock* p = NewTextBlock(nBase + n, 13, u"", CPoint2i(x, yTop))) {
-          p->m_dwFlags |= RF_HIDDEN;
-          p->m_nZ = kLayer;
-        }
-    }
+    CDDSprite* pRow = CreateTreatyRow(pNation);
+    if (!pRow) continue;
     if (m_lstSelectedRows.Contains(i)) {
       pRow->SetColumn((pRow->m_dwFlags & RF_TRANSLUCENT) ? 0 : 2);
       m_nMaskNationID = n;

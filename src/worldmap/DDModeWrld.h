@@ -388,7 +388,7 @@ class CDDModeWrld : public CDDMode,
   void InitPersonRowTitle(CPerson* pPerson, int32_t y);
   void InitPersonRowFamily(CPerson* pPerson, int32_t y);
   // The row base sprite and the value blocks of every page to the row's y.
-  void MovePersonRow(CPerson* pPerson, int32_t y);
+  void PlacePersonRow(CPerson* pPerson, int32_t y);
   void DeletePersonRowTexts(int nKind, CPerson* pPerson);
   // The army selection's unit-type button of an index 0..4, -1 for another index.
   static int32_t GetUnitTypeButtonID(int nIndex);
@@ -443,9 +443,9 @@ class CDDModeWrld : public CDDMode,
                               const char16_t* pszText);
 
   // ---- Army management table (DDModeWrldArmyPages.cpp) ----
-  // A tab's cells of every person of m_listPersons: hidden outside the window of twelve rows
-  // from m_nPersonnelFirstRow, shown (with the name refreshed) or hidden inside it.
-  void ShowPersonnelTabColumns(int nTab, bool bShow);
+  // A tab's cells of every person of m_castlePersons: hidden outside the window of twelve rows
+  // from m_nPersonListScroll, shown (with the name refreshed) or hidden inside it.
+  void ShowPersonRowTexts(int nTab, bool bShow);
   // The person's status in the current tab's status column: busy with his counter, in an army,
   // or idle.
   void UpdatePersonStatusColumn(CPerson* pPerson, bool bVisible);
@@ -518,9 +518,9 @@ class CDDModeWrld : public CDDMode,
 
   CIntList m_listStripPersonIDs;  // the person strip's persons
   int32_t m_nStripPage = 0;       // the strip's page shown, from 0
-  int32_t m_nPersonnelTab = 1;    // the army management table's tab, 1..5
-  int32_t m_nPersonnelFirstRow = 0;
-  std::vector<CPerson*> m_listPersons;  // the table's persons in row order; not owned
+  int32_t m_nPersonListPage = 1;    // the army management table's tab, 1..5
+  int32_t m_nPersonListScroll = 0;
+  std::vector<CPerson*> m_castlePersons;  // the table's persons in row order; not owned
   std::unique_ptr<CEventQueueEntry> m_pCurrentEvent;  // the queued event being shown
   // Reports waiting until their castle is looked at; the list deletes what it still holds.
   struct CParkedDialogs : CDDDialogList {
@@ -1337,15 +1337,15 @@ class CDDModeWrld : public CDDMode,
   // End of the army information panel and menu
   // Persons list of the army panel
   // ---- Its rows, pages and the person dialog (DDModeWrldPersonsList.cpp) ----
-  // m_listPersons is the list in display order, m_nPersonnelFirstRow its first visible row and
-  // m_nPersonnelTab its page (1..5).
+  // m_castlePersons is the list in display order, m_nPersonListScroll its first visible row and
+  // m_nPersonListPage its page (1..5).
   // A person who may lead troops: a troop type, not job 2, adult (Irda: not job 128 nor ruler).
   static bool IsEligibleGeneral(const CPerson& person);
   static int CountEligibleGenerals(const CCastle* pCastle);
   // The first row becomes the wanted one within 0..eligible count - 12; the twelve rows from it
   // are laid out under the list background.
   void SetPersonListScroll(int nWanted);
-  // The tab, the headers, the columns and the rows of page m_nPersonnelTab.
+  // The tab, the headers, the columns and the rows of page m_nPersonListPage.
   void LayoutPersonListPage();
   // A press on a tab (acts now) or a column header (armed for the release); false for others.
   bool OnPersonListPress(CDDSprite* pSprite);
@@ -1359,7 +1359,7 @@ class CDDModeWrld : public CDDMode,
   // Releasing a pressed column heading under the point sorts the list by its column and flips
   // the column's direction; other points and an empty list change nothing.
   void SortPersonListByHeader(const CPoint2i& pt);
-  // Sorts m_listPersons by a heading's sort key in the key's current direction and lays the page
+  // Sorts m_castlePersons by a heading's sort key in the key's current direction and lays the page
   // out again.
   void SortPersonList(int nKey);
   // The page of columns after or before the shown one, wrapping at the variant's last page.

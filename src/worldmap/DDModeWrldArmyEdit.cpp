@@ -87,7 +87,7 @@ void CDDModeWrld::LoadArmyForEditing(CWorldArmy* pArmy) {
   m_nEditedArmySupplies = pArmy->m_nSupplies;
   m_nArmySupplies = pArmy->m_nSupplies;
   UpdateArmySuppliesDisplay();
-  for (const CPerson* pPerson : m_listPersons)
+  for (const CPerson* pPerson : m_castlePersons)
     if (pPerson && pPerson->m_nWorldArmyID == pArmy->m_nID) m_listArmyGeneralIDs.AddTail(pPerson->m_nID);
   CPerson* pCommander = pArmy->GetCommander();
   m_nMarshalID = pCommander ? pCommander->m_nID : -1;

@@ -45,17 +45,17 @@ constexpr int kWindowRows = 12;
 
 }  // namespace
 
-void CDDModeWrld::ShowPersonnelTabColumns(int nTab, bool bShow) {
+void CDDModeWrld::ShowPersonRowTexts(int nTab, bool bShow) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || nTab < 1 || nTab > 5) return;
   const STabColumns& tab = kTabs[nTab - 1];
   int nRow = 0;
-  for (CPerson* pPerson : m_listPersons) {
+  for (CPerson* pPerson : m_castlePersons) {
     const int nThisRow = nRow++;
     if (!pPerson) continue;
     const int32_t id = pPerson->m_nID;
     const bool bInWindow =
-        nThisRow >= m_nPersonnelFirstRow && nThisRow < m_nPersonnelFirstRow + kWindowRows;
+        nThisRow >= m_nPersonListScroll && nThisRow < m_nPersonListScroll + kWindowRows;
     // The spouse's portrait hangs under the name cell and follows the show flag either way.
     auto spouse = [&]() {
       if (nTab != 5 || !pScene->GetTextBlock(kSpouseBlock + id)) return;
@@ -99,8 +99,8 @@ void CDDModeWrld::UpdatePersonStatusColumn(CPerson* pPerson, bool bVisible) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !pPerson || !m_pCampaignData) return;
   const int32_t id = pPerson->m_nID;
-  const bool bTab = m_nPersonnelTab >= 1 && m_nPersonnelTab <= 5;
-  const CDDSprite* pHeader = bTab ? pScene->GetSprite(kTabs[m_nPersonnelTab - 1].nStatusHeader)
+  const bool bTab = m_nPersonListPage >= 1 && m_nPersonListPage <= 5;
+  const CDDSprite* pHeader = bTab ? pScene->GetSprite(kTabs[m_nPersonListPage - 1].nStatusHeader)
                                   : nullptr;
   const int32_t x = pHeader ? pHeader->m_nX : 0;
   CDDSprite* pBusy = pScene->GetSprite(WRLD_SPRITE_ROW_BUSY + id);
@@ -131,7 +131,7 @@ void CDDModeWrld::UpdatePersonStatusColumn(CPerson* pPerson, bool bVisible) {
     pBusy->SetVisible(true);
   }
   if (!bTab) return;
-  CTextBlock* pValue = pScene->GetTextBlock(kWrldRowStatusValue[m_nPersonnelTab - 1] + id);
+  CTextBlock* pValue = pScene->GetTextBlock(kWrldRowStatusValue[m_nPersonListPage - 1] + id);
   if (!pValue) return;
   const std::string s = std::to_string(pPerson->m_nBusyTurns);
   pValue->SetText(std::u16string(s.begin(), s.end()).c_str());

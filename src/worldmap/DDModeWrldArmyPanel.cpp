@@ -329,7 +329,7 @@ void CDDModeWrld::SlideArmyPanel() {
   pPanel->SetPosition(pPanel->m_nX, nTop, false);
   PlaceStatusAreaOnPanel(nTop);
   // The rows follow the panel (the person texts are placed when the page is laid out).
-  SetPersonListScroll(m_nPersonnelFirstRow);
+  SetPersonListScroll(m_nPersonListScroll);
 }
 
 void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
@@ -339,17 +339,17 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
   CPersonList persons;
   CollectCastlePersons(pCastle, persons);
   persons.SortByJobRankDescending();
-  m_listPersons.assign(persons.m_lstPersons.begin(), persons.m_lstPersons.end());
+  m_castlePersons.assign(persons.m_lstPersons.begin(), persons.m_lstPersons.end());
   persons.Clear(false);
   m_nPersonListSortKey = 2;
   m_abSortFlags[2] = false;
-  const bool bArrows = m_listPersons.size() > static_cast<size_t>(kApListRows);
+  const bool bArrows = m_castlePersons.size() > static_cast<size_t>(kApListRows);
   ApShow(*pScene, kApArrowUp, bArrows);
   ApShow(*pScene, kApArrowDown, bArrows);
   CDDImageSet* pRowSet = pScene->GetImageSet(kApSetRow);
   const int32_t nRowHeight = pRowSet && pRowSet->m_nCellHeight > 0 ? pRowSet->m_nCellHeight : 22;
   int nIndex = 0;
-  for (CPerson* pPerson : m_listPersons) {
+  for (CPerson* pPerson : m_castlePersons) {
     if (!pPerson) continue;
     const int32_t nRowID = WRLD_SPRITE_PERSON_ROW + pPerson->m_nID;
     CDDSprite* pRow = pScene->GetSprite(nRowID);
@@ -392,13 +392,13 @@ void CDDModeWrld::ClearArmyPanel() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   pScene->DeleteSprite(kApMarshalMarker, true);
-  for (CPerson* pPerson : m_listPersons) {
+  for (CPerson* pPerson : m_castlePersons) {
     if (!pPerson) continue;
     for (int32_t nBase : {WRLD_SPRITE_PERSON_TINY, WRLD_SPRITE_PERSON_ROW, kApPortrait, WRLD_SPRITE_STRIP_PERSON})
       pScene->DeleteSprite(nBase + pPerson->m_nID, true);
     for (int nKind = 1; nKind <= 5; ++nKind) DeletePersonRowTexts(nKind, pPerson);
   }
-  m_listPersons.clear();
+  m_castlePersons.clear();
   DeleteArmyEntries();
   m_listArmyGeneralIDs.RemoveAll();
   m_listStripPersonIDs.RemoveAll();
@@ -415,7 +415,7 @@ void CDDModeWrld::ClearArmyPanel() {
 void CDDModeWrld::MarkChosenGeneralRows() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
-  for (const CPerson* pPerson : m_listPersons)
+  for (const CPerson* pPerson : m_castlePersons)
     if (pPerson)
       if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID))
         pRow->SetColumn(m_listArmyGeneralIDs.Contains(pPerson->m_nID) ? 2 : 0);

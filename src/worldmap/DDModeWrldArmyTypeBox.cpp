@@ -221,7 +221,7 @@ void CDDModeWrld::ShowGeneralInTypeBox(CPerson* pGeneral) {
   pBox->SetVisible(pGeneral && m_bArmyPanelOpen);
   if (!pGeneral) FillArmySelectionGrid(nullptr);
   // One portrait at a time: the persons' portraits show only when told to.
-  for (const CPerson* p : m_listPersons)
+  for (const CPerson* p : m_castlePersons)
     if (p)
       if (CDDSprite* pPortrait = pScene->GetSprite(kTypeBoxPortrait + p->m_nID)) pPortrait->SetVisible(false);
   if (!pGeneral) return;

@@ -72,6 +72,10 @@ void SetSpriteText(CDDScrollScene& s, int32_t nSpriteID, const std::u16string& t
   if (p && p->GetCaption()) p->GetCaption()->SetText(Bounded(text).c_str());
 }
 
+// The building buttons' row, above the panel's foot: there the fixed Auto army, Army and City
+// buttons stand over the row's last slots and hid two of its plates.
+constexpr int32_t kBuildingRowY = 316;
+
 struct BuildingButton {
   int nSlot;
   int32_t nSprite, nSet;
@@ -191,7 +195,8 @@ void CDDModeWrld::InitCityManagementPanel() {
       nSlot = b.nSlot;
     }
     nSlotWidth = (pSet ? pSet->m_nCellWidth : 0) + 1;
-    CDDSprite* pButton = pScene->NewFixedSlaveRolloverCmb(pPanel, pSet, b.nSprite, nSlotX, 372, 1, false, CPoint2i(0, 0));
+    CDDSprite* pButton =
+        pScene->NewFixedSlaveRolloverCmb(pPanel, pSet, b.nSprite, nSlotX, kBuildingRowY, 1, false, CPoint2i(0, 0));
     if (!pButton) continue;
     pButton->SetTranslucent(true, false);
     pButton->SetAlpha(0.5f);

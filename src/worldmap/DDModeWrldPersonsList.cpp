@@ -114,19 +114,19 @@ int CDDModeWrld::CountEligibleGenerals(const CCastle* pCastle) {
 void CDDModeWrld::SetPersonListScroll(int nWanted) {
   m_nEligibleGeneralCount = CountEligibleGenerals(m_pSelectedCastle);
   const int nMax = std::max(0, m_nEligibleGeneralCount - kListRows);
-  m_nPersonnelFirstRow = std::clamp(nWanted, 0, nMax);
+  m_nPersonListScroll = std::clamp(nWanted, 0, nMax);
   CDDScrollScene* pScene = GetScrollScene();
   const CDDSprite* pBackground = pScene ? pScene->GetSprite(kListBackground) : nullptr;
   if (!pBackground) return;
   const CDDImageSet* pRowSet = pScene->GetImageSet(kSetRow);
   const int32_t nRowHeight = pRowSet && pRowSet->m_nCellHeight > 0 ? pRowSet->m_nCellHeight : kDefaultRowHeight;
   // The window's maximum comes from the eligible count, its rows from the whole list.
-  const int nLast = std::min<int>(m_nPersonnelFirstRow + kListRows, static_cast<int>(m_listPersons.size()));
-  for (int i = m_nPersonnelFirstRow; i < nLast; ++i) {
-    CPerson* pPerson = m_listPersons[static_cast<size_t>(i)];
+  const int nLast = std::min<int>(m_nPersonListScroll + kListRows, static_cast<int>(m_castlePersons.size()));
+  for (int i = m_nPersonListScroll; i < nLast; ++i) {
+    CPerson* pPerson = m_castlePersons[static_cast<size_t>(i)];
     if (!pPerson) continue;
-    const int32_t y = pBackground->m_nY + 20 + (i - m_nPersonnelFirstRow) * nRowHeight;
-    MovePersonRow(pPerson, y);
+    const int32_t y = pBackground->m_nY + 20 + (i - m_nPersonListScroll) * nRowHeight;
+    PlacePersonRow(pPerson, y);
     if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetX(pBackground->m_nX + 3);
   }
 }
@@ -134,36 +134,36 @@ void CDDModeWrld::SetPersonListScroll(int nWanted) {
 void CDDModeWrld::LayoutPersonListPage() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
-  m_nPersonnelTab = std::clamp(m_nPersonnelTab, 1, 5);
+  m_nPersonListPage = std::clamp(m_nPersonListPage, 1, 5);
   for (int nPage = 1; nPage <= 5; ++nPage)
-    if (CDDSprite* pTab = pScene->GetSprite(kFirstTab + nPage - 1)) pTab->SetColumn(nPage == m_nPersonnelTab ? 2 : 0);
-  SetPersonListScroll(m_nPersonnelFirstRow);
+    if (CDDSprite* pTab = pScene->GetSprite(kFirstTab + nPage - 1)) pTab->SetColumn(nPage == m_nPersonListPage ? 2 : 0);
+  SetPersonListScroll(m_nPersonListScroll);
   for (int nPage = 1; nPage <= 5; ++nPage) {
-    const bool bShown = nPage == m_nPersonnelTab;
+    const bool bShown = nPage == m_nPersonListPage;
     for (int32_t nID = kPageHeaders[nPage - 1][0]; nID <= kPageHeaders[nPage - 1][1]; ++nID)
       if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(bShown);
-    if (m_pSelectedCastle && !bShown) ShowPersonnelTabColumns(nPage, false);
+    if (m_pSelectedCastle && !bShown) ShowPersonRowTexts(nPage, false);
   }
   if (!m_pSelectedCastle) return;
-  ShowPersonnelTabColumns(m_nPersonnelTab, true);
+  ShowPersonRowTexts(m_nPersonListPage, true);
   const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
   if (m_pSelectedCastle->IsInfoVisibleToNation(pPlayer)) {
     CPersonList persons;
     CollectCastlePersons(m_pSelectedCastle, persons);
     for (CPerson* pPerson : persons.m_lstPersons) {
       if (!pPerson) continue;
-      const auto it = std::find(m_listPersons.begin(), m_listPersons.end(), pPerson);
-      const int nIndex = it == m_listPersons.end() ? -1 : static_cast<int>(it - m_listPersons.begin());
-      const bool bInWindow = nIndex >= m_nPersonnelFirstRow && nIndex < m_nPersonnelFirstRow + kListRows;
+      const auto it = std::find(m_castlePersons.begin(), m_castlePersons.end(), pPerson);
+      const int nIndex = it == m_castlePersons.end() ? -1 : static_cast<int>(it - m_castlePersons.begin());
+      const bool bInWindow = nIndex >= m_nPersonListScroll && nIndex < m_nPersonListScroll + kListRows;
       if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetVisible(bInWindow);
     }
     persons.Clear(false);
   }
   // The status column follows the page's status heading with the page's value block; last,
   // since showing a row shows all it carries.
-  for (size_t i = 0; i < m_listPersons.size(); ++i) {
+  for (size_t i = 0; i < m_castlePersons.size(); ++i) {
     const int n = static_cast<int>(i);
-    UpdatePersonStatusColumn(m_listPersons[i], n >= m_nPersonnelFirstRow && n < m_nPersonnelFirstRow + kListRows);
+    UpdatePersonStatusColumn(m_castlePersons[i], n >= m_nPersonListScroll && n < m_nPersonListScroll + kListRows);
   }
 }
 
@@ -171,7 +171,7 @@ bool CDDModeWrld::OnPersonListPress(CDDSprite* pSprite) {
   if (!pSprite) return false;
   const int32_t nID = pSprite->m_nID;
   if (nID >= kFirstTab && nID < kFirstTab + 5) {
-    m_nPersonnelTab = nID - kFirstTab + 1;
+    m_nPersonListPage = nID - kFirstTab + 1;
     LayoutPersonListPage();
     return true;
   }
@@ -188,7 +188,7 @@ bool CDDModeWrld::OnPersonListPress(CDDSprite* pSprite) {
 void CDDModeWrld::CollectPersonBrowseList(CPerson* pPerson, CPersonList& browse) {
   if (!pPerson || !m_pCampaignData) return;
   if (m_bArmyPanelOpen || m_bCityPanelOpen) {
-    for (CPerson* p : m_listPersons)
+    for (CPerson* p : m_castlePersons)
       if (p) browse.m_lstPersons.push_back(p);
     return;
   }
@@ -229,11 +229,11 @@ void CDDModeWrld::SortPersonList(int nKey) {
   const bool bSet = nKey >= 0 && nKey < kPersonSortKeys ? m_abSortFlags[nKey] : true;
   const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
   CPersonList list;
-  for (CPerson* p : m_listPersons)
+  for (CPerson* p : m_castlePersons)
     if (p) list.m_lstPersons.push_back(p);
   SortPersonsByKey(list, nKey, bSet, pPlayer ? pPlayer->GetRuler(false) : nullptr,
                    m_pCampaignData ? m_pCampaignData->m_date.m_nYear : 0);
-  m_listPersons.assign(list.m_lstPersons.begin(), list.m_lstPersons.end());
+  m_castlePersons.assign(list.m_lstPersons.begin(), list.m_lstPersons.end());
   list.Clear(false);
   m_nPersonListSortKey = nKey;
   LayoutPersonListPage();
@@ -241,7 +241,7 @@ void CDDModeWrld::SortPersonList(int nKey) {
 
 void CDDModeWrld::SortPersonListByHeader(const CPoint2i& pt) {
   const CDDSprite* pSprite = GetSpriteAtPointBelowOverlay(pt);
-  if (!pSprite || pSprite->GetColumn() != kListColumnPressed || m_listPersons.empty()) return;
+  if (!pSprite || pSprite->GetColumn() != kListColumnPressed || m_castlePersons.empty()) return;
   const PersonListHeading* pHeading = nullptr;
   for (const PersonListHeading& h : kHeadings)
     if (h.nID == pSprite->m_nID) pHeading = &h;
@@ -264,19 +264,19 @@ void CDDModeWrld::SortPersonListByHeader(const CPoint2i& pt) {
 int CDDModeWrld::GetLastPersonListPage() { return GAME_IsIrda() ? 3 : 5; }
 
 void CDDModeWrld::NextPersonListPage() {
-  m_nPersonnelTab = m_nPersonnelTab + 1 > GetLastPersonListPage() ? 1 : m_nPersonnelTab + 1;
+  m_nPersonListPage = m_nPersonListPage + 1 > GetLastPersonListPage() ? 1 : m_nPersonListPage + 1;
   LayoutPersonListPage();
 }
 
 void CDDModeWrld::PreviousPersonListPage() {
-  m_nPersonnelTab = m_nPersonnelTab - 1 < 1 ? GetLastPersonListPage() : m_nPersonnelTab - 1;
+  m_nPersonListPage = m_nPersonListPage - 1 < 1 ? GetLastPersonListPage() : m_nPersonListPage - 1;
   LayoutPersonListPage();
 }
 
 void CDDModeWrld::ScrollPersonListBy(int nRows) {
   if (CDDScrollScene* pScene = GetScrollScene())
     if (CDDSprite* p = pScene->GetSprite(nRows < 0 ? kListUpArrow : kListDownArrow)) p->SetColumn(kListColumnPressed);
-  m_nPersonnelFirstRow += nRows;
-  SetPersonListScroll(m_nPersonnelFirstRow);
+  m_nPersonListScroll += nRows;
+  SetPersonListScroll(m_nPersonListScroll);
   LayoutPersonListPage();
 }

@@ -240,7 +240,7 @@ void CDDModeWrld::InitPersonRowFamily(CPerson* pPerson, int32_t y) {
   InitPersonRowCommon(5, pPerson);
 }
 
-void CDDModeWrld::MovePersonRow(CPerson* pPerson, int32_t y) {
+void CDDModeWrld::PlacePersonRow(CPerson* pPerson, int32_t y) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !pPerson) return;
   const int32_t id = pPerson->m_nID;

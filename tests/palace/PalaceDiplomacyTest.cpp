@@ -19,6 +19,7 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "engine2d/scene/DDSprite.h"
@@ -722,6 +723,62 @@ TEST_F(PalaceDiplomacyTest, TheCovertPageListsAgentsWithTheirMissionsAndTwelveRo
   p.FillCovertAgentRows(true);
   EXPECT_TRUE(Visible(p, 254055 + persons[12]->m_nID));
   EXPECT_FALSE(Visible(p, 254055 + persons[0]->m_nID));
+}
+
+TEST_F(PalaceDiplomacyTest, EachRunningMissionKindNamesItsMissionOnTheAgentsRow) {
+  // Of a pair of kinds the first is named; corruption and no kind have no text.
+  struct Case {
+    uint32_t dwKind;
+    const char* pszKey;  // null: no text
+  };
+  const Case cases[] = {
+      {0x1, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_SPY"},
+      {0x2, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_DAMAGE"},
+      {0x3, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_SPY"},
+      {0x8, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_RUMOUR"},
+      {0x18, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_ASSASSINATION"},
+      {0x20, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_DELAY"},
+      {0x40, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_FALSE_NEWS"},
+      {0x100, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_BURN_SUPPLIES"},
+      {0x300, "LOCALTEXT_Irda_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_ASSASSINATION"},
+      {4096, nullptr},
+      {0, nullptr},
+  };
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_MAIN);
+  p.HideCurrentPage(true, true);
+  p.EnterPage(PALACE_TAB_COVERT);
+  CPerson* pAgent = OwnGeneral(1);
+  ASSERT_NE(pAgent, nullptr);
+  pAgent->m_nBirthYear = Campaign().m_date.m_nYear - 30;
+  pAgent->m_nBusyTurns = 2;
+  p.m_lstPersons.Clear(false);
+  p.m_lstPersons.AddTail(pAgent);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwKind);
+    // The mission running is his only record (the first of records of one date counts).
+    pAgent->m_listMissions.m_lstJobs.clear();
+    pAgent->m_listMissions.AddTail(Campaign().CreateJob(pAgent, c.dwKind, 9, -1));
+    const CTextBlock* pText = CDDDlgPalace::GetCurrentMissionText(c.dwKind);
+    const CTextBlock* pWanted = c.pszKey ? DLG_GetTextBlockByTag(c.pszKey) : nullptr;
+    ASSERT_EQ(pText, pWanted);
+    p.FillCovertAgentRows(true);
+    const std::u16string strShown = Text(p, 2387454 + pAgent->m_nID);
+    if (!pWanted) {
+      EXPECT_TRUE(strShown.empty());
+      continue;
+    }
+    // The text is fitted to its column: what shows, less the dots of a cut, begins the
+    // mission's text.
+    const std::u16string strWanted = pWanted->GetText();
+    std::u16string strKept = strShown;
+    while (!strKept.empty() && strKept.back() == u'.') strKept.pop_back();
+    ASSERT_GE(strKept.size(), 2u) << "shown: " << std::string(strShown.begin(), strShown.end());
+    EXPECT_EQ(strWanted.rfind(strKept, 0), 0u);
+  }
+  // The row names the agent beside his tiny portrait; the mini portrait is only the drag's.
+  EXPECT_FALSE(Text(p, 2137449 + pAgent->m_nID).empty());
+  EXPECT_TRUE(Visible(p, 969587 + pAgent->m_nID));
+  EXPECT_FALSE(Visible(p, 568574 + pAgent->m_nID));
 }
 
 }  // namespace

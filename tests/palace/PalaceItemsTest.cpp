@@ -147,7 +147,11 @@ TEST_F(PalaceItemsTest, SelectingAPersonShowsHisSlotsAndWhatHisItemsAdd) {
   EXPECT_EQ(SlotOf(p, pCrown), 2);
   EXPECT_TRUE(Visible(p, kSlot + 3));
   EXPECT_TRUE(Visible(p, kSlot + 4));
-  EXPECT_FALSE(Visible(p, kSlot + 0));
+  // The empty slots show too, on the empty slot's picture.
+  for (int32_t k : {0, 1}) {
+    EXPECT_TRUE(Visible(p, kSlot + k)) << k;
+    EXPECT_EQ(p.GetSprite(kSlot + k)->m_pImageSet, p.GetImageSet(204216)) << k;
+  }
   EXPECT_TRUE(Visible(p, 9014275));  // his portrait
   auto text = [&](int32_t nID) { return std::u16string(p.GetTextBlock(nID)->GetText()); };
   auto hidden = [&](int32_t nID) { return (p.GetTextBlock(nID)->m_dwFlags & RF_HIDDEN) != 0; };

@@ -186,6 +186,26 @@ TEST_F(PalaceTest, TheTabRingOfEachVariant) {
   // A further Tab from a page without a button enters nothing.
   Key(pemra, plat::VK_TAB);
   EXPECT_EQ(pemra.GetDispatchPage(), -1);
+  // Irda's covert page lies before the governors; Shift+Tab goes on from it to the messengers
+  // and Tab back to the governors, each page shown and the covert one hidden again.
+  SetVariant(EGameVariant::Irda);
+  CDDDlgPalace& irda = Palace();
+  for (bool bForward : {true, false}) {
+    SCOPED_TRACE(bForward);
+    irda.HideCurrentPage(true, true);
+    irda.EnterPage(PALACE_TAB_GOVERNOR);
+    Send(irda, plat::WM_KEYDOWN, plat::VK_SHIFT, 0);
+    Send(irda, plat::WM_KEYDOWN, plat::VK_TAB, 0);
+    Send(irda, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+    ASSERT_EQ(irda.GetDispatchPage(), PALACE_TAB_COVERT);
+    ASSERT_NE(irda.GetSprite(8858731), nullptr);
+    EXPECT_TRUE(irda.GetSprite(8858731)->IsVisible());
+    if (!bForward) Send(irda, plat::WM_KEYDOWN, plat::VK_SHIFT, 0);
+    Send(irda, plat::WM_KEYDOWN, plat::VK_TAB, 0);
+    if (!bForward) Send(irda, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+    EXPECT_EQ(irda.GetActiveModeTab(), bForward ? PALACE_TAB_GOVERNOR : PALACE_TAB_MESSENGER);
+    EXPECT_FALSE(irda.GetSprite(8858731)->IsVisible());
+  }
   SetVariant(EGameVariant::Ozul);
   CDDDlgPalace& ozul = Palace();
   ozul.HideCurrentPage(true, true);
@@ -208,10 +228,14 @@ TEST_F(PalaceTest, EveryVariantOpensEveryPageItsRingReachesAndCloses) {
                             PALACE_TAB_MARRIAGE, PALACE_TAB_RANKING, -1, -1}},
       {EGameVariant::Pemra, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
                              PALACE_TAB_MARRIAGE, PALACE_TAB_RANKING, PALACE_TAB_TECH, -1}},
+      // The pages without a button pass Tab on: the visit to the main page, the treaties to the
+      // messengers.
       {EGameVariant::Ulvo, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
-                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, -1}},
+                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, PALACE_TAB_MAIN, PALACE_TAB_TREATY,
+                            PALACE_TAB_MESSENGER}},
       {EGameVariant::Irda, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
-                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, -1}},
+                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, PALACE_TAB_MAIN, PALACE_TAB_TREATY,
+                            PALACE_TAB_MESSENGER}},
   };
   for (const Ring& r : rings) {
     SCOPED_TRACE(static_cast<int>(r.v));

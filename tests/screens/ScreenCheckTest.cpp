@@ -220,6 +220,30 @@ TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
   m_check.SetDrawers({});
 }
 
+TEST_F(ScreenCheckTest, ATextSharingAPixelWithAScrollArrowIsFoundAboveOrBeneathIt) {
+  // The arrow 5 at (300, 100); a header caption running on over it (drawn above it), a free
+  // text beneath it, and a text beside it.
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  std::unique_ptr<CDDImageSet> arrow = Set(4, 20, 20, kPlate, false);
+  m_check.SetScrollBars({5});
+  Sprite(d, arrow.get(), 5, 300, 100, 2);
+  Sprite(d, m_plate.get(), 1, 190, 101, 3, u"Where", {70, 2});
+  d.NewTextBlock(2, 0, u"Low", CPoint2i(310, 112))->m_nZ = 1;
+  d.NewTextBlock(3, 0, u"Clear", CPoint2i(330, 100))->m_nZ = 1;
+  const auto findings = m_check.CheckDialog(d);
+  std::vector<std::string> lines;
+  for (const auto& f : findings)
+    if (f.kind == EFinding::TextUnderScrollBar) lines.push_back(f.text);
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string both = lines[0] + lines[1];
+  EXPECT_NE(both.find("\"Where\""), std::string::npos) << both;
+  EXPECT_NE(both.find("\"Low\""), std::string::npos) << both;
+  EXPECT_EQ(both.find("\"Clear\""), std::string::npos) << both;
+  // The same arrow named by nobody is no scroll bar: the caption above it passes.
+  m_check.SetScrollBars({});
+  for (const auto& f : m_check.CheckDialog(d)) EXPECT_NE(f.kind, EFinding::TextUnderScrollBar) << f.text;
+}
+
 TEST_F(ScreenCheckTest, WhatADialogShowsKeepsInsideItsFrame) {
   // A 300 x 100 frame at (200, 200): a button and a caption below it, a picture past its right
   // edge; a button inside, one whose keyed half alone reaches past the left edge, and a text

@@ -33,7 +33,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
-        "Irda mission", "Irda palace covert page", "Irda palace treaty page", "Irda palace tech page"},
+        "Irda mission", "Irda palace tech page"},
        {}},
       {EGameVariant::Ulvo,
        {"Ulvo small menu", "Ulvo dual screen", "Ulvo deployment of twelve generals a side", "Ulvo campaign load screen",

@@ -869,7 +869,7 @@ class ArmyPanelTest : public MapMouseTest {
   // Persons of the castle free to lead a new army, neither ruler nor governor.
   std::vector<CPerson*> FreeGenerals(CDDModeWrld& w) {
     std::vector<CPerson*> out;
-    for (CPerson* p : w.m_listPersons)
+    for (CPerson* p : w.m_castlePersons)
       if (p->IsAvailable() && p->IsLivingAdult() && !p->IsRuler() && p != w.m_pSelectedCastle->m_pGovernor &&
           p->m_nBaseCastleID == 12 && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID) &&
           p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0 && w.GetArmyJoinBlockers(*p, *w.m_pSelectedCastle) == 0)
@@ -910,23 +910,23 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
   // beyond twelve.
   CPersonList persons;
   CDDModeWrld::CollectCastlePersons(w.m_pSelectedCastle, persons);
-  ASSERT_EQ(w.m_listPersons.size(), static_cast<size_t>(persons.GetCount()));
+  ASSERT_EQ(w.m_castlePersons.size(), static_cast<size_t>(persons.GetCount()));
   persons.Clear(false);
-  ASSERT_FALSE(w.m_listPersons.empty());
-  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
-    const CPerson* p = w.m_listPersons[i];
+  ASSERT_FALSE(w.m_castlePersons.empty());
+  for (size_t i = 0; i < w.m_castlePersons.size(); ++i) {
+    const CPerson* p = w.m_castlePersons[i];
     const CDDSprite* pRow = Scene().GetSprite(104320 + p->m_nID);
     ASSERT_NE(pRow, nullptr) << p->m_nID;
     EXPECT_EQ(pRow->IsVisible(), i < 12) << i;
     if (i > 0) {
-      const CPerson* q = w.m_listPersons[i - 1];
+      const CPerson* q = w.m_castlePersons[i - 1];
       EXPECT_GE(q->GetJobRank(q->m_dwJobFlag), p->GetJobRank(p->m_dwJobFlag)) << i;
     }
   }
-  EXPECT_EQ(Scene().GetSprite(154321)->IsVisible(), w.m_listPersons.size() > 12);
+  EXPECT_EQ(Scene().GetSprite(154321)->IsVisible(), w.m_castlePersons.size() > 12);
   const std::vector<int32_t> ids = [&] {
     std::vector<int32_t> v;
-    for (const CPerson* p : w.m_listPersons) v.push_back(p->m_nID);
+    for (const CPerson* p : w.m_castlePersons) v.push_back(p->m_nID);
     return v;
   }();
   // A right click on a row opens its person's information.
@@ -1060,7 +1060,7 @@ TEST_F(ArmyPanelTest, KeyAOverTheCityPanelLowersItAndThenRaisesTheArmyPanel) {
   EXPECT_FALSE(w.m_bCityPanelOpen);
   EXPECT_FALSE(w.m_bPanelTransition);
   EXPECT_LT(pArmyPanel->m_nY, 747);
-  EXPECT_FALSE(w.m_listPersons.empty());
+  EXPECT_FALSE(w.m_castlePersons.empty());
 }
 
 TEST_F(ArmyPanelTest, LoweringThePanelToTheCastleInfoLetsGoOfAJoinedArmyAndUncoversTheMiniMap) {
@@ -1177,9 +1177,9 @@ TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
   EXPECT_FALSE(shown(654333 + pAway->m_nID));
   EXPECT_TRUE(shown(654333 + free[0]->m_nID));
   EXPECT_FALSE(shown(604332 + free[0]->m_nID));
-  const auto inWindow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pAway) - w.m_listPersons.begin() < 12;
+  const auto inWindow = std::find(w.m_castlePersons.begin(), w.m_castlePersons.end(), pAway) - w.m_castlePersons.begin() < 12;
   Send(plat::WM_LBUTTONDOWN, PointOn(104316));
-  ASSERT_EQ(w.m_nPersonnelTab, 3);
+  ASSERT_EQ(w.m_nPersonListPage, 3);
   EXPECT_EQ(Scene().GetSprite(604332 + pAway->m_nID)->m_nX, Scene().GetSprite(104296)->m_nX);
   const CTextBlock* pValue = Scene().GetTextBlock(1300224 + pAway->m_nID);
   ASSERT_NE(pValue, nullptr);
@@ -1192,7 +1192,7 @@ TEST_F(ArmyPanelTest, PersonsWhoMayNotJoinANewArmyShowHalfTransparent) {
 
 TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
   CDDModeWrld& w = Raised(6);
-  ASSERT_GT(w.m_listPersons.size(), 12u);
+  ASSERT_GT(w.m_castlePersons.size(), 12u);
   EXPECT_TRUE(Scene().GetSprite(154321)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(154322)->IsVisible());
   // A castle of the player's with twelve persons or fewer lists them without arrows.
@@ -1205,8 +1205,8 @@ TEST_F(ArmyPanelTest, TheListsArrowsShowOnlyForMoreThanTwelvePersons) {
   w.ClearArmyPanel();
   w.m_pSelectedCastle = pSmall;
   w.BuildCastlePersonsList(pSmall);
-  ASSERT_FALSE(w.m_listPersons.empty());
-  ASSERT_LE(w.m_listPersons.size(), 12u);
+  ASSERT_FALSE(w.m_castlePersons.empty());
+  ASSERT_LE(w.m_castlePersons.size(), 12u);
   EXPECT_FALSE(Scene().GetSprite(154321)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(154322)->IsVisible());
 }
@@ -1955,11 +1955,11 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   }
   // The columns of each row stand under their headings, shown for the rows of the window.
   const CPerson* pRuler = nullptr;
-  for (const CPerson* p : w.m_listPersons)
+  for (const CPerson* p : w.m_castlePersons)
     if (p->IsRuler()) pRuler = p;
   ASSERT_NE(pRuler, nullptr) << "the capital holds the ruler";
-  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
-    const CPerson* p = w.m_listPersons[i];
+  for (size_t i = 0; i < w.m_castlePersons.size(); ++i) {
+    const CPerson* p = w.m_castlePersons[i];
     const int32_t n = p->m_nID;
     SCOPED_TRACE(n);
     const CTextBlock* pAge = Scene().GetTextBlock(n + 100198);
@@ -1983,15 +1983,15 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   EXPECT_EQ(std::u16string(Scene().GetTextBlock(pRuler->m_nID + 400204)->GetText()), u"X");
   // Page 2 hides page 1's headings and columns and shows its own headings.
   Click(PointOn(104315));
-  EXPECT_EQ(w.m_nPersonnelTab, 2);
+  EXPECT_EQ(w.m_nPersonListPage, 2);
   EXPECT_FALSE(Scene().GetSprite(104270)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(104281)->IsVisible());
-  EXPECT_NE(Scene().GetTextBlock(w.m_listPersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
+  EXPECT_NE(Scene().GetTextBlock(w.m_castlePersons.front()->m_nID + 100198)->m_dwFlags & RF_HIDDEN, 0u);
 
   // Each other page shows its own columns under its headings for the rows of the window only.
-  ASSERT_GT(w.m_listPersons.size(), 12u);
-  const CPerson* pFirst = w.m_listPersons.front();
-  const CPerson* pThirteenth = w.m_listPersons[12];
+  ASSERT_GT(w.m_castlePersons.size(), 12u);
+  const CPerson* pFirst = w.m_castlePersons.front();
+  const CPerson* pThirteenth = w.m_castlePersons[12];
   const struct {
     int32_t nTab, nHeading, nBlock;
     std::u16string str;
@@ -2006,7 +2006,7 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   for (const auto& c : pages) {
     SCOPED_TRACE(c.nBlock);
     Click(PointOn(c.nTab));
-    EXPECT_EQ(w.m_nPersonnelTab, c.nTab - 104313);
+    EXPECT_EQ(w.m_nPersonListPage, c.nTab - 104313);
     const CTextBlock* pValue = Scene().GetTextBlock(pFirst->m_nID + c.nBlock);
     ASSERT_NE(pValue, nullptr);
     EXPECT_EQ(std::u16string(pValue->GetText()), c.str);
@@ -2020,9 +2020,9 @@ TEST_F(ArmyPanelTest, TheTableHasHeadersAndItsFirstPageTheGeneralColumns) {
   // On the family page a right click on the ruler's spouse portrait shows the spouse.
   const CPerson* pSpouse = Campaign().m_personList.FindById(pRuler->m_nSpouseID);
   ASSERT_NE(pSpouse, nullptr) << "the sample ruler is married";
-  ASSERT_EQ(w.m_nPersonnelTab, 5);
-  const auto rulerRow = std::find(w.m_listPersons.begin(), w.m_listPersons.end(), pRuler);
-  ASSERT_LT(rulerRow - w.m_listPersons.begin(), 12);
+  ASSERT_EQ(w.m_nPersonListPage, 5);
+  const auto rulerRow = std::find(w.m_castlePersons.begin(), w.m_castlePersons.end(), pRuler);
+  ASSERT_LT(rulerRow - w.m_castlePersons.begin(), 12);
   const CDDSprite* pSpousePortrait = Scene().GetSprite(204324 + pRuler->m_nID);
   ASSERT_NE(pSpousePortrait, nullptr);
   EXPECT_TRUE(pSpousePortrait->IsVisible());

@@ -211,7 +211,7 @@ TEST_F(MapPanelTest, PersonRowsOfTheTitleAndFamilyPagesMoveAndGo) {
   EXPECT_LE(GAME_GetTextSize(pWideName, -1, false).m_nCX, 65);
   EXPECT_EQ(std::u16string(pWideName->GetText()).back(), u'.');
 
-  w.MovePersonRow(ruler, 300);
+  w.PlacePersonRow(ruler, 300);
   EXPECT_EQ(Scene().GetTextBlockState(1400227 + id).nY, 300);
   EXPECT_EQ(Scene().GetTextBlockState(1750235 + id).nY, 300);
   EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id)->m_nY, 300);
@@ -779,7 +779,7 @@ TEST_F(MapPanelTest, TabColumnsShowOnlyInsideTheWindowAndStatusMarkersFollowTheA
   for (CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons)
     if (p && persons.size() < 14) persons.push_back(p);
   ASSERT_EQ(persons.size(), 14u);
-  w.m_listPersons = persons;
+  w.m_castlePersons = persons;
   for (int32_t h : {104278, 104288, 104296, 104304, 104311}) Parent(h, 500 + h % 7, 180);
   for (CPerson* p : persons) {
     Parent(WRLD_SPRITE_PERSON_ROW + p->m_nID, 20, 200);
@@ -788,20 +788,20 @@ TEST_F(MapPanelTest, TabColumnsShowOnlyInsideTheWindowAndStatusMarkersFollowTheA
     w.InitPersonRowCommon(1, p);
   }
   // Rows 2..13 are in the window: the first two rows show none of the tab's blocks.
-  w.m_nPersonnelFirstRow = 2;
-  w.ShowPersonnelTabColumns(1, true);
+  w.m_nPersonListScroll = 2;
+  w.ShowPersonRowTexts(1, true);
   for (size_t r = 0; r < persons.size(); ++r) {
     const int32_t id = persons[r]->m_nID;
     for (int n = 1; n < 10; ++n)
       EXPECT_EQ(Scene().GetTextBlockState(196 + n * 50001 + id).bHidden, r < 2) << r << " " << n;
   }
-  w.ShowPersonnelTabColumns(1, false);
+  w.ShowPersonRowTexts(1, false);
   for (CPerson* p : persons) EXPECT_TRUE(Scene().GetTextBlockState(50197 + p->m_nID).bHidden);
 
   // Status: a busy child is idle; a person whose army no longer lists him is busy, even at 0.
   CPerson* p = persons[3];
   const int32_t id = p->m_nID;
-  w.m_nPersonnelTab = 1;
+  w.m_nPersonListPage = 1;
   p->m_nWorldArmyID = -1;
   p->m_nBusyTurns = 2;
   p->m_nBirthYear = w.m_pCampaignData->m_date.m_nYear - 10;
@@ -821,7 +821,7 @@ TEST_F(MapPanelTest, TabColumnsShowOnlyInsideTheWindowAndStatusMarkersFollowTheA
   ASSERT_FALSE(army->m_listPersons.Contains(p));
   p->m_nWorldArmyID = army->m_nID;
   p->m_nBusyTurns = 0;
-  w.m_nPersonnelTab = 3;
+  w.m_nPersonListPage = 3;
   w.InitPersonRowCommon(3, p);  // the record page's row brings its status value
   w.UpdatePersonStatusColumn(p, false);
   EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_ROW_BUSY + id)->IsVisible());

@@ -41,11 +41,11 @@ class PersonsListTest : public WorldMapTest {
       s.NewFixedSprite2(pSet, nID, 0, y, 30001);
       y += s.GetSprite(nID)->m_nHeight + 4;
     }
-    w.m_listPersons.clear();
+    w.m_castlePersons.clear();
     CPersonList persons;
     castle.CollectPersons(persons, false, true, 0, true, false, true, false);
     for (CPerson* p : persons.m_lstPersons) {
-      w.m_listPersons.push_back(p);
+      w.m_castlePersons.push_back(p);
       s.NewFixedSprite2(pSet, 104320 + p->m_nID, 0, 0, 30002);
     }
     persons.Clear(false);
@@ -69,7 +69,7 @@ class PersonsListTest : public WorldMapTest {
   }
   std::vector<int> Ages(const CDDModeWrld& w) {
     std::vector<int> out;
-    for (const CPerson* p : w.m_listPersons) out.push_back(p->GetAge(p->GetCurrentYear()));
+    for (const CPerson* p : w.m_castlePersons) out.push_back(p->GetAge(p->GetCurrentYear()));
     return out;
   }
   std::vector<CPerson*> Eligible(int nCount) {
@@ -113,7 +113,7 @@ TEST_F(PersonsListTest, TheWindowScrollsOnlyWithinTheEligibleCountLessTwelve) {
   for (CPerson* p : Eligible(12)) listed.push_back(p);
   for (int nWanted : {-3, 0, 1, 5, 40}) {
     w.SetPersonListScroll(nWanted);
-    EXPECT_EQ(w.m_nPersonnelFirstRow, 0) << nWanted;
+    EXPECT_EQ(w.m_nPersonListScroll, 0) << nWanted;
   }
   // Fifteen: at most three rows down.
   listed.clear();
@@ -124,7 +124,7 @@ TEST_F(PersonsListTest, TheWindowScrollsOnlyWithinTheEligibleCountLessTwelve) {
   } cases[] = {{-1, 0}, {2, 2}, {3, 3}, {4, 3}, {100, 3}};
   for (const auto& c : cases) {
     w.SetPersonListScroll(c.nWanted);
-    EXPECT_EQ(w.m_nPersonnelFirstRow, c.nFirst) << c.nWanted;
+    EXPECT_EQ(w.m_nPersonListScroll, c.nFirst) << c.nWanted;
   }
   listed = kept;
 }
@@ -144,31 +144,31 @@ TEST_F(PersonsListTest, ATabPressShowsItsPageAndOnlyTheRowsInTheWindow) {
   for (int i = 0; i < 5; ++i) s.NewFixedSprite2(pSet, 104314 + i, 100 + 80 * i, 280, 30001);
   s.NewFixedSprite2(pSet, 104268, 0, 0, 30001);
   s.NewFixedSprite2(pSet, 104290, 0, 0, 30001);
-  w.m_listPersons.clear();
+  w.m_castlePersons.clear();
   CPersonList persons;
   pCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
   ASSERT_GE(persons.GetCount(), 2);
   for (CPerson* p : persons.m_lstPersons) {
-    w.m_listPersons.push_back(p);
+    w.m_castlePersons.push_back(p);
     s.NewFixedSprite2(pSet, 104320 + p->m_nID, 0, 0, 30002);
   }
   persons.Clear(false);
   // The second person is out of the window: the first row is the second person.
-  w.m_nPersonnelFirstRow = 1;
+  w.m_nPersonListScroll = 1;
   CDDSprite* pTab = s.GetSprite(104316);
   const CPoint2i pt(pTab->m_nX + pTab->m_nWidth / 2, pTab->m_nY + pTab->m_nHeight / 2);
   m_pMode->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0,
                          plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
-  EXPECT_EQ(w.m_nPersonnelTab, 3);
+  EXPECT_EQ(w.m_nPersonListPage, 3);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s.GetSprite(104314 + i)->GetColumn(), i == 2 ? 2 : 0) << i;
   EXPECT_TRUE(s.GetSprite(104290)->IsVisible());
   EXPECT_FALSE(s.GetSprite(104268)->IsVisible());
   const int nEligible = CDDModeWrld::CountEligibleGenerals(pCastle);
-  const int nFirst = w.m_nPersonnelFirstRow;
+  const int nFirst = w.m_nPersonListScroll;
   EXPECT_EQ(nFirst, nEligible > 12 ? 1 : 0);
-  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
+  for (size_t i = 0; i < w.m_castlePersons.size(); ++i) {
     const bool bIn = static_cast<int>(i) >= nFirst && static_cast<int>(i) < nFirst + 12;
-    EXPECT_EQ(s.GetSprite(104320 + w.m_listPersons[i]->m_nID)->IsVisible(), bIn) << i;
+    EXPECT_EQ(s.GetSprite(104320 + w.m_castlePersons[i]->m_nID)->IsVisible(), bIn) << i;
   }
 }
 
@@ -213,10 +213,10 @@ TEST_F(PersonsListTest, AHeadingReleasedOnItselfSortsOneWayThenTheOther) {
   ASSERT_NE(pCastle, nullptr);
   w.SelectCastle(13);
   BuildList(w, *pCastle, {104270, 104271, 104307, 104308});
-  ASSERT_GE(w.m_listPersons.size(), 3u);
+  ASSERT_GE(w.m_castlePersons.size(), 3u);
   // Distinct ages, listed youngest first.
   int nAge = 20;
-  for (auto it = w.m_listPersons.begin(); it != w.m_listPersons.end(); ++it, nAge += 3)
+  for (auto it = w.m_castlePersons.begin(); it != w.m_castlePersons.end(); ++it, nAge += 3)
     (*it)->m_nBirthYear = (*it)->GetCurrentYear() - nAge;
   const std::vector<int> before = Ages(w);
   // Released away from the heading: the heading only lets go.
@@ -241,7 +241,7 @@ TEST_F(PersonsListTest, AHeadingReleasedOnItselfSortsOneWayThenTheOther) {
   EXPECT_FALSE(w.m_abSortFlags[5]);
   EXPECT_TRUE(w.m_abSortFlags[4]);
   // On page 5 the page's other columns go back after every click, whichever way it turned.
-  w.m_nPersonnelTab = 5;
+  w.m_nPersonListPage = 5;
   w.LayoutPersonListPage();
   w.m_abSortFlags[51] = false;
   Click(104307);
@@ -253,12 +253,12 @@ TEST_F(PersonsListTest, AHeadingReleasedOnItselfSortsOneWayThenTheOther) {
   EXPECT_TRUE(w.m_abSortFlags[51]);
   // The sex column with its flag set puts the women first.
   bool bMenSeen = false;
-  for (const CPerson* p : w.m_listPersons) {
+  for (const CPerson* p : w.m_castlePersons) {
     if (p->m_bMale) bMenSeen = true;
     EXPECT_FALSE(bMenSeen && !p->m_bMale) << p->m_nID;
   }
   // An empty list is not sorted and keeps its directions.
-  w.m_listPersons.clear();
+  w.m_castlePersons.clear();
   Click(104308);
   EXPECT_TRUE(w.m_abSortFlags[51]);
   EXPECT_EQ(w.m_nPersonListSortKey, 50);
@@ -281,22 +281,22 @@ TEST_F(PersonsListTest, KeysPageAndScrollTheListOnlyWhileThePanelIsUpAndStill) {
     if (p && CDDModeWrld::IsEligibleGeneral(*p) && listed.size() < 14) listed.push_back(p);
   ASSERT_EQ(CDDModeWrld::CountEligibleGenerals(pCastle), 14);
   // Panel down or moving: the keys leave the list alone.
-  w.m_nPersonnelTab = 1;
+  w.m_nPersonListPage = 1;
   Key(plat::VK_NEXT);
-  EXPECT_EQ(w.m_nPersonnelFirstRow, 0);
+  EXPECT_EQ(w.m_nPersonListScroll, 0);
   w.m_bArmyPanelOpen = true;
   w.m_bArmyPanelSliding = true;
   Key(plat::VK_RIGHT);
   Key(plat::VK_DOWN);
-  EXPECT_EQ(w.m_nPersonnelTab, 1);
-  EXPECT_EQ(w.m_nPersonnelFirstRow, 0);
+  EXPECT_EQ(w.m_nPersonListPage, 1);
+  EXPECT_EQ(w.m_nPersonListScroll, 0);
   w.m_bArmyPanelSliding = false;
   const struct {
     int nKey, nFirst;
   } scrolls[] = {{plat::VK_DOWN, 1}, {plat::VK_NEXT, 2}, {plat::VK_UP, 1}, {plat::VK_PRIOR, 0}, {plat::VK_UP, 0}};
   for (const auto& c : scrolls) {
     Key(c.nKey);
-    EXPECT_EQ(w.m_nPersonnelFirstRow, c.nFirst) << c.nKey;
+    EXPECT_EQ(w.m_nPersonListScroll, c.nFirst) << c.nKey;
   }
   // The key-down shows the arrow pressed, the key-up lets it go.
   m_pMode->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_NEXT, 0);
@@ -312,9 +312,9 @@ TEST_F(PersonsListTest, KeysPageAndScrollTheListOnlyWhileThePanelIsUpAndStill) {
                {EGameVariant::Irda, plat::VK_RIGHT, 3, 1},  {EGameVariant::Irda, plat::VK_LEFT, 3, 2}};
   for (const auto& c : pages) {
     SetVariantFlag(c.v);
-    w.m_nPersonnelTab = c.nFrom;
+    w.m_nPersonListPage = c.nFrom;
     m_pMode->HandleMessage(nullptr, plat::WM_KEYDOWN, static_cast<WPARAM>(c.nKey), 0);
-    EXPECT_EQ(w.m_nPersonnelTab, c.nTo) << c.nFrom << " " << c.nKey;
+    EXPECT_EQ(w.m_nPersonListPage, c.nTo) << c.nFrom << " " << c.nKey;
     EXPECT_EQ(Scene().GetSprite(104314 + c.nTo - 1)->GetColumn(), 2);
   }
   SetVariantFlag(EGameVariant::Brask);

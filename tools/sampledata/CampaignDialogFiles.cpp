@@ -252,8 +252,9 @@ void AddGeneralInfoPictures(std::vector<DialogPicture>& out) {
                       ".bmp").c_str()),
                    50, 50, 1, 1, true});
   out.push_back({V("images\\cmn\\specialitems\\cmn_specialitems_Dummy001Mini.bmp"), 44, 44, 3, 1, true});
+  // The palace's empty item slot is drawn without a key: its border reads as the slot's outline.
   out.push_back({V("images\\cmn\\specialitems\\cmn_specialitems_dummy_invisibleMini.bmp"), 44, 44, 3,
-                 1, true});
+                 1, true, MakeColorValue(24, 18, 12)});
   for (const char* pszRow : {"points", "combatskill", "intelligence", "leadership"})
     out.push_back({V(("images\\cmn\\general_info_popUp_levelUp_" + std::string(pszRow) + ".bmp").c_str()),
                    120, 30, 3, 1, true});

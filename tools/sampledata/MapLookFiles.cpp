@@ -278,8 +278,7 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       style.colour = MakeColorValue(40, 26, 14);
       p.Word(CRect2i(rc.m_nLeft + 3, rc.m_nTop + 3, rc.m_nRight - 3, rc.m_nBottom - 3), d.pszMark, style);
     };
-    // In a row at y 372 of the 400-row city panel: lower ones would reach under the lowered army
-    // panel's tabs.
+    // In a row at y 316 of the 400-row city panel, under the development blocks.
     if (!WriteSheet(dir, rel, 48, 26, 1, 3, false, marked, error)) return false;
   }
   // City status icons: rows are the display kinds, columns the level, a bar as high as the level.

@@ -29,7 +29,7 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgpalace_marriage_info_box.BMP"), 385, 110, 1, 1, true});
   // The court titles page: its background, the two title slots, the imperial court panel and
   // the title questions' background.
-  out.push_back({v("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp"), 976, 330, 1, 1, false});
+  out.push_back({v("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp"), 976, 352, 1, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_Ranking_Title_Available_slot.BMP"), 170, 18, 3, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_Ranking_Title_Occupied_slot.BMP"), 170, 18, 3, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_panel_See_Emperor.BMP"), 385, 270, 1, 1, true});

@@ -63,7 +63,7 @@ std::vector<DialogPicture> PalacePictures() {
   out.push_back({V("images\\cmn\\cmn_icon_tinyPortraitStatus.bmp"), 18, 22, 5, 10, true});
   // The lists: row bars, slots and arrows.
   out.push_back({V("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 540, 22, 3, 1, true});
-  out.push_back({V("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"), 360, 22, 3, 1, true});
+  out.push_back({V("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"), 360, 20, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgpalace_btn_uparrow.bmp"), 20, 20, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgpalace_btn_dnarrow.bmp"), 20, 20, 3, 1, true});
   out.push_back({V("images\\wrld\\dlgpalace_icon_PortraitHolder.bmp"), 48, 54, 1, 1, false});

@@ -109,6 +109,8 @@ const char* FindingName(EFinding kind) {
       return "buttons overlap";
     case EFinding::OutsideWindow:
       return "picture outside the strip's window";
+    case EFinding::TextUnderScrollBar:
+      return "text under a scroll bar";
   }
   return "?";
 }
@@ -396,6 +398,17 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
       add(EFinding::PictureCoversText,
           SpriteName(*p.pSprite) + " " + BoxText(p.box) + " over " + t.name + " " + BoxText(t.ink));
     }
+  // A list's scroll arrow or bar cuts any text it shares a pixel with, drawn above it or not.
+  for (const auto& p : layer.pictures) {
+    if (p.bField || std::find(m_scrollBars.begin(), m_scrollBars.end(), p.pSprite->m_nID) == m_scrollBars.end())
+      continue;
+    for (const auto& t : layer.texts) {
+      const SBox both = p.box.Intersect(t.ink);
+      if (both.Empty() || !CoversAny(*p.pSprite, both, p.dx, p.dy)) continue;
+      add(EFinding::TextUnderScrollBar,
+          t.name + " " + BoxText(t.ink) + " under the scroll bar " + SpriteName(*p.pSprite) + " " + BoxText(p.box));
+    }
+  }
 }
 
 void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,

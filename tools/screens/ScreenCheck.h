@@ -47,7 +47,8 @@ enum class EFinding {
   MissingText,
   ColourKeyShown,
   ButtonsOverlap,
-  OutsideWindow
+  OutsideWindow,
+  TextUnderScrollBar
 };
 
 struct SFinding {
@@ -73,6 +74,9 @@ class CScreenCheck {
   // Sprites whose own pictures stand past the screen's bottom edge on purpose (panels lowered to a
   // strip); the findings of the scenes checked next leave their cut pictures out.
   void SetDrawers(std::vector<int32_t> ids) { m_drawers = std::move(ids); }
+  // Sprites that scroll a list (its arrows and bar): a text of the layer whose ink they share a
+  // pixel with, above them or beneath, is cut by them for the player.
+  void SetScrollBars(std::vector<int32_t> ids) { m_scrollBars = std::move(ids); }
   // Whether the dialogs of the scenes checked next stand on a frame, their background (the
   // default): what they show must keep inside it.
   void SetFramed(bool bFramed) { m_bFramed = bFramed; }
@@ -100,6 +104,7 @@ class CScreenCheck {
 
   int32_t m_nWidth, m_nHeight;
   std::vector<int32_t> m_drawers;
+  std::vector<int32_t> m_scrollBars;
   bool m_bFramed = true;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };

@@ -37,7 +37,9 @@
 #include "dialogs/DDDlgLoading.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -336,6 +338,59 @@ std::string OpenMap(EGameVariant v, ModePtr& mode) {
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
 }
 
+// The dialog open over the map answered as a player would: its button farthest right (the
+// "no" of a question, the only button of a notice), else a click on its middle.
+void AnswerMapDialog(CDDMode& mode) {
+  CDDDialog* pDialog = mode.m_pCurrentDialog;
+  while (pDialog && pDialog->m_pChildDialog) pDialog = pDialog->m_pChildDialog;
+  if (!pDialog) return;
+  const CDDSprite* pLast = nullptr;
+  for (const auto& [id, p] : pDialog->m_mapSprites.m_mapSprites)
+    if (dynamic_cast<const CDDCmdBtn*>(p) && p->IsVisible() && (!pLast || p->m_nX > pLast->m_nX)) pLast = p;
+  if (pLast) {
+    ClickMode(mode, pLast);
+    return;
+  }
+  // The civil rewards' OK is a plain picture the dialog tests itself.
+  if (const CDDSprite* pOk = pDialog->GetSprite(POPREWARD_OK); pOk && pOk->IsVisible()) {
+    ClickMode(mode, pOk);
+    return;
+  }
+  const CRect2i& r = pDialog->m_rect;
+  const LPARAM at = At((r.m_nLeft + r.m_nRight) / 2, (r.m_nTop + r.m_nBottom) / 2);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, at);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, at);
+}
+
+// The map of the first saved slot after the player ended the turn nTurns times by Enter, the
+// turn's dialogs answered on the way, back at rest on his own next turn. With a stop test, the
+// play stops at rest under the first dialog of the turn it accepts.
+std::string PlayMapTurns(EGameVariant v, ModePtr& mode, int nTurns,
+                         const std::function<bool(const CDDDialog&)>& stopAt = {}) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  constexpr int kMostTurnFrames = 6000;
+  for (int t = 0; t < nTurns; ++t) {
+    Key(*mode, plat::VK_RETURN);
+    int i = 0;
+    for (; i < kMostTurnFrames; ++i) {
+      plat::StepTestClock(kFrameMs);
+      if (FAILED(mode->Action())) return "the map stops during the turn";
+      if (mode->m_bModeChangeSignalled) return "the turn leaves the map";
+      if (mode->m_pCurrentDialog) {
+        if (!Settle(*mode)) return "a dialog of the turn never comes to rest";
+        if (stopAt && stopAt(*mode->m_pCurrentDialog)) return "";
+        AnswerMapDialog(*mode);
+        continue;
+      }
+      if (!pMap->m_turn.m_bComputerTurn && i > 0) break;
+    }
+    if (i == kMostTurnFrames) return "the turn never comes back to the player";
+  }
+  if (stopAt) return "no such dialog on the way";
+  return Settle(*mode) ? "" : "the map after the turns never comes to rest";
+}
+
 // Esc over the map at rest, then (for a button id other than -1) that button of the pause menu
 // pressed: the dialog it opens over the menu.
 std::string OpenPauseMenuOver(EGameVariant v, ModePtr& mode, std::string (*open)(EGameVariant, ModePtr&),
@@ -476,6 +531,42 @@ std::string OpenQuickBattleDeployment(EGameVariant v, ModePtr& mode) {
   return FollowModeChange(mode, "deployment screen");
 }
 
+// Steps to a palace page that has no button of its own: each tab button is clicked, then Tab
+// pressed (and, clicked again, Shift+Tab); an empty text once the palace shows the page.
+std::string ReachTablessPalacePage(CDDMode& mode, int32_t nPage) {
+  auto* pMap = static_cast<CDDModeWrld*>(&mode);
+  CDDDlgPalace* pPalace = pMap->GetOpenPalace();
+  constexpr int32_t kTabButtons[] = {PALACE_TAB_MAIN,      PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR,
+                                     PALACE_TAB_ITEMS,     PALACE_TAB_MARRIAGE,  PALACE_TAB_RANKING,
+                                     PALACE_TAB_FOREIGN};
+  for (int32_t nFrom : kTabButtons) {
+    for (bool bBack : {false, true}) {
+      const CDDSprite* pTab = pPalace->GetSprite(nFrom);
+      if (!pTab || !pTab->IsVisible()) break;
+      ClickMode(mode, pTab);
+      if (!Settle(mode)) return "the palace page never comes to rest";
+      if (bBack) mode.HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_SHIFT, 0);
+      Key(mode, plat::VK_TAB);
+      if (bBack) mode.HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+      plat::StepTestClock(kFrameMs);
+      if (FAILED(mode.Action())) return "the palace stops";
+      if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
+      if (pPalace->GetDispatchPage() == nPage) return "";
+      // A page that asks at once (Irda's imperial visit) is turned down by the question's last
+      // button, the one farthest right.
+      for (int i = 0; i < 4 && pPalace->GetChildDialog(); ++i) {
+        const CDDSprite* pLast = nullptr;
+        for (const auto& [id, p] : pPalace->GetChildDialog()->m_mapSprites.m_mapSprites)
+          if (dynamic_cast<const CDDCmdBtn*>(p) && p->IsVisible() && (!pLast || p->m_nX > pLast->m_nX)) pLast = p;
+        if (!pLast) return "the palace's question has no button";
+        ClickMode(mode, pLast);
+        if (!Settle(mode)) return "the palace's question never comes to rest";
+      }
+    }
+  }
+  return "this palace has no such page";
+}
+
 // The palace over the map at rest, on the page of the tab (the main page as it opens, another
 // one by a click on its tab).
 std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
@@ -492,16 +583,10 @@ std::string OpenPalacePage(EGameVariant v, ModePtr& mode, int32_t nTab) {
     ClickMode(*mode, pTab);
     return Settle(*mode) ? "" : "the palace page never comes to rest";
   }
-  // A page without a tab button (Pemra's technology tree) is reached by Tab from page to page:
-  // once round the ring without it, the palace has no such page.
-  constexpr int kMostPages = 16;
-  for (int i = 0; i < kMostPages && pPalace->GetDispatchPage() != nTab; ++i) {
-    Key(*mode, plat::VK_TAB);
-    plat::StepTestClock(kFrameMs);
-    if (FAILED(mode->Action())) return "the palace stops";
-    if (pMap->GetOpenPalace() != pPalace) return "the palace closes on Tab";
-  }
-  if (pPalace->GetDispatchPage() != nTab) return "this palace has no such page";
+  // A page without a tab button (Pemra's technology tree, Irda's treaty and covert pages) is
+  // reached as a player finds it: from each tab in turn, Tab and then Shift+Tab; when none leads
+  // there, the palace has no such page.
+  if (std::string why = ReachTablessPalacePage(*mode, nTab); !why.empty()) return why;
   return Settle(*mode) ? "" : "the palace page never comes to rest";
 }
 
@@ -843,6 +928,12 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
 
 }  // namespace
 
+namespace {
+std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen);
+std::vector<std::string> CheckCastlePanelFigures(const CDDMode& mode);
+extern const std::vector<int32_t> kMapDrawers;
+}  // namespace
+
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
     : m_renderer(renderer), m_check(check), m_shotsDir(std::move(shotsDir)) {}
 
@@ -876,11 +967,14 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
       result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
   }
   m_check.SetDrawers(screen.drawers);
+  m_check.SetScrollBars(ScrollBarsOf(screen));
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
   if (screen.checkShown)
     for (const std::string& f : screen.checkShown(*mode)) result.findings.push_back(result.name + ": " + f);
+  if (screen.drawers == kMapDrawers)
+    for (const std::string& f : CheckCastlePanelFigures(*mode)) result.findings.push_back(result.name + ": " + f);
   return result;
 }
 
@@ -904,7 +998,63 @@ std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::str
 namespace {
 
 // The campaign map's army and city management panels.
+extern const std::vector<int32_t> kMapDrawers;
 const std::vector<int32_t> kMapDrawers = {WRLD_SPRITE_STRIP, 93819};
+
+// The castle panel's figures as the player reads them against the selected castle's record:
+// its generals, armies and the six stores with their room ("  408 /   500"). A panel left with
+// the figures of an earlier state (before a turn, a battle, a load) differs from the record.
+std::vector<std::string> CheckCastlePanelFigures(const CDDMode& mode) {
+  std::vector<std::string> out;
+  const auto* pMap = dynamic_cast<const CDDModeWrld*>(&mode);
+  const CCastle* pCastle = pMap ? pMap->m_pSelectedCastle : nullptr;
+  if (!pCastle || !mode.m_pScene) return out;
+  auto shown = [&](int32_t nID) -> std::string {
+    const CDDSprite* p = mode.m_pScene->GetSprite(nID);
+    const CTextBlock* pText = p && p->IsVisible() ? p->GetCaption() : nullptr;
+    if (!pText || (pText->m_dwFlags & RF_HIDDEN)) return "";
+    const std::u16string s16 = pText->GetText();
+    return std::string(s16.begin(), s16.end());
+  };
+  auto compare = [&](const char* pszWhat, int32_t nID, const std::string& strRecord) {
+    const std::string strShown = shown(nID);
+    if (!strShown.empty() && strShown != strRecord)
+      out.push_back(std::string("the castle panel's ") + pszWhat + " read \"" + strShown + "\", the record of " +
+                    "castle " + std::to_string(pCastle->m_nID) + " has \"" + strRecord + "\"");
+  };
+  int nGenerals = 0;
+  for (const CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p && (p->m_dwJobFlag & PERSON_JOB_GENERAL) != 0) ++nGenerals;
+  compare("generals", 104154, std::to_string(nGenerals));
+  compare("armies", 104155, std::to_string(pCastle->m_listArmies.GetCount()));
+  const struct {
+    int32_t nID, nKind;
+    const char* pszWhat;
+  } stores[] = {{104158, 5, "store 5"}, {104159, 1, "store 1"}, {104160, 0, "store 0"},
+                {104161, 3, "store 3"}, {104162, 4, "store 4"}, {104163, 2, "store 2"}};
+  for (const auto& r : stores) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%5d / %5d", pCastle->GetResourceAmount(r.nKind), pCastle->GetResourceCapacity(r.nKind, true));
+    compare(r.pszWhat, r.nID, sz);
+  }
+  return out;
+}
+
+// The scroll arrows of the lists on the campaign map's screens: the army panel's persons list,
+// the palace's person, city, marriage and item lists.
+std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen) {
+  if (screen.drawers != kMapDrawers) return {};
+  return {154321,
+          154322,
+          PALACE_SPRITE_PERSON_UP,
+          PALACE_SPRITE_PERSON_DOWN,
+          PALACE_SPRITE_CITY_UP,
+          PALACE_SPRITE_CITY_DOWN,
+          PALACE_MARRIAGE_UP,
+          PALACE_MARRIAGE_DOWN,
+          PALACE_ITEMS_LIST_UP,
+          PALACE_ITEMS_LIST_DOWN};
+}
 
 const CScreenRun::SScreen kScreens[] = {
     {"intro",
@@ -1105,6 +1255,12 @@ const CScreenRun::SScreen kScreens[] = {
        return pLobby->Open();
      }},
     {"campaign map", OpenMap, kMapDrawers},
+    {"campaign map after two turns", [](EGameVariant v, ModePtr& m) { return PlayMapTurns(v, m, 2); }, kMapDrawers},
+    {"civil rewards",
+     [](EGameVariant v, ModePtr& m) {
+       return PlayMapTurns(v, m, 2, [](const CDDDialog& d) { return dynamic_cast<const CDDDlgPopularityReward*>(&d); });
+     },
+     kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");
