@@ -334,13 +334,13 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   info.m_nAttackDirection = 0;
   CPathMapInformation& map = info.m_PathController[0].m_PathMap;
   if (!InitPathMap(map)) return false;
-  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners, a gate gap
-  // in the south wall (columns 48..51) and a keep in the middle.
+  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners and a keep
+  // in the middle. The gate in the south wall (columns 48..51) is shut: nobody walks through it,
+  // so its cells are closed like the wall's.
   FillPlanCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
-  FillPlanCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
   FillPlanCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
   // The hamlet's houses: units go round them.
   for (const HousePlace& h : kHamlet) {
