@@ -401,8 +401,8 @@ TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
   }
 }
 
-// Along the north wall's walk onto the north-east corner tower (Ulvo): the tower stands lower on
-// the slope but is raised to the walls' height, so the unit walks onto its top at that height.
+// Along the north wall's walk onto the north-east corner tower (Ulvo): the castle stands on level
+// ground, the tower's top is level with the walls' tops, and the unit walks onto it at that height.
 TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   ReloadFieldAs(EGameVariant::Ulvo);
   const CPoint2i corner(5160, 200);
@@ -411,7 +411,7 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(tower, nullptr);
   const double dWallTop = wall->GetHeightAt(corner);
-  EXPECT_LT(Ground(corner) + 148.0, dWallTop - 50.0) << "the corner lies well down the slope";
+  EXPECT_DOUBLE_EQ(Ground(corner) + 148.0, dWallTop) << "the corner's ground is the wall's";
   EXPECT_NEAR(tower->GetHeightAt(corner), dWallTop, 1.0);
   CUnit* u = PutOnWallTop(CPoint2i(4400, 200));
   Send(u, {corner});
