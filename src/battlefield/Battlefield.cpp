@@ -612,6 +612,11 @@ CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUn
   const int cw = map.m_CellSize.m_nCX, ch = map.m_CellSize.m_nCY;
   const CPoint2i ptMissing = pUnit ? pUnit->m_ptPosition : CPoint2i(-1000, -1000);
   if (!map.HasGrid() || cw <= 0 || ch <= 0) return ptMissing;
+  // A unit on a wall top or roof stands where the top carries it: the closed cells of the ground
+  // below (the wall's own) do not move it off.
+  if (pUnit && (pUnit->m_dwStateFlags & 0x30) &&
+      IsRectOnStructureTops(pUnit->m_rcBody.Translated(ptTarget), *pUnit))
+    return ptTarget;
   if (pUnit && nRadius == 10000 &&
       IsPathCellFree(map.PointToCell(pUnit->m_ptPosition), bClearOnly)) {
     const double dx = pUnit->m_ptPosition.m_nX - ptTarget.m_nX,
