@@ -74,6 +74,7 @@ void CBattlefield::Reset() {
   m_Divisions.Clear(false);
   m_Units.Clear(false);
   m_Info.Reset();
+  m_mapPassageCodes.clear();
   m_Terrain.Clear(true);
   for (int i : {3, 2, 0, 1, 4}) m_aTerrainByKind[i].Clear(false);
   m_BallisticUnits.Clear(false);
@@ -420,6 +421,36 @@ void CBattlefield::UpdateTerrainRects(const CRect2iList& oldRects, const CRect2i
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
   for (const CRect2i& r : newRects.m_lstRects)
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
+}
+
+void CBattlefield::SetPassageOpen(const CRect2iList& shutRects, bool bOpen) {
+  CBattlePathController& pc = m_Info.m_PathController[0];
+  CPathMapInformation& map = pc.m_PathMap;
+  if (!map.HasGrid()) return;
+  const CRect2i grid(0, 0, map.GetColumns(), map.GetRows());
+  bool bChanged = false;
+  for (CRect2i r : shutRects.m_lstRects) {
+    r.Normalize();
+    if (r.GetRight() <= r.GetLeft() || r.GetBottom() <= r.GetTop()) continue;
+    const CPoint2i a = map.PointToCell(r.GetTopLeft());
+    const CPoint2i b = map.PointToCell(CPoint2i(r.GetRight() - 1, r.GetBottom() - 1));
+    for (int x = std::max(a.m_nX, 0); x <= std::min(b.m_nX, grid.GetRight() - 1); ++x)
+      for (int y = std::max(a.m_nY, 0); y <= std::min(b.m_nY, grid.GetBottom() - 1); ++y) {
+        const CPoint2i c(x, y);
+        const int32_t index = x * map.GetRows() + y;
+        const auto it = m_mapPassageCodes.find(index);
+        if (bOpen && it == m_mapPassageCodes.end()) {
+          m_mapPassageCodes.emplace(index, map.GetCellCode(c));
+          map.SetCellCode(c, PATHMAP_CODE_ROAD_B);
+          bChanged = true;
+        } else if (!bOpen && it != m_mapPassageCodes.end()) {
+          map.SetCellCode(c, it->second);
+          m_mapPassageCodes.erase(it);
+          bChanged = true;
+        }
+      }
+  }
+  if (bChanged) pc.RebuildAfterCellChange();
 }
 
 bool CBattlefield::IsRectBlocked(const CRect2i& rc, CUnit* pUnit) {
@@ -846,7 +877,20 @@ bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iLi
       return true;
     }
   }
-  if (m_Info.m_PathController[0].GetPath(from, to, true, pPath, 4, pOption)) return true;
+  CBattlePathController& pc = m_Info.m_PathController[0];
+  if (pc.GetPath(from, to, true, pPath, 4, pOption)) return true;
+  // Where the ground leads nowhere near the target (behind a shut gate, inside closed walls),
+  // a walk on the ground goes as near to it as the ground lets it and from there straight on: whoever
+  // walks it comes up against what stands in the way, a gate to break or a wall to climb.
+  CPoint2i near;
+  CPt2iList toNear;
+  if (nLayer == 1 && pc.FindNearestReachable(from, to, &near) &&
+      pc.GetPath(from, near, true, &toNear, 4, pOption)) {
+    pPath->RemoveAll();
+    pPath->Append(toNear);
+    pPath->AddTail(to);
+    return true;
+  }
   pPath->AddTail(from);
   pPath->AddTail(to);
   return false;

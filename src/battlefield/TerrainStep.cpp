@@ -419,6 +419,12 @@ void CTerrain::Action() {
     GetBlockedRects(&oldRects, m_nState, 1);
     GetBlockedRects(&newRects, m_nDamageState, 1);
     m_pBattlefield->UpdateTerrainRects(oldRects, newRects, this);
+    // A gate part that swings open or falls leaves its passage free; shut, it closes it again.
+    if (IsGate() && (w & TERRAIN_FLAGS) && (m_nState == 0) != (m_nDamageState == 0)) {
+      CRect2iList shut;
+      GetBlockedRects(&shut, 0, 1);
+      m_pBattlefield->SetPassageOpen(shut, m_nDamageState != 0);
+    }
   }
   m_nState = m_nDamageState;
   m_nFrame = next;

@@ -684,6 +684,15 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   EXPECT_FALSE(bFound);
   EXPECT_EQ(path.GetCount(), 2);
   EXPECT_EQ(path.GetLast(), outside);
+  // On the ground the walk goes as near as the ground leads, before the shut gate inside the
+  // walls, and from there straight on to the target.
+  path.RemoveAll();
+  EXPECT_TRUE(bf->GetUnitPath(inside, outside, &path, 1, false, false, nullptr));
+  ASSERT_GE(path.GetCount(), 3);
+  EXPECT_EQ(path.GetLast(), outside);
+  const CPoint2i before = *std::prev(path.m_lstPoints.end(), 2);
+  EXPECT_LT(before.m_nY, 2480);
+  EXPECT_NEAR(before.m_nX, 4000, 80);
   // The route measure from the controller: the distances from the first point add up.
   EXPECT_GE(bf->GetUnitPathLength(CPoint2i(4000, 360), outside), 4000);
   bool bOrder = false;

@@ -314,7 +314,8 @@ TEST_F(UnitRoutesTest, UpTheStairsOntoTheWallWalkAndAlongIt) {
       EXPECT_DOUBLE_EQ(u->m_dAltitude, dWallTop) << nFrame;
       EXPECT_TRUE(wall->StructureContains(p)) << nFrame << " at " << p.m_nX << "," << p.m_nY;
       EXPECT_EQ(u->GetLayer(), 2);
-    } else if (nOnWall > 0) {
+    } else if (nOnWall > 0 && !(u->m_dwStateFlags & 0x20)) {
+      // Back on the stairs' top end beside the wall is no fall; the ground below is.
       bLeftWall = true;
     } else if (stairs->StructureContains(p) && (u->m_dwStateFlags & 0x20)) {
       ++nOnSteps;
@@ -475,44 +476,69 @@ TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
   }
 }
 
-// The plain gate of the south wall as the battle builds it (Brask) is shut while it stands: on
-// the ground it hands out one rectangle, the gateway's span, and every path cell under it is
-// closed, so a step into it is refused. A unit of the castle's own army sent from the road before
-// the gate to a point inside never stands in the gate, and stays outside.
-TEST_F(UnitRoutesTest, TheShutSouthGateKeepsAUnitOut) {
+// The gate of the south wall as the battle builds it (Brask) is a gate part that stands shut: its
+// shut state holds one rectangle, the gateway's span, and every path cell under it is closed, so
+// a step into it is refused and a unit sent from the road before the gate to a point inside goes
+// up to the gate and never stands in it. Once the gate is broken its cells open, the ground leads
+// through, and the unit walks in.
+TEST_F(UnitRoutesTest, TheShutSouthGateKeepsAUnitOutUntilItIsBroken) {
   CTerrain* gate = nullptr;
   for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
-    if (!gate && t->IsPlainGate()) gate = t;
+    if (!gate && t->IsGate() && (t->m_dwType & TERRAIN_FLAGS)) gate = t;
   ASSERT_NE(gate, nullptr);
   ASSERT_TRUE(gate->IsIntact());
-  CRect2iList shown;
-  gate->GetShownBlockedRects(&shown);
-  ASSERT_EQ(shown.m_lstRects.size(), 1u);
-  CRect2i span = shown.m_lstRects.front();
+  EXPECT_TRUE(gate->m_bDestructible);
+  CRect2iList shut;
+  gate->GetBlockedRects(&shut, 0, 1);
+  ASSERT_EQ(shut.m_lstRects.size(), 1u);
+  CRect2i span = shut.m_lstRects.front();
   span.Normalize();
   EXPECT_TRUE(span.SameSides(CRect2i(kGateLeft, kSouthWallTop, kGateRight, kSouthWallBottom)));
   const CPathMapInformation& map = m_bf->m_Info.m_PathController[0].m_PathMap;
-  for (int x = span.GetLeft(); x < span.GetRight(); x += 8)
-    for (int y = span.GetTop(); y < span.GetBottom(); y += 8)
-      ASSERT_FALSE(map.IsPointPassable(CPoint2i(x, y))) << x << "," << y;
+  auto spanPassable = [&](bool bPassable) {
+    for (int x = span.GetLeft(); x < span.GetRight(); x += 8)
+      for (int y = span.GetTop(); y < span.GetBottom(); y += 8)
+        ASSERT_EQ(map.IsPointPassable(CPoint2i(x, y)), bPassable) << x << "," << y;
+  };
+  ASSERT_NO_FATAL_FAILURE(spanPassable(false));
   EXPECT_TRUE(map.IsPointPassable(CPoint2i(4000, kSouthWallBottom + 20))) << "the road before it";
   EXPECT_TRUE(map.IsPointPassable(CPoint2i(4000, kSouthWallTop - 20))) << "the bailey behind it";
 
-  CArmy defenders;
-  defenders.m_bIsCastleDefender = true;
   CUnit* u = Put(CPoint2i(4000, 2860));
-  u->m_pArmy = &defenders;
   const CRect2i body = u->m_rcMoveBody;
   const uint32_t f = m_bf->GetBlockageFlags(body.Translated(span.GetCentre()), u);
   EXPECT_EQ(f & 0x1008000, 0x1008000u) << "a step into the gate is a step onto closed ground";
-  Send(u, {CPoint2i(4000, 2260)});
+  const CPoint2i inside(4000, 2260);
+  Send(u, {inside});
+  int nClosest = u->m_ptPosition.m_nY;
   for (int nFrame = 1; nFrame <= 600; ++nFrame) {
     ++g_nBattleFrameCounter;
     (void)u->Action();
     ASSERT_FALSE(span.Contains(u->m_ptPosition))
         << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+    nClosest = std::min(nClosest, u->m_ptPosition.m_nY);
   }
   EXPECT_GE(u->m_ptPosition.m_nY, kSouthWallBottom) << "still outside the castle";
+  EXPECT_LT(nClosest, kSouthWallBottom + 80) << "it went up to the gate";
+
+  // Broken, the gate falls out of the way: its cells open once its broken look is shown.
+  (void)gate->ApplyDamage(gate->m_nHitPoints, nullptr);
+  for (int n = 0; n < 1000 && gate->m_nState == 0; ++n) {
+    ++g_nBattleFrameCounter;
+    gate->TurnTowardTargetAngles();
+    gate->Action();
+  }
+  ASSERT_NE(gate->m_nState, 0);
+  ASSERT_NO_FATAL_FAILURE(spanPassable(true));
+  CPt2iList path;
+  EXPECT_TRUE(m_bf->GetUnitPath(u->m_ptPosition, inside, &path, 1, false, false, nullptr));
+  EXPECT_EQ(path.GetLast(), inside);
+  Send(u, {inside});
+  for (int nFrame = 1; nFrame <= 600 && u->m_ptPosition.m_nY >= kSouthWallTop; ++nFrame) {
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+  }
+  EXPECT_LT(u->m_ptPosition.m_nY, kSouthWallTop) << "in through the broken gate";
 }
 
 // The east wall's walk, which the set-up built from the wall's mesh, lies within what keeps a

@@ -144,12 +144,16 @@ void CBattleWatch::WatchSiege(const CBattlefield& field) {
     if (rects.IsEmpty()) continue;
     CRect2i b = rects.GetBoundingRect();
     b.Normalize();
-    if (o->IsIntact())
-      for (const CRect2i& r : rects.m_lstRects) {
+    // A gate part swung open blocks nothing: what counts is the gate as it stands now.
+    if (o->IsIntact()) {
+      CRect2iList standing;
+      o->GetBlockedRects(&standing, -1, 1);
+      for (const CRect2i& r : standing.m_lstRects) {
         CRect2i n = r;
         n.Normalize();
         intactGates.push_back(n);
       }
+    }
     b.Inflate(kGateSpanMargin, kGateSpanMargin);
     gateSpans.push_back(b);
   }

@@ -351,8 +351,9 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   CPathMapInformation& map = info.m_PathController[0].m_PathMap;
   if (!InitPathMap(map)) return false;
   // A square curtain wall (cells 35..64) one cell thick with the towers on its corners and a keep
-  // in the middle. The gate in the south wall (columns 48..51) is shut: nobody walks through it,
-  // so its cells are closed like the wall's.
+  // in the middle. The gate in the south wall (columns 48..51) stands shut when the battle begins:
+  // its cells are closed like the wall's, and the battle opens them once the gate is opened or
+  // broken.
   FillPlanCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
@@ -419,7 +420,9 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   };
   constexpr uint32_t kWall = 0x4000000;
   constexpr uint32_t kTower = 0x8000000;
-  constexpr uint32_t kGate = 0x4;
+  // The gate is a gate part of both halves (top and base): a gate that can be broken, and that
+  // swings open as its state changes.
+  constexpr uint32_t kGate = TERRAIN_GATE | TERRAIN_FLAGS;
   constexpr uint32_t kKeep = 0x2;
   // Walls, centred on each side (map units).
   castlePiece({4000, 2840}, 0.0f, kWall, "MeshObjCastle_Wall_00.obj",
