@@ -414,6 +414,8 @@ void CTerrain::Action() {
                   static_cast<int>(m_fRotY) != static_cast<int>(T->m_fAngleY) ||
                   static_cast<int>(m_fRotZ) != static_cast<int>(T->m_fAngleZ)))
     return;
+  // A gate does not shut on those who stand in its passage: it waits until they are through.
+  if ((w & TERRAIN_GATE) && (w & TERRAIN_FLAGS) && m_nDamageState == 0 && IsStateBlocked()) return;
   if (m_pBattlefield) {
     CRect2iList oldRects, newRects;
     GetBlockedRects(&oldRects, m_nState, 1);

@@ -144,8 +144,10 @@ void CBattleWatch::WatchSiege(const CBattlefield& field) {
     if (rects.IsEmpty()) continue;
     CRect2i b = rects.GetBoundingRect();
     b.Normalize();
-    // A gate part swung open blocks nothing: what counts is the gate as it stands now.
-    if (o->IsIntact()) {
+    // A gate part swung open blocks nothing: what counts is the gate as it stands now. A roof
+    // over the gateway that is no double gate in this variant carries units, it blocks nobody.
+    const bool bCarries = (o->m_dwType & TERRAIN_BRIDGE) && !o->IsGateRoof();
+    if (o->IsIntact() && !bCarries) {
       CRect2iList standing;
       o->GetBlockedRects(&standing, -1, 1);
       for (const CRect2i& r : standing.m_lstRects) {
