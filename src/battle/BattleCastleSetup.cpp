@@ -371,9 +371,12 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     // In the castle variants the record gives a castle piece's top, where units on the walls
     // walk; what of it stands on the ground follows from the top. Other pieces stand alike in
     // every state.
+    // A gate part stands in the passage only while it is shut: swung open or broken, its leaves
+    // are out of the way.
     const bool bHasTop = t->IsCastlePart();
+    const bool bGateLeaves = IsGatePart(*t) && t->IsGate();
     for (const CRect2i& r : rec->m_lstRects.m_lstRects)
-      t->AddRectToStates(SnapOutward16(r), bHasTop ? 1 : -1);
+      t->AddRectToStates(SnapOutward16(r), bHasTop ? 1 : bGateLeaves ? 0 : -1);
     if (bHasTop) AddGroundRects(*t);
     TakeCastlePoints(*t, *rec, gatePoints, defencePoints);
     battlefield.m_Terrain.Add(t);

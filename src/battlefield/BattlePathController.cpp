@@ -1,10 +1,13 @@
 #include "battlefield/BattlePathController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -158,6 +161,7 @@ int RoundedDistance(const CPoint2i& a, const CPoint2i& b) {
 CBattlePathController::~CBattlePathController() { Release(); }
 
 void CBattlePathController::Release() {
+  m_anRegions.clear();
   m_VicinityDB.Clear();
   m_LineIsFreeDB.Clear();
   m_NodeFindingDB.Clear();
@@ -492,6 +496,7 @@ void CBattlePathController::Init(bool bBuildDatabases, CPt2iList* pCrossingsA,
   m_lstCrossingsA.RemoveAll();
   m_lstCrossingsB.RemoveAll();
   InvalidateCaches();
+  m_anRegions.clear();
   m_PathMap.BuildHighTrafficDB();
   AddCrossings(pCrossingsA, pCrossingsB);
   const int columns = GetColumns();
@@ -515,6 +520,82 @@ void CBattlePathController::Init(bool bBuildDatabases, CPt2iList* pCrossingsA,
   }
   m_nBuiltNodeCount = GetNodeCount();
   m_BuiltGridSize = CSize2i(columns, rows);
+}
+
+void CBattlePathController::LabelRegions() const {
+  const int columns = GetColumns(), rows = GetRows();
+  m_anRegions.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+  std::vector<CPoint2i> pending;
+  int32_t nRegion = 0;
+  auto index = [rows](int x, int y) { return static_cast<size_t>(x) * rows + y; };
+  for (int x = 0; x < columns; ++x)
+    for (int y = 0; y < rows; ++y) {
+      if (m_anRegions[index(x, y)] || !m_PathMap.IsCellPassable(CPoint2i(x, y))) continue;
+      ++nRegion;
+      m_anRegions[index(x, y)] = nRegion;
+      pending.assign(1, CPoint2i(x, y));
+      while (!pending.empty()) {
+        const CPoint2i c = pending.back();
+        pending.pop_back();
+        static constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : kSides) {
+          const int nx = c.m_nX + d[0], ny = c.m_nY + d[1];
+          if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
+          int32_t& r = m_anRegions[index(nx, ny)];
+          if (r || !m_PathMap.IsCellPassable(CPoint2i(nx, ny))) continue;
+          r = nRegion;
+          pending.emplace_back(nx, ny);
+        }
+      }
+    }
+}
+
+bool CBattlePathController::FindNearestReachable(CPoint2i from, CPoint2i to,
+                                                 CPoint2i* pOut) const {
+  const int columns = GetColumns(), rows = GetRows();
+  if (!pOut || columns <= 0 || rows <= 0) return false;
+  if (m_anRegions.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows))
+    LabelRegions();
+  auto regionOf = [&](CPoint2i c) {
+    if (c.m_nX < 0 || c.m_nY < 0 || c.m_nX >= columns || c.m_nY >= rows) return 0;
+    return m_anRegions[static_cast<size_t>(c.m_nX) * rows + c.m_nY];
+  };
+  const int32_t own = regionOf(m_PathMap.PointToCell(from));
+  const CPoint2i t = m_PathMap.PointToCell(to);
+  const int32_t target = regionOf(t);
+  if (own == 0 || target == 0 || target == own) return false;
+  // Ring after ring round the target's cell; the nearest cell of the walk's own region wins,
+  // and a farther ring cannot beat a cell found once the ring's radius passes its distance.
+  int64_t best = -1;
+  CPoint2i found;
+  const int nMax = std::max(columns, rows);
+  for (int r = 1; r <= nMax; ++r) {
+    if (best >= 0 && int64_t{r} * r > best) break;
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dy = -r; dy <= r; ++dy) {
+        if (std::abs(dx) != r && std::abs(dy) != r) continue;
+        const CPoint2i c(t.m_nX + dx, t.m_nY + dy);
+        if (regionOf(c) != own) continue;
+        const int64_t d = int64_t{dx} * dx + int64_t{dy} * dy;
+        if (best < 0 || d < best) {
+          best = d;
+          found = c;
+        }
+      }
+  }
+  if (best < 0) return false;
+  *pOut = m_PathMap.CellCentre(found);
+  return true;
+}
+
+void CBattlePathController::RebuildAfterCellChange() {
+  CPt2iList a, b;
+  for (int32_t id : m_lstCrossingsA.m_lstValues) a.AddTail(m_PathMap.CellCentre(NodeCell(id)));
+  for (int32_t id : m_lstCrossingsB.m_lstValues) b.AddTail(m_PathMap.CellCentre(NodeCell(id)));
+  m_NodeFindingDB.Clear();
+  m_LineIsFreeDB.Clear();
+  m_VicinityDB.Clear();
+  Init(false, &a, &b);
 }
 
 void CBattlePathController::BuildLineIsFreeDB() {

@@ -82,6 +82,13 @@ class CBattlePathController {
   // Adds a node and its visibility edges; -1 (logged, isolated) when the node ids are used up.
   int32_t AddNode(CPoint2i pt, bool bMapPoint, bool bTemporary, bool* pbIsolated);
   bool AddCrossings(CPt2iList* pA, CPt2iList* pB);
+  // The point of the path map nearest to `to` (map points) that a walk from `from` can reach,
+  // when `to` lies on open ground that no walk from `from` leads to (a closed courtyard, a shut
+  // gate's far side). False when either point stands on no passable cell or `to` is reachable.
+  bool FindNearestReachable(CPoint2i from, CPoint2i to, CPoint2i* pOut) const;
+  // Rebuilds nodes and edges after cells of the path map changed, keeping the crossings. The
+  // databases describe the cells they were built from, so they are dropped: queries search.
+  void RebuildAfterCellChange();
   void RemoveTemporaryNodes();
 
   // Appends a path from `from` to `to` to the list. True only when a path was found; false when
@@ -135,6 +142,11 @@ class CBattlePathController {
   std::deque<CPt2iList> m_FailedQueries;
 
  private:
+  // Region number of every cell (as the path map's codes are laid out): passable cells joined
+  // side by side share one, impassable cells have 0. Built on first use, dropped whenever the
+  // path map is read or rebuilt.
+  mutable std::vector<int32_t> m_anRegions;
+  void LabelRegions() const;
   enum class EForm { StandAlone, Embedded };
   bool ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table, bool bStandAlone,
                    const char* pszName);

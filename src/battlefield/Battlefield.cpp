@@ -74,6 +74,7 @@ void CBattlefield::Reset() {
   m_Divisions.Clear(false);
   m_Units.Clear(false);
   m_Info.Reset();
+  m_mapPassageCodes.clear();
   m_Terrain.Clear(true);
   for (int i : {3, 2, 0, 1, 4}) m_aTerrainByKind[i].Clear(false);
   m_BallisticUnits.Clear(false);
@@ -422,6 +423,36 @@ void CBattlefield::UpdateTerrainRects(const CRect2iList& oldRects, const CRect2i
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
 }
 
+void CBattlefield::SetPassageOpen(const CRect2iList& shutRects, bool bOpen) {
+  CBattlePathController& pc = m_Info.m_PathController[0];
+  CPathMapInformation& map = pc.m_PathMap;
+  if (!map.HasGrid()) return;
+  const CRect2i grid(0, 0, map.GetColumns(), map.GetRows());
+  bool bChanged = false;
+  for (CRect2i r : shutRects.m_lstRects) {
+    r.Normalize();
+    if (r.GetRight() <= r.GetLeft() || r.GetBottom() <= r.GetTop()) continue;
+    const CPoint2i a = map.PointToCell(r.GetTopLeft());
+    const CPoint2i b = map.PointToCell(CPoint2i(r.GetRight() - 1, r.GetBottom() - 1));
+    for (int x = std::max(a.m_nX, 0); x <= std::min(b.m_nX, grid.GetRight() - 1); ++x)
+      for (int y = std::max(a.m_nY, 0); y <= std::min(b.m_nY, grid.GetBottom() - 1); ++y) {
+        const CPoint2i c(x, y);
+        const int32_t index = x * map.GetRows() + y;
+        const auto it = m_mapPassageCodes.find(index);
+        if (bOpen && it == m_mapPassageCodes.end()) {
+          m_mapPassageCodes.emplace(index, map.GetCellCode(c));
+          map.SetCellCode(c, PATHMAP_CODE_ROAD_B);
+          bChanged = true;
+        } else if (!bOpen && it != m_mapPassageCodes.end()) {
+          map.SetCellCode(c, it->second);
+          m_mapPassageCodes.erase(it);
+          bChanged = true;
+        }
+      }
+  }
+  if (bChanged) pc.RebuildAfterCellChange();
+}
+
 bool CBattlefield::IsRectBlocked(const CRect2i& rc, CUnit* pUnit) {
   bool bOccupied = false;
   ForEachCell(GetCellRange(rc),
@@ -612,6 +643,11 @@ CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUn
   const int cw = map.m_CellSize.m_nCX, ch = map.m_CellSize.m_nCY;
   const CPoint2i ptMissing = pUnit ? pUnit->m_ptPosition : CPoint2i(-1000, -1000);
   if (!map.HasGrid() || cw <= 0 || ch <= 0) return ptMissing;
+  // A unit on a wall top or roof stands where the top carries it: the closed cells of the ground
+  // below (the wall's own) do not move it off.
+  if (pUnit && (pUnit->m_dwStateFlags & 0x30) &&
+      IsRectOnStructureTops(pUnit->m_rcBody.Translated(ptTarget), *pUnit))
+    return ptTarget;
   if (pUnit && nRadius == 10000 &&
       IsPathCellFree(map.PointToCell(pUnit->m_ptPosition), bClearOnly)) {
     const double dx = pUnit->m_ptPosition.m_nX - ptTarget.m_nX,
@@ -841,7 +877,20 @@ bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iLi
       return true;
     }
   }
-  if (m_Info.m_PathController[0].GetPath(from, to, true, pPath, 4, pOption)) return true;
+  CBattlePathController& pc = m_Info.m_PathController[0];
+  if (pc.GetPath(from, to, true, pPath, 4, pOption)) return true;
+  // Where the ground leads nowhere near the target (behind a shut gate, inside closed walls),
+  // a walk on the ground goes as near to it as the ground lets it and from there straight on: whoever
+  // walks it comes up against what stands in the way, a gate to break or a wall to climb.
+  CPoint2i near;
+  CPt2iList toNear;
+  if (nLayer == 1 && pc.FindNearestReachable(from, to, &near) &&
+      pc.GetPath(from, near, true, &toNear, 4, pOption)) {
+    pPath->RemoveAll();
+    pPath->Append(toNear);
+    pPath->AddTail(to);
+    return true;
+  }
   pPath->AddTail(from);
   pPath->AddTail(to);
   return false;

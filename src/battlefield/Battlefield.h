@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,9 @@ class CBattlefield {
   // Takes the object out of the cells of the old rectangles and puts it into those of the new.
   void UpdateTerrainRects(const CRect2iList& oldRects, const CRect2iList& newRects,
                           CTerrain* pObj);
+  // A gate's passage follows the gate: the path cells under its shut leaves (the rectangles
+  // given) open when it opens or breaks, and take back their own codes when it shuts again.
+  void SetPassageOpen(const CRect2iList& shutRects, bool bOpen);
   bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
   bool IsRectOnImpassableCell(const CRect2i& rc) const;
   uint32_t GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const;
@@ -390,6 +394,8 @@ class CBattlefield {
   // is added to it and cleared by a query that finds the cell empty: a clear bit means the cell
   // holds no unit. Sized with the grid only, since every cell points into it.
   mutable std::unique_ptr<uint64_t[]> m_pCellsHeld;
+  // The own codes of the path cells an open gate's passage holds open, by cell index.
+  std::map<int32_t, uint8_t> m_mapPassageCodes;
 
  private:
   // Fires at every fire point of the object that has none within 200 (bAnotherOnDraw: on half

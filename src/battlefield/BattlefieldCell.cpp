@@ -242,7 +242,7 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
       f |= 0x1;
       if ((w & 0x300000) && nLayer == 1) {
         f |= 0x2000;
-        if (g.Intersects(rc) && t->m_bCanBeTaken && pUnit &&
+        if (g.Intersects(rc) && t->CanBeTaken() && pUnit &&
             !(pUnit->m_bGeneralMarker && pUnit->IsDivisionGeneral()))
           f |= 0x4000;
       }

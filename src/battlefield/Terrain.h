@@ -134,6 +134,9 @@ class CTerrain : public CAttackableObj {
   int DestroyWhenEmpty();
   double GetStateBlend(bool bForward) const;
   bool IsMostlyLowered() const;
+  // A flag (or gate part) that units may take or break: it has hit points left, is neither
+  // raised nor falling, and stands mostly in its lowered look.
+  bool CanBeTaken() const;
 
   // ---- Blocked rectangles ----
   // Empties out, then fills it with the rectangles of a state (-1: the shown one) by mode: 1 the
@@ -299,8 +302,6 @@ class CTerrain : public CAttackableObj {
   int32_t m_nLastAttacker = -1;
   float m_fSwayX = 0.0f;
   float m_fSwayY = 0.0f;
-  // A flag object that units may take.
-  bool m_bCanBeTaken = false;
   // What the army AI reads of a castle post: three siege values (above 50: the post is too strong
   // to storm and an attacker breaks through a castle piece beside it; 1 and more: a defender mans
   // it first, and an attacker turns away from a defended piece beside it on that percentage of

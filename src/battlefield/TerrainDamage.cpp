@@ -146,6 +146,10 @@ bool CTerrain::IsMostlyLowered() const {
   return m_nHitPoints > 0 && m_nState == 0 && GetStateBlend(true) < 0.5;
 }
 
+bool CTerrain::CanBeTaken() const {
+  return m_nHitPoints > 0 && m_nDamageState == 0 && GetStateBlend(false) > 0.5;
+}
+
 void CTerrain::LoadStates(const CTerrainRectRecord* pRecord, CBattlefield* pBattlefield) {
   m_pBattlefield = pBattlefield;
   DeleteStates();

@@ -414,11 +414,19 @@ void CTerrain::Action() {
                   static_cast<int>(m_fRotY) != static_cast<int>(T->m_fAngleY) ||
                   static_cast<int>(m_fRotZ) != static_cast<int>(T->m_fAngleZ)))
     return;
+  // A gate does not shut on those who stand in its passage: it waits until they are through.
+  if ((w & TERRAIN_GATE) && (w & TERRAIN_FLAGS) && m_nDamageState == 0 && IsStateBlocked()) return;
   if (m_pBattlefield) {
     CRect2iList oldRects, newRects;
     GetBlockedRects(&oldRects, m_nState, 1);
     GetBlockedRects(&newRects, m_nDamageState, 1);
     m_pBattlefield->UpdateTerrainRects(oldRects, newRects, this);
+    // A gate part that swings open or falls leaves its passage free; shut, it closes it again.
+    if (IsGate() && (w & TERRAIN_FLAGS) && (m_nState == 0) != (m_nDamageState == 0)) {
+      CRect2iList shut;
+      GetBlockedRects(&shut, 0, 1);
+      m_pBattlefield->SetPassageOpen(shut, m_nDamageState != 0);
+    }
   }
   m_nState = m_nDamageState;
   m_nFrame = next;

@@ -339,13 +339,14 @@ void CUnit::BHVR_ClimbLadder() {
   }
 
   if (bOnLadder) {
-    // Step off onto the wall top.
+    // Step off onto the wall top: the free point is looked for as the unit stands there, on the
+    // top and behind the wall.
+    m_dwStateFlags |= kSiegeWallTopBehindWall;
     CPoint2i p = GetApproachPoint(pWall);
     if (m_pBattlefield) p = m_pBattlefield->FindNearestFreePoint(p, this, 10000, true);
     SetPosition(CVector2d(p), true, UsesBodyRect());
     m_dwStateFlags &= ~kSiegeOnLadder;
     if (bGeneral) pLadder->m_dwSubType &= ~kSiegeGeneralClimbing;
-    m_dwStateFlags |= kSiegeWallTopBehindWall;
     (void)SetBehaviour(1);
     m_bReplanRequested = true;
     m_bReachedWallTop = true;

@@ -130,15 +130,23 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
       for (uint32_t bit : {0x4000000u, 0x8000000u, 0x4u, 0x2u}) EXPECT_TRUE(kinds & bit) << bit;
       EXPECT_FALSE(info->m_aCastleEntryPoints[0].IsEmpty());
     }
-    // A walk from the south edge to the north: through the ford, or through the gate to the keep's
-    // side.
+    // A walk from the south edge to the north: through the ford, or round the castle to the
+    // strip behind its north wall.
     CBattlePathController& walker = info->m_PathController[0];
     CPt2iList path;
-    const CPoint2i to = c.castle ? CPoint2i(4000, 760) : CPoint2i(1000, 1000);
+    const CPoint2i to = c.castle ? CPoint2i(4000, 80) : CPoint2i(1000, 1000);
     ASSERT_TRUE(walker.GetPath(CPoint2i(7000, 7500), to, true, &path, 4, nullptr));
     EXPECT_GE(path.GetCount(), 3);
     EXPECT_TRUE(PathIsWalkable(walker, path));
     EXPECT_EQ(path.GetLast(), to);
+    if (c.castle) {
+      // The castle's gate is shut: no walk leads from outside to the keep's side.
+      path.RemoveAll();
+      const bool bFound =
+          walker.GetPath(CPoint2i(7000, 7500), CPoint2i(4000, 760), true, &path, 4, nullptr);
+      EXPECT_FALSE(bFound && !path.IsEmpty() && path.GetLast() == CPoint2i(4000, 760) &&
+                   PathIsWalkable(walker, path));
+    }
   }
 }
 

@@ -637,8 +637,13 @@ TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2520), false, 2, 16), roof);
   EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2520), true, 2, 16), roof);
   EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2660), true, 2, 16), nullptr);
-  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 2520), CPoint2i(4000, 3360), 1, 1));
-  EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 2520), CPoint2i(4000, 3360), 2, 1));
+  // Just outside the shut gate, within the roof's margin: on the ground the roof blocks the line,
+  // on the wall-top layer only the path grid does, and it leaves the road before the gate free.
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2570), false, 2, 16), roof);
+  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 2570), CPoint2i(4000, 3360), 1, 1));
+  EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 2570), CPoint2i(4000, 3360), 2, 1));
+  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 2520), CPoint2i(4000, 3360), 2, 1))
+      << "the shut gate's cells are closed";
 }
 
 TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
@@ -654,7 +659,7 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   roof->m_lstBlockedRects.AddTail(CRect2i(3840, 2480, 4160, 2560));
   bf->AddTerrainObject(roof);
   bf->FinalizeTerrain();
-  const CPoint2i onRoof(4000, 2520), outside(4000, 4360), inside(4000, 360);
+  const CPoint2i onRoof(4000, 2520), outside(4000, 4360), inside(4000, 2000);
   // From the roof out: through the outer entry point (4000, 2860), the shorter way.
   CPt2iList path;
   EXPECT_TRUE(bf->GetUnitPath(onRoof, outside, &path, 1, true, false, nullptr));
@@ -672,13 +677,24 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   path.RemoveAll();
   EXPECT_TRUE(bf->GetUnitPath(onRoof, CPoint2i(3950, 2510), &path, 1, true, false, nullptr));
   EXPECT_EQ(path.GetCount(), 2);
-  // Layer 2 goes straight to the path controller, through the gate.
+  // Layer 2 goes straight to the path controller, which finds no way through the shut gate: the
+  // path is the straight line.
   path.RemoveAll();
   const bool bFound = bf->GetUnitPath(inside, outside, &path, 2, true, false, nullptr);
-  EXPECT_TRUE(bFound);
+  EXPECT_FALSE(bFound);
+  EXPECT_EQ(path.GetCount(), 2);
   EXPECT_EQ(path.GetLast(), outside);
+  // On the ground the walk goes as near as the ground leads, before the shut gate inside the
+  // walls, and from there straight on to the target.
+  path.RemoveAll();
+  EXPECT_TRUE(bf->GetUnitPath(inside, outside, &path, 1, false, false, nullptr));
+  ASSERT_GE(path.GetCount(), 3);
+  EXPECT_EQ(path.GetLast(), outside);
+  const CPoint2i before = *std::prev(path.m_lstPoints.end(), 2);
+  EXPECT_LT(before.m_nY, 2480);
+  EXPECT_NEAR(before.m_nX, 4000, 80);
   // The route measure from the controller: the distances from the first point add up.
-  EXPECT_GE(bf->GetUnitPathLength(inside, outside), 4000);
+  EXPECT_GE(bf->GetUnitPathLength(CPoint2i(4000, 360), outside), 4000);
   bool bOrder = false;
   CPt2iList through;
   through.AddTail(CPoint2i(4000, 2260));

@@ -19,6 +19,7 @@
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "foundation/math/RandStream.h"
+#include "foundation/path/PathMapInformation.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -313,7 +314,8 @@ TEST_F(UnitRoutesTest, UpTheStairsOntoTheWallWalkAndAlongIt) {
       EXPECT_DOUBLE_EQ(u->m_dAltitude, dWallTop) << nFrame;
       EXPECT_TRUE(wall->StructureContains(p)) << nFrame << " at " << p.m_nX << "," << p.m_nY;
       EXPECT_EQ(u->GetLayer(), 2);
-    } else if (nOnWall > 0) {
+    } else if (nOnWall > 0 && !(u->m_dwStateFlags & 0x20)) {
+      // Back on the stairs' top end beside the wall is no fall; the ground below is.
       bLeftWall = true;
     } else if (stairs->StructureContains(p) && (u->m_dwStateFlags & 0x20)) {
       ++nOnSteps;
@@ -400,8 +402,8 @@ TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
   }
 }
 
-// Along the north wall's walk onto the north-east corner tower (Ulvo): the tower stands lower on
-// the slope but is raised to the walls' height, so the unit walks onto its top at that height.
+// Along the north wall's walk onto the north-east corner tower (Ulvo): the castle stands on level
+// ground, the tower's top is level with the walls' tops, and the unit walks onto it at that height.
 TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   ReloadFieldAs(EGameVariant::Ulvo);
   const CPoint2i corner(5160, 200);
@@ -410,7 +412,7 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(tower, nullptr);
   const double dWallTop = wall->GetHeightAt(corner);
-  EXPECT_LT(Ground(corner) + 148.0, dWallTop - 50.0) << "the corner lies well down the slope";
+  EXPECT_DOUBLE_EQ(Ground(corner) + 148.0, dWallTop) << "the corner's ground is the wall's";
   EXPECT_NEAR(tower->GetHeightAt(corner), dWallTop, 1.0);
   CUnit* u = PutOnWallTop(CPoint2i(4400, 200));
   Send(u, {corner});
@@ -474,47 +476,69 @@ TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
   }
 }
 
-// A unit of the castle's own army, from the road before the castle through the open south gate to
-// the point inside it, in Brask and Ulvo: it walks on the ground through the gateway, under the
-// wall's piece that spans it (raising the gate's post on its way, as defenders do), and arrives
-// inside on the ground, never on the wall's top; in Ulvo it has passed the gate's passage and
-// counts as inside the walls.
-TEST_F(UnitRoutesTest, ThroughTheOpenSouthGateIntoTheCastle) {
-  CArmy defenders;
-  defenders.m_bIsCastleDefender = true;
-  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
-    ReloadFieldAs(v);
-    CTerrain* south =
-        m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 2520), false, TERRAIN_WALL_WALK);
-    ASSERT_NE(south, nullptr) << VariantName(v);
-    const CPoint2i target(4000, 2260);
-    CUnit* u = Put(CPoint2i(4000, 2860));
-    u->m_pArmy = &defenders;
-    Send(u, {target});
-    int nInGateway = 0;
-    const int nFrames = Walk(u, 600, [&](int nFrame) {
-      const CPoint2i p = u->m_ptPosition;
-      ASSERT_EQ(u->GetLayer(), 1) << VariantName(v) << " " << nFrame;
-      ASSERT_DOUBLE_EQ(u->m_dAltitude, Ground(p)) << VariantName(v) << " " << nFrame;
-      if (p.m_nY >= kSouthWallTop && p.m_nY <= kSouthWallBottom) {
-        ++nInGateway;
-        ASSERT_TRUE(p.m_nX > kGateLeft && p.m_nX < kGateRight) << VariantName(v) << " " << nFrame;
-        ASSERT_LT(u->m_dAltitude, south->GetHeightAt(p) - 100.0) << VariantName(v) << " " << nFrame;
-      }
-    });
-    EXPECT_EQ(u->m_Action.GetType(), 0) << VariantName(v) << " after " << nFrames << " at "
-                                        << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
-    EXPECT_TRUE(u->IsNear(target, 16, false)) << VariantName(v);
-    EXPECT_GT(nInGateway, 5) << VariantName(v) << ": the route goes through the gateway";
-    EXPECT_EQ(u->GetLayer(), 1) << VariantName(v);
-    EXPECT_DOUBLE_EQ(u->m_dAltitude, Ground(u->m_ptPosition)) << VariantName(v);
-    if (v == EGameVariant::Ulvo) {
-      EXPECT_NE(u->m_dwStateFlags & 0x100, 0u) << "inside the walls";
-    }
-    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
-    u->m_bOnField = false;
-    m_units.clear();
+// The gate of the south wall as the battle builds it (Brask) is a gate part that stands shut: its
+// shut state holds one rectangle, the gateway's span, and every path cell under it is closed, so
+// a step into it is refused and a unit sent from the road before the gate to a point inside goes
+// up to the gate and never stands in it. Once the gate is broken its cells open, the ground leads
+// through, and the unit walks in.
+TEST_F(UnitRoutesTest, TheShutSouthGateKeepsAUnitOutUntilItIsBroken) {
+  CTerrain* gate = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if (!gate && t->IsGate() && (t->m_dwType & TERRAIN_FLAGS)) gate = t;
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->IsIntact());
+  EXPECT_TRUE(gate->m_bDestructible);
+  CRect2iList shut;
+  gate->GetBlockedRects(&shut, 0, 1);
+  ASSERT_EQ(shut.m_lstRects.size(), 1u);
+  CRect2i span = shut.m_lstRects.front();
+  span.Normalize();
+  EXPECT_TRUE(span.SameSides(CRect2i(kGateLeft, kSouthWallTop, kGateRight, kSouthWallBottom)));
+  const CPathMapInformation& map = m_bf->m_Info.m_PathController[0].m_PathMap;
+  auto spanPassable = [&](bool bPassable) {
+    for (int x = span.GetLeft(); x < span.GetRight(); x += 8)
+      for (int y = span.GetTop(); y < span.GetBottom(); y += 8)
+        ASSERT_EQ(map.IsPointPassable(CPoint2i(x, y)), bPassable) << x << "," << y;
+  };
+  ASSERT_NO_FATAL_FAILURE(spanPassable(false));
+  EXPECT_TRUE(map.IsPointPassable(CPoint2i(4000, kSouthWallBottom + 20))) << "the road before it";
+  EXPECT_TRUE(map.IsPointPassable(CPoint2i(4000, kSouthWallTop - 20))) << "the bailey behind it";
+
+  CUnit* u = Put(CPoint2i(4000, 2860));
+  const CRect2i body = u->m_rcMoveBody;
+  const uint32_t f = m_bf->GetBlockageFlags(body.Translated(span.GetCentre()), u);
+  EXPECT_EQ(f & 0x1008000, 0x1008000u) << "a step into the gate is a step onto closed ground";
+  const CPoint2i inside(4000, 2260);
+  Send(u, {inside});
+  int nClosest = u->m_ptPosition.m_nY;
+  for (int nFrame = 1; nFrame <= 600; ++nFrame) {
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+    ASSERT_FALSE(span.Contains(u->m_ptPosition))
+        << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+    nClosest = std::min(nClosest, u->m_ptPosition.m_nY);
   }
+  EXPECT_GE(u->m_ptPosition.m_nY, kSouthWallBottom) << "still outside the castle";
+  EXPECT_LT(nClosest, kSouthWallBottom + 80) << "it went up to the gate";
+
+  // Broken, the gate falls out of the way: its cells open once its broken look is shown.
+  (void)gate->ApplyDamage(gate->m_nHitPoints, nullptr);
+  for (int n = 0; n < 1000 && gate->m_nState == 0; ++n) {
+    ++g_nBattleFrameCounter;
+    gate->TurnTowardTargetAngles();
+    gate->Action();
+  }
+  ASSERT_NE(gate->m_nState, 0);
+  ASSERT_NO_FATAL_FAILURE(spanPassable(true));
+  CPt2iList path;
+  EXPECT_TRUE(m_bf->GetUnitPath(u->m_ptPosition, inside, &path, 1, false, false, nullptr));
+  EXPECT_EQ(path.GetLast(), inside);
+  Send(u, {inside});
+  for (int nFrame = 1; nFrame <= 600 && u->m_ptPosition.m_nY >= kSouthWallTop; ++nFrame) {
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+  }
+  EXPECT_LT(u->m_ptPosition.m_nY, kSouthWallTop) << "in through the broken gate";
 }
 
 // The east wall's walk, which the set-up built from the wall's mesh, lies within what keeps a

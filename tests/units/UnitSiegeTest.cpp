@@ -12,6 +12,7 @@
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainRectDB.h"
 #include "foundation/math/RandStream.h"
+#include "foundation/path/PathMapInformation.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -176,6 +177,45 @@ TEST_F(UnitSiegeTest, OneUnitClimbsAtATimeAndStepsOffOntoTheWallTop) {
   EXPECT_EQ(first->m_pUsedObject, nullptr);
   EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
   EXPECT_NE(first->m_ptPosition, foot);
+}
+
+// In the castle variants a climber who reaches the top of a ladder raised against the wall (at
+// its standing lean) steps off onto the wall's top, where the wall carries it, and not onto the
+// ground beside the wall whose cells are closed: it stays on the wall-top layer at the top's
+// height.
+TEST_F(UnitSiegeTest, AClimberStepsOffOntoTheWallsTopNotBesideIt) {
+  SetVariantFlag(EGameVariant::Ulvo);
+  std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Ulvo");
+  m_bf = LoadSampleCastleField();
+  ASSERT_NE(m_bf, nullptr);
+  m_pLadder = Find(TERRAIN_LADDER);
+  m_pWall = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if ((t->m_dwType & TERRAIN_WALL_WALK) && t->m_ptPosition == CPoint2i(4000, 200)) m_pWall = t;
+  ASSERT_NE(m_pLadder, nullptr);
+  ASSERT_NE(m_pWall, nullptr);
+  const CPoint2i foot(4400, 130);  // the wall's outer foot
+  constexpr float kStandingLean = 21.0f;
+  StandLadder(foot, kStandingLean);
+  CUnit* u = Put(foot, 19, 180.0f);
+  u->m_pTargetObject = m_pLadder;
+  u->m_Action.m_ptWaypoint = u->m_ptPosition;
+  u->BHVR_ClimbLadder();
+  ASSERT_EQ(u->m_dwStateFlags & 0x2, 0x2u) << "mounted";
+  u->m_dAltitude = TopHeight(foot, kStandingLean);
+  u->BHVR_ClimbLadder();
+  ASSERT_EQ(u->m_dwStateFlags & 0x2, 0u) << "stepped off";
+  const CPoint2i p = u->m_ptPosition;
+  double dTop = 0.0;
+  EXPECT_TRUE(m_pWall->StructureContains(p)) << p.m_nX << "," << p.m_nY;
+  ASSERT_TRUE(m_bf->GetStructureTopAt(p, &dTop));
+  EXPECT_FALSE(m_bf->m_Info.m_PathController[0].m_PathMap.IsPointPassable(p))
+      << "on the wall, whose ground cells are closed";
+  u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcBody.Translated(p), u);
+  u->UpdateAltitude();
+  EXPECT_EQ(u->GetLayer(), 2);
+  EXPECT_NE(u->m_dwStateFlags & 0x100, 0u) << "behind the wall";
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, dTop);
 }
 
 TEST_F(UnitSiegeTest, AClimberFallsWhenTheLadderStopsStanding) {

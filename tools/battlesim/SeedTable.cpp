@@ -144,12 +144,18 @@ void CBattleWatch::WatchSiege(const CBattlefield& field) {
     if (rects.IsEmpty()) continue;
     CRect2i b = rects.GetBoundingRect();
     b.Normalize();
-    if (o->IsIntact())
-      for (const CRect2i& r : rects.m_lstRects) {
+    // A gate part swung open blocks nothing: what counts is the gate as it stands now. A roof
+    // over the gateway that is no double gate in this variant carries units, it blocks nobody.
+    const bool bCarries = (o->m_dwType & TERRAIN_BRIDGE) && !o->IsGateRoof();
+    if (o->IsIntact() && !bCarries) {
+      CRect2iList standing;
+      o->GetBlockedRects(&standing, -1, 1);
+      for (const CRect2i& r : standing.m_lstRects) {
         CRect2i n = r;
         n.Normalize();
         intactGates.push_back(n);
       }
+    }
     b.Inflate(kGateSpanMargin, kGateSpanMargin);
     gateSpans.push_back(b);
   }

@@ -91,7 +91,15 @@ struct Bump {
   double x, z, radius, height;
 };
 
-void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base) {
+// A level area of the height image (in samples, edges included), at the height the bumps give its
+// level point.
+struct Level {
+  double left, top, right, bottom;
+  double x, z;
+};
+
+void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base,
+                  const Level* pLevel = nullptr) {
   map.m_nFieldWidth = kFieldSize;
   map.m_nFieldDepth = kFieldSize;
   CMyImage& img = map.m_Image;
@@ -102,13 +110,20 @@ void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base)
   if (img.m_bOwnsPalette) delete[] img.m_pPalette;
   img.m_pPalette = palette;
   img.m_bOwnsPalette = true;
+  auto height = [&](double x, double z) {
+    double h = base;
+    for (const Bump& b : bumps) {
+      const double d2 = (x - b.x) * (x - b.x) + (z - b.z) * (z - b.z);
+      h += b.height * std::exp(-d2 / (b.radius * b.radius));
+    }
+    return h;
+  };
   for (int z = 0; z < kHeightSamples; ++z) {
     for (int x = 0; x < kHeightSamples; ++x) {
-      double h = base;
-      for (const Bump& b : bumps) {
-        const double d2 = (x - b.x) * (x - b.x) + (z - b.z) * (z - b.z);
-        h += b.height * std::exp(-d2 / (b.radius * b.radius));
-      }
+      double h = height(x, z);
+      if (pLevel && x >= pLevel->left && x <= pLevel->right && z >= pLevel->top &&
+          z <= pLevel->bottom)
+        h = height(pLevel->x, pLevel->z);
       img.SetPixelByte(x, z, static_cast<uint8_t>(std::lround(std::clamp(h, 0.0, 255.0))));
     }
   }
@@ -335,13 +350,14 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   info.m_nAttackDirection = 0;
   CPathMapInformation& map = info.m_PathController[0].m_PathMap;
   if (!InitPathMap(map)) return false;
-  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners, a gate gap
-  // in the south wall (columns 48..51) and a keep in the middle.
+  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners and a keep
+  // in the middle. The gate in the south wall (columns 48..51) stands shut when the battle begins:
+  // its cells are closed like the wall's, and the battle opens them once the gate is opened or
+  // broken.
   FillPlanCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
   FillPlanCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
-  FillPlanCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
   FillPlanCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
   // The hamlet's houses: units go round them.
   for (const HousePlace& h : kHamlet) {
@@ -370,9 +386,16 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
                 (kGateTowerY + kGateTowerHalf - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   BuildPaths(info, bPathDatabases);
 
-  // The castle stands on a raised plateau.
-  BuildHeights(info.m_AltitudeMap, {{40, 40 - kCastleNorthOfCentre / 100.0, 18, 60}, {10, 70, 8, 40}},
-               30);
+  // The castle stands on a raised plateau, levelled where its walls stand and a little beyond
+  // their foot: a wall is as high above the ground outside it as its top is above its base, all
+  // along it, and a scaling ladder reaches its top wherever it is raised.
+  {
+    constexpr double kRow = kCastleNorthOfCentre / 100.0;  // samples are 100 apart
+    constexpr double kMargin = 3.0;
+    const Level level{28 - kMargin, 28 - kRow - kMargin, 52 + kMargin, 52 - kRow + kMargin,
+                      40, 52 - kRow};
+    BuildHeights(info.m_AltitudeMap, {{40, 40 - kRow, 18, 60}, {10, 70, 8, 40}}, 30, &level);
+  }
   info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(
       CRect2f(static_cast<float>(kPondLeft - kFieldSize / 2), static_cast<float>(kPondTop - kFieldSize / 2),
               static_cast<float>(kPondLeft + kPondWidth - kFieldSize / 2),
@@ -397,7 +420,9 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   };
   constexpr uint32_t kWall = 0x4000000;
   constexpr uint32_t kTower = 0x8000000;
-  constexpr uint32_t kGate = 0x4;
+  // The gate is a gate part of both halves (top and base): a gate that can be broken, and that
+  // swings open as its state changes.
+  constexpr uint32_t kGate = TERRAIN_GATE | TERRAIN_FLAGS;
   constexpr uint32_t kKeep = 0x2;
   // Walls, centred on each side (map units).
   castlePiece({4000, 2840}, 0.0f, kWall, "MeshObjCastle_Wall_00.obj",
@@ -426,21 +451,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
       walls[3]->m_lstPoints.AddTail(Plan(CPoint2i(5200 + kFoot, a)));
     }
   }
-  // The ground falls away from the plateau's crown toward the corners: the corner towers stand
-  // raised by the fall from the middle of a wall to its end, so that their tops are level with
-  // the walls' tops and a unit walks from the wall walk onto a tower.
-  auto ground = [&](CPoint2i p) {
-    const CPoint2i at = Plan(p);
-    return info.m_AltitudeMap.GetAltitude(
-        CPoint2i(at.m_nX - kFieldSize / 2, at.m_nY - kFieldSize / 2), true);
-  };
   for (CPoint2i c :
-       {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)}) {
+       {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)})
     castlePiece(c, 0.0f, kTower, "MeshObjCastle_Tower_00.obj",
                 CRect2i(c.m_nX - 120, c.m_nY - 120, c.m_nX + 120, c.m_nY + 120));
-    recs.m_lstRecords.back()->m_fHeightOffset =
-        static_cast<float>(std::lround(ground(CPoint2i(4000, c.m_nY)) - ground(c)));
-  }
   castlePiece({4000, 5160}, 180.0f, kGate, "MeshObjCastle_Gate_00.obj",
               CRect2i(3840, 5120, 4160, 5200));
   castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj",

@@ -617,7 +617,10 @@ TEST_F(Render3DTest, CastleFieldShowsTheKeepNorthOfTheFieldCentre) {
   EXPECT_NEAR(pKeep->m_vPosition.z, -static_cast<float>(sampledata::kCastleNorthOfCentre), 1.0f);
   m_view.scene->CentreOnFieldPoint(pKeep->GetGroundPoint());
   Frame();
-  const CPoint2i pt = Project(pKeep->m_vPosition + CVector3f(0, 100, 0));
+  // A quarter up the keep: its foot lies behind the south wall and its gate, seen from the south.
+  const CFrameData* pFrame = pKeep->m_pMesh->GetFrame(0);
+  ASSERT_NE(pFrame, nullptr);
+  const CPoint2i pt = Project(pKeep->m_vPosition + CVector3f(0, pFrame->m_vMax.y * 0.25f, 0));
   ASSERT_TRUE(pt.m_nX > 0 && pt.m_nX < 1024 && pt.m_nY > 0 && pt.m_nY < 768);
   const Rgb with = At(pt);
   pKeep->m_bVisible = false;
