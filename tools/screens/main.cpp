@@ -69,7 +69,7 @@ const char kUsage[] =
     "    start list begins no Irda campaign) and the deployment (also of twelve generals a side)\n"
     "    with its pause menu and options (the set holds none of Irda's battlefields);\n"
     "  - the civil rewards where the two turns played meet none (Ozul's sample campaign);\n"
-    "  - the palace pages a variant's palace does not have: covert and treaty pages everywhere,\n"
+    "  - the palace pages a variant's palace does not have: covert and treaty pages outside Irda,\n"
     "    the technology page in Irda, Brask and Ozul, the visit page in Brask, Pemra and Ozul.\n"
     "\n"
     "  --data DIR     the game's data folder (default: the working folder); it is only read\n"
