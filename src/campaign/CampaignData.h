@@ -40,6 +40,7 @@
 
 class CCampaignInterface;
 class CFileStream;
+class CRecordDigest;
 class CFormationSet;
 class CJob;
 class CMissionBattleEvent;
@@ -152,6 +153,8 @@ class CCampaignData {
   // and for the versions 102 and 103 whose older event store has no reader: the campaign is then
   // reset again, so a failed read never leaves it half read.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // The post-load linking and checking step.
   void CheckRulerJobIds();
   // Sets up the land and sea path maps on the campaign map's grid, when not yet done.

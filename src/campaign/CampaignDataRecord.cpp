@@ -11,6 +11,7 @@
 #include "campaign/CampaignInterface.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
@@ -290,10 +291,9 @@ void CCampaignData::Transfer(Io& io, int32_t v) {
   if (v >= CAMPAIGN_V150_LIVE_ORDER) {
     // The order of the live lists is no member of the record: a step of its own writes it from
     // the lists and reads it aside, for the link pass to apply.
-    if constexpr (Io::kWriting)
-      WriteLiveOrder(io.Stream());
-    else if (io.Ok() && !ReadLiveOrder(io.Stream()))
-      io.Fail("live order");
+    io.Step(
+        "live order", [this](CFileStream& fs) { return WriteLiveOrder(fs); },
+        [this](CFileStream& fs) { return ReadLiveOrder(fs); });
   }
 }
 
@@ -429,3 +429,5 @@ void CCampaignData::CheckRulerJobIds() {
   // 10. The advisors' order.
   if (m_listShuffledOrder.IsEmpty()) FillShuffledOrder();
 }
+
+void CCampaignData::Describe(CRecordDigest& io) { Transfer(io, CAMPAIGN_RECORD_VERSION); }

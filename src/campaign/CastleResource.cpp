@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
@@ -233,4 +234,8 @@ void CCastleResource::ScaleTroops(double dFactor) {
 void CCastleResource::ResetFacilityCounts() {
   for (int i = 0; i < CASTLE_FACILITY_SLOTS; ++i)
     m_anBuiltFacilities[i] = m_anFacilitiesInProgress[i] = 0;
+}
+
+void CCastleResource::Describe(CRecordDigest& io) {
+  for (int nPiece = kCore; nPiece < kPieceCount; ++nPiece) TransferPiece(io, nPiece);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CFileStream;
+class CRecordDigest;
 
 // The record version written.
 constexpr int32_t CASTLE_RESOURCE_VERSION = 22;
@@ -21,6 +22,8 @@ class CCastleResource {
   // Versions 1..22; fields a version lacks keep their values. False, with nothing more read, for
   // another version, and false when the stream ends inside the record.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // Version 22 (470 bytes); the version field becomes 22.
   bool Write(CFileStream& fs);
 

@@ -1,6 +1,7 @@
 #include "campaign/StateList.h"
 
 #include "campaign/State.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "nations/RecordIO.h"
 
@@ -26,4 +27,9 @@ bool CStateList::Write(CFileStream& fs) {
   WriteLinkIDCount(fs, GetCount());
   for (CState* p : m_lstStates) p->Write(fs);
   return true;
+}
+
+void CStateList::Describe(CRecordDigest& io) {
+  for (CState* p : m_lstStates)
+    if (p) io.Element(*p, p->m_nID);
 }

@@ -2,10 +2,12 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
+#include "nations/PersonIDRecord.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "shell/GameFlags.h"
@@ -117,12 +119,8 @@ void CNation::Transfer(Io& io, int32_t v) {
   io.Value(m_nCastlePolicyMode, "castle policy mode");
   io.Record(m_listWorldArmies, true, "world armies");
   if (v >= NATION_V17_PERSONS) {
-    // The persons are written from the linked list and the ids still waiting, and read into the
-    // waiting ids: a step of their own.
-    if constexpr (Io::kWriting)
-      WritePersonIDs(io.Stream(), m_personList, m_listPersonLinkIDs);
-    else if (io.Ok() && !ReadPersonIDs(io.Stream(), m_listPersonLinkIDs))
-      io.Fail("persons");
+    CPersonIDRecord persons(m_personList, m_listPersonLinkIDs);
+    io.Record(persons, "persons");
   }
   if (v >= NATION_V18_AI_VALUES) {
     io.Values(m_anAIValues, 4, "AI values");
@@ -235,3 +233,5 @@ void CNation::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap,
     }
   }
 }
+
+void CNation::Describe(CRecordDigest& io) { Transfer(io, NATION_RECORD_VERSION); }

@@ -26,6 +26,7 @@ class CCampaignData;
 class CWorldArmy;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CJob;
 class CPoint2i;
 class CNationList;
@@ -565,6 +566,8 @@ class CNation {
   // their start values. Another version, or a damaged or short record, answers false with the
   // reason logged (the enclosing list then refuses the whole campaign).
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // The record's items after the version word, for one version, in either direction.
   template <class Io>
   void Transfer(Io& io, int32_t nVersion);

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/TempFileCopy.h"
@@ -308,3 +309,11 @@ void CPersonList::ClearChosenMarks() {
     if (p) p->m_bChosen = false;
 }
 
+
+void CPersonList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  if (!bIdsOnly) return;  // the persons' own records give their lines
+  std::string ids;
+  for (CPerson* p : m_lstPersons) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : 0);
+  for (int32_t nID : m_lstIDs) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
+}

@@ -5,6 +5,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
@@ -163,3 +164,5 @@ int CSpecialItem::GetBattleValueB(bool bFirst) const {
   if (bFirst) return m_nID == 7 ? 300 : 0;
   return (m_nID == 16 || m_nID == 28) ? 1 : 0;
 }
+
+void CSpecialItem::Describe(CRecordDigest& io) { Transfer(io, SPECIAL_ITEM_RECORD_VERSION); }

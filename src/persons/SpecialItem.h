@@ -9,6 +9,7 @@
 
 class CCampaignData;
 class CFileStream;
+class CRecordDigest;
 class CPerson;
 
 constexpr int32_t SPECIAL_ITEM_RECORD_VERSION = 10;
@@ -44,6 +45,8 @@ class CSpecialItem {
   // Versions 1..10; what a version lacks keeps its value. False, logged, for another version,
   // a record cut short, or a text longer than its field.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
 
   CMyString GetName() const { return m_strName; }
   // The image path; an item without one gets the variant's dummy image, kept from then on.

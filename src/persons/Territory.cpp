@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/NationList.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
@@ -219,3 +220,5 @@ double CTerritory::GetForceRatio(const CNation* pNation, int nTurns, int* pEnemy
   return static_cast<double>(nOwn) / static_cast<double>(nEnemy);
 }
 
+
+void CTerritory::Describe(CRecordDigest& io) { Transfer(io, TERRITORY_RECORD_VERSION); }

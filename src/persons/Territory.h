@@ -16,6 +16,7 @@
 class CCampaignData;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 
 // The record version written.
@@ -33,6 +34,8 @@ class CTerritory {
   // Versions 1..11; the members a version lacks keep their values. False for another version
   // (nothing past the version number read) and for a record cut short.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
 
   // The owner in the campaign's nation list, or null (no id, no campaign).
   CNation* GetOwnerNation() const;

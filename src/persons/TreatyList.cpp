@@ -1,5 +1,6 @@
 #include "persons/TreatyList.h"
 
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "persons/Treaty.h"
@@ -53,4 +54,10 @@ void CTreatyList::Clear(bool bDelete) {
       p = nullptr;
     }
   m_lstTreaties.clear();
+}
+
+void CTreatyList::Describe(CRecordDigest& io) {
+  long long nIndex = 0;
+  for (CTreaty* p : m_lstTreaties)
+    if (p) io.Element(*p, nIndex++);
 }

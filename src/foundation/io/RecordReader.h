@@ -55,6 +55,13 @@ class CRecordReader {
     if (m_pszFailed) return;
     if (!r.Read(m_fs, arg)) m_pszFailed = pszWhat;
   }
+  // A step written and read by hand, for a shape the items cannot give (a value stored from one
+  // member and read into another): read(stream) answers whether it could read.
+  template <class W, class Rd>
+  void Step(const char* pszWhat, W, Rd read) {
+    if (m_pszFailed) return;
+    if (!read(m_fs)) m_pszFailed = pszWhat;
+  }
   // Marks the record failed from outside (a value out of its range).
   void Fail(const char* pszWhat) {
     if (!m_pszFailed) m_pszFailed = pszWhat;

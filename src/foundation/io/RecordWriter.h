@@ -40,6 +40,10 @@ class CRecordWriter {
   void Record(R& r, A arg, const char*) {
     r.Write(m_fs, arg);
   }
+  template <class W, class Rd>
+  void Step(const char*, W write, Rd) {
+    write(m_fs);
+  }
   void Fail(const char*) {}
   bool Ok() const { return true; }
   const char* Failed() const { return nullptr; }
