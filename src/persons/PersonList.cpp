@@ -311,7 +311,11 @@ void CPersonList::ClearChosenMarks() {
 
 
 void CPersonList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  if (!bIdsOnly) return;  // the persons' own records give their lines
+  if (!bIdsOnly) {
+    for (CPerson* p : m_lstPersons)
+      if (p) io.Element(*p, p->m_nID);
+    return;
+  }
   std::string ids;
   for (CPerson* p : m_lstPersons) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : 0);
   for (int32_t nID : m_lstIDs) ids += (ids.empty() ? "" : ",") + std::to_string(nID);

@@ -26,7 +26,7 @@ class CPersonList {
   // cannot be read; the reason is logged, and a full-record read then deletes the persons it
   // created, so the list is as it was.
   virtual bool Read(CFileStream& fs, bool bIdsOnly);
-  // The ids of a list stored as ids, as a line of the digest.
+  // Each person as lines of the digest, under its id (or the ids of a list stored as ids).
   void Describe(CRecordDigest& io, bool bIdsOnly);
   // Version 1, the count, then the ids or the full records.
   virtual bool Write(CFileStream& fs, bool bIdsOnly);

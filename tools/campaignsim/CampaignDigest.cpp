@@ -58,25 +58,6 @@ void DigestNationLiveState(CDigest& d, const CNation& n) {
   d.Line(k + "castleIds", "%s", castles.empty() ? "none" : castles.c_str());
 }
 
-void DigestPerson(CDigest& d, const CPerson& p) {
-  const std::string k = "person." + std::to_string(p.m_nID) + ".";
-  d.Line(k + "name", "%s|%s|%s", p.m_szPersonalName, p.m_szFamilyName, p.m_szFullName);
-  d.Line(k + "life", "born=%d death=%d alive=%d male=%d", p.m_nBirthYear, p.m_nDeathYear,
-         p.m_bAlive ? 1 : 0, p.m_bMale);
-  d.Line(k + "place", "nation=%d castle=%d job=%u army=%d title=%d", p.m_nNationID,
-         p.m_nBaseCastleID, p.m_dwJobFlag, p.m_nWorldArmyID, p.m_nTitle);
-  d.Line(k + "family", "father=%d mother=%d spouse=%d", p.m_nFatherID, p.m_nMotherID,
-         p.m_nSpouseID);
-  d.Line(k + "skills", "%d,%d,%d,%d,%d,%d", p.m_nLeadership, p.m_nCombatSkill,
-         p.m_nPoliticalSkill, p.m_nIntelligence, p.m_nSpecialUnitSkill, p.m_nCharisma);
-  d.Line(k + "mood", "loyalty=%d satisfaction=%d popularity=%d reputation=%d", p.m_nLoyalty,
-         p.m_nSatisfaction, p.m_nPopularity, p.m_nReputation);
-  d.Line(k + "level", "%d,%d", p.m_nLevel, p.m_nLevelPoints);
-  d.Line(k + "troops", "%d,%d", p.m_nTroopType, p.m_nTroopCount);
-  d.Line(k + "status", "%u,%d", p.m_dwStatusFlags, p.m_nBusyTurns);
-  d.Real(k + "boldness", p.m_fBoldnessFactor);
-}
-
 }  // namespace
 
 std::string DigestCampaign(CCampaignData& c, int nTurn) {
@@ -93,8 +74,6 @@ std::string DigestCampaign(CCampaignData& c, int nTurn) {
   // A castle's persons are in the order of the live list, not stored with the castle.
   for (const CCastle* p : c.m_castleList.m_lstCastles)
     if (p) d.Line("castle." + std::to_string(p->m_nID) + ".persons", "%s", Ids(p->m_personList).c_str());
-  for (const CPerson* p : c.m_personList.m_lstPersons)
-    if (p) DigestPerson(d, *p);
   return d.m_text;
 }
 
