@@ -11,9 +11,9 @@
 #include "campaign/CampaignInterface.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "foundation/strings/StringList.h"
@@ -23,8 +23,8 @@
 #include "nations/RecordIO.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
-#include "persons/Territory.h"
 #include "persons/PoliticalPartyList.h"
+#include "persons/Territory.h"
 #include "shell/GameFlags.h"
 
 namespace {

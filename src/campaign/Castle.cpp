@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "campaign/CampaignData.h"
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"

@@ -1,8 +1,8 @@
 #include "campaign/StateList.h"
 
 #include "campaign/State.h"
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/RecordIO.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "nations/JobList.h"
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/Job.h"
 
 namespace {

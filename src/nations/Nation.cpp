@@ -2,9 +2,9 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "nations/PersonIDRecord.h"

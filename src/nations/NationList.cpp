@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
 

@@ -111,18 +111,27 @@ bool CNationalIntelligence::Read(CFileStream& fs) {
 
 void CNationalIntelligence::Describe(CRecordDigest& io) { Transfer(io, INTELLIGENCE_RECORD_VERSION); }
 
+template <class Io>
+void CNationHistoryRecord::Transfer(Io& io, int32_t v) {
+  io.Record(m_listA, "list A");
+  if (v >= NATION_HISTORY_V2_OFFERS) {
+    io.Record(m_listOffers, "offers");
+    io.Record(m_listB, "list B");
+  }
+  if (v >= NATION_HISTORY_V3_PEACE) io.Record(m_listPeace, "peace");
+  if (v >= NATION_HISTORY_V4_BROKEN_TREATIES) io.Record(m_listBrokenMilitaryTreaties, "broken military treaties");
+  if (v >= NATION_HISTORY_V5_COUNTERS) io.Values(m_anCounters, 4, "counters");
+  if (v >= NATION_HISTORY_V6_CAUSE_EFFECTS) io.Record(m_listCauseEffects, "cause effects");
+  if (v >= NATION_HISTORY_V7_WAR_DECLARATIONS) io.Record(m_listWarDeclarations, "war declarations");
+}
+
+// The reign record stands before the version word.
 bool CNationHistoryRecord::Write(CFileStream& fs) {
   m_reign.Write(fs);
   m_nVersion = NATION_HISTORY_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  m_listA.Write(fs);
-  m_listOffers.Write(fs);
-  m_listB.Write(fs);
-  m_listPeace.Write(fs);
-  m_listBrokenMilitaryTreaties.Write(fs);
-  WriteInts(fs, m_anCounters, 4);
-  m_listCauseEffects.Write(fs);
-  m_listWarDeclarations.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
@@ -130,17 +139,18 @@ bool CNationHistoryRecord::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!m_reign.Read(fs) || !fs.ReadInt(version)) return false;
   m_nVersion = version;
-  if (version < 1 || version > NATION_HISTORY_RECORD_VERSION) {
+  if (version < NATION_HISTORY_OLDEST_RECORD_VERSION || version > NATION_HISTORY_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CNationHistoryRecord::Read - unknown version (%d)\n", version);
     return false;
   }
-  if (!m_listA.Read(fs)) return false;
-  if (version >= 2 && (!m_listOffers.Read(fs) || !m_listB.Read(fs))) return false;
-  if (version >= 3 && !m_listPeace.Read(fs)) return false;
-  if (version >= 4 && !m_listBrokenMilitaryTreaties.Read(fs)) return false;
-  if (version >= 5 && !ReadInts(fs, m_anCounters, 4)) return false;
-  if (version >= 6 && !m_listCauseEffects.Read(fs)) return false;
-  return version < 7 || m_listWarDeclarations.Read(fs);
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok();
+}
+
+void CNationHistoryRecord::Describe(CRecordDigest& io) {
+  io.Record(m_reign, "reign");
+  Transfer(io, NATION_HISTORY_RECORD_VERSION);
 }
 
 int32_t CNationHistoryRecord::SumFriendshipChanges(uint32_t dwCauseMask, int32_t nNationID) const {

@@ -92,6 +92,16 @@ class CNationalIntelligence {
 };
 
 constexpr int32_t NATION_HISTORY_RECORD_VERSION = 7;
+constexpr int32_t NATION_HISTORY_OLDEST_RECORD_VERSION = 1;
+// What each version of the nation's history record brought.
+constexpr int32_t NATION_HISTORY_V2_OFFERS = 2;
+constexpr int32_t NATION_HISTORY_V3_PEACE = 3;
+constexpr int32_t NATION_HISTORY_V4_BROKEN_TREATIES = 4;
+constexpr int32_t NATION_HISTORY_V5_COUNTERS = 5;
+constexpr int32_t NATION_HISTORY_V6_CAUSE_EFFECTS = 6;
+constexpr int32_t NATION_HISTORY_V7_WAR_DECLARATIONS = 7;
+static_assert(NATION_HISTORY_OLDEST_RECORD_VERSION < NATION_HISTORY_V2_OFFERS &&
+              NATION_HISTORY_V7_WAR_DECLARATIONS <= NATION_HISTORY_RECORD_VERSION);
 
 class CNationHistoryRecord {
  public:
@@ -108,6 +118,10 @@ class CNationHistoryRecord {
   // The deltas of the friendship changes towards the nation whose cause shares a bit with the
   // mask.
   int32_t SumFriendshipChanges(uint32_t dwCauseMask, int32_t nNationID) const;
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   CHistoryRecord m_reign;
   CTreatyList m_listTreaties;  // not stored; owned

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/IntSet.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"

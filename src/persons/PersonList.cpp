@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/TempFileCopy.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/math/RandStream.h"
 #include "nations/RecordIO.h"
 #include "persons/SpecialItem.h"

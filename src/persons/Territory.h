@@ -21,6 +21,19 @@ class CNation;
 
 // The record version written.
 constexpr int32_t TERRITORY_RECORD_VERSION = 11;
+constexpr int32_t TERRITORY_OLDEST_RECORD_VERSION = 1;
+// What each version of the record brought.
+constexpr int32_t TERRITORY_V2_ANCHOR = 2;
+constexpr int32_t TERRITORY_V3_NATION = 3;
+constexpr int32_t TERRITORY_V4_LOCKED = 4;
+constexpr int32_t TERRITORY_V5_VALUE_J = 5;
+constexpr int32_t TERRITORY_V6_VALUES_AND_POINTS = 6;
+constexpr int32_t TERRITORY_V7_FLAG_B = 7;
+constexpr int32_t TERRITORY_V8_POINT_LIST = 8;
+constexpr int32_t TERRITORY_V9_FLAG_C = 9;
+constexpr int32_t TERRITORY_V10_KIND_AND_DATE = 10;
+constexpr int32_t TERRITORY_V11_NAME = 11;
+static_assert(TERRITORY_OLDEST_RECORD_VERSION < TERRITORY_V2_ANCHOR && TERRITORY_V11_NAME <= TERRITORY_RECORD_VERSION);
 
 class CTerritory {
  public:

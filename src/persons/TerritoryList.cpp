@@ -4,9 +4,9 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "foundation/io/RecordDigest.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"

@@ -1,8 +1,8 @@
 #include "persons/TreatyList.h"
 
-#include "foundation/io/RecordDigest.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "persons/Treaty.h"
 
 namespace {
