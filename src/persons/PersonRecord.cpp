@@ -110,24 +110,7 @@ class CPersonDigest {
   void Byte(bool& b, const char* pszWhat) { m_io.Flag(b, pszWhat); }
   void Byte(int8_t& n, const char* pszWhat) { m_io.Value(n, pszWhat); }
   void FlagSlot(bool& b, const char* pszWhat) { m_io.Flag(b, pszWhat); }
-  // The UTF-16 units as UTF-8.
-  void WideString(CMyWideString& str, const char* pszWhat) {
-    std::string text;
-    for (const char16_t* p = str.GetString(); p && *p; ++p) {
-      const uint32_t c = *p;
-      if (c < 0x80) {
-        text += static_cast<char>(c);
-      } else if (c < 0x800) {
-        text += static_cast<char>(0xc0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-      } else {
-        text += static_cast<char>(0xe0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-      }
-    }
-    m_io.Line(pszWhat, text);
-  }
+  void WideString(CMyWideString& str, const char* pszWhat) { m_io.WideString(str, pszWhat); }
   void ReservedText(const char*) {}
   void ReservedBytes(size_t, const char*) {}
   void IntList(CIntList& list, const char* pszWhat) { m_io.Record(list, pszWhat); }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
 
 CRecordDigest::CRecordDigest(std::string& strOut, std::string strLinePrefix)
     : m_strOut(strOut), m_strLinePrefix(std::move(strLinePrefix)) {
@@ -15,6 +16,24 @@ void CRecordDigest::String(CMyString& str, const char* pszWhat) { Line(pszWhat, 
 
 void CRecordDigest::Text(char* psz, size_t nCapacity, const char* pszWhat) {
   Line(pszWhat, std::string(psz, strnlen(psz, nCapacity)));
+}
+
+void CRecordDigest::WideString(CMyWideString& str, const char* pszWhat) {
+  std::string text;
+  for (const char16_t* p = str.GetString(); p && *p; ++p) {
+    const uint32_t c = *p;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xc0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+      text += static_cast<char>(0xe0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+      text += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  Line(pszWhat, text);
 }
 
 std::string CRecordDigest::FormatReal(double d) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CMyString;
+class CMyWideString;
 
 class CRecordDigest {
  public:
@@ -35,6 +36,8 @@ class CRecordDigest {
   // Skipped bytes hold nothing.
   void Skip(size_t, const char*) {}
   void String(CMyString& str, const char* pszWhat);
+  // The UTF-16 units as UTF-8.
+  void WideString(CMyWideString& str, const char* pszWhat);
   void Text(char* psz, size_t nCapacity, const char* pszWhat);
   // An embedded record that describes itself, its items' names behind its own; one that does not
   // (yet) gives no line.

@@ -1,6 +1,7 @@
 #include "foundation/io/RecordReader.h"
 
 #include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
 
 void CRecordReader::Flag(bool& b, const char* pszWhat) {
   uint8_t n = b ? 1 : 0;
@@ -37,4 +38,9 @@ void CRecordReader::String(CMyString& str, const char* pszWhat) {
 void CRecordReader::Text(char* psz, size_t nCapacity, const char* pszWhat) {
   if (m_pszFailed) return;
   if (!m_fs.ReadString(psz, nCapacity)) m_pszFailed = pszWhat;
+}
+
+void CRecordReader::WideString(CMyWideString& str, const char* pszWhat) {
+  if (m_pszFailed) return;
+  if (!m_fs.ReadWideString(str.m_strText)) m_pszFailed = pszWhat;
 }

@@ -9,6 +9,7 @@
 #include "foundation/io/FileStream.h"
 
 class CMyString;
+class CMyWideString;
 
 class CRecordReader {
  public:
@@ -40,6 +41,8 @@ class CRecordReader {
   void Skip(size_t n, const char* pszWhat);
   // A text and its 0 byte.
   void String(CMyString& str, const char* pszWhat);
+  // A text of UTF-16 units and its 0 unit.
+  void WideString(CMyWideString& str, const char* pszWhat);
   // A text and its 0 byte into a fixed field of nCapacity bytes; a text that does not fit fails
   // the record.
   void Text(char* psz, size_t nCapacity, const char* pszWhat);

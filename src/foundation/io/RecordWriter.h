@@ -8,6 +8,7 @@
 #include "foundation/io/FileStream.h"
 
 class CMyString;
+class CMyWideString;
 
 class CRecordWriter {
  public:
@@ -27,6 +28,7 @@ class CRecordWriter {
   // n zero bytes where readers skip.
   void Skip(size_t n, const char*);
   void String(CMyString& str, const char*);
+  void WideString(CMyWideString& str, const char*);
   // The text of a fixed field (up to its first 0 byte) and one 0 byte.
   void Text(char* psz, size_t nCapacity, const char*) {
     m_fs.Write(psz, strnlen(psz, nCapacity - 1));
