@@ -21,6 +21,7 @@
 
 class CCampaignData;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 class CPerson;
 class CSpecialItemList;
@@ -71,6 +72,8 @@ class CCastle : public CTerritory {
   // version (only the version is read; the clamps still run) and for a record cut short or
   // holding a part that cannot be read.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // After the whole campaign is read: owner, governor (kept only when based here and serving
   // the owner), reserve generals (a non-general is logged, and made general when his job has
   // bit 0x20, else dropped) and blocks take their objects; the castle joins its owner's castle
