@@ -1240,6 +1240,47 @@ TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
   EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
 }
 
+// Before any general is hired the twelve holders stand empty: their picture shows no one, each row
+// inside its frame one colour. A general placed on a holder carries his short name in the
+// portraits' font.
+TEST_F(LobbyScreenTest, EmptyHoldersShowNoOneAndAPlacedGeneralCarriesHisName) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CScene& s = *lobby.m_pScene;
+  for (int32_t k = 0; k < LOBBY_MAX_GENERALS; ++k) {
+    EXPECT_TRUE(Shown(s, LOBBY_HOLDER_FIRST + k)) << k;
+    EXPECT_EQ(s.GetSprite(LOBBY_PORTRAIT_FIRST + k), nullptr) << k;
+  }
+  const CDDSprite* pHolder = s.GetSprite(LOBBY_HOLDER_FIRST);
+  ASSERT_TRUE(pHolder && pHolder->m_pImageSet && pHolder->m_pImageSet->m_pImage);
+  const CMyImage& holder = *pHolder->m_pImageSet->m_pImage;
+  const int nFrame = std::min(holder.m_nWidth, holder.m_nHeight) / 8;
+  int nFigureRows = 0;
+  for (int y = nFrame; y < holder.m_nHeight - nFrame; ++y)
+    for (int x = nFrame; x < holder.m_nWidth - nFrame; ++x)
+      if (holder.GetPixel(x, y) != holder.GetPixel(nFrame, y)) {
+        ++nFigureRows;
+        break;
+      }
+  EXPECT_EQ(nFigureRows, 0) << "an empty holder shows a figure";
+
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  lobby.RefreshAllPortraits();
+  ASSERT_FALSE(lobby.m_listArmy.m_lstPersons.empty());
+  int32_t k = 0;
+  for (CPerson* p : lobby.m_listArmy.m_lstPersons) {
+    const CDDSprite* pPortrait = s.GetSprite(LOBBY_PORTRAIT_FIRST + k++);
+    ASSERT_NE(pPortrait, nullptr) << k;
+    const CTextBlock* pCaption = pPortrait->GetCaption();
+    ASSERT_NE(pCaption, nullptr) << k;
+    EXPECT_EQ(std::u16string(pCaption->GetText()), std::u16string(p->GetShortDisplayName())) << k;
+    EXPECT_EQ(pCaption->m_nFontID, 30) << k;
+  }
+}
+
 // The connect and create-game screens show their buttons' captions and what the player types into
 // their boxes: every text that stands on a button lies above it.
 TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirButtons) {
