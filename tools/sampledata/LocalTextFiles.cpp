@@ -2291,6 +2291,17 @@ const std::vector<NumberedText> kNumberedTexts = {
     {5787, "Open"},
     {5896, "Dismiss every general and take back the gold"},
     {5897, "Fill up the troops of every general"},
+    // The create-game screen: its buttons, its boxes' and sections' labels, and the word that
+    // ends a new session's name.
+    {7831, "Create"},
+    {7832, "Back"},
+    {5774, "Game name"},
+    {5771, "Port"},
+    {5775, "Gold"},
+    {5776, "Game"},
+    {5792, "Battlefield"},
+    {7507, "Attack time"},
+    {7508, "Weather"},
     // The palace's notices, shown by their index: the imperial visit, court titles, special
     // items, moves of persons between cities, and the obstacles to a marriage.
     {5722, "The treasury cannot afford the emperor's gift."},
