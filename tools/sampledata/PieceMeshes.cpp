@@ -107,22 +107,19 @@ void BandCorners(const CVector3f (&p)[3], const CVector3f& n, const Mapping& m, 
 class CMeshBuilder {
  public:
   // A triangle of a convex part: wound clockwise seen from outside, outside being away from
-  // the part's centre. A band needs the part it is laid over.
+  // the part's centre; a band is laid over the whole part.
   void Tri(CVector3f a, CVector3f b, CVector3f c, const CVector3f& centre, const Mapping& m,
-           const BandPart* part = nullptr) {
+           const BandPart& part) {
     CVector3f n = (c - a).Cross(b - a);
     const CVector3f mid = (a + b + c) * (1.0f / 3.0f);
-    if (n.Dot(mid - centre) < 0.0f) {
-      std::swap(b, c);
-      n = n * -1.0f;
-    }
+    if (n.Dot(mid - centre) < 0.0f) std::swap(b, c);
     const size_t first = m_pos.size();
     const CVector3f corners[3] = {a, b, c};
     CVector2f uv[3];
-    if (m.band && part) {
+    if (m.band) {
       CVector3f unit = n;
       unit.Normalize();
-      BandCorners(corners, unit, m, *part, uv);
+      BandCorners(corners, unit, m, part, uv);
     } else {
       for (int k = 0; k < 3; ++k) uv[k] = UV(corners[k], m, n);
     }
@@ -133,7 +130,7 @@ class CMeshBuilder {
     m_tris.push_back(static_cast<int32_t>(first));
   }
   void Quad(const CVector3f& a, const CVector3f& b, const CVector3f& c, const CVector3f& d,
-            const CVector3f& centre, const Mapping& m, const BandPart* part = nullptr) {
+            const CVector3f& centre, const Mapping& m, const BandPart& part) {
     Tri(a, b, c, centre, m, part);
     Tri(a, c, d, centre, m, part);
   }
@@ -145,11 +142,11 @@ class CMeshBuilder {
     auto P = [&](int x, int y, int z) {
       return CVector3f(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
     };
-    Quad(P(0, 1, 0), P(1, 1, 0), P(1, 1, 1), P(0, 1, 1), c, m, &part);  // top
-    Quad(P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), c, m, &part);  // -z
-    Quad(P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1), c, m, &part);  // +z
-    Quad(P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0), c, m, &part);  // -x
-    Quad(P(1, 0, 0), P(1, 0, 1), P(1, 1, 1), P(1, 1, 0), c, m, &part);  // +x
+    Quad(P(0, 1, 0), P(1, 1, 0), P(1, 1, 1), P(0, 1, 1), c, m, part);  // top
+    Quad(P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), c, m, part);  // -z
+    Quad(P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1), c, m, part);  // +z
+    Quad(P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0), c, m, part);  // -x
+    Quad(P(1, 0, 0), P(1, 0, 1), P(1, 1, 1), P(1, 1, 0), c, m, part);  // +x
   }
 
   // An upright prism of n sides (a cylinder) with its top.
@@ -161,8 +158,8 @@ class CMeshBuilder {
       const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
       const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
       const CVector3f q0(p0.x, y1, p0.z), q1(p1.x, y1, p1.z);
-      Quad(p0, p1, q1, q0, centre, m, &part);
-      Tri(q0, q1, CVector3f(x, y1, z), centre, m, &part);
+      Quad(p0, p1, q1, q0, centre, m, part);
+      Tri(q0, q1, CVector3f(x, y1, z), centre, m, part);
     }
   }
 
@@ -178,8 +175,8 @@ class CMeshBuilder {
       const float a0 = turn + kTau * i / n, a1 = turn + kTau * (i + 1) / n;
       const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
       const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
-      Tri(p0, p1, apex, centre, m, &part);
-      Tri(p0, p1, CVector3f(x, y0, z), centre + CVector3f(0, 2.0f * (y1 - y0), 0), m, &part);  // base
+      Tri(p0, p1, apex, centre, m, part);
+      Tri(p0, p1, CVector3f(x, y0, z), centre + CVector3f(0, 2.0f * (y1 - y0), 0), m, part);  // base
     }
   }
 
