@@ -133,7 +133,8 @@ for SEED in 11 12; do
       echo "the campaign of seed $SEED answered $ANSWER differs between $A and $B: $(first_difference "$WORK/a-answer-$SEED-$ANSWER.gz" "$WORK/b-answer-$SEED-$ANSWER.gz" | tr '\n' ' ')"
       exit 1
     fi
-    if ! zcat "$WORK/a-answer-$SEED-$ANSWER.gz" | grep -q "^turn=[0-9]* question=.* answer="; then
+    # Counted, not grep -q: a grep that stops early would fail the pipe it reads.
+    if [ "$(zcat "$WORK/a-answer-$SEED-$ANSWER.gz" | grep -c "^turn=[0-9]* question=.* answer=")" = 0 ]; then
       echo "the campaign of seed $SEED answered $ANSWER asked the player nothing"
       exit 1
     fi
