@@ -77,6 +77,16 @@ void DigestNation(CDigest& d, const CNation& n) {
   std::string allies;
   for (int32_t id : n.m_setMilitaryTreaties.m_setValues) AppendListed(allies, std::to_string(id));
   d.Line(k + "allies", "%s", allies.empty() ? "none" : allies.c_str());
+  // The nations whose treaties of each kind this one broke: a broken military treaty keeps the
+  // two from signing anew.
+  std::string broken;
+  for (const CIntSet* pSet :
+       {&n.m_setBrokenMilitaryTreaties, &n.m_setBrokenPoliticalTreaties, &n.m_setBrokenTradeTreaties}) {
+    std::string ids;
+    for (int32_t id : pSet->m_setValues) AppendListed(ids, std::to_string(id));
+    broken += (broken.empty() ? "" : "/") + (ids.empty() ? std::string("none") : ids);
+  }
+  d.Line(k + "broken", "%s", broken.c_str());
   d.Line(k + "ai.state", "target=%d problems=%u composition=%d countdown=%d targets=%d,%d",
          n.m_intelligence.m_nTargetNationID, n.m_intelligence.m_dwProblemFlags,
          n.m_nDesiredArmyComposition, n.m_nJointAttackCountdown, n.m_anCastlePolicyValues[0],
