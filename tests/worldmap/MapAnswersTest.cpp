@@ -2,7 +2,9 @@
 // to join him, and the treaties computer nations offer him.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
@@ -199,35 +201,50 @@ TEST_F(MapAnswersTest, TreatiesANationBrokeWithThePlayerAreToldOnceWithTheirKind
     (pOther->*set).Insert(pPlayer->m_nID);
     (pPlayer->*set).Insert(pOther->m_nID);
   };
+  auto told = [&] {
+    const auto notices = Pending<CDlgBreakTreaty>();
+    std::vector<std::list<int32_t>> kinds;
+    for (const CDlgBreakTreaty* p : notices) {
+      EXPECT_EQ(p->m_pNation, pOther);
+      EXPECT_FALSE(p->m_bBlocking);
+      kinds.push_back(p->m_listTreatyKinds.m_lstValues);
+    }
+    return kinds;
+  };
   sign(&CNation::m_setMilitaryTreaties);
   sign(&CNation::m_setTradeTreaties);
   pOther->BreakTradeTreaty(pPlayer, 0, false);
   pOther->BreakMilitaryTreaty(pPlayer, 20, 0, false);
   W().m_dwAlertFlags = 0;
-  auto* pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
-  ASSERT_NE(pNotice, nullptr);
-  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{1, 3}));
-  EXPECT_EQ(pNotice->m_pNation, pOther);
-  EXPECT_FALSE(pNotice->m_bBlocking);
-  EXPECT_EQ(Pending<CDlgBreakTreaty>().size(), 1u);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told(), (std::vector<std::list<int32_t>>{{1, 3}}));
   EXPECT_EQ(W().m_dwAlertFlags, 0x20u);
   // Each break is told once; the player's own side of it is never told to himself.
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
-  EXPECT_EQ(W().QueueBrokenTreaties(*pPlayer), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  W().m_turn.TellBrokenTreaties(*pPlayer);
+  EXPECT_EQ(told().size(), 1u);
   // While the two are at war nothing is told, and the break waits.
   sign(&CNation::m_setPoliticalTreaties);
   pOther->BreakPoliticalTreaty(pPlayer, 0, false);
   SetAtWar(pOther, pPlayer, true);
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told().size(), 1u);
   EXPECT_TRUE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
-  // Nor while the computer plays every nation.
+  // While the computer plays every nation nothing is shown, yet the break is used up as when
+  // it is shown: the nation may sign anew alike.
   SetAtWar(pOther, pPlayer, false);
+  sign(&CNation::m_setMilitaryTreaties);
+  pOther->BreakMilitaryTreaty(pPlayer, 20, 0, false);
   W().m_turn.m_bAllNationsByComputer = true;
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told().size(), 1u);
+  EXPECT_FALSE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
+  EXPECT_FALSE(pOther->m_setBrokenMilitaryTreaties.Contains(pPlayer->m_nID));
   W().m_turn.m_bAllNationsByComputer = false;
-  pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
-  ASSERT_NE(pNotice, nullptr);
-  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{2}));
+  sign(&CNation::m_setPoliticalTreaties);
+  pOther->BreakPoliticalTreaty(pPlayer, 0, false);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told(), (std::vector<std::list<int32_t>>{{1, 3}, {2}}));
 }
 
 TEST_F(MapAnswersTest, AMarriageOfferPutsACoupleToThePlayerAndYesMarriesThem) {
