@@ -570,7 +570,7 @@ class CCastle : public CTerritory {
   bool m_abSwitches[5] = {true, true, true, true, true};
   CCampaignData* m_pCampaignData = nullptr;  // not owned, not stored
   int32_t m_nPortID = -1;  // the castle's port (the map's port ownership sets it); not stored
-  uint32_t m_dwFlags2 = 0;              // 0x100: a hostile army within reach
+  uint32_t m_dwFlags2 = 0;              // CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE: production stops
   CTerritoryList m_listFacilities;               // building blocks; not owning
 
  private:

@@ -182,7 +182,9 @@ class CWorldArmy {
   bool RetreatToSafeCastle(int nRange);
   bool GoToUnrest(int nMaxCost);
   bool MoveToNearbyTerritory();
-  // False also when the army already stands on the point it would take.
+  // The passable cell nearest to the army within two cells of the castle becomes its goal (its
+  // own cell when it stands there already: it holds its ground before the walls). False when no
+  // cell is passable.
   bool TakePositionAtCastle(CCastle* pCastle);
   // Order setters.
   bool GoToCastle(CCastle* pCastle);
