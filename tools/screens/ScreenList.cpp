@@ -883,6 +883,8 @@ class CLobbyJoined : public CDDModeMultiSetup {
   }
 
   std::string Open() {
+    // A session layer an earlier screen started (the connect screen's) gives way to the lobby's own.
+    GAME_FreeDirectPlay();
     if (FAILED(GAME_InitDirectPlay())) return std::string(kFaultMark) + "the session layer does not start";
     {
       // The session's messages reach the lobby as the current mode.
