@@ -217,19 +217,6 @@ int64_t CBattleWatch::GetShotsBeforeContact(int nArmy) const {
   return nArmy >= 0 && nArmy < kSeedArmies ? m_anShots[nArmy] : 0;
 }
 
-namespace {
-// The values of the armies present, joined by "/".
-template <typename T>
-std::string PerArmy(const bool (&bPresent)[kSeedArmies], const T (&values)[kSeedArmies]) {
-  std::string s;
-  for (int a = 0; a < kSeedArmies; ++a) {
-    if (!bPresent[a]) continue;
-    if (!s.empty()) s += "/";
-    s += std::to_string(values[a]);
-  }
-  return s;
-}
-}  // namespace
 
 std::string SSeedResult::GetLine() const {
   std::string line = "seed=" + std::to_string(dwSeed);
