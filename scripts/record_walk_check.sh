@@ -16,10 +16,10 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,3p' "$0" | sed 's/^# *//' >&2
+  sed -n '2,4p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
-[ $# -ge 2 ] && [ $# -le 4 ] || usage
+if [ $# -lt 2 ] || [ $# -gt 4 ]; then usage; fi
 OLD=$(cd "$1" && pwd)
 NEW=$(cd "$2" && pwd)
 SEEDS=${3:-1-8}
