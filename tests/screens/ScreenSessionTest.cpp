@@ -33,13 +33,13 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
-        "Irda mission", "Irda palace tech page"},
+        "Irda mission", "Irda campaign map after a battle", "Irda palace tech page"},
        {}},
       {EGameVariant::Ulvo,
        {"Ulvo small menu", "Ulvo dual screen", "Ulvo deployment of twelve generals a side", "Ulvo campaign load screen",
         "Ulvo campaign map",
         "Ulvo campaign map after two turns",
-        "Ulvo civil rewards", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
+        "Ulvo civil rewards", "Ulvo campaign map of a loaded save", "Ulvo campaign map after a battle", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
         "Ulvo palace main page", "Ulvo palace marriage page", "Ulvo palace covert page", "Ulvo palace governor page",
         "Ulvo palace items page", "Ulvo palace treaty page", "Ulvo palace visit page", "Ulvo palace messenger page",
         "Ulvo palace ranking page", "Ulvo palace tech page", "Ulvo palace foreign page", "Ulvo persons list"},
@@ -62,4 +62,37 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
     }
   }
   EXPECT_EQ(std::filesystem::current_path(), before) << "the session leaves its scratch folder";
+}
+
+// The campaign the save dialog wrote is loaded back by the load dialog: a campaign that cannot be
+// read (the file cut short after the save) is an error line that names the file, no crash; one
+// that reads whole shows the map of the loaded save. The saved and loaded castle panels and
+// campaign figures are compared by the state itself (no finding in the whole run above).
+TEST(ScreenSessionTest, ASaveCutShortAfterTheSaveIsAnErrorNamingItsFile) {
+  screens::CScreenSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(SharedSampleSetDir(), "", &error)) << error;
+  std::string cut;
+  screens::SetAfterSaveHook([&](const std::string& path) {
+    cut = path;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    ASSERT_FALSE(ec) << path;
+    std::filesystem::resize_file(path, size / 3, ec);
+    ASSERT_FALSE(ec) << path;
+  });
+  std::vector<screens::SScreenResult> results;
+  const bool bRan = session.RunVariant(EGameVariant::Brask, "campaign map of a loaded save", {}, &results, &error);
+  screens::SetAfterSaveHook({});
+  ASSERT_TRUE(bRan) << error;
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_FALSE(cut.empty());
+  EXPECT_FALSE(results[0].shown);
+  ASSERT_EQ(results[0].findings.size(), 1u);
+  const std::string file = cut.substr(cut.find_last_of('/') + 1);
+  EXPECT_NE(results[0].findings[0].find("cannot be read"), std::string::npos) << results[0].findings[0];
+  EXPECT_NE(results[0].findings[0].find(file), std::string::npos) << results[0].findings[0];
+  // The data folder keeps its slots: the save went into a scratch copy.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(SharedSampleSetDir()) / "Brask" / "data" / "cmn" / "profile1" / file))
+      << "the save was written into the data folder";
 }

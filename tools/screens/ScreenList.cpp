@@ -39,6 +39,13 @@
 #include "dialogs/DDDlgLoading.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
+#include "deployment/DDModeTctc.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
+#include "dialogs/DDDlgUserInput.h"
+#include "platform/FileSystem.h"
+#include "screens/CampaignFigures.h"
+#include "screens/ScratchDataCopy.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -1166,6 +1173,261 @@ std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen) {
           PALACE_ITEMS_LIST_DOWN};
 }
 
+// ---- The map of a loaded save and the map after a battle ----
+
+// Called with the real path of the campaign file the save dialog wrote, before the load dialog
+// reads it back (a test cuts it there).
+std::function<void(const std::string&)> s_afterSave;
+// What the loaded campaign shows otherwise than the saved one did: the loaded state's check.
+std::vector<std::string> s_loadDifferences;
+
+// The castle panel's figures: generals, armies and the six stores.
+constexpr int32_t kCastlePanelFigures[] = {104154, 104155, 104158, 104159, 104160, 104161, 104162, 104163};
+
+// The figures the castle panel shows, by sprite id ("" for a figure not shown).
+std::vector<std::string> CastlePanelTexts(const CDDMode& mode) {
+  std::vector<std::string> out;
+  for (int32_t nID : kCastlePanelFigures) {
+    const CDDSprite* p = mode.m_pScene ? mode.m_pScene->GetSprite(nID) : nullptr;
+    const CTextBlock* pText = p && p->IsVisible() ? p->GetCaption() : nullptr;
+    std::u16string s16 = pText && !(pText->m_dwFlags & RF_HIDDEN) ? pText->GetText() : u"";
+    out.emplace_back(s16.begin(), s16.end());
+  }
+  return out;
+}
+
+// A double click at the middle of the sprite, as the mouse gives it.
+void DoubleClickMode(CDDMode& mode, const CDDSprite* p) {
+  if (!p) return;
+  ClickMode(mode, p);
+  const LPARAM at = At(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONDBLCLK, 0, at);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, at);
+}
+
+// The pause menu over the map at rest, then its button of the dialog: the dialog it opens.
+CDDDialog* OpenFromMapPauseMenu(CDDMode& mode, int32_t nButton) {
+  GAME_RegisterEscMenu();
+  if (!mode.m_pCurrentDialog) Key(mode, plat::VK_ESCAPE);
+  if (!Settle(mode) || !mode.m_pCurrentDialog) return nullptr;
+  CDDDialog* pMenu = mode.m_pCurrentDialog;
+  const CDDSprite* pButton = pMenu->GetSprite(nButton);
+  if (!pButton || !pButton->IsVisible()) return nullptr;
+  ClickMode(mode, pButton);
+  if (!Settle(mode)) return nullptr;
+  return pMenu->m_pChildDialog;
+}
+
+// The save dialog's slot a player picks: the first empty one, else the first.
+int PickSaveSlot(const CDDDlgSaveGame& save) {
+  for (int s = 0; s < SAVEDSLOT_COUNT; ++s)
+    if (save.m_abSlotEmpty[s]) return s;
+  return 0;
+}
+
+// The campaign saved by the save dialog: its slot double clicked, an overwrite allowed by Yes,
+// the name typed and Enter. An empty text and the slot once it is saved.
+std::string SaveByDialog(CDDMode& mode, int* pSlot) {
+  auto* pSave = dynamic_cast<CDDDlgSaveGame*>(OpenFromMapPauseMenu(mode, ESCMENU_SAVE));
+  if (!pSave) return "the map's pause menu opens no save dialog";
+  const int nSlot = PickSaveSlot(*pSave);
+  DoubleClickMode(mode, pSave->GetSprite(LOADGAME_PANEL + nSlot));
+  if (!Settle(mode)) return "the save dialog's question never comes to rest";
+  if (auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(pSave->m_pChildDialog)) {
+    ClickMode(mode, pQuestion->GetSprite(0));  // Yes: overwrite
+    if (!Settle(mode)) return "the save dialog's name prompt never comes to rest";
+  }
+  if (!dynamic_cast<CDDDlgUserInput*>(pSave->m_pChildDialog)) return "the save dialog asks for no name";
+  for (const char* p = "Screens check"; *p; ++p)
+    mode.HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(*p), 0);
+  mode.HandleMessage(nullptr, plat::WM_CHAR, 13, 0);
+  if (!Settle(mode)) return "the save dialog never comes to rest after the save";
+  if (pSave->m_nFailedSlot == nSlot || pSave->m_abSlotEmpty[nSlot])
+    return "the save dialog cannot save into slot " + std::to_string(nSlot + 1);
+  // Its return button slides it away and the pause menu comes back.
+  ClickMode(mode, pSave->GetSprite(LOADGAME_RETURN));
+  if (!Settle(mode)) return "the pause menu never comes back after the save";
+  *pSlot = nSlot;
+  return "";
+}
+
+// The map left for the main menu as the player leaves it (the pause menu's main-menu button, Yes
+// to its question), then the slot loaded by the menu's load dialog: a double click on it, and
+// the map the menu asks for.
+std::string LoadByDialog(ModePtr& mode, int nSlot) {
+  CDDDialog* pQuestion = OpenFromMapPauseMenu(*mode, ESCMENU_MAIN_MENU);
+  if (!pQuestion) return "the map's pause menu asks nothing before the main menu";
+  ClickMode(*mode, pQuestion->GetSprite(0));  // Yes
+  for (int i = 0; i < kMostFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the map stops on the way to the main menu";
+  }
+  if (std::string why = FollowModeChange(mode, "main menu"); !why.empty()) return why;
+  SeeEveryHelp();
+  ClickMode(*mode, MenuButton(*mode, 1));
+  if (!Settle(*mode)) return "the load dialog never comes to rest";
+  auto* pLoad = dynamic_cast<CDDDlgLoadGame*>(mode->m_pCurrentDialog);
+  if (!pLoad) return "the main menu opens no load dialog";
+  if (pLoad->m_abSlotEmpty[nSlot]) return "the load dialog shows slot " + std::to_string(nSlot + 1) + " empty";
+  DoubleClickMode(*mode, pLoad->GetSprite(LOADGAME_PANEL + nSlot));
+  for (int i = 0; i < kMostFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the menu stops while the load dialog closes";
+  }
+  return FollowModeChange(mode, "campaign map of the loaded save");
+}
+
+// The campaign map after two turns saved into a slot by the pause menu's save dialog and loaded
+// back by its load dialog, in a scratch copy of the data folder. What the loaded map shows
+// otherwise than the saved one (the castle panel, the records' figures) is the screen's finding.
+std::string OpenLoadedSave(EGameVariant v, ModePtr& mode) {
+  s_loadDifferences.clear();
+  if (v == EGameVariant::Ulvo) return "no screen of this variant leads to it";
+  CScratchDataCopy copy;
+  if (std::string error; !copy.Enter(&error)) return std::string(kFaultMark) + error;
+  if (std::string why = PlayMapTurns(v, mode, 2); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  if (!pMap->m_pCampaignData) return "the campaign map holds no campaign";
+  const CCampaignFigures saved(*pMap->m_pCampaignData);
+  const int32_t nSavedCastle = pMap->m_pSelectedCastle ? pMap->m_pSelectedCastle->m_nID : -1;
+  const std::vector<std::string> savedPanel = CastlePanelTexts(*mode);
+  int nSlot = -1;
+  if (std::string why = SaveByDialog(*mode, &nSlot); !why.empty()) return std::string(kFaultMark) + why;
+  const std::string file = SAVEDSLOT_GetCampaignPath(nSlot);
+  if (s_afterSave) s_afterSave(plat::ResolvePath(file.c_str()));
+  if (std::string why = LoadByDialog(mode, nSlot); !why.empty()) {
+    // A save the game cannot read back is named.
+    CFileStream fs;
+    CCampaignDataList list;
+    if (!fs.Open(file.c_str(), "rb") || !list.Read(fs) || list.m_lstCampaigns.empty())
+      return std::string(kFaultMark) + "the saved game " + file + " cannot be read: " + why;
+    return std::string(kFaultMark) + why;
+  }
+  pMap = dynamic_cast<CDDModeWrld*>(mode.get());
+  if (!pMap || !pMap->m_pCampaignData) return std::string(kFaultMark) + "the load leads to no campaign map";
+  for (const std::string& f : CCampaignFigures(*pMap->m_pCampaignData).DifferencesFrom(saved))
+    s_loadDifferences.push_back("the loaded save's " + f);
+  const int32_t nLoadedCastle = pMap->m_pSelectedCastle ? pMap->m_pSelectedCastle->m_nID : -1;
+  if (nLoadedCastle == nSavedCastle) {
+    const std::vector<std::string> loadedPanel = CastlePanelTexts(*mode);
+    for (size_t i = 0; i < loadedPanel.size(); ++i)
+      if (loadedPanel[i] != savedPanel[i])
+        s_loadDifferences.push_back("the castle panel's figure " + std::to_string(kCastlePanelFigures[i]) +
+                                    " reads \"" + loadedPanel[i] + "\", it read \"" + savedPanel[i] +
+                                    "\" when saved");
+  }
+  return "";
+}
+
+std::vector<std::string> CheckLoadedSave(const CDDMode&) { return s_loadDifferences; }
+
+// The battle's end dialog answered as the player leaves the field: its last option, then OK.
+void LeaveBattle(CDDMode& mode) {
+  auto* pEnd = dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog);
+  if (!pEnd) {
+    AnswerMapDialog(mode);
+    return;
+  }
+  const CDDSprite* pLast = nullptr;
+  for (int32_t n = 1; n <= MSGOPT_MAX_OPTIONS; ++n)
+    if (const CDDSprite* p = pEnd->GetSprite(n + 1); p && (p->m_dwFlags & RF_CMDBTN) && p->IsVisible()) pLast = p;
+  ClickMode(mode, pLast);
+  ClickMode(mode, pEnd->m_pOKButton);
+}
+
+// The battle the deployment screen asked for, fought by the battle mode without a window to its
+// end (every dialog on the way answered as the player leaves the field), and the after-battle
+// screen it leads to.
+std::string FightBattle(ModePtr& mode) {
+  constexpr int kMostBattleFrames = 60000;
+  if (!mode->m_bModeChangeSignalled || !mode->m_pInterModeData) return "the deployment screen starts no battle";
+  const int nNext = mode->m_pInterModeData->m_nNextMode;
+  CDDInterModeData* pRecord = mode->m_pInterModeData;
+  mode->m_pInterModeData = nullptr;
+  mode.reset();
+  const HRESULT hr = GAME_InitMode(nNext, pRecord);
+  mode.reset(g_pCurrentMode);
+  g_pCurrentMode = nullptr;
+  if (!mode || FAILED(hr)) return "the battle does not start";
+  int i = 0;
+  for (; i < kMostBattleFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return "the battle stops";
+    if (mode->m_pCurrentDialog && !mode->m_pCurrentDialog->m_bCloseRequested) LeaveBattle(*mode);
+  }
+  if (i == kMostBattleFrames) return "the battle never ends";
+  return FollowModeChange(mode, "after-battle screen");
+}
+
+// The player's first general dragged from the deployment screen's list to its headquarters
+// slot, as the battle starts only with a marshal there. False when no general gets there.
+bool DeployMarshal(CDDMode& mode) {
+  auto* pDeploy = dynamic_cast<CDDModeTctc*>(&mode);
+  if (!pDeploy) return false;
+  if (pDeploy->m_aFormationSlots[0].nPersonID != -1) return true;
+  for (const CTctcGeneralEntry& e : pDeploy->m_aGeneralEntries) {
+    const CDDSprite* p = e.pPortrait;
+    if (!e.pPerson || e.nState != 0 || !p || !p->IsVisible()) continue;
+    const LPARAM from = At(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2);
+    const CRect2i& slot = pDeploy->m_aFormationSlots[0].rcBounds;
+    const LPARAM to = At((slot.m_nLeft + slot.m_nRight) / 2, (slot.m_nTop + slot.m_nBottom) / 2);
+    mode.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, from);
+    mode.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, from);
+    mode.HandleMessage(nullptr, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, to);
+    mode.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, to);
+    break;
+  }
+  return pDeploy->m_aFormationSlots[0].nPersonID != -1;
+}
+
+// The campaign map after a battle its player fought: his first army meets another nation's on
+// the first saved slot's map, he starts the battle from the deployment screen by Enter, the
+// battle is fought without a window to its end, the after-battle screen's OK leads back to the
+// map, whose dialogs of the battle are answered by their last button.
+std::string OpenMapAfterBattle(EGameVariant v, ModePtr& mode) {
+  if (v == EGameVariant::Ulvo) return "no screen of this variant leads to it";
+  CScratchDataCopy copy;
+  if (std::string error; !copy.Enter(&error)) return std::string(kFaultMark) + error;
+  if (std::string why = OpenCampaignDeployment(v, mode); !why.empty()) return why;
+  if (!mode || !mode->m_pScene)
+    return v == EGameVariant::Irda ? std::string(kNoIrdaBattlefield)
+                                   : std::string(kFaultMark) + "the deployment screen turns its battle down";
+  // What opens over the deployment screen (its first picture) is clicked away before the start.
+  for (int i = 0; i < 4 && mode->m_pCurrentDialog; ++i) {
+    AnswerMapDialog(*mode);
+    if (!Settle(*mode)) return std::string(kFaultMark) + "the deployment screen's dialog never comes to rest";
+  }
+  // The battle reads the variant's table of terrain objects; the sample set holds Brask's only.
+  constexpr int32_t kTerrainObjectTable = 3725;
+  if (!plat::FileExists(plat::ResolvePath(FILE_GetFileName(kTerrainObjectTable).c_str()).c_str()))
+    return "the battle cannot be fought: this data set holds none of this variant's battle files";
+  if (!DeployMarshal(*mode)) return std::string(kFaultMark) + "no general can be placed in the headquarters slot";
+  Key(*mode, plat::VK_RETURN);
+  if (std::string why = FightBattle(mode); !why.empty()) return std::string(kFaultMark) + why;
+  for (int i = 0; i < 4 && mode->m_pCurrentDialog; ++i) {
+    AnswerMapDialog(*mode);
+    if (!Settle(*mode)) return std::string(kFaultMark) + "the after-battle screen's dialog never comes to rest";
+  }
+  ClickMode(*mode, mode->m_pScene ? mode->m_pScene->GetSprite(0) : nullptr);  // its OK
+  for (int i = 0; i < kMostFrames && !mode->m_bModeChangeSignalled; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode->Action())) return std::string(kFaultMark) + "the after-battle screen stops";
+  }
+  if (std::string why = FollowModeChange(mode, "campaign map after the battle"); !why.empty())
+    return std::string(kFaultMark) + why;
+  auto* pMap = dynamic_cast<CDDModeWrld*>(mode.get());
+  if (!pMap) return std::string(kFaultMark) + "the after-battle screen leads elsewhere";
+  if (!pMap->m_turn.Engagements().m_lastEngagement.bFought)
+    return std::string(kFaultMark) + "the map back from the battle settles no fought engagement";
+  constexpr int kMostDialogs = 16;
+  for (int i = 0; i < kMostDialogs && mode->m_pCurrentDialog; ++i) {
+    AnswerMapDialog(*mode);
+    if (!Settle(*mode)) return "a dialog of the battle's return never comes to rest";
+  }
+  if (mode->m_pCurrentDialog) return std::string(kFaultMark) + "the battle's dialogs over the map never end";
+  return "";
+}
+
 const CScreenRun::SScreen kScreens[] = {
     {"intro",
      [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeIntro(nullptr)); }},
@@ -1379,6 +1641,8 @@ const CScreenRun::SScreen kScreens[] = {
        return PlayMapTurns(v, m, 2, [](const CDDDialog& d) { return dynamic_cast<const CDDDlgPopularityReward*>(&d); });
      },
      kMapDrawers},
+    {"campaign map of a loaded save", OpenLoadedSave, kMapDrawers, true, CheckLoadedSave},
+    {"campaign map after a battle", OpenMapAfterBattle, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");
@@ -1429,5 +1693,7 @@ const CScreenRun::SScreen* Screens(size_t* pCount) {
 }
 
 }  // namespace
+
+void SetAfterSaveHook(std::function<void(const std::string&)> hook) { s_afterSave = std::move(hook); }
 
 }  // namespace screens

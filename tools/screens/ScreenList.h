@@ -3,6 +3,7 @@
 // moves any more, composed, saved as a picture when asked and checked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ const char* VariantName(EGameVariant v);
 void SetVariantFlag(EGameVariant v);
 // The variant of the name (any case); false for an unknown name.
 bool VariantOfName(const std::string& name, EGameVariant* pVariant);
+// Called, while set, with the real path of the campaign file the map's save dialog wrote, before
+// the load dialog reads it back; none for an empty function.
+void SetAfterSaveHook(std::function<void(const std::string&)> hook);
 
 class CScreenRun {
  public:
