@@ -325,7 +325,8 @@ void CDDModeWrld::SlideArmyPanel() {
   if (m_bArmyPanelOpen && !m_bClearArmyPanelOnClose && m_pSelectedCastle && m_pCampaignData &&
       m_pSelectedCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID)))
     BuildCastlePersonsList(m_pSelectedCastle);
-  const int32_t nTop = m_bArmyPanelOpen ? std::max(pPanel->m_nY - nStep, nUp) : std::min(pPanel->m_nY + nStep, ApPanelHome().m_nY);
+  // Lowered, every variant's panel ends down at the bottom, Ozul's too, whose panel is made raised.
+  const int32_t nTop = m_bArmyPanelOpen ? std::max(pPanel->m_nY - nStep, nUp) : std::min(pPanel->m_nY + nStep, kApPanelDown);
   pPanel->SetPosition(pPanel->m_nX, nTop, false);
   PlaceStatusAreaOnPanel(nTop);
   // The rows follow the panel (the person texts are placed when the page is laid out).
