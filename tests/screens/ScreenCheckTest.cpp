@@ -206,6 +206,19 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
   }
 }
 
+TEST_F(ScreenCheckTest, APlateAPanelHidesWholeWithItsLabelIsUnseen) {
+  // Three labelled plates under a panel risen over them: the first two lie wholly beneath it
+  // (their labels on one another are not read either), the third reaches out of its right side.
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  Sprite(d, m_plate.get(), 1, 50, 120, 1, u"Hid", {4, 2});
+  Sprite(d, m_plate.get(), 2, 50, 124, 1, u"Hid", {8, 2});
+  Sprite(d, m_plate.get(), 3, 250, 150, 1, u"Half", {40, 2});
+  Sprite(d, m_panel.get(), 4, 10, 100, 2);
+  const auto findings = m_check.CheckDialog(d);
+  ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::PictureCoversText}));
+  EXPECT_NE(findings[0].text.find("\"Half\""), std::string::npos) << findings[0].text;
+}
+
 TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
   CDDDialog d(CPoint2i(0, 0), 0, false);
   m_check.SetDrawers({1, 2});

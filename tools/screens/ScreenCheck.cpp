@@ -381,6 +381,25 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
     return !visible(p.box, SpriteName(*p.pSprite), bDrawer);
   });
   std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name, false); });
+  // A plate that pictures drawn over it hide whole, with the label it carries (the castle
+  // panel's figures under the army's panel risen over them), is not seen at all: its label is
+  // neither cut nor read. A free text hidden so is still a text under a picture.
+  std::erase_if(layer.texts, [&](const auto& t) {
+    if (!t.pCarrier) return false;
+    const CDDSprite& c = *t.pCarrier;
+    const SBox carrier{c.m_nX, c.m_nY, c.m_nX + c.m_nWidth, c.m_nY + c.m_nHeight};
+    for (const SBox& box : {t.ink, carrier})
+      for (int32_t y = box.top; y < box.bottom; ++y)
+        for (int32_t x = box.left; x < box.right; ++x) {
+          const bool hidden = std::any_of(layer.pictures.begin(), layer.pictures.end(), [&](const auto& p) {
+            return p.order > t.order && p.pSprite != t.pCarrier && x >= p.box.left && x < p.box.right &&
+                   y >= p.box.top && y < p.box.bottom &&
+                   !p.pSprite->PtIsTransparent(x - p.pSprite->m_nX - p.dx, y - p.pSprite->m_nY - p.dy);
+          });
+          if (!hidden) return false;
+        }
+    return true;
+  });
   for (const auto& t : layer.texts)
     if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
