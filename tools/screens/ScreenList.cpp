@@ -1010,6 +1010,9 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   }
   m_check.SetDrawers(screen.drawers);
   m_check.SetScrollBars(ScrollBarsOf(screen));
+  // The campaign map's panels and dialogs are looked at for blank plates; the menus' fields to
+  // type in are plates left empty on purpose.
+  m_check.SetPlatesChecked(screen.drawers == kMapDrawers);
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);

@@ -43,6 +43,8 @@ const char kUsage[] =
     "  - magenta (255, 0, 255) pixels left in the frame: a colour key shown, not applied;\n"
     "  - a text that shares a pixel with a list's scroll arrow on the campaign map's screens\n"
     "    (the army panel's persons list, the palace's lists), above it or beneath;\n"
+    "  - a blank plate on the campaign map's screens: a button picture of several state cells,\n"
+    "    each of one even colour, with no caption and no text or icon laid on it;\n"
     "  - a castle panel figure (generals, armies, the six stores) that differs from the\n"
     "    selected castle's record;\n"
     "  - a palace list that counts no persons or no cities while the nation has them, or whose\n"
