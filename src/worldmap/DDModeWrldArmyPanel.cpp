@@ -237,9 +237,12 @@ void CDDModeWrld::OpenArmyPanel() {
   if (!pScene || !m_pCampaignData) return;
   if (!m_bArmyPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition && m_pSelectedCastle) {
     if (m_bCityPanelOpen) {
-      // The city panel goes down first; the army panel rises once it is down.
+      // The city panel goes down first; the army panel rises once it is down. Its contents go
+      // once it is down, as when its own button lowers it: its headers would stand cut by the
+      // screen's bottom edge under the army panel.
       m_bRaiseArmyPanel = true;
       m_bCityPanelOpen = false;
+      m_bClearCityPanelWhenDown = true;
     } else {
       m_dwArmyPanelTime = plat::GetTime();
       m_bArmyPanelOpen = true;

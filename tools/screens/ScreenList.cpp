@@ -696,6 +696,18 @@ std::string OpenArmyInformation(EGameVariant v, ModePtr& mode) {
   return "the player's armies stand outside the map's view";
 }
 
+// The city panel raised and its manual control policy chosen, then A: the city panel goes down
+// and the army panel rises in its place, as a player switches between them by the keys.
+std::string OpenPersonsListByKey(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMapPanel(v, mode, 94127, "city management panel"); !why.empty()) return why;
+  ClickMode(*mode, mode->m_pScene->GetSprite(94125));
+  mode->HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(700, 100));
+  if (!Settle(*mode)) return "the city management panel never comes to rest";
+  mode->HandleMessage(nullptr, plat::WM_CHAR, 'a', 0);
+  if (!Settle(*mode)) return "the army management panel never comes to rest";
+  return static_cast<CDDModeWrld*>(mode.get())->m_bArmyPanelOpen ? "" : "A raises no army management panel";
+}
+
 // The menu at rest, then the dialog over it at rest.
 std::string OpenOverMenu(EGameVariant v, ModePtr& mode, const std::function<CDDDialog*()>& make) {
   if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
@@ -1349,6 +1361,7 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("the army management panel never comes to rest");
      },
      kMapDrawers},
+    {"persons list raised by A over the city panel", OpenPersonsListByKey, kMapDrawers},
 };
 
 const CScreenRun::SScreen* Screens(size_t* pCount) {
