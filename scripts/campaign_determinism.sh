@@ -57,40 +57,47 @@ fi
 SEEDS="1 2 3 4 5"
 SAVES="6 24 36"
 ALL=48
-# The cycles after cycle $2 of a digest, without the stream's draw count (which starts again at a
-# load); $3 numbers the cycles from there (a loaded run's).
+# The many runs below keep their digests compressed (a digest of 48 cycles takes some hundred
+# megabytes as text); the same text always compresses to the same bytes, so they compare as
+# files.
+squeeze() { gzip -1 -n -c; }
+# The cycles after cycle $2 of a compressed digest, without the stream's draw count (which starts
+# again at a load); $3 numbers the cycles from there (a loaded run's).
 after() {
   if [ "${3:-}" = loaded ]; then
-    awk -v from="$2" '/^turn=/ { split($1, t, "="); if (t[2] > 0) { sub(/^turn=[0-9]+/, "turn=" t[2] + from); print } }' "$1"
+    zcat "$1" | awk -v from="$2" '/^turn=/ { split($1, t, "="); if (t[2] > 0) { sub(/^turn=[0-9]+/, "turn=" t[2] + from); print } }'
   else
-    awk -v from="$2" -F'[= ]' '/^turn=/ && $2 > from' "$1"
-  fi | grep -v '^turn=[0-9]* random0.draws='
+    zcat "$1" | awk -v from="$2" -F'[= ]' '/^turn=/ && $2 > from'
+  fi | grep -v '^turn=[0-9]* random0.draws=' | squeeze
 }
+# The first lines in which two compressed digests differ.
+first_difference() { diff <(zcat "$1") <(zcat "$2") | head -"${3:-2}" || true; }
 save_and_load() {
   local BUILD=$1 SEED=$2 TAG=$3 SAVED R0
   local D="$WORK/$TAG-$SEED"
   mkdir -p "$D"
-  "$BUILD/dravolen-campaign" --data "$WORK/data" --turns $ALL --seed "$SEED" >"$D/straight.txt"
+  "$BUILD/dravolen-campaign" --data "$WORK/data" --turns $ALL --seed "$SEED" | squeeze >"$D/straight.gz"
   for SAVED in $SAVES; do
     "$BUILD/dravolen-campaign" --data "$WORK/data" --turns $ALL --seed "$SEED" \
-      --save-after "$SAVED" --save "$D/s$SAVED.ste" >"$D/saving$SAVED.txt"
-    R0=$(sed -n "s/^turn=$SAVED random0=//p" "$D/saving$SAVED.txt")
+      --save-after "$SAVED" --save "$D/s$SAVED.ste" | squeeze >"$D/saving$SAVED.gz"
+    R0=$(zcat "$D/saving$SAVED.gz" | sed -n "s/^turn=$SAVED random0=//p")
     "$BUILD/dravolen-campaign" --data "$WORK/data" --load "$D/s$SAVED.ste" --random0 "$R0" \
-      --turns $((ALL - SAVED)) --save-after 0 --save "$D/r$SAVED.ste" >"$D/loaded$SAVED.txt"
+      --turns $((ALL - SAVED)) --save-after 0 --save "$D/r$SAVED.ste" | squeeze >"$D/loaded$SAVED.gz"
     if ! cmp -s "$D/s$SAVED.ste" "$D/r$SAVED.ste"; then
       echo "$TAG: the campaign of seed $SEED saved after $SAVED cycles is saved with other bytes once loaded: $(cmp "$D/s$SAVED.ste" "$D/r$SAVED.ste" || true)"
       return 1
     fi
-    after "$D/straight.txt" "$SAVED" >"$D/straight$SAVED.after"
-    after "$D/saving$SAVED.txt" "$SAVED" >"$D/saving$SAVED.after"
-    after "$D/loaded$SAVED.txt" "$SAVED" loaded >"$D/loaded$SAVED.after"
+    after "$D/straight.gz" "$SAVED" >"$D/straight$SAVED.after.gz"
+    after "$D/saving$SAVED.gz" "$SAVED" >"$D/saving$SAVED.after.gz"
+    after "$D/loaded$SAVED.gz" "$SAVED" loaded >"$D/loaded$SAVED.after.gz"
     for RUN in saving loaded; do
-      if ! cmp -s "$D/straight$SAVED.after" "$D/$RUN$SAVED.after"; then
+      if ! cmp -s "$D/straight$SAVED.after.gz" "$D/$RUN$SAVED.after.gz"; then
         echo "$TAG: the campaign of seed $SEED goes on otherwise once saved after $SAVED cycles ($RUN):"
-        diff "$D/straight$SAVED.after" "$D/$RUN$SAVED.after" | head -6 || true
+        first_difference "$D/straight$SAVED.after.gz" "$D/$RUN$SAVED.after.gz" 6
         return 1
       fi
     done
+    rm -f "$D/saving$SAVED.gz" "$D/loaded$SAVED.gz" "$D"/*"$SAVED.after.gz"
   done
 }
 PIDS=()
@@ -102,8 +109,8 @@ FAILED=0
 for P in "${PIDS[@]}"; do wait "$P" || FAILED=1; done
 [ "$FAILED" = 0 ] || exit 1
 for SEED in $SEEDS; do
-  if ! cmp -s "$WORK/a-$SEED/straight.txt" "$WORK/b-$SEED/straight.txt"; then
-    echo "the campaign of seed $SEED differs between $A and $B: $( (diff "$WORK/a-$SEED/straight.txt" "$WORK/b-$SEED/straight.txt" || true) | head -2 | tr '\n' ' ')"
+  if ! cmp -s "$WORK/a-$SEED/straight.gz" "$WORK/b-$SEED/straight.gz"; then
+    echo "the campaign of seed $SEED differs between $A and $B: $(first_difference "$WORK/a-$SEED/straight.gz" "$WORK/b-$SEED/straight.gz" | tr '\n' ' ')"
     exit 1
   fi
 done
@@ -114,24 +121,25 @@ for SEED in 11 12; do
     for T in a b; do
       BUILD=$A
       [ "$T" = b ] && BUILD=$B
-      "$BUILD/dravolen-campaign" --data "$WORK/data" --turns 48 --seed "$SEED" --answer "$ANSWER" \
-        >"$WORK/$T-answer-$SEED-$ANSWER.txt" &
+      "$BUILD/dravolen-campaign" --data "$WORK/data" --turns 48 --seed "$SEED" --answer "$ANSWER" |
+        squeeze >"$WORK/$T-answer-$SEED-$ANSWER.gz" &
     done
   done
 done
 wait
 for SEED in 11 12; do
   for ANSWER in yes no; do
-    if ! cmp -s "$WORK/a-answer-$SEED-$ANSWER.txt" "$WORK/b-answer-$SEED-$ANSWER.txt"; then
-      echo "the campaign of seed $SEED answered $ANSWER differs between $A and $B: $( (diff "$WORK/a-answer-$SEED-$ANSWER.txt" "$WORK/b-answer-$SEED-$ANSWER.txt" || true) | head -2 | tr '\n' ' ')"
+    if ! cmp -s "$WORK/a-answer-$SEED-$ANSWER.gz" "$WORK/b-answer-$SEED-$ANSWER.gz"; then
+      echo "the campaign of seed $SEED answered $ANSWER differs between $A and $B: $(first_difference "$WORK/a-answer-$SEED-$ANSWER.gz" "$WORK/b-answer-$SEED-$ANSWER.gz" | tr '\n' ' ')"
       exit 1
     fi
-    if ! grep -q "^turn=[0-9]* question=.* answer=" "$WORK/a-answer-$SEED-$ANSWER.txt"; then
+    # Counted, not grep -q: a grep that stops early would fail the pipe it reads.
+    if [ "$(zcat "$WORK/a-answer-$SEED-$ANSWER.gz" | grep -c "^turn=[0-9]* question=.* answer=")" = 0 ]; then
       echo "the campaign of seed $SEED answered $ANSWER asked the player nothing"
       exit 1
     fi
   done
-  if cmp -s "$WORK/a-answer-$SEED-yes.txt" "$WORK/a-answer-$SEED-no.txt"; then
+  if cmp -s "$WORK/a-answer-$SEED-yes.gz" "$WORK/a-answer-$SEED-no.gz"; then
     echo "the campaign of seed $SEED goes the same way whether the player answers yes or no"
     exit 1
   fi
@@ -148,4 +156,4 @@ if [ -x "$A/tests/test_persons" ]; then
     exit 1
   }
 fi
-echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; campaigns of seeds $SEEDS saved after $SAVES of $ALL cycles go on as never saved, and loaded go on as that too and keep every byte, in both builds; seeds 11 and 12 answered yes and no ask $(cat "$WORK"/a-answer-1[12]-*.txt | grep -c ' question=') questions and go two ways, alike in both builds"
+echo "campaign digests equal: $TURNS cycles, $(wc -l <"$WORK/a.txt") values; campaigns of seeds $SEEDS saved after $SAVES of $ALL cycles go on as never saved, and loaded go on as that too and keep every byte, in both builds; seeds 11 and 12 answered yes and no ask $(zcat "$WORK"/a-answer-1[12]-*.gz | grep -c ' question=') questions and go two ways, alike in both builds"

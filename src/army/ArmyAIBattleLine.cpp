@@ -26,6 +26,12 @@ bool LineAssaultGoesOn(const CDivision* d) {
   return type == ORDER_ATTACK || type == ORDER_CHARGE;
 }
 
+// A division whose current order aims at a castle structure, while that order goes on.
+bool LineStormsStructure(const CDivision* d) {
+  return (d->m_dwStateFlags & 0x10) && LineAssaultGoesOn(d) && d->m_pArmy &&
+         !d->m_pArmy->m_bIsCastleDefender;
+}
+
 // The column weight 1 + 0.1 x column, with the single-precision 0.1.
 double LineWeight(int c) { return 1.0 + static_cast<double>(0.1f) * c; }
 
@@ -479,6 +485,10 @@ void CArmy::AssaultMainTarget() {
         if (LineAssaultGoesOn(d)) continue;
         d->m_dwOrderFlags &= ~DIV_FLAG_RESERVE;
       }
+      // A division sent against a castle piece (its order aims at the structure) storms it: its
+      // ladders go up against that wall. Called off to the flag behind the walls, it would turn
+      // from the wall it stands before to walk round to the gate.
+      if (LineStormsStructure(d)) continue;
       const int dist = GetPointDistance(pos, T);
       const bool bGoes =
           (m_aZoneRects[7].Contains(pos) && GetFriendlyShareInSectors(0, 2, 8, 11) > 0.5f) ||

@@ -40,7 +40,10 @@ bool CArmy::SendOrderToDivision(CDivision* pDiv, std::unique_ptr<COrder> pOrder,
     return false;
   if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDiv->m_nDivType == 2)
     pOrder->m_nType = ORDER_DEFENSE;
-  pOrder->SetTargetPoint(pDiv->GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
+  // The nearest point where the division can stand: on a castle structure's top (or a gate
+  // roof) that is where the division storming it stands, though the ground below is closed.
+  if (!pDiv->FindStructureAt(pOrder->GetTargetPoint(), nullptr))
+    pOrder->SetTargetPoint(pDiv->GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
   if (pDiv->m_Action.GetType() == ACTION_NONE) {
     pDiv->m_Action.m_pFormation = pDiv->m_pFormation;
     pDiv->m_Action.Set(__LINE__, __FILE__, pOrder->GetType(), pOrder->GetTargetPoint(),

@@ -30,9 +30,9 @@
 #include "nations/JobList.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmyList.h"
+#include "nations/WrldAnimatedObj.h"
 #include "nations/WrldInfluenceMap.h"
 #include "nations/WrldPortList.h"
-#include "nations/WrldAnimatedObj.h"
 #include "persons/PersonList.h"
 #include "persons/SpecialItemList.h"
 #include "persons/TerritoryList.h"
@@ -40,6 +40,7 @@
 
 class CCampaignInterface;
 class CFileStream;
+class CRecordDigest;
 class CFormationSet;
 class CJob;
 class CMissionBattleEvent;
@@ -52,6 +53,55 @@ class CWorldArmy;
 // The campaign record's version written; older records from this one on are read.
 constexpr int32_t CAMPAIGN_RECORD_VERSION = 150;
 constexpr int32_t CAMPAIGN_OLDEST_RECORD_VERSION = 100;
+// What each version of the campaign record brought (or, for a last version, dropped). Records of
+// the oldest version end after the states, those of the next after the world armies.
+constexpr int32_t CAMPAIGN_V100_LAST_WITHOUT_DATE = 100;
+constexpr int32_t CAMPAIGN_V101_LAST_WITHOUT_EVENTS = 101;
+constexpr int32_t CAMPAIGN_V102_UNREADABLE_EVENTS = 102;
+constexpr int32_t CAMPAIGN_V103_LAST_UNREADABLE_EVENTS = 103;
+constexpr int32_t CAMPAIGN_V105_PARTIES = 105;
+constexpr int32_t CAMPAIGN_V106_HISTORY = 106;
+constexpr int32_t CAMPAIGN_V107_ONLY_STRING_LIST = 107;
+constexpr int32_t CAMPAIGN_V108_TEXT_GROUPS = 108;
+constexpr int32_t CAMPAIGN_V109_FREED_COLOURS = 109;
+constexpr int32_t CAMPAIGN_V110_DROPPED_PERSONS = 110;
+constexpr int32_t CAMPAIGN_V111_NEXT_PERSON_ID = 111;
+constexpr int32_t CAMPAIGN_V111_LAST_DROPPED_PERSONS = 111;
+constexpr int32_t CAMPAIGN_V113_NEXT_NATION_ID = 113;
+constexpr int32_t CAMPAIGN_V114_FALLEN_RULER = 114;
+constexpr int32_t CAMPAIGN_V114_LAST_PARTIES = 114;
+constexpr int32_t CAMPAIGN_V116_MARKER_A = 116;
+constexpr int32_t CAMPAIGN_V117_SHUFFLED_ORDER = 117;
+constexpr int32_t CAMPAIGN_V118_MARKER_B = 118;
+constexpr int32_t CAMPAIGN_V119_COUNTERS = 119;
+constexpr int32_t CAMPAIGN_V120_FLAG_BLOCK = 120;
+constexpr int32_t CAMPAIGN_V122_FLAG_BLOCK_YEAR = 122;
+constexpr int32_t CAMPAIGN_V126_JOBS = 126;
+constexpr int32_t CAMPAIGN_V128_LAST_FLAG_BLOCK = 128;
+constexpr int32_t CAMPAIGN_V129_SPECIAL_ITEMS = 129;
+constexpr int32_t CAMPAIGN_V130_WATCHED_ARMY = 130;
+constexpr int32_t CAMPAIGN_V131_ANIMATED_OBJECTS = 131;
+constexpr int32_t CAMPAIGN_V132_SEED = 132;
+constexpr int32_t CAMPAIGN_V133_STORED_VALUE = 133;
+constexpr int32_t CAMPAIGN_V134_TREATIES = 134;
+constexpr int32_t CAMPAIGN_V135_FIFTH_EVENT_FLAGS = 135;
+constexpr int32_t CAMPAIGN_V136_MISSION_STEP = 136;
+constexpr int32_t CAMPAIGN_V137_TOTALS = 137;
+constexpr int32_t CAMPAIGN_V138_MISSION = 138;
+constexpr int32_t CAMPAIGN_V140_DIFFICULTY = 140;
+constexpr int32_t CAMPAIGN_V141_CHOSEN_PERSONS = 141;
+constexpr int32_t CAMPAIGN_V142_TERRITORIES = 142;
+constexpr int32_t CAMPAIGN_V143_WORDS_A = 143;
+constexpr int32_t CAMPAIGN_V144_THIRD_WORD_A = 144;
+constexpr int32_t CAMPAIGN_V145_FIRST_WORDS_A = 145;
+constexpr int32_t CAMPAIGN_V146_SECOND_TERRITORIES = 146;
+constexpr int32_t CAMPAIGN_V147_EXTRA_PERSONS = 147;
+constexpr int32_t CAMPAIGN_V148_WORDS_B = 148;
+constexpr int32_t CAMPAIGN_V149_LAST_DATE = 149;
+constexpr int32_t CAMPAIGN_V150_LIVE_ORDER = 150;
+static_assert(CAMPAIGN_OLDEST_RECORD_VERSION <= CAMPAIGN_V100_LAST_WITHOUT_DATE &&
+                  CAMPAIGN_V150_LIVE_ORDER <= CAMPAIGN_RECORD_VERSION,
+              "every gate of the campaign record lies within the versions read");
 
 // Person ids handed out by the campaign lie above this one.
 constexpr int32_t CAMPAIGN_FIRST_PERSON_ID = 10000;
@@ -103,6 +153,8 @@ class CCampaignData {
   // and for the versions 102 and 103 whose older event store has no reader: the campaign is then
   // reset again, so a failed read never leaves it half read.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // The post-load linking and checking step.
   void CheckRulerJobIds();
   // Sets up the land and sea path maps on the campaign map's grid, when not yet done.
@@ -389,9 +441,9 @@ class CCampaignData {
   void ApplyLiveOrder();
   std::unique_ptr<SLiveOrder> m_pLoadedLiveOrder;
 
-  // The record's fields after the version word, for one version.
-  bool ReadFields(CFileStream& fs, int32_t nVersion);
-  bool WriteFields(CFileStream& fs);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
   // Every stored field that Reset leaves alone goes back to its value in a new campaign.
   void ResetStoredFields();
 };

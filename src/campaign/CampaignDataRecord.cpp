@@ -2,6 +2,7 @@
 // linking and checking step that follows every load.
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/strings/StringList.h"
 #include "nations/HistoryList.h"
 #include "nations/Job.h"
@@ -19,36 +23,21 @@
 #include "nations/RecordIO.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
-#include "persons/Territory.h"
 #include "persons/PoliticalPartyList.h"
+#include "persons/Territory.h"
 #include "shell/GameFlags.h"
 
 namespace {
-
-
-bool ReadText(CFileStream& fs, CMyString& str, const char* pszWhat) {
-  if (::ReadText(fs, str)) return true;
-  LogMessage(LOG_ERROR, "CCampaignData::Read - %s cut short\n", pszWhat);
-  return false;
-}
-
-bool ReadInt(CFileStream& fs, int32_t& n) { return fs.ReadInt(n); }
-
-bool ReadUInts(CFileStream& fs, uint32_t* p, size_t n) {
-  return fs.Read(p, n * sizeof(uint32_t));
-}
-
-bool WriteUInts(CFileStream& fs, const uint32_t* p, size_t n) {
-  return fs.Write(p, n * sizeof(uint32_t));
-}
-
-// The one-byte flags of versions 120..128, consumed and dropped.
-bool SkipBytes(CFileStream& fs, uint32_t n) {
-  if (fs.GetRemaining() < n) return false;
-  fs.SeekRelative(static_cast<int32_t>(n));
-  return true;
-}
-
+// The bytes of the flag block of the versions that kept one, before and after the body-double
+// year (versions before that year keep no tail), by version from the first.
+struct SFlagBlock {
+  uint32_t nLead;
+  uint32_t nTail;
+};
+constexpr SFlagBlock kFlagBlocks[] = {{78, 0},  {86, 0},  {88, 7},  {88, 8}, {88, 11},
+                                      {88, 14}, {88, 14}, {92, 14}, {92, 14}};
+static_assert(std::size(kFlagBlocks) ==
+              CAMPAIGN_V128_LAST_FLAG_BLOCK - CAMPAIGN_V120_FLAG_BLOCK + 1);
 }  // namespace
 
 // ---- Writing ----
@@ -58,7 +47,9 @@ bool CCampaignData::Write(CFileStream& fs) {
   // goes on as the same game never saved, and as the same game loaded (the record keeps what the
   // load would otherwise rebuild in another order).
   bool ok = fs.WriteInt(CAMPAIGN_RECORD_VERSION);
-  return WriteFields(fs) && ok;
+  CRecordWriter io(fs);
+  Transfer(io, CAMPAIGN_RECORD_VERSION);
+  return ok && !fs.HasError();
 }
 
 namespace {
@@ -144,63 +135,6 @@ void CCampaignData::ApplyLiveOrder() {
   m_pLoadedLiveOrder.reset();
 }
 
-bool CCampaignData::WriteFields(CFileStream& fs) {
-  bool ok = fs.WriteInt(m_nCampaignID);
-  ok = m_castleList.Write(fs) && ok;
-  ok = m_personList.Write(fs, false) && ok;
-  ok = m_nationList.Write(fs) && ok;
-  ok = m_stateList.Write(fs) && ok;
-  ok = m_jobList.Write(fs, false) && ok;
-  ok = fs.WriteInt(m_nPlayerNationID) && ok;
-  ok = fs.WriteInt(m_nCurrentNationID) && ok;
-  ok = m_date.Write(fs) && ok;
-  ok = m_worldArmyList.Write(fs, false) && ok;
-  ok = m_historyList.Write(fs, false) && ok;
-  ok = m_eventRecord.Write(fs) && ok;
-  ok = m_strText1.Write(fs) && ok;
-  ok = m_strText2.Write(fs) && ok;
-  for (auto& group : m_aTextGroups)
-    for (CMyString& str : group) ok = str.Write(fs) && ok;
-  ok = m_mapFreedNationColors.Write(fs) && ok;
-  ok = fs.WriteInt(m_nNextPersonID) && ok;
-  ok = fs.WriteInt(m_nNextNationID) && ok;
-  ok = fs.WriteInt(m_nFallenPlayerRulerID) && ok;
-  ok = fs.WriteValue(m_bMarkerA) && ok;
-  ok = m_listShuffledOrder.Write(fs) && ok;
-  ok = fs.WriteValue(m_bMarkerB) && ok;
-  ok = WriteInts(fs, m_aCounters, 4) && ok;
-  ok = fs.WriteInt(m_nBodyDoubleUntilYear) && ok;
-  ok = m_specialItemList.Write(fs, false) && ok;
-  ok = m_dateEvent.Write(fs) && ok;
-  ok = fs.WriteInt(m_nWatchedArmyID) && ok;
-  ok = WriteUInts(fs, m_dwEventFlags, 4) && ok;
-  ok = m_ptObjectDrift.Write(fs) && ok;
-  ok = fs.WriteValue(m_fDriftingChance) && ok;
-  ok = m_animatedObjList.Write(fs) && ok;
-  ok = fs.WriteInt(m_nRandomSeed) && ok;
-  ok = fs.WriteInt(m_nStoredValue) && ok;
-  ok = m_treatyList.Write(fs) && ok;
-  ok = fs.WriteValue(m_dwEventFlags[4]) && ok;
-  ok = fs.WriteInt(m_nMissionStep) && ok;
-  ok = WriteInts(fs, m_aTotals, 4) && ok;
-  ok = fs.WriteInt(m_nMissionNumber) && ok;
-  ok = fs.WriteValue(m_bMissionWon) && ok;
-  ok = fs.WriteInt(m_nMissionBranch) && ok;
-  ok = fs.WriteInt(m_nDifficulty) && ok;
-  ok = m_listChosenPersonIDs.Write(fs) && ok;
-  ok = fs.WriteInt(m_nNextTerritoryID) && ok;
-  ok = m_territoryList.Write(fs, false) && ok;
-  ok = fs.WriteValue(m_dwOptionFlags) && ok;
-  ok = WriteUInts(fs, m_aWordsA + 2, 3) && ok;
-  ok = WriteUInts(fs, m_aWordsA, 2) && ok;
-  ok = m_territoryList2.Write(fs, false) && ok;
-  ok = m_extraPersonList.Write(fs, false) && ok;
-  ok = WriteInts(fs, m_aWordsB, 4) && ok;
-  ok = m_dateLast.Write(fs) && ok;
-  ok = WriteLiveOrder(fs) && ok;
-  return ok;
-}
-
 // ---- Reading ----
 
 bool CCampaignData::Read(CFileStream& fs) {
@@ -216,16 +150,18 @@ bool CCampaignData::Read(CFileStream& fs) {
     Reset(true);
     return false;
   }
-  if (nVersion == 102 || nVersion == 103) {
+  if (nVersion >= CAMPAIGN_V102_UNREADABLE_EVENTS && nVersion <= CAMPAIGN_V103_LAST_UNREADABLE_EVENTS) {
     LogMessage(LOG_ERROR,
                "CCampaignData::Read - campaign record version %d keeps an event store that "
                "cannot be read\n",
                nVersion);
     return false;
   }
-  if (!ReadFields(fs, nVersion)) {
+  CRecordReader io(fs);
+  Transfer(io, nVersion);
+  if (!io.Ok()) {
     LogMessage(LOG_ERROR, "CCampaignData::Read - campaign record of version %d cut short or "
-               "damaged\n", nVersion);
+               "damaged: cannot read the %s\n", nVersion, io.Failed());
     Reset(true);
     ResetStoredFields();
     return false;
@@ -243,110 +179,122 @@ bool CCampaignData::Read(CFileStream& fs) {
   return true;
 }
 
-bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
-  if (!ReadInt(fs, m_nCampaignID)) return false;
-  if (!m_castleList.Read(fs)) return false;
-  if (!m_personList.Read(fs, false)) return false;
-  if (!m_nationList.Read(fs)) return false;
-  if (!m_stateList.Read(fs)) return false;
-  if (v >= 126 && !m_jobList.Read(fs, false)) return false;
-  if (v == 100) return true;
+template <class Io>
+void CCampaignData::Transfer(Io& io, int32_t v) {
+  io.Value(m_nCampaignID, "campaign id");
+  io.Record(m_castleList, "castles");
+  io.Record(m_personList, false, "persons");
+  io.Record(m_nationList, "nations");
+  io.Record(m_stateList, "states");
+  if (v >= CAMPAIGN_V126_JOBS) io.Record(m_jobList, false, "jobs");
+  if (v == CAMPAIGN_V100_LAST_WITHOUT_DATE) return;
 
-  if (!ReadInt(fs, m_nPlayerNationID) || !ReadInt(fs, m_nCurrentNationID)) return false;
-  if (!m_date.Read(fs)) return false;
-  if (!m_worldArmyList.Read(fs, false)) return false;
-  if (v == 101) return true;
-  if (v >= 105 && v <= 114) {
-    CPoliticalPartyList parties;  // no longer kept: read and dropped
-    if (!parties.Read(fs)) return false;
-  }
-  if (v >= 106 && !m_historyList.Read(fs, false)) return false;
-  if (!m_eventRecord.Read(fs)) return false;
-  if (!ReadText(fs, m_strText1, "text 1") || !ReadText(fs, m_strText2, "text 2")) return false;
-  if (v == 107) {
-    CStringList strings;  // no longer kept
-    if (!strings.Read(fs)) return false;
-  }
-  if (v >= 108)
-    for (auto& group : m_aTextGroups)
-      for (CMyString& str : group)
-        if (!ReadText(fs, str, "campaign text")) return false;
-  if (v >= 109 && !m_mapFreedNationColors.Read(fs)) return false;
-  if (v == 110 || v == 111) {
-    CPersonList persons;  // no longer kept: read and dropped
-    const bool ok = persons.Read(fs, false);
-    persons.Clear(true);
-    if (!ok) return false;
-  }
-  if (v >= 111) {
-    if (!ReadInt(fs, m_nNextPersonID)) return false;
-    if (v >= 135 && m_nNextPersonID < CAMPAIGN_FIRST_PERSON_ID)
-      m_nNextPersonID = CAMPAIGN_FIRST_PERSON_ID;
-  }
-  if (v >= 113 && !ReadInt(fs, m_nNextNationID)) return false;
-  if (v >= 114 && !ReadInt(fs, m_nFallenPlayerRulerID)) return false;
-  if (v >= 116 && !fs.ReadValue(m_bMarkerA)) return false;
-  if (v >= 117 && !m_listShuffledOrder.Read(fs)) return false;
-  if (v >= 118 && !fs.ReadValue(m_bMarkerB)) return false;
-  if (v >= 119 && !ReadInts(fs, m_aCounters, 4)) return false;
-
-  if (v >= 120 && v <= 128) {
-    // The flag block of these versions: its bytes are dropped, the body-double year kept.
-    uint32_t nLead = v == 120 ? 78 : v == 121 ? 86 : v >= 127 ? 92 : 88;
-    uint32_t nTail = 0;
-    switch (v) {
-      case 122: nTail = 7; break;
-      case 123: nTail = 8; break;
-      case 124: nTail = 11; break;
-      case 125: case 126: case 127: case 128: nTail = 14; break;
-      default: break;
+  io.Value(m_nPlayerNationID, "player nation id");
+  io.Value(m_nCurrentNationID, "current nation id");
+  io.Record(m_date, "date");
+  io.Record(m_worldArmyList, false, "world armies");
+  if (v == CAMPAIGN_V101_LAST_WITHOUT_EVENTS) return;
+  // The records of old versions that are no longer kept are read and dropped; no version that
+  // is written holds them.
+  if constexpr (!Io::kWriting)
+    if (v >= CAMPAIGN_V105_PARTIES && v <= CAMPAIGN_V114_LAST_PARTIES) {
+      CPoliticalPartyList parties;
+      io.Record(parties, "political parties");
     }
-    if (!SkipBytes(fs, nLead)) return false;
-    if (v >= 122 && !(ReadInt(fs, m_nBodyDoubleUntilYear) && SkipBytes(fs, nTail))) return false;
-    if (v == 128 && !m_dateEvent.Read(fs)) return false;
-    return true;
+  if (v >= CAMPAIGN_V106_HISTORY) io.Record(m_historyList, false, "history");
+  io.Record(m_eventRecord, "event record");
+  io.String(m_strText1, "text 1");
+  io.String(m_strText2, "text 2");
+  if constexpr (!Io::kWriting)
+    if (v == CAMPAIGN_V107_ONLY_STRING_LIST) {
+      CStringList strings;
+      io.Record(strings, "string list");
+    }
+  if (v >= CAMPAIGN_V108_TEXT_GROUPS)
+    for (auto& group : m_aTextGroups)
+      for (CMyString& str : group) io.String(str, "campaign text");
+  if (v >= CAMPAIGN_V109_FREED_COLOURS) io.Record(m_mapFreedNationColors, "freed nation colours");
+  if constexpr (!Io::kWriting)
+    if (v >= CAMPAIGN_V110_DROPPED_PERSONS && v <= CAMPAIGN_V111_LAST_DROPPED_PERSONS) {
+      CPersonList persons;
+      io.Record(persons, false, "dropped persons");
+      persons.Clear(true);
+    }
+  if (v >= CAMPAIGN_V111_NEXT_PERSON_ID) {
+    io.Value(m_nNextPersonID, "next person id");
+    if constexpr (!Io::kWriting)
+      if (v >= CAMPAIGN_V135_FIFTH_EVENT_FLAGS && m_nNextPersonID < CAMPAIGN_FIRST_PERSON_ID)
+        m_nNextPersonID = CAMPAIGN_FIRST_PERSON_ID;
   }
-  if (v < 129) return true;
+  if (v >= CAMPAIGN_V113_NEXT_NATION_ID) io.Value(m_nNextNationID, "next nation id");
+  if (v >= CAMPAIGN_V114_FALLEN_RULER) io.Value(m_nFallenPlayerRulerID, "fallen player ruler id");
+  if (v >= CAMPAIGN_V116_MARKER_A) io.Value(m_bMarkerA, "marker A");
+  if (v >= CAMPAIGN_V117_SHUFFLED_ORDER) io.Record(m_listShuffledOrder, "shuffled order");
+  if (v >= CAMPAIGN_V118_MARKER_B) io.Value(m_bMarkerB, "marker B");
+  if (v >= CAMPAIGN_V119_COUNTERS) io.Values(m_aCounters, 4, "counters");
 
-  if (!ReadInt(fs, m_nBodyDoubleUntilYear)) return false;
-  if (!m_specialItemList.Read(fs, false)) return false;
-  if (!m_dateEvent.Read(fs)) return false;
-  if (v >= 130 && !ReadInt(fs, m_nWatchedArmyID)) return false;
-  if (!ReadUInts(fs, m_dwEventFlags, 4)) return false;
-  if (v >= 131) {
-    if (!m_ptObjectDrift.Read(fs) || !fs.ReadValue(m_fDriftingChance)) return false;
-    if (!m_animatedObjList.Read(fs)) return false;
+  if (v >= CAMPAIGN_V120_FLAG_BLOCK && v <= CAMPAIGN_V128_LAST_FLAG_BLOCK) {
+    // The flag block of these versions: its bytes are dropped, the body-double year kept.
+    const SFlagBlock& block = kFlagBlocks[v - CAMPAIGN_V120_FLAG_BLOCK];
+    io.Skip(block.nLead, "flag block");
+    if (v >= CAMPAIGN_V122_FLAG_BLOCK_YEAR) {
+      io.Value(m_nBodyDoubleUntilYear, "body double year");
+      io.Skip(block.nTail, "flag block");
+    }
+    if (v == CAMPAIGN_V128_LAST_FLAG_BLOCK) io.Record(m_dateEvent, "event date");
+    return;
   }
-  if (v >= 132 && !ReadInt(fs, m_nRandomSeed)) return false;
-  if (v >= 133 && !ReadInt(fs, m_nStoredValue)) return false;
-  if (v >= 134 && !m_treatyList.Read(fs)) return false;
-  if (v >= 135 && !fs.ReadValue(m_dwEventFlags[4])) return false;
-  if (v >= 136 && !ReadInt(fs, m_nMissionStep)) return false;
-  if (v >= 137 && !ReadInts(fs, m_aTotals, 4)) return false;
-  if (v >= 138) {
-    if (!ReadInt(fs, m_nMissionNumber) || !fs.ReadValue(m_bMissionWon) ||
-        !ReadInt(fs, m_nMissionBranch))
-      return false;
+  if (v < CAMPAIGN_V129_SPECIAL_ITEMS) return;
+
+  io.Value(m_nBodyDoubleUntilYear, "body double year");
+  io.Record(m_specialItemList, false, "special items");
+  io.Record(m_dateEvent, "event date");
+  if (v >= CAMPAIGN_V130_WATCHED_ARMY) io.Value(m_nWatchedArmyID, "watched army id");
+  io.Values(m_dwEventFlags, 4, "event flags");
+  if (v >= CAMPAIGN_V131_ANIMATED_OBJECTS) {
+    io.Record(m_ptObjectDrift, "object drift");
+    io.Value(m_fDriftingChance, "drifting chance");
+    io.Record(m_animatedObjList, "animated objects");
   }
-  if (v >= 140 && !ReadInt(fs, m_nDifficulty)) return false;
-  if (v >= 141 && !m_listChosenPersonIDs.Read(fs)) return false;
-  if (v >= 142) {
-    if (!ReadInt(fs, m_nNextTerritoryID)) return false;
-    if (!m_territoryList.Read(fs, false)) return false;
-    if (!fs.ReadValue(m_dwOptionFlags)) return false;
+  if (v >= CAMPAIGN_V132_SEED) io.Value(m_nRandomSeed, "seed");
+  if (v >= CAMPAIGN_V133_STORED_VALUE) io.Value(m_nStoredValue, "stored value");
+  if (v >= CAMPAIGN_V134_TREATIES) io.Record(m_treatyList, "treaties");
+  if (v >= CAMPAIGN_V135_FIFTH_EVENT_FLAGS) io.Value(m_dwEventFlags[4], "fifth event flags");
+  if (v >= CAMPAIGN_V136_MISSION_STEP) io.Value(m_nMissionStep, "mission step");
+  if (v >= CAMPAIGN_V137_TOTALS) io.Values(m_aTotals, 4, "totals");
+  if (v >= CAMPAIGN_V138_MISSION) {
+    io.Value(m_nMissionNumber, "mission number");
+    io.Value(m_bMissionWon, "mission won");
+    io.Value(m_nMissionBranch, "mission branch");
   }
-  if (v >= 143 && !ReadUInts(fs, m_aWordsA + 2, v >= 144 ? 3 : 2)) return false;
-  if (v >= 145 && !ReadUInts(fs, m_aWordsA, 2)) return false;
-  if (v >= 146) {
-    if (!m_territoryList2.Read(fs, false)) return false;
-    if (m_nDifficulty == 2) g_dwGameFlags &= ~GAMEFLAG_DIFFICULTY_HARD;
-    if (m_nDifficulty == 3) g_dwGameFlags |= GAMEFLAG_DIFFICULTY_HARD;
+  if (v >= CAMPAIGN_V140_DIFFICULTY) io.Value(m_nDifficulty, "difficulty");
+  if (v >= CAMPAIGN_V141_CHOSEN_PERSONS) io.Record(m_listChosenPersonIDs, "chosen person ids");
+  if (v >= CAMPAIGN_V142_TERRITORIES) {
+    io.Value(m_nNextTerritoryID, "next territory id");
+    io.Record(m_territoryList, false, "territories");
+    io.Value(m_dwOptionFlags, "option flags");
   }
-  if (v >= 147 && !m_extraPersonList.Read(fs, false)) return false;
-  if (v >= 148 && !ReadInts(fs, m_aWordsB, 4)) return false;
-  if (v >= 149 && !m_dateLast.Read(fs)) return false;
-  if (v >= 150 && !ReadLiveOrder(fs)) return false;
-  return true;
+  // The words' first two came after the other three.
+  if (v >= CAMPAIGN_V143_WORDS_A)
+    io.Values(m_aWordsA + 2, v >= CAMPAIGN_V144_THIRD_WORD_A ? 3 : 2, "words A");
+  if (v >= CAMPAIGN_V145_FIRST_WORDS_A) io.Values(m_aWordsA, 2, "words A");
+  if (v >= CAMPAIGN_V146_SECOND_TERRITORIES) {
+    io.Record(m_territoryList2, false, "second territories");
+    if constexpr (!Io::kWriting) {
+      if (m_nDifficulty == 2) g_dwGameFlags &= ~GAMEFLAG_DIFFICULTY_HARD;
+      if (m_nDifficulty == 3) g_dwGameFlags |= GAMEFLAG_DIFFICULTY_HARD;
+    }
+  }
+  if (v >= CAMPAIGN_V147_EXTRA_PERSONS) io.Record(m_extraPersonList, false, "extra persons");
+  if (v >= CAMPAIGN_V148_WORDS_B) io.Values(m_aWordsB, 4, "words B");
+  if (v >= CAMPAIGN_V149_LAST_DATE) io.Record(m_dateLast, "last date");
+  if (v >= CAMPAIGN_V150_LIVE_ORDER) {
+    // The order of the live lists is no member of the record: a step of its own writes it from
+    // the lists and reads it aside, for the link pass to apply.
+    io.Step(
+        "live order", [this](CFileStream& fs) { return WriteLiveOrder(fs); },
+        [this](CFileStream& fs) { return ReadLiveOrder(fs); });
+  }
 }
 
 // ---- Linking and checking after a load ----
@@ -481,3 +429,5 @@ void CCampaignData::CheckRulerJobIds() {
   // 10. The advisors' order.
   if (m_listShuffledOrder.IsEmpty()) FillShuffledOrder();
 }
+
+void CCampaignData::Describe(CRecordDigest& io) { Transfer(io, CAMPAIGN_RECORD_VERSION); }

@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"
@@ -263,3 +264,5 @@ bool CCastle::IsSpecialCastle() const {
       return false;
   }
 }
+
+void CCastle::Describe(CRecordDigest& io) { Transfer(io, CASTLE_RECORD_VERSION); }

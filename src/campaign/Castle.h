@@ -21,6 +21,7 @@
 
 class CCampaignData;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 class CPerson;
 class CSpecialItemList;
@@ -71,6 +72,8 @@ class CCastle : public CTerritory {
   // version (only the version is read; the clamps still run) and for a record cut short or
   // holding a part that cannot be read.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // After the whole campaign is read: owner, governor (kept only when based here and serving
   // the owner), reserve generals (a non-general is logged, and made general when his job has
   // bit 0x20, else dropped) and blocks take their objects; the castle joins its owner's castle
@@ -567,7 +570,7 @@ class CCastle : public CTerritory {
   bool m_abSwitches[5] = {true, true, true, true, true};
   CCampaignData* m_pCampaignData = nullptr;  // not owned, not stored
   int32_t m_nPortID = -1;  // the castle's port (the map's port ownership sets it); not stored
-  uint32_t m_dwFlags2 = 0;              // 0x100: a hostile army within reach
+  uint32_t m_dwFlags2 = 0;              // CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE: production stops
   CTerritoryList m_listFacilities;               // building blocks; not owning
 
  private:

@@ -229,7 +229,7 @@ double CCastle::GetRawProduction(int nKind) const {
 
 int CCastle::GetBaseProduction(int nKind) const {
   int nTotal = RoundToInt(GetRawProduction(nKind));
-  if (!IsCapital() || (m_dwFlags2 & 0x100)) return nTotal;
+  if (!IsCapital() || (m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE)) return nTotal;
   const double dExtra = IsEconomyVariant(EGameVariant::Brask) ? 0.0 : 1.0;
   for (const CCastle* c : m_pNation->m_castleList.m_lstCastles) {
     if (!c || c == this || c->IsCapital() || c->IsSpecialCastle()) continue;
@@ -322,7 +322,7 @@ int CCastle::GetFacilityBonus(int nKind) const {
 }
 
 void CCastle::ProduceSuppliesAndGold() {
-  if (m_bRevolt || (m_dwFlags2 & 0x100)) return;
+  if (m_bRevolt || (m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE)) return;
   m_dLocalTax = 0.05;
   int64_t nTotal = int64_t{GetBaseProduction(5)} + GetProduction(5);
   if (m_pGovernor) {
@@ -616,7 +616,7 @@ bool CCastle::AssignTroops(CPerson* pGeneral, double dShare, int nUnitType, bool
 }
 
 void CCastle::ProduceTroops() {
-  if (m_dwFlags2 & 0x100) return;
+  if (m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE) return;
   const CPerson* pInCharge = GetPersonInCharge(false);
   for (int k : {1, 3, 0, 2}) {
     const int64_t nRoom = std::max<int64_t>(

@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
 #include "nations/WorldArmy.h"
@@ -214,3 +215,8 @@ int32_t CCastleList::GetTotalDefenceStrength() const {
 }
 
 void CCastleList::SortDescending() { SortByKey(6); }
+
+void CCastleList::Describe(CRecordDigest& io) {
+  for (CCastle* p : m_lstCastles)
+    if (p) io.Element(*p, p->m_nID);
+}

@@ -9,6 +9,7 @@
 
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CPoint2i;
 class CNation;
 class CWorldArmy;
@@ -28,6 +29,8 @@ class CCastleList {
   // nothing appended, for another version, a count beyond the bytes left or a castle that cannot
   // be read; the reason is logged and the castles made are deleted.
   virtual bool Read(CFileStream& fs);
+  // Each record of the list as lines of the digest, under its id.
+  void Describe(CRecordDigest& io);
   // Version 1, the count, every castle's record in order.
   virtual bool Write(CFileStream& fs);
   // Empties the list; with bDeleteCastles the castles are deleted first.

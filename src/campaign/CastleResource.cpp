@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "foundation/math/MathLib.h"
@@ -32,7 +34,9 @@ const std::initializer_list<int>& LayoutOf(int nVersion) {
       {kCore, kB, kC, kD, kE, -4, kF, kG, kH},                                        // 11
   };
   static const std::initializer_list<int> kEmpty = {};
-  if (nVersion >= 1 && nVersion <= 11) return kOld[nVersion - 1];
+  static_assert(std::size(kOld) == CASTLE_RESOURCE_V12_PIECE_ORDER - CASTLE_RESOURCE_OLDEST_VERSION);
+  if (nVersion >= CASTLE_RESOURCE_OLDEST_VERSION && nVersion < CASTLE_RESOURCE_V12_PIECE_ORDER)
+    return kOld[nVersion - CASTLE_RESOURCE_OLDEST_VERSION];
   return kEmpty;
 }
 }  // namespace
@@ -147,9 +151,9 @@ bool CCastleResource::Read(CFileStream& fs) {
   int32_t nVersion = 0;
   if (!fs.ReadInt(nVersion)) return false;
   m_nVersion = nVersion;
-  if (nVersion < 1 || nVersion > CASTLE_RESOURCE_VERSION) return false;
+  if (nVersion < CASTLE_RESOURCE_OLDEST_VERSION || nVersion > CASTLE_RESOURCE_VERSION) return false;
   CRecordReader io(fs);
-  if (nVersion <= 11) {
+  if (nVersion < CASTLE_RESOURCE_V12_PIECE_ORDER) {
     for (int nStep : LayoutOf(nVersion)) {
       if (nStep < 0)
         io.Skip(static_cast<size_t>(-nStep), "discarded values");
@@ -158,7 +162,7 @@ bool CCastleResource::Read(CFileStream& fs) {
     }
   } else {
     // Versions 12..22 store the core and the pieces B..H, then one more piece per version.
-    const int nLast = kH + (nVersion - 12);
+    const int nLast = kH + (nVersion - CASTLE_RESOURCE_V12_PIECE_ORDER);
     for (int nPiece = kCore; nPiece <= nLast && nPiece < kPieceCount; ++nPiece)
       TransferPiece(io, nPiece);
   }
@@ -233,4 +237,8 @@ void CCastleResource::ScaleTroops(double dFactor) {
 void CCastleResource::ResetFacilityCounts() {
   for (int i = 0; i < CASTLE_FACILITY_SLOTS; ++i)
     m_anBuiltFacilities[i] = m_anFacilitiesInProgress[i] = 0;
+}
+
+void CCastleResource::Describe(CRecordDigest& io) {
+  for (int nPiece = kCore; nPiece < kPieceCount; ++nPiece) TransferPiece(io, nPiece);
 }

@@ -7,9 +7,16 @@
 #include <cstdint>
 
 class CFileStream;
+class CRecordDigest;
 
 // The record version written.
 constexpr int32_t CASTLE_RESOURCE_VERSION = 22;
+constexpr int32_t CASTLE_RESOURCE_OLDEST_VERSION = 1;
+// From version 12 on the record keeps the core and the pieces in their present order, each later
+// version one more piece; older versions have layouts of their own.
+constexpr int32_t CASTLE_RESOURCE_V12_PIECE_ORDER = 12;
+static_assert(CASTLE_RESOURCE_OLDEST_VERSION < CASTLE_RESOURCE_V12_PIECE_ORDER &&
+              CASTLE_RESOURCE_V12_PIECE_ORDER <= CASTLE_RESOURCE_VERSION);
 // Facility slots of the two counter arrays.
 constexpr int CASTLE_FACILITY_SLOTS = 24;
 
@@ -21,6 +28,8 @@ class CCastleResource {
   // Versions 1..22; fields a version lacks keep their values. False, with nothing more read, for
   // another version, and false when the stream ends inside the record.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // Version 22 (470 bytes); the version field becomes 22.
   bool Write(CFileStream& fs);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 
@@ -39,4 +40,9 @@ bool CState::Read(CFileStream& fs) {
   TransferBlock(io);
   if (!io.Ok()) LogMessage(LOG_ERROR, "CState::Read - state %d cut short at the %s\n", m_nID, io.Failed());
   return io.Ok();
+}
+
+void CState::Describe(CRecordDigest& io) {
+  CCastle::Describe(io);
+  TransferBlock(io);
 }

@@ -8,6 +8,7 @@
 #include "foundation/strings/MyString.h"
 
 class CFileStream;
+class CRecordDigest;
 
 // The version of the state's own block.
 constexpr int32_t STATE_BLOCK_VERSION = 1;
@@ -22,6 +23,8 @@ class CState : public CCastle {
   // The castle record, then the block. False, logged, when the castle record fails, for a block
   // of another version (nothing past its version read) and for a block cut short.
   bool Read(CFileStream& fs);
+  // Each stored item, the castle's and the state's own, as a line of the digest.
+  void Describe(CRecordDigest& io);
 
   int32_t m_nStateVersion = -1;  // 1 after a write or a read of version 1
   CMyString m_strStateTextA;

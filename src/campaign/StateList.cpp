@@ -2,6 +2,7 @@
 
 #include "campaign/State.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/RecordIO.h"
 
 namespace {
@@ -26,4 +27,9 @@ bool CStateList::Write(CFileStream& fs) {
   WriteLinkIDCount(fs, GetCount());
   for (CState* p : m_lstStates) p->Write(fs);
   return true;
+}
+
+void CStateList::Describe(CRecordDigest& io) {
+  for (CState* p : m_lstStates)
+    if (p) io.Element(*p, p->m_nID);
 }

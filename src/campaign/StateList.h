@@ -5,6 +5,7 @@
 #include <list>
 
 class CFileStream;
+class CRecordDigest;
 class CState;
 
 class CStateList {
@@ -19,6 +20,8 @@ class CStateList {
   // the bytes left or a state that cannot be read; the reason is logged.
   virtual bool Read(CFileStream& fs);
   virtual bool Write(CFileStream& fs);
+  // Each state as lines of the digest, under its id.
+  void Describe(CRecordDigest& io);
   // Deletes every state and empties the list.
   void Clear();
   int GetCount() const { return static_cast<int>(m_lstStates.size()); }

@@ -39,6 +39,11 @@ CDlgNewNation::CDlgNewNation(CNation* pNewNation, CNation* pFormerNation)
 }
 
 void CDlgNewNation::InitContent() {
+  // The portrait's condition and family icons, in both layouts.
+  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_bigPortraitStatus.bmp").c_str(), 12, 20, 5, true);
+  const char* const kFamily[] = {"images\\cmn\\cmn_icon_bigRuler.bmp", "images\\cmn\\cmn_icon_bigSpouse.bmp",
+                                 "images\\cmn\\cmn_icon_bigChild.bmp", "images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp"};
+  for (int i = 0; i < 4; ++i) NewImageSet(FILE_AddVariantFolder(kFamily[i]).c_str(), 8 + i, 1, 1, true);
   if (GAME_IsIrda()) {
     InitIrdaContent();
     return;
@@ -88,6 +93,7 @@ void CDlgNewNation::InitContent() {
   }
   for (int32_t id = 0; id <= 30; ++id)
     if (CTextBlock* p = GetTextBlock(id)) p->m_nZ = DLG_TOP_Z;
+  LoadFigureIconSets();
   if (CPerson* pRuler = m_pNewNation ? m_pNewNation->GetRuler(false) : nullptr) {
     const std::string strMedium = DLG_PortraitOfSize(pRuler->GetPortraitFileName(), "%sMedium.bmp");
     NewSprite3WithText(strMedium.c_str(), pRuler->GetDisplayName(), 0, 0, 30, 1, 1, 36, 65, 1, false,
@@ -157,23 +163,27 @@ void CDlgNewNation::InitIrdaContent() {
     }
   }
   // The new ruler's portrait with his status icons, and the two banners.
+  LoadFigureIconSets();
   if (pNewRuler && pNewRuler->GetPortraitFileName()) {
     CDDSprite* pPortrait = NewSprite3WithText(pNewRuler->GetPortraitFileName(), pNewRuler->GetShortDisplayName(), 0, 0,
                                               30, 1, 1, 58, 92, 1, false, CPoint2i(-1, -1), true);
-    AddIrdaStatusIcons(pPortrait, *pNewRuler);
+    AddPersonStatusIcons(pPortrait, *pNewRuler);
   }
   CDLG_AddNationBanner(*this, m_pNewNation, 4, 1, 5, 2, CPoint2i(170, 170), 100);
   CDLG_AddNationBanner(*this, m_pFormerNation, 6, 3, 7, 4, CPoint2i(475, 170), 200);
 }
 
-void CDlgNewNation::AddIrdaStatusIcons(CDDSprite* pPortrait, CPerson& ruler) {
-  if (!pPortrait) return;
+void CDlgNewNation::LoadFigureIconSets() {
   NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_GoldRewardStar.bmp").c_str(), 1, 5, 1, true);
   NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp").c_str(), 2, 1, 15, false);
-  NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp").c_str(), 3, 5, 5, true);
-  const char* const kFamily[] = {"images\\cmn\\cmn_icon_bigRuler.bmp", "images\\cmn\\cmn_icon_bigSpouse.bmp",
-                                 "images\\cmn\\cmn_icon_bigChild.bmp", "images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp"};
-  for (int i = 0; i < 4; ++i) NewImageSet(FILE_AddVariantFolder(kFamily[i]).c_str(), 8 + i, 1, 1, true);
+  if (GAME_GetVariant() == EGameVariant::Pemra)
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_unit_types.bmp").c_str(), 3, 5, 4, true);
+  else
+    NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_icon_DivType.bmp").c_str(), 3, 5, 5, true);
+}
+
+void CDlgNewNation::AddPersonStatusIcons(CDDSprite* pPortrait, CPerson& ruler) {
+  if (!pPortrait) return;
   const int32_t R = ruler.m_nID;
   const int nLevel = ruler.m_reward.m_nRewardLevel;
   if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_REWARD_STAR) && nLevel > 0)

@@ -25,5 +25,7 @@ class CDlgNewNation : public CDDDlgClickableImage {
   // The Irda layout: the new nation and its ruler under the description, both nations' military,
   // economy, population, cities and capital side by side, the ruler's portrait with his icons.
   void InitIrdaContent();
-  void AddIrdaStatusIcons(CDDSprite* pPortrait, CPerson& ruler);
+  // The reward-star, job and division-type icon sets, in both layouts.
+  void LoadFigureIconSets();
+  void AddPersonStatusIcons(CDDSprite* pPortrait, CPerson& ruler);
 };

@@ -270,6 +270,12 @@ class CCampaignTurn {
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
   // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
+  // The nation's waiting declarations of war on the player, and the treaties it broke with him
+  // while the two are not at war, are used up here and handed to the hooks to be told: whether a
+  // screen tells them or not, the campaign goes on alike (a waiting declaration keeps the
+  // nation's next one from being recorded; a broken military treaty keeps it from signing anew).
+  void TellWarDeclarations(const CNation& nation);
+  void TellBrokenTreaties(CNation& nation);
   // In January, for a computer nation whose foreign policy came up: a ruler with living children
   // or younger than his family age limit marries, when he is an adult, with a draw of 30 or less in 100
   // (CreateRulersSpouse); otherwise each child's popularity grows by 2 to 4 percent of his, to at

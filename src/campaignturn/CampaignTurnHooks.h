@@ -13,10 +13,12 @@
 #include "foundation/geometry/Point2i.h"
 
 class CCastle;
+class CIntList;
 class CNation;
 class CPerson;
 class CSpecialItem;
 class CTerritory;
+class CTreaty;
 class CWorldArmy;
 class CWorldArmyList;
 class CWorldBattleOutcome;
@@ -58,8 +60,10 @@ class CCampaignTurnHooks {
                              CNation& /*player*/) {
     OnQuestionAsked(q);
   }
-  virtual void OnBrokenTreaties(CNation& /*nation*/) {}
-  virtual void OnWarDeclarations(const CNation& /*nation*/) {}
+  // The treaty kinds (1 military, 2 political, 3 trade) and the declaration records are the
+  // turn's to use up: the hooks only tell them.
+  virtual void OnBrokenTreaties(CNation& /*nation*/, const CIntList& /*kinds*/) {}
+  virtual void OnWarDeclarations(const CNation& /*nation*/, const std::vector<CTreaty>& /*declarations*/) {}
   virtual void OnMissionResult(const CNation& /*nation*/) {}
   virtual void OnNationsPopup(const char* /*pszKey*/, const CNation* /*pFirst*/, const CNation* /*pSecond*/) {}
   // In January the player's nation hands out its civil rewards: the player chooses to whom.

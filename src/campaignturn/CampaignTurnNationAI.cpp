@@ -2,9 +2,11 @@
 // reaction to foreign armies in their territory, the end of their joint attacks, their
 // rulers' court titles, and nations joining others.
 #include <algorithm>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -19,6 +21,8 @@
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "persons/Treaty.h"
+#include "persons/TreatyList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -64,12 +68,12 @@ void CCampaignTurn::AI_MainNations(CNation& nation) {
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
         AskTreatyOffer(nResult, nation, *pPlayer);
       if (m_pCampaign->m_date.m_nMonth == 0) AI_YearlyRulerFamilyUpdate(nation);
-      m_pHooks->OnBrokenTreaties(nation);
+      TellBrokenTreaties(nation);
     }
   }
   nation.AI_Main(m_bAllNationsByComputer);
   m_pHooks->OnMissionResult(nation);
-  m_pHooks->OnWarDeclarations(nation);
+  TellWarDeclarations(nation);
   if (const CJob* pJob = nation.m_pPendingMission)
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,
@@ -91,6 +95,33 @@ void CCampaignTurn::AI_MainNations(CNation& nation) {
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
+}
+
+void CCampaignTurn::TellWarDeclarations(const CNation& nation) {
+  if (!m_pCampaign) return;
+  std::list<CTreaty*>& records = m_pCampaign->m_treatyList.m_lstTreaties;
+  std::vector<CTreaty> told;
+  for (auto it = records.begin(); it != records.end();) {
+    CTreaty* t = *it;
+    if (t && t->m_nKind == TREATY_KIND_DECLARATION_OF_WAR && t->m_nNationID1 == nation.m_nID &&
+        t->m_nNationID2 == m_pCampaign->m_nPlayerNationID) {
+      told.push_back(*t);
+      delete t;
+      it = records.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!told.empty()) m_pHooks->OnWarDeclarations(nation, told);
+}
+
+void CCampaignTurn::TellBrokenTreaties(CNation& nation) {
+  if (!m_pCampaign) return;
+  const int32_t nPlayer = m_pCampaign->m_nPlayerNationID;
+  if (nation.m_nID == nPlayer || nation.IsAtWarWithID(nPlayer)) return;
+  CIntList kinds;
+  nation.TakeBrokenTreatiesWith(nPlayer, kinds);
+  if (!kinds.IsEmpty()) m_pHooks->OnBrokenTreaties(nation, kinds);
 }
 
 void CCampaignTurn::AI_YearlyRulerFamilyUpdate(CNation& nation) {
@@ -189,7 +220,7 @@ void CCampaignTurn::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
     if (nFriendship < kWarFriendship) {
       pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
       if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
-        m_pHooks->OnWarDeclarations(*pT);
+        TellWarDeclarations(*pT);
         QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
                     std::string(pT->m_strName.GetString()));
       }

@@ -220,6 +220,10 @@ class CDivision {
   static int GetStanceForOrderType(int nType);
   // The battlefield's nearest free point (search 10000); the point itself without a path map.
   CPoint2i GetFreePointNear(const CPoint2i& pt) const;
+  // The gate roof at the point (widened by 16; *pbRoof set) or else the first castle structure
+  // there; null when the point lies on neither (always so outside the variants with walls to
+  // storm). An order to such a point aims at the structure.
+  CTerrain* FindStructureAt(const CPoint2i& pt, bool* pbRoof) const;
   // Turns the order into route steps (m_StepList owns them); the order itself is the last step
   // unless a leg replaced it or the route ran past the step limit.
   void PlanRoute(std::unique_ptr<COrder> pOrder);

@@ -58,6 +58,19 @@ CPoint2i CDivision::GetFreePointNear(const CPoint2i& pt) const {
   return free == CPoint2i(-1000, -1000) ? pt : free;
 }
 
+CTerrain* CDivision::FindStructureAt(const CPoint2i& pt, bool* pbRoof) const {
+  if (pbRoof) *pbRoof = false;
+  if (!m_pBattlefield) return nullptr;
+  if (CTerrain* roof = m_pBattlefield->GetGateRoofAt(pt, false, 2, 16)) {
+    if (pbRoof) *pbRoof = true;
+    return roof;
+  }
+  CTerrainList structures;
+  if (m_pBattlefield->GetStructureAtPoint(pt, &structures) && !structures.IsEmpty())
+    return structures.m_lstObjects.front();
+  return nullptr;
+}
+
 CPoint2i& CDivision::UpdatePosition(CPoint2i& out) const {
   out = m_ptPosition;
   if (m_Action.GetTargetPoint() == CPoint2i(-1000, -1000)) return out;

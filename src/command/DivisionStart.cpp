@@ -115,19 +115,9 @@ void CDivision::StartOrder(const COrder& o) {
 
   const CPoint2i target = o.GetTargetPoint();
   m_dwStateFlags &= ~0x70u;
-  CTerrain* s = nullptr;
-  if (m_pBattlefield) {
-    s = m_pBattlefield->GetGateRoofAt(target, false, 2, 16);
-    if (s) {
-      m_dwStateFlags |= 0x20;
-    } else {
-      CTerrainList structures;
-      if (m_pBattlefield->GetStructureAtPoint(target, &structures) && !structures.IsEmpty()) {
-        s = structures.m_lstObjects.front();
-        m_dwStateFlags |= 0x40;
-      }
-    }
-  }
+  bool bRoof = false;
+  CTerrain* s = FindStructureAt(target, &bRoof);
+  if (s) m_dwStateFlags |= bRoof ? 0x20 : 0x40;
   CTerrain* e[4] = {nullptr, nullptr, nullptr, nullptr};
   if (s) {
     CTerrainList objects;

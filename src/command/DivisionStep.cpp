@@ -285,13 +285,7 @@ bool CDivision::ExecuteBrokenGroundStep(bool bLast) {
   const COrientation nextHeading = m_StepList.GetFrontOrientation();
   bool bWallCheckArmed = true;
 
-  CTerrain* s = nullptr;
-  if (m_pBattlefield) {
-    s = m_pBattlefield->GetGateRoofAt(t, false, 2, 16);
-    CTerrainList structures;
-    if (!s && m_pBattlefield->GetStructureAtPoint(t, &structures) && !structures.IsEmpty())
-      s = structures.m_lstObjects.front();
-  }
+  CTerrain* s = FindStructureAt(t, nullptr);
   CTerrain* e[4] = {nullptr, nullptr, nullptr, nullptr};
   if (s) {
     CTerrainList objects;
@@ -342,10 +336,7 @@ bool CDivision::ExecuteBrokenGroundStep(bool bLast) {
           const int n = m_pBattlefield->m_aTerrainByKind[kCastlePartsKindList].CountInRect(r);
           if (n > (GAME_IsIrda() ? 5 : 1)) {
             const CRect2i c = GetConcentrationRect();
-            CTerrainList structures;
-            const bool bStructureAtT =
-                !GAME_IsIrda() && (m_pBattlefield->GetStructureAtPoint(t, &structures) ||
-                                   m_pBattlefield->GetGateRoofAt(t, false, 2, 16));
+            const bool bStructureAtT = !GAME_IsIrda() && FindStructureAt(t, nullptr);
             CTerrainList candidates;
             m_pBattlefield->GetTerrainObjectsInRect(
                 c, &candidates, bStructureAtT ? kStepStructureKinds : kStepObstacleKinds);

@@ -41,7 +41,13 @@ CDDModeMission::CDDModeMission(CDDInterModeDataObj* pData) {
   SetModeId(MODE_MISSION);
 }
 
-CDDModeMission::~CDDModeMission() { CDDModeMission::Release(); }
+CDDModeMission::~CDDModeMission() {
+  CDDModeMission::Release();
+  // A campaign the screen still holds went to no next screen (back to the campaign selection,
+  // the game closed): it goes with the screen.
+  delete m_MissionInfo.m_pCampaignData;
+  m_MissionInfo.m_pCampaignData = nullptr;
+}
 
 void CDDModeMission::Release() {
   DeleteScene();

@@ -33,6 +33,17 @@ void CreateCopy(char16_t* pOut, const char16_t* pIn, int nMax) {
   pOut[i] = 0;
 }
 
+// The word that ends a new session's name, after the player's name and "--".
+constexpr int32_t kSessionWordText = 5776;
+
+std::u16string LocalText(int32_t nIndex) {
+  const CTextBlock* p = DLG_GetTextBlock(nIndex);
+  return p && p->GetText() ? p->GetText() : u"";
+}
+
+// The k-th preview of a page: the first in the large slot, the other four in a row after it.
+int32_t PreviewX(int k, int32_t nWidth) { return k == 0 ? 120 : 280 + (k - 1) * (nWidth + 40); }
+
 // Dawn, morning and afternoon in the order the button steps through them.
 int32_t NextAttackTime(int32_t t) { return t == 0 ? 1 : t == 1 ? 3 : 0; }
 
@@ -72,21 +83,21 @@ HRESULT CDDModeMultiCreateGame::Init() {
     (void)MULTI_WritePlayerName(m_CreateInfo.m_szPlayerName);
   else
     CreateCopy(m_CreateInfo.m_szPlayerName, MULTI_ReadPlayerName().c_str(), 10);
-  // The session name: the player's name, "--" and the word "Game" (at most 51 characters).
+  // The session name: the player's name, "--" and the word for a game (at most 51 characters).
   std::u16string name = m_CreateInfo.m_szPlayerName;
   name += u"--";
-  name += std::u16string(u"Game").substr(0, 38);
+  name += LocalText(kSessionWordText).substr(0, 38);
   CreateCopy(m_szSessionName, name.c_str(), 51);
   CDDStaticScene& s = *m_pStaticScene;
   const std::string strButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
   struct Row {
     int32_t nID, x, y;
-    const char16_t* pszCaption;
+    int32_t nCaption, nCaptionText;  // the caption's text block and its text, or -1
   };
-  const Row kRows[] = {{MCREATE_CREATE, 760, 700, u"Create"},     {MCREATE_BACK, 880, 700, u"Back"},
-                       {MCREATE_NAME_BOX, 120, 470, u""},         {MCREATE_PORT_BOX, 120, 495, u""},
-                       {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_MAPS_BACK, 28, 175, u""},
-                       {MCREATE_MAPS_FORWARD, 930, 175, u""}};
+  const Row kRows[] = {{MCREATE_CREATE, 760, 700, 29, 7831},     {MCREATE_BACK, 880, 700, 30, 7832},
+                       {MCREATE_NAME_BOX, 120, 470, -1, -1},     {MCREATE_PORT_BOX, 120, 495, -1, -1},
+                       {MCREATE_GOLD_BOX, 120, 517, -1, -1},     {MCREATE_MAPS_BACK, 28, 175, -1, -1},
+                       {MCREATE_MAPS_FORWARD, 930, 175, -1, -1}};
   // Captions and typed texts lie on their buttons.
   // The battlefield list's arrows have pictures of their own, which show their arrows: a plate as
   // wide as Create's stood past the screen's right edge at x 930.
@@ -104,26 +115,32 @@ HRESULT CDDModeMultiCreateGame::Init() {
                                                                                            : strButton;
     const CDDCmdBtn* pButton = s.NewCmb3(strCells.c_str(), 20 + r.nID % 100, r.nID, r.x, r.y, 5, true);
     if (!pButton) continue;
-    if (r.pszCaption[0])
-      if (CTextBlock* p = s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6)))
+    if (r.nCaption != -1)
+      if (CTextBlock* p = s.NewTextBlockLike(r.nCaption, DLG_GetTextBlock(r.nCaptionText), CPoint2i(r.x + 8, r.y + 6)))
         p->m_nZ = pButton->m_nZ + 1;
   }
   // Each plate's label left of it and its typed text on it.
   const struct {
     int32_t nField;
-    const char16_t* pszLabel;
-  } kPlates[] = {{MCREATE_NAME_BOX, u"Game name"}, {MCREATE_PORT_BOX, u"Port"}, {MCREATE_GOLD_BOX, u"Gold"}};
+    int32_t nLabelText;
+  } kPlates[] = {{MCREATE_NAME_BOX, 5774}, {MCREATE_PORT_BOX, 5771}, {MCREATE_GOLD_BOX, 5775}};
   for (const auto& plate : kPlates) {
     const CDDSprite* pPlate = s.GetSprite(plate.nField);
     const int32_t y = (pPlate ? pPlate->m_nY : 0) + 2;
-    if (CTextBlock* p = s.NewTextBlock(LabelOfField(plate.nField), 12, plate.pszLabel, CPoint2i(24, y))) p->m_nZ = 6;
+    if (CTextBlock* p = s.NewTextBlockLike(LabelOfField(plate.nField), DLG_GetTextBlock(plate.nLabelText), CPoint2i(24, y)))
+      p->m_nZ = 6;
     if (CTextBlock* p = s.NewTextBlock(TextOfField(plate.nField), 12, u"", CPoint2i(130, y))) p->m_nZ = 7;
   }
   if (CTextBlock* p = s.NewTextBlock(MCREATE_CARET_TEXT, 12, u"_", CPoint2i(130, 472))) {
     p->m_nZ = 7;
     p->m_dwFlags |= RF_HIDDEN;
   }
+  // The battlefield's label over its name, the attack time's over its plate and the weather's over
+  // its chances.
+  s.NewTextBlockLike(8, DLG_GetTextBlock(5792), CPoint2i(81, 366));
   s.NewTextBlock(10, 12, u"", CPoint2i(81, 386));
+  s.NewTextBlockLike(27, DLG_GetTextBlock(7507), CPoint2i(603, 438));
+  s.NewTextBlockLike(28, DLG_GetTextBlock(7508), CPoint2i(760, 438));
   // The attack time: a roll-over plate whose caption names the hour the battle begins at.
   s.NewRolloverCmb3(FILE_AddVariantFolder("images\\tctc\\tctc_btn_init_div_behaviour.bmp").c_str(), 511,
                     MCREATE_ATTACK_TIME, 603, 458, 5, true, false, CPoint2i(0, 0));
@@ -159,10 +176,12 @@ void CDDModeMultiCreateGame::FindBattlefields() {
     CMyString strMinimap;
     FILE_GetMinimapFileName(m_Maps[i].c_str(), strMinimap);
     const int32_t nID = MCREATE_FIRST_MAP + static_cast<int32_t>(i);
-    const int32_t x = i == 0 ? 120 : 280 + static_cast<int32_t>(i - 1) * 140;
-    if (CDDSprite* p = m_pStaticScene->NewSprite3(strMinimap.GetString(), nID, nID, 1, 1, x, 170, 3, false)) {
+    if (CDDSprite* p = m_pStaticScene->NewSprite3(strMinimap.GetString(), nID, nID, 1, 1, 0, 170, 3, false)) {
+      p->SetPosition(PreviewX(static_cast<int>(i), p->m_nWidth), 170, false);
       p->SetVisible(i < 5);
-      if (i > 0) p->SetAlpha(0.5f);
+      // Only the chosen battlefield's preview shows whole.
+      p->SetTranslucent(true, false);
+      p->SetAlpha(i == 0 ? 1.0f : 0.5f);
     }
   }
 }
@@ -179,7 +198,7 @@ void CDDModeMultiCreateGame::PageMaps(bool bForward) {
   int32_t id = m_nFirstShownMap;
   for (int k = 0; k < 5 && k < static_cast<int>(m_Maps.size()); ++k) {
     if (CDDSprite* p = m_pStaticScene->GetSprite(id)) {
-      p->SetPosition(k == 0 ? 120 : 280 + (k - 1) * 140, 170, false);
+      p->SetPosition(PreviewX(k, p->m_nWidth), 170, false);
       p->SetVisible(true);
     }
     id = id == m_nLastMap ? MCREATE_FIRST_MAP : id + 1;

@@ -20,6 +20,8 @@ namespace {
 constexpr int32_t kLobbyHolderSet = 7;
 // Portrait pictures: this plus the mode's index of the picture's name.
 constexpr int32_t kLobbyPortraitSets = 2000;
+// The font of the general's name under his portrait.
+constexpr int32_t kLobbyPortraitCaptionFont = 30;
 // The portraits' badges: image sets, and each badge's sprite id as an offset from its portrait's.
 constexpr int32_t kUnitTypeIconSet = 50037;
 constexpr int32_t kJobIconSet = 50038;
@@ -93,7 +95,7 @@ CDDSprite* CDDModeMultiSetup::PlacePortrait(CPerson* pGeneral, int32_t nHolderID
   if (!pPortrait) {
     const char* pszFile = pGeneral->GetPortraitFileName();
     CDDImageSet* pSet = s.NewImageSet(pszFile, kLobbyPortraitSets + GetPortraitIndex(pszFile), 1, 1, nullptr, false);
-    pPortrait = s.NewPortraitSprite(pSet, nID, pGeneral->GetShortDisplayName(), 12, 0, 0,
+    pPortrait = s.NewPortraitSprite(pSet, nID, pGeneral->GetShortDisplayName(), kLobbyPortraitCaptionFont, 0, 0,
                                     pHolder ? pHolder->m_nZ + 5 : 14, CPoint2i(-1, -1), true);
   }
   if (pPortrait && pHolder && pHolder->m_pImageSet)

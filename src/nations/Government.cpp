@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "foundation/io/FileStream.h"
-#include "foundation/io/Log.h"
 #include "campaign/CampaignData.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 
@@ -17,12 +20,28 @@ void CGovernment::SetNation(CNation* pNation) {
   m_nNationID = pNation->m_nID;
 }
 
+template <class Io>
+void CGovernment::Transfer(Io& io) {
+  io.Value(m_nNationID, "nation");
+  int32_t nLinkID = m_pNation ? m_pNation->m_nID : m_nNationLinkID;
+  io.Value(nLinkID, "linked nation");
+  // The posts are taken only when all of them were read.
+  int32_t anPosts[GOVERNMENT_POST_COUNT];
+  std::copy(std::begin(m_anPosts), std::end(m_anPosts), anPosts);
+  io.Values(anPosts, GOVERNMENT_POST_COUNT, "posts");
+  if constexpr (!Io::kWriting) {
+    if (!io.Ok()) return;
+    m_nNationLinkID = nLinkID;
+    m_pNation = nullptr;
+    std::copy(std::begin(anPosts), std::end(anPosts), m_anPosts);
+  }
+}
+
 bool CGovernment::Write(CFileStream& fs) {
-  m_nVersion = 1;
+  m_nVersion = GOVERNMENT_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nNationID);
-  fs.WriteInt(m_pNation ? m_pNation->m_nID : m_nNationLinkID);
-  fs.Write(m_anPosts, sizeof m_anPosts);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
@@ -30,17 +49,16 @@ bool CGovernment::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   m_nVersion = version;
-  if (version != 1) {
+  if (version != GOVERNMENT_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CGovernment::Read - unknown version (%d)\n", version);
     return false;
   }
-  int32_t posts[GOVERNMENT_POST_COUNT];
-  if (!fs.ReadInt(m_nNationID) || !fs.ReadInt(m_nNationLinkID) || !fs.Read(posts, sizeof posts))
-    return false;
-  m_pNation = nullptr;
-  std::copy(std::begin(posts), std::end(posts), m_anPosts);
-  return true;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok();
 }
+
+void CGovernment::Describe(CRecordDigest& io) { Transfer(io); }
 
 void CGovernment::ConvertLinkIDsToRealPointers(const CNationIDMap& map) {
   auto it = map.find(m_nNationLinkID);

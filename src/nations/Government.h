@@ -6,11 +6,14 @@
 #include "nations/RecordIO.h"
 
 class CFileStream;
+class CRecordDigest;
 class CIntList;
 class CNation;
 class CPerson;
 
 constexpr int GOVERNMENT_POST_COUNT = 48;
+// The government record has one version.
+constexpr int32_t GOVERNMENT_RECORD_VERSION = 1;
 constexpr int GOVERNMENT_GIVABLE_POSTS = 29;
 // Slot values besides a holder's person id.
 constexpr int32_t GOVERNMENT_POST_OPEN = -2;
@@ -35,6 +38,10 @@ class CGovernment {
   // Version 1; another version, or a record cut short, answers false. The nation pointer's id
   // waits for the link pass.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io);
   // The nation pointer becomes the nation of the stored id when that nation's id is the owning
   // nation id, else null.
   void ConvertLinkIDsToRealPointers(const CNationIDMap& map);

@@ -4,6 +4,9 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
 
@@ -12,56 +15,59 @@ constexpr int kTableIntsOfVersion3 = 36 * 3;
 
 }  // namespace
 
+template <class Io>
+void CHistoryRecord::Transfer(Io& io, int32_t v) {
+  io.Value(m_nID, "id");
+  io.Value(m_nPersonID, "person");
+  io.Value(m_nNationID, "nation");
+  io.Record(m_dateStart, "start");
+  io.Record(m_dateEnd, "end");
+  io.Values(m_anFigures, HISTORY_FIGURE_COUNT, "figures");
+  if (v < HISTORY_V3_SHORT_TABLE) return;
+  if (v < HISTORY_V4_TABLE) {
+    io.Values(&m_aanTable[0][0], kTableIntsOfVersion3, "table");
+    return;
+  }
+  io.Values(&m_aanTable[0][0], HISTORY_TABLE_ROWS * 3, "table");
+  if (v < HISTORY_V5_ONLY_DROPPED_BLOCK) return;
+  if (v == HISTORY_V5_ONLY_DROPPED_BLOCK) {
+    io.Skip(kVersion5SkippedBytes, "dropped block");
+    return;
+  }
+  io.Record(m_dateRecord, "record date");
+  io.Value(m_nColour, "colour");
+  io.Value(m_nFlagNumber, "flag");
+  io.Value(m_nRankingValue, "ranking");
+  io.String(m_strNationName, "nation name");
+  io.String(m_strThirdText, "third text");
+  io.String(m_strPortrait, "portrait");
+  io.WideString(m_wstrShortName, "short name");
+  io.WideString(m_wstrFullName, "full name");
+  if (v < HISTORY_V7_FALLEN) return;
+  io.Value(m_nFallenNationID, "fallen nation");
+  io.Value(m_nFallenPersonID, "fallen person");
+}
+
 bool CHistoryRecord::Write(CFileStream& fs) {
   fs.WriteInt(HISTORY_RECORD_VERSION);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nPersonID);
-  fs.WriteInt(m_nNationID);
-  m_dateStart.Write(fs);
-  m_dateEnd.Write(fs);
-  fs.Write(m_anFigures, sizeof m_anFigures);
-  fs.Write(m_aanTable, sizeof m_aanTable);
-  m_dateRecord.Write(fs);
-  fs.WriteInt(m_nColour);
-  fs.WriteInt(m_nFlagNumber);
-  fs.WriteInt(m_nRankingValue);
-  WriteText(fs, m_strNationName);
-  WriteText(fs, m_strThirdText);
-  WriteText(fs, m_strPortrait);
-  WriteWideText(fs, m_wstrShortName);
-  WriteWideText(fs, m_wstrFullName);
-  fs.WriteInt(m_nFallenNationID);
-  fs.WriteInt(m_nFallenPersonID);
+  CRecordWriter io(fs);
+  Transfer(io, HISTORY_RECORD_VERSION);
   return true;
 }
 
 bool CHistoryRecord::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
-  if (version < 2 || version > HISTORY_RECORD_VERSION) {
+  if (version < HISTORY_OLDEST_RECORD_VERSION || version > HISTORY_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CHistoryRecord::Read - unknown version (%d)\n", version);
     return false;
   }
-  if (!fs.ReadInt(m_nID) || !fs.ReadInt(m_nPersonID) || !fs.ReadInt(m_nNationID) ||
-      !m_dateStart.Read(fs) || !m_dateEnd.Read(fs) ||
-      !ReadInts(fs, m_anFigures, HISTORY_FIGURE_COUNT))
-    return false;
-  if (version == 2) return true;
-  if (version == 3) return ReadInts(fs, &m_aanTable[0][0], kTableIntsOfVersion3);
-  if (!ReadInts(fs, &m_aanTable[0][0], HISTORY_TABLE_ROWS * 3)) return false;
-  if (version == 4) return true;
-  if (version == 5) {
-    char skipped[kVersion5SkippedBytes];
-    return fs.Read(skipped, sizeof skipped);
-  }
-  if (!m_dateRecord.Read(fs) || !fs.ReadInt(m_nColour) || !fs.ReadInt(m_nFlagNumber) ||
-      !fs.ReadInt(m_nRankingValue) || !ReadText(fs, m_strNationName) ||
-      !ReadText(fs, m_strThirdText) || !ReadText(fs, m_strPortrait) ||
-      !ReadWideText(fs, m_wstrShortName) || !ReadWideText(fs, m_wstrFullName))
-    return false;
-  if (version == 6) return true;
-  return fs.ReadInt(m_nFallenNationID) && fs.ReadInt(m_nFallenPersonID);
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok();
 }
+
+void CHistoryRecord::Describe(CRecordDigest& io) { Transfer(io, HISTORY_RECORD_VERSION); }
 
 void CHistoryList::Clear(bool bDelete) {
   if (bDelete)
@@ -179,4 +185,15 @@ void CHistoryList::SortByTextDescending() {
   InsertionSort([](const CHistoryRecord& a, const CHistoryRecord& b) {
     return b.m_strNationName.m_strText < a.m_strNationName.m_strText;
   });
+}
+
+void CHistoryList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  std::string ids;
+  for (CHistoryRecord* p : m_lstRecords) {
+    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
+    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  }
+  if (!bIdsOnly) return;
+  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
 }

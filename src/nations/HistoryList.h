@@ -13,10 +13,20 @@
 #include "nations/RecordIO.h"
 
 class CFileStream;
+class CRecordDigest;
 
 constexpr int HISTORY_FIGURE_COUNT = 22;
 constexpr int HISTORY_TABLE_ROWS = 37;
 constexpr int32_t HISTORY_RECORD_VERSION = 7;
+constexpr int32_t HISTORY_OLDEST_RECORD_VERSION = 2;
+// What each version of the history record brought (or, for the only one, held).
+constexpr int32_t HISTORY_V3_SHORT_TABLE = 3;
+constexpr int32_t HISTORY_V4_TABLE = 4;
+constexpr int32_t HISTORY_V5_ONLY_DROPPED_BLOCK = 5;
+constexpr int32_t HISTORY_V6_NAMES = 6;
+constexpr int32_t HISTORY_V7_FALLEN = 7;
+static_assert(HISTORY_OLDEST_RECORD_VERSION < HISTORY_V3_SHORT_TABLE &&
+              HISTORY_V7_FALLEN <= HISTORY_RECORD_VERSION);
 // The nation's figures a reign record keeps at the reign's start and end.
 constexpr int HISTORY_START_POPULATION = 3;
 constexpr int HISTORY_END_POPULATION = 4;
@@ -47,6 +57,10 @@ class CHistoryRecord {
   // Versions 2 to 7; the fields an older version lacks keep their values. Another version, or a
   // record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   int32_t m_nID = -1;
   int32_t m_nPersonID = -1;  // the ruler of a reign
@@ -91,6 +105,8 @@ class CHistoryList {
   // A list of another version, a count beyond the bytes left or a damaged record answers false
   // and appends nothing.
   [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each record as lines of the digest, under its id (or the ids of a list stored as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Appends the record of each waiting id in order; an id the map does not hold gives a null
   // entry.
   void ConvertLinkIDsToRealPointers(const CHistoryIDMap& map);

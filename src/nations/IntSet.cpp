@@ -34,3 +34,9 @@ bool CIntSet::Read(CFileStream& fs) {
   }
   return true;
 }
+
+std::string CIntSet::DescribeValue() const {
+  std::string s;
+  for (int32_t n : m_setValues) s += (s.empty() ? "" : ",") + std::to_string(n);
+  return s;
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 class CFileStream;
 
@@ -20,6 +21,8 @@ class CIntSet {
   // Empties the set, then reads a record of version 1 or 2 (alike). Another version, a count
   // beyond the bytes left or a record cut short answers false and leaves the set empty.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The values as a digest shows them, comma-separated, in ascending order.
+  std::string DescribeValue() const;
 
   std::set<int32_t> m_setValues;
 };

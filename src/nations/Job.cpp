@@ -2,60 +2,68 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/strings/StringList.h"
 
 CJob::CJob(int32_t nAgentID, uint32_t dwMissionType, int32_t nTargetID)
     : m_nTargetID(nTargetID), m_dwMissionType(dwMissionType), m_nAgentID(nAgentID) {}
 
+template <class Io>
+void CJob::Transfer(Io& io, int32_t v) {
+  io.Value(m_nID, "id");
+  io.Value(m_nTargetID, "target");
+  io.Value(m_dSuccess, "success");
+  io.Value(m_dwMissionType, "kind");
+  if (v < JOB_V7_ID_LISTS) {
+    // The oldest layout, only read.
+    io.Record(m_listOldAttackers, "old attackers");
+    io.Record(m_listOldDefenders, "old defenders");
+    if (v >= JOB_V3_DATE) {
+      CStringList dropped;
+      io.Record(dropped, "dropped texts");
+      io.Record(m_date, "date");
+    }
+    if (v >= JOB_V4_DAMAGE) io.Value(m_dwDamageDone, "damage done");
+    if (v >= JOB_V5_DEFENDERS_KILLED) io.Value(m_nDefendersKilled, "defenders killed");
+    if (v >= JOB_V6_EXPERIENCE) io.Value(m_nExperience, "experience");
+    return;
+  }
+  io.Record(m_listAttackerIDs, "attacker ids");
+  io.Record(m_listDefenderIDs, "defender ids");
+  if (v >= JOB_V9_AGENT) io.Value(m_nAgentID, "agent");
+  if (v <= JOB_V7_LAST_DROPPED_TEXTS) {
+    CStringList dropped;
+    io.Record(dropped, "dropped texts");
+  } else {
+    io.Record(m_listDialogues, "texts");
+  }
+  io.Record(m_date, "date");
+  io.Value(m_dwDamageDone, "damage done");
+  io.Value(m_nDefendersKilled, "defenders killed");
+  io.Value(m_nExperience, "experience");
+  if (v >= JOB_V10_RESULT) io.Value(m_dwResultType, "result");
+  if (v >= JOB_V11_HANDLER_WORD) io.Value(m_nHandlerWord, "handler word");
+}
+
 bool CJob::Write(CFileStream& fs) {
   fs.WriteInt(JOB_RECORD_VERSION);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nTargetID);
-  fs.WriteValue(m_dSuccess);
-  fs.WriteValue(m_dwMissionType);
-  m_listAttackerIDs.Write(fs);
-  m_listDefenderIDs.Write(fs);
-  fs.WriteInt(m_nAgentID);
-  m_listDialogues.Write(fs);
-  m_date.Write(fs);
-  fs.WriteValue(m_dwDamageDone);
-  fs.WriteInt(m_nDefendersKilled);
-  fs.WriteInt(m_nExperience);
-  fs.WriteValue(m_dwResultType);
-  fs.WriteInt(m_nHandlerWord);
+  CRecordWriter io(fs);
+  Transfer(io, JOB_RECORD_VERSION);
   return true;
 }
 
 bool CJob::Read(CFileStream& fs) {
   int32_t v = 0;
   if (!fs.ReadInt(v)) return false;
-  if (v < 1 || v > JOB_RECORD_VERSION) {
+  if (v < JOB_OLDEST_RECORD_VERSION || v > JOB_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CJob::Read - unknown version (%d)\n", v);
     return false;
   }
-  if (!fs.ReadInt(m_nID) || !fs.ReadInt(m_nTargetID) || !fs.ReadValue(m_dSuccess) ||
-      !fs.ReadValue(m_dwMissionType))
-    return false;
-  auto readDropped = [&fs] {
-    CStringList dropped;
-    return dropped.Read(fs);
-  };
-  if (v <= 6) {
-    if (!m_listOldAttackers.Read(fs) || !m_listOldDefenders.Read(fs)) return false;
-    if (v >= 3 && (!readDropped() || !m_date.Read(fs))) return false;
-    if (v >= 4 && !fs.ReadValue(m_dwDamageDone)) return false;
-    if (v >= 5 && !fs.ReadInt(m_nDefendersKilled)) return false;
-    return v < 6 || fs.ReadInt(m_nExperience);
-  }
-  if (!m_listAttackerIDs.Read(fs) || !m_listDefenderIDs.Read(fs)) return false;
-  if (v >= 9 && !fs.ReadInt(m_nAgentID)) return false;
-  if (!(v == 7 ? readDropped() : m_listDialogues.Read(fs))) return false;
-  if (v <= 10) {
-    if (!m_date.Read(fs) || !fs.ReadValue(m_dwDamageDone) || !fs.ReadInt(m_nDefendersKilled) ||
-        !fs.ReadInt(m_nExperience))
-      return false;
-    return v < 10 || fs.ReadValue(m_dwResultType);
-  }
-  return m_date.Read(fs) && fs.ReadValue(m_dwDamageDone) && fs.ReadInt(m_nDefendersKilled) &&
-         fs.ReadInt(m_nExperience) && fs.ReadValue(m_dwResultType) && fs.ReadInt(m_nHandlerWord);
+  CRecordReader io(fs);
+  Transfer(io, v);
+  return io.Ok();
 }
+
+void CJob::Describe(CRecordDigest& io) { Transfer(io, JOB_RECORD_VERSION); }

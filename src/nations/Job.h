@@ -13,11 +13,25 @@
 class CCampaignData;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 class CPerson;
 class CWorldArmy;
 
 constexpr int32_t JOB_RECORD_VERSION = 11;
+constexpr int32_t JOB_OLDEST_RECORD_VERSION = 1;
+// What each version of the job record brought (or, for a last version, still kept).
+constexpr int32_t JOB_V3_DATE = 3;
+constexpr int32_t JOB_V4_DAMAGE = 4;
+constexpr int32_t JOB_V5_DEFENDERS_KILLED = 5;
+constexpr int32_t JOB_V6_EXPERIENCE = 6;
+constexpr int32_t JOB_V7_ID_LISTS = 7;
+constexpr int32_t JOB_V7_LAST_DROPPED_TEXTS = 7;
+constexpr int32_t JOB_V9_AGENT = 9;
+constexpr int32_t JOB_V10_RESULT = 10;
+constexpr int32_t JOB_V11_HANDLER_WORD = 11;
+static_assert(JOB_OLDEST_RECORD_VERSION < JOB_V3_DATE && JOB_V11_HANDLER_WORD <= JOB_RECORD_VERSION,
+              "every gate of the job record lies within the versions read");
 
 // Mission types (one bit per job).
 constexpr uint32_t NINJA_ACTION_CASTLE_MISSION = 0x181f;
@@ -44,6 +58,10 @@ class CJob {
   // Versions 1 to 11; the fields an older version lacks keep their values. Another version, or
   // a record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   // ---- Carrying the mission out (JobMissions.cpp, JobDialogues.cpp) ----
   // Carries the mission out at once: the roll, the handler's effects on the target, the result

@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/Job.h"
 
 namespace {
@@ -57,4 +58,15 @@ bool CJobList::Read(CFileStream& fs, bool bIdsOnly) {
 
 void CJobList::ConvertLinkIDsToRealPointers(const CJobIDMap& map) {
   LinkIDs(m_listLinkIDs, map, m_lstJobs, "CJobList: job", false);
+}
+
+void CJobList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  std::string ids;
+  for (CJob* p : m_lstJobs) {
+    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
+    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  }
+  if (!bIdsOnly) return;
+  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
 }

@@ -10,6 +10,7 @@
 #include "nations/RecordIO.h"
 
 class CFileStream;
+class CRecordDigest;
 class CJob;
 
 class CJobList {
@@ -36,6 +37,8 @@ class CJobList {
   // jobs. A list of another version, a count beyond the bytes left or a damaged job answers
   // false, appends nothing and deletes the jobs the read made.
   [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each job as lines of the digest, under its id (or the ids of a list stored as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Appends the job of each waiting id in order; ids the map does not hold are logged and
   // dropped.
   void ConvertLinkIDsToRealPointers(const CJobIDMap& map);

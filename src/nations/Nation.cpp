@@ -4,6 +4,10 @@
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
+#include "nations/PersonIDRecord.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "shell/GameFlags.h"
@@ -18,37 +22,26 @@ constexpr int32_t kBraskSpecialNationID = 24;
 // A date map entry holds at least a nation id and the oldest date record.
 constexpr uint32_t kMinTreatyDateBytes = 4 + 12;
 
-bool WriteDateMap(CFileStream& fs, CNationTreatyDates& map) {
-  fs.WriteInt(static_cast<int32_t>(map.size()));
-  for (auto& [id, date] : map) {
-    fs.WriteInt(id);
-    date.Write(fs);
+// A treaty-date map: the count, then (nation id, date) in ascending id order.
+template <class Io>
+void TransferTreatyDateMap(Io& io, CNationTreatyDates& map, const char* pszWhat) {
+  int32_t nCount = static_cast<int32_t>(map.size());
+  io.Count(nCount, kMinTreatyDateBytes, pszWhat);
+  if constexpr (Io::kWriting) {
+    for (auto& [id, date] : map) {
+      int32_t nID = id;
+      io.Value(nID, pszWhat);
+      io.Record(date, pszWhat);
+    }
+  } else {
+    for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+      int32_t nID = 0;
+      CDate date;
+      io.Value(nID, pszWhat);
+      io.Record(date, pszWhat);
+      if (io.Ok()) map[nID] = date;
+    }
   }
-  return true;
-}
-
-bool ReadDateMap(CFileStream& fs, CNationTreatyDates& map) {
-  int32_t count = 0;
-  if (!fs.ReadInt(count)) return false;
-  if (count < 0 || static_cast<uint32_t>(count) > fs.GetRemaining() / kMinTreatyDateBytes) {
-    LogMessage(LOG_ERROR, "CNation::ReadTreatyDates - count %d beyond the bytes left\n", count);
-    return false;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t id = 0;
-    CDate date;
-    if (!fs.ReadInt(id) || !date.Read(fs)) return false;
-    map[id] = date;
-  }
-  return true;
-}
-
-bool SkipInts(CFileStream& fs, int n) {
-  for (int i = 0; i < n; ++i) {
-    int32_t skipped = 0;
-    if (!fs.ReadInt(skipped)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -80,84 +73,111 @@ bool CNation::IsSpecialNation() const {
   return m_nID < 0 || (m_nID == kBraskSpecialNationID && GAME_GetVariant() == EGameVariant::Brask);
 }
 
-bool CNation::WriteTreatyDates(CFileStream& fs) {
-  WriteDateMap(fs, m_mapMilitaryTreatyDates);
-  WriteDateMap(fs, m_mapPoliticalTreatyDates);
-  return WriteDateMap(fs, m_mapTradeTreatyDates);
-}
-
-bool CNation::ReadTreatyDates(CFileStream& fs) {
-  return ReadDateMap(fs, m_mapMilitaryTreatyDates) && ReadDateMap(fs, m_mapPoliticalTreatyDates) &&
-         ReadDateMap(fs, m_mapTradeTreatyDates);
+template <class Io>
+void CNation::Transfer(Io& io, int32_t v) {
+  io.Value(m_nID, "id");
+  io.Record(m_listIntA, "list A");
+  io.Record(m_listIntB, "list B");
+  for (int i = 0; i < NATION_KEY_POST_COUNT; ++i) {
+    int32_t nHolderID = m_apKeyPosts[i] ? m_apKeyPosts[i]->m_nID : m_anKeyPostLinkIDs[i];
+    io.Value(nHolderID, "key posts");
+    if constexpr (!Io::kWriting) m_anKeyPostLinkIDs[i] = nHolderID;
+    // A seventh person id of old records, dropped.
+    if (i == NATION_POST_HIGH_OFFICER && v <= NATION_V21_LAST_SEVENTH_POST) io.Skip(4, "key posts");
+  }
+  io.Value(m_nColourID, "colour");
+  io.String(m_strName, "name");
+  io.String(m_strPeopleName, "people name");
+  io.String(m_strAdjective, "adjective");
+  io.String(m_strFurtherText, "further text");
+  io.Record(m_setTradeTreaties, "trade treaties");
+  io.Record(m_setMilitaryTreaties, "military treaties");
+  io.Record(m_setPoliticalTreaties, "political treaties");
+  io.Value(m_dwPolicyFlags, "policy flags");
+  io.Value(m_nAIValue, "AI value");
+  io.Value(m_dLevyRate, "levy rate");
+  if (v >= NATION_V36_RESERVED_COUNTER) io.Value(m_nReservedCounter, "reserved counter");
+  if (v <= NATION_V22_LAST_FORMER_INTS) io.Skip(7 * 4, "former policy values");
+  io.Value(m_dwEventFlags, "event flags");
+  io.Value(m_nDesiredArmyComposition, "army composition");
+  io.Value(m_nAICounter, "AI counter");
+  io.Values(m_anReservedTable, NATION_RESERVED_TABLE_SIZE, "reserved table");
+  // The capital and the preferred colour are stored three times; the last pair read stands.
+  for (int i = 0; i < 3; ++i) {
+    io.Value(m_nPreferredColour, "preferred colour");
+    io.Value(m_nCapitalID, "capital");
+  }
+  io.Record(m_intelligence, "intelligence");
+  io.Record(m_setAtWar, "wars");
+  io.Record(m_listIntC, "list C");
+  io.Record(m_listTreaties, "treaties");
+  io.Record(m_mapFriendship, "friendship");
+  io.Record(m_mapSecond, "second map");
+  io.Value(m_nFlagID, "flag");
+  io.Value(m_nFallbackFlagID, "fallback flag");
+  if (v <= NATION_V22_LAST_FORMER_INTS) io.Skip(3 * 4, "former flag values");
+  io.Value(m_nCastlePolicyMode, "castle policy mode");
+  io.Record(m_listWorldArmies, true, "world armies");
+  if (v >= NATION_V17_PERSONS) {
+    CPersonIDRecord persons(m_personList, m_listPersonLinkIDs);
+    io.Record(persons, "persons");
+  }
+  if (v >= NATION_V18_AI_VALUES) {
+    io.Values(m_anAIValues, 4, "AI values");
+    io.Values(m_anReservedValues, 3, "reserved values");
+    io.Value(m_nJointAttackCountdown, "joint attack countdown");
+    io.Value(m_nReservedValue2, "reserved value 2");
+  }
+  if (v >= NATION_V19_FORMER_LISTS)
+    for (int i = 0; i < 6; ++i) {
+      CIntList empty;  // lists no longer kept: written empty, read and dropped
+      io.Record(empty, "former lists");
+    }
+  if (v >= NATION_V20_HISTORY) {
+    io.Record(m_history, "history");
+    io.Value(m_nCivilRewardFund, "civil reward fund");
+  }
+  if (v >= NATION_V21_LISTS_D_E) {
+    io.Record(m_listIntD, "list D");
+    io.Record(m_listIntE, "list E");
+  }
+  if (v >= NATION_V24_TREATY_DATES) {
+    TransferTreatyDateMap(io, m_mapMilitaryTreatyDates, "military treaty dates");
+    TransferTreatyDateMap(io, m_mapPoliticalTreatyDates, "political treaty dates");
+    TransferTreatyDateMap(io, m_mapTradeTreatyDates, "trade treaty dates");
+  }
+  if (v >= NATION_V25_BROKEN_TREATIES) {
+    io.Record(m_setBrokenMilitaryTreaties, "broken military treaties");
+    io.Record(m_setBrokenPoliticalTreaties, "broken political treaties");
+    io.Record(m_setBrokenTradeTreaties, "broken trade treaties");
+  }
+  if (v >= NATION_V26_EMPEROR) {
+    io.Flag(m_bVisitingEmperor, "visiting emperor");
+    io.Value(m_nEmperorFavour, "emperor favour");
+  }
+  if (v >= NATION_V27_TREASURY) io.Value(m_nTreasury, "treasury");
+  if (v >= NATION_V28_FOREIGN_POLICY) io.Flag(m_bForeignPolicySwitch, "foreign policy switch");
+  if (v >= NATION_V29_VALUE_PAIRS) {
+    io.Values(m_anReservedTable, NATION_RESERVED_TABLE_SIZE, "reserved table");
+    for (auto& pair : m_aadValuePairs) io.Values(pair, 2, "value pairs");
+  }
+  if (v >= NATION_V30_CASTLE_POLICY) io.Values(m_anCastlePolicyValues, 2, "castle policy values");
+  if (v >= NATION_V31_RESERVED) io.Value(m_nReserved31, "reserved 31");
+  if (v >= NATION_V32_ABILITIES) io.Value(m_nAbilityFlags, "abilities");
+  if (v >= NATION_V33_VARIANT_BITS) io.Value(m_dwVariantBits, "variant bits");
+  if (v >= NATION_V34_VARIANT_WORD) io.Value(m_dwVariantWord2, "variant word");
+  if (v >= NATION_V35_CASTLE_MEAN_GOLD) io.Value(m_nCastleMeanGold, "castle mean gold");
+  if (v >= NATION_V37_GOVERNMENT) {
+    io.Value(m_nMirrorNationID, "mirror nation");
+    io.Record(m_government, "government");
+  }
 }
 
 bool CNation::Write(CFileStream& fs) {
   m_nVersion = NATION_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nID);
-  m_listIntA.Write(fs);
-  m_listIntB.Write(fs);
-  for (int i = 0; i < NATION_KEY_POST_COUNT; ++i)
-    fs.WriteInt(m_apKeyPosts[i] ? m_apKeyPosts[i]->m_nID : m_anKeyPostLinkIDs[i]);
-  fs.WriteInt(m_nColourID);
-  WriteText(fs, m_strName);
-  WriteText(fs, m_strPeopleName);
-  WriteText(fs, m_strAdjective);
-  WriteText(fs, m_strFurtherText);
-  m_setTradeTreaties.Write(fs);
-  m_setMilitaryTreaties.Write(fs);
-  m_setPoliticalTreaties.Write(fs);
-  fs.WriteValue(m_dwPolicyFlags);
-  fs.WriteInt(m_nAIValue);
-  fs.WriteValue(m_dLevyRate);
-  fs.WriteInt(m_nReservedCounter);
-  fs.WriteValue(m_dwEventFlags);
-  fs.WriteInt(m_nDesiredArmyComposition);
-  fs.WriteInt(m_nAICounter);
-  WriteInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE);
-  for (int i = 0; i < 3; ++i) {
-    fs.WriteInt(m_nPreferredColour);
-    fs.WriteInt(m_nCapitalID);
-  }
-  m_intelligence.Write(fs);
-  m_setAtWar.Write(fs);
-  m_listIntC.Write(fs);
-  m_listTreaties.Write(fs);
-  m_mapFriendship.Write(fs);
-  m_mapSecond.Write(fs);
-  fs.WriteInt(m_nFlagID);
-  fs.WriteInt(m_nFallbackFlagID);
-  fs.WriteInt(m_nCastlePolicyMode);
-  m_listWorldArmies.Write(fs, true);
-  WritePersonIDs(fs, m_personList, m_listPersonLinkIDs);
-  WriteInts(fs, m_anAIValues, 4);
-  WriteInts(fs, m_anReservedValues, 3);
-  fs.WriteInt(m_nJointAttackCountdown);
-  fs.WriteInt(m_nReservedValue2);
-  CIntList empty;
-  for (int i = 0; i < 6; ++i) empty.Write(fs);
-  m_history.Write(fs);
-  fs.WriteInt(m_nCivilRewardFund);
-  m_listIntD.Write(fs);
-  m_listIntE.Write(fs);
-  WriteTreatyDates(fs);
-  m_setBrokenMilitaryTreaties.Write(fs);
-  m_setBrokenPoliticalTreaties.Write(fs);
-  m_setBrokenTradeTreaties.Write(fs);
-  WriteByteFlag(fs, m_bVisitingEmperor);
-  fs.WriteInt(m_nEmperorFavour);
-  fs.WriteInt(m_nTreasury);
-  WriteByteFlag(fs, m_bForeignPolicySwitch);
-  WriteInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE);
-  fs.Write(m_aadValuePairs, sizeof m_aadValuePairs);
-  WriteInts(fs, m_anCastlePolicyValues, 2);
-  fs.WriteInt(m_nReserved31);
-  fs.WriteInt(m_nAbilityFlags);
-  fs.WriteValue(m_dwVariantBits);
-  fs.WriteValue(m_dwVariantWord2);
-  fs.WriteInt(m_nCastleMeanGold);
-  fs.WriteInt(m_nMirrorNationID);
-  m_government.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
@@ -172,69 +192,12 @@ bool CNation::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CNation::Read - unknown version (%d)\n", v);
     return false;
   }
-  auto fail = [this](const char* pszWhat) {
-    LogMessage(LOG_ERROR, "CNation::Read - nation %d: %s damaged or cut short\n", m_nID, pszWhat);
+  CRecordReader io(fs);
+  Transfer(io, v);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR, "CNation::Read - nation %d: %s damaged or cut short\n", m_nID, io.Failed());
     return false;
-  };
-  if (!fs.ReadInt(m_nID) || !m_listIntA.Read(fs) || !m_listIntB.Read(fs)) return fail("header");
-  // Up to version 21 a seventh person id stood after the first two; it is dropped.
-  for (int i = 0; i < NATION_KEY_POST_COUNT; ++i) {
-    if (!fs.ReadInt(m_anKeyPostLinkIDs[i])) return fail("key posts");
-    if (i == NATION_POST_HIGH_OFFICER && v <= 21 && !SkipInts(fs, 1)) return fail("key posts");
   }
-  if (!fs.ReadInt(m_nColourID) || !ReadText(fs, m_strName) || !ReadText(fs, m_strPeopleName) ||
-      !ReadText(fs, m_strAdjective) || !ReadText(fs, m_strFurtherText))
-    return fail("names");
-  if (!m_setTradeTreaties.Read(fs) || !m_setMilitaryTreaties.Read(fs) ||
-      !m_setPoliticalTreaties.Read(fs))
-    return fail("treaty sets");
-  if (!fs.ReadValue(m_dwPolicyFlags) || !fs.ReadInt(m_nAIValue) || !fs.ReadValue(m_dLevyRate))
-    return fail("policy");
-  if (v >= 36 && !fs.ReadInt(m_nReservedCounter)) return fail("policy");
-  if (v <= 22 && !SkipInts(fs, 7)) return fail("policy");
-  if (!fs.ReadValue(m_dwEventFlags) || !fs.ReadInt(m_nDesiredArmyComposition) ||
-      !fs.ReadInt(m_nAICounter) || !ReadInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE))
-    return fail("policy");
-  for (int i = 0; i < 3; ++i)
-    if (!fs.ReadInt(m_nPreferredColour) || !fs.ReadInt(m_nCapitalID)) return fail("capital");
-  if (!m_intelligence.Read(fs)) return fail("intelligence");
-  if (!m_setAtWar.Read(fs) || !m_listIntC.Read(fs)) return fail("wars");
-  if (!m_listTreaties.Read(fs)) return fail("treaties");
-  if (!m_mapFriendship.Read(fs) || !m_mapSecond.Read(fs)) return fail("friendships");
-  if (!fs.ReadInt(m_nFlagID) || !fs.ReadInt(m_nFallbackFlagID)) return fail("flags");
-  if (v <= 22 && !SkipInts(fs, 3)) return fail("flags");
-  if (!fs.ReadInt(m_nCastlePolicyMode) || !m_listWorldArmies.Read(fs, true))
-    return fail("world armies");
-  if (v >= 17 && !ReadPersonIDs(fs, m_listPersonLinkIDs)) return fail("persons");
-  if (v >= 18 && (!ReadInts(fs, m_anAIValues, 4) || !ReadInts(fs, m_anReservedValues, 3) ||
-                  !fs.ReadInt(m_nJointAttackCountdown) || !fs.ReadInt(m_nReservedValue2)))
-    return fail("AI values");
-  if (v >= 19)
-    for (int i = 0; i < 6; ++i) {
-      CIntList scratch;
-      if (!scratch.Read(fs)) return fail("old lists");
-    }
-  if (v >= 20 && (!m_history.Read(fs) || !fs.ReadInt(m_nCivilRewardFund))) return fail("history");
-  if (v >= 21 && (!m_listIntD.Read(fs) || !m_listIntE.Read(fs))) return fail("lists");
-  if (v >= 24 && !ReadTreatyDates(fs)) return fail("treaty dates");
-  if (v >= 25 && (!m_setBrokenMilitaryTreaties.Read(fs) || !m_setBrokenPoliticalTreaties.Read(fs) ||
-                  !m_setBrokenTradeTreaties.Read(fs)))
-    return fail("broken treaties");
-  if (v >= 26 && (!ReadByteFlag(fs, m_bVisitingEmperor) || !fs.ReadInt(m_nEmperorFavour)))
-    return fail("emperor");
-  if (v >= 27 && !fs.ReadInt(m_nTreasury)) return fail("treasury");
-  if (v >= 28 && !ReadByteFlag(fs, m_bForeignPolicySwitch)) return fail("foreign policy");
-  if (v >= 29 && (!ReadInts(fs, m_anReservedTable, NATION_RESERVED_TABLE_SIZE) ||
-                  !fs.Read(m_aadValuePairs, sizeof m_aadValuePairs)))
-    return fail("reserved values");
-  if (v >= 30 && !ReadInts(fs, m_anCastlePolicyValues, 2)) return fail("castle policy");
-  if (v >= 31 && !fs.ReadInt(m_nReserved31)) return fail("reserved values");
-  if (v >= 32 && !fs.ReadInt(m_nAbilityFlags)) return fail("abilities");
-  if (v >= 33 && !fs.ReadValue(m_dwVariantBits)) return fail("variant bits");
-  if (v >= 34 && !fs.ReadValue(m_dwVariantWord2)) return fail("variant bits");
-  if (v >= 35 && !fs.ReadInt(m_nCastleMeanGold)) return fail("castle gold");
-  if (v >= 37 && (!fs.ReadInt(m_nMirrorNationID) || !m_government.Read(fs)))
-    return fail("government");
   return true;
 }
 
@@ -270,3 +233,5 @@ void CNation::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap,
     }
   }
 }
+
+void CNation::Describe(CRecordDigest& io) { Transfer(io, NATION_RECORD_VERSION); }

@@ -26,6 +26,7 @@ class CCampaignData;
 class CWorldArmy;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CJob;
 class CPoint2i;
 class CNationList;
@@ -34,6 +35,31 @@ class CSpecialItemList;
 
 constexpr int32_t NATION_RECORD_VERSION = 37;
 constexpr int32_t NATION_OLDEST_RECORD_VERSION = 16;
+// What each version of the nation record brought (or, for a last version, still kept).
+constexpr int32_t NATION_V17_PERSONS = 17;
+constexpr int32_t NATION_V18_AI_VALUES = 18;
+constexpr int32_t NATION_V19_FORMER_LISTS = 19;
+constexpr int32_t NATION_V20_HISTORY = 20;
+constexpr int32_t NATION_V21_LISTS_D_E = 21;
+constexpr int32_t NATION_V21_LAST_SEVENTH_POST = 21;
+constexpr int32_t NATION_V22_LAST_FORMER_INTS = 22;
+constexpr int32_t NATION_V24_TREATY_DATES = 24;
+constexpr int32_t NATION_V25_BROKEN_TREATIES = 25;
+constexpr int32_t NATION_V26_EMPEROR = 26;
+constexpr int32_t NATION_V27_TREASURY = 27;
+constexpr int32_t NATION_V28_FOREIGN_POLICY = 28;
+constexpr int32_t NATION_V29_VALUE_PAIRS = 29;
+constexpr int32_t NATION_V30_CASTLE_POLICY = 30;
+constexpr int32_t NATION_V31_RESERVED = 31;
+constexpr int32_t NATION_V32_ABILITIES = 32;
+constexpr int32_t NATION_V33_VARIANT_BITS = 33;
+constexpr int32_t NATION_V34_VARIANT_WORD = 34;
+constexpr int32_t NATION_V35_CASTLE_MEAN_GOLD = 35;
+constexpr int32_t NATION_V36_RESERVED_COUNTER = 36;
+constexpr int32_t NATION_V37_GOVERNMENT = 37;
+static_assert(NATION_OLDEST_RECORD_VERSION < NATION_V17_PERSONS &&
+                  NATION_V37_GOVERNMENT <= NATION_RECORD_VERSION,
+              "every gate of the nation record lies within the versions read");
 constexpr int32_t ARMY_COMP_STANDARD = 25635;
 // What a paying visitor costs the nation that takes him in.
 constexpr int32_t VISITOR_FEE = 250;
@@ -540,9 +566,11 @@ class CNation {
   // their start values. Another version, or a damaged or short record, answers false with the
   // reason logged (the enclosing list then refuses the whole campaign).
   [[nodiscard]] bool Read(CFileStream& fs);
-  // The three treaty-date maps: count, then (nation id, date) in ascending id order.
-  bool WriteTreatyDates(CFileStream& fs);
-  [[nodiscard]] bool ReadTreatyDates(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
   // After the whole campaign is read: the army lists take their armies, the stored person list
   // is emptied, and each key post takes its person when he serves this nation at its capital
   // (else the post is left empty, with a log line); a holder's job flag is set to the post's.

@@ -565,11 +565,11 @@ void CNation::DeclareWar(CNation* pTarget, int nReason, int /*nIgnored*/, bool* 
   if (nReason != 36 && m_pCampaignData && pTarget->m_nID == m_pCampaignData->m_nPlayerNationID) {
     bool bWaiting = false;
     for (const CTreaty* t : m_pCampaignData->m_treatyList.m_lstTreaties)
-      if (t && t->m_nKind == 5 && (t->m_nNationID1 == m_nID || t->m_nNationID2 == m_nID))
+      if (t && t->m_nKind == TREATY_KIND_DECLARATION_OF_WAR && (t->m_nNationID1 == m_nID || t->m_nNationID2 == m_nID))
         bWaiting = true;
     if (!bWaiting) {
       auto* t = new CTreaty;
-      t->m_nKind = 5;
+      t->m_nKind = TREATY_KIND_DECLARATION_OF_WAR;
       t->m_nNationID1 = m_nID;
       t->m_nNationID2 = pTarget->m_nID;
       t->m_nTreatyValueA = nReason;

@@ -6,6 +6,7 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
 
@@ -110,4 +111,9 @@ CNation* CNationList::RemoveTail() {
   CNation* p = m_lstNations.back();
   m_lstNations.pop_back();
   return p;
+}
+
+void CNationList::Describe(CRecordDigest& io) {
+  for (CNation* p : m_lstNations)
+    if (p) io.Element(*p, p->m_nID);
 }

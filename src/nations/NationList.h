@@ -10,6 +10,7 @@
 
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CPoint2i;
 class CIntList;
 class CNation;
@@ -98,6 +99,8 @@ class CNationList {
   // count beyond the bytes left or a damaged nation answers false, appends nothing and deletes
   // the nations the read made.
   virtual bool Read(CFileStream& fs);
+  // Each record of the list as lines of the digest, under its id.
+  void Describe(CRecordDigest& io);
   // Version 1, count, the full nation records; true.
   virtual bool Write(CFileStream& fs);
 

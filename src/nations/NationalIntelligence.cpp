@@ -5,6 +5,9 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 CNationalIntelligence::CNationalIntelligence() { Reset(); }
 
@@ -35,22 +38,61 @@ void CNationalIntelligence::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& 
   m_listAllArmies.ConvertLinkIDsToRealPointers(map);
 }
 
+template <class Io>
+void CNationalIntelligence::Transfer(Io& io, int32_t v) {
+  io.Value(m_nValueA, "value A");
+  io.Value(m_nValueB, "value B");
+  io.Value(m_nValueC, "value C");
+  io.Value(m_nValueD, "value D");
+  io.Value(m_nValueE, "value E");
+  io.Value(m_nStrongestFigure, "strongest figure");
+  io.Value(m_nWeakestFigure, "weakest figure");
+  io.Value(m_nStrongestNationID, "strongest nation");
+  io.Value(m_nWeakestNationID, "weakest nation");
+  io.Value(m_nValueF, "value F");
+  // Values O and E stand twice; the later copy holds.
+  io.Value(m_nValueO, "value O");
+  io.Value(m_nValueE, "value E");
+  io.Value(m_nTargetNationID, "target");
+  io.Value(m_nValueP, "value P");
+  io.Value(m_nValueG, "value G");
+  io.Value(m_nValueI, "value I");
+  io.Value(m_nValueH, "value H");
+  io.Value(m_nValueO, "value O");
+  io.Value(m_nValueK, "value K");
+  io.Value(m_nValueJ, "value J");
+  io.Value(m_nValueL, "value L");
+  io.Value(m_nValueM, "value M");
+  io.Value(m_nValueN, "value N");
+  io.Value(m_dwProblemFlags, "problems");
+  // The figures are stored column by column.
+  for (int col = 0; col < INTELLIGENCE_FIGURE_COLUMNS; ++col) {
+    int32_t anColumn[INTELLIGENCE_FIGURE_ROWS];
+    for (int row = 0; row < INTELLIGENCE_FIGURE_ROWS; ++row) anColumn[row] = m_aanFigures[row][col];
+    io.Values(anColumn, INTELLIGENCE_FIGURE_ROWS, "figures");
+    if constexpr (!Io::kWriting)
+      for (int row = 0; row < INTELLIGENCE_FIGURE_ROWS; ++row) m_aanFigures[row][col] = anColumn[row];
+  }
+  if (v >= INTELLIGENCE_V2_ARMY_IDS) {
+    io.Record(m_listEnemyArmies, true, "enemy armies");
+    io.Record(m_listAlliedArmies, true, "allied armies");
+    io.Record(m_listAllArmies, true, "all armies");
+    return;
+  }
+  if constexpr (!Io::kWriting)
+    for (int i = 0; i < 3; ++i) {
+      // The oldest records carried copies of the armies, which the campaign's own list holds.
+      CWorldArmyList copies;
+      io.Record(copies, false, "army copies");
+      copies.Clear(true);
+    }
+}
+
 bool CNationalIntelligence::Write(CFileStream& fs) {
   m_nVersion = INTELLIGENCE_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nValueA);
-  for (int32_t v : {m_nValueB, m_nValueC, m_nValueD, m_nValueE, m_nStrongestFigure,
-                    m_nWeakestFigure, m_nStrongestNationID, m_nWeakestNationID, m_nValueF})
-    fs.WriteInt(v);
-  for (int32_t v : {m_nValueO, m_nValueE, m_nTargetNationID, m_nValueP, m_nValueG, m_nValueI,
-                    m_nValueH, m_nValueO, m_nValueK, m_nValueJ, m_nValueL, m_nValueM, m_nValueN,
-                    static_cast<int32_t>(m_dwProblemFlags)})
-    fs.WriteInt(v);
-  for (int col = 0; col < INTELLIGENCE_FIGURE_COLUMNS; ++col)
-    for (int row = 0; row < INTELLIGENCE_FIGURE_ROWS; ++row) fs.WriteInt(m_aanFigures[row][col]);
-  m_listEnemyArmies.Write(fs, true);
-  m_listAlliedArmies.Write(fs, true);
-  m_listAllArmies.Write(fs, true);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
@@ -58,50 +100,38 @@ bool CNationalIntelligence::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   m_nVersion = version;
-  if (version != 1 && version != 2) {
+  if (version < INTELLIGENCE_OLDEST_RECORD_VERSION || version > INTELLIGENCE_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CNationalIntelligence::Read - unknown version (%d)\n", version);
     return false;
   }
-  int32_t problemFlags = 0;
-  bool ok = fs.ReadInt(m_nValueA);
-  for (int32_t* p : {&m_nValueB, &m_nValueC, &m_nValueD, &m_nValueE, &m_nStrongestFigure,
-                     &m_nWeakestFigure, &m_nStrongestNationID, &m_nWeakestNationID, &m_nValueF})
-    ok = ok && fs.ReadInt(*p);
-  // Values O and E stand twice; the later copy holds.
-  for (int32_t* p :
-       {&m_nValueO, &m_nValueE, &m_nTargetNationID, &m_nValueP, &m_nValueG, &m_nValueI, &m_nValueH,
-        &m_nValueO, &m_nValueK, &m_nValueJ, &m_nValueL, &m_nValueM, &m_nValueN, &problemFlags})
-    ok = ok && fs.ReadInt(*p);
-  m_dwProblemFlags = static_cast<uint32_t>(problemFlags);
-  for (int col = 0; ok && col < INTELLIGENCE_FIGURE_COLUMNS; ++col)
-    for (int row = 0; ok && row < INTELLIGENCE_FIGURE_ROWS; ++row)
-      ok = fs.ReadInt(m_aanFigures[row][col]);
-  if (!ok) return false;
-  if (version == 2)
-    return m_listEnemyArmies.Read(fs, true) && m_listAlliedArmies.Read(fs, true) &&
-           m_listAllArmies.Read(fs, true);
-  // The oldest records carried copies of the armies, which the campaign's own list holds.
-  for (int i = 0; i < 3; ++i) {
-    CWorldArmyList copies;
-    ok = copies.Read(fs, false);
-    copies.Clear(true);
-    if (!ok) return false;
-  }
-  return true;
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok();
 }
 
+void CNationalIntelligence::Describe(CRecordDigest& io) { Transfer(io, INTELLIGENCE_RECORD_VERSION); }
+
+template <class Io>
+void CNationHistoryRecord::Transfer(Io& io, int32_t v) {
+  io.Record(m_listA, "list A");
+  if (v >= NATION_HISTORY_V2_OFFERS) {
+    io.Record(m_listOffers, "offers");
+    io.Record(m_listB, "list B");
+  }
+  if (v >= NATION_HISTORY_V3_PEACE) io.Record(m_listPeace, "peace");
+  if (v >= NATION_HISTORY_V4_BROKEN_TREATIES) io.Record(m_listBrokenMilitaryTreaties, "broken military treaties");
+  if (v >= NATION_HISTORY_V5_COUNTERS) io.Values(m_anCounters, 4, "counters");
+  if (v >= NATION_HISTORY_V6_CAUSE_EFFECTS) io.Record(m_listCauseEffects, "cause effects");
+  if (v >= NATION_HISTORY_V7_WAR_DECLARATIONS) io.Record(m_listWarDeclarations, "war declarations");
+}
+
+// The reign record stands before the version word.
 bool CNationHistoryRecord::Write(CFileStream& fs) {
   m_reign.Write(fs);
   m_nVersion = NATION_HISTORY_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  m_listA.Write(fs);
-  m_listOffers.Write(fs);
-  m_listB.Write(fs);
-  m_listPeace.Write(fs);
-  m_listBrokenMilitaryTreaties.Write(fs);
-  WriteInts(fs, m_anCounters, 4);
-  m_listCauseEffects.Write(fs);
-  m_listWarDeclarations.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
@@ -109,17 +139,18 @@ bool CNationHistoryRecord::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!m_reign.Read(fs) || !fs.ReadInt(version)) return false;
   m_nVersion = version;
-  if (version < 1 || version > NATION_HISTORY_RECORD_VERSION) {
+  if (version < NATION_HISTORY_OLDEST_RECORD_VERSION || version > NATION_HISTORY_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CNationHistoryRecord::Read - unknown version (%d)\n", version);
     return false;
   }
-  if (!m_listA.Read(fs)) return false;
-  if (version >= 2 && (!m_listOffers.Read(fs) || !m_listB.Read(fs))) return false;
-  if (version >= 3 && !m_listPeace.Read(fs)) return false;
-  if (version >= 4 && !m_listBrokenMilitaryTreaties.Read(fs)) return false;
-  if (version >= 5 && !ReadInts(fs, m_anCounters, 4)) return false;
-  if (version >= 6 && !m_listCauseEffects.Read(fs)) return false;
-  return version < 7 || m_listWarDeclarations.Read(fs);
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok();
+}
+
+void CNationHistoryRecord::Describe(CRecordDigest& io) {
+  io.Record(m_reign, "reign");
+  Transfer(io, NATION_HISTORY_RECORD_VERSION);
 }
 
 int32_t CNationHistoryRecord::SumFriendshipChanges(uint32_t dwCauseMask, int32_t nNationID) const {

@@ -15,11 +15,16 @@
 #include "persons/TreatyList.h"
 
 class CFileStream;
+class CRecordDigest;
 
 constexpr int INTELLIGENCE_FIGURE_ROWS = 5;
 // Columns: the relationship levels 0..6 (5 is the nation itself).
 constexpr int INTELLIGENCE_FIGURE_COLUMNS = 7;
 constexpr int32_t INTELLIGENCE_RECORD_VERSION = 2;
+constexpr int32_t INTELLIGENCE_OLDEST_RECORD_VERSION = 1;
+// Version 2 stores the army lists as ids, where the oldest records carried copies of the armies.
+constexpr int32_t INTELLIGENCE_V2_ARMY_IDS = 2;
+static_assert(INTELLIGENCE_OLDEST_RECORD_VERSION < INTELLIGENCE_V2_ARMY_IDS);
 constexpr int32_t INTELLIGENCE_NO_FIGURE = 9999999;
 
 class CNationalIntelligence {
@@ -41,6 +46,8 @@ class CNationalIntelligence {
   // Versions 1 (the army lists as full records, read and dropped) and 2. Another version, or a
   // record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The digest of the record's items.
+  void Describe(CRecordDigest& io);
 
   // Row 5 of the first six columns: the weighted mean of rows 1, 3 and 4, truncated.
   void BlendStrengthRows(double w1, double w2, double w3);
@@ -79,10 +86,22 @@ class CNationalIntelligence {
   CWorldArmyList m_listAllArmies;
   CWorldArmyList m_listEnemyArmies;
   CWorldArmyList m_listAlliedArmies;
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
   int32_t m_nVersion = -1;
 };
 
 constexpr int32_t NATION_HISTORY_RECORD_VERSION = 7;
+constexpr int32_t NATION_HISTORY_OLDEST_RECORD_VERSION = 1;
+// What each version of the nation's history record brought.
+constexpr int32_t NATION_HISTORY_V2_OFFERS = 2;
+constexpr int32_t NATION_HISTORY_V3_PEACE = 3;
+constexpr int32_t NATION_HISTORY_V4_BROKEN_TREATIES = 4;
+constexpr int32_t NATION_HISTORY_V5_COUNTERS = 5;
+constexpr int32_t NATION_HISTORY_V6_CAUSE_EFFECTS = 6;
+constexpr int32_t NATION_HISTORY_V7_WAR_DECLARATIONS = 7;
+static_assert(NATION_HISTORY_OLDEST_RECORD_VERSION < NATION_HISTORY_V2_OFFERS &&
+              NATION_HISTORY_V7_WAR_DECLARATIONS <= NATION_HISTORY_RECORD_VERSION);
 
 class CNationHistoryRecord {
  public:
@@ -99,6 +118,10 @@ class CNationHistoryRecord {
   // The deltas of the friendship changes towards the nation whose cause shares a bit with the
   // mask.
   int32_t SumFriendshipChanges(uint32_t dwCauseMask, int32_t nNationID) const;
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   CHistoryRecord m_reign;
   CTreatyList m_listTreaties;  // not stored; owned

@@ -3,115 +3,116 @@
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
+#include "nations/PersonIDRecord.h"
+
+template <class Io>
+void CWorldArmy::Transfer(Io& io, int32_t v) {
+  io.Flag(m_bWasSelected, "was selected");
+  io.Flag(m_bSelected, "selected");
+  io.Flag(m_bPlacementSet, "placement set");
+  io.Flag(m_bPlacementClear, "placement clear");
+  io.Value(m_dMovePointsPerTurn, "move points per turn");
+  io.Value(m_dMovePointsLeft, "move points left");
+  io.Value(m_nRouteState, "route state");
+  if constexpr (!Io::kWriting)
+    if (v <= WORLD_ARMY_V8_LAST_FORMER_LIST) {
+      CIntList dropped;
+      io.Record(dropped, "former list");
+    }
+  io.Record(m_listWaypoints, "waypoints");
+  io.Record(m_mapReachableCells, "reachable cells");
+  int32_t nCastleID = m_pBaseCastle ? m_pBaseCastle->m_nID : m_nBaseCastleLinkID;
+  io.Value(nCastleID, "castle");
+  if constexpr (!Io::kWriting) {
+    m_nBaseCastleLinkID = nCastleID;
+    m_pBaseCastle = nullptr;
+  }
+  if (v <= WORLD_ARMY_V9_LAST_FORMER_VALUE) io.Skip(4, "former value");
+  io.Value(m_nPlacementCode, "placement code");
+  io.Value(m_nID, "id");
+  io.Value(m_nSpecialLocationTurns, "special location turns");
+  io.Record(m_ptTarget, "target");
+  io.Record(m_ptLocation, "location");
+  if (v >= WORLD_ARMY_V2_COMMANDER) io.Value(m_nCommanderID, "commander");
+  // Values older records lack take what those versions meant.
+  if constexpr (!Io::kWriting) {
+    if (v == WORLD_ARMY_V2_COMMANDER) m_nType = WORLD_ARMY_TYPE_LAND;
+    if (v == WORLD_ARMY_V3_TYPE) m_bFortified = false;
+    if (v == WORLD_ARMY_V4_FORTIFIED_AND_PATH) {
+      m_nSupplies = 500;
+      m_nMorale = 75;
+    }
+  }
+  if (v >= WORLD_ARMY_V3_TYPE) io.Value(m_nType, "type");
+  if (v >= WORLD_ARMY_V4_FORTIFIED_AND_PATH) io.Flag(m_bFortified, "fortified");
+  if (v >= WORLD_ARMY_V5_SUPPLIES_AND_MORALE) {
+    io.Value(m_nSupplies, "supplies");
+    io.Value(m_nMorale, "morale");
+  }
+  if (v >= WORLD_ARMY_V4_FORTIFIED_AND_PATH) io.Record(m_listPath, "path");
+  if (v >= WORLD_ARMY_V6_GOAL_AND_ORDERS) {
+    io.Record(m_ptGoal, "goal");
+    io.Value(m_dwMissionFlags, "mission");
+    io.Value(m_dwOrderFlags, "orders");
+    io.Value(m_nTargetArmyID, "target army");
+    io.Value(m_nTargetCastleID, "target castle");
+  }
+  if (v >= WORLD_ARMY_V7_NATIONAL) io.Flag(m_bNationalArmy, "national army");
+  if (v >= WORLD_ARMY_V8_STORED_VALUE_3) io.Value(m_dStoredValue3, "stored value 3");
+  if (v >= WORLD_ARMY_V11_COMPUTER) io.Flag(m_bComputerControlled, "computer controlled");
+  if (v >= WORLD_ARMY_V12_PERSONS) {
+    CPersonIDRecord persons(m_listPersons, m_listPersonLinkIDs);
+    io.Record(persons, "persons");
+  }
+  if (v >= WORLD_ARMY_V13_FLAG_4) io.Flag(m_bStoredFlag4, "stored flag 4");
+  if (v >= WORLD_ARMY_V14_MOVE_RESERVE) io.Value(m_dMoveReserve, "move reserve");
+  if (v >= WORLD_ARMY_V15_VALUE_5) io.Value(m_nStoredValue5, "stored value 5");
+  if (v >= WORLD_ARMY_V16_END_CONDITIONS) io.Record(m_battleEndConditions, "battle end conditions");
+  if (v >= WORLD_ARMY_V17_FLAG_7_AND_POINT_6) {
+    io.Flag(m_bStoredFlag7, "stored flag 7");
+    io.Record(m_ptStoredPoint6, "stored point 6");
+  }
+  if (v >= WORLD_ARMY_V18_TURN_COUNTS) {
+    io.Value(m_nFalseNewsTurns, "false news turns");
+    io.Value(m_nBurnedSuppliesTurns, "burned supplies turns");
+    io.Value(m_nResuppliedTurns, "resupplied turns");
+    io.Value(m_nRecruitedTurns, "recruited turns");
+    io.Value(m_nDelayTurns, "delay turns");
+  }
+  if (v >= WORLD_ARMY_V19_LAST_POSITION) io.Record(m_ptLastPosition, "last position");
+  if (v >= WORLD_ARMY_V20_STRENGTH) {
+    io.Value(m_nStrength, "strength");
+    io.Value(m_nOrderTurns, "order turns");
+    io.Value(m_nStoredValue2, "stored value 2");
+  }
+}
 
 bool CWorldArmy::Write(CFileStream& fs) {
   fs.WriteInt(WORLD_ARMY_RECORD_VERSION);
-  WriteByteFlag(fs, m_bWasSelected);
-  WriteByteFlag(fs, m_bSelected);
-  WriteByteFlag(fs, m_bPlacementSet);
-  WriteByteFlag(fs, m_bPlacementClear);
-  fs.WriteValue(m_dMovePointsPerTurn);
-  fs.WriteValue(m_dMovePointsLeft);
-  fs.WriteInt(m_nRouteState);
-  m_listWaypoints.Write(fs);
-  m_mapReachableCells.Write(fs);
-  fs.WriteInt(m_pBaseCastle ? m_pBaseCastle->m_nID : m_nBaseCastleLinkID);
-  fs.WriteInt(m_nPlacementCode);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nSpecialLocationTurns);
-  m_ptTarget.Write(fs);
-  m_ptLocation.Write(fs);
-  fs.WriteInt(m_nCommanderID);
-  fs.WriteInt(m_nType);
-  WriteByteFlag(fs, m_bFortified);
-  fs.WriteInt(m_nSupplies);
-  fs.WriteInt(m_nMorale);
-  m_listPath.Write(fs);
-  m_ptGoal.Write(fs);
-  fs.WriteValue(m_dwMissionFlags);
-  fs.WriteValue(m_dwOrderFlags);
-  fs.WriteInt(m_nTargetArmyID);
-  fs.WriteInt(m_nTargetCastleID);
-  WriteByteFlag(fs, m_bNationalArmy);
-  fs.WriteValue(m_dStoredValue3);
-  WriteByteFlag(fs, m_bComputerControlled);
-  WritePersonIDs(fs, m_listPersons, m_listPersonLinkIDs);
-  WriteByteFlag(fs, m_bStoredFlag4);
-  fs.WriteValue(m_dMoveReserve);
-  fs.WriteInt(m_nStoredValue5);
-  m_battleEndConditions.Write(fs);
-  WriteByteFlag(fs, m_bStoredFlag7);
-  m_ptStoredPoint6.Write(fs);
-  fs.WriteInt(m_nFalseNewsTurns);
-  fs.WriteInt(m_nBurnedSuppliesTurns);
-  fs.WriteInt(m_nResuppliedTurns);
-  fs.WriteInt(m_nRecruitedTurns);
-  fs.WriteInt(m_nDelayTurns);
-  m_ptLastPosition.Write(fs);
-  fs.WriteInt(m_nStrength);
-  fs.WriteInt(m_nOrderTurns);
-  fs.WriteInt(m_nStoredValue2);
+  CRecordWriter io(fs);
+  Transfer(io, WORLD_ARMY_RECORD_VERSION);
   return true;
 }
+
+void CWorldArmy::Describe(CRecordDigest& io) { Transfer(io, WORLD_ARMY_RECORD_VERSION); }
 
 bool CWorldArmy::Read(CFileStream& fs) {
   int32_t v = 0;
   if (!fs.ReadInt(v)) return false;
-  if (v < 1 || v > WORLD_ARMY_RECORD_VERSION) {
+  if (v < WORLD_ARMY_OLDEST_RECORD_VERSION || v > WORLD_ARMY_RECORD_VERSION) {
     // The bytes that follow are no army record this reader knows: the campaign is refused.
     LogMessage(LOG_ERROR, "CWorldArmy::Read - unknown version (%d)\n", v);
     return false;
   }
-  bool ok = ReadByteFlag(fs, m_bWasSelected) && ReadByteFlag(fs, m_bSelected) &&
-            ReadByteFlag(fs, m_bPlacementSet) && ReadByteFlag(fs, m_bPlacementClear) &&
-            fs.ReadValue(m_dMovePointsPerTurn) && fs.ReadValue(m_dMovePointsLeft) &&
-            fs.ReadInt(m_nRouteState);
-  if (ok && v <= 8) {
-    CIntList obsolete;
-    ok = obsolete.Read(fs);
-  }
-  ok = ok && m_listWaypoints.Read(fs) && m_mapReachableCells.Read(fs) &&
-       fs.ReadInt(m_nBaseCastleLinkID);
-  if (ok && v <= 9) {
-    int32_t obsolete = 0;
-    ok = fs.ReadInt(obsolete);
-  }
-  ok = ok && fs.ReadInt(m_nPlacementCode) && fs.ReadInt(m_nID) && fs.ReadInt(m_nSpecialLocationTurns) &&
-       m_ptTarget.Read(fs) && m_ptLocation.Read(fs);
-  if (!ok) return false;
-  m_pBaseCastle = nullptr;
-  if (v >= 2 && !fs.ReadInt(m_nCommanderID)) return false;
-  if (v == 2) m_nType = WORLD_ARMY_TYPE_LAND;
-  if (v >= 3 && !fs.ReadInt(m_nType)) return false;
-  if (v == 3) m_bFortified = false;
-  if (v >= 4 && !ReadByteFlag(fs, m_bFortified)) return false;
-  if (v == 4) {
-    m_nSupplies = 500;
-    m_nMorale = 75;
-  }
-  if (v >= 5 && (!fs.ReadInt(m_nSupplies) || !fs.ReadInt(m_nMorale))) return false;
-  if (v >= 4 && !m_listPath.Read(fs)) return false;
-  if (v >= 6 &&
-      (!m_ptGoal.Read(fs) || !fs.ReadValue(m_dwMissionFlags) || !fs.ReadValue(m_dwOrderFlags) ||
-       !fs.ReadInt(m_nTargetArmyID) || !fs.ReadInt(m_nTargetCastleID)))
+  CRecordReader io(fs);
+  Transfer(io, v);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR, "CWorldArmy::Read - army %d cut short at the %s\n", m_nID, io.Failed());
     return false;
-  if (v >= 7 && !ReadByteFlag(fs, m_bNationalArmy)) return false;
-  if (v >= 8 && !fs.ReadValue(m_dStoredValue3)) return false;
-  if (v >= 11 && !ReadByteFlag(fs, m_bComputerControlled)) return false;
-  if (v >= 12 && !ReadPersonIDs(fs, m_listPersonLinkIDs)) return false;
-  if (v >= 13 && !ReadByteFlag(fs, m_bStoredFlag4)) return false;
-  if (v >= 14 && !fs.ReadValue(m_dMoveReserve)) return false;
-  if (v >= 15 && !fs.ReadInt(m_nStoredValue5)) return false;
-  if (v >= 16 && !m_battleEndConditions.Read(fs)) return false;
-  if (v >= 17 && (!ReadByteFlag(fs, m_bStoredFlag7) || !m_ptStoredPoint6.Read(fs))) return false;
-  if (v >= 18 && (!fs.ReadInt(m_nFalseNewsTurns) || !fs.ReadInt(m_nBurnedSuppliesTurns) ||
-                  !fs.ReadInt(m_nResuppliedTurns) || !fs.ReadInt(m_nRecruitedTurns) ||
-                  !fs.ReadInt(m_nDelayTurns)))
-    return false;
-  if (v >= 19 && !m_ptLastPosition.Read(fs)) return false;
-  if (v >= 20 &&
-      (!fs.ReadInt(m_nStrength) || !fs.ReadInt(m_nOrderTurns) || !fs.ReadInt(m_nStoredValue2)))
-    return false;
+  }
   // Every point of the army is unset or lies on or near a campaign map: one far off it is no
   // army's, and the travel costs and cell indexes the turn works out from it would overflow.
   const auto onMap = [](const CPoint2i& pt) {

@@ -21,11 +21,36 @@ class CTerritory;
 class CNation;
 class CPerson;
 class CFileStream;
+class CRecordDigest;
 class CPathMapInformation;
 class CPathFinder;
 class CNationList;
 
 constexpr int32_t WORLD_ARMY_RECORD_VERSION = 20;
+constexpr int32_t WORLD_ARMY_OLDEST_RECORD_VERSION = 1;
+// What each version of the world army record brought (or, for a last version, still kept).
+constexpr int32_t WORLD_ARMY_V2_COMMANDER = 2;
+constexpr int32_t WORLD_ARMY_V3_TYPE = 3;
+constexpr int32_t WORLD_ARMY_V4_FORTIFIED_AND_PATH = 4;
+constexpr int32_t WORLD_ARMY_V5_SUPPLIES_AND_MORALE = 5;
+constexpr int32_t WORLD_ARMY_V6_GOAL_AND_ORDERS = 6;
+constexpr int32_t WORLD_ARMY_V7_NATIONAL = 7;
+constexpr int32_t WORLD_ARMY_V8_STORED_VALUE_3 = 8;
+constexpr int32_t WORLD_ARMY_V8_LAST_FORMER_LIST = 8;
+constexpr int32_t WORLD_ARMY_V9_LAST_FORMER_VALUE = 9;
+constexpr int32_t WORLD_ARMY_V11_COMPUTER = 11;
+constexpr int32_t WORLD_ARMY_V12_PERSONS = 12;
+constexpr int32_t WORLD_ARMY_V13_FLAG_4 = 13;
+constexpr int32_t WORLD_ARMY_V14_MOVE_RESERVE = 14;
+constexpr int32_t WORLD_ARMY_V15_VALUE_5 = 15;
+constexpr int32_t WORLD_ARMY_V16_END_CONDITIONS = 16;
+constexpr int32_t WORLD_ARMY_V17_FLAG_7_AND_POINT_6 = 17;
+constexpr int32_t WORLD_ARMY_V18_TURN_COUNTS = 18;
+constexpr int32_t WORLD_ARMY_V19_LAST_POSITION = 19;
+constexpr int32_t WORLD_ARMY_V20_STRENGTH = 20;
+static_assert(WORLD_ARMY_OLDEST_RECORD_VERSION < WORLD_ARMY_V2_COMMANDER &&
+                  WORLD_ARMY_V20_STRENGTH <= WORLD_ARMY_RECORD_VERSION,
+              "every gate of the world army record lies within the versions read");
 constexpr int32_t WORLD_ARMY_TYPE_LAND = 0;
 constexpr int32_t WORLD_ARMY_TYPE_FLEET = 1;
 
@@ -45,6 +70,10 @@ class CWorldArmy {
   // values (version 2 makes a land army, version 3 an army without camp, version 4 one with 500
   // supplies and morale 75). Another version, or a record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
   // The stored base castle id becomes the castle of the map (null when it holds none) and the
   // stored person ids the persons of the map; ids the maps do not hold are logged and dropped.
   void ConvertLinkIDsToRealPointers(const CCastleIDMap& castleMap, const CPersonIDMap& personMap);
@@ -153,7 +182,9 @@ class CWorldArmy {
   bool RetreatToSafeCastle(int nRange);
   bool GoToUnrest(int nMaxCost);
   bool MoveToNearbyTerritory();
-  // False also when the army already stands on the point it would take.
+  // The passable cell nearest to the army within two cells of the castle becomes its goal (its
+  // own cell when it stands there already: it holds its ground before the walls). False when no
+  // cell is passable.
   bool TakePositionAtCastle(CCastle* pCastle);
   // Order setters.
   bool GoToCastle(CCastle* pCastle);

@@ -550,7 +550,7 @@ bool CWorldArmy::TakePositionAtCastle(CCastle* pCastle) {
   if (!map.HasGrid()) return false;
   const CPoint2i centre = map.PointToCell(pCastle->m_ptPosition);
   bool bFound = false;
-  CPoint2i best, bestCell;
+  CPoint2i best;
   int64_t nBest = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
@@ -561,15 +561,13 @@ bool CWorldArmy::TakePositionAtCastle(CCastle* pCastle) {
       if (!bFound || d < nBest) {
         bFound = true;
         best = pt;
-        bestCell = cell;
         nBest = d;
       }
     }
   if (!bFound) return false;
-  // An army already on its standing point has taken its position: ordering it to stand where it
-  // stands would keep it out of the castle's reach until its supplies sent it home, so the
-  // caller's approach follows instead.
-  if (bestCell == map.PointToCell(m_ptLocation)) return false;
+  // Before a garrison that outweighs it the army does not march on the walls: it stands off
+  // and waits, for help (the armies around count with it), for a chance draw, or until its
+  // supplies send it back.
   SetDestination(best, pCastle);
   return true;
 }

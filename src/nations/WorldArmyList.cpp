@@ -5,6 +5,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "nations/IntSet.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -120,4 +121,15 @@ bool CWorldArmyList::Read(CFileStream& fs, bool bIdsOnly) {
 
 void CWorldArmyList::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map) {
   LinkIDs(m_listLinkIDs, map, m_lstArmies, "CWorldArmyList: world army", false);
+}
+
+void CWorldArmyList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  std::string ids;
+  for (CWorldArmy* p : m_lstArmies) {
+    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
+    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  }
+  if (!bIdsOnly) return;
+  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
 }

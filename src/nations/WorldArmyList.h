@@ -10,6 +10,7 @@
 #include "nations/RecordIO.h"
 
 class CFileStream;
+class CRecordDigest;
 class CPt2iList;
 class CPerson;
 class CWorldArmy;
@@ -56,6 +57,8 @@ class CWorldArmyList {
   // armies. A list of another version, a count beyond the bytes left or a damaged army answers
   // false, appends nothing and deletes the armies the read made.
   [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each army as lines of the digest, under its id (or the ids of a list stored as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Appends the army of each waiting id in order; ids the map does not hold are logged and
   // dropped.
   void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map);

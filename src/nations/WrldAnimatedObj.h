@@ -8,9 +8,14 @@
 #include "foundation/strings/MyString.h"
 
 class CFileStream;
+class CRecordDigest;
 class CSprite;
 
 constexpr int32_t WRLD_ANIMATED_OBJ_VERSION = 2;
+constexpr int32_t WRLD_ANIMATED_OBJ_OLDEST_VERSION = 1;
+// Version 2 stores the image's name where the oldest kept a value no longer used.
+constexpr int32_t WRLD_ANIMATED_OBJ_V2_IMAGE_NAME = 2;
+static_assert(WRLD_ANIMATED_OBJ_OLDEST_VERSION < WRLD_ANIMATED_OBJ_V2_IMAGE_NAME);
 
 class CWrldAnimatedObj {
  public:
@@ -22,6 +27,10 @@ class CWrldAnimatedObj {
   bool Write(CFileStream& fs);
   // Versions 1 (no name) and 2; another version, or a record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   float m_fX = 0.0f;
   float m_fY = 0.0f;
@@ -50,6 +59,8 @@ class CWrldAnimatedObjList {
   // Appends the objects of the list record. A list of another version, a count beyond the bytes
   // left or a damaged object answers false and appends nothing.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each object as lines of the digest, under its place in the list.
+  void Describe(CRecordDigest& io);
 
   std::list<CWrldAnimatedObj*> m_lstObjects;  // owned
 };

@@ -22,6 +22,7 @@
 class CCampaignData;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 class CUIntMap;
 class CWorldArmy;
@@ -84,6 +85,50 @@ constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
 // Earlier builds of this game wrote the current record with one more int32 at its end (a report
 // word that nothing ever set); such records are still read, the word dropped.
 constexpr int32_t PERSON_EARLIER_BUILD_RECORD_VERSION = 68;
+// What each version of the person record brought (or, for a last version, still kept).
+constexpr int32_t PERSON_V28_LAST_FORMER_SKILL_INT = 28;
+constexpr int32_t PERSON_V28_SHORT_NAME = 28;
+constexpr int32_t PERSON_V30_ORIGIN_CASTLE = 30;
+constexpr int32_t PERSON_V31_ONLY_FORMER_CASTLE_BYTE = 31;
+constexpr int32_t PERSON_V32_BUSY_TURNS = 32;
+constexpr int32_t PERSON_V33_VALUE_O = 33;
+constexpr int32_t PERSON_V34_HISTORY = 34;
+constexpr int32_t PERSON_V34_LAST_FORMER_NAME_INT = 34;
+constexpr int32_t PERSON_V36_BONDED_PERSON = 36;
+constexpr int32_t PERSON_V37_MEMORY = 37;
+constexpr int32_t PERSON_V38_DATE_JOINED = 38;
+constexpr int32_t PERSON_V39_WIDE_RESERVED_VALUE = 39;
+constexpr int32_t PERSON_V40_DATE_MARRIED = 40;
+constexpr int32_t PERSON_V41_LAST_FORMER_BYTE = 41;
+constexpr int32_t PERSON_V41_SPECIAL_ITEMS = 41;
+constexpr int32_t PERSON_V43_DISPLAY_NAME = 43;
+constexpr int32_t PERSON_V44_WORLD_ARMY = 44;
+constexpr int32_t PERSON_V45_LAST_FORMER_LIST = 45;
+constexpr int32_t PERSON_V45_REMOVAL_CAUSE = 45;
+constexpr int32_t PERSON_V46_LAST_FORMER_ID_INT = 46;
+constexpr int32_t PERSON_V48_SPARE_A = 48;
+constexpr int32_t PERSON_V49_FLAG_B = 49;
+constexpr int32_t PERSON_V50_BACKGROUND = 50;
+constexpr int32_t PERSON_V51_MISSIONS = 51;
+constexpr int32_t PERSON_V52_COUNTER = 52;
+constexpr int32_t PERSON_V53_FLAG_A = 53;
+constexpr int32_t PERSON_V54_TITLE = 54;
+constexpr int32_t PERSON_V55_ALT_NAMES = 55;
+constexpr int32_t PERSON_V56_ALT_SHORT_NAME = 56;
+constexpr int32_t PERSON_V57_HEADS_TAKEN = 57;
+constexpr int32_t PERSON_V58_BANNER_TEXTURE = 58;
+constexpr int32_t PERSON_V59_TEXT_ID = 59;
+constexpr int32_t PERSON_V60_SPECIAL_ABILITIES = 60;
+constexpr int32_t PERSON_V61_LEVEL_POINTS = 61;
+constexpr int32_t PERSON_V62_LEVEL = 62;
+constexpr int32_t PERSON_V63_LEVEL_UP = 63;
+constexpr int32_t PERSON_V64_VALUE_B = 64;
+constexpr int32_t PERSON_V65_VALUE_C = 65;
+constexpr int32_t PERSON_V66_RIFLEMAN_LIMIT = 66;
+constexpr int32_t PERSON_V67_LINKED_PERSON = 67;
+static_assert(PERSON_OLDEST_RECORD_VERSION < PERSON_V28_SHORT_NAME &&
+                  PERSON_V67_LINKED_PERSON <= PERSON_RECORD_VERSION,
+              "every gate of the person record lies within the versions read");
 // Bits of the turn flag word the castle talk reads: the person wants to talk about the nation's
 // situation, or has a request of his own.
 constexpr uint32_t PERSON_REPORT_SITUATION = 0x1;
@@ -129,6 +174,8 @@ class CPerson {
   // the person cannot read or a value the rules compute with far outside its range
   // (FindValueOutOfRange): the reason is logged and the person is to be discarded.
   virtual bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
   // The values of the record the rules compute with, each with its bound.
   static std::span<const SPersonValueRange> GetValueRanges();
   // The first of those values beyond its bound, or a boldness factor that is no number or beyond

@@ -6,6 +6,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/TempFileCopy.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
@@ -308,3 +309,15 @@ void CPersonList::ClearChosenMarks() {
     if (p) p->m_bChosen = false;
 }
 
+
+void CPersonList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  if (!bIdsOnly) {
+    for (CPerson* p : m_lstPersons)
+      if (p) io.Element(*p, p->m_nID);
+    return;
+  }
+  std::string ids;
+  for (CPerson* p : m_lstPersons) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : 0);
+  for (int32_t nID : m_lstIDs) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
+}

@@ -9,6 +9,7 @@
 #include <map>
 
 class CFileStream;
+class CRecordDigest;
 class CPerson;
 
 class CPersonList {
@@ -25,6 +26,8 @@ class CPersonList {
   // cannot be read; the reason is logged, and a full-record read then deletes the persons it
   // created, so the list is as it was.
   virtual bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each person as lines of the digest, under its id (or the ids of a list stored as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Version 1, the count, then the ids or the full records.
   virtual bool Write(CFileStream& fs, bool bIdsOnly);
 

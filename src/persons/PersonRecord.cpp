@@ -7,6 +7,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "persons/Person.h"
@@ -85,6 +86,44 @@ class CPersonReader : public CRecordReader {
   }
 };
 
+// The digest of a person: the shared digest with the person's own item kinds. Reserved and dropped
+// slots hold nothing and give no line.
+class CPersonDigest {
+ public:
+  explicit CPersonDigest(CRecordDigest& io) : m_io(io) {}
+  static constexpr bool kWriting = true;
+
+  template <class T>
+  void Value(T& v, const char* pszWhat) {
+    m_io.Value(v, pszWhat);
+  }
+  void Text(char* psz, size_t nCapacity, const char* pszWhat) { m_io.Text(psz, nCapacity, pszWhat); }
+  void String(CMyString& str, const char* pszWhat) { m_io.String(str, pszWhat); }
+  template <class R>
+  void Record(R& r, const char* pszWhat) {
+    m_io.Record(r, pszWhat);
+  }
+  template <class R, class A>
+  void Record(R& r, A arg, const char* pszWhat) {
+    m_io.Record(r, arg, pszWhat);
+  }
+  void Byte(bool& b, const char* pszWhat) { m_io.Flag(b, pszWhat); }
+  void Byte(int8_t& n, const char* pszWhat) { m_io.Value(n, pszWhat); }
+  void FlagSlot(bool& b, const char* pszWhat) { m_io.Flag(b, pszWhat); }
+  void WideString(CMyWideString& str, const char* pszWhat) { m_io.WideString(str, pszWhat); }
+  void ReservedText(const char*) {}
+  void ReservedBytes(size_t, const char*) {}
+  void IntList(CIntList& list, const char* pszWhat) { m_io.Record(list, pszWhat); }
+  void DroppedIntList(const char*) {}
+  template <class L>
+  void LinkedList(L& list, bool bIdsOnly, const char* pszWhat) {
+    m_io.Record(list, bIdsOnly, pszWhat);
+  }
+
+ private:
+  CRecordDigest& m_io;
+};
+
 // The items of a record of version v in their stored order, with the slots older versions held.
 template <class Io>
 void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
@@ -106,7 +145,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   PERSON_TEXT(m_szSpareName5);
   io.ReservedText("reserved text 1");
   io.ReservedText("reserved text 2");
-  if (v >= 58)
+  if (v >= PERSON_V58_BANNER_TEXTURE)
     PERSON_TEXT(m_szBannerTexture);
   else
     io.ReservedText("former banner text");
@@ -123,7 +162,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   PERSON_VALUE(m_nBirthYear);
   PERSON_VALUE(m_bMale);
   PERSON_BYTE(m_bAlive);
-  if (v <= 41) io.ReservedBytes(1, "former byte after m_bAlive");
+  if (v <= PERSON_V41_LAST_FORMER_BYTE) io.ReservedBytes(1, "former byte after m_bAlive");
   PERSON_VALUE(m_nSuperiorID);
   PERSON_VALUE(m_nFatherID);
   PERSON_VALUE(m_nMotherID);
@@ -138,7 +177,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   PERSON_VALUE(m_nSpareValueI);
   PERSON_VALUE(m_dwInitialPersonality);
   PERSON_VALUE(m_nDeathYear);
-  if (v <= 45) io.DroppedIntList("former list after m_nDeathYear");
+  if (v <= PERSON_V45_LAST_FORMER_LIST) io.DroppedIntList("former list after m_nDeathYear");
   io.IntList(p.m_listSpareIDs, "m_listSpareIDs");
   io.Record(p.m_tableRatings, "m_tableRatings");
   for (bool& b : p.m_abSpareFlags) io.FlagSlot(b, "m_abSpareFlags");
@@ -163,10 +202,10 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   PERSON_VALUE(m_nAmbition);
   PERSON_VALUE(m_nBoldness);
   PERSON_VALUE(m_nCharisma);
-  if (v >= 50) PERSON_VALUE(m_nTraitA);
+  if (v >= PERSON_V50_BACKGROUND) PERSON_VALUE(m_nTraitA);
   PERSON_VALUE(m_nIntegrity);
   PERSON_VALUE(m_nIntelligence);
-  if (v < 50) PERSON_VALUE(m_nTraitA);
+  if (v < PERSON_V50_BACKGROUND) PERSON_VALUE(m_nTraitA);
   PERSON_TEXT(m_szSpareTextA);
   PERSON_VALUE(m_nSpareRollA);
   PERSON_VALUE(m_nSpareRollB);
@@ -184,77 +223,77 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   PERSON_VALUE(m_nSpecialUnitSkill);
   PERSON_VALUE(m_nSkillD);
   PERSON_VALUE(m_dwSpecialSkills);
-  if (v <= 28) io.ReservedBytes(4, "former int after m_dwSpecialSkills");
+  if (v <= PERSON_V28_LAST_FORMER_SKILL_INT) io.ReservedBytes(4, "former int after m_dwSpecialSkills");
   PERSON_VALUE(m_dwTraits);
   PERSON_VALUE(m_nRegion);
   for (int32_t& n : p.m_anSpareIDs) io.Value(n, "m_anSpareIDs");
-  if (v <= 46) io.ReservedBytes(4, "former int after m_anSpareIDs");
+  if (v <= PERSON_V46_LAST_FORMER_ID_INT) io.ReservedBytes(4, "former int after m_anSpareIDs");
   PERSON_VALUE(m_nReligion);
   PERSON_VALUE(m_nReputation);
-  io.ReservedBytes(v >= 39 ? 8 : 4, "reserved value after m_nReputation");
+  io.ReservedBytes(v >= PERSON_V39_WIDE_RESERVED_VALUE ? 8 : 4, "reserved value after m_nReputation");
   for (int32_t& n : p.m_anArchetypeCode) io.Value(n, "m_anArchetypeCode");
   PERSON_TEXT(m_szSpareTextB);
   io.String(p.m_strSpareB, "m_strSpareB");
   PERSON_VALUE(m_dwStatusFlags);
   PERSON_VALUE(m_dwTurnFlags);
   PERSON_VALUE(m_nNameList);
-  if (v >= 28) io.String(p.m_strShortName, "m_strShortName");
-  if (v >= 30 && v <= 34) io.ReservedBytes(4, "former int after m_strShortName");
-  if (v >= 30) PERSON_VALUE(m_nOriginCastleID);
-  if (v == 31) io.ReservedBytes(1, "former byte after m_nOriginCastleID");
-  if (v >= 32) PERSON_VALUE(m_nBusyTurns);
-  if (v >= 33) PERSON_VALUE(m_nSpareValueO);
-  if (v >= 34) io.LinkedList(p.m_listHistoryIDs, true, "m_listHistoryIDs");
-  if (v >= 36) {
+  if (v >= PERSON_V28_SHORT_NAME) io.String(p.m_strShortName, "m_strShortName");
+  if (v >= PERSON_V30_ORIGIN_CASTLE && v <= PERSON_V34_LAST_FORMER_NAME_INT) io.ReservedBytes(4, "former int after m_strShortName");
+  if (v >= PERSON_V30_ORIGIN_CASTLE) PERSON_VALUE(m_nOriginCastleID);
+  if (v == PERSON_V31_ONLY_FORMER_CASTLE_BYTE) io.ReservedBytes(1, "former byte after m_nOriginCastleID");
+  if (v >= PERSON_V32_BUSY_TURNS) PERSON_VALUE(m_nBusyTurns);
+  if (v >= PERSON_V33_VALUE_O) PERSON_VALUE(m_nSpareValueO);
+  if (v >= PERSON_V34_HISTORY) io.LinkedList(p.m_listHistoryIDs, true, "m_listHistoryIDs");
+  if (v >= PERSON_V36_BONDED_PERSON) {
     PERSON_VALUE(m_nBondedPersonID);
     PERSON_VALUE(m_nSpareValueK);
   }
-  if (v >= 37) {
+  if (v >= PERSON_V37_MEMORY) {
     io.Record(p.m_memory, "m_memory");
     PERSON_VALUE(m_nSpareValueL);
     PERSON_VALUE(m_nSpareValueM);
   }
-  if (v >= 38) io.Record(p.m_dateJoined, "m_dateJoined");
-  if (v >= 40) io.Record(p.m_dateMarried, "m_dateMarried");
-  if (v >= 41) io.IntList(p.m_listSpecialItems, "m_listSpecialItems");
-  if (v >= 43) io.WideString(p.m_wstrDisplayName, "m_wstrDisplayName");
-  if (v >= 44) PERSON_VALUE(m_nWorldArmyID);
-  if (v >= 45) PERSON_VALUE(m_nRemovalCause);
-  if (v >= 48) io.String(p.m_strSpareA, "m_strSpareA");
-  if (v >= 49) PERSON_BYTE(m_bSpareFlagB);
-  if (v >= 50) {
+  if (v >= PERSON_V38_DATE_JOINED) io.Record(p.m_dateJoined, "m_dateJoined");
+  if (v >= PERSON_V40_DATE_MARRIED) io.Record(p.m_dateMarried, "m_dateMarried");
+  if (v >= PERSON_V41_SPECIAL_ITEMS) io.IntList(p.m_listSpecialItems, "m_listSpecialItems");
+  if (v >= PERSON_V43_DISPLAY_NAME) io.WideString(p.m_wstrDisplayName, "m_wstrDisplayName");
+  if (v >= PERSON_V44_WORLD_ARMY) PERSON_VALUE(m_nWorldArmyID);
+  if (v >= PERSON_V45_REMOVAL_CAUSE) PERSON_VALUE(m_nRemovalCause);
+  if (v >= PERSON_V48_SPARE_A) io.String(p.m_strSpareA, "m_strSpareA");
+  if (v >= PERSON_V49_FLAG_B) PERSON_BYTE(m_bSpareFlagB);
+  if (v >= PERSON_V50_BACKGROUND) {
     PERSON_VALUE(m_nBackground);
     PERSON_VALUE(m_nSpareValueJ);
     PERSON_VALUE(m_nVirtue);
     PERSON_VALUE(m_nTraitB);
     PERSON_TEXT(m_szSpareNotes);
   }
-  if (v >= 51) io.LinkedList(p.m_listMissions, true, "m_listMissions");
-  if (v >= 52) PERSON_VALUE(m_nSpareCounter);
-  if (v >= 53) PERSON_BYTE(m_bSpareFlagA);
-  if (v >= 54) PERSON_VALUE(m_nTitle);
-  if (v >= 55) {
+  if (v >= PERSON_V51_MISSIONS) io.LinkedList(p.m_listMissions, true, "m_listMissions");
+  if (v >= PERSON_V52_COUNTER) PERSON_VALUE(m_nSpareCounter);
+  if (v >= PERSON_V53_FLAG_A) PERSON_BYTE(m_bSpareFlagA);
+  if (v >= PERSON_V54_TITLE) PERSON_VALUE(m_nTitle);
+  if (v >= PERSON_V55_ALT_NAMES) {
     PERSON_TEXT(m_szAltFamilyName);
     PERSON_TEXT(m_szAltPersonalName);
   }
-  if (v >= 56) io.String(p.m_strAltShortName, "m_strAltShortName");
-  if (v >= 57) {
+  if (v >= PERSON_V56_ALT_SHORT_NAME) io.String(p.m_strAltShortName, "m_strAltShortName");
+  if (v >= PERSON_V57_HEADS_TAKEN) {
     io.LinkedList(p.m_listHeadsTaken, false, "m_listHeadsTaken");
     // A stored starting integrity outside 0..100 is the current one.
     if (!Io::kWriting && (p.m_nInitialIntegrity < 0 || p.m_nInitialIntegrity > 100))
       p.m_nInitialIntegrity = p.m_nIntegrity;
   }
-  if (v >= 59) {
+  if (v >= PERSON_V59_TEXT_ID) {
     PERSON_VALUE(m_nTextID);
     PERSON_VALUE(m_nGeneralValue);
   }
-  if (v >= 60) PERSON_VALUE(m_dwSpecialAbilities);
-  if (v >= 61) PERSON_VALUE(m_nLevelPoints);
-  if (v >= 62) PERSON_VALUE(m_nLevel);
-  if (v >= 63) PERSON_BYTE(m_bLevelUpPending);
-  if (v >= 64) PERSON_VALUE(m_nSpareValueB);
-  if (v >= 65) PERSON_VALUE(m_nSpareValueC);
-  if (v >= 66) {
+  if (v >= PERSON_V60_SPECIAL_ABILITIES) PERSON_VALUE(m_dwSpecialAbilities);
+  if (v >= PERSON_V61_LEVEL_POINTS) PERSON_VALUE(m_nLevelPoints);
+  if (v >= PERSON_V62_LEVEL) PERSON_VALUE(m_nLevel);
+  if (v >= PERSON_V63_LEVEL_UP) PERSON_BYTE(m_bLevelUpPending);
+  if (v >= PERSON_V64_VALUE_B) PERSON_VALUE(m_nSpareValueB);
+  if (v >= PERSON_V65_VALUE_C) PERSON_VALUE(m_nSpareValueC);
+  if (v >= PERSON_V66_RIFLEMAN_LIMIT) {
     PERSON_VALUE(m_nRiflemanLimit);
     PERSON_VALUE(m_nSpareTroopCounter);
     if constexpr (!Io::kWriting) {
@@ -262,7 +301,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
       if (p.m_nSpareTroopCounter < 0) p.m_nSpareTroopCounter = 0;
     }
   }
-  if (v >= 67) PERSON_VALUE(m_nLinkedPersonID);
+  if (v >= PERSON_V67_LINKED_PERSON) PERSON_VALUE(m_nLinkedPersonID);
   if (v >= PERSON_EARLIER_BUILD_RECORD_VERSION) io.ReservedBytes(4, "earlier builds' report word");
 #undef PERSON_VALUE
 #undef PERSON_BYTE
@@ -276,6 +315,14 @@ bool CPerson::Write(CFileStream& fs) {
   CPersonWriter writer(fs);
   TransferPersonRecord(*this, writer, PERSON_RECORD_VERSION);
   return true;
+}
+
+void CPerson::Describe(CRecordDigest& io) {
+  // The writing walk marks the version word; a digest leaves the person as it was.
+  const int32_t nRecordVersion = m_nRecordVersion;
+  CPersonDigest digest(io);
+  TransferPersonRecord(*this, digest, PERSON_RECORD_VERSION);
+  m_nRecordVersion = nRecordVersion;
 }
 
 bool CPerson::Read(CFileStream& fs) {

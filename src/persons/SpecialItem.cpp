@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"
@@ -36,24 +37,24 @@ template <class Io>
 void CSpecialItem::Transfer(Io& io, int32_t v) {
   io.Value(m_nID, "id");
   io.Value(m_dwEffects, "effects");
-  if (v <= 1) return;
+  if (v < SPECIAL_ITEM_V2_CLASS) return;
   io.Value(m_nClass, "class");
-  if (v <= 2) return;
+  if (v < SPECIAL_ITEM_V3_CASTLE_AND_NAME) return;
   io.Value(m_nCastleID, "castle id");
   io.String(m_strName, "name");
-  if (v <= 4) return;
+  if (v < SPECIAL_ITEM_V5_OWNER_AND_TEXT) return;
   io.Value(m_nOwnerID, "owner id");
   io.Text(m_szText, sizeof m_szText, "text");
-  if (v <= 5) return;
+  if (v < SPECIAL_ITEM_V6_IMAGE) return;
   io.Text(m_szImageFile, sizeof m_szImageFile, "image file");
-  if (v <= 6) return;
+  if (v < SPECIAL_ITEM_V7_DESCRIPTION_AND_NATION) return;
   io.String(m_strDescriptionKey, "description key");
   io.Value(m_nNationID, "nation id");
-  if (v <= 7) return;
+  if (v < SPECIAL_ITEM_V8_VALUE) return;
   io.Value(m_nValue, "value");
-  if (v <= 8) return;
+  if (v < SPECIAL_ITEM_V9_CLAIMED) return;
   io.Flag(m_bClaimed, "claimed flag");
-  if (v <= 9) return;
+  if (v < SPECIAL_ITEM_V10_ABILITIES) return;
   io.Value(m_dwAbilities, "abilities");
 }
 
@@ -66,7 +67,7 @@ bool CSpecialItem::Write(CFileStream& fs) {
 
 bool CSpecialItem::Read(CFileStream& fs) {
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion) || nVersion < 1 || nVersion > SPECIAL_ITEM_RECORD_VERSION) {
+  if (!fs.ReadInt(nVersion) || nVersion < SPECIAL_ITEM_OLDEST_RECORD_VERSION || nVersion > SPECIAL_ITEM_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CSpecialItem::Read - cut short or unknown version %d\n", nVersion);
     return false;
   }
@@ -163,3 +164,5 @@ int CSpecialItem::GetBattleValueB(bool bFirst) const {
   if (bFirst) return m_nID == 7 ? 300 : 0;
   return (m_nID == 16 || m_nID == 28) ? 1 : 0;
 }
+
+void CSpecialItem::Describe(CRecordDigest& io) { Transfer(io, SPECIAL_ITEM_RECORD_VERSION); }

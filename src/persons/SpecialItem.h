@@ -9,9 +9,21 @@
 
 class CCampaignData;
 class CFileStream;
+class CRecordDigest;
 class CPerson;
 
 constexpr int32_t SPECIAL_ITEM_RECORD_VERSION = 10;
+constexpr int32_t SPECIAL_ITEM_OLDEST_RECORD_VERSION = 1;
+// What each version of the record brought.
+constexpr int32_t SPECIAL_ITEM_V2_CLASS = 2;
+constexpr int32_t SPECIAL_ITEM_V3_CASTLE_AND_NAME = 3;
+constexpr int32_t SPECIAL_ITEM_V5_OWNER_AND_TEXT = 5;
+constexpr int32_t SPECIAL_ITEM_V6_IMAGE = 6;
+constexpr int32_t SPECIAL_ITEM_V7_DESCRIPTION_AND_NATION = 7;
+constexpr int32_t SPECIAL_ITEM_V8_VALUE = 8;
+constexpr int32_t SPECIAL_ITEM_V9_CLAIMED = 9;
+constexpr int32_t SPECIAL_ITEM_V10_ABILITIES = 10;
+static_assert(SPECIAL_ITEM_OLDEST_RECORD_VERSION < SPECIAL_ITEM_V2_CLASS && SPECIAL_ITEM_V10_ABILITIES <= SPECIAL_ITEM_RECORD_VERSION);
 // Bytes of the stored text and image path, terminator included.
 constexpr int SPECIAL_ITEM_TEXT_FIELD = 1025;
 constexpr int SPECIAL_ITEM_IMAGE_FIELD = 523;
@@ -44,6 +56,8 @@ class CSpecialItem {
   // Versions 1..10; what a version lacks keeps its value. False, logged, for another version,
   // a record cut short, or a text longer than its field.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
 
   CMyString GetName() const { return m_strName; }
   // The image path; an item without one gets the variant's dummy image, kept from then on.

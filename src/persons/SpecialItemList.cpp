@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/math/RandStream.h"
 #include "nations/RecordIO.h"
 #include "persons/SpecialItem.h"
@@ -112,4 +113,15 @@ void CSpecialItemList::SortByNameDescending() {
   items.swap(m_lstItems);
   for (CSpecialItem* p : items)
     if (p) InsertByNameDescending(p);
+}
+
+void CSpecialItemList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  std::string ids;
+  for (CSpecialItem* p : m_lstItems) {
+    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
+    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  }
+  if (!bIdsOnly) return;
+  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
 }

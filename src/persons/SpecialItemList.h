@@ -9,6 +9,7 @@
 #include "foundation/containers/IntList.h"
 
 class CFileStream;
+class CRecordDigest;
 class CSpecialItem;
 
 using CSpecialItemIDMap = std::map<int32_t, CSpecialItem*>;
@@ -37,6 +38,9 @@ class CSpecialItemList {
   // with nothing appended, for another version, a count beyond the bytes left or a record that
   // cannot be read.
   bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each record of the list as lines of the digest, under its id (or the ids of a list stored
+  // as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Appends the item of each waiting id; an id the map lacks is logged and dropped.
   void LinkIds(const CSpecialItemIDMap& map);
 

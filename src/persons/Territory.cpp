@@ -5,12 +5,13 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "nations/NationList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 #include "foundation/math/RandStream.h"
+#include "nations/NationList.h"
 #include "nations/WorldArmyList.h"
 #include "shell/GameFlags.h"
 
@@ -36,14 +37,14 @@ template <class Io>
 void CTerritory::Transfer(Io& io, int32_t v) {
   io.Value(m_nID, "id");
   io.Value(m_nCastleID, "castle id");
-  if (v == 1) return;
-  if (v >= 3) io.Value(m_nNationID, "nation id");
+  if (v < TERRITORY_V2_ANCHOR) return;
+  if (v >= TERRITORY_V3_NATION) io.Value(m_nNationID, "nation id");
   io.Record(m_ptAnchor, "anchor");
-  if (v <= 3) return;
+  if (v < TERRITORY_V4_LOCKED) return;
   io.Flag(m_bLocked, "locked");
-  if (v <= 4) return;
+  if (v < TERRITORY_V5_VALUE_J) return;
   io.Value(m_nValueJ, "value J");
-  if (v <= 5) return;
+  if (v < TERRITORY_V6_VALUES_AND_POINTS) return;
   for (int32_t* p : {&m_nValueB, &m_nValueC, &m_nValueD, &m_nValueE, &m_nValueF})
     io.Value(*p, "values B..F");
   io.Flag(m_bFlagA, "flag A");
@@ -52,19 +53,19 @@ void CTerritory::Transfer(Io& io, int32_t v) {
   TransferPaddedPoint(io, m_ptLocation, "location");
   io.Value(m_nAmount, "amount");
   io.Value(m_nValueI, "value I");
-  if (v <= 6) return;
+  if (v < TERRITORY_V7_FLAG_B) return;
   io.Flag(m_bFlagB, "flag B");
-  if (v <= 7) return;
+  if (v < TERRITORY_V8_POINT_LIST) return;
   io.Record(m_listPoints, "point list");
-  if (v <= 8) return;
+  if (v < TERRITORY_V9_FLAG_C) return;
   io.Flag(m_bFlagC, "flag C");
-  if (v <= 9) return;
+  if (v < TERRITORY_V10_KIND_AND_DATE) return;
   io.Value(m_dwKindFlags, "kind flags");
   io.Value(m_nValueA, "value A");
   io.Record(m_date, "date");
   io.Value(m_nValueG, "value G");
   io.Value(m_nSecondCastleID, "second castle id");
-  if (v <= 10) return;
+  if (v < TERRITORY_V11_NAME) return;
   io.String(m_strName, "name");
 }
 
@@ -81,7 +82,7 @@ bool CTerritory::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CTerritory::Read - record cut short\n");
     return false;
   }
-  if (nVersion < 1 || nVersion > TERRITORY_RECORD_VERSION) {
+  if (nVersion < TERRITORY_OLDEST_RECORD_VERSION || nVersion > TERRITORY_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CTerritory::Read - unknown version %d\n", nVersion);
     return false;
   }
@@ -219,3 +220,5 @@ double CTerritory::GetForceRatio(const CNation* pNation, int nTurns, int* pEnemy
   return static_cast<double>(nOwn) / static_cast<double>(nEnemy);
 }
 
+
+void CTerritory::Describe(CRecordDigest& io) { Transfer(io, TERRITORY_RECORD_VERSION); }

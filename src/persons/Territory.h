@@ -16,10 +16,24 @@
 class CCampaignData;
 class CCastle;
 class CFileStream;
+class CRecordDigest;
 class CNation;
 
 // The record version written.
 constexpr int32_t TERRITORY_RECORD_VERSION = 11;
+constexpr int32_t TERRITORY_OLDEST_RECORD_VERSION = 1;
+// What each version of the record brought.
+constexpr int32_t TERRITORY_V2_ANCHOR = 2;
+constexpr int32_t TERRITORY_V3_NATION = 3;
+constexpr int32_t TERRITORY_V4_LOCKED = 4;
+constexpr int32_t TERRITORY_V5_VALUE_J = 5;
+constexpr int32_t TERRITORY_V6_VALUES_AND_POINTS = 6;
+constexpr int32_t TERRITORY_V7_FLAG_B = 7;
+constexpr int32_t TERRITORY_V8_POINT_LIST = 8;
+constexpr int32_t TERRITORY_V9_FLAG_C = 9;
+constexpr int32_t TERRITORY_V10_KIND_AND_DATE = 10;
+constexpr int32_t TERRITORY_V11_NAME = 11;
+static_assert(TERRITORY_OLDEST_RECORD_VERSION < TERRITORY_V2_ANCHOR && TERRITORY_V11_NAME <= TERRITORY_RECORD_VERSION);
 
 class CTerritory {
  public:
@@ -33,6 +47,8 @@ class CTerritory {
   // Versions 1..11; the members a version lacks keep their values. False for another version
   // (nothing past the version number read) and for a record cut short.
   bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
 
   // The owner in the campaign's nation list, or null (no id, no campaign).
   CNation* GetOwnerNation() const;

@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
@@ -154,3 +155,14 @@ void CTerritoryList::CollectHostileNeighbours(const CNation* pNation, CTerritory
   }
 }
 
+
+void CTerritoryList::Describe(CRecordDigest& io, bool bIdsOnly) {
+  std::string ids;
+  for (CTerritory* p : m_lstTerritories) {
+    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
+    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
+  }
+  if (!bIdsOnly) return;
+  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
+  io.Line("ids", ids);
+}

@@ -9,6 +9,7 @@
 #include "foundation/containers/IntList.h"
 
 class CFileStream;
+class CRecordDigest;
 class CNation;
 class CPoint2i;
 class CTerritory;
@@ -41,6 +42,9 @@ class CTerritoryList {
   // list. False for another version, a count beyond the bytes left or a record that cannot be
   // read; the reason is logged and nothing is appended (the records made are deleted).
   bool Read(CFileStream& fs, bool bIdsOnly);
+  // Each record of the list as lines of the digest, under its id (or the ids of a list stored
+  // as ids).
+  void Describe(CRecordDigest& io, bool bIdsOnly);
   // Appends the territory of each waiting id in order; an id the map lacks is logged and
   // dropped.
   void LinkIds(const CTerritoryIDMap& map);

@@ -1,21 +1,31 @@
 #include "persons/Treaty.h"
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
-namespace {
-constexpr int32_t kTreatyVersion = 3;
+template <class Io>
+void CTreaty::Transfer(Io& io, int32_t v) {
+  if (v >= TREATY_V3_VALUE_A) io.Value(m_nTreatyValueA, "value A");
+  io.Value(m_nKind, "kind");
+  io.Record(m_dateA, "date A");
+  io.Record(m_dateB, "date B");
+  io.Value(m_nTreatyValueB, "value B");
+  io.Value(m_nNationID1, "nation id 1");
+  io.Value(m_nNationID2, "nation id 2");
+  io.Value(m_nTreatyValueC, "value C");
+  io.Value(m_nTreatyValueD, "value D");
+  io.Value(m_nTreatyValueE, "value E");
+  io.Value(m_nTreatyValueF, "value F");
+  if (v >= TREATY_V2_VALUE_G) io.Value(m_nTreatyValueG, "value G");
 }
 
 bool CTreaty::Write(CFileStream& fs) {
-  m_nVersion = kTreatyVersion;
+  m_nVersion = TREATY_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nTreatyValueA);
-  fs.WriteInt(m_nKind);
-  m_dateA.Write(fs);
-  m_dateB.Write(fs);
-  for (int32_t v : {m_nTreatyValueB, m_nNationID1, m_nNationID2, m_nTreatyValueC, m_nTreatyValueD,
-                    m_nTreatyValueE, m_nTreatyValueF, m_nTreatyValueG})
-    fs.WriteInt(v);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
@@ -23,13 +33,10 @@ bool CTreaty::Read(CFileStream& fs) {
   int32_t v = 0;
   if (!fs.ReadInt(v)) return false;
   m_nVersion = v;
-  if (v < 1 || v > kTreatyVersion) return false;
-  bool ok = true;
-  if (v >= 3) ok = fs.ReadInt(m_nTreatyValueA);
-  ok = ok && fs.ReadInt(m_nKind) && m_dateA.Read(fs) && m_dateB.Read(fs);
-  for (int32_t* p : {&m_nTreatyValueB, &m_nNationID1, &m_nNationID2, &m_nTreatyValueC,
-                     &m_nTreatyValueD, &m_nTreatyValueE, &m_nTreatyValueF})
-    ok = ok && fs.ReadInt(*p);
-  if (v >= 2) ok = ok && fs.ReadInt(m_nTreatyValueG);
-  return ok;
+  if (v < TREATY_OLDEST_RECORD_VERSION || v > TREATY_RECORD_VERSION) return false;
+  CRecordReader io(fs);
+  Transfer(io, v);
+  return io.Ok();
 }
+
+void CTreaty::Describe(CRecordDigest& io) { Transfer(io, TREATY_RECORD_VERSION); }

@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "persons/Treaty.h"
 
 namespace {
@@ -53,4 +54,10 @@ void CTreatyList::Clear(bool bDelete) {
       p = nullptr;
     }
   m_lstTreaties.clear();
+}
+
+void CTreatyList::Describe(CRecordDigest& io) {
+  long long nIndex = 0;
+  for (CTreaty* p : m_lstTreaties)
+    if (p) io.Element(*p, nIndex++);
 }

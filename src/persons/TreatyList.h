@@ -5,6 +5,7 @@
 #include <list>
 
 class CFileStream;
+class CRecordDigest;
 class CTreaty;
 
 class CTreatyList {
@@ -19,6 +20,8 @@ class CTreatyList {
   // Appends the stored treaties. False for a version other than 1, a count beyond the bytes left
   // or a treaty that cannot be read; the treaties this read created are then deleted again.
   virtual bool Read(CFileStream& fs);
+  // Each treaty as lines of the digest, under its place in the list.
+  void Describe(CRecordDigest& io);
 
   // Empties the list, deleting the treaties with bDelete.
   void Clear(bool bDelete);

@@ -51,6 +51,7 @@ class CWorldArmyList;
 class CWrldAnimatedObj;
 class CWrldMapLoader;
 class CTerritory;
+class CTreaty;
 class CTextBlock;
 class CStringList;
 
@@ -679,8 +680,10 @@ class CDDModeWrld : public CDDMode,
   // The nations' notices and questions of a nation's turn go to the screen's own queue.
   void OnMarriageOffer(const SCampaignQuestion& q, CNation& offering, CNation& player) override;
   void OnTreatyOffer(const SCampaignQuestion& q, int nMatter, CNation& offering, CNation& player) override;
-  void OnBrokenTreaties(CNation& nation) override { QueueBrokenTreaties(nation); }
-  void OnWarDeclarations(const CNation& nation) override { QueueWarDeclarations(nation); }
+  void OnBrokenTreaties(CNation& nation, const CIntList& kinds) override { QueueBrokenTreaties(nation, kinds); }
+  void OnWarDeclarations(const CNation& nation, const std::vector<CTreaty>& declarations) override {
+    QueueWarDeclarations(nation, declarations);
+  }
   void OnMissionResult(const CNation& nation) override { ShowMissionResult(nation); }
   void OnNationsPopup(const char* pszKey, const CNation* pFirst, const CNation* pSecond) override {
     QueueNationsPopup(pszKey, pFirst, pSecond);
@@ -1408,8 +1411,8 @@ class CDDModeWrld : public CDDMode,
   // Notices about nations and their questions to the player (DDModeWrldNationNotices.cpp); none
   // while the computer plays every nation.
   // The nation's declarations of war on the player wait in the queue, one notice each, under
-  // the war alert on the nation's capital; their records leave the campaign.
-  void QueueWarDeclarations(const CNation& nation);
+  // the war alert on the nation's capital.
+  void QueueWarDeclarations(const CNation& nation, const std::vector<CTreaty>& declarations);
   // The result of the nation's covert mission against the player, shown now or next.
   void ShowMissionResult(const CNation& nation);
   // The nation asks to join the player: the question waits in the queue, its request id the
@@ -1423,8 +1426,8 @@ class CDDModeWrld : public CDDMode,
   // player's nation and the envoy (-1 for none). Null for another code, or while the computer
   // plays every nation.
   CDDDialog* ShowTreatyOffer(int nKind, CNation& offering, CNation& player);
-  // The treaties the nation broke with the player since it last told him: one notice listing
-  // their kinds waits in the queue, with the broken-treaty alert on its capital. Nothing while
-  // the two are at war (the declaration tells it). Returns the notice, or null.
-  CDDDialog* QueueBrokenTreaties(CNation& nation);
+  // The treaties the nation broke with the player (their kinds, never empty): one notice listing
+  // them waits in the queue, with the broken-treaty alert on its capital. Returns the notice, or
+  // null while the computer plays every nation.
+  CDDDialog* QueueBrokenTreaties(CNation& nation, const CIntList& kinds);
 };

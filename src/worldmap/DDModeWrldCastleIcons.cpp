@@ -41,7 +41,6 @@ constexpr int32_t kCastleIconIds = 38;
 // Nation ids whose flag image sets (41 + id) stay below the army symbol sets (123 + ...).
 constexpr int32_t kOwnerFlagNations = 123 - kSetOwnerFlag;
 constexpr int32_t kZIconAboveMap = 18783;
-constexpr uint32_t kHostileArmyAtCastle = 8;
 constexpr int32_t kSiegeSearchCost = 450;
 // The banners of the nations' turns, children of the game status icon.
 constexpr int32_t kBannerFirst = 93823;  // + nation id
@@ -195,7 +194,7 @@ void CDDModeWrld::UpdateSiegeMarkers(const CCastle& castle) {
   if (!pCastleSprite) return;
   const int32_t nUpper = castle.m_nID + WRLD_SPRITE_SIEGE_UPPER;
   const int32_t nLower = castle.m_nID + WRLD_SPRITE_SIEGE_LOWER;
-  if (!(castle.m_dwFlags2 & kHostileArmyAtCastle)) {
+  if (!(castle.m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE)) {
     pScene->DeleteSprite(nUpper, true);
     pScene->DeleteSprite(nLower, true);
     return;
@@ -221,7 +220,7 @@ bool CDDModeWrld::RefreshSiegeMarkerAt(const CPoint2i& pt) {
   if (!pScene || !m_pCampaignData || (pt.m_nX == 0 && pt.m_nY == 0)) return false;
   CCastle* pCastle = m_pCampaignData->m_castleList.FindCastleByMoveCost(pt, kSiegeSearchCost);
   if (!pCastle) return false;
-  const bool bUnderSiege = (pCastle->m_dwFlags2 & kHostileArmyAtCastle) != 0;
+  const bool bUnderSiege = (pCastle->m_dwFlags2 & CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE) != 0;
   const bool bShown = pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_SIEGE_UPPER) != nullptr;
   if (bUnderSiege == bShown) return false;
   UpdateCastleSprites(pCastle);

@@ -22,31 +22,20 @@
 
 namespace {
 
-constexpr int32_t kWarDeclarationKind = 5;
 // Yes and No buttons, with their captions.
 constexpr uint32_t kOfferButtons = 1539;
 
 }  // namespace
 
-void CDDModeWrld::QueueWarDeclarations(const CNation& nation) {
-  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return;
-  CCampaignData& c = *m_pCampaignData;
-  std::vector<CTreaty*> shown;
-  for (CTreaty* t : c.m_treatyList.m_lstTreaties)
-    if (t && t->m_nKind == kWarDeclarationKind && t->m_nNationID1 == nation.m_nID &&
-        t->m_nNationID2 == c.m_nPlayerNationID)
-      shown.push_back(t);
+void CDDModeWrld::QueueWarDeclarations(const CNation& nation, const std::vector<CTreaty>& declarations) {
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || declarations.empty()) return;
   // The alert points at the declaring nation's capital.
-  if (!shown.empty()) {
-    m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
-    PlaceAlertOnMiniMap(nation.GetCapital());
-  }
-  for (CTreaty* t : shown) {
-    auto* pNotice = new CDlgDeclarationOfWar(*t, &c);
+  m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
+  PlaceAlertOnMiniMap(nation.GetCapital());
+  for (const CTreaty& t : declarations) {
+    auto* pNotice = new CDlgDeclarationOfWar(t, m_pCampaignData);
     pNotice->m_bBlocking = false;
     m_pendingDialogs.AddTail(pNotice);
-    c.m_treatyList.m_lstTreaties.remove(t);
-    delete t;
   }
 }
 
@@ -57,13 +46,8 @@ void CDDModeWrld::ShowMissionResult(const CNation& nation) {
   ShowOrQueueDialog(new CDlgAINinjaMissionResult(pJob, m_pCampaignData, CDlgAINinjaMissionResult::GetBackground(*pJob).c_str()));
 }
 
-CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {
-  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer) return nullptr;
-  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
-  if (nation.m_nID == nPlayer || nation.IsAtWarWithID(nPlayer)) return nullptr;
-  CIntList kinds;
-  nation.TakeBrokenTreatiesWith(nPlayer, kinds);
-  if (kinds.IsEmpty()) return nullptr;
+CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation, const CIntList& kinds) {
+  if (!m_pCampaignData || m_turn.m_bAutoPlay || m_turn.m_bAllNationsByComputer || kinds.IsEmpty()) return nullptr;
   m_dwAlertFlags |= WRLD_ALERT_TREATY_BROKEN;
   PlaceAlertOnMiniMap(nation.GetCapital());
   auto* pNotice = new CDlgBreakTreaty(&nation, kinds);

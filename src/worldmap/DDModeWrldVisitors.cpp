@@ -40,11 +40,9 @@ bool CDDModeWrld::PrepareVisitorQuestion(CDDDialog* pDialog) {
   if (!pDialog || pDialog->m_nType != DIALOG_TYPE_NON_VENDOR_VISITOR || v == EGameVariant::Pemra ||
       v == EGameVariant::Ozul || !m_pCampaignData)
     return true;
-  // The player's money may have gone since the visitor came: below the fee he is not asked.
-  const CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
-  const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
-  const bool bGold = (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) != 0;
-  const int32_t nMoney = bGold ? (pPlayer ? pPlayer->m_nTreasury : 0) : (pCapital ? pCapital->m_resource.m_nGold : 0);
+  // The player's money may have gone since the visitor came: below the fee he is not asked. It
+  // is the money the fee is paid from.
+  const int32_t nMoney = m_turn.PlayerMoney();
   if (nMoney < VISITOR_FEE) return false;
   if (CTextBlock* pAmount = pDialog->GetTextBlock(VISITOR_TXT_AMOUNT)) pAmount->SetText(DLG_Decimal(nMoney).c_str());
   return true;

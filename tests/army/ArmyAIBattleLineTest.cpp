@@ -153,6 +153,31 @@ TEST_F(ArmyAIBattleLineTest, AssaultGoesForTheEnemyFlag) {
   EXPECT_EQ(mid->m_nStepCount, 0);
 }
 
+TEST_F(ArmyAIBattleLineTest, DivisionStormingAWallIsLeftAtIt) {
+  E().CreateArmyFlag(0, 0, CPoint2i(2300, 100));
+  CDivision* d = m_f.AddDivision(0, 1, {1000, 1000}, 0, 1);  // 1581 from the flag
+  const CPoint2i wall(1200, 900);
+  struct {
+    uint32_t dwState;  // 0x10: the order aims at a castle structure
+    int32_t order;
+    bool sent;  // sent on at the flag
+  } cases[] = {
+      {0x10, ORDER_ATTACK, false},
+      {0x10, ORDER_CHARGE, false},
+      {0x10, ORDER_STAND_GROUND, true},  // the storm is over
+      {0, ORDER_ATTACK, true},           // an attack on open ground
+  };
+  for (const auto& c : cases) {
+    d->m_Order = COrder();
+    d->m_Order.m_nType = c.order;
+    d->m_Order.SetTargetPoint(wall, __LINE__, __FILE__);
+    d->m_dwStateFlags = c.dwState;
+    d->m_dwOrderFlags = DIV_FLAG_HOLD;
+    A().AssaultMainTarget();
+    EXPECT_EQ(d->m_Order.GetTargetPoint() != wall, c.sent) << c.dwState << " " << c.order;
+  }
+}
+
 TEST_F(ArmyAIBattleLineTest, AssaultMarkGoesOnceTheAssaultHasEnded) {
   // The main target, 3111 from the division: nothing would send it there again.
   E().CreateArmyFlag(0, 0, CPoint2i(2300, 100));

@@ -103,6 +103,32 @@ TEST_F(ArmyAITerrainTest, TerrainOrdersPointsFacingsAndCharge) {
   EXPECT_EQ(d->m_Order.GetType(), -1);
 }
 
+// An order to a castle wall: in Ulvo, where units storm the walls, the point stays on the wall,
+// where the division's units will stand on its top, and the division's order aims at the wall;
+// in Brask, whose walls are not climbed, it moves to free ground beside the wall.
+TEST_F(ArmyAITerrainTest, AnOrderToAWallKeepsItsPointOnTheWallWhereWallsAreStormed) {
+  CTerrain* wall = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if ((t->m_dwType & TERRAIN_WALL_WALK) && t->m_ptPosition == CPoint2i(5160, 1360)) wall = t;
+  ASSERT_NE(wall, nullptr) << "the east wall";
+  for (const bool bUlvo : {true, false}) {
+    ScopedGameFlags variant{bUlvo ? GAMEFLAG_ULVO : GAMEFLAG_BRASK};
+    CDivision* d = AddDivision(0, bUlvo ? 1 : 2, {5600, 3000});
+    d->m_pBattlefield = m_bf.get();  // the field that says where the division can stand
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) b->m_pBattlefield = m_bf.get();
+    ASSERT_TRUE(m_armies[0]->OrderDivisionToTerrainObject(d, wall, ORDER_ATTACK));
+    const CPoint2i t = d->m_Order.GetTargetPoint();
+    if (bUlvo) {
+      EXPECT_EQ(t, wall->m_ptPosition);
+      EXPECT_TRUE(d->m_dwStateFlags & 0x10) << "the order aims at the wall";
+    } else {
+      EXPECT_NE(t, wall->m_ptPosition);
+      EXPECT_TRUE(m_bf->m_Info.m_PathController[0].m_PathMap.IsPointPassable(t));
+      EXPECT_FALSE(d->m_dwStateFlags & 0x10);
+    }
+  }
+}
+
 TEST_F(ArmyAITerrainTest, BreachTargetNeedsCastlePiecesNearThePoint) {
   CDivision* d = AddDivision(0, 1, {4000, 40});
   // Far from every wall: nothing collected, nothing drawn.

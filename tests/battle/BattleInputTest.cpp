@@ -30,16 +30,21 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"
 #include "shell/OptionsInfo.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/LocalTextFiles.h"
 #include "shell/CursorStyles.h"
 #include "shell/GameFlags.h"
+#include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
 #include "support/ScopedGlobals.h"
 #include "BattleWindowTest.h"
 
@@ -1158,6 +1163,76 @@ TEST_F(BattleInputTest, TalkBubblesShowOneAtATimeAndCloseAfterTheirTime) {
   Click(p, Centre(p, 150 + FirstPanelDivision(p)));
   EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);
   EXPECT_EQ(p->m_pCurrentDialog, pNext);
+}
+
+// A general's lasting order (the communication stop, the enemy division's control) ends with his
+// words in his bubble: the sample's texts for the end of each order, for our general at the
+// right, for the enemy's at the left, and the same words when the general has fallen.
+TEST_F(BattleInputTest, LastingOrdersEndWithTheGeneralsWordsInHisBubble) {
+  // The set's texts, as the game reads them at its start.
+  CLocalTextManager texts(sampledata::kLocalTextBlocks);
+  CStrToIntMap defs;
+  GAME_ReadTextDefs(&defs);
+  texts.SetTextDefsMap(&defs);
+  texts.Read(FILE_GetFileName(10009).c_str(), 0);
+  ScopedValue<CLocalTextManager*> useTexts{g_pLocalTextManager, &texts};
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->m_listPopupMsgs.Clear();
+  for (CArmy* a : p->m_pBattlefield->m_Armies.m_lstArmies) a->m_listPopupMsgs.Clear();
+  CDivision* pOurs = p->GetLocalArmy()->FindDivision(FirstPanelDivision(p), false);
+  CDivision* pTheirs = nullptr;
+  for (CArmy* a : p->m_pBattlefield->m_Armies.m_lstArmies)
+    if (p->GetLocalArmy()->GetRelation(a->m_nArmyID) == 3)
+      for (CDivision* d : a->m_listDivisions.m_lstDivisions)
+        if (d->m_pGeneral && d->m_pGeneral->m_bAlive && !pTheirs) pTheirs = d;
+  ASSERT_TRUE(pOurs && pOurs->m_pGeneral && pOurs->m_pGeneral->m_bAlive && pTheirs);
+  auto words = [](const char* pszKey) {
+    for (const sampledata::PinnedTextKey& k : sampledata::kPinnedTextKeys)
+      if (std::string(k.key) == pszKey) return std::string(k.text);
+    ADD_FAILURE() << "the sample has no words for " << pszKey;
+    return std::string();
+  };
+  auto shownWords = [](const CDlgBttlArmyPopupMsg& bubble) {
+    const CTextBlock* pText = bubble.GetTextBlock(1);
+    std::string out;
+    for (const char16_t* c = pText ? pText->GetText() : u""; *c; ++c) out += static_cast<char>(*c);
+    return out;
+  };
+  // Each order's end, in turn: the bubble shows, then closes after its two seconds.
+  const struct {
+    CDivision* pDivision;
+    int nTimer;
+    bool bFallen;
+    const char* pszKey;
+    bool bLeft;
+  } ends[] = {
+      {pOurs, 0, false, "LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_END_0", false},
+      {pTheirs, 2, false, "LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_CONTROL_ENEMY_DIV_END_1", true},
+      {pOurs, 2, false, "LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_CONTROL_ENEMY_DIV_END_0", false},
+      {pTheirs, 1, true, "LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_END_1", false},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.pszKey);
+    e.pDivision->m_aAbilityTimers[e.nTimer] = 1;  // runs out at this update
+    e.pDivision->UpdateStatus();
+    if (e.bFallen) e.pDivision->m_pGeneral->m_bAlive = false;
+    ASSERT_TRUE(p->ShowNextPopup());
+    auto* pBubble = dynamic_cast<CDlgBttlArmyPopupMsg*>(p->m_pCurrentDialog);
+    ASSERT_NE(pBubble, nullptr) << "no bubble for the order's end";
+    EXPECT_EQ(pBubble->m_nID, BATTLE_DLG_TALK_BUBBLE);
+    EXPECT_EQ(shownWords(*pBubble), words(e.pszKey));
+    EXPECT_EQ(pBubble->m_anOwnerData[0], 2000);
+    EXPECT_EQ(pBubble->m_rect.m_nLeft, e.bLeft ? p->m_ptPopupLeftA.m_nX : p->m_ptPopupRightA.m_nX);
+    for (int i = 0; i < 150 && p->m_pCurrentDialog == pBubble; ++i) {
+      plat::StepTestClock(20);
+      p->Action();
+    }
+    EXPECT_EQ(p->m_pCurrentDialog, nullptr) << "the bubble closes after its time";
+    p->m_listPopupMsgs.Clear();
+    for (CArmy* a : p->m_pBattlefield->m_Armies.m_lstArmies) a->m_listPopupMsgs.Clear();
+  }
+  DropMode();  // while the texts it reads still stand
 }
 
 // ---- formation lists ----

@@ -713,6 +713,38 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
 // start at the gate and the two wall posts beside it (and their flank may reach a tower's); a
 // post whose defenders fall counts no more (the gate's post and the gate itself, at one spot);
 // a field without posts has none.
+// An attacker standing in the gateway counts as inside an intact gate while the gate part stands
+// shut; swung open, the gate blocks nothing, and the roof over the gateway never does.
+TEST_F(HeadlessBattleTest, TheWatchCountsAttackersInTheShutGateOnly) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  CTerrain* gate = nullptr;
+  bool bRoof = false;
+  for (CTerrain* t : field.m_Terrain.m_lstObjects) {
+    if (t->IsGate() && (t->m_dwType & TERRAIN_FLAGS)) gate = t;
+    bRoof = bRoof || t->IsGateRoof();
+  }
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(bRoof) << "the gateway has its roof";
+  CUnit* attacker = nullptr;
+  for (CUnit* u : field.m_Units.m_lstUnits)
+    if (!attacker && u->m_bAlive && u->m_bOnField && u->m_pArmy && !u->m_pArmy->m_bIsCastleDefender)
+      attacker = u;
+  ASSERT_NE(attacker, nullptr);
+  attacker->m_ptPosition = CPoint2i(3900, 2520);  // in the gateway, beside the gate's post
+  battlesim::CBattleWatch watch;
+  ASSERT_EQ(gate->m_nState, 0);
+  watch.Observe(field, 0, false);
+  EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 1);
+  gate->m_nState = gate->m_nDamageState = 1;  // swung open
+  watch.Observe(field, 1, false);
+  EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 1);
+  gate->m_nState = gate->m_nDamageState = 0;
+  watch.Observe(field, 2, false);
+  EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 2);
+}
+
 TEST_F(HeadlessBattleTest, TheWatchCountsTheCastlePostsMannedBeforeContact) {
   {
     battlesim::CHeadlessBattle battle;

@@ -97,6 +97,27 @@ TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign
   }
 }
 
+// Each saved slot's campaign file, read and written again, keeps every byte.
+TEST_F(SampleCampaignTest, SavedSlotsWriteTheSameBytesAfterAReadAsTheyHeld) {
+  for (int nSlot : SlotsOfTheSet()) {
+    SCOPED_TRACE(nSlot);
+    const std::string path = PathOf(SAVEDSLOT_GetCampaignPath(nSlot));
+    CCampaignDataList list;
+    {
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open(path.c_str(), "rb"));
+      ASSERT_TRUE(list.Read(fs));
+    }
+    {
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open("again.ste", "wb"));
+      EXPECT_TRUE(list.Write(fs));
+    }
+    list.Clear(true);
+    EXPECT_EQ(Bytes("again.ste"), Bytes(path));
+  }
+}
+
 // Each slot's descriptor names the campaign its campaign file holds.
 TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
   std::unique_ptr<CCampaignData> c = ReadMasterCampaign();

@@ -116,11 +116,15 @@ TEST_F(CastleEconomyTest, CapitalAddsAShareOfItsCastlesBaseProduction) {
     if (c != m_capital) c->m_resource.m_nPopulation = 100;
   struct SCase {
     EGameVariant v;
-    bool bHostile;
+    uint32_t dwFlags2;
     int nExpected;
   };
-  const SCase kCases[] = {{EGameVariant::Irda, false, 218}, {EGameVariant::Pemra, false, 218},
-                          {EGameVariant::Brask, false, 215}, {EGameVariant::Irda, true, 200}};
+  // Only the hostile-army bit stops the share; the word's other bits do not.
+  const SCase kCases[] = {{EGameVariant::Irda, 0, 218},
+                          {EGameVariant::Pemra, 0, 218},
+                          {EGameVariant::Brask, 0, 215},
+                          {EGameVariant::Irda, CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE, 200},
+                          {EGameVariant::Irda, 0x100, 218}};
   for (int k = 0; k <= 5; ++k)
     for (const SCase& c : kCases) {
       SetVariantFlag(c.v);
@@ -135,7 +139,7 @@ TEST_F(CastleEconomyTest, CapitalAddsAShareOfItsCastlesBaseProduction) {
                               &r.m_dArchersRate, &r.m_dRiflemenRate, &r.m_dSuppliesRate};
         *apRates[k] = 1.0;
       }
-      m_capital->m_dwFlags2 = c.bHostile ? 0x100 : 0;
+      m_capital->m_dwFlags2 = c.dwFlags2;
       EXPECT_EQ(m_castle->GetBaseProduction(k), 100);
       EXPECT_EQ(m_capital->GetBaseProduction(k), c.nExpected) << VariantName(c.v) << " kind " << k;
     }
@@ -217,7 +221,7 @@ TEST_F(CastleEconomyTest, SuppliesAndGoldGoToTheCapital) {
   m_castle->m_bRevolt = true;
   m_castle->ProduceSuppliesAndGold();
   m_castle->m_bRevolt = false;
-  m_castle->m_dwFlags2 = 0x100;
+  m_castle->m_dwFlags2 = CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
   m_castle->ProduceSuppliesAndGold();
   EXPECT_DOUBLE_EQ(m_castle->m_dLocalTax, 0.3);
   EXPECT_EQ(m_castle->m_resource.m_nSupplies, 3031);
@@ -642,7 +646,7 @@ TEST_F(CastleEconomyTest, ProduceTroopsIntoTheRoomLeft) {
   AddArmy(m_castle, 61, 0);  // 60 foot soldiers under the general, all of his class
   m_castle->ProduceTroops();
   EXPECT_EQ(r.m_nLightInfantry, 90);
-  m_castle->m_dwFlags2 = 0x100;
+  m_castle->m_dwFlags2 = CASTLE_FLAG2_HOSTILE_ARMY_AT_CASTLE;
   m_castle->ProduceTroops();
   EXPECT_EQ(r.m_nLightInfantry, 90);
   m_castle->m_dwFlags2 = 0;

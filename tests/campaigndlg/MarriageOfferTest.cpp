@@ -15,6 +15,7 @@
 #include "campaigndlg/NationTexts.h"
 #include "campaigndlg/WorldModeInterface.h"
 #include "dialogs/DDDialogList.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -261,6 +262,20 @@ TEST_F(NationNoticeTest, CapitalMovedNamesBothCapitalsAndNations) {
 
 namespace {
 
+// Both layouts hold the portrait's condition icons (20 rows of 5), its four family icons and the
+// reward-star, job and division-type icons.
+void ExpectPortraitIconSets(CDlgNewNation& d) {
+  const struct {
+    int32_t nID, nRows, nCols;
+  } kSets[] = {{12, 20, 5}, {8, 1, 1}, {9, 1, 1}, {10, 1, 1}, {11, 1, 1}, {1, 5, 1}, {2, 1, 15}, {3, 5, 5}};
+  for (const auto& k : kSets) {
+    const CDDImageSet* p = d.GetImageSet(k.nID);
+    ASSERT_NE(p, nullptr) << k.nID;
+    EXPECT_EQ(p->m_nRows, k.nRows) << k.nID;
+    EXPECT_EQ(p->m_nCols, k.nCols) << k.nID;
+  }
+}
+
 TEST_F(NationNoticeTest, NewNationShowsBothNationsBesideTheNewRuler) {
   m_pWifeSide->m_strName = "Nowhere";  // the new nation's name has no text yet
   m_pWifeSide->m_nCapitalID = 20;
@@ -283,6 +298,7 @@ TEST_F(NationNoticeTest, NewNationShowsBothNationsBesideTheNewRuler) {
   for (int32_t id : {0, 1, 2, 3, 4, 3200013}) EXPECT_NE(d.GetSprite(id), nullptr) << id;
   EXPECT_NE(d.GetSprite(3)->m_pImageSet, d.GetSprite(14)->m_pImageSet);  // banner, not stamp
   EXPECT_EQ(d.GetSprite(2)->m_nZ, 32668);
+  ExpectPortraitIconSets(d);
 }
 
 // The Irda layout: both nations' figures side by side (ratings as whole percentages), the new
@@ -336,6 +352,7 @@ TEST_F(NationNoticeTest, NewNationInIrdaShowsBothClansFiguresSideBySide) {
   EXPECT_EQ(d.GetSprite(1)->GetPosition(), CPoint2i(at.m_nX + 170, at.m_nY + 170));
   ASSERT_NE(d.GetSprite(3), nullptr);
   EXPECT_EQ(d.GetSprite(3)->GetPosition(), CPoint2i(at.m_nX + 475, at.m_nY + 170));
+  ExpectPortraitIconSets(d);
 }
 
 }  // namespace

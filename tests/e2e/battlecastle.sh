@@ -4,7 +4,8 @@
 # the battle runs, the camera behind the attackers looks north at the castle: the castle's meshes
 # (walls, towers, keep and their battlements) fill the top of the field with colours and edges,
 # and below them, before the walls, stand the blue army flags of the sample set and the banners of
-# the attackers' battalions, and the attackers' camp of tents.
+# the attackers' battalions, and the attackers' camp of tents. The castle's stone shows its
+# courses and blocks there at night, and by day in the field's view drawn by dravolen-view3d.
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SampleCastleSetup.bsr
@@ -43,13 +44,24 @@ CLOTH=$(convert "$E2E_WORK/castle.png" -crop 40x20+584+266 +repage -depth 8 txt:
 pixels() {
   convert "$E2E_WORK/castle.png" -crop "$1" +repage -fx "$2" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
-TENT=40x30+410+470
+TENT=60x30+400+470
 CANVAS=$(pixels "$TENT" "(abs(b-r)<=3/255)?1:0")
 STRIPES=$(pixels "$TENT" "(b>r+4/255)?1:0")
-[ "$CANVAS" -ge 600 ] && [ "$STRIPES" -ge 20 ] ||
-  e2e_fail "the tent shows no striped canvas ($CANVAS canvas and $STRIPES stripe pixels of 1200)"
+[ "$CANVAS" -ge 800 ] && [ "$STRIPES" -ge 100 ] ||
+  e2e_fail "the tent shows no striped canvas ($CANVAS canvas and $STRIPES stripe pixels of 1800)"
 # Nothing of the flags, banners and tents is drawn in the flat unlit night colour (20, 7, 26).
 FLAT=$(pixels 600x300+300+160 "(abs(r*255-20)<1.5&&abs(g*255-7)<1.5&&abs(b*255-26)<1.5)?1:0")
 [ "$FLAT" -le 20 ] || e2e_fail "$FLAT pixels before the castle are the flat night colour (20, 7, 26)"
+# The south wall's face across the top of the field, as dark as the night makes it, still shows
+# its stone: more than a few colours, where a face painted in one stretched texel shows a few.
+colours() { convert "$1" -crop "$2" +repage -format "%k" info:; }
+NIGHT_WALL=$(colours "$E2E_WORK/castle.png" 200x12+240+68)
+[ "$NIGHT_WALL" -ge 9 ] || e2e_fail "the castle's wall is flat at night ($NIGHT_WALL colours)"
 kill "$GAME_PID" 2>/dev/null || true
-echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels, cloth's most common colour $CLOTH of 800, tent $CANVAS canvas and $STRIPES stripe pixels)"
+# By day: the castle field seen from the south, its south wall's face across the view below the
+# battlements, east of the gate.
+(cd "$E2E_WORK" && timeout 60 "$E2E_BUILD/dravolen-view3d" -data "$E2E_WORK" -tilt 20 \
+  bttl_data_TerrainData_Brask_C1 "$E2E_WORK/day.bmp") || e2e_fail "no view of the castle field"
+DAY_WALL=$(colours "$E2E_WORK/day.bmp" 280x12+530+104)
+[ "$DAY_WALL" -ge 150 ] || e2e_fail "the castle's wall is flat by day ($DAY_WALL colours)"
+echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels, cloth's most common colour $CLOTH of 800, tent $CANVAS canvas and $STRIPES stripe pixels, wall $NIGHT_WALL colours at night and $DAY_WALL by day)"

@@ -61,7 +61,10 @@ e2e_wait_pixel "$WIN" "$leave_x" "$y" is "$E2E_END_CHOSEN" 15
 e2e_grab chosen
 [ "$(e2e_shot_pixel chosen "$watch_x" "$y")" != "$E2E_END_CHOSEN" ] ||
   e2e_fail "\"Watch on\" stays chosen beside \"Leave\""
-sleep 3
+# A click that ended the battle would have it ask for its next mode at once. The look is short:
+# the battle goes on under the dialog, at night, and ends by itself once its last divisions have
+# drifted off the field.
+sleep 1
 ! grep -q "^mode change: " "$E2E_WORK/game_out.txt" 2>/dev/null ||
   e2e_fail "a click on \"Leave\" ended the battle without the dialog's button"
 e2e_end_dialog_up || e2e_fail "the end dialog went on a click on \"Leave\""

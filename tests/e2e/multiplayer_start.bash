@@ -105,14 +105,14 @@ MENU_BUTTON=112,80,30      # the rested last menu button, at (332, 654)
 FAREWELL=43,42,40          # the farewell stone, at (20, 20)
 READY=40,170,60            # a lobby's ready light, clear of its tick: the Ready button's (699, 724), a row's (753, y)
 NOT_READY=170,40,40        # and before Ready: only the lobby has the light
-CREATE_FIELD=99,124,61     # the create-game screen's battlefield pictures: the fourth, at (500, 250)
+CREATE_FIELD=98,122,63     # the create-game screen's chosen battlefield, whole in the large slot: its ground at (220, 270)
 SESSION_ROW=400x24+20+148  # the first session the connect screen lists
 
 # The host creates the game on the create-game screen; the other searches on the connect screen,
 # picks the first session and joins.
 # The create-game screen at rest, its battlefield's picture drawn.
 create_game() {
-  pixel_is host 500 250 "$CREATE_FIELD" 30 "no create-game screen"
+  pixel_is host 220 270 "$CREATE_FIELD" 30 "no create-game screen"
   on host e2e_part_settled create all 20 "the create-game screen"
   click host 800 713
   pixel_is host 699 724 "$NOT_READY" 30 "no lobby after creating the game"

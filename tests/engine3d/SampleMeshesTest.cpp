@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine3d/Mesh.h"
 #include "sampledata/SampleMeshes.h"
+#include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 
 using namespace sampledata;
@@ -86,5 +88,41 @@ TEST_F(SampleMeshesTest, PyramidLoadsFromBothFormats) {
     EXPECT_GT(pPlain->m_pNormals[static_cast<size_t>(i)].Dot(CVector3f(corner.x, 0, corner.z)),
               0.0f)
         << i;
+  }
+}
+
+// The battle clamps a mesh's texture at its edges: the set's textured pieces keep every face's
+// coordinates inside the texture, and spread each face over more than a couple of texels of it
+// at the half size the battle loads their 128-pixel textures at, so no face shows one stretched
+// texel.
+TEST(SampleMeshesFilesTest, TexturedPiecesKeepEachFaceInsideItsTexture) {
+  const char* const pieces[] = {"MeshObjCastle_Wall_00.obj", "MeshObjCastle_Tower_00.obj",
+                                "MeshObjCastle_Gate_00.obj", "MeshObjCastle_Keep_00.obj",
+                                "MeshObjStepStraight.obj",   "MeshObjCamp_CampS_00.obj",
+                                "MeshObjHouse_00.obj",       "MeshObjTree_00.obj"};
+  constexpr float kTexel = 1.0f / 64.0f;
+  for (const char* name : pieces) {
+    CMesh mesh;
+    mesh.SetFrameCount(1);
+    const std::string path = SharedSampleSetDir() + "/Brask/terrain/" + name;
+    ASSERT_TRUE(mesh.LoadFrame(path.c_str(), 0, 0)) << path;
+    ASSERT_GT(mesh.m_nFaceCount, 0) << name;
+    int nOutside = 0, nNarrow = 0;
+    for (const CFace& face : mesh.m_pFaces) {
+      float uLo = 2.0f, uHi = -1.0f, vLo = 2.0f, vHi = -1.0f;
+      for (int c = 0; c < 3; ++c) {
+        const CVector2f& t = mesh.m_pTexCoords[static_cast<size_t>(face.m_anTexCoord[c])];
+        uLo = std::min(uLo, t.x);
+        uHi = std::max(uHi, t.x);
+        vLo = std::min(vLo, t.y);
+        vHi = std::max(vHi, t.y);
+      }
+      if (uLo < kTexel * 0.5f || uHi > 1.0f - kTexel * 0.5f || vLo < kTexel * 0.5f ||
+          vHi > 1.0f - kTexel * 0.5f)
+        ++nOutside;
+      if (uHi - uLo < 2.0f * kTexel || vHi - vLo < 2.0f * kTexel) ++nNarrow;
+    }
+    EXPECT_EQ(nOutside, 0) << name << ": faces reaching the texture's clamped edge";
+    EXPECT_EQ(nNarrow, 0) << name << ": faces spanning a texel or two";
   }
 }

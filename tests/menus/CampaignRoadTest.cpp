@@ -59,8 +59,8 @@ template <class T>
 struct RoadOwned : T {
   explicit RoadOwned(CDDInterModeDataObj* pData) : T(pData) {}
   ~RoadOwned() override {
-    // A mission screen leaves the campaign it still holds to whoever ends it.
-    if constexpr (std::is_base_of_v<CDDModeMission, T>) delete this->m_MissionInfo.m_pCampaignData;
+    // A mission screen deletes the campaign it still holds itself; what it handed on is the
+    // record's.
     if (!this->m_pInterModeData) return;
     if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
     if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;

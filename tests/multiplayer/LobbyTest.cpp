@@ -583,8 +583,10 @@ TEST_F(LobbyTest, TheCreateGamePlatesAreLabelledAndShowTheTypedTextWithACaret) {
   ASSERT_NE(pCaret, nullptr);
   EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
   for (int32_t nPlate : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX}) {
+    // Its words come from the text table, which this copy of the set leaves out (the whole set's
+    // are checked with the screen's other captions).
     const CTextBlock* pLabel = s.GetTextBlock(CDDModeMultiCreateGame::LabelOfField(nPlate));
-    ASSERT_TRUE(pLabel && pLabel->GetText() && pLabel->GetText()[0] && !(pLabel->m_dwFlags & RF_HIDDEN)) << nPlate;
+    ASSERT_TRUE(pLabel && !(pLabel->m_dwFlags & RF_HIDDEN)) << nPlate;
     const CDDSprite* pPlate = s.GetSprite(nPlate);
     ASSERT_NE(pPlate, nullptr);
     EXPECT_EQ(pLabel->m_nY, pPlate->m_nY + 2);
@@ -1240,6 +1242,47 @@ TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
   EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
 }
 
+// Before any general is hired the twelve holders stand empty: their picture shows no one, each row
+// inside its frame one colour. A general placed on a holder carries his short name in the
+// portraits' font.
+TEST_F(LobbyScreenTest, EmptyHoldersShowNoOneAndAPlacedGeneralCarriesHisName) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CScene& s = *lobby.m_pScene;
+  for (int32_t k = 0; k < LOBBY_MAX_GENERALS; ++k) {
+    EXPECT_TRUE(Shown(s, LOBBY_HOLDER_FIRST + k)) << k;
+    EXPECT_EQ(s.GetSprite(LOBBY_PORTRAIT_FIRST + k), nullptr) << k;
+  }
+  const CDDSprite* pHolder = s.GetSprite(LOBBY_HOLDER_FIRST);
+  ASSERT_TRUE(pHolder && pHolder->m_pImageSet && pHolder->m_pImageSet->m_pImage);
+  const CMyImage& holder = *pHolder->m_pImageSet->m_pImage;
+  const int nFrame = std::min(holder.m_nWidth, holder.m_nHeight) / 8;
+  int nFigureRows = 0;
+  for (int y = nFrame; y < holder.m_nHeight - nFrame; ++y)
+    for (int x = nFrame; x < holder.m_nWidth - nFrame; ++x)
+      if (holder.GetPixel(x, y) != holder.GetPixel(nFrame, y)) {
+        ++nFigureRows;
+        break;
+      }
+  EXPECT_EQ(nFigureRows, 0) << "an empty holder shows a figure";
+
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  lobby.RefreshAllPortraits();
+  ASSERT_FALSE(lobby.m_listArmy.m_lstPersons.empty());
+  int32_t k = 0;
+  for (CPerson* p : lobby.m_listArmy.m_lstPersons) {
+    const CDDSprite* pPortrait = s.GetSprite(LOBBY_PORTRAIT_FIRST + k++);
+    ASSERT_NE(pPortrait, nullptr) << k;
+    const CTextBlock* pCaption = pPortrait->GetCaption();
+    ASSERT_NE(pCaption, nullptr) << k;
+    EXPECT_EQ(std::u16string(pCaption->GetText()), std::u16string(p->GetShortDisplayName())) << k;
+    EXPECT_EQ(pCaption->m_nFontID, 30) << k;
+  }
+}
+
 // The connect and create-game screens show their buttons' captions and what the player types into
 // their boxes: every text that stands on a button lies above it.
 TEST_F(LobbyScreenTest, TheConnectAndCreateGameScreensShowTheirTextsOverTheirButtons) {
@@ -1308,6 +1351,82 @@ TEST_F(LobbyScreenTest, TheCreateGameAttackTimeIsCaptionedOnItsPlateAndTheWeathe
   EXPECT_EQ(shown(22), u"") << "no rain in January";
   EXPECT_EQ(shown(25), u"30%");
   EXPECT_NE(shown(21).find(u'%'), std::u16string::npos);
+}
+
+// Each battlefield of the terrain folder shows as its own mini-map under its file name; the first
+// stands whole in the large slot, the others translucent in a row after it, until one is chosen.
+TEST_F(LobbyScreenTest, TheCreateGameShowsEachBattlefieldByItsMinimapUnderItsName) {
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), S_OK);
+  const CScene& s = *create.m_pScene;
+  const auto& maps = create.m_Maps;
+  const auto at = [&](const char* pszName) {
+    const auto it = std::find(maps.begin(), maps.end(), pszName);
+    return it == maps.end() ? -1 : MCREATE_FIRST_MAP + static_cast<int32_t>(it - maps.begin());
+  };
+  const int32_t nOpen = at(sampledata::kOpenFieldName), nCastle = at(sampledata::kCastleFieldName);
+  ASSERT_NE(nOpen, -1);
+  ASSERT_NE(nCastle, -1);
+  const auto picture = [&](int32_t nID) -> const CMyImage* {
+    const CDDSprite* p = s.GetSprite(nID);
+    return p && p->m_pImageSet ? p->m_pImageSet->m_pImage : nullptr;
+  };
+  const CMyImage* pOpen = picture(nOpen);
+  const CMyImage* pCastle = picture(nCastle);
+  ASSERT_TRUE(pOpen && pCastle);
+  ASSERT_EQ(pOpen->m_nWidth, pCastle->m_nWidth);
+  ASSERT_EQ(pOpen->m_nHeight, pCastle->m_nHeight);
+  int nDiffering = 0;
+  for (int y = 0; y < pOpen->m_nHeight; ++y)
+    for (int x = 0; x < pOpen->m_nWidth; ++x) nDiffering += pOpen->GetPixel(x, y) != pCastle->GetPixel(x, y);
+  EXPECT_GT(nDiffering, pOpen->m_nWidth * pOpen->m_nHeight / 20) << "the two fields' previews differ";
+
+  const auto alpha = [&](int32_t nID) {
+    const CDDSprite* p = s.GetSprite(nID);
+    return p && (p->m_dwFlags & RF_TRANSLUCENT) ? p->m_fAlpha : 1.0f;
+  };
+  ASSERT_GE(maps.size(), 3U);
+  const CDDSprite* pFirst = s.GetSprite(MCREATE_FIRST_MAP);
+  ASSERT_NE(pFirst, nullptr);
+  const int32_t w = pFirst->m_nWidth;
+  const int32_t kExpectedX[] = {120, 280, 280 + w + 40};
+  for (int k = 0; k < 3; ++k) {
+    const CDDSprite* p = s.GetSprite(MCREATE_FIRST_MAP + k);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nX, kExpectedX[k]) << k;
+    EXPECT_EQ(p->m_nY, 170) << k;
+    EXPECT_TRUE(p->IsVisible()) << k;
+    EXPECT_FLOAT_EQ(alpha(MCREATE_FIRST_MAP + k), k == 0 ? 1.0f : 0.5f) << k;
+  }
+  EXPECT_EQ(TextOf(s, 10), std::u16string(maps[0].begin(), maps[0].end()));
+  EXPECT_EQ(maps[0].find('.'), std::string::npos) << "shown without its extension";
+  create.ChooseMap(MCREATE_FIRST_MAP + 2);
+  EXPECT_FLOAT_EQ(alpha(MCREATE_FIRST_MAP), 0.5f);
+  EXPECT_FLOAT_EQ(alpha(MCREATE_FIRST_MAP + 2), 1.0f);
+  EXPECT_EQ(TextOf(s, 10), std::u16string(maps[2].begin(), maps[2].end()));
+}
+
+// The create-game screen's captions and labels are the localised texts of their indices, words of
+// the set's text file; the session name ends in the word for a game.
+TEST_F(LobbyScreenTest, TheCreateGameCaptionsAndLabelsAreTheirLocalisedTexts) {
+  Owned<CDDModeMultiCreateGame> create;
+  ASSERT_EQ(create.Init(), S_OK);
+  const CScene& s = *create.m_pScene;
+  const struct {
+    int32_t nBlock, nIndex;
+  } kTexts[] = {{29, 7831}, {30, 7832}, {2, 5774}, {0, 5771}, {4, 5775}, {8, 5792}, {27, 7507}, {28, 7508}};
+  for (const auto& t : kTexts) {
+    const CTextBlock* pText = DLG_GetTextBlock(t.nIndex);
+    ASSERT_NE(pText, nullptr) << t.nIndex;
+    const std::u16string word = pText->GetText();
+    EXPECT_FALSE(word.empty() || word[0] == u'#') << t.nIndex << " has words in the set";
+    EXPECT_EQ(TextOf(s, t.nBlock), word) << "block " << t.nBlock;
+  }
+  const std::u16string session = create.m_szSessionName;
+  const std::u16string word = DLG_GetTextBlock(5776)->GetText();
+  ASSERT_FALSE(word.empty() || word[0] == u'#');
+  ASSERT_GE(session.size(), word.size() + 2);
+  EXPECT_EQ(session.substr(session.size() - word.size() - 2), u"--" + word);
 }
 
 // The Start and Back buttons show the lobby's button picture side by side, and the host leaves his

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
@@ -223,9 +225,9 @@ TEST_F(WorldArmyDecisionsTest, AFarCastleIsWeighedBeforeTheArmySetsOut) {
 }
 
 // Before a garrison too strong for it, an army with no enemy army near takes a standing point
-// two cells from the castle; once it stands there it approaches the castle itself, into the reach
-// of an attack, instead of standing on until its supplies run out.
-TEST_F(WorldArmyDecisionsTest, TakesAStandingPointBeforeAStrongGarrisonThenApproaches) {
+// two cells from the castle, and once it stands there it holds it: the same draws that sent it
+// to the point keep it there rather than send it against the walls.
+TEST_F(WorldArmyDecisionsTest, TakesAStandingPointBeforeAStrongGarrisonAndHoldsIt) {
   War();
   m_enemy->m_resource.m_nHeavyInfantry = 5000;
   CPathMapInformation& map = m_small.m_campaign.m_landPathMap;
@@ -234,26 +236,22 @@ TEST_F(WorldArmyDecisionsTest, TakesAStandingPointBeforeAStrongGarrisonThenAppro
   const CPoint2i standing = map.CellCentre(CPoint2i(28, 5));
   CWorldArmy* a = Army(m_home, 500, 27, 800);
   // Some draws approach at once (one in twenty); the others take the point.
-  int taken = 0;
-  for (int seed = 1; seed <= 12; ++seed) {
+  std::vector<bool> taken;
+  auto decide = [&](CPoint2i from, int seed) {
     for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
-    a->SetLocation(map.CellCentre(CPoint2i(27, 5)));
+    a->SetLocation(from);
     a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
-    ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) << seed;
+    EXPECT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) << seed;
     EXPECT_EQ(a->m_nTargetCastleID, m_enemy->m_nID);
-    if (a->m_ptTarget == standing) ++taken;
-    else EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition) << seed;
-  }
-  EXPECT_GT(taken, 6);
+    if (a->m_ptTarget != standing) {
+      EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition) << seed;
+    }
+    return a->m_ptTarget == standing;
+  };
+  for (int seed = 1; seed <= 12; ++seed) taken.push_back(decide(map.CellCentre(CPoint2i(27, 5)), seed));
+  EXPECT_GT(std::count(taken.begin(), taken.end(), true), 6);
   EXPECT_FALSE(a->m_bFortified);
-  // On the point every draw sends it on to the castle.
-  for (int seed = 1; seed <= 12; ++seed) {
-    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
-    a->SetLocation(standing);
-    a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
-    ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) << seed;
-    EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition) << seed;
-  }
+  for (int seed = 1; seed <= 12; ++seed) EXPECT_EQ(decide(standing, seed), taken[seed - 1]) << seed;
 }
 
 TEST_F(WorldArmyDecisionsTest, DefendsItsThreatenedCastle) {

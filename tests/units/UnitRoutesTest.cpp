@@ -541,6 +541,62 @@ TEST_F(UnitRoutesTest, TheShutSouthGateKeepsAUnitOutUntilItIsBroken) {
   EXPECT_LT(u->m_ptPosition.m_nY, kSouthWallTop) << "in through the broken gate";
 }
 
+// The same gate swung open by its holders and shut again. Open, its shut rectangle blocks
+// nothing: its cells are open and a step into it is free. Told to shut while a unit stands in
+// its passage, it stays open until the unit is out; then it shuts, its cells close again, and a
+// unit sent through from the road before it comes up to it and never stands in it.
+TEST_F(UnitRoutesTest, TheSwungOpenGateLetsUnitsThroughOnlyWhileItIsOpen) {
+  CTerrain* gate = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if (!gate && t->IsGate() && (t->m_dwType & TERRAIN_FLAGS)) gate = t;
+  ASSERT_NE(gate, nullptr);
+  const CRect2i span(kGateLeft, kSouthWallTop, kGateRight, kSouthWallBottom);
+  const CPathMapInformation& map = m_bf->m_Info.m_PathController[0].m_PathMap;
+  auto spanPassable = [&](bool bPassable) {
+    for (int x = span.GetLeft(); x < span.GetRight(); x += 8)
+      for (int y = span.GetTop(); y < span.GetBottom(); y += 8)
+        ASSERT_EQ(map.IsPointPassable(CPoint2i(x, y)), bPassable) << x << "," << y;
+  };
+  auto stepGate = [&](int nFrames, int nUntilState) {
+    for (int n = 0; n < nFrames && gate->m_nState != nUntilState; ++n) {
+      ++g_nBattleFrameCounter;
+      gate->TurnTowardTargetAngles();
+      gate->Action();
+    }
+  };
+  CUnit* u = Put(CPoint2i(4000, 2860));
+  const CRect2i body = u->m_rcMoveBody;
+  // In the passage beside the gate's post flag (a flag to take, which its middle holds).
+  const CPoint2i passage(3900, 2520);
+  constexpr uint32_t kStopsAStep = 0x4000 | 0x8000;  // a gate to strike, closed ground
+
+  gate->SetDamageState(1);
+  stepGate(1000, 1);
+  ASSERT_EQ(gate->m_nState, 1);
+  ASSERT_TRUE(gate->IsIntact());
+  ASSERT_NO_FATAL_FAILURE(spanPassable(true));
+  EXPECT_EQ(m_bf->GetBlockageFlags(body.Translated(passage), u) & kStopsAStep, 0u);
+
+  u->SetPosition(CVector2d(passage), true, true);
+  gate->SetDamageState(0);
+  stepGate(300, 0);
+  EXPECT_EQ(gate->m_nState, 1) << "it does not shut on the unit in its passage";
+  ASSERT_NO_FATAL_FAILURE(spanPassable(true));
+
+  u->SetPosition(CVector2d(CPoint2i(4000, 2860)), true, true);
+  stepGate(1000, 0);
+  ASSERT_EQ(gate->m_nState, 0);
+  ASSERT_NO_FATAL_FAILURE(spanPassable(false));
+  EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(passage), u) & kStopsAStep, 0u);
+  Send(u, {CPoint2i(4000, 2260)});
+  for (int nFrame = 1; nFrame <= 600; ++nFrame) {
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+    ASSERT_FALSE(span.Contains(u->m_ptPosition))
+        << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+  }
+}
+
 // The east wall's walk, which the set-up built from the wall's mesh, lies within what keeps a
 // unit on the ground out: sent from outside at a point just inside the wall, the unit comes up to
 // the wall's face and never stands on the walk's ground.

@@ -921,8 +921,8 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     m_pMode->m_turn.AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
     // The player's army angering a nation is told in a pop-up; a war declared on him in the
-    // declaration's notice under the war alert, and its record is used up. Nothing waits for the
-    // player under auto-play.
+    // declaration's notice under the war alert. Nothing waits for the player under auto-play,
+    // and the declaration's record is used up all the same.
     const bool bTold = !k.bAutoPlay;
     ASSERT_EQ(m_pMode->m_pendingDialogs.GetCount() - nQueued, bTold ? 1 : 0);
     EXPECT_EQ((m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_WAR_DECLARED) != 0, k.bWar && bTold);
@@ -930,7 +930,7 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
       EXPECT_EQ(dynamic_cast<CDlgDeclarationOfWar*>(m_pMode->m_pendingDialogs.m_lstDialogs.back()) != nullptr, k.bWar);
     }
     if (k.bWar) {
-      EXPECT_EQ(c.m_treatyList.m_lstTreaties.size(), bTold ? 0u : 1u);
+      EXPECT_TRUE(c.m_treatyList.m_lstTreaties.empty());
     } else {
       EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
     }

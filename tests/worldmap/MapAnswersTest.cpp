@@ -2,18 +2,28 @@
 // to join him, and the treaties computer nations offer him.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "campaign/CampaignSave.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DlgBreakTreaty.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
+#include "campaigndlg/DlgDeclarationOfWar.h"
 #include "campaigndlg/DlgMarriageOffer.h"
 #include "campaigndlg/DlgNationEliminated.h"
+#include "campaignturn/CampaignTurn.h"
+#include "campaignturn/CampaignTurnHooks.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/TreatyList.h"
+#include "support/TempWorkDir.h"
 #include "support/Variants.h"
 #include "WorldMapTestSupport.h"
 
@@ -199,35 +209,94 @@ TEST_F(MapAnswersTest, TreatiesANationBrokeWithThePlayerAreToldOnceWithTheirKind
     (pOther->*set).Insert(pPlayer->m_nID);
     (pPlayer->*set).Insert(pOther->m_nID);
   };
+  auto told = [&] {
+    const auto notices = Pending<CDlgBreakTreaty>();
+    std::vector<std::list<int32_t>> kinds;
+    for (const CDlgBreakTreaty* p : notices) {
+      EXPECT_EQ(p->m_pNation, pOther);
+      EXPECT_FALSE(p->m_bBlocking);
+      kinds.push_back(p->m_listTreatyKinds.m_lstValues);
+    }
+    return kinds;
+  };
   sign(&CNation::m_setMilitaryTreaties);
   sign(&CNation::m_setTradeTreaties);
   pOther->BreakTradeTreaty(pPlayer, 0, false);
   pOther->BreakMilitaryTreaty(pPlayer, 20, 0, false);
   W().m_dwAlertFlags = 0;
-  auto* pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
-  ASSERT_NE(pNotice, nullptr);
-  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{1, 3}));
-  EXPECT_EQ(pNotice->m_pNation, pOther);
-  EXPECT_FALSE(pNotice->m_bBlocking);
-  EXPECT_EQ(Pending<CDlgBreakTreaty>().size(), 1u);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told(), (std::vector<std::list<int32_t>>{{1, 3}}));
   EXPECT_EQ(W().m_dwAlertFlags, 0x20u);
   // Each break is told once; the player's own side of it is never told to himself.
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
-  EXPECT_EQ(W().QueueBrokenTreaties(*pPlayer), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  W().m_turn.TellBrokenTreaties(*pPlayer);
+  EXPECT_EQ(told().size(), 1u);
   // While the two are at war nothing is told, and the break waits.
   sign(&CNation::m_setPoliticalTreaties);
   pOther->BreakPoliticalTreaty(pPlayer, 0, false);
   SetAtWar(pOther, pPlayer, true);
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told().size(), 1u);
   EXPECT_TRUE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
-  // Nor while the computer plays every nation.
+  // While the computer plays every nation nothing is shown, yet the break is used up as when
+  // it is shown: the nation may sign anew alike.
   SetAtWar(pOther, pPlayer, false);
+  sign(&CNation::m_setMilitaryTreaties);
+  pOther->BreakMilitaryTreaty(pPlayer, 20, 0, false);
   W().m_turn.m_bAllNationsByComputer = true;
-  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told().size(), 1u);
+  EXPECT_FALSE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
+  EXPECT_FALSE(pOther->m_setBrokenMilitaryTreaties.Contains(pPlayer->m_nID));
   W().m_turn.m_bAllNationsByComputer = false;
-  pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
-  ASSERT_NE(pNotice, nullptr);
-  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{2}));
+  sign(&CNation::m_setPoliticalTreaties);
+  pOther->BreakPoliticalTreaty(pPlayer, 0, false);
+  W().m_turn.TellBrokenTreaties(*pOther);
+  EXPECT_EQ(told(), (std::vector<std::list<int32_t>>{{1, 3}, {2}}));
+}
+
+// A nation's broken treaty with the player and another's declaration of war on him leave the
+// same campaign whether the map tells them or a turn without a screen passes over them.
+TEST_F(MapAnswersTest, TheNoticesOfANationsTurnLeaveTheSameCampaignWithOrWithoutTheMap) {
+  std::unique_ptr<CCampaignData> pQuiet(SampleCampaign());
+  ASSERT_NE(pQuiet, nullptr);
+  CCampaignData* pQuietCampaign = pQuiet.get();
+  CCampaignTurn quiet(pQuietCampaign);
+  CCampaignTurnHooks nothingShown;
+  quiet.SetHooks(&nothingShown);
+  for (auto [pCampaign, pTurn] : {std::pair{&C(), &W().m_turn}, std::pair{pQuietCampaign, &quiet}}) {
+    CNation* pPlayer = pCampaign->m_nationList.GetNationByID(pCampaign->m_nPlayerNationID);
+    CNation* pBreaking = pCampaign->m_nationList.GetNationByID(kOfferingNation);
+    CNation* pDeclaring = pCampaign->m_nationList.GetNationByID(kJoiningNation);
+    ASSERT_TRUE(pPlayer && pBreaking && pDeclaring);
+    for (CNation* pOther : {pBreaking, pDeclaring}) SetAtWar(pOther, pPlayer, false);
+    pBreaking->m_setMilitaryTreaties.Insert(pPlayer->m_nID);
+    pPlayer->m_setMilitaryTreaties.Insert(pBreaking->m_nID);
+    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, 7);
+    pBreaking->BreakMilitaryTreaty(pPlayer, 20, 0, false);
+    const int nRecords = pCampaign->m_treatyList.GetCount();
+    pDeclaring->DeclareWar(pPlayer, 30, 0, nullptr, nullptr);
+    ASSERT_EQ(pCampaign->m_treatyList.GetCount(), nRecords + 1);
+    pTurn->TellBrokenTreaties(*pBreaking);
+    pTurn->TellWarDeclarations(*pDeclaring);
+    EXPECT_EQ(pCampaign->m_treatyList.GetCount(), nRecords);
+    EXPECT_FALSE(pBreaking->m_setBrokenMilitaryTreaties.Contains(pPlayer->m_nID));
+  }
+  // The map told both.
+  EXPECT_EQ(Pending<CDlgBreakTreaty>().size(), 1u);
+  EXPECT_EQ(Pending<CDlgDeclarationOfWar>().size(), 1u);
+  // A portrait shown puts the variant's folder in front of its stored path, as reading it does
+  // wherever it is read; no rule reads the path. Both campaigns read theirs alike before the
+  // comparison.
+  for (CCampaignData* pCampaign : {&C(), pQuietCampaign})
+    for (CPerson* p : pCampaign->m_personList.m_lstPersons)
+      if (p) (void)p->GetPortraitFileName();
+  TempWorkDir dir;
+  ASSERT_TRUE(CAMPAIGN_WriteCampaignFile(C(), dir.Path() + "/shown.ste"));
+  ASSERT_TRUE(CAMPAIGN_WriteCampaignFile(*pQuiet, dir.Path() + "/quiet.ste"));
+  const std::string strShown = dir.ReadAll("shown.ste");
+  EXPECT_FALSE(strShown.empty());
+  EXPECT_TRUE(strShown == dir.ReadAll("quiet.ste"));
 }
 
 TEST_F(MapAnswersTest, AMarriageOfferPutsACoupleToThePlayerAndYesMarriesThem) {

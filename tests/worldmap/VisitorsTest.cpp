@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNonVendorVisitor.h"
@@ -240,14 +241,25 @@ TEST_F(VisitorsTest, AVisitorQuestionOpensOnlyWhileThePlayerStillHasTheFeeAndSho
     }
     delete pAsk;
   }
-  // Without the national treasury the capital's gold counts.
+  // Without the national treasury the capital's supplies count, from which the fee is paid; its
+  // gold does not.
   SetVariantFlag(EGameVariant::Brask);
   SetTreasuryFlag(false);
   Player()->m_nTreasury = 0;
-  PlayersCapital()->m_resource.m_nGold = 300;
-  auto* pAsk = new CDlgNonVendorVisitor(pVisitor, 5000, true, 0);
-  EXPECT_TRUE(W().PrepareVisitorQuestion(pAsk));
-  delete pAsk;
+  for (const auto& [nGold, nSupplies, bShown] : {std::tuple{300, 0, false}, std::tuple{0, 300, true}}) {
+    SCOPED_TRACE(nGold);
+    PlayersCapital()->m_resource.m_nGold = nGold;
+    PlayersCapital()->m_resource.m_nSupplies = nSupplies;
+    auto* pAsk = new CDlgNonVendorVisitor(pVisitor, 5000, true, 0);
+    EXPECT_EQ(W().PrepareVisitorQuestion(pAsk), bShown);
+    if (bShown) {
+      ASSERT_NE(pAsk->GetTextBlock(VISITOR_TXT_AMOUNT), nullptr);
+      EXPECT_EQ(std::u16string(pAsk->GetTextBlock(VISITOR_TXT_AMOUNT)->GetText()), u"300");
+      EXPECT_TRUE(W().m_turn.PayFromPlayerMoney(VISITOR_FEE));
+      EXPECT_EQ(PlayersCapital()->m_resource.m_nSupplies, 300 - VISITOR_FEE);
+    }
+    delete pAsk;
+  }
   // Other dialogs pass untouched.
   auto* pOther = new CDDDlgClickableImage(CPoint2i(0, 0), "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_TURNED_AWAY",
                                           "", CPoint2i(50, 50), false);

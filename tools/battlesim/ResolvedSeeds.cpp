@@ -23,18 +23,6 @@ namespace battlesim {
 
 namespace {
 
-// The values of the armies present, joined by "/".
-template <typename T>
-std::string JoinPresent(const bool (&bPresent)[kSeedArmies], const T (&values)[kSeedArmies]) {
-  std::string s;
-  for (int a = 0; a < kSeedArmies; ++a) {
-    if (!bPresent[a]) continue;
-    if (!s.empty()) s += "/";
-    s += std::to_string(values[a]);
-  }
-  return s;
-}
-
 struct SResolvedSeed {
   std::string strError;
   bool bPresent[kSeedArmies] = {false, false, false, false};
@@ -126,7 +114,7 @@ bool RunResolvedSeeds(const SOptions& options, bool bCastle, int64_t nFirst, int
     }
     std::fprintf(pOut, "seed=%lld winners=%s losses=%s soldiers=%s strength=%d/%d quality=%.4f/%.4f\n",
                  static_cast<long long>(seed), winners.empty() ? "none" : winners.c_str(),
-                 JoinPresent(r.bPresent, r.nLosses).c_str(), JoinPresent(r.bPresent, r.nSoldiers).c_str(),
+                 PerArmy(r.bPresent, r.nLosses).c_str(), PerArmy(r.bPresent, r.nSoldiers).c_str(),
                  r.nStrength[0], r.nStrength[1], r.dQuality[0], r.dQuality[1]);
     std::fflush(pOut);
   }
@@ -140,7 +128,7 @@ bool RunResolvedSeeds(const SOptions& options, bool bCastle, int64_t nFirst, int
     wins += std::to_string(a) + ":" + std::to_string(nWins[a]);
   }
   std::fprintf(pOut, "seeds=%d errors=%d wins=%s meanLosses=%s\n", nSeeds, nErrors, wins.empty() ? "none" : wins.c_str(),
-               JoinPresent(bPresent, meanLosses).c_str());
+               PerArmy(bPresent, meanLosses).c_str());
   return nErrors == 0;
 }
 

@@ -145,8 +145,9 @@ void CBattleWatch::WatchSiege(const CBattlefield& field) {
     CRect2i b = rects.GetBoundingRect();
     b.Normalize();
     // A gate part swung open blocks nothing: what counts is the gate as it stands now. A roof
-    // over the gateway that is no double gate in this variant carries units, it blocks nobody.
-    const bool bCarries = (o->m_dwType & TERRAIN_BRIDGE) && !o->IsGateRoof();
+    // over the gateway carries units on its top and blocks nobody on the ground below: those
+    // under it stand in the gateway, in the gate's passage.
+    const bool bCarries = (o->m_dwType & TERRAIN_BRIDGE) != 0;
     if (o->IsIntact() && !bCarries) {
       CRect2iList standing;
       o->GetBlockedRects(&standing, -1, 1);
@@ -216,19 +217,6 @@ int64_t CBattleWatch::GetShotsBeforeContact(int nArmy) const {
   return nArmy >= 0 && nArmy < kSeedArmies ? m_anShots[nArmy] : 0;
 }
 
-namespace {
-// The values of the armies present, joined by "/".
-template <typename T>
-std::string PerArmy(const bool (&bPresent)[kSeedArmies], const T (&values)[kSeedArmies]) {
-  std::string s;
-  for (int a = 0; a < kSeedArmies; ++a) {
-    if (!bPresent[a]) continue;
-    if (!s.empty()) s += "/";
-    s += std::to_string(values[a]);
-  }
-  return s;
-}
-}  // namespace
 
 std::string SSeedResult::GetLine() const {
   std::string line = "seed=" + std::to_string(dwSeed);

@@ -18,6 +18,18 @@ namespace battlesim {
 
 constexpr int kSeedArmies = 4;
 
+// The values of the armies present, joined by "/".
+template <typename T>
+std::string PerArmy(const bool (&bPresent)[kSeedArmies], const T (&values)[kSeedArmies]) {
+  std::string s;
+  for (int a = 0; a < kSeedArmies; ++a) {
+    if (!bPresent[a]) continue;
+    if (!s.empty()) s += "/";
+    s += std::to_string(values[a]);
+  }
+  return s;
+}
+
 // Watches a battle frame by frame: the first melee contact between units, the shots each army
 // fired before it, and stalls: an army that took no order, fired no shot and none of whose units
 // moved for nStallFrames frames while it could still fight an enemy in a battle that was not

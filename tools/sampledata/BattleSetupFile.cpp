@@ -18,6 +18,8 @@ const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBa
 const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
 const char* const kSamplePlayerSetupFile = "Brask/data/bttl/bttl_data_SamplePlayerSetup.bsr";
 const char* const kSamplePlayerNearSetupFile = "Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr";
+const char* const kSamplePlayerCastleSetupFile =
+    "Brask/data/bttl/bttl_data_SamplePlayerCastleSetup.bsr";
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
@@ -98,6 +100,11 @@ void BuildSampleCastleSetup(CBattleInfo& info) {
   info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(kFieldSize / 2, 7000 - kCastleNorthOfCentre);
 }
 
+void BuildSamplePlayerCastleSetup(CBattleInfo& info) {
+  BuildSampleCastleSetup(info);
+  info.m_aArmyInfo[0].m_Player.m_nControlType = 0;  // a person, at this machine
+}
+
 int ScriptedBattlePlanID(int nBattle, int nArmy) {
   return -801 - nBattle - kScriptedBattles * nArmy;
 }
@@ -174,6 +181,7 @@ bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
          WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error) &&
          WriteSetup(dir, kSamplePlayerSetupFile, BuildSamplePlayerSetup, error) &&
          WriteSetup(dir, kSamplePlayerNearSetupFile, BuildSamplePlayerNearSetup, error) &&
+         WriteSetup(dir, kSamplePlayerCastleSetupFile, BuildSamplePlayerCastleSetup, error) &&
          WriteScriptedSetups(dir, error);
 }
 

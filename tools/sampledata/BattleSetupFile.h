@@ -18,6 +18,8 @@ extern const char* const kSampleCastleSetupFile;
 extern const char* const kSamplePlayerSetupFile;
 // The same battle with the enemy close in front: it ends early.
 extern const char* const kSamplePlayerNearSetupFile;
+// The castle battle with the attackers, army 0, the player's.
+extern const char* const kSamplePlayerCastleSetupFile;
 // Divisions (general slots 0..n-1) of each sample army.
 constexpr int kSampleBattleDivisions = 8;
 
@@ -27,6 +29,7 @@ void BuildSampleBattleSetup(CBattleInfo& info);
 // The sample battle with army 0 the player's at this machine (the battle screen's test program).
 void BuildSamplePlayerSetup(CBattleInfo& info);
 void BuildSamplePlayerNearSetup(CBattleInfo& info);
+void BuildSamplePlayerCastleSetup(CBattleInfo& info);
 // Armies 0 and 2 at the south facing north, 1 and 3 at the north facing south, side by side;
 // the even armies are allies against the odd ones.
 void BuildSampleFourArmySetup(CBattleInfo& info);

@@ -19,6 +19,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
+#include "sampledata/MiniMapPicture.h"
 #include "sampledata/PieceMeshes.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
@@ -573,31 +574,6 @@ bool WriteMesh(const std::string& dir, const std::string& name, float base, floa
   return WriteMeshObj(PrepareSamplePath(dir, pszFolder + name), mesh, true);
 }
 
-// The battle screen's mini-map of a field: the field seen from above, greener low and browner
-// high, the water boxes blue; as large as the screen's mini-map window (120 x 120 from (40, 40)),
-// where the armies' marks are placed.
-bool WriteMiniMap(const std::string& dir, CBattlefieldInfo& info, const std::string& name) {
-  constexpr int kSize = 120;
-  CMyImage image;
-  if (!image.Create(kSize, kSize, kSize * 3, IMGFMT_BGR24)) return false;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int fx = (2 * x + 1) * kFieldSize / (2 * kSize) - kFieldSize / 2;
-      const int fz = (2 * y + 1) * kFieldSize / (2 * kSize) - kFieldSize / 2;
-      const double h = info.m_AltitudeMap.GetAltitude(CPoint2i(fx, fz), true);
-      const int t = std::clamp(static_cast<int>(h / 1000.0 * 255.0), 0, 255);
-      uint32_t colour = MakeColorValue(70 + t / 3, 110 + t / 6, 50 + t / 8);
-      for (const CWaterBox* w : info.m_WaterBoxes.m_lstBoxes)
-        if (fx >= w->m_rcArea.m_fLeft && fx <= w->m_rcArea.m_fRight && fz >= w->m_rcArea.m_fTop &&
-            fz <= w->m_rcArea.m_fBottom && w->m_fHeight >= h)
-          colour = MakeColorValue(40, 70, 170);
-      image.SetPixel(x, y, colour);
-    }
-  const std::string path =
-      PrepareSamplePath(dir, "Brask/Images/bttl/mapdata/" + name + "Minimap.bmp");
-  return SUCCEEDED(image.Save(path.c_str()));
-}
-
 // Writes the description, its side files and free zones, then every mesh and texture it names.
 bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name,
                 std::string* error) {
@@ -632,7 +608,7 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
     if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs))
       return Fail(stem + ".ted", error);
   }
-  if (!WriteMiniMap(dir, info, name)) return Fail(std::string(name) + "Minimap.bmp", error);
+  if (!WriteBattlefieldMiniMap(dir, info, name)) return Fail(std::string(name) + "Minimap.bmp", error);
   // Textures.
   std::vector<std::string> textures;
   for (const auto& [key, tex] : info.m_mapBkgndTextures.m_mapValues) textures.push_back(tex);

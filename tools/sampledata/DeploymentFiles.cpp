@@ -240,12 +240,14 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
     pictures.push_back({DeployV((std::string("images\\tctc\\tctc_icon_divslot_") + name + ".bmp").c_str()),
                         14, 12, 1, 1, true});
   // The drag pictures of the sample generals' portraits, and the tiny ones of the rows that list
-  // them (the network battle's generals, the person rows), in a row's three states as the
-  // variants' own portrait folders hold them.
+  // them (the network battle's generals, the person rows), in as many states as the variant's
+  // palace rows cut them into: three in Brask and Pemra, two elsewhere.
+  const EGameVariant v = GAME_GetVariant();
+  const int32_t nTinyCells = v == EGameVariant::Brask || v == EGameVariant::Pemra ? 3 : 2;
   for (const char* portrait : kPortraits) {
     const std::string base = std::string(portrait).substr(0, std::strlen(portrait) - 4);
     pictures.push_back({DeployV((base + "Mini.bmp").c_str()), 40, 48, 3, 1, true});
-    pictures.push_back({DeployV((base + "Tiny.bmp").c_str()), 18, 22, 3, 1, false});
+    pictures.push_back({DeployV((base + "Tiny.bmp").c_str()), 18, 22, nTinyCells, 1, false});
   }
   for (const DialogPicture& pic : pictures) {
     // A file id the build's table has no name for is no file of that build.

@@ -395,6 +395,8 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "nationflagbkgnd")) return PictureKind::FlagField;
   // The banners are the nations' flags too, in the buttons' states.
   if (Has(name, "nationflag") || Has(name, "nationbanner")) return PictureKind::Flag;
+  // A holder is where a portrait goes: empty, it shows no one.
+  if (Has(name, "portraitholder")) return PictureKind::Holder;
   if (Has(name, "portrait")) return PictureKind::Portrait;
   if (Has(name, "checkbox")) return PictureKind::CheckBox;
   if (Has(name, "selection_button")) return PictureKind::Choice;
@@ -483,6 +485,12 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
       return;
     case PictureKind::Portrait:
       PortraitCell(p, rc, seed);
+      return;
+    case PictureKind::Holder:
+      // A dark recess in a gold frame.
+      p.Gradient(rc, MakeColorValue(46, 38, 30), MakeColorValue(20, 16, 12), true);
+      p.Bevel(Inset(rc, 2), 3, 0.6, true);
+      p.GoldFrame(rc, 2);
       return;
     case PictureKind::Carrier:
       p.Fill(rc, kKeyColour);

@@ -35,6 +35,7 @@ enum class PictureKind {
   Flag,        // a nation flag in its states
   FlagField,   // a nation colour's flag background
   Portrait,    // a person's bust
+  Holder,      // an empty place for a portrait
   Emblem,      // small icons: stars, rank and status marks, crowns, seals
   Progress,    // the loading bar's cell
   Title,       // the game's title banner

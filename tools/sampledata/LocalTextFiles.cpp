@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -33,8 +34,35 @@ namespace sampledata {
 
 namespace {
 
-// The keys of the special orders' pop-up texts, every one the battle can ask for, after the
-// listed ones.
+// What a general says in his talk bubble when his lasting order runs out: the battle shows a
+// person's words only from the blocks of its speech, by their index (which also gives the
+// bubble its mood), so these keys stand there. They are blocks a fallen general's bubble shows
+// unchanged. Variant 0 is said by a general of our side, 1 by an enemy general.
+constexpr PinnedTextKey kOrderEndSpeech[] = {
+    {"LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_CONTROL_ENEMY_DIV_END_0",
+     "My hold on the enemy division is broken: it fights for them again.", 5989},
+    {"LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_CONTROL_ENEMY_DIV_END_1",
+     "Their division has slipped from my command.", 5992},
+    {"LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_END_0",
+     "The enemy's messengers get through again.", 5995},
+    {"LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_END_1",
+     "Their messengers get through again: my riders have lost the roads.", 5998},
+};
+
+bool IsOrderEndSpeech(const std::string& key) {
+  for (const PinnedTextKey& k : kOrderEndSpeech)
+    if (key == k.key) return true;
+  return false;
+}
+
+// The pinned keys with the generals' words at the end of their orders.
+std::vector<PinnedTextKey> WithOrderEndSpeech(std::vector<PinnedTextKey> keys) {
+  keys.insert(keys.end(), std::begin(kOrderEndSpeech), std::end(kOrderEndSpeech));
+  return keys;
+}
+
+// The keys of the special orders' pop-up texts, every one the battle can ask for that is not
+// pinned among its speech, after the listed ones.
 // The debriefing's one default line (a mission without a conversation of its own) is one of them,
 // and has words of its own rather than the key's.
 std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
@@ -44,7 +72,7 @@ std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
     for (int kind = 0; kind < SPECIAL_ORDER_TEXT_KINDS; ++kind)
       for (int variant = 0; variant < SPECIAL_ORDER_TEXT_VARIANTS; ++variant) {
         std::string key = BATTLE_GetSpecialOrderTextKey(order, kind, variant);
-        if (!key.empty()) names.push_back(std::move(key));
+        if (!key.empty() && !IsOrderEndSpeech(key)) names.push_back(std::move(key));
       }
   for (const std::string& name : names)
     keys.push_back({name.c_str(), name == kDebriefDefault ? "Our riders have cut off the enemy's messengers." : nullptr});
@@ -2200,7 +2228,7 @@ const std::vector<int32_t> kFixedTextIndices = {
     8123,
 };
 
-const std::vector<PinnedTextKey> kPinnedTextKeys = {
+const std::vector<PinnedTextKey> kPinnedTextKeys = WithOrderEndSpeech({
     // The after-battle screen's questions: the reward medal, the captured item, the captive.
     {"LOCALTEXT_Irda_AFBT_CONFIRM_REWARD", "Award this general a medal?", 5331},
     {"LOCALTEXT_Irda_PALACE_SPECIALITEMSMODE_ASSIGN_USER_TO_ITEM_CONFIRM",
@@ -2236,7 +2264,7 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
     // The imperial visit's first question: the palace knows it by its index.
     {"LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD", "Visit the emperor with a gift of 1000 gold?", 5724},
     {"LOCALTEXT_Irda_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD", "Visit the emperor with a gift of 1000 gold?", 8295},
-};
+});
 
 const std::vector<NumberedText> kNumberedTexts = {
     // What a name lookup shows for a name it does not know.
@@ -2291,6 +2319,17 @@ const std::vector<NumberedText> kNumberedTexts = {
     {5787, "Open"},
     {5896, "Dismiss every general and take back the gold"},
     {5897, "Fill up the troops of every general"},
+    // The create-game screen: its buttons, its boxes' and sections' labels, and the word that
+    // ends a new session's name.
+    {7831, "Create"},
+    {7832, "Back"},
+    {5774, "Game name"},
+    {5771, "Port"},
+    {5775, "Gold"},
+    {5776, "Game"},
+    {5792, "Battlefield"},
+    {7507, "Attack time"},
+    {7508, "Weather"},
     // The palace's notices, shown by their index: the imperial visit, court titles, special
     // items, moves of persons between cities, and the obstacles to a marriage.
     {5722, "The treasury cannot afford the emperor's gift."},

@@ -16,76 +16,150 @@ namespace {
 constexpr float kTau = 6.28318530717958647692f;
 
 // Where a part's texture coordinates come from: world units per texture repeat, or a band of
-// the texture (v from v0 to v1) wrapped once around the part.
-// With `fitHeight`, sides repeat across only and span the band (v0 to v1) once from height y0
-// to y1, so one texture can hold several materials one above the other.
+// the texture (v from v0 to v1) laid once over each face of the part.
+// The battle clamps a mesh's texture at its edges, so a coordinate past them would paint its
+// face in one stretched texel: a band keeps every coordinate inside the texture, a texel or so
+// clear of its edges even at the half size the battle loads textures at.
 struct Mapping {
   float unitsPerRepeat = 200.0f;
   bool band = false;
   float v0 = 0.0f, v1 = 1.0f;
-  bool fitHeight = false;
-  float y0 = 0.0f, y1 = 1.0f;
   // The whole picture laid once over the box from (x0, y0) to (x1, y1) seen from the side, its
   // top row at y1: a flag's cloth shows all of its picture, hem included.
   bool fitCloth = false;
   float x0 = 0.0f, x1 = 1.0f;
+  float y0 = 0.0f, y1 = 1.0f;
 };
 
-Mapping HeightBand(float v0, float v1, float y0, float y1) {
+Mapping Band(float v0, float v1) {
   Mapping m;
-  m.fitHeight = true;
+  m.band = true;
   m.v0 = v0;
   m.v1 = v1;
-  m.y0 = y0;
-  m.y1 = y1;
   return m;
+}
+
+// A part a band is laid over: its bounds, and for a round part (a prism or a cone) the angle of
+// its first corner, where the band's wrap round it starts and ends.
+struct BandPart {
+  CVector3f lo, hi;
+  bool round = false;
+  float turn = 0.0f;
+};
+
+// Where a band puts the corners of a triangle of a part: a flat face takes the band over the
+// part's extent seen from above; a side takes it from the part's bottom (v1) to its top (v0),
+// and across the box side's width or once round a round part. A round part's first corner is
+// the seam, the end of the wrap for the faces before it and its start for those after; a corner
+// on the part's axis (an apex, a lid's middle) stands between its face's other two.
+void BandCorners(const CVector3f (&p)[3], const CVector3f& n, const Mapping& m, const BandPart& part,
+                 CVector2f (&uv)[3]) {
+  constexpr float kEdge = 0.02f;
+  auto inside = [](float t) { return kEdge + (1.0f - 2.0f * kEdge) * std::clamp(t, 0.0f, 1.0f); };
+  auto fraction = [](float x, float lo, float hi) {
+    return hi > lo ? std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f) : 0.5f;
+  };
+  const CVector3f &lo = part.lo, &hi = part.hi;
+  if (std::fabs(n.y) > 0.999f) {
+    for (int k = 0; k < 3; ++k)
+      uv[k] = CVector2f(inside(fraction(p[k].x, lo.x, hi.x)),
+                        m.v0 + (m.v1 - m.v0) * fraction(p[k].z, lo.z, hi.z));
+    return;
+  }
+  float u[3];
+  bool onAxis[3] = {false, false, false};
+  const float cx = (lo.x + hi.x) * 0.5f, cz = (lo.z + hi.z) * 0.5f;
+  const float r = std::max(hi.x - lo.x, hi.z - lo.z) * 0.5f;
+  for (int k = 0; k < 3; ++k) {
+    if (!part.round) {
+      u[k] = std::fabs(n.x) > std::fabs(n.z) ? fraction(p[k].z, lo.z, hi.z)
+                                             : fraction(p[k].x, lo.x, hi.x);
+      continue;
+    }
+    const float dx = p[k].x - cx, dz = p[k].z - cz;
+    onAxis[k] = dx * dx + dz * dz < 1e-6f * r * r;
+    float a = (std::atan2(dz, dx) - part.turn) / kTau;
+    a -= std::floor(a);
+    u[k] = a > 0.9999f ? 0.0f : a;
+  }
+  if (part.round) {
+    float uLo = 1.0f, uHi = 0.0f, sum = 0.0f;
+    int count = 0;
+    for (int k = 0; k < 3; ++k)
+      if (!onAxis[k]) {
+        uLo = std::min(uLo, u[k]);
+        uHi = std::max(uHi, u[k]);
+      }
+    for (int k = 0; k < 3; ++k)
+      if (!onAxis[k]) {
+        if (uHi - uLo > 0.5f && u[k] < 0.5f) u[k] += 1.0f;  // the seam closes the wrap
+        sum += u[k];
+        ++count;
+      }
+    for (int k = 0; k < 3; ++k)
+      if (onAxis[k]) u[k] = count > 0 ? sum / static_cast<float>(count) : 0.5f;
+  }
+  for (int k = 0; k < 3; ++k)
+    uv[k] = CVector2f(inside(u[k]), m.v1 + (m.v0 - m.v1) * fraction(p[k].y, lo.y, hi.y));
 }
 
 // Triangles with their own texture coordinates; normals are flat per triangle.
 class CMeshBuilder {
  public:
   // A triangle of a convex part: wound clockwise seen from outside, outside being away from
-  // the part's centre.
-  void Tri(CVector3f a, CVector3f b, CVector3f c, const CVector3f& centre, const Mapping& m) {
+  // the part's centre; a band is laid over the whole part.
+  void Tri(CVector3f a, CVector3f b, CVector3f c, const CVector3f& centre, const Mapping& m,
+           const BandPart& part) {
     CVector3f n = (c - a).Cross(b - a);
     const CVector3f mid = (a + b + c) * (1.0f / 3.0f);
     if (n.Dot(mid - centre) < 0.0f) std::swap(b, c);
     const size_t first = m_pos.size();
-    for (const CVector3f& p : {a, b, c}) {
-      m_pos.push_back(p);
-      m_uv.push_back(UV(p, centre, m, n));
+    const CVector3f corners[3] = {a, b, c};
+    CVector2f uv[3];
+    if (m.band) {
+      CVector3f unit = n;
+      unit.Normalize();
+      BandCorners(corners, unit, m, part, uv);
+    } else {
+      for (int k = 0; k < 3; ++k) uv[k] = UV(corners[k], m, n);
+    }
+    for (int k = 0; k < 3; ++k) {
+      m_pos.push_back(corners[k]);
+      m_uv.push_back(uv[k]);
     }
     m_tris.push_back(static_cast<int32_t>(first));
   }
   void Quad(const CVector3f& a, const CVector3f& b, const CVector3f& c, const CVector3f& d,
-            const CVector3f& centre, const Mapping& m) {
-    Tri(a, b, c, centre, m);
-    Tri(a, c, d, centre, m);
+            const CVector3f& centre, const Mapping& m, const BandPart& part) {
+    Tri(a, b, c, centre, m, part);
+    Tri(a, c, d, centre, m, part);
   }
 
   // An axis-aligned box from `lo` to `hi`; without its bottom (it stands on the ground).
   void Box(const CVector3f& lo, const CVector3f& hi, const Mapping& m) {
     const CVector3f c = (lo + hi) * 0.5f;
+    const BandPart part{lo, hi};
     auto P = [&](int x, int y, int z) {
       return CVector3f(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
     };
-    Quad(P(0, 1, 0), P(1, 1, 0), P(1, 1, 1), P(0, 1, 1), c, m);  // top
-    Quad(P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), c, m);  // -z
-    Quad(P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1), c, m);  // +z
-    Quad(P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0), c, m);  // -x
-    Quad(P(1, 0, 0), P(1, 0, 1), P(1, 1, 1), P(1, 1, 0), c, m);  // +x
+    Quad(P(0, 1, 0), P(1, 1, 0), P(1, 1, 1), P(0, 1, 1), c, m, part);  // top
+    Quad(P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), c, m, part);  // -z
+    Quad(P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1), c, m, part);  // +z
+    Quad(P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0), c, m, part);  // -x
+    Quad(P(1, 0, 0), P(1, 0, 1), P(1, 1, 1), P(1, 1, 0), c, m, part);  // +x
   }
 
   // An upright prism of n sides (a cylinder) with its top.
   void Prism(float x, float z, float radius, float y0, float y1, int n, const Mapping& m) {
     const CVector3f centre(x, (y0 + y1) * 0.5f, z);
+    const BandPart part{CVector3f(x - radius, y0, z - radius), CVector3f(x + radius, y1, z + radius), true};
     for (int i = 0; i < n; ++i) {
       const float a0 = kTau * i / n, a1 = kTau * (i + 1) / n;
       const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
       const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
       const CVector3f q0(p0.x, y1, p0.z), q1(p1.x, y1, p1.z);
-      Quad(p0, p1, q1, q0, centre, m);
-      Tri(q0, q1, CVector3f(x, y1, z), centre, m);
+      Quad(p0, p1, q1, q0, centre, m, part);
+      Tri(q0, q1, CVector3f(x, y1, z), centre, m, part);
     }
   }
 
@@ -95,12 +169,14 @@ class CMeshBuilder {
             float turn = 0.0f) {
     const CVector3f centre(x, y0 + (y1 - y0) * 0.25f, z);
     const CVector3f apex(x, y1, z);
+    const BandPart part{CVector3f(x - radius, y0, z - radius), CVector3f(x + radius, y1, z + radius),
+                        true, turn};
     for (int i = 0; i < n; ++i) {
       const float a0 = turn + kTau * i / n, a1 = turn + kTau * (i + 1) / n;
       const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
       const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
-      Tri(p0, p1, apex, centre, m);
-      Tri(p0, p1, CVector3f(x, y0, z), centre + CVector3f(0, 2.0f * (y1 - y0), 0), m);  // base
+      Tri(p0, p1, apex, centre, m, part);
+      Tri(p0, p1, CVector3f(x, y0, z), centre + CVector3f(0, 2.0f * (y1 - y0), 0), m, part);  // base
     }
   }
 
@@ -142,26 +218,13 @@ class CMeshBuilder {
   }
 
  private:
-  static CVector2f UV(const CVector3f& p, const CVector3f& centre, const Mapping& m,
-                      const CVector3f& n) {
-    if (m.band) {
-      // Around the part once; up the band from its bottom.
-      const float u = std::atan2(p.z - centre.z, p.x - centre.x) / kTau + 0.5f;
-      const float t = p.y > centre.y ? 0.0f : 1.0f;
-      return CVector2f(u, m.v0 + (m.v1 - m.v0) * t);
-    }
+  static CVector2f UV(const CVector3f& p, const Mapping& m, const CVector3f& n) {
     if (m.fitCloth)
       return CVector2f(std::clamp((p.x - m.x0) / std::max(m.x1 - m.x0, 1.0f), 0.0f, 1.0f),
                        std::clamp((m.y1 - p.y) / std::max(m.y1 - m.y0, 1.0f), 0.0f, 1.0f));
     const float s = m.unitsPerRepeat;
     const bool top = std::fabs(n.y) > std::fabs(n.x) && std::fabs(n.y) > std::fabs(n.z);
     const float across = std::fabs(n.x) > std::fabs(n.z) ? p.z : p.x;
-    if (m.fitHeight) {
-      // Tops take the middle of the band; sides its height from y0 (v1) to y1 (v0).
-      if (top) return CVector2f(p.x / s, (m.v0 + m.v1) * 0.5f);
-      const float t = std::clamp((p.y - m.y0) / std::max(m.y1 - m.y0, 1.0f), 0.0f, 1.0f);
-      return CVector2f(across / s, m.v1 + (m.v0 - m.v1) * t);
-    }
     if (top) return CVector2f(p.x / s, p.z / s);
     return CVector2f(across / s, -p.y / s);
   }
@@ -181,17 +244,11 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
   CMeshBuilder b;
   // The castle texture holds grey ashlar in its upper half (walls, towers, the gate) and the
   // keep's lighter sandstone in its lower half.
-  const Mapping stone = HeightBand(0.02f, 0.48f, 0.0f, 200.0f);
+  const Mapping stone = Band(0.02f, 0.48f);
   if (Named(name, "Tree")) {
     // Bark in the texture's lower half, leaves in its upper half.
-    Mapping bark;
-    bark.band = true;
-    bark.v0 = 0.55f;
-    bark.v1 = 0.95f;
-    Mapping leaves;
-    leaves.band = true;
-    leaves.v0 = 0.05f;
-    leaves.v1 = 0.45f;
+    const Mapping bark = Band(0.55f, 0.95f);
+    const Mapping leaves = Band(0.05f, 0.45f);
     const float r = base * 0.45f;
     b.Prism(0, 0, base * 0.06f, 0, height * 0.4f, 6, bark);
     b.Cone(0, 0, r, height * 0.22f, height * 0.62f, 8, leaves);
@@ -199,14 +256,13 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     b.Cone(0, 0, r * 0.55f, height * 0.66f, height, 8, leaves);
   } else if (Named(name, "Wall")) {
     const float half = base * 0.5f, thick = 40.0f, top = height * 0.45f;
-    b.Box(CVector3f(-half, 0, -thick), CVector3f(half, top, thick),
-          HeightBand(0.02f, 0.48f, 0.0f, top));
+    b.Box(CVector3f(-half, 0, -thick), CVector3f(half, top, thick), stone);
     // Battlements along the top: merlons 50 long with 50 gaps, on the outer side.
     for (float x = -half; x + 50.0f <= half; x += 100.0f)
       b.Box(CVector3f(x, top, -thick), CVector3f(x + 50.0f, top + 40.0f, -thick + 20.0f),
-            HeightBand(0.02f, 0.12f, top, top + 40.0f));
+            Band(0.02f, 0.12f));
   } else if (Named(name, "Tower")) {
-    b.Prism(0, 0, 115.0f, 0, height * 0.75f, 12, HeightBand(0.02f, 0.48f, 0.0f, height * 0.75f));
+    b.Prism(0, 0, 115.0f, 0, height * 0.75f, 12, stone);
     b.Prism(0, 0, 130.0f, height * 0.75f, height * 0.8f, 12, stone);
     b.Cone(0, 0, 135.0f, height * 0.8f, height * 1.2f, 12, stone);
   } else if (Named(name, "Gate")) {
@@ -218,7 +274,7 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     b.Cone(130, 0, 50, h, h + 120, 8, stone);
   } else if (Named(name, "Keep")) {
     const float half = base * 0.5f, wall = height * 0.65f;
-    const Mapping sandstone = HeightBand(0.52f, 0.98f, 0.0f, wall);
+    const Mapping sandstone = Band(0.52f, 0.98f);
     b.Box(CVector3f(-half, 0, -half), CVector3f(half, wall, half), sandstone);
     b.Cone(0, 0, half * 1.5f, wall, height, 4, stone, kTau / 8);
     b.Prism(half * 0.7f, half * 0.7f, half * 0.25f, 0, wall * 1.15f, 8, sandstone);
@@ -241,12 +297,8 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
   } else if (Named(name, "Camp")) {
     // A ring of soldiers' tents round a larger one, each a ridge of canvas; a tent stands about
     // twice as tall as a man, the middle one half as tall again. The striped canvas is wrapped
-    // once round each tent, from its peak down to the ground: the battle clamps a mesh's
-    // texture at its edges, so coordinates past them would paint a whole side in one texel.
-    Mapping canvas;
-    canvas.band = true;
-    canvas.v0 = 0.02f;
-    canvas.v1 = 0.98f;
+    // once round each tent, from its peak down to the ground.
+    const Mapping canvas = Band(0.02f, 0.98f);
     const float tent = height * 0.4f;
     b.Cone(0, 0, tent * 0.9f, 0, tent * 1.5f, 6, canvas);
     for (int i = 0; i < 6; ++i) {
@@ -288,13 +340,8 @@ void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float heig
     // Plastered, timber-framed walls from the texture's lower half under a thatched roof from
     // its upper half.
     const float half = base * 0.5f, wall = height * 0.55f;
-    b.Box(CVector3f(-half, 0, -half * 0.7f), CVector3f(half, wall, half * 0.7f),
-          HeightBand(0.52f, 0.98f, 0.0f, wall));
-    Mapping thatch;
-    thatch.band = true;
-    thatch.v0 = 0.02f;
-    thatch.v1 = 0.46f;
-    b.Cone(0, 0, half * 1.5f, wall, height, 4, thatch, kTau / 8);
+    b.Box(CVector3f(-half, 0, -half * 0.7f), CVector3f(half, wall, half * 0.7f), Band(0.52f, 0.98f));
+    b.Cone(0, 0, half * 1.5f, wall, height, 4, Band(0.02f, 0.46f), kTau / 8);
   } else {
     Pyramid p;
     p.base = base;

@@ -148,8 +148,9 @@ void Canvas(CPaint& p, uint32_t seed) {
     const double weave = 0.5 + 0.25 * std::sin(u * 256.0 * kTau / 4) * std::sin(v * 256.0 * kTau / 4);
     uint32_t c = Mix(MakeColorValue(196, 180, 142), MakeColorValue(226, 214, 180),
                      n.TiledFractal(u, v, 4, 3) * 0.6 + weave * 0.4);
-    // Stripes of the first nation's colour.
-    if (std::fmod(u * 4.0, 1.0) < 0.25) c = Mix(c, NationColour(4), 0.7);
+    // Stripes of the first nation's colour, one down the middle of each quarter: the tents
+    // wrap the picture once round, so a tent of four panels has one down each.
+    if (std::fabs(std::fmod(u * 4.0, 1.0) - 0.5) < 0.125) c = Mix(c, NationColour(4), 0.7);
     return c;
   });
 }

@@ -1,12 +1,14 @@
 #include "screens/ScreenList.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,8 +66,13 @@
 #include "shell/OptionsInfo.h"
 #include "campaign/SavedGameSlotInfo.h"
 #include "menus/records/WorldInfo.h"
+#include "multiplayer/DDModeMultiCreateGame.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/records/MultiSetupInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/DirectPlay8Peer.h"
+#include "shell/GameNetwork.h"
 #include "platform/DirectPlay8Peer.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
@@ -257,6 +264,9 @@ struct CScreenRun::SScreen {
   // What the screen at rest must show beyond what every screen is checked for; one line per
   // fault.
   std::function<std::vector<std::string>(const CDDMode&)> checkShown = {};
+  // A screen of several pages: turns the screen at rest to its next page and says whether that
+  // is a page not composed yet (false once the pages come round to the first again).
+  std::function<bool(CDDMode&)> nextPage = {};
 };
 
 namespace {
@@ -912,6 +922,85 @@ class CLobbyAlone : public CDDModeMultiSetup {
   static constexpr int32_t kColour = 4;
 };
 
+// The lobby as its host sees it once a second player has joined: the lobby hosts a real session on
+// 127.0.0.1 (on a free port) and a second peer of the session layer joins it from this process
+// under the name "Joiner"; the host then takes the army the lobby offers him. The session ends
+// before the lobby goes.
+class CLobbyJoined : public CDDModeMultiSetup {
+ public:
+  CLobbyJoined() : CDDModeMultiSetup(NewHostSetup()) {}
+  ~CLobbyJoined() override {
+    m_joiner.Close(0);
+    GAME_FreeDirectPlay();
+    plat::Lock lock(g_csCurrentMode);
+    if (g_pCurrentMode == this) g_pCurrentMode = nullptr;
+  }
+
+  std::string Open() {
+    // A session layer an earlier screen started (the connect screen's) gives way to the lobby's own.
+    GAME_FreeDirectPlay();
+    if (FAILED(GAME_InitDirectPlay())) return std::string(kFaultMark) + "the session layer does not start";
+    {
+      // The session's messages reach the lobby as the current mode.
+      plat::Lock lock(g_csCurrentMode);
+      g_pCurrentMode = this;
+    }
+    if (FAILED(Init()) || !m_pScene) return "the lobby does not start";
+    if (m_bHostFailed || !g_pDPlayManager || !g_pDPlayManager->m_pDPPeer)
+      return std::string(kFaultMark) + "the lobby hosts no session on 127.0.0.1";
+    if (std::string why = Join(g_pDPlayManager->m_pDPPeer->GetHostPort()); !why.empty()) return why;
+    FillAvailableGenerals();
+    CreatePresetArmy();
+    RefreshAllPortraits();
+    return Settle(*this) ? "" : "the lobby never comes to rest";
+  }
+
+ private:
+  static CMultiSetupInfo* NewHostSetup() {
+    auto* pSetup = new CMultiSetupInfo;
+    pSetup->m_bIsHost = true;
+    pSetup->m_GameInfo.m_nGold = 5000;
+    std::u16string(u"Host").copy(pSetup->m_szPlayerName, 4);
+    pSetup->m_szPort[0] = u'0';  // a free port
+    return pSetup;
+  }
+  static HRESULT IgnoreMessage(void*, DWORD, void*) { return plat::DPN_OK; }
+
+  // The second peer connects; the lobby, run meanwhile, has him in its second slot within five
+  // seconds of the wall clock (the session's threads keep real time).
+  std::string Join(uint32_t nPort) {
+    if (m_joiner.Initialize(nullptr, &IgnoreMessage, 0) != plat::DPN_OK)
+      return std::string(kFaultMark) + "the joining peer does not start";
+    plat::DPN_PLAYER_INFO info;
+    info.dwInfoFlags = plat::DPNINFO_NAME;
+    info.pwszName = u"Joiner";
+    m_joiner.SetPeerInfo(&info, nullptr, nullptr, 0);
+    plat::DirectPlay8Address* pAddress = nullptr;
+    plat::DirectPlay8Address::Create(&pAddress);
+    pAddress->SetSP(plat::CLSID_DP8SP_TCPIP);
+    const std::u16string host = u"127.0.0.1";
+    pAddress->AddComponent(u"hostname", host.c_str(), static_cast<DWORD>((host.size() + 1) * 2),
+                           plat::DPNA_DATATYPE_STRING);
+    pAddress->AddComponent(u"port", &nPort, 4, plat::DPNA_DATATYPE_DWORD);
+    plat::DPN_APPLICATION_DESC desc;
+    desc.guidApplication = DPLAY_APPLICATION_GUID;
+    const HRESULT hr = m_joiner.Connect(&desc, pAddress, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0);
+    pAddress->Release();
+    if (FAILED(hr)) return std::string(kFaultMark) + "the second peer cannot join the lobby's session";
+    for (int i = 0; i < 500; ++i) {
+      if (FAILED(SpecificAction())) return "the lobby stops";
+      {
+        plat::Lock lock(m_csPlayers);
+        if (m_listHumanPlayers.GetCount() == 2) return "";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::string(kFaultMark) + "the second peer never shows in the lobby";
+  }
+
+  plat::DirectPlay8Peer m_joiner;
+};
+
 // The campaign end of the sample start campaign on its score page, as the player's ruler leaves
 // it after a reign that counted a few of everything and battles of his own: the lettered
 // variants' report after the film with its score toggled on, Irda's one page after the first
@@ -991,11 +1080,23 @@ extern const std::vector<int32_t> kMapDrawers;
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
     : m_renderer(renderer), m_check(check), m_shotsDir(std::move(shotsDir)) {}
 
-SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
-  SScreenResult result;
-  result.name = std::string(VariantName(v)) + " " + screen.name;
+std::vector<SScreenResult> CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   ModePtr mode;
-  result.why = screen.open(v, mode);
+  const std::string name = std::string(VariantName(v)) + " " + screen.name;
+  std::vector<SScreenResult> pages{Compose(name, screen, mode, screen.open(v, mode))};
+  if (!pages.back().shown || !screen.nextPage) return pages;
+  for (int nPage = 2; screen.nextPage(*mode); ++nPage) {
+    const std::string page = name + " page " + std::to_string(nPage);
+    pages.push_back(Compose(page, screen, mode, Settle(*mode) ? "" : "page " + std::to_string(nPage) + " never comes to rest"));
+  }
+  return pages;
+}
+
+SScreenResult CScreenRun::Compose(const std::string& name, const SScreen& screen, ModePtr& mode,
+                                  const std::string& why) {
+  SScreenResult result;
+  result.name = name;
+  result.why = why;
   result.shown = result.why.empty() && mode && mode->m_pScene;
   if (!result.shown) {
     if (result.why.empty()) result.why = "nothing to show";
@@ -1047,12 +1148,21 @@ std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::str
     if (std::any_of(skipped.begin(), skipped.end(),
                     [&](const std::string& s) { return Lower(s) == Lower(name); }))
       continue;
-    out.push_back(Run(v, screens[i]));
+    for (SScreenResult& r : Run(v, screens[i])) out.push_back(std::move(r));
   }
   return out;
 }
 
 namespace {
+
+// The create-game screen's next page of battlefield previews, as its forward arrow turns it.
+bool NextBattlefieldPage(CDDMode& mode) {
+  auto* pCreate = dynamic_cast<CDDModeMultiCreateGame*>(&mode);
+  const CDDSprite* pForward = pCreate && pCreate->m_pScene ? pCreate->m_pScene->GetSprite(MCREATE_MAPS_FORWARD) : nullptr;
+  if (!pForward || !pForward->IsVisible()) return false;
+  ClickMode(mode, pForward);
+  return pCreate->m_nFirstShownMap != MCREATE_FIRST_MAP;
+}
 
 // The campaign map's army and city management panels.
 extern const std::vector<int32_t> kMapDrawers;
@@ -1303,11 +1413,19 @@ const CScreenRun::SScreen kScreens[] = {
        if (std::string why = OpenModeFromMenu(v, m, MODE_MCONN, "connect screen"); !why.empty()) return why;
        m->SignalModeChange(MODE_MCREATEGAME);
        return FollowModeChange(m, "create-game screen");
-     }},
+     },
+     {}, true, {}, NextBattlefieldPage},
     {"lobby",
      [](EGameVariant, ModePtr& m) {
        SeeEveryHelp();
        auto* pLobby = new CLobbyAlone;
+       m.reset(pLobby);
+       return pLobby->Open();
+     }},
+    {"lobby with a second player",
+     [](EGameVariant, ModePtr& m) {
+       SeeEveryHelp();
+       auto* pLobby = new CLobbyJoined;
        m.reset(pLobby);
        return pLobby->Open();
      }},

@@ -3,10 +3,13 @@
 // moves any more, composed, saved as a picture when asked and checked.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/GameFlags.h"
+
+class CDDMode;
 
 namespace screens {
 
@@ -40,7 +43,11 @@ class CScreenRun {
   struct SScreen;
 
  private:
-  SScreenResult Run(EGameVariant v, const SScreen& screen);
+  // The screen, and each further page of a screen of pages ("Brask create game page 2").
+  std::vector<SScreenResult> Run(EGameVariant v, const SScreen& screen);
+  // The screen at hand composed, saved and checked; `why` says what kept it from opening.
+  SScreenResult Compose(const std::string& name, const SScreen& screen, std::unique_ptr<CDDMode>& mode,
+                        const std::string& why);
 
   CShotRenderer& m_renderer;
   CScreenCheck& m_check;

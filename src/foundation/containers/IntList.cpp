@@ -113,3 +113,9 @@ void CIntList::CopyToBuffer(void* pBuffer, int nSize) {
 bool CIntList::CopyFromBuffer(const void* pBuffer, int nSize) {
   return TempFile_LoadFromBuffer(*this, "LIS", pBuffer, nSize);
 }
+
+std::string CIntList::DescribeValue() const {
+  std::string s;
+  for (int32_t n : m_lstValues) s += (s.empty() ? "" : ",") + std::to_string(n);
+  return s;
+}

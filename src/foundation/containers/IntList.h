@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 class CFileStream;
 
@@ -38,6 +39,8 @@ class CIntList {
   // version 1, count, values; Read appends and refuses other versions.
   bool Write(CFileStream& fs);
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The values as a digest shows them, comma-separated, in order.
+  std::string DescribeValue() const;
 
   // Copies through a temporary file (prefix "LIS"): 8 + 4n bytes.
   int GetSerializedSize();

@@ -39,3 +39,10 @@ bool CUIntMap::Read(CFileStream& fs) {
   for (const auto& [key, value] : entries) SetAt(key, value);
   return true;
 }
+
+std::string CUIntMap::DescribeValue() const {
+  std::string s;
+  for (const auto& [nKey, nValue] : m_mapValues)
+    s += (s.empty() ? "" : ",") + std::to_string(nKey) + ":" + std::to_string(nValue);
+  return s;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class CFileStream;
 
@@ -26,6 +27,8 @@ class CUIntMap {
   // Merges the record's entries into the map (a present key takes the record's value); false and
   // the map unchanged for another version or a record cut short.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The entries as a digest shows them: "key:value", comma-separated, in ascending key order.
+  std::string DescribeValue() const;
 
   std::map<uint32_t, uint32_t> m_mapValues;
 };

@@ -74,3 +74,5 @@ bool CPoint2i::Read(CFileStream& fs) {
 int GetPointDistance(const CPoint2i& a, const CPoint2i& b) {
   return RoundToInt(GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY));
 }
+
+std::string CPoint2i::DescribeValue() const { return std::to_string(m_nX) + "," + std::to_string(m_nY); }

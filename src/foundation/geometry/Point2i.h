@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/geometry/Vector2d.h"
 #include "foundation/math/MathLib.h"
@@ -53,6 +54,8 @@ class CPoint2i {
   // x, y without a version word.
   bool Write(CFileStream& fs) const;
   [[nodiscard]] bool Read(CFileStream& fs);
+  // "x,y", as a digest shows the point.
+  std::string DescribeValue() const;
 
   int32_t m_nX = POINT2I_UNSET;
   int32_t m_nY = POINT2I_UNSET;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
 
 void CRecordReader::Flag(bool& b, const char* pszWhat) {
   uint8_t n = b ? 1 : 0;
@@ -53,4 +54,9 @@ void CRecordReader::BoundedString(CMyString& str, size_t nCapacity, const char* 
     str.AssignText(text.data());
   else
     m_pszFailed = pszWhat;
+}
+
+void CRecordReader::WideString(CMyWideString& str, const char* pszWhat) {
+  if (m_pszFailed) return;
+  if (!m_fs.ReadWideString(str.m_strText)) m_pszFailed = pszWhat;
 }

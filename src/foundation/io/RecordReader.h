@@ -11,6 +11,7 @@
 #include "foundation/io/FileStream.h"
 
 class CMyString;
+class CMyWideString;
 
 class CRecordReader {
  public:
@@ -42,6 +43,8 @@ class CRecordReader {
   void Skip(size_t n, const char* pszWhat);
   // A text and its 0 byte.
   void String(CMyString& str, const char* pszWhat);
+  // A text of UTF-16 units and its 0 unit.
+  void WideString(CMyWideString& str, const char* pszWhat);
   // A text and its 0 byte into a fixed field of nCapacity bytes; a text that does not fit fails
   // the record.
   void Text(char* psz, size_t nCapacity, const char* pszWhat);
@@ -85,6 +88,13 @@ class CRecordReader {
     if (!fnRead(m_fs, r)) m_pszFailed = pszWhat;
   }
 
+  // A step written and read by hand, for a shape the items cannot give (a value stored from one
+  // member and read into another): read(stream) answers whether it could read.
+  template <class W, class Rd>
+  void Step(const char* pszWhat, W, Rd read) {
+    if (m_pszFailed) return;
+    if (!read(m_fs)) m_pszFailed = pszWhat;
+  }
   // Marks the record failed from outside (a value out of its range).
   void Fail(const char* pszWhat) {
     if (!m_pszFailed) m_pszFailed = pszWhat;

@@ -1,6 +1,7 @@
 #include "foundation/io/RecordWriter.h"
 
 #include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
 
 void CRecordWriter::Skip(size_t n, const char*) {
   const char zeros[64] = {};
@@ -12,3 +13,5 @@ void CRecordWriter::Skip(size_t n, const char*) {
 }
 
 void CRecordWriter::String(CMyString& str, const char*) { m_fs.WriteString(str.GetString()); }
+
+void CRecordWriter::WideString(CMyWideString& str, const char*) { m_fs.WriteWideString(str.GetString()); }

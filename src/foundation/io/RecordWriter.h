@@ -9,6 +9,7 @@
 #include "foundation/io/FileStream.h"
 
 class CMyString;
+class CMyWideString;
 
 class CRecordWriter {
  public:
@@ -28,6 +29,7 @@ class CRecordWriter {
   // n zero bytes where readers skip.
   void Skip(size_t n, const char*);
   void String(CMyString& str, const char*);
+  void WideString(CMyWideString& str, const char*);
   // The text of a fixed field (up to its first 0 byte) and one 0 byte.
   void Text(char* psz, size_t nCapacity, const char*) {
     m_fs.Write(psz, strnlen(psz, nCapacity - 1));
@@ -51,6 +53,10 @@ class CRecordWriter {
   template <class R, class F>
   void RecordReadBy(R& r, F&&, const char*) {
     r.Write(m_fs);
+  }
+  template <class W, class Rd>
+  void Step(const char*, W write, Rd) {
+    write(m_fs);
   }
   void Fail(const char*) {}
   bool Ok() const { return true; }

@@ -4,6 +4,9 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
 
@@ -56,35 +59,39 @@ CDate& CDate::operator=(const CDate& other) {
   return *this;
 }
 
+template <class Io>
+void CDate::Transfer(Io& io, int32_t v) {
+  io.Value(m_nYear, "year");
+  io.Value(m_nMonth, "month");
+  if (v < DATE_V2_DAY_AND_HOUR) return;
+  io.Value(m_nDay, "day");
+  io.Value(m_nHour, "hour");
+  io.Value(m_nSubHour, "sub hour");
+}
+
 bool CDate::Write(CFileStream& fs) {
-  m_nVersion = 2;
-  bool ok = true;
-  for (int32_t v : {m_nVersion, m_nYear, m_nMonth, m_nDay, m_nHour, m_nSubHour})
-    ok = fs.WriteInt(v) && ok;
-  return ok;
+  m_nVersion = DATE_RECORD_VERSION;
+  fs.WriteInt(m_nVersion);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
+  return !fs.HasError();
 }
 
 bool CDate::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
-  int32_t fields[5] = {m_nYear, m_nMonth, m_nDay, m_nHour, m_nSubHour};
-  int nFields = 0;
-  if (version == 1)
-    nFields = 2;
-  else if (version == 2)
-    nFields = 5;
-  else
-    return false;
-  for (int i = 0; i < nFields; ++i)
-    if (!fs.ReadInt(fields[i])) return false;
+  if (version < DATE_OLDEST_RECORD_VERSION || version > DATE_RECORD_VERSION) return false;
+  // Read aside: a record cut short leaves every field as it was.
+  CDate read(*this);
+  CRecordReader io(fs);
+  read.Transfer(io, version);
+  if (!io.Ok()) return false;
+  *this = read;
   m_nVersion = version;
-  m_nYear = fields[0];
-  m_nMonth = fields[1];
-  m_nDay = fields[2];
-  m_nHour = fields[3];
-  m_nSubHour = fields[4];
   return true;
 }
+
+void CDate::Describe(CRecordDigest& io) { Transfer(io, DATE_RECORD_VERSION); }
 
 void CDate::NextHour() {
   if (m_nHour < 23) {

@@ -5,6 +5,14 @@
 #include <cstdint>
 
 class CFileStream;
+class CRecordDigest;
+
+// The date record's version written and the oldest read; the second brought day, hour and the
+// finer step.
+constexpr int32_t DATE_RECORD_VERSION = 2;
+constexpr int32_t DATE_OLDEST_RECORD_VERSION = 1;
+constexpr int32_t DATE_V2_DAY_AND_HOUR = 2;
+static_assert(DATE_OLDEST_RECORD_VERSION < DATE_V2_DAY_AND_HOUR);
 
 class CDate {
  public:
@@ -20,6 +28,11 @@ class CDate {
   // Version 1 holds year and month, version 2 all five fields. Any other version, or a record cut
   // short, answers false and leaves every field (and the version word) as it was.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   void NextHour();
   void NextDay();

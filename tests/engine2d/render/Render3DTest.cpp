@@ -577,7 +577,12 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
       differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
   EXPECT_EQ(differing, 0) << "a replayed frame equals the recorded one";
 
-  // Both towers are drawn where they stand in the replayed frame.
+  // Both towers are drawn where they stand in a replayed frame, seen against the field: the
+  // castle's other pieces, built of the same stone, are hidden.
+  for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id)
+    if (CMeshInst* p = m_view.scene->GetMeshInst(id))
+      if (p->m_pMesh != pFirst->m_pMesh) p->m_bVisible = false;
+  Frame();
   std::vector<Rgb> with;
   std::vector<CPoint2i> pts;
   for (int i = 0; i < 2; ++i) {

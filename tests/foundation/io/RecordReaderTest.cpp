@@ -118,3 +118,46 @@ TEST_F(RecordReaderTest, BlocksFieldsAndBoundedTextsFailAtTheirItem) {
     }
   }
 }
+
+// A hand-written step reads where the walk stands; when it cannot, the record fails under the
+// step's name and no later item is read. After an earlier failure the step is not run at all.
+TEST_F(RecordReaderTest, AHandWrittenStepFailsTheRecordUnderItsName) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string failed;
+    int32_t nStepValue;
+    int32_t nAfter;
+  } cases[] = {
+      {"step and item read", Ints({5, 9}), "", 5, 9},
+      {"step cut short", std::string("\x05\x00", 2), "step", -7, -7},
+      {"before cut short", std::string(), "before", -7, -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t nStepValue = -7;
+    int32_t nAfter = -7;
+    bool bStepRun = false;
+    const std::string failed = ReadFromBytes(m_dir, (c.bytes.empty() ? "" : std::string("\x01", 1)) + c.bytes,
+                                             [&](CFileStream& fs) {
+                                               CRecordReader io(fs);
+                                               uint8_t nBefore = 0;
+                                               io.Value(nBefore, "before");
+                                               io.Step(
+                                                   "step", [](CFileStream&) { return true; },
+                                                   [&](CFileStream& s) {
+                                                     bStepRun = true;
+                                                     int32_t n = 0;
+                                                     if (!s.ReadInt(n)) return false;
+                                                     nStepValue = n;
+                                                     return true;
+                                                   });
+                                               io.Value(nAfter, "after");
+                                               return std::string(io.Ok() ? "" : io.Failed());
+                                             });
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(nStepValue, c.nStepValue);
+    EXPECT_EQ(nAfter, c.nAfter);
+    EXPECT_EQ(bStepRun, c.failed != "before");
+  }
+}
