@@ -17,6 +17,8 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
@@ -165,13 +167,13 @@ void CDDModeWrld::CreateArmyInfoPanel() {
   if (!pPanel) return;
   CDDImageSet* pLabelSet = pScene->NewImageSet(WrldLookPath("images\\options\\options_btn_MenuItem.bmp").c_str(),
                                                kMenuSetLabel, 1, 3, nullptr, true);
-  auto field = [&](int32_t nID, int32_t fx, int32_t fy, const char* pszKey) {
+  auto field = [&](int32_t nID, int32_t fx, int32_t fy, const char* pszKey, int32_t nWidth = kMenuValueWidth) {
     CDDSprite* p = pScene->GetSprite(nID);
     if (!p && pLabelSet) p = pScene->NewFixedChildSprite1(pPanel, kMenuSetLabel, nID, fx, fy, 1);
     if (!p) return;
     auto* pCaption = new CTextBlock;
     pCaption->m_nFontID = 28;
-    pCaption->m_nWidth = kMenuValueWidth;
+    pCaption->m_nWidth = nWidth;
     if (pszKey) pCaption->SetText(DLG_GetTextBlockByTag(pszKey) ? DLG_GetTextBlockByTag(pszKey)->GetText() : u"");
     p->SetCaption(pCaption);
   };
@@ -185,10 +187,12 @@ void CDDModeWrld::CreateArmyInfoPanel() {
       field(kMenuValueFirst + i, 251, y0 + 19 * i, nullptr);
     }
   } else {
-    field(kMenuValueFirst + 1, 160, 79, nullptr);
-    field(kMenuValueFirst + 2, 237, 79, nullptr);
-    field(kMenuValueFirst + 3, 318, 79, nullptr);
-    field(kMenuValueFirst + 4, 160, 22, nullptr);
+    // The row of three values ends at the menu's buttons (x 387): each value keeps to its room up
+    // to the next one and wraps there rather than run under its neighbour.
+    field(kMenuValueFirst + 1, 160, 79, nullptr, 237 - 160 - 2);
+    field(kMenuValueFirst + 2, 237, 79, nullptr, 318 - 237 - 2);
+    field(kMenuValueFirst + 3, 318, 79, nullptr, 387 - 318 - 2);
+    field(kMenuValueFirst + 4, 160, 22, nullptr, 387 - 160 - 2);
   }
   CreateArmyMenu();
 }
@@ -290,12 +294,16 @@ CDDSprite* CDDModeWrld::ShowArmyNamePlate(CWorldArmy* pArmy) {
     pPlate = pScene->NewFixedChildSprite1(pPanel, LoadPortraitImageSet(pCommander), kMenuNamePlate + pCommander->m_nID,
                                           at.m_nX, at.m_nY, 1);
     if (!pPlate) return nullptr;
-    if (pScene->NewImageSet(WrldLookPath("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp").c_str(), kMenuSetNamePlate, 1, 1,
+    if (pScene->NewImageSet(WrldLookPath("images\\cmn\\cmn_portraits_cover.bmp").c_str(), kMenuSetNamePlate, 1, 1,
                             nullptr, true))
       pScene->NewFixedChildSprite1(pPlate, kMenuSetNamePlate, kMenuNamePlatePortrait + pCommander->m_nID, 0, 0, 1);
     auto* pCaption = new CTextBlock;
     pCaption->m_nFontID = 30;
     pCaption->SetText(pCommander->GetShortDisplayName());
+    // The portrait and its cover fill the plate: the name stands on the panel above them, where
+    // nothing is drawn over it.
+    if (CGameFont* pFont = FindOrLoadFont(g_FontManager, pCaption->m_nFontID))
+      pCaption->m_nY = -pFont->GetLineHeight() - 2;
     pPlate->SetCaption(pCaption);
   }
   pPlate->SetVisible(true);
@@ -330,8 +338,10 @@ void CDDModeWrld::ShowArmyGeneralPortraits(CWorldArmy* pArmy, bool bShow) {
     // Only 24 slots exist: an army of more generals shows its first 24.
     if (nSlot >= kMaxArmyGenerals) return;
     CDDSprite* p = pScene->GetSprite(kMenuStripPortrait + pPerson->m_nID);
-    if (!p) p = pScene->NewFixedChildSprite1(pPanel, LoadPortraitImageSet(pPerson), kMenuStripPortrait + pPerson->m_nID, x,
-                                             start.m_nY, 1);
+    // The strip runs along the panel's foot below the arrows, a row of the tiny portraits: a
+    // large one would hang far below the panel and the screen.
+    if (!p) p = pScene->NewFixedChildSprite1(pPanel, LoadTinyPortraitImageSet(pPerson), kMenuStripPortrait + pPerson->m_nID,
+                                             x, start.m_nY, 1);
     if (!p) return;
     p->SetPosition(pPanel->m_nX + x, pPanel->m_nY + start.m_nY, false);
     p->SetTranslucent(bTranslucent, false);

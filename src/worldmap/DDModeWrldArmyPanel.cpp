@@ -237,9 +237,12 @@ void CDDModeWrld::OpenArmyPanel() {
   if (!pScene || !m_pCampaignData) return;
   if (!m_bArmyPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition && m_pSelectedCastle) {
     if (m_bCityPanelOpen) {
-      // The city panel goes down first; the army panel rises once it is down.
+      // The city panel goes down first; the army panel rises once it is down. Its contents go
+      // once it is down, as when its own button lowers it: its headers would stand cut by the
+      // screen's bottom edge under the army panel.
       m_bRaiseArmyPanel = true;
       m_bCityPanelOpen = false;
+      m_bClearCityPanelWhenDown = true;
     } else {
       m_dwArmyPanelTime = plat::GetTime();
       m_bArmyPanelOpen = true;
@@ -325,7 +328,8 @@ void CDDModeWrld::SlideArmyPanel() {
   if (m_bArmyPanelOpen && !m_bClearArmyPanelOnClose && m_pSelectedCastle && m_pCampaignData &&
       m_pSelectedCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID)))
     BuildCastlePersonsList(m_pSelectedCastle);
-  const int32_t nTop = m_bArmyPanelOpen ? std::max(pPanel->m_nY - nStep, nUp) : std::min(pPanel->m_nY + nStep, ApPanelHome().m_nY);
+  // Lowered, every variant's panel ends down at the bottom, Ozul's too, whose panel is made raised.
+  const int32_t nTop = m_bArmyPanelOpen ? std::max(pPanel->m_nY - nStep, nUp) : std::min(pPanel->m_nY + nStep, kApPanelDown);
   pPanel->SetPosition(pPanel->m_nX, nTop, false);
   PlaceStatusAreaOnPanel(nTop);
   // The rows follow the panel (the person texts are placed when the page is laid out).

@@ -662,16 +662,17 @@ void CDDModeWrld::CreateTechPointSprites() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene) return;
   // The gauge of the progress toward the next technology point (a row per step) and the
-  // number of points not yet spent (a column per number).
+  // number of points not yet spent (a column per number), in the date area right of the year:
+  // the panels that rise at the bottom right (castle, army) have their own figures there.
   const struct {
-    int32_t nSprite, nSet, nRows, nCols, x;
+    int32_t nSprite, nSet, nRows, nCols, x, y;
     const char* pszFile;
-  } tech[] = {{WRLD_SPRITE_TECH_GAUGE, kSetTechGauge, 91, 1, 660, "images\\wrld\\wrld_icon_techpoint.bmp"},
-              {WRLD_SPRITE_TECH_NUMBER, kSetTechNumber, 1, 21, 700, "images\\wrld\\wrld_icon_techpoint_number.BMP"}};
+  } tech[] = {{WRLD_SPRITE_TECH_GAUGE, kSetTechGauge, 91, 1, 300, 474, "images\\wrld\\wrld_icon_techpoint.bmp"},
+              {WRLD_SPRITE_TECH_NUMBER, kSetTechNumber, 1, 21, 340, 470, "images\\wrld\\wrld_icon_techpoint_number.BMP"}};
   for (const auto& t : tech) {
     if (pScene->GetSprite(t.nSprite)) continue;
     CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath(t.pszFile).c_str(), t.nSet, t.nRows, t.nCols, nullptr, true);
-    pScene->NewFixedSprite2(pSet, t.nSprite, t.x, 640, WRLD_Z_BUTTONS);
+    pScene->NewFixedSprite2(pSet, t.nSprite, t.x, t.y, WRLD_Z_BUTTONS);
   }
 }
 

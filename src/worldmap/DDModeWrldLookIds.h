@@ -11,6 +11,9 @@
 // Depths.
 constexpr int32_t WRLD_Z_TOP = 32667;
 constexpr int32_t WRLD_Z_BUTTONS = 32666;
+// The city status area: over the mini-map's marks (castle dots 25874, their alerts and the army
+// markers 25875, the alert icon 25876), under the panels that rise over it (32664 and up).
+constexpr int32_t WRLD_Z_STATUS_AREA = 25877;
 // The game status parchment (year, era, season, whose turn, Brask's gold) stands over the map's
 // lower left, just above the mini-map's frame (577): the interface bar's right part is the city
 // status area with its info panel, and the parchment laid over it covered the panel's values.

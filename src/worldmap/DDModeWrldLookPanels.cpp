@@ -111,10 +111,12 @@ void CDDModeWrld::InitCityStatusArea(const CCastle*) {
                                           WRLD_SET_STATUS_AREA, 1, 1, nullptr, true);
   CDDSprite* pFrame = pScene->GetSprite(WRLD_SPRITE_STATUS_AREA);
   if (!pFrame) {
-    // Above the city panel it rides on, at the panel's x; below the interface bar's buttons.
-    const CDDSprite* pBar = pScene->GetSprite(WRLD_SPRITE_MINIMAP_FRAME);
-    const int32_t z = (pBar ? pBar->m_nZ : WRLD_Z_BUTTONS) + 1;
-    pFrame = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_STATUS_AREA, WRLD_CITY_PANEL_X, StatusAreaHomeY(), z);
+    // Above the city panel it rides on, at the panel's x. The area is part of the interface bar
+    // and covers what lies under it: Ozul's mini-map reaches in under it, and the castle dots,
+    // alerts and army markers drawn on the mini-map stop at its edge. The panels that rise over
+    // the bottom of the screen and the bar's buttons stay above it.
+    pFrame = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_STATUS_AREA, WRLD_CITY_PANEL_X, StatusAreaHomeY(),
+                                     WRLD_Z_STATUS_AREA);
   } else {
     pFrame->m_pImageSet = pSet;
   }

@@ -206,6 +206,51 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
   }
 }
 
+TEST_F(ScreenCheckTest, APlateAPanelHidesWholeWithItsLabelIsUnseen) {
+  // Three labelled plates under a panel risen over them: the first two lie wholly beneath it
+  // (their labels on one another are not read either), the third reaches out of its right side.
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  Sprite(d, m_plate.get(), 1, 50, 120, 1, u"Hid", {4, 2});
+  Sprite(d, m_plate.get(), 2, 50, 124, 1, u"Hid", {8, 2});
+  Sprite(d, m_plate.get(), 3, 250, 150, 1, u"Half", {40, 2});
+  Sprite(d, m_panel.get(), 4, 10, 100, 2);
+  const auto findings = m_check.CheckDialog(d);
+  ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::PictureCoversText}));
+  EXPECT_NE(findings[0].text.find("\"Half\""), std::string::npos) << findings[0].text;
+}
+
+// A button picture of three state cells in one colour, or with a mark on its last cell (a check
+// box shows its tick only when checked).
+std::unique_ptr<CDDImageSet> StateCells(int id, bool bMarkLastCell) {
+  auto* p = new CMyImage;
+  EXPECT_TRUE(p->Create(20, 60, 60 * 3, IMGFMT_BGR24));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x)
+      p->SetPixel(x, y, bMarkLastCell && x >= 48 && x < 52 ? MakeColorValue(250, 240, 150) : kPlate);
+  return std::make_unique<CDDImageSet>(id, 1, 3, 20, 20, false, false, p, nullptr);
+}
+
+TEST_F(ScreenCheckTest, AButtonPlateWithNoCaptionNoIconAndNoMarkIsBlank) {
+  std::unique_ptr<CDDImageSet> plain = StateCells(7, false), toggle = StateCells(8, true);
+  std::unique_ptr<CDDImageSet> icon = Set(9, 8, 8, MakeColorValue(200, 30, 30), false);
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  Sprite(d, plain.get(), 1, 100, 100, 1);                 // blank
+  Sprite(d, plain.get(), 2, 200, 100, 1, u"Ok", {0, 4});  // its caption says what it does
+  Sprite(d, plain.get(), 3, 300, 100, 1);
+  Sprite(d, icon.get(), 4, 306, 106, 2);                  // an icon laid on it
+  Sprite(d, plain.get(), 5, 400, 100, 1);
+  d.NewTextBlock(6, 0, u"A", CPoint2i(402, 104))->m_nZ = 2;  // a text laid on it
+  Sprite(d, toggle.get(), 7, 500, 100, 1);                // a check box left empty
+  Sprite(d, m_plate.get(), 8, 600, 100, 1);               // a single picture, no button
+  // Only screens looked at for plates report them.
+  EXPECT_TRUE(m_check.CheckDialog(d).empty());
+  m_check.SetPlatesChecked(true);
+  const auto findings = m_check.CheckDialog(d);
+  m_check.SetPlatesChecked(false);
+  ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::BlankPlate}));
+  EXPECT_NE(findings[0].text.find("sprite 1 "), std::string::npos) << findings[0].text;
+}
+
 TEST_F(ScreenCheckTest, OnlyALoweredPanelsOwnPictureMayReachPastTheBottomEdge) {
   CDDDialog d(CPoint2i(0, 0), 0, false);
   m_check.SetDrawers({1, 2});

@@ -37,12 +37,13 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
        {}},
       {EGameVariant::Ulvo,
        {"Ulvo small menu", "Ulvo dual screen", "Ulvo deployment of twelve generals a side", "Ulvo campaign load screen",
-        "Ulvo campaign map",
-        "Ulvo campaign map after two turns",
-        "Ulvo civil rewards", "Ulvo campaign map of a loaded save", "Ulvo campaign map after a battle", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
+         "Ulvo campaign map",
+         "Ulvo campaign map after two turns",
+         "Ulvo civil rewards", "Ulvo campaign map of a loaded save", "Ulvo campaign map after a battle", "Ulvo army information panel", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
         "Ulvo palace main page", "Ulvo palace marriage page", "Ulvo palace covert page", "Ulvo palace governor page",
         "Ulvo palace items page", "Ulvo palace treaty page", "Ulvo palace visit page", "Ulvo palace messenger page",
-        "Ulvo palace ranking page", "Ulvo palace tech page", "Ulvo palace foreign page", "Ulvo persons list"},
+        "Ulvo palace ranking page", "Ulvo palace tech page", "Ulvo palace foreign page", "Ulvo persons list",
+        "Ulvo persons list raised by A over the city panel"},
        {}},
   };
   const std::filesystem::path before = std::filesystem::current_path();

@@ -14,7 +14,7 @@ constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
 
 }  // namespace
 
-void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
+void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out, bool bTableButtons) {
   // Keyed: the panel covers the castle information below it, so its ground must not be the key.
   out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, true});
   // The menu's buttons: normal, lit and pressed cells, each with the word of its order (they
@@ -24,14 +24,17 @@ void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
     const char* pszWord;
   } orders[] = {{2856, "Move"},  {2857, "Hold"}, {2858, "Reach"}, {2859, "Range"},
                 {2861, "Home"},  {2862, "Food"}, {2863, "Path"},  {2864, "Disband"}};
-  for (const auto& o : orders) out.push_back({FILE_GetFileName(o.nFileID), 40, 30, 3, 1, true, kKey, o.pszWord});
+  for (const auto& o : orders)
+    if (bTableButtons) out.push_back({FILE_GetFileName(o.nFileID), 40, 30, 3, 1, true, kKey, o.pszWord});
   out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp"), 40, 30, 3, 1, true, kKey, "Auto"});
   out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"), 40, 30, 3, 1, true, kKey, "Stone"});
   out.push_back({V("images\\wrld\\wrld_btn_ArmyMenuEditArmy.bmp"), 40, 30, 3, 1, true, kKey, "Edit"});
   out.push_back({V("images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp"), 30, 30, 3, 1, true, kKey, "<"});
   out.push_back({V("images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"), 30, 30, 3, 1, true, kKey, ">"});
-  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenu_prev.bmp", "images\\wrld\\wrld_btn_ArmyMenu_next.bmp"})
-    out.push_back({V(psz), 20, 30, 3, 1, true});
+  // The general arrows stand beside the portrait strip along the panel's foot: as low as the
+  // strip's portraits, each with its arrow.
+  out.push_back({V("images\\wrld\\wrld_btn_ArmyMenu_prev.bmp"), 20, 22, 3, 1, true, kKey, "<"});
+  out.push_back({V("images\\wrld\\wrld_btn_ArmyMenu_next.bmp"), 20, 22, 3, 1, true, kKey, ">"});
 }
 
 std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {

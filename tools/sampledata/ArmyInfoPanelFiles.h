@@ -10,8 +10,9 @@
 
 namespace sampledata {
 
-// Appends the pictures for the running variant, at the sizes the panel's layout assumes.
-void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out);
+// Appends the pictures for the running variant, at the sizes the panel's layout assumes; without
+// the order buttons that the file table names, only the pictures named by their paths.
+void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out, bool bTableButtons = true);
 // The keys with the army panel's labels and questions added.
 std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys);
 

@@ -84,6 +84,12 @@ bool WriteMapPanelFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
   for (const DialogPicture& pic : EventPictures())
     if (ok) ok = WritePicture(dir, pic, error);
+  // Irda's army information panel with the pictures of its menu named by path, which its saved
+  // campaigns' armies raise (the file ids of the others name other pictures in Irda's table).
+  std::vector<DialogPicture> armyPanel;
+  AppendArmyInfoPanelPictures(armyPanel, false);
+  for (const DialogPicture& pic : armyPanel)
+    if (ok) ok = WritePicture(dir, pic, error);
   g_dwGameFlags |= GAMEFLAG_ULVO;
   if (ok) ok = WritePicture(dir, {V("images\\wrld\\dlg_bkgnd_default.bmp"), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false}, error);
   g_dwGameFlags = flags;

@@ -6,6 +6,19 @@
 
 namespace sampledata {
 
+namespace {
+
+// The palace's sorting headers: the picture's name and the word it carries.
+struct SortingHeader {
+  const char* pszName;
+  const char* pszWord;
+};
+constexpr SortingHeader kSortingHeaders[] = {{"Name", "Name"}, {"Leadership", "Lead."}, {"Pop", "Pop."},
+                                             {"Party", "Party"}, {"Job", "Job"},     {"Happiness", "Happy"},
+                                             {"CtrlStatus", "Ctrl"}};
+
+}  // namespace
+
 void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
   auto v = [](const char* psz) { return std::string(FILE_AddVariantFolder(psz)); };
   // The messenger page: its panel, the strip's arrows, the short list rows and their arrows, the
@@ -18,10 +31,10 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgPalace_panel_info_slot_short.BMP"), 170, 20, 3, 1, true});
   out.push_back({v("images\\cmn\\cmn_btn_1140.bmp"), 380, 20, 1, 1, true});
   out.push_back({v("Images\\wrld\\wrld_btn_selection_button.BMP"), 30, 30, 2, 1, true});
-  // The sorting headers the covert page's columns use.
-  for (const char* psz : {"Name", "Leadership", "Pop", "Party", "Job", "Happiness", "CtrlStatus"}) {
-    const std::string rel = std::string("images\\wrld\\dlgPalace_btn_sorting") + psz + ".bmp";
-    out.push_back({v(rel.c_str()), 80, 20, 2, 1, true});
+  // The sorting headers the covert page's columns use, each with the word of its column.
+  for (const SortingHeader& h : kSortingHeaders) {
+    const std::string rel = std::string("images\\wrld\\dlgPalace_btn_sorting") + h.pszName + ".bmp";
+    out.push_back({v(rel.c_str()), 80, 20, 2, 1, true, MakeColorValue(255, 0, 255), h.pszWord});
   }
   // The marriage page: its panel behind the strip and the candidate list, and the info box that
   // compares the two persons.
@@ -57,8 +70,9 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
     out.push_back({f("images\\wrld\\dlgpalace_btn_dnarrow.bmp"), 20, 20, 3, 1, true});
     for (const char* psz : {"arrivingPerson", "inArmy", "inCity"})
       out.push_back({f((std::string("images\\wrld\\dlgPalace_icon_") + psz + ".bmp").c_str()), 16, 16, 1, 1, true});
-    for (const char* psz : {"Name", "Leadership", "Pop", "Party", "Job", "Happiness", "CtrlStatus"})
-      out.push_back({f((std::string("images\\wrld\\dlgPalace_btn_sorting") + psz + ".bmp").c_str()), 80, 20, 2, 1, true});
+    for (const SortingHeader& h : kSortingHeaders)
+      out.push_back({f((std::string("images\\wrld\\dlgPalace_btn_sorting") + h.pszName + ".bmp").c_str()), 80, 20, 2,
+                     1, true, MakeColorValue(255, 0, 255), h.pszWord});
     for (const char* psz : {"Linfantry", "Hinfantry", "archer", "cavalry", "rifle"})
       out.push_back({f((std::string("images\\wrld\\wrld_icon_symbol_") + psz + "_tiny.BMP").c_str()), 16, 16, 1, 1, true});
   }

@@ -20,6 +20,8 @@
 #include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 
 namespace sampledata {
 
@@ -101,7 +103,10 @@ bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::strin
 }
 
 bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::string* error) {
-  const int w = 218, h = 156;
+  // The picture fills the variant's mini-map, whose extent the map scales its dots by: Ozul's is
+  // the wide one that reaches in under the city status area.
+  const CPoint2i size = CDDModeWrld::GetMiniMapSize();
+  const int w = size.m_nX, h = size.m_nY;
   CMyImage mini;
   if (!MakeCanvas(mini, w, h)) return Fail("mini-map", error);
   for (int y = 0; y < h; ++y)
@@ -118,16 +123,18 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   paint.Wood(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 0xF4A3);
   paint.Bevel(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 4);
   FillRect(bar, CRect2i(0, 0, 1024, kWorldFrameKeyRows), kKey);
-  const CRect2i frame(41, 6, 267, 170);
+  const CRect2i frame(41, 6, 49 + w, 14 + h);
   paint.GoldFrame(frame, 4);
   FillRect(bar, CRect2i(45, 10, 45 + w, 10 + h), kKey);
   if (!Save(bar, dir, FILE_GetFileName(2842).c_str(), error)) return false;
   // The cover of the mini-map section, which the map lays over the bar's corner above all else
   // (at the bar's anchor): the mini-map's frame as the bar draws it and nothing more, so that
-  // what the map draws on the mini-map stops at the window's edge.
+  // what the map draws on the mini-map stops at the window's edge. It ends where the city status
+  // area begins, which covers the rest of a wider mini-map and must not be drawn over.
+  const int nCoverWidth = std::min<int>(frame.m_nRight, WRLD_CITY_PANEL_X);
   CMyImage cover;
-  if (!MakeCanvas(cover, frame.m_nRight, frame.m_nBottom)) return Fail("mini-map cover", error);
-  FillRect(cover, CRect2i(0, 0, frame.m_nRight, frame.m_nBottom), kKey);
+  if (!MakeCanvas(cover, nCoverWidth, frame.m_nBottom)) return Fail("mini-map cover", error);
+  FillRect(cover, CRect2i(0, 0, nCoverWidth, frame.m_nBottom), kKey);
   CPaint coverPaint(cover);
   coverPaint.GoldFrame(frame, 4);
   return Save(cover, dir,

@@ -111,6 +111,8 @@ const char* FindingName(EFinding kind) {
       return "picture outside the strip's window";
     case EFinding::TextUnderScrollBar:
       return "text under a scroll bar";
+    case EFinding::BlankPlate:
+      return "blank plate";
   }
   return "?";
 }
@@ -227,6 +229,44 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
       painted.bottom = std::max(painted.bottom, y + 1);
     }
   return any ? painted : SBox{};
+}
+
+// A button's plate of one even colour inside its rim: in each of its cells, less a rim of three
+// pixels, the painted pixels keep within the grain of a plain plate.
+bool EvenPlate(const CDDSprite& sprite) {
+  const CDDImageSet* pSet = sprite.m_pImageSet;
+  if (!pSet || !pSet->m_pImage || pSet->m_pShrinkData || pSet->m_nRows * pSet->m_nCols < 2 || sprite.m_nWidth < 12 ||
+      sprite.m_nHeight < 12)
+    return false;
+  constexpr int32_t kRim = 3;
+  auto even = [&](int32_t nRow, int32_t nCol) {
+    CRect2i cell;
+    if (FAILED(pSet->GetSrcRect(nRow, nCol, &cell))) return false;
+    // A plate's grain spans a few shades; a word, an arrow or a tick stands out by far more.
+    constexpr int kGrain = 24;
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    bool any = false;
+    for (int32_t y = kRim; y < sprite.m_nHeight - kRim; ++y)
+      for (int32_t x = kRim; x < sprite.m_nWidth - kRim; ++x) {
+        const int32_t px = cell.m_nLeft + x, py = cell.m_nTop + y;
+        if (pSet->PtIsTransparent(px, py)) continue;
+        const uint32_t c = pSet->m_pImage->GetPixelColor(px, py);
+        any = true;
+        for (int k = 0; k < 3; ++k) {
+          const int v = static_cast<int>((c >> (8 * k)) & 0xFF);
+          lo[k] = std::min(lo[k], v);
+          hi[k] = std::max(hi[k], v);
+          if (hi[k] - lo[k] > kGrain) return false;
+        }
+      }
+    return any;
+  };
+  if (!even(sprite.GetRow(), sprite.GetColumn())) return false;
+  // A check box shows its mark in another state only: its empty state is no blank plate.
+  for (int32_t r = 0; r < pSet->m_nRows; ++r)
+    for (int32_t c = 0; c < pSet->m_nCols; ++c)
+      if (!even(r, c)) return false;
+  return true;
 }
 
 }  // namespace
@@ -381,6 +421,25 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
     return !visible(p.box, SpriteName(*p.pSprite), bDrawer);
   });
   std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name, false); });
+  // A plate that pictures drawn over it hide whole, with the label it carries (the castle
+  // panel's figures under the army's panel risen over them), is not seen at all: its label is
+  // neither cut nor read. A free text hidden so is still a text under a picture.
+  std::erase_if(layer.texts, [&](const auto& t) {
+    if (!t.pCarrier) return false;
+    const CDDSprite& c = *t.pCarrier;
+    const SBox carrier{c.m_nX, c.m_nY, c.m_nX + c.m_nWidth, c.m_nY + c.m_nHeight};
+    for (const SBox& box : {t.ink, carrier})
+      for (int32_t y = box.top; y < box.bottom; ++y)
+        for (int32_t x = box.left; x < box.right; ++x) {
+          const bool hidden = std::any_of(layer.pictures.begin(), layer.pictures.end(), [&](const auto& p) {
+            return p.order > t.order && p.pSprite != t.pCarrier && x >= p.box.left && x < p.box.right &&
+                   y >= p.box.top && y < p.box.bottom &&
+                   !p.pSprite->PtIsTransparent(x - p.pSprite->m_nX - p.dx, y - p.pSprite->m_nY - p.dy);
+          });
+          if (!hidden) return false;
+        }
+    return true;
+  });
   for (const auto& t : layer.texts)
     if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
@@ -398,6 +457,20 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
       add(EFinding::PictureCoversText,
           SpriteName(*p.pSprite) + " " + BoxText(p.box) + " over " + t.name + " " + BoxText(t.ink));
     }
+  // A button's plate says what it does by its caption, by a text or an icon laid on it, or by
+  // its own picture: an even plate with none of them is blank to the player.
+  for (const auto& p : layer.pictures) {
+    if (!m_bPlatesChecked || p.bField || !EvenPlate(*p.pSprite)) continue;
+    const CTextBlock* pCaption = p.pSprite->m_pCaption;
+    if (pCaption && pCaption->GetTextLength() > 0) continue;
+    const SBox inner{p.box.left + 3, p.box.top + 3, p.box.right - 3, p.box.bottom - 3};
+    const bool bText = std::any_of(layer.texts.begin(), layer.texts.end(), [&](const auto& t) { return t.ink.Overlaps(inner); });
+    const bool bIcon = std::any_of(layer.pictures.begin(), layer.pictures.end(), [&](const auto& q) {
+      return q.order > p.order && q.pSprite != p.pSprite && q.box.Overlaps(inner) &&
+             CoversAny(*q.pSprite, q.box.Intersect(inner), q.dx, q.dy);
+    });
+    if (!bText && !bIcon) add(EFinding::BlankPlate, SpriteName(*p.pSprite) + " at " + BoxText(p.box));
+  }
   // A list's scroll arrow or bar cuts any text it shares a pixel with, drawn above it or not.
   for (const auto& p : layer.pictures) {
     if (p.bField || std::find(m_scrollBars.begin(), m_scrollBars.end(), p.pSprite->m_nID) == m_scrollBars.end())

@@ -10,7 +10,9 @@
 // screen behind. Two buttons of one layer never paint the same pixel: a player could not tell
 // which one a click takes. A strip of pictures that slides through a window of its dialog shows
 // them only inside that window: what lies past it must be covered by a picture drawn over the
-// strip. The composed frame is checked for the colour key left visible.
+// strip. A button's plate (a picture of several state cells) shows what it is for: a plate of
+// one even colour with no caption and nothing drawn on it is blank. The composed frame is
+// checked for the colour key left visible.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +50,8 @@ enum class EFinding {
   ColourKeyShown,
   ButtonsOverlap,
   OutsideWindow,
-  TextUnderScrollBar
+  TextUnderScrollBar,
+  BlankPlate
 };
 
 struct SFinding {
@@ -77,6 +80,8 @@ class CScreenCheck {
   // Sprites that scroll a list (its arrows and bar): a text of the layer whose ink they share a
   // pixel with, above them or beneath, is cut by them for the player.
   void SetScrollBars(std::vector<int32_t> ids) { m_scrollBars = std::move(ids); }
+  // Whether the screens checked next are looked at for blank plates (the default: not).
+  void SetPlatesChecked(bool bChecked) { m_bPlatesChecked = bChecked; }
   // Whether the dialogs of the scenes checked next stand on a frame, their background (the
   // default): what they show must keep inside it.
   void SetFramed(bool bFramed) { m_bFramed = bFramed; }
@@ -106,6 +111,7 @@ class CScreenCheck {
   std::vector<int32_t> m_drawers;
   std::vector<int32_t> m_scrollBars;
   bool m_bFramed = true;
+  bool m_bPlatesChecked = false;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };
 

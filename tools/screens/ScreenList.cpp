@@ -50,6 +50,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -84,6 +85,7 @@
 #include "sampledata/SampleCampaign.h"
 #include "palace/DDDlgPalace.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
 namespace screens {
@@ -671,6 +673,58 @@ std::string OpenMapPanel(EGameVariant v, ModePtr& mode, int32_t nButton, const c
   return Settle(*mode) ? "" : std::string("the ") + pszPanel + " never comes to rest";
 }
 
+// The map at rest, then a click on the symbol of the player's first army on the field, as the
+// player selects it: the army information panel rises with the army menu on it.
+std::string OpenArmyInformation(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  const CCampaignData* c = pMap->m_pCampaignData;
+  const auto* pScroll = dynamic_cast<const CDDScrollScene*>(mode->m_pScene);
+  if (!c || !pScroll) return "the campaign map holds no campaign";
+  const CRect2i& view = pScroll->GetView();
+  for (const auto& [id, p] : pScroll->m_mapSprites.m_mapSprites) {
+    const int32_t nArmy = CDDModeWrld::ArmyIDOfSprite(id);
+    if (nArmy < 0 || !p->IsVisible() || !(p->m_dwFlags & RF_ZOOMED)) continue;
+    const CWorldArmy* pArmy = c->m_worldArmyList.FindByID(nArmy);
+    if (!pArmy || pArmy->GetNationID() != c->m_nPlayerNationID || (pArmy->m_nType != 0 && pArmy->m_nType != 1)) continue;
+    // A pixel the symbol paints, the nearest to its middle (a ring is clear inside).
+    int32_t px = p->m_nWidth / 2, py = p->m_nHeight / 2;
+    for (int32_t r = 0; r < std::max(p->m_nWidth, p->m_nHeight) && p->PtIsTransparent(px, py); ++r)
+      for (int32_t dy = -r; dy <= r && p->PtIsTransparent(px, py); ++dy)
+        for (int32_t dx = -r; dx <= r; ++dx)
+          if (!p->PtIsTransparent(p->m_nWidth / 2 + dx, p->m_nHeight / 2 + dy)) {
+            px = p->m_nWidth / 2 + dx;
+            py = p->m_nHeight / 2 + dy;
+            break;
+          }
+    const int32_t x = p->m_nX + px - view.m_nLeft, y = p->m_nY + py - view.m_nTop;
+    // Only a symbol in the field's view above the panels can be clicked.
+    if (x < 0 || y < 0 || x >= 1024 || y >= WRLD_CITY_PANEL_DOWN - 200) continue;
+    mode->HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(x, y));
+    mode->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, At(x, y));
+    mode->HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, At(x, y));
+    // The mouse leaves the field for the panel's check, as the player's does.
+    mode->HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(700, 100));
+    if (!Settle(*mode)) return "the army information panel never comes to rest";
+    const CDDSprite* pPanel = mode->m_pScene->GetSprite(CDDModeWrld::WRLD_SPRITE_ARMY_INFO_PANEL);
+    if (!pPanel || pPanel->m_nY >= 768) return std::string(kFaultMark) + "a click on the army raises no army information panel";
+    return "";
+  }
+  return "the player's armies stand outside the map's view";
+}
+
+// The city panel raised and its manual control policy chosen, then A: the city panel goes down
+// and the army panel rises in its place, as a player switches between them by the keys.
+std::string OpenPersonsListByKey(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMapPanel(v, mode, 94127, "city management panel"); !why.empty()) return why;
+  ClickMode(*mode, mode->m_pScene->GetSprite(94125));
+  mode->HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(700, 100));
+  if (!Settle(*mode)) return "the city management panel never comes to rest";
+  mode->HandleMessage(nullptr, plat::WM_CHAR, 'a', 0);
+  if (!Settle(*mode)) return "the army management panel never comes to rest";
+  return static_cast<CDDModeWrld*>(mode.get())->m_bArmyPanelOpen ? "" : "A raises no army management panel";
+}
+
 // The menu at rest, then the dialog over it at rest.
 std::string OpenOverMenu(EGameVariant v, ModePtr& mode, const std::function<CDDDialog*()>& make) {
   if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
@@ -1076,6 +1130,9 @@ SScreenResult CScreenRun::Compose(const std::string& name, const SScreen& screen
   }
   m_check.SetDrawers(screen.drawers);
   m_check.SetScrollBars(ScrollBarsOf(screen));
+  // The campaign map's panels and dialogs are looked at for blank plates; the menus' fields to
+  // type in are plates left empty on purpose.
+  m_check.SetPlatesChecked(screen.drawers == kMapDrawers);
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
@@ -1643,6 +1700,7 @@ const CScreenRun::SScreen kScreens[] = {
      kMapDrawers},
     {"campaign map of a loaded save", OpenLoadedSave, kMapDrawers, true, CheckLoadedSave},
     {"campaign map after a battle", OpenMapAfterBattle, kMapDrawers},
+    {"army information panel", OpenArmyInformation, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");
@@ -1685,6 +1743,7 @@ const CScreenRun::SScreen kScreens[] = {
        return Settle(*m) ? std::string() : std::string("the army management panel never comes to rest");
      },
      kMapDrawers},
+    {"persons list raised by A over the city panel", OpenPersonsListByKey, kMapDrawers},
 };
 
 const CScreenRun::SScreen* Screens(size_t* pCount) {
