@@ -5,6 +5,7 @@
 // each found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/text/FontManager.h"
+#include "screens/FrameLines.h"
 #include "screens/ScreenCheck.h"
 #include "support/FontFixtures.h"
 #include "support/TempWorkDir.h"
@@ -415,3 +417,115 @@ TEST_F(ScreenCheckTest, MagentaLeftInTheFrameIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A framed picture: a mottled ground (no two neighbouring pixels alike), a border of lines 3 deep
+// and an inner line 6 in, each one colour from end to end.
+void PaintFramed(CMyImage& img, int w, int h) {
+  ASSERT_TRUE(img.Create(h, w, w * 3, IMGFMT_BGR24));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int d = std::min({x, y, w - 1 - x, h - 1 - y});
+      const int n = (x * 7 + y * 13) % 40;
+      img.SetPixel(x, y, d < 3 ? MakeColorValue(200, 160, 60) : d == 6 ? MakeColorValue(150, 120, 40)
+                                                           : MakeColorValue(40 + n, 30 + n / 2, 20));
+    }
+}
+
+}  // namespace
+
+TEST_F(ScreenCheckTest, AFramesLinesAreFoundInsideItsPaintedPartAndAFlatPlateHasNone) {
+  CMyImage img;
+  PaintFramed(img, 200, 120);
+  auto read = [&img](int32_t x, int32_t y, uint32_t* pColour) {
+    *pColour = img.GetPixelColor(x, y);
+    return true;
+  };
+  const screens::SFrameLines lines = screens::FindFrameLines(200, 120, read);
+  EXPECT_TRUE(lines.bFramed);
+  EXPECT_EQ(lines.outer.right, 200);
+  EXPECT_EQ(lines.inner.left, 7);
+  EXPECT_EQ(lines.inner.top, 7);
+  EXPECT_EQ(lines.inner.right, 193);
+  EXPECT_EQ(lines.inner.bottom, 113);
+  // The painted part of a picture clear around it is what is framed.
+  const screens::SFrameLines clear = screens::FindFrameLines(260, 160, [&img](int32_t x, int32_t y, uint32_t* pColour) {
+    if (x < 30 || y < 20 || x >= 230 || y >= 140) return false;
+    *pColour = img.GetPixelColor(x - 30, y - 20);
+    return true;
+  });
+  EXPECT_EQ(clear.inner.left, 37);
+  EXPECT_EQ(clear.inner.bottom, 133);
+  // One colour throughout, or mottled to the edge: no line to keep off.
+  EXPECT_FALSE(screens::FindFrameLines(200, 120, [](int32_t, int32_t, uint32_t* pColour) {
+                 *pColour = kPlate;
+                 return true;
+               }).bFramed);
+  EXPECT_FALSE(screens::FindFrameLines(200, 120, [](int32_t x, int32_t y, uint32_t* pColour) {
+                 *pColour = MakeColorValue(40 + (x * 7 + y * 13) % 40, 30, 20);
+                 return true;
+               }).bFramed);
+}
+
+TEST_F(ScreenCheckTest, ButtonsAndTextsOnTheLinesOfTheirFrameOrPanelAreFound) {
+  // The dialog's background at (100, 100), 400 x 200, its lines within 7 of its edges; an inner
+  // frame at (30, 60) across it, 340 x 120, a framed panel of half its width and a flat plate
+  // (dialog coordinates throughout).
+  CMyImage frame;
+  PaintFramed(frame, 400, 200);
+  ASSERT_EQ(frame.Save("framed.bmp"), S_OK);
+  auto* pPanelImage = new CMyImage;
+  PaintFramed(*pPanelImage, 340, 120);
+  CDDImageSet panel(9, 1, 1, 340, 120, false, false, pPanelImage, nullptr);
+  auto* pHalfImage = new CMyImage;
+  PaintFramed(*pHalfImage, 200, 30);
+  CDDImageSet half(10, 1, 1, 200, 30, false, false, pHalfImage, nullptr);
+  CDDDialog d("framed.bmp", CPoint2i(100, 100), 0, 0, false);
+  ASSERT_NE(d.m_pBackground, nullptr);
+  Sprite(d, &panel, 1, 30, 60, 1);
+  Sprite(d, m_plate.get(), 2, 260, 40, 1);
+  Sprite(d, &half, 10, 40, 150, 2);
+  d.NewTextBlock(3, 0, u"Title", CPoint2i(15, 10))->m_nZ = 5;      // inside the frame's lines
+  d.NewTextBlock(4, 0, u"Strength", CPoint2i(50, 70))->m_nZ = 5;   // inside the panel's
+  d.NewTextBlock(5, 0, u"Edge", CPoint2i(265, 35))->m_nZ = 5;      // across the flat plate's edge
+  d.NewTextBlock(11, 0, u"Row", CPoint2i(60, 147))->m_nZ = 5;      // across the half panel's edge
+  d.NewCmb1(m_plate.get(), 6, 250, 100, 5);                       // inside the frame's lines
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{});
+  // A text on the panel's lower line, another on the background's top lines and a button on its
+  // right ones.
+  d.NewTextBlock(7, 0, u"After", CPoint2i(260, 165))->m_nZ = 5;
+  d.NewTextBlock(8, 0, u"High", CPoint2i(200, 2))->m_nZ = 5;
+  d.NewCmb1(m_plate.get(), 9, 295, 15, 5);
+  const auto findings = m_check.CheckDialog(d);
+  std::string all;
+  for (const auto& f : findings) all += f.text + "\n";
+  EXPECT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::OnFrameLine, EFinding::OnFrameLine,
+                                                    EFinding::OnFrameLine}))
+      << all;
+  EXPECT_NE(all.find("\"After\" (text 7)"), std::string::npos) << all;
+  EXPECT_NE(all.find("on the frame of sprite 1"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"High\" (text 8)"), std::string::npos) << all;
+  EXPECT_NE(all.find("sprite 9 at"), std::string::npos) << all;
+}
+
+TEST_F(ScreenCheckTest, APortraitSharingAPixelWithALabelIsFoundAboveOrBeneathIt) {
+  // Portrait 7 at (100, 100), 64 x 76; a label drawn over its lower half, one under its right
+  // edge, one beside it and the portrait's own caption on it.
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  std::unique_ptr<CDDImageSet> face = Set(7, 64, 76, kPlate, false);
+  d.NewTextBlock(1, 0, u"Marshal", CPoint2i(90, 130))->m_nZ = 5;
+  d.NewTextBlock(2, 0, u"Nation", CPoint2i(150, 110))->m_nZ = 1;
+  d.NewTextBlock(3, 0, u"Clear", CPoint2i(230, 110))->m_nZ = 1;
+  Sprite(d, face.get(), 7, 100, 100, 3, u"Aldric", {2, 60});
+  m_check.SetPortraits({7});
+  const auto findings = m_check.CheckDialog(d);
+  std::string all;
+  for (const auto& f : findings) all += f.text + "\n";
+  EXPECT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::PortraitOverText, EFinding::PortraitOverText})) << all;
+  EXPECT_NE(all.find("under \"Marshal\""), std::string::npos) << all;
+  EXPECT_NE(all.find("over \"Nation\""), std::string::npos) << all;
+  // The same picture as no portrait is a plate for the label above it, and covers the one below.
+  m_check.SetPortraits({});
+  EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{EFinding::PictureCoversText});
+}

@@ -19,7 +19,7 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
   // holds none of Irda's battlefields (no deployment), and Irda has no debriefing at all. Ulvo
   // goes from mission to mission without a campaign map: its debriefing leads to the deployment
   // of the next mission's battle. Only the personnel information of Irda and Ulvo opens the
-  // heads-cut table.
+  // heads-cut table. In Irda the engagement slot's first turn asks the player nothing.
   struct SCase {
     EGameVariant variant;
     std::vector<std::string> notShown;
@@ -33,13 +33,15 @@ TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
       {EGameVariant::Irda,
        {"Irda number prompt", "Irda deployment", "Irda deployment of twelve generals a side", "Irda deployment pause menu",
         "Irda deployment options", "Irda debriefing", "Irda debriefing of an unnamed mission",
-        "Irda mission", "Irda campaign map after a battle", "Irda palace tech page"},
+        "Irda mission", "Irda campaign map after a battle", "Irda engagement dialog", "Irda engagement result",
+        "Irda palace tech page"},
        {}},
       {EGameVariant::Ulvo,
        {"Ulvo small menu", "Ulvo dual screen", "Ulvo deployment of twelve generals a side", "Ulvo campaign load screen",
-         "Ulvo campaign map",
-         "Ulvo campaign map after two turns",
-         "Ulvo civil rewards", "Ulvo campaign map of a loaded save", "Ulvo campaign map after a battle", "Ulvo army information panel", "Ulvo city panel", "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
+        "Ulvo campaign map", "Ulvo campaign map after two turns", "Ulvo civil rewards",
+        "Ulvo campaign map of a loaded save", "Ulvo campaign map after a battle", "Ulvo army information panel",
+        "Ulvo engagement dialog", "Ulvo engagement result", "Ulvo rifle notice", "Ulvo city panel",
+        "Ulvo map pause menu", "Ulvo map save", "Ulvo map options",
         "Ulvo palace main page", "Ulvo palace marriage page", "Ulvo palace covert page", "Ulvo palace governor page",
         "Ulvo palace items page", "Ulvo palace treaty page", "Ulvo palace visit page", "Ulvo palace messenger page",
         "Ulvo palace ranking page", "Ulvo palace tech page", "Ulvo palace foreign page", "Ulvo persons list",

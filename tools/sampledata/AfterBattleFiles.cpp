@@ -113,7 +113,7 @@ std::vector<DialogPicture> VariantAfterBattlePictures() {
   out.push_back({FILE_GetFileName(216), 60, 20, 3, 1, true});
   out.push_back({FILE_GetFileName(140), 200, 80, 1, 1, false});
   // The engagement dialog's background is a file of the Irda table only.
-  if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false});
+  if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), kEngagementPanelWidth, kQuestionPanelHeight, 1, 1, false});
   for (int id = 123; id <= 130; ++id) out.push_back({FILE_GetFileName(id), 45, 20, 1, 1, true});
   // The crosses and marks; the statistic lines (135 vertical, 136 horizontal) are thin.
   for (int id = 131; id <= 137; ++id)

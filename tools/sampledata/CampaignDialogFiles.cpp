@@ -261,7 +261,7 @@ void AddGeneralInfoPictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\cmn\\general_info_popup_bar_yellow.bmp"), 100, 8, 1, 20, true});
   out.push_back({V("images\\cmn\\general_info_popup_bar_red.bmp"), 100, 8, 1, 20, true});
   // The fire, execute and retire questions.
-  out.push_back({V("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false});
+  out.push_back({V("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), kEngagementPanelWidth, kQuestionPanelHeight, 1, 1, false});
 }
 
 // The popularity reward's panel, chart lines, page arrows, reward icon and OK button; the

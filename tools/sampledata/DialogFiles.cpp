@@ -144,7 +144,7 @@ std::vector<DialogPicture> DialogPictures() {
       // Questions, text entry and the formation prompt. The Ulvo table lists no plain question
       // background (its questions take the second): asking it would log an unknown id.
       {GAME_GetVariant() == EGameVariant::Ulvo ? std::string() : FILE_GetFileName(3457),
-       kQuestionPanelWidth, kQuestionPanelHeight, 1, 1, false},
+       kEngagementPanelWidth, kQuestionPanelHeight, 1, 1, false},
       {FILE_GetFileName(3724), kDefaultPanelWidth, kDefaultPanelHeight, 1, 1, false},
       // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
       // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set

@@ -19,6 +19,10 @@ namespace sampledata {
 // edge; it holds the questions' buttons at 298 down too, and the persons strip at (72, 211).
 constexpr int kQuestionPanelWidth = 600;
 constexpr int kQuestionPanelHeight = 340;
+// The engagement frame (file 3457, the question panel of the flagged variants too, and the castle
+// form 3458): the command prompt's right portrait stands 200 right of the other side's panel at
+// x 332, 64 wide, and its frame lines lie within 13 of the edge.
+constexpr int kEngagementPanelWidth = 640;
 constexpr int kDefaultPanelWidth = 811;
 constexpr int kDefaultPanelHeight = 340;
 // The cell width of the questions' ok and cancel buttons (files 215 and 216) outside Irda, whose

@@ -1527,8 +1527,9 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_ENDING_ARMY_STRENGTH", "Strength after:"},
     {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_TOTAL", "Soldiers:"},
     // The command-the-battle prompt.
-    {"LOCALTEXT_STD_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Will you command the battle yourself?"},
-    {"LOCALTEXT_Irda_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Will you command the battle yourself?"},
+    // One line: the prompt's box begins right under it.
+    {"LOCALTEXT_STD_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Command the battle?"},
+    {"LOCALTEXT_Irda_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Command the battle?"},
     {"LOCALTEXT_STD_WRLD_CMMD_BTTL_NATION", "Nation:"},
     {"LOCALTEXT_STD_WRLD_CMMD_BTTL_UNITS", "Soldiers:"},
     {"LOCALTEXT_STD_WRLD_CMMD_BTTL_LEADERSHIP_BONUS", "Leadership:"},

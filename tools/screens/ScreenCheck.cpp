@@ -10,6 +10,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -18,6 +19,7 @@
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
 #include "platform/CodePage.h"
+#include "screens/FrameLines.h"
 #include "screens/ShotRenderer.h"
 
 namespace screens {
@@ -113,6 +115,10 @@ const char* FindingName(EFinding kind) {
       return "text under a scroll bar";
     case EFinding::BlankPlate:
       return "blank plate";
+    case EFinding::OnFrameLine:
+      return "on the window's frame";
+    case EFinding::PortraitOverText:
+      return "portrait over a label";
   }
   return "?";
 }
@@ -273,7 +279,8 @@ bool EvenPlate(const CDDSprite& sprite) {
 
 void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
                               int nCount, const SBox* pFrame, const SFieldView* pField,
-                              const SStripWindow* pStrip, std::vector<SFinding>& out) {
+                              const SStripWindow* pStrip, std::vector<SFinding>& out,
+                              const CDDDialog* pBackground) {
   SLayer layer;
   for (int i = 0; i < nCount; ++i) {
     CRenderObj* pObj = ppObjects[i];
@@ -450,8 +457,9 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                                         BoxText(layer.texts[b].ink));
   for (const auto& t : layer.texts)
     for (const auto& p : layer.pictures) {
-      // Drawn before the text (beneath it) or the text's own carrier: stacked on purpose.
-      if (p.order <= t.order || p.pSprite == t.pCarrier) continue;
+      // Drawn before the text (beneath it) or the text's own carrier: stacked on purpose. A
+      // portrait has its own finding.
+      if (p.order <= t.order || p.pSprite == t.pCarrier || IsPortrait(*p.pSprite)) continue;
       const SBox both = p.box.Intersect(t.ink);
       if (both.Empty() || !CoversAny(*p.pSprite, both, p.dx, p.dy)) continue;
       add(EFinding::PictureCoversText,
@@ -482,6 +490,8 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
           t.name + " " + BoxText(t.ink) + " under the scroll bar " + SpriteName(*p.pSprite) + " " + BoxText(p.box));
     }
   }
+  CheckPortraits(layerName, layer, out);
+  if (pFrame && m_bFrameLines) CheckFrameLines(layerName, layer, pBackground, out);
 }
 
 void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
@@ -506,7 +516,7 @@ void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
     }
     CheckLayer(p == pDialog ? name : name + " (nested)", p->m_apRenderArray.data(),
                p->GetRenderCount(), bFramed ? &box : nullptr, nullptr,
-               strip.sprites.empty() ? nullptr : &strip, out);
+               strip.sprites.empty() ? nullptr : &strip, out, bFramed ? p : nullptr);
     if (p->m_pBackground) {
       if (box.left < 0 || box.top < 0 || box.right > m_nWidth || box.bottom > m_nHeight)
         out.push_back({EFinding::Outside, name + ": " + FindingName(EFinding::Outside) +
@@ -559,6 +569,125 @@ std::vector<SFinding> CScreenCheck::CheckScene(CScene& scene) {
   }
   if (scene.m_pDialog) AddDialogChain(scene.m_pDialog, "dialog", out);
   return out;
+}
+
+bool CScreenCheck::IsPortrait(const CDDSprite& sprite) const {
+  return std::find(m_portraits.begin(), m_portraits.end(), sprite.m_nID) != m_portraits.end();
+}
+
+void CScreenCheck::CheckPortraits(const std::string& layerName, const SLayer& layer,
+                                  std::vector<SFinding>& out) {
+  for (const auto& p : layer.pictures) {
+    if (p.bField || !IsPortrait(*p.pSprite)) continue;
+    for (const auto& t : layer.texts) {
+      // A name the portrait carries as its caption is its own.
+      if (t.pCarrier == p.pSprite) continue;
+      const SBox both = p.box.Intersect(t.ink);
+      if (both.Empty() || !CoversAny(*p.pSprite, both, p.dx, p.dy)) continue;
+      out.push_back({EFinding::PortraitOverText, layerName + ": " + FindingName(EFinding::PortraitOverText) + ": " +
+                                                     SpriteName(*p.pSprite) + " " + BoxText(p.box) +
+                                                     (p.order > t.order ? " over " : " under ") + t.name + " " +
+                                                     BoxText(t.ink)});
+    }
+  }
+}
+
+namespace {
+
+// The window's inner frame: a framed picture across (nearly) the whole width of its background,
+// neither a button nor a face, that the rows stand in.
+constexpr double kInnerFrameShare = 0.8;
+
+// The frame lines of the cell the sprite shows, in screen coordinates.
+SFrameLines SpriteFrameLines(const CDDSprite& sprite) {
+  CRect2i rcCell;
+  const CDDImageSet* pSet = sprite.m_pImageSet;
+  if (!pSet || !pSet->m_pImage || FAILED(pSet->GetSrcRect(sprite.m_nRow, sprite.m_nColumn, &rcCell)))
+    return {};
+  const CMyImage& img = *pSet->m_pImage;
+  const bool bMirrored = (sprite.m_dwFlags & RF_MIRRORED) != 0;
+  SFrameLines lines = FindFrameLines(sprite.m_nWidth, sprite.m_nHeight, [&](int32_t x, int32_t y, uint32_t* pColour) {
+    if (sprite.PtIsTransparent(x, y)) return false;
+    const int32_t px = bMirrored ? rcCell.m_nRight - 1 - x : rcCell.m_nLeft + x;
+    const int32_t py = rcCell.m_nTop + y;
+    if (px < 0 || py < 0 || px >= img.m_nWidth || py >= img.m_nHeight) return false;
+    *pColour = img.GetPixelColor(px, py);
+    return true;
+  });
+  for (SBox* b : {&lines.outer, &lines.inner})
+    *b = SBox{b->left + sprite.m_nX, b->top + sprite.m_nY, b->right + sprite.m_nX, b->bottom + sprite.m_nY};
+  return lines;
+}
+
+SFrameLines BackgroundFrameLines(const CDDDialog& dialog) {
+  const CDDImageSet* pSet = dialog.m_pBackground ? dialog.m_pBackground->m_pImageSet : nullptr;
+  if (!pSet || !pSet->m_pImage) return {};
+  const CMyImage& img = *pSet->m_pImage;
+  SFrameLines lines = FindFrameLines(img.m_nWidth, img.m_nHeight, [&](int32_t x, int32_t y, uint32_t* pColour) {
+    if (pSet->PtIsTransparent(x, y)) return false;
+    *pColour = img.GetPixelColor(x, y);
+    return true;
+  });
+  const int32_t dx = dialog.m_rect.m_nLeft, dy = dialog.m_rect.m_nTop;
+  for (SBox* b : {&lines.outer, &lines.inner}) *b = SBox{b->left + dx, b->top + dy, b->right + dx, b->bottom + dy};
+  return lines;
+}
+
+bool Inside(const SBox& b, const SBox& in) {
+  return b.left >= in.left && b.top >= in.top && b.right <= in.right && b.bottom <= in.bottom;
+}
+
+}  // namespace
+
+void CScreenCheck::CheckFrameLines(const std::string& layerName, const SLayer& layer,
+                                   const CDDDialog* pBackground, std::vector<SFinding>& out) {
+  auto add = [&](const std::string& what, const SBox& box, const std::string& frame, const SFrameLines& lines) {
+    out.push_back({EFinding::OnFrameLine, layerName + ": " + FindingName(EFinding::OnFrameLine) + ": " + what + " at " +
+                                              BoxText(box) + " on the frame of " + frame + " " + BoxText(lines.outer) +
+                                              ", inside it " + BoxText(lines.inner)});
+  };
+  // What stands on the frame: the painted part of a button or portrait, the ink of a text.
+  struct SItem {
+    std::string name;
+    SBox box;
+    int order;
+    const CDDSprite* pSprite;
+  };
+  std::vector<SItem> items;
+  for (const auto& p : layer.pictures) {
+    const bool bButton = dynamic_cast<const CDDCmdBtn*>(p.pSprite) != nullptr;
+    if (p.bField || (!bButton && !IsPortrait(*p.pSprite))) continue;
+    const SBox painted = PaintedBox(*p.pSprite, p.box);
+    if (!painted.Empty()) items.push_back({SpriteName(*p.pSprite), painted, p.order, p.pSprite});
+  }
+  for (const auto& t : layer.texts) items.push_back({t.name, t.ink, t.order, nullptr});
+  // The background: only what stands past its frame (another finding) is not on its lines.
+  if (!pBackground) return;
+  const SFrameLines window = BackgroundFrameLines(*pBackground);
+  if (window.bFramed)
+    for (const auto& item : items)
+      if (Inside(item.box, window.outer) && !Inside(item.box, window.inner))
+        add(item.name, item.box, "the dialog's background", window);
+  // An inner frame drawn beneath a button or text it carries: a portrait may be set into its edge.
+  const int32_t nWindowWidth = pBackground->m_rect.m_nRight - pBackground->m_rect.m_nLeft;
+  for (const auto& p : layer.pictures) {
+    const CDDSprite& s = *p.pSprite;
+    if (p.bField || dynamic_cast<const CDDCmdBtn*>(&s) || IsPortrait(s) ||
+        static_cast<double>(s.m_nWidth) < kInnerFrameShare * static_cast<double>(nWindowWidth))
+      continue;
+    SFrameLines lines;
+    bool bMeasured = false;
+    for (const auto& item : items) {
+      if (item.pSprite && IsPortrait(*item.pSprite)) continue;
+      if (item.order <= p.order || item.pSprite == &s || !item.box.Overlaps(p.box)) continue;
+      if (!bMeasured) {
+        lines = SpriteFrameLines(s);
+        bMeasured = true;
+      }
+      if (lines.bFramed && item.box.Overlaps(lines.outer) && !Inside(item.box, lines.inner))
+        add(item.name, item.box, SpriteName(s), lines);
+    }
+  }
 }
 
 }  // namespace screens

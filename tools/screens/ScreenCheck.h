@@ -51,7 +51,9 @@ enum class EFinding {
   ButtonsOverlap,
   OutsideWindow,
   TextUnderScrollBar,
-  BlankPlate
+  BlankPlate,
+  OnFrameLine,
+  PortraitOverText
 };
 
 struct SFinding {
@@ -85,6 +87,11 @@ class CScreenCheck {
   // Whether the dialogs of the scenes checked next stand on a frame, their background (the
   // default): what they show must keep inside it.
   void SetFramed(bool bFramed) { m_bFramed = bFramed; }
+  // Sprites that show a person's portrait: a portrait is nobody's plate, so a text it shares a
+  // pixel with is covered by it (drawn over it) or crosses the face (drawn on it).
+  void SetPortraits(std::vector<int32_t> ids) { m_portraits = std::move(ids); }
+  // Whether what a framed dialog shows is checked against its frame lines (the default).
+  void SetFrameLines(bool bOn) { m_bFrameLines = bOn; }
 
   // The pixels the text's letters colour when its top-left is at (x, y) (empty for no text).
   SBox MeasureInk(CTextBlock& block, int32_t x, int32_t y);
@@ -102,16 +109,26 @@ class CScreenCheck {
   };
   // pFrame: the rectangle of the layer's frame picture that all it shows must keep inside (null:
   // the layer has no frame).
+  // pBackground: the layer's background picture (screen coordinates), whose frame lines what the
+  // layer shows keeps off (null: none).
   void CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects, int nCount,
                   const SBox* pFrame, const SFieldView* pField, const SStripWindow* pStrip,
-                  std::vector<SFinding>& out);
+                  std::vector<SFinding>& out, const CDDDialog* pBackground = nullptr);
+  // Buttons and texts on the frame lines of the background or of an inner frame across it that
+  // they stand on, and portraits on the background's frame.
+  void CheckFrameLines(const std::string& layerName, const SLayer& layer, const CDDDialog* pBackground,
+                       std::vector<SFinding>& out);
+  bool IsPortrait(const CDDSprite& sprite) const;
+  void CheckPortraits(const std::string& layerName, const SLayer& layer, std::vector<SFinding>& out);
   void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
 
   int32_t m_nWidth, m_nHeight;
   std::vector<int32_t> m_drawers;
   std::vector<int32_t> m_scrollBars;
+  std::vector<int32_t> m_portraits;
   bool m_bFramed = true;
   bool m_bPlatesChecked = false;
+  bool m_bFrameLines = true;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };
 

@@ -22,7 +22,10 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgBattleReport.h"
 #include "campaigndlg/DDDlgPersonsList.h"
+#include "campaigndlg/DDDlgWrldCommandBttle.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
 #include "campaigndlg/DlgBttlDivisionInfo.h"
 #include "campaigndlg/DlgHeadsCut.h"
@@ -48,7 +51,9 @@
 #include "screens/ScratchDataCopy.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/Scene.h"
@@ -274,6 +279,9 @@ struct CScreenRun::SScreen {
   // A screen of several pages: turns the screen at rest to its next page and says whether that
   // is a page not composed yet (false once the pages come round to the first again).
   std::function<bool(CDDMode&)> nextPage = {};
+  // Whether its dialogs' buttons, texts and portraits are checked against the frame lines of
+  // their background and inner frame (so far the campaign map's engagement and notice dialogs).
+  bool frameLines = false;
 };
 
 namespace {
@@ -340,9 +348,9 @@ void SeeEveryHelp() {
     for (bool& bShown : g_pOptions->m_abHelpShown) bShown = true;
 }
 
-// The campaign map of the first sample slot's saved campaign, entered as the load dialog enters
-// it, with nothing over the map.
-std::string OpenMap(EGameVariant v, ModePtr& mode) {
+// The campaign map of a sample slot's saved campaign, entered as the load dialog enters it, with
+// nothing over the map.
+std::string OpenMapOfSlot(EGameVariant v, ModePtr& mode, int nSlot) {
   // Ulvo's campaign goes from mission to mission: its load dialog and its battles lead to the
   // mission screen, and its file table names none of the map's files.
   if (v == EGameVariant::Ulvo) return "no screen of this variant leads to it";
@@ -350,11 +358,16 @@ std::string OpenMap(EGameVariant v, ModePtr& mode) {
   auto* pInfo = new CWorldInfo;
   pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
   pInfo->m_pSavedGame =
-      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + nSlot};
   auto* pMap = new CDDModeWrld(pInfo);
   mode.reset(pMap);
   if (pMap->Init() < 0) return "the campaign map does not start";
   return Settle(*mode) ? "" : "the campaign map never comes to rest";
+}
+
+// The campaign map of the first sample slot.
+std::string OpenMap(EGameVariant v, ModePtr& mode) {
+  return OpenMapOfSlot(v, mode, sampledata::kSampleSavedSlots[0]);
 }
 
 // The dialog open over the map answered as a player would: its button farthest right (the
@@ -384,9 +397,9 @@ void AnswerMapDialog(CDDMode& mode) {
 // The map of the first saved slot after the player ended the turn nTurns times by Enter, the
 // turn's dialogs answered on the way, back at rest on his own next turn. With a stop test, the
 // play stops at rest under the first dialog of the turn it accepts.
-std::string PlayMapTurns(EGameVariant v, ModePtr& mode, int nTurns,
-                         const std::function<bool(const CDDDialog&)>& stopAt = {}) {
-  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+std::string PlayTurnsOfSlot(EGameVariant v, ModePtr& mode, int nSlot, int nTurns,
+                            const std::function<bool(const CDDDialog&)>& stopAt = {}) {
+  if (std::string why = OpenMapOfSlot(v, mode, nSlot); !why.empty()) return why;
   auto* pMap = static_cast<CDDModeWrld*>(mode.get());
   constexpr int kMostTurnFrames = 6000;
   for (int t = 0; t < nTurns; ++t) {
@@ -408,6 +421,50 @@ std::string PlayMapTurns(EGameVariant v, ModePtr& mode, int nTurns,
   }
   if (stopAt) return "no such dialog on the way";
   return Settle(*mode) ? "" : "the map after the turns never comes to rest";
+}
+
+std::string PlayMapTurns(EGameVariant v, ModePtr& mode, int nTurns,
+                         const std::function<bool(const CDDDialog&)>& stopAt = {}) {
+  return PlayTurnsOfSlot(v, mode, sampledata::kSampleSavedSlots[0], nTurns, stopAt);
+}
+
+// The engagement of the slot on the eve of a battle: the player's army, on its standing order,
+// meets the enemy at the first end of turn, and the map asks whether he commands the battle.
+std::string OpenEngagementPrompt(EGameVariant v, ModePtr& mode) {
+  return PlayTurnsOfSlot(v, mode, sampledata::kSampleEngagementSlot, 1, [](const CDDDialog& d) {
+    return dynamic_cast<const CDDDlgWrldCommandBttle*>(&d) != nullptr;
+  });
+}
+
+// The same engagement left to be decided without the battle (the prompt's No, its button farthest
+// right): the report of how it went.
+std::string OpenEngagementResult(EGameVariant v, ModePtr& mode) {
+  bool bAsked = false;
+  return PlayTurnsOfSlot(v, mode, sampledata::kSampleEngagementSlot, 1, [&bAsked](const CDDDialog& d) {
+    if (dynamic_cast<const CDDDlgWrldCommandBttle*>(&d)) bAsked = true;
+    return bAsked && dynamic_cast<const CDDDlgBattleReport*>(&d) != nullptr;
+  });
+}
+
+// Is the dialog's background the picture of the file (the same size and pixels)?
+bool ShowsBackground(const CDDDialog& d, const std::string& strPath) {
+  const CDDImageSet* pShown = d.m_pBackground ? d.m_pBackground->m_pImageSet : nullptr;
+  if (!pShown || !pShown->m_pImage) return false;
+  CMyImage file;
+  if (FAILED(file.Load(strPath.c_str(), false))) return false;
+  const CMyImage& shown = *pShown->m_pImage;
+  if (file.m_nWidth != shown.m_nWidth || file.m_nHeight != shown.m_nHeight) return false;
+  for (int32_t y = 0; y < file.m_nHeight; ++y)
+    for (int32_t x = 0; x < file.m_nWidth; ++x)
+      if ((file.GetPixelColor(x, y) & 0xFFFFFF) != (shown.GetPixelColor(x, y) & 0xFFFFFF)) return false;
+  return true;
+}
+
+// The news of the new weapon, which the general events bring at the first end of turn of an early
+// year (Brask, Irda).
+std::string OpenRifleNotice(EGameVariant v, ModePtr& mode) {
+  const std::string strPicture = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP");
+  return PlayMapTurns(v, mode, 2, [&strPicture](const CDDDialog& d) { return ShowsBackground(d, strPicture); });
 }
 
 // Esc over the map at rest, then (for a button id other than -1) that button of the pause menu
@@ -1080,6 +1137,7 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
 
 namespace {
 std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen);
+std::vector<int32_t> PortraitsOf(const CScreenRun::SScreen& screen, const CDDMode& mode);
 std::vector<std::string> CheckCastlePanelFigures(const CDDMode& mode);
 extern const std::vector<int32_t> kMapDrawers;
 }  // namespace
@@ -1133,6 +1191,8 @@ SScreenResult CScreenRun::Compose(const std::string& name, const SScreen& screen
   // The campaign map's panels and dialogs are looked at for blank plates; the menus' fields to
   // type in are plates left empty on purpose.
   m_check.SetPlatesChecked(screen.drawers == kMapDrawers);
+  m_check.SetPortraits(PortraitsOf(screen, *mode));
+  m_check.SetFrameLines(screen.frameLines);
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
@@ -1485,6 +1545,18 @@ std::string OpenMapAfterBattle(EGameVariant v, ModePtr& mode) {
   return "";
 }
 
+// The portraits of the campaign's persons in the map's engagement dialogs: the prompt's and the
+// report's sprite of each commander.
+std::vector<int32_t> PortraitsOf(const CScreenRun::SScreen& screen, const CDDMode& mode) {
+  const auto* pMap = dynamic_cast<const CDDModeWrld*>(&mode);
+  if (screen.drawers != kMapDrawers || !pMap || !pMap->m_pCampaignData) return {};
+  std::vector<int32_t> out;
+  for (const CPerson* p : pMap->m_pCampaignData->m_personList.m_lstPersons)
+    if (p)
+      for (int32_t nOffset : {COMMAND_BATTLE_PORTRAIT, BATTLE_REPORT_PORTRAIT}) out.push_back(p->m_nID + nOffset);
+  return out;
+}
+
 const CScreenRun::SScreen kScreens[] = {
     {"intro",
      [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeIntro(nullptr)); }},
@@ -1701,6 +1773,9 @@ const CScreenRun::SScreen kScreens[] = {
     {"campaign map of a loaded save", OpenLoadedSave, kMapDrawers, true, CheckLoadedSave},
     {"campaign map after a battle", OpenMapAfterBattle, kMapDrawers},
     {"army information panel", OpenArmyInformation, kMapDrawers},
+    {"engagement dialog", OpenEngagementPrompt, kMapDrawers, true, {}, {}, true},
+    {"engagement result", OpenEngagementResult, kMapDrawers, true, {}, {}, true},
+    {"rifle notice", OpenRifleNotice, kMapDrawers, true, {}, {}, true},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");

@@ -124,6 +124,8 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
          // what a variant's pictures cost).
          sampledata::WriteHelpPagesOfContext(".", HELP_CONTEXT_WORLD_MAP, error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
+         // The slot on the eve of a battle: the engagement's dialogs are reached from it.
+         sampledata::WriteSampleEngagementSlot(".", error) &&
          sampledata::WriteStartScreenPictures(".", error) &&
          sampledata::WriteCampaignRoadPictures(".", error) &&
          (v != EGameVariant::Ulvo || sampledata::WriteMissionCampaignPictures(".", error)) &&
