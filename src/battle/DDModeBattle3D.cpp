@@ -50,6 +50,8 @@ constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 // The ready handshake waits at most this long (ms) in all.
 constexpr uint32_t kReadyWaitMs = 60000;
+// The dump of a battle neither played back nor fought over the network, in the working folder.
+constexpr const char* kSinglePlayerDumpName = "BattleDump.txt";
 }  // namespace
 
 void CDDModeBattle3D::SetSeedForTests(int64_t nSeed) { s_nTestSeed = nSeed; }
@@ -311,6 +313,11 @@ HRESULT CDDModeBattle3D::Init() {
   } else {
     dwSeed = s_nTestSeed >= 0 ? static_cast<uint32_t>(s_nTestSeed)
                               : static_cast<uint32_t>(std::time(nullptr));
+    // With the dump switched on, a battle of one player is dumped too (for the tests that drive
+    // it in the window), under its own name unless a test program named one; each such battle
+    // starts the file afresh.
+    if (IsDumpEnabled() && (GetDumpFileName().empty() || GetDumpFileName() == kSinglePlayerDumpName))
+      SetDumpFileName(kSinglePlayerDumpName);
   }
   ChooseOrderSource();
 

@@ -739,6 +739,31 @@ TEST_F(BattleModeRulesTest, NoDumpIsWrittenWhileTheSwitchIsOff) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_dir.Path()) / "BattleDumpOff.txt"));
 }
 
+// With the switch on and no name set, a battle of one player dumps under its own name, each
+// battle into a fresh file; a name a test program set stays.
+TEST_F(BattleModeRulesTest, ASinglePlayerBattleIsDumpedUnderItsOwnNameWhileTheSwitchIsOn) {
+  SetDumpEnabled(true);
+  SetDumpFileName(nullptr);
+  for (int nBattle = 0; nBattle < 2; ++nBattle) {
+    SCOPED_TRACE(nBattle);
+    CDDModeBattle3D& mode = Start(true);
+    EXPECT_EQ(GetDumpFileName(), "BattleDump.txt");
+    std::string expected;
+    for (int f = 0; f <= 100; ++f) {
+      if (f > 0) mode.ProcessFrame();
+      if (f % 100 == 0) {
+        CBattleDigest d(f);
+        d.AddBattle(*mode.m_pBattlefield);
+        expected += d.GetText();
+      }
+    }
+    EXPECT_EQ(m_dir.ReadAll("BattleDump.txt"), expected);
+  }
+  SetDumpFileName("Named.txt");
+  Start(true);
+  EXPECT_EQ(GetDumpFileName(), "Named.txt");
+}
+
 TEST_F(BattleModeRulesTest, SoundCellsCoverTheFieldByRoundedRowsAndColumnsAndMusicIsSetUpOnce) {
   CSoundX sound;
   ScopedValue<CSoundX*> global{g_pSoundX, &sound};

@@ -478,9 +478,10 @@ e2e_leave_campaign() {
 }
 
 # From the logo film to the deployment screen of the quick battle, as a player goes: Esc ends the
-# film, the menu's picture is kept as menu.bmp, Ctrl+L opens the hidden number prompt, and 12 and
-# Enter start the quick battle. Returns once the deployment screen shows its first-time help on
-# the parchment picture; a refused set-up would have slid the menu back in.
+# film, the menu's picture is kept as menu.bmp, Ctrl+L opens the hidden number prompt, and the
+# battle's number (12 unless given) and Enter start the quick battle. Returns once the deployment
+# screen shows its first-time help on the parchment picture; a refused set-up would have slid the
+# menu back in.
 # The game's window has the size WxH, or WHAT fails.
 e2e_window_size() {
   local want=$1 what=$2 size
@@ -498,7 +499,7 @@ e2e_quick_battle_deployment() {
   e2e_part_changed prompt menu 600x380+212+170
   e2e_part_settled prompt 600x230+212+275 15 "the number prompt"
   e2e_alive
-  xdotool type --delay 100 12
+  xdotool type --delay 100 "${1:-12}"
   xdotool key Return
   e2e_wait_pixel "$WIN" 20 20 not 19,17,37 60
   e2e_wait_pixel "$WIN" 500 400 is 208,186,137 30
@@ -510,9 +511,12 @@ e2e_quick_battle_deployment() {
 # a click closes the help, Deploy places the army (the screenshot deployed.bmp must differ from
 # deployment_bare.bmp, the screen without the help) and Enter starts the battle, whose first-time
 # help a click closes. Returns once the battle's screen shows (its mini-map frame at (20, 20)) in
-# the 1280 x 1024 window and the help has gone.
+# the window of the display's size and the help has gone. The battle's help stands in the middle
+# of that window: at (628, 528) in a 1280 x 1024 one.
 e2e_deploy_into_battle() {
-  local battle=107,69,41 battle_help=219,199,153
+  local battle=107,69,41 battle_help=219,199,153 width height dx dy
+  read -r width height <<<"$(xdotool getdisplaygeometry)"
+  dx=$(((width - 1024) / 2)) dy=$(((height - 768) / 2))
   # The first-time help, when it stands there (the options record may say it was shown).
   if [ "$(e2e_pixel "$WIN" 500 400)" = 208,186,137 ]; then
     e2e_click 500 400
@@ -524,11 +528,11 @@ e2e_deploy_into_battle() {
   e2e_changed deployed deployment_bare
   e2e_part_settled deployed all 15 "the deployed army"
   xdotool key Return              # the battle, with its first-time help over the loading picture
-  e2e_wait_pixel "$WIN" 628 528 is "$battle_help" 90
-  e2e_part_settled battle_help "$E2E_BATTLE_HELP_AREA" 15 "the battle's help"
+  e2e_wait_pixel "$WIN" $((500 + dx)) $((400 + dy)) is "$battle_help" 90
+  e2e_part_settled battle_help "780x540+$((120 + dx))+$((100 + dy))" 15 "the battle's help"
   e2e_click 500 400               # closes the help
   e2e_wait_pixel "$WIN" 20 20 is "$battle" 60
-  e2e_wait_pixel "$WIN" 628 528 not "$battle_help" 15
+  e2e_wait_pixel "$WIN" $((500 + dx)) $((400 + dy)) not "$battle_help" 15
 }
 
 # Waits up to the given seconds until the window has the size WxH; fails naming WHAT.
