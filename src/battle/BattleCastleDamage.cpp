@@ -1,4 +1,5 @@
-#include "battle/BattleCastleDamage.h"
+// What the campaign did to a castle before its battle: gates and towers that a mission destroyed
+// fall before the first frame, and the player hears how the castle's missions went.
 
 #include "army/Army.h"
 #include "battle/BattleSetup.h"
@@ -42,7 +43,7 @@ bool Fells(CTerrain& t) {
 
 }  // namespace
 
-bool BATTLE_ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info) {
+bool CBattleSetup::ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info) {
   if (!CastleDamageVariant() || info.m_nBattleType == 2 || !info.m_pCampaignData) return false;
   CCastle* pCastle = info.m_pCampaignData->m_castleList.FindByID(info.m_anResultSetup[1]);
   if (!pCastle) return false;
@@ -72,8 +73,8 @@ bool BATTLE_ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info) {
   return true;
 }
 
-void BATTLE_AnnounceCastleMissionResults(CBattlefield& battlefield, CBattleInfo& info,
-                                         CBattleSetupHooks* pHooks) {
+void CBattleSetup::AnnounceCastleMissionResults(CBattlefield& battlefield, CBattleInfo& info,
+                                               CBattleSetupHooks* pHooks) {
   if (!CastleDamageVariant() || !info.m_pCampaignData) return;
   CPerson* pPerson = info.m_pCampaignData->m_personList.FindById(info.m_nPersonID);
   if (!pPerson) return;
@@ -87,7 +88,7 @@ void BATTLE_AnnounceCastleMissionResults(CBattlefield& battlefield, CBattleInfo&
     if (pArmy && pHooks) pHooks->AddPopupMsg(nID, -1, pPerson, -1);
   };
   if (info.m_dwFlags & kDamagePending)
-    popup((BATTLE_ApplyCastleDamage(battlefield, info) ? 61 : 64) + k);
+    popup((ApplyCastleDamage(battlefield, info) ? 61 : 64) + k);
   if (info.m_dwFlags & 0x800) popup((info.m_bPersonFlag ? 67 : 70) + k);
   if (info.m_dwFlags & 0x400) popup((info.m_bPersonFlag ? 73 : 76) + k);
 }

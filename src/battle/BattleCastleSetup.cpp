@@ -45,7 +45,7 @@ void AddGroundRects(CTerrain& t) {
   if (!top || top->m_lstRects.IsEmpty()) return;
   const CRect2i b = top->m_lstRects.GetBoundingRect();
   if (!t.IsGateRoof()) {
-    t.AddRectToStates(SnapOutward16(b), 0);
+    t.AddBlockedRect(SnapOutward16(b), 0);
     return;
   }
   const bool bAcrossX = t.m_Orientation.GetDirection4(false) % 2 == 0;
@@ -53,14 +53,14 @@ void AddGroundRects(CTerrain& t) {
       (bAcrossX ? b.GetRight() - b.GetLeft() : b.GetBottom() - b.GetTop()) / 2 - kGatePassageHalf;
   if (leaf <= 0) return;  // a gate no wider than its passage: nothing of it stands in the way
   if (bAcrossX) {
-    t.AddRectToStates(
+    t.AddBlockedRect(
         SnapOutward16(CRect2i(b.GetLeft(), b.GetTop(), b.GetLeft() + leaf, b.GetBottom())), 0);
-    t.AddRectToStates(
+    t.AddBlockedRect(
         SnapOutward16(CRect2i(b.GetRight() - leaf, b.GetTop(), b.GetRight(), b.GetBottom())), 0);
   } else {
-    t.AddRectToStates(
+    t.AddBlockedRect(
         SnapOutward16(CRect2i(b.GetLeft(), b.GetTop(), b.GetRight(), b.GetTop() + leaf)), 0);
-    t.AddRectToStates(
+    t.AddBlockedRect(
         SnapOutward16(CRect2i(b.GetLeft(), b.GetBottom() - leaf, b.GetRight(), b.GetBottom())), 0);
   }
 }
@@ -268,9 +268,9 @@ void TakeCastlePoints(CTerrain& t, const CTerrainObjRecord& rec, CPt2iList& gate
     A.Inflate(kTowerReach, kTowerReach);
     R.Inflate(kTowerReach, kTowerReach);
   }
-  if (bGatePart) t.AddApproachPointsInRect(gatePoints, A);
+  if (bGatePart) t.AddGatePointsInRect(gatePoints, A);
   if (t.m_dwType & (bIrda ? kIrdaDefendedKinds : kDefendedKinds)) {
-    t.AddDefensePointsInRect(defencePoints, R);
+    t.AddDefencePointsInRect(defencePoints, R);
     if (bDoubleGate) {
       // Its top where it has one of its own, else its footprint.
       const CTerrainState* top = t.GetState(1);
@@ -367,7 +367,7 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     for (int i = 0; i < 3; ++i)
       for (const CWaterWave* w : rec->m_lstWaves[i].m_lstWaves)
         t->m_aWavePaths[i].m_lstWaves.push_back(new CWaterWave(*w));
-    rec->CommitPendingRect();
+    rec->MoveRectToList();
     // In the castle variants the record gives a castle piece's top, where units on the walls
     // walk; what of it stands on the ground follows from the top. Other pieces stand alike in
     // every state.
@@ -376,7 +376,7 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     const bool bHasTop = t->IsCastlePart();
     const bool bGateLeaves = IsGatePart(*t) && t->IsGate();
     for (const CRect2i& r : rec->m_lstRects.m_lstRects)
-      t->AddRectToStates(SnapOutward16(r), bHasTop ? 1 : bGateLeaves ? 0 : -1);
+      t->AddBlockedRect(SnapOutward16(r), bHasTop ? 1 : bGateLeaves ? 0 : -1);
     if (bHasTop) AddGroundRects(*t);
     TakeCastlePoints(*t, *rec, gatePoints, defencePoints);
     battlefield.m_Terrain.Add(t);

@@ -6,7 +6,6 @@
 
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
-#include "battle/BattleCastleDamage.h"
 #include "battle/BattleCastleSetup.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
@@ -113,6 +112,46 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     auto db = std::make_unique<CTerrainRectDB>();
     BATTLE_InitCastleObjects(*m_pBattlefield, BATTLE_ReadTerrainRectDB(*db) ? db.get() : nullptr);
   }
+  InitArmyData(info, nLocalArmyID);
+  {
+    // The ambient sounds' files are drawn here, where the battle loads its sounds, so that every
+    // peer and a battle without sound draw alike.
+    const int32_t nWind = RandomInt(kWindSoundFiles, kWindSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nRain = RandomInt(kRainSoundFiles, kRainSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nSnow = RandomInt(kSnowSoundFiles, kSnowSoundFiles + 4, 0, __FILE__, __LINE__);
+    if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
+  }
+  CreateArmyFlags();
+  PlaceUnitsOnFreeGround();
+  CreateLadders(*m_pBattlefield, info);
+  CreateMottoBanners(*m_pBattlefield);
+  CreateCastlePointFlags(*m_pBattlefield);
+  CreateOilPots(*m_pBattlefield, info);
+  InitArmyAI(info);
+  // Every unit has registered its launch value, and the towers theirs: the firing table is built
+  // once for the battle. The first row stays unbuilt unless a unit throws with it, so that a shot
+  // the table does not cover (farther than its last distance) finds no solution and is not fired.
+  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects)
+    if (t->m_dwType & TERRAIN_TOWER) {
+      UNIT_AddFiringTableLaunchValue(TERRAIN_SHOT_LAUNCH_VALUE);
+      break;
+    }
+  (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
+  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
+  PickFormationVariants(info);
+  // The camps stand behind the armies as their divisions stand once every one has come.
+  CreateCamps(*m_pBattlefield);
+  // What the campaign's missions did to the castle, last, as the battle's start shows it.
+  if (info.m_nBattleType != kMultiplayerBattleType)
+    AnnounceCastleMissionResults(*m_pBattlefield, info, pHooks);
+  if (GetArmyCount() < 2) {
+    if (pError) *pError = "the set-up record names fewer than two armies";
+    return false;
+  }
+  return true;
+}
+
+void CBattleSetup::InitArmyData(CBattleInfo& info, int nLocalArmyID) {
   // The formation sets: the local player's (the default lists, or his own when his set-up says
   // so) and the computer's (the formation database with game-flags bit 0x2, else the default
   // lists). A set that cannot be read is logged and left empty: the armies then place their
@@ -152,42 +191,6 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     army->PrepareForBattle(1.0);
     army->ChooseDecisionMode();
   }
-  {
-    // The ambient sounds' files are drawn here, where the battle loads its sounds, so that every
-    // peer and a battle without sound draw alike.
-    const int32_t nWind = RandomInt(kWindSoundFiles, kWindSoundFiles + 4, 0, __FILE__, __LINE__);
-    const int32_t nRain = RandomInt(kRainSoundFiles, kRainSoundFiles + 4, 0, __FILE__, __LINE__);
-    const int32_t nSnow = RandomInt(kSnowSoundFiles, kSnowSoundFiles + 4, 0, __FILE__, __LINE__);
-    if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
-  }
-  CreateArmyFlags();
-  PlaceUnitsOnFreeGround();
-  CreateLadders(*m_pBattlefield, info);
-  CreateMottoBanners(*m_pBattlefield);
-  CreateCastlePointFlags(*m_pBattlefield);
-  CreateOilPots(*m_pBattlefield, info);
-  InitArmyAI(info);
-  // Every unit has registered its launch value, and the towers theirs: the firing table is built
-  // once for the battle. The first row stays unbuilt unless a unit throws with it, so that a shot
-  // the table does not cover (farther than its last distance) finds no solution and is not fired.
-  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects)
-    if (t->m_dwType & TERRAIN_TOWER) {
-      UNIT_AddFiringTableLaunchValue(TERRAIN_SHOT_LAUNCH_VALUE);
-      break;
-    }
-  (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
-  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
-  PickFormationVariants(info);
-  // The camps stand behind the armies as their divisions stand once every one has come.
-  CreateCamps(*m_pBattlefield);
-  // What the campaign's missions did to the castle, last, as the battle's start shows it.
-  if (info.m_nBattleType != kMultiplayerBattleType)
-    BATTLE_AnnounceCastleMissionResults(*m_pBattlefield, info, pHooks);
-  if (GetArmyCount() < 2) {
-    if (pError) *pError = "the set-up record names fewer than two armies";
-    return false;
-  }
-  return true;
 }
 
 void CBattleSetup::PickFormationVariants(const CBattleInfo& info) {

@@ -135,7 +135,28 @@ class CBattleSetup {
   // 16, 32 and 512, stand ground for every other.
   static int OrderTypeFromInitBehaviour(int nBehaviour);
 
+  // What the campaign did to a castle before its battle, here so that the battle with a window
+  // and the headless one fight over the same ruins. Brask, Pemra and Ozul, not in a network
+  // battle, with a campaign that holds the set-up's castle (its castle id is the second of the
+  // set-up's four result values): one gate part pair (a gate part and its partner within 175
+  // that has the other part bit) per gate bit (0x200, 0x400, 0x800) and one tower per tower bit
+  // (0x40, 0x80, 0x100) of the castle's damage bits falls (hit points 0, fallen state), each
+  // only while the castle's damage entry of its rank (gates 0-2, towers 3-5) is positive and the
+  // piece still stands. True, and the pending bit 0x2 cleared, once every wanted piece fell and
+  // at least one did; false otherwise, and without a castle.
+  static bool ApplyCastleDamage(CBattlefield& battlefield, CBattleInfo& info);
+  // Brask, Pemra and Ozul, with the mission person in the campaign: the pop-ups of the set-up's
+  // missions, in this order: castle damage (bit 0x2: applies it; 61 + k when it all fell, else
+  // 64 + k), bit 0x800 (67 + k on success, else 70 + k) and bit 0x400 (73 + k, else 76 + k); k is 0
+  // when the person serves the player's army's nation and that is the player's, 1 when he serves
+  // the army's nation but that is not the player's, 2 otherwise. Nothing without the player's army.
+  static void AnnounceCastleMissionResults(CBattlefield& battlefield, CBattleInfo& info,
+                                           CBattleSetupHooks* pHooks);
+
  private:
+  // The formation sets the armies are built from, the generals, then the armies of the set-up's
+  // ids in id order, linked to one another, sided and prepared for battle.
+  void InitArmyData(CBattleInfo& info, int nLocalArmyID);
   // Every division settles on the field (on the wall tops where it stands on a castle
   // structure); then every unit moves to its nearest free point.
   void PlaceUnitsOnFreeGround();

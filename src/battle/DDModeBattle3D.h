@@ -190,6 +190,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool SendMissionStartEvent();
   bool CheckMissionEndEvent();
   bool CheckEndConditionEvent(int nKind, int* pnCount);
+  // The count-down of a local army whose end condition is a delay or a pursuit limit: the
+  // sprite with its caption (made with the sprites), and every pass its caption shows the
+  // frames left under the limit's label.
+  void InitEndConditionTimer();
+  void UpdateEndConditionTimer();
+  // A local army that must reach a checkpoint sees it marked on the field (a billboard that
+  // blinks through its ten frames, above the ground) and on the mini-map; an unset target hides
+  // the field's marker.
+  void UpdateEndConditionMarker();
+  CBillboard* CreateEndConditionMarker();
   // The frame step's end pass while m_bEndBattle is set.
   void RunEndOfBattle();
   // Writes the decided outcome into the log.
@@ -343,6 +353,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Once per processed frame: the hurt and dead marks move, and every division's portrait icons
   // follow its general and its order.
   void UpdatePortraitIcons();
+  // Irda: every animated material moves on to its next of ten frames.
+  void AdvanceMaterialAnimations();
   // The Brask general's small flag file: his own, else his nation colour's; a general without a
   // nation (a battle without a campaign) takes his army's colour (-1: none). Empty when neither.
   static std::string FindSmallFlagFile(const CPerson& general, int32_t nArmyColour);
@@ -697,8 +709,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   }
 
   // ---- lifecycle, battle model and frame step ----
-  std::list<void*> m_listAnimatedMaterials;  // not owned
-  std::list<void*> m_listMaterialsB;         // not owned
+  std::list<CMaterial*> m_listAnimatedMaterials;  // not owned
+  std::list<CMaterial*> m_listMaterialsB;         // not owned
   int32_t m_nFramesPerStep = 1;
   uint32_t m_dwLastFrameTick = 0;
   int32_t m_nLocalArmyID = -1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,12 @@
 #include "command/Division.h"
 #include "command/Order.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -340,4 +347,113 @@ void CDDModeBattle3D::RunEndOfBattle() {
   CArmy* pLocal = GetLocalArmy();
   if (pLocal && IsBeaten(pLocal) && m_BattleInfo.m_nBattleType == 3)
     SignalModeChange(BATTLE_NEXT_MODE_DEPLOYMENT);
+}
+
+namespace {
+// The count-down sprite with its caption, and the checkpoint's markers on the field and the
+// mini-map.
+constexpr int32_t kTimerImageSet = 862;
+constexpr int32_t kTimerSprite = 22511;
+constexpr int32_t kTimerCaption = 22;
+constexpr int32_t kTimerUnderSprite = 302;
+constexpr int32_t kCheckpointMarker = 213115;
+constexpr int32_t kCheckpointAtlas = 6571;
+constexpr int32_t kCheckpointMiniMapSprite = 22512;
+constexpr int kCheckpointMarkerFrames = 10;
+constexpr double kCheckpointMarkerHeight = 200.0;
+}  // namespace
+
+void CDDModeBattle3D::InitEndConditionTimer() {
+  C3DScrollScene* pScene = GetScene3D();
+  const CArmy* pLocal = GetLocalArmy();
+  if (!pScene || !pLocal ||
+      !(pLocal->m_BattleEndConditions.m_dwFlags &
+        (BATTLE_END_DELAY_LIMIT | BATTLE_END_PURSUIT_LIMIT)))
+    return;
+  m_bEndConditionTimerShown = true;
+  (void)pScene->NewImageSet(
+      FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_btn_timer_bkgrnd.bmp").c_str(),
+      kTimerImageSet, 1, 1, nullptr, true);
+  const CDDSprite* pUnder = pScene->GetSprite(kTimerUnderSprite);
+  CDDSprite* p = pScene->NewFixedSprite1(kTimerImageSet, kTimerSprite, 16, 200,
+                                         pUnder ? pUnder->m_nZ + 1 : -1);
+  if (!p) return;
+  auto* pCaption = new CTextBlock;
+  pCaption->m_nID = kTimerCaption;
+  pCaption->m_nFontID = 0;
+  pCaption->m_nX = 50;
+  pCaption->m_nY = 10;
+  pCaption->SetText(u"");
+  p->SetCaption(pCaption);
+}
+
+void CDDModeBattle3D::UpdateEndConditionTimer() {
+  C3DScrollScene* pScene = GetScene3D();
+  const CArmy* pLocal = GetLocalArmy();
+  if (!pScene || !pLocal) return;
+  const CBattleEndConditions& c = pLocal->m_BattleEndConditions;
+  const int32_t nRemaining = c.m_nFrameLimit - pLocal->m_nAITickCount;
+  if (nRemaining < 0) return;
+  CDDSprite* p = pScene->GetSprite(kTimerSprite);
+  if (!p) return;
+  if (CTextBlock* pCaption = p->GetCaption()) {
+    const char* pszTag =
+        (c.m_dwFlags & BATTLE_END_DELAY_LIMIT)     ? "LOCALTEXT_Ulvo_BTTL_TIMER_LABEL_DELAY"
+        : (c.m_dwFlags & BATTLE_END_PURSUIT_LIMIT) ? "LOCALTEXT_Ulvo_BTTL_TIMER_LABEL_PURSUIT"
+                                                   : "LOCALTEXT_Ulvo_BTTL_TIMER_LABEL";
+    const CTextBlock* pLabel =
+        g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszTag) : nullptr;
+    char szCount[16];
+    std::snprintf(szCount, sizeof szCount, "  %7d", nRemaining);
+    std::u16string strText = pLabel ? std::u16string(pLabel->GetText()) : std::u16string();
+    strText.append(szCount, szCount + std::char_traits<char>::length(szCount));
+    pCaption->SetText(strText.c_str());
+  }
+  if (!m_bEndConditionTimerShown) p->SetVisible(false);
+}
+
+CBillboard* CDDModeBattle3D::CreateEndConditionMarker() {
+  C3DScrollScene* pScene = GetScene3D();
+  CBillboard* b =
+      pScene ? pScene->NewBillboard(kCheckpointMarker, kCheckpointAtlas, false) : nullptr;
+  if (b) b->m_bVisible = false;
+  return b;
+}
+
+void CDDModeBattle3D::UpdateEndConditionMarker() {
+  C3DScrollScene* pScene = GetScene3D();
+  const CArmy* pLocal = GetLocalArmy();
+  if (!pScene || !pLocal || !m_pBattlefield ||
+      !(pLocal->m_BattleEndConditions.m_dwFlags & BATTLE_END_CHECKPOINT_GOAL))
+    return;
+  const CPoint2i pt = pLocal->GetCheckpointTarget();
+  const CRect2i rc = pScene->GetFieldRect();
+  CBillboard* b = pScene->GetBillboard(kCheckpointMarker);
+  if (!b) b = CreateEndConditionMarker();
+  if (b) {
+    if (pt.IsUnset()) {
+      b->m_bVisible = false;
+      return;
+    }
+    if (b->m_bVisible) b->m_nColumn = (b->m_nColumn + 1) % kCheckpointMarkerFrames;
+    const float x = static_cast<float>(rc.m_nLeft + pt.m_nX);
+    const float z = static_cast<float>(rc.m_nTop + pt.m_nY);
+    if (x != b->m_vPosition.x || z != b->m_vPosition.z) {
+      const double h =
+          m_pBattlefield->GetAltitudeAt(pt, true, false, nullptr, 1) + kCheckpointMarkerHeight;
+      b->m_vPosition = CVector3f(x, static_cast<float>(h), z);
+      b->m_bVisible = true;
+    }
+  }
+  if (pt.IsUnset()) return;
+  CDDSprite* p = pScene->GetSprite(kCheckpointMiniMapSprite);
+  if (!p) return;
+  if (p->IsVisible()) {
+    const int32_t nFrames = p->m_pImageSet ? std::max(1, p->m_pImageSet->m_nCols) : 1;
+    p->SetColumn((p->GetColumn() + 1) % nFrames);
+  }
+  p->SetPosition(pScene->MiniMapToScreen(
+                     pScene->FieldToMiniMap(CPoint2i(pt.m_nX + rc.m_nLeft, pt.m_nY + rc.m_nTop))),
+                 true);
+  p->SetVisible(true);
 }

@@ -12,9 +12,11 @@
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine3d/Material.h"
 #include "foundation/io/Log.h"
 #include "persons/Person.h"
 #include "platform/Clock.h"
+#include "shell/GameFlags.h"
 #include "shell/SoundX.h"
 #include "units/Unit.h"
 
@@ -55,7 +57,12 @@ HRESULT CDDModeBattle3D::SpecificAction() {
     const uint32_t dwFrameStart = plat::GetTime();
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
     UpdateBattlefieldLooks();
-    if (IsSpecialIconVariant() && IsSpecialAbilitiesRadiusVisible()) UpdateSpecialAbilitiesBillboards();
+    if (GAME_IsIrda()) {
+      AdvanceMaterialAnimations();
+    } else if (IsSpecialIconVariant()) {
+      if (IsSpecialAbilitiesRadiusVisible()) UpdateSpecialAbilitiesBillboards();
+      UpdateEndConditionMarker();
+    }
     UpdatePortraitIcons();
     LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:If m_bFriendArmyExists\n");
     if (m_bFriendArmyExists) {
@@ -83,7 +90,13 @@ HRESULT CDDModeBattle3D::SpecificAction() {
   LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:Leaving if bProcessFrame\n");
   ScrollViewStep();
   UpdateCursorFlags();
+  if (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA)) UpdateEndConditionTimer();
   return CDDMode::SpecificAction();
+}
+
+void CDDModeBattle3D::AdvanceMaterialAnimations() {
+  for (CMaterial* m : m_listAnimatedMaterials)
+    if (m) m->m_nAnimFrame = (m->m_nAnimFrame + 1) % 10;
 }
 
 void CDDModeBattle3D::ProcessFrame() {

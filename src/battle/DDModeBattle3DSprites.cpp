@@ -334,6 +334,7 @@ bool CDDModeBattle3D::InitSprites() {
         p->SetVisible(false);
         p->SetZOrder(26075);
       }
+    InitEndConditionTimer();
   }
   LogMessage(LOG_DETAIL, "Exiting CDDModeBattle3D::InitSprites()\n");
   return true;

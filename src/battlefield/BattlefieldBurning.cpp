@@ -77,7 +77,7 @@ CFireObj* CBattlefield::LightFire(const CPoint2i& pt, const CBattleFireLook& loo
   if (pObject)
     height = (bOil ? pObject->m_nBaseHeight : ground + 4.0) + pObject->GetFireHeight();
   // The first picture of the fire's atlas range rides along as its user value.
-  auto* f = static_cast<CFireObj*>(m_Weather.CreateFire(
+  auto* f = static_cast<CFireObj*>(m_Weather.NewFire(
       id, pt, look.m_dAlpha, look.m_dFade, look.m_nFirstAtlas, 0, look.m_dGrowth, look.m_dScale,
       look.m_dEndAlpha, look.m_vVelocity, nFireKind));
   f->m_nOwner = nFireKind;

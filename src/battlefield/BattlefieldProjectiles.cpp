@@ -199,7 +199,7 @@ const CProjectile* CBattlefield::LaunchTowerShots(int* pnLastTowerShots) {
       CUnit* pTarget = t->GetNextTarget();
       if (!pTarget || nPoints < 1 || m_aFreeProjectileIDs.empty()) continue;
       const int nKind = bArrow ? kArrowKind : kBulletKind;
-      const int nAngle = t->GetShotElevation(pTarget->m_ptPosition, pTarget, false);
+      const int nAngle = t->GetAimAngle(pTarget->m_ptPosition, pTarget, false);
       if (nAngle == FIRING_NO_SOLUTION) continue;
       CPoint2i step = CPoint2i::MakeScaledDirection(pTarget->m_ptPosition - t->m_ptPosition,
                                                     kTowerAimLength);

@@ -87,7 +87,7 @@ class CTerrain : public CAttackableObj {
   virtual bool Read(CFileStream& fs);
 
   // Accessors and predicates.
-  int GetDamageState() const { return m_nDamageState; }
+  int GetTargetState() const { return m_nDamageState; }
   bool IsIntact() const { return m_nDamageState != 3 && m_nDamageState != 4; }
   COrientation GetOrientation() const { return m_Orientation; }
   bool IsGateRoof() const;
@@ -126,6 +126,10 @@ class CTerrain : public CAttackableObj {
   CTerrainState* GetState(int nState) const {
     return nState >= 0 && nState < 5 ? m_apStates[nState] : nullptr;
   }
+  // The angles a damage state turns the object to, in degrees; -1 for a state without a record.
+  float GetStateAngleX(int nState) const;
+  float GetStateAngleY(int nState) const;
+  float GetStateAngleZ(int nState) const;
 
   // ---- Damage states ----
   void LoadStates(const CTerrainRectRecord* pRecord, CBattlefield* pBattlefield);
@@ -158,7 +162,7 @@ class CTerrain : public CAttackableObj {
     GetBlockedBounds(&r, bShown, nMode);
     return r;
   }
-  void AddRectToStates(const CRect2i& rc, int nState);
+  void AddBlockedRect(const CRect2i& rc, int nState);
   bool OverlapsTerrain(const CTerrain* pOther) const;
   // The rectangles of a castle piece from its placed mesh, appended to m_lstBlockedRects.
   int BuildBlockedRects(const CMeshInst* pMesh, const char* pszMeshName, bool bGrow);
@@ -199,7 +203,7 @@ class CTerrain : public CAttackableObj {
   int GetBurnLimitPlusOne() const { return GetFireThreshold() + 1; }
   int GetStateFrameTarget() const;
   bool IsStateBlocked() const;
-  int NextFrameOrHold() const;
+  int GetNextFrame() const;
   static float TurnTowards(double dSpeed, float fTarget, float fCurrent);
   // Once per battle frame, for the battle's own objects (type 1001): turns the angles toward the
   // target state's (TerrainTurning.cpp). Toppling pieces and banners turn at their shown state's
@@ -221,7 +225,7 @@ class CTerrain : public CAttackableObj {
   int GetEdgeDistance(const CPoint2i& pt, CPoint2i* pOut, int nMode) const;
   // The elevation of a shot from the object at the target (FIRING_NO_SOLUTION when none reaches
   // it); a thrown shot reads the firing table's row of TERRAIN_SHOT_LAUNCH_VALUE.
-  int GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect);
+  int GetAimAngle(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect);
   // A shooting tower's garrison is its army's units around it (m_lstFriendlyUnits, which its
   // step refreshes every frame), its targets the hostile units there (m_lstHostileUnits) and its
   // firing points the places on its top where its defenders stand (its third standing-point
@@ -230,8 +234,8 @@ class CTerrain : public CAttackableObj {
   // The tower's next target: the hostile units in turn, from the one after the last taken,
   // skipping those fallen, off the field or out of sight; null when none is left.
   CUnit* GetNextTarget();
-  void AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc);
-  void AddDefensePointsInRect(const CPt2iList& points, const CRect2i& rc);
+  void AddGatePointsInRect(const CPt2iList& points, const CRect2i& rc);
+  void AddDefencePointsInRect(const CPt2iList& points, const CRect2i& rc);
   int GetSpecialItemID() const;
   int GetFireHeight() const;
 

@@ -178,7 +178,7 @@ bool CTerrainObjRecord::Write(CFileStream& fs) const {
   return ok && !fs.HasError();
 }
 
-void CTerrainObjRecord::CommitPendingRect() {
+void CTerrainObjRecord::MoveRectToList() {
   const CRect2i none(0, 0, 0, 0);
   const CRect2i& r = m_rcPending;
   if (r.m_nLeft == none.m_nLeft && r.m_nTop == none.m_nTop && r.m_nRight == none.m_nRight &&

@@ -53,7 +53,7 @@ class CTerrainObjRecord {
   // Version 12.
   bool Write(CFileStream& fs) const;
   // Moves the pending rectangle into the rectangle list (once) and clears it.
-  void CommitPendingRect();
+  void MoveRectToList();
 
   int32_t m_nID;
   int32_t m_nTypeID;

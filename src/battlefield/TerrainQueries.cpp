@@ -83,7 +83,7 @@ int CTerrain::GetEdgeDistance(const CPoint2i& pt, CPoint2i* pOut, int nMode) con
   return static_cast<int>(best);
 }
 
-int CTerrain::GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect) {
+int CTerrain::GetAimAngle(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect) {
   const double dx = ptTarget.m_nX - m_ptPosition.m_nX, dy = ptTarget.m_nY - m_ptPosition.m_nY;
   const double dist = std::sqrt(dx * dx + dy * dy);
   if (dist < 1.0) return 166;
@@ -121,12 +121,12 @@ CUnit* CTerrain::GetNextTarget() {
   return nullptr;
 }
 
-void CTerrain::AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc) {
+void CTerrain::AddGatePointsInRect(const CPt2iList& points, const CRect2i& rc) {
   for (const CPoint2i& p : points.m_lstPoints)
     if (rc.Contains(p)) m_aPointLists[0].AddTail(p);
 }
 
-void CTerrain::AddDefensePointsInRect(const CPt2iList& points, const CRect2i& rc) {
+void CTerrain::AddDefencePointsInRect(const CPt2iList& points, const CRect2i& rc) {
   for (const CPoint2i& p : points.m_lstPoints)
     if (rc.Contains(p) && !m_aPointLists[1].Contains(p)) m_aPointLists[1].AddTail(p);
 }

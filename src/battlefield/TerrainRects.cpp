@@ -41,7 +41,7 @@ CRect2i* CTerrain::GetBlockedBounds(CRect2i* pOut, bool bShown, int nMode) const
   return pOut;
 }
 
-void CTerrain::AddRectToStates(const CRect2i& rcIn, int nState) {
+void CTerrain::AddBlockedRect(const CRect2i& rcIn, int nState) {
   // Pieces built from their meshes may come out turned inside out (the rule tables and the
   // mesh's slice order disagree in some facings); the states, which the battlefield's cells and
   // queries use, keep them the right way round.

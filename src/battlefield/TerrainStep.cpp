@@ -89,7 +89,7 @@ bool CTerrain::IsStateBlocked() const {
   return false;
 }
 
-int CTerrain::NextFrameOrHold() const {
+int CTerrain::GetNextFrame() const {
   if (IsStateBlocked()) return m_nFrame;
   return GetStateFrameTarget();
 }

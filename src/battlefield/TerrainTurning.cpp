@@ -21,11 +21,6 @@ float Normalised(float a) {
   return a;
 }
 
-// A target state's angle; a state without a record turns toward 359 (-1 normalised).
-float TargetAngle(const CTerrainState* T, float CTerrainState::*pAngle) {
-  return Normalised(T ? T->*pAngle : -1.0f);
-}
-
 // A moves by s toward a, the shorter way round (down when both ways are equally long), and keeps
 // whole degrees.
 void TurnBy(float& A, float a, int s) {
@@ -59,9 +54,28 @@ bool LiesOnSide(const CTerrainState* S, float fAngleZ) {
 
 }  // namespace
 
+float CTerrain::GetStateAngleX(int nState) const {
+  const CTerrainState* s = GetState(nState);
+  return s ? s->m_fAngleX : -1.0f;
+}
+
+float CTerrain::GetStateAngleY(int nState) const {
+  const CTerrainState* s = GetState(nState);
+  return s ? s->m_fAngleY : -1.0f;
+}
+
+float CTerrain::GetStateAngleZ(int nState) const {
+  const CTerrainState* s = GetState(nState);
+  return s ? s->m_fAngleZ : -1.0f;
+}
+
 void CTerrain::TurnTowardTargetAngles() {
   if (m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) return;
   CTerrainState* T = GetState(m_nDamageState);
+  // The target state's angles; a state without a record turns toward 359 (-1 normalised).
+  const auto TargetAngleX = [this] { return Normalised(GetStateAngleX(m_nDamageState)); };
+  const auto TargetAngleY = [this] { return Normalised(GetStateAngleY(m_nDamageState)); };
+  const auto TargetAngleZ = [this] { return Normalised(GetStateAngleZ(m_nDamageState)); };
   const uint32_t w = m_dwType;
   const CRect2i bounds = m_pBattlefield ? m_pBattlefield->GetBoundsRect() : CRect2i();
   if (w & TERRAIN_TOPPLING_KINDS) {
@@ -73,18 +87,18 @@ void CTerrain::TurnTowardTargetAngles() {
     // Fallen: it keeps the angles it fell with.
     if (m_nState == 4) return;
     const CTerrainState* S = GetState(m_nState);
-    TurnWithSpeed(m_fRotX, TargetAngle(T, &CTerrainState::m_fAngleX), S ? S->m_nStepX : 0);
-    TurnWithSpeed(m_fRotZ, TargetAngle(T, &CTerrainState::m_fAngleZ), S ? S->m_nStepZ : 0);
+    TurnWithSpeed(m_fRotX, TargetAngleX(), S ? S->m_nStepX : 0);
+    TurnWithSpeed(m_fRotZ, TargetAngleZ(), S ? S->m_nStepZ : 0);
     // Once it lies on its side, the tilt about x stops where it is.
     if (T && (LiesOnSide(GetState(3), m_fRotZ) || LiesOnSide(GetState(4), m_fRotZ)))
       T->m_fAngleX = m_fRotX;
-    TurnWithSpeed(m_fRotY, TargetAngle(T, &CTerrainState::m_fAngleY), S ? S->m_nStepY : 0);
+    TurnWithSpeed(m_fRotY, TargetAngleY(), S ? S->m_nStepY : 0);
     return;
   }
   if (w & TERRAIN_FLAGS) {
     // A flag is raised or lowered by turning about its pole, one degree a frame.
     float C = m_fRotY;
-    float D = Normalised(T ? T->m_fAngleY : -1.0f);
+    float D = Normalised(GetStateAngleY(m_nDamageState));
     if (D - C > 180.0f)
       C += 360.0f;
     else if (D - C < -180.0f)
@@ -99,9 +113,9 @@ void CTerrain::TurnTowardTargetAngles() {
   if (w & TERRAIN_LOOSE) {
     // A loose piece swings only while it is being knocked loose (state 1).
     if (m_nState != 1 && m_nDamageState != 1) return;
-    TurnAbove(m_fRotX, TargetAngle(T, &CTerrainState::m_fAngleX), 3, 5);
-    TurnAbove(m_fRotZ, TargetAngle(T, &CTerrainState::m_fAngleZ), 3, 5);
-    TurnAbove(m_fRotY, TargetAngle(T, &CTerrainState::m_fAngleY), 5, 5);
+    TurnAbove(m_fRotX, TargetAngleX(), 3, 5);
+    TurnAbove(m_fRotZ, TargetAngleZ(), 3, 5);
+    TurnAbove(m_fRotY, TargetAngleY(), 5, 5);
     return;
   }
   if (w & (TERRAIN_LADDER | TERRAIN_OIL)) {
@@ -110,9 +124,9 @@ void CTerrain::TurnTowardTargetAngles() {
     if (bLadder && m_pBattlefield && !bounds.Contains(m_ptPosition)) return;
     const int t = m_nDamageState;
     if (bLadder ? (t < 0 || t > 2) : (t != 0 && t != 3)) return;
-    TurnAbove(m_fRotX, TargetAngle(T, &CTerrainState::m_fAngleX), 3, 5);
-    TurnAbove(m_fRotZ, TargetAngle(T, &CTerrainState::m_fAngleZ), 3, 5);
-    TurnAbove(m_fRotY, TargetAngle(T, &CTerrainState::m_fAngleY), 6, 6);
+    TurnAbove(m_fRotX, TargetAngleX(), 3, 5);
+    TurnAbove(m_fRotZ, TargetAngleZ(), 3, 5);
+    TurnAbove(m_fRotY, TargetAngleY(), 6, 6);
   }
 }
 

@@ -19,6 +19,7 @@ void CMaterial::Init() {
   m_nMinFilter = 5;
   m_nWrap = 1;
   m_nTextureID = -1;
+  m_nAnimFrame = 0;
 }
 
 bool CMaterial::Read(CFileStream& fs) {

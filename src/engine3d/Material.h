@@ -29,12 +29,12 @@ class CMaterial {
   CMaterial& operator=(const CMaterial&) = default;
 
   // The defaults: white ambient, diffuse and colour, black specular and emission (alpha 1),
-  // power 0, linear magnification, trilinear minification, clamped, untextured.
+  // power 0, linear magnification, trilinear minification, clamped, untextured, frame 0.
   void Init();
   // The material record of the battlefield files: int32 version 32, then ambient, diffuse,
   // specular (4 floats each), power, emission and colour (4 floats each). Another version or a
   // cut record is refused (logged) and leaves the material as it was. Filters, wrap mode,
-  // texture id and flag are not in the record and keep their values.
+  // texture id, flag and frame are not in the record and keep their values.
   [[nodiscard]] bool Read(CFileStream& fs);
   // The same record; true when every byte was written.
   bool Write(CFileStream& fs) const;
@@ -50,4 +50,5 @@ class CMaterial {
   int32_t m_nMinFilter;  // 0 nearest, 1 linear, 2..5 the mipmap modes
   int32_t m_nWrap;       // 0 repeat, 1 clamp to the edge
   int32_t m_nTextureID;  // -1 draws untextured
+  int32_t m_nAnimFrame;  // the frame of an animated material, 0 to 9
 };

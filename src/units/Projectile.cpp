@@ -117,7 +117,7 @@ bool CProjectile::Fly() {
   return true;
 }
 
-int CProjectile::GetPitchClass() const {
+int CProjectile::GetFlightPhase() const {
   if (m_dVerticalSpeed >= 0.33 * m_dHorizontalSpeed) return 0;
   if (m_dVerticalSpeed < -0.33 * m_dHorizontalSpeed) return 1;
   return 2;

@@ -35,8 +35,8 @@ class CProjectile {
   // One flight step; false when the projectile has stopped (now or before).
   bool Fly();
   // 0 rising, 1 falling, 2 level.
-  int GetPitchClass() const;
-  CPoint2i GetStep() const { return m_ptStep; }
+  int GetFlightPhase() const;
+  CPoint2i GetVelocity() const { return m_ptStep; }
   // The shooter's battalion; null without a shooter.
   CBattalion* GetShooterBattalion() const;
   // The battlefield of the shooter or of the owner object.

@@ -116,6 +116,8 @@ class CUnit : public CAttackableObj {
   int32_t m_nRecallCooldown = 0;
   uint8_t m_nTargetedBy = 0;
   float m_fVisibility = 1.0f;
+  // The local player sees the unit while more than half of it shows.
+  bool IsVisibleToPlayer() const { return m_fVisibility > 0.5f; }
   COrder m_Order;
   CUnitAction m_Action;
 

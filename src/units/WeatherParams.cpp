@@ -334,9 +334,9 @@ CWeatherFadeObj* CWeatherParams::AddFadeObj(std::unique_ptr<CWeatherFadeObj> pOb
   return m_lstFadeObjs.back().get();
 }
 
-CWeatherFadeObj* CWeatherParams::CreateDust(int nID, const CPoint2i& position, double dAlpha,
-                                            double dFade, int nA, int nB, double dGrowth,
-                                            double dScale, double dThreshold, bool bCloud) {
+CWeatherFadeObj* CWeatherParams::NewDust(int nID, const CPoint2i& position, double dAlpha,
+                                         double dFade, int nA, int nB, double dGrowth,
+                                         double dScale, double dThreshold, bool bCloud) {
   auto o = std::make_unique<CDustObj>(nID, g_nBattleFrameCounter, nA, nB != 0);
   if (bCloud) o->m_nType = WEATHEROBJ_DUST_CLOUD;
   o->m_dAlpha = dAlpha;
@@ -347,10 +347,10 @@ CWeatherFadeObj* CWeatherParams::CreateDust(int nID, const CPoint2i& position, d
   return AddFadeObj(std::move(o), position);
 }
 
-CWeatherFadeObj* CWeatherParams::CreateSmoke(int nID, const CPoint2i& position, double dAlpha,
-                                             double dFade, int nA, int nB, double dGrowth,
-                                             double dScale, double dThreshold,
-                                             const CVector3f& drift) {
+CWeatherFadeObj* CWeatherParams::NewSmoke(int nID, const CPoint2i& position, double dAlpha,
+                                          double dFade, int nA, int nB, double dGrowth,
+                                          double dScale, double dThreshold,
+                                          const CVector3f& drift) {
   auto o = std::make_unique<CSmokeObj>(nID, g_nBattleFrameCounter, nA, nB != 0);
   o->m_dAlpha = dAlpha;
   o->m_dFade = dFade;
@@ -361,10 +361,10 @@ CWeatherFadeObj* CWeatherParams::CreateSmoke(int nID, const CPoint2i& position, 
   return AddFadeObj(std::move(o), position);
 }
 
-CWeatherFadeObj* CWeatherParams::CreateFire(int nID, const CPoint2i& position, double dAlpha,
-                                            double dFade, int nA, int nB, double dGrowth,
-                                            double dScale, double dThreshold,
-                                            const CVector3f& drift, int nFireValue) {
+CWeatherFadeObj* CWeatherParams::NewFire(int nID, const CPoint2i& position, double dAlpha,
+                                         double dFade, int nA, int nB, double dGrowth,
+                                         double dScale, double dThreshold,
+                                         const CVector3f& drift, int nFireValue) {
   auto o = std::make_unique<CFireObj>(nID, g_nBattleFrameCounter, nA, nB != 0);
   o->m_dAlpha = dAlpha;
   o->m_dFade = dFade;
@@ -376,9 +376,9 @@ CWeatherFadeObj* CWeatherParams::CreateFire(int nID, const CPoint2i& position, d
   return AddFadeObj(std::move(o), position);
 }
 
-CWeatherFadeObj* CWeatherParams::CreateUnitSplash(int nID, const CPoint2i& position, double dAlpha,
-                                                  double dFade, int nA, int nB, double dGrowth,
-                                                  double dScale) {
+CWeatherFadeObj* CWeatherParams::NewUnitSplash(int nID, const CPoint2i& position, double dAlpha,
+                                               double dFade, int nA, int nB, double dGrowth,
+                                               double dScale) {
   auto o = std::make_unique<CUnitSplashObj>(nID, g_nBattleFrameCounter, nA, nB != 0);
   o->m_dAlpha = dAlpha;
   o->m_dFade = dFade;

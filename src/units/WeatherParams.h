@@ -58,17 +58,17 @@ class CWeatherParams {
   CVector3f GetSunDirection(const CDate& date) const;
 
   // The fading effect objects, active and appended to m_lstFadeObjs; each returns its object.
-  CWeatherFadeObj* CreateDust(int nID, const CPoint2i& position, double dAlpha, double dFade,
-                              int nA, int nB, double dGrowth, double dScale, double dThreshold,
-                              bool bCloud);
-  CWeatherFadeObj* CreateSmoke(int nID, const CPoint2i& position, double dAlpha, double dFade,
-                               int nA, int nB, double dGrowth, double dScale, double dThreshold,
-                               const CVector3f& drift);
-  CWeatherFadeObj* CreateFire(int nID, const CPoint2i& position, double dAlpha, double dFade,
-                              int nA, int nB, double dGrowth, double dScale, double dThreshold,
-                              const CVector3f& drift, int nFireValue);
-  CWeatherFadeObj* CreateUnitSplash(int nID, const CPoint2i& position, double dAlpha,
-                                    double dFade, int nA, int nB, double dGrowth, double dScale);
+  CWeatherFadeObj* NewDust(int nID, const CPoint2i& position, double dAlpha, double dFade,
+                           int nA, int nB, double dGrowth, double dScale, double dThreshold,
+                           bool bCloud);
+  CWeatherFadeObj* NewSmoke(int nID, const CPoint2i& position, double dAlpha, double dFade,
+                            int nA, int nB, double dGrowth, double dScale, double dThreshold,
+                            const CVector3f& drift);
+  CWeatherFadeObj* NewFire(int nID, const CPoint2i& position, double dAlpha, double dFade,
+                           int nA, int nB, double dGrowth, double dScale, double dThreshold,
+                           const CVector3f& drift, int nFireValue);
+  CWeatherFadeObj* NewUnitSplash(int nID, const CPoint2i& position, double dAlpha,
+                                 double dFade, int nA, int nB, double dGrowth, double dScale);
   CWaterWaveObj* CreateWaterWave(int nID, const CPoint2i& position, double dAlpha, double dFade,
                                  int nA, int nB, double dGrowth, double dScale, double dThreshold,
                                  const CVector3f& drift, int nWaveValue,

@@ -122,7 +122,7 @@ TEST_F(BattleWeatherTest, ProjectilesFlyInTheBattleFrameUntilTheyLand) {
       start, shooter, nullptr));
   // Already let go: a shot that waits for its shooter's release frame does not fly.
   p->m_bLaunched = true;
-  const CPoint2i step = p->GetStep();
+  const CPoint2i step = p->GetVelocity();
   battle.RunFrame();
   ASSERT_EQ(bf.m_Projectiles.GetCount(), 1);
   EXPECT_EQ(p->m_ptPosition, start + step);

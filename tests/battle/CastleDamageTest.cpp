@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/BattleCastleDamage.h"
 #include "battle/BattleCastleSetup.h"
+#include "battle/BattleSetup.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
@@ -70,7 +70,7 @@ TEST_F(CastleDamageTest, GatePairsAndTowersFallAndThePendingBitClears) {
   CTerrain* spared = Add(TERRAIN_TOWER, CPoint2i(2500, 2000), 10);
   m_pCastle->m_nCountdownValue = 0x2 | 0x200 | 0x400 | 0x40;
   for (int i = 0; i < 6; ++i) m_pCastle->m_anCountdowns[i] = 3;
-  EXPECT_TRUE(BATTLE_ApplyCastleDamage(m_bf, m_info));
+  EXPECT_TRUE(CBattleSetup::ApplyCastleDamage(m_bf, m_info));
   for (const CTerrain* t : {g1[0], g1[1], g2[0], g2[1], tower}) EXPECT_TRUE(Fallen(t));
   EXPECT_FALSE(Fallen(spared));
   EXPECT_EQ(m_pCastle->m_nCountdownValue, 0x200u | 0x400u | 0x40u);
@@ -99,7 +99,7 @@ TEST_F(CastleDamageTest, WhatCannotAllFallKeepsThePendingBit) {
     m_pCastle->m_nCountdownValue = 0x2 | 0x200 | 0x400;
     for (int i = 0; i < 6; ++i) m_pCastle->m_anCountdowns[i] = c.entry;
     m_info.m_anResultSetup[1] = c.castle;
-    EXPECT_FALSE(BATTLE_ApplyCastleDamage(m_bf, m_info)) << c.what;
+    EXPECT_FALSE(CBattleSetup::ApplyCastleDamage(m_bf, m_info)) << c.what;
     EXPECT_TRUE(m_pCastle->m_nCountdownValue & 0x2) << c.what;
     if (c.entry == 0 || c.castle != kCastleID || c.variant != EGameVariant::Brask) {
       for (const CTerrain* t : parts) EXPECT_FALSE(Fallen(t)) << c.what;

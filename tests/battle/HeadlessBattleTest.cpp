@@ -383,7 +383,7 @@ TEST_F(HeadlessBattleTest, OnTheCastleFieldAShotBeyondTheTableFindsNoSolution) {
   for (CTerrain* t : bf.m_Terrain.m_lstObjects)
     if (t->m_dwType & TERRAIN_TOWER) tower = t;
   ASSERT_NE(tower, nullptr);
-  EXPECT_EQ(tower->GetShotElevation(tower->m_ptPosition + CPoint2i(0, 1500), nullptr, false),
+  EXPECT_EQ(tower->GetAimAngle(tower->m_ptPosition + CPoint2i(0, 1500), nullptr, false),
             FIRING_NO_SOLUTION);
 }
 

@@ -365,7 +365,7 @@ class TowerShotsTest : public BattlefieldProjectilesTest {
     m_tower->m_nArmyID = 0;
     const CTerrainRectRecord none;
     m_tower->LoadStates(&none, m_bf.get());
-    m_tower->AddRectToStates(CRect2i(pt.m_nX - 80, pt.m_nY - 80, pt.m_nX + 80, pt.m_nY + 80), -1);
+    m_tower->AddBlockedRect(CRect2i(pt.m_nX - 80, pt.m_nY - 80, pt.m_nX + 80, pt.m_nY + 80), -1);
     for (const CPoint2i& p : firingPoints) m_tower->m_aPointLists[4].AddTail(p);
     m_bf->m_aTerrainByKind[kTowers].Add(m_tower.get());
     return m_tower.get();

@@ -75,8 +75,8 @@ TEST_F(TerrainObjRecordTest, OldVersionsAndPendingRectangle) {
   EXPECT_EQ(r.m_rcPending.m_nTop, 20);
   EXPECT_EQ(r.m_rcPending.m_nRight, 30);
   EXPECT_EQ(r.m_rcPending.m_nBottom, 40);
-  r.CommitPendingRect();
-  r.CommitPendingRect();
+  r.MoveRectToList();
+  r.MoveRectToList();
   EXPECT_EQ(r.m_lstRects.GetCount(), 1);
   EXPECT_TRUE(r.m_lstRects.Contains(CRect2i(10, 20, 30, 40)));
 }

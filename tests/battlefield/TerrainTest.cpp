@@ -150,13 +150,13 @@ TEST_F(TerrainTest, ObjectsTakeDamageChangeStateAndFall) {
   CTerrain* palisade = Find(*bf, TERRAIN_DB_OBJECT);
   ASSERT_NE(palisade, nullptr);
   EXPECT_EQ(palisade->ApplyDamage(499, nullptr), 1);
-  EXPECT_EQ(palisade->GetDamageState(), 0);
+  EXPECT_EQ(palisade->GetTargetState(), 0);
   EXPECT_EQ(palisade->GetTargetPriority(), 50);
   EXPECT_EQ(palisade->ApplyDamage(1, nullptr), 0);
-  EXPECT_EQ(palisade->GetDamageState(), 3);
+  EXPECT_EQ(palisade->GetTargetState(), 3);
   EXPECT_EQ(palisade->GetTargetPriority(), 0);
   palisade->SetDamageState(0);
-  EXPECT_EQ(palisade->GetDamageState(), 3) << "a destroyed object only falls";
+  EXPECT_EQ(palisade->GetTargetState(), 3) << "a destroyed object only falls";
   // The frame step shows state 3 once its animation reaches its last frame, moving the object's
   // cells, then lets it fall; the fallen state blocks nothing.
   const CPoint2i p = palisade->m_ptPosition;
@@ -221,7 +221,7 @@ TEST_F(TerrainTest, BannerStatesDrawInTheirOrderAndTopple) {
   banner.m_nState = 3;
   banner.m_nFrame = banner.GetState(3)->m_nLastFrame;
   banner.Action();
-  EXPECT_EQ(banner.GetDamageState(), 4);
+  EXPECT_EQ(banner.GetTargetState(), 4);
   EXPECT_EQ(banner.GetState(4)->m_nStepX, banner.GetState(3)->m_nStepX);
 }
 
@@ -333,7 +333,7 @@ TEST_F(TerrainTest, PiecesBlockTheirCellsInEveryFacing) {
       }
       const CTerrainRectRecord none;
       t->LoadStates(&none, bf.get());
-      for (const CRect2i& r : t->m_lstBlockedRects.m_lstRects) t->AddRectToStates(r, -1);
+      for (const CRect2i& r : t->m_lstBlockedRects.m_lstRects) t->AddBlockedRect(r, -1);
       bf->AddTerrainObject(t);
       for (CRect2i r : t->m_lstBlockedRects.m_lstRects) {
         r.Normalize();
@@ -524,7 +524,7 @@ TEST_F(TerrainTest, FlagsFallAndTheArmyLosesThemOnce) {
   g_nBattleFrameCounter = 120;
   f0->ApplyDamage(100, nullptr);
   EXPECT_EQ(f0->m_nHitPoints, 0);
-  EXPECT_EQ(f0->GetDamageState(), 3);
+  EXPECT_EQ(f0->GetTargetState(), 3);
   EXPECT_FALSE(f0->WasHitRecently()) << "fallen";
   EXPECT_TRUE(army.m_bHasFlags) << "one flag still stands";
   f1->ApplyDamage(100, nullptr);
@@ -607,13 +607,13 @@ TEST_F(TerrainTest, FlagsAreRaisedAndLoweredByTheUnitsAround) {
     flag->Action();
   }
   EXPECT_EQ(flag->m_nFriendlyUnits, 1) << "object id 7 counts on frames 3 and 7";
-  EXPECT_EQ(flag->GetDamageState(), 1);
+  EXPECT_EQ(flag->GetTargetState(), 1);
   // The unit leaves: on the next counting frame the flag is lowered.
   bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), friendUnit);
   g_nBattleFrameCounter = 11;
   flag->Action();
   EXPECT_EQ(flag->m_nFriendlyUnits, 0);
-  EXPECT_EQ(flag->GetDamageState(), 0);
+  EXPECT_EQ(flag->GetTargetState(), 0);
   // An enemy near marks the flag contested.
   PlaceUnit(*bf, 1, CPoint2i(flag->m_ptPosition.m_nX, flag->m_ptPosition.m_nY - 300));
   g_nBattleFrameCounter = 15;
@@ -728,14 +728,14 @@ TEST_F(TerrainTest, TowersThrowAtTheElevationOfTheFiringTable) {
   ASSERT_NE(tower, nullptr);
   const CPoint2i p = tower->m_ptPosition;
   const CPoint2i near(p.m_nX, p.m_nY + 200), far(p.m_nX, p.m_nY + 600);
-  EXPECT_EQ(tower->GetShotElevation(p, nullptr, false), FIRING_NO_SOLUTION) << "no distance";
+  EXPECT_EQ(tower->GetAimAngle(p, nullptr, false), FIRING_NO_SOLUTION) << "no distance";
   // Without the row of the objects' launch value there is no solution.
-  EXPECT_EQ(tower->GetShotElevation(far, nullptr, false), FIRING_NO_SOLUTION);
+  EXPECT_EQ(tower->GetAimAngle(far, nullptr, false), FIRING_NO_SOLUTION);
 
   UNIT_AddFiringTableLaunchValue(90);
   ASSERT_TRUE(UNIT_BuildFiringTable());
-  const int nNear = tower->GetShotElevation(near, nullptr, false);
-  const int nFar = tower->GetShotElevation(far, nullptr, false);
+  const int nNear = tower->GetAimAngle(near, nullptr, false);
+  const int nFar = tower->GetAimAngle(far, nullptr, false);
   ASSERT_NE(nNear, FIRING_NO_SOLUTION);
   ASSERT_NE(nFar, FIRING_NO_SOLUTION);
   EXPECT_GT(nFar, nNear) << "a farther target needs a higher throw";
@@ -747,13 +747,13 @@ TEST_F(TerrainTest, TowersThrowAtTheElevationOfTheFiringTable) {
   EXPECT_EQ(nFar, UNIT_GetFiringTableEntry(20, static_cast<int>(std::floor(slope)) + 45, 590));
   // Direct fire aims along the line of sight (4 x the slope), as does any shot at a unit on a
   // wall top.
-  EXPECT_EQ(tower->GetShotElevation(far, nullptr, true), static_cast<int>(4.0 * slope));
+  EXPECT_EQ(tower->GetAimAngle(far, nullptr, true), static_cast<int>(4.0 * slope));
   CUnit onWall;
   onWall.m_dwStateFlags |= 0x10;
   onWall.m_dAltitude = ground;
-  EXPECT_EQ(tower->GetShotElevation(far, &onWall, false), static_cast<int>(4.0 * slope));
+  EXPECT_EQ(tower->GetAimAngle(far, &onWall, false), static_cast<int>(4.0 * slope));
   // Beyond the table the first entry (launch value 70, not built here) answers.
-  EXPECT_EQ(tower->GetShotElevation(CPoint2i(p.m_nX, p.m_nY + 1500), nullptr, false),
+  EXPECT_EQ(tower->GetAimAngle(CPoint2i(p.m_nX, p.m_nY + 1500), nullptr, false),
             FIRING_NO_SOLUTION);
   EXPECT_TRUE(UNIT_FreeFiringTable());
 }

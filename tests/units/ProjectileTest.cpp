@@ -28,8 +28,8 @@ TEST(ProjectileFlightTest, FliesAlongItsCurveAndLands) {
   CProjectile p(1, 1.5, 100.0, 4, 20, CPoint2i(100, 0), CPoint2i(0, 0), nullptr, nullptr);
   EXPECT_NEAR(p.m_dHorizontalSpeed, 9.9756, 1e-4);
   EXPECT_NEAR(p.m_dVerticalSpeed, 0.69756, 1e-5);
-  EXPECT_EQ(p.GetStep(), CPoint2i(50, 0));
-  EXPECT_EQ(p.GetPitchClass(), 2) << "level";
+  EXPECT_EQ(p.GetVelocity(), CPoint2i(50, 0));
+  EXPECT_EQ(p.GetFlightPhase(), 2) << "level";
   // Heights after each step: 1.5 + 5 x (n x 0.6976 - 0.5886 x n(n-1)/2): 4.99, 5.53, 3.13, -2.21.
   const double heights[] = {4.98782, 5.53264, 3.13444};
   for (int n = 0; n < 3; ++n) {
@@ -52,14 +52,14 @@ TEST(ProjectileFlightTest, AShotBelowTheGroundStopsOnItsFirstStep) {
 
 TEST(ProjectileFlightTest, PitchClassBoundaries) {
   CProjectile p(1, 0.0, 100.0, 30, 1, CPoint2i(1, 1), CPoint2i(0, 0), nullptr, nullptr);
-  EXPECT_EQ(p.GetPitchClass(), 0);
+  EXPECT_EQ(p.GetFlightPhase(), 0);
   p.m_dHorizontalSpeed = 10.0;
   p.m_dVerticalSpeed = 0.33 * 10.0;
-  EXPECT_EQ(p.GetPitchClass(), 0);
+  EXPECT_EQ(p.GetFlightPhase(), 0);
   p.m_dVerticalSpeed = -0.33 * 10.0;
-  EXPECT_EQ(p.GetPitchClass(), 2);
+  EXPECT_EQ(p.GetFlightPhase(), 2);
   p.m_dVerticalSpeed = -3.31;
-  EXPECT_EQ(p.GetPitchClass(), 1);
+  EXPECT_EQ(p.GetFlightPhase(), 1);
 }
 
 // Shots on the sample open field between units of army index 0 (the shooter's) and 1.

@@ -124,7 +124,7 @@ TEST_F(UnitAltitudeTest, WaterBelowItsLevelSlowsTheUnitOnlyWhereTheLevelIsKnown)
   auto* water = new CTerrain(1, 900, COrientation(), CPoint2i(4000, 4000), CPoint2i(-1000, -1000));
   water->m_dwType = TERRAIN_WATER;
   water->LoadStates(&none, m_bf.get());
-  water->AddRectToStates(CRect2i(0, 3840, 8000, 4160), -1);
+  water->AddBlockedRect(CRect2i(0, 3840, 8000, 4160), -1);
   water->m_nBaseHeight = -600;
   m_bf->AddTerrainObject(water);
   m_bf->FinalizeTerrain();

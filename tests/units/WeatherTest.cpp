@@ -248,7 +248,7 @@ TEST_F(WeatherTest, LooksSwitchesLeaveStreamZeroAlone) {
     CWeatherParams w;
     w.Init(nPrecipType, *State(0, CPoint2i(30, -20), 0.6f, 0.5f, 0.0005f), CRect2i(0, 0, 3000, 3000), 0);
     w.AddUpcomingState(State(150, CPoint2i(-50, 10), 1.0f, 1.0f, 0.001f));
-    w.CreateSmoke(1, CPoint2i(100, 100), 1.0, 0.99, 0, 0, 1.01, 1.0, 0.1, CVector3f());
+    w.NewSmoke(1, CPoint2i(100, 100), 1.0, 0.99, 0, 0, 1.01, 1.0, 0.1, CVector3f());
     RunTo(w, 300);
     return Run{GetRandomStream(0).GetState(), GetRandomStream(1).GetState(), GetRandomDrawCount(),
                w.m_nActiveFog, w.m_aryPrecipObjs[0]->m_ptPosition};
@@ -329,14 +329,14 @@ TEST_F(WeatherTest, FadingObjectsFadeOutButFireAndWavesDoNot) {
 TEST_F(WeatherTest, CreatorsSetTheirValuesAndFinishedObjectsLeaveTheList) {
   CWeatherParams w;
   g_nBattleFrameCounter = 40;
-  CWeatherFadeObj* cloud = w.CreateDust(5, CPoint2i(1, 2), 0.9, 0.5, 7, 1, 1.1, 0.3, 0.2, true);
+  CWeatherFadeObj* cloud = w.NewDust(5, CPoint2i(1, 2), 0.9, 0.5, 7, 1, 1.1, 0.3, 0.2, true);
   EXPECT_EQ(cloud->m_nType, WEATHEROBJ_DUST_CLOUD);
   EXPECT_EQ(cloud->m_nCreationFrame, 40);
   EXPECT_EQ(cloud->m_nUserValue, 7);
   EXPECT_TRUE(cloud->m_bUserFlag);
   EXPECT_TRUE(cloud->IsActive());
   EXPECT_EQ(cloud->m_ptPosition, CPoint2i(1, 2));
-  CWeatherFadeObj* splash = w.CreateUnitSplash(6, CPoint2i(0, 0), 1.0, 0.5, 0, 0, 1.0, 1.0);
+  CWeatherFadeObj* splash = w.NewUnitSplash(6, CPoint2i(0, 0), 1.0, 0.5, 0, 0, 1.0, 1.0);
   EXPECT_DOUBLE_EQ(splash->m_dThreshold, 0.2);
   CWaterWaveObj* wave = w.CreateWaterWave(7, CPoint2i(0, 0), 1.0, 0.9, 0, 0, 1.0, 1.0, 0.1,
                                           CVector3f(), 2, COrientation(4, 1), 3, 4);

@@ -51,7 +51,7 @@ void CDDModeBattle3D::CreateSmoke(const CPoint2i& pt, int32_t nAtlas, double dAl
     return;
   const int32_t id = m_aFreeSmokeIDs[static_cast<size_t>(--m_nNumFreeSmokeIDs)];
   if (CBillboard* b = pScene->NewBillboard(id, nAtlas, false)) b->m_qOrientation = SmokeTilt();
-  CWeatherFadeObj* o = m_pBattlefield->m_Weather.CreateSmoke(
+  CWeatherFadeObj* o = m_pBattlefield->m_Weather.NewSmoke(
       id, pt, dAlpha, dFade, 1, 0, dGrowth, dScale, dEndAlpha, CVector3f(0.0f, 10.0f, 0.0f));
   if (o && pObject) o->m_dRise = pObject->GetFireHeight();
 }

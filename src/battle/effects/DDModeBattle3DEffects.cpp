@@ -102,7 +102,7 @@ void CDDModeBattle3D::CreateDust(const CPoint2i& pt, int32_t nAtlas, double dAlp
   const int32_t id = TakeID(m_aFreeDustIDs, m_nNumFreeDustIDs);
   if (id < 0) return;
   if (CBillboard* b = pScene->NewBillboard(id, nAtlas, false)) b->m_qOrientation = EffectTilt();
-  m_pBattlefield->m_Weather.CreateDust(id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth, dScale,
+  m_pBattlefield->m_Weather.NewDust(id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth, dScale,
                                        dEndAlpha, false);
 }
 
@@ -114,7 +114,7 @@ void CDDModeBattle3D::CreateGunSmoke(const CPoint2i& pt, int32_t nAtlas, double 
   const int32_t id = TakeID(m_aFreeGunSmokeIDs, m_nNumFreeGunSmokeIDs);
   if (id < 0) return;
   if (CBillboard* b = pScene->NewBillboard(id, nAtlas, false)) b->m_qOrientation = EffectTilt();
-  if (CWeatherFadeObj* o = m_pBattlefield->m_Weather.CreateDust(
+  if (CWeatherFadeObj* o = m_pBattlefield->m_Weather.NewDust(
           id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth, dScale, dEndAlpha, true))
     o->m_dRise = dAltitude;
 }
@@ -130,7 +130,7 @@ void CDDModeBattle3D::CreateUnitSplash(const CPoint2i& pt, double dAlpha, double
   const int32_t first = bDustRaising ? kSplashDustFirst : kSplashOtherFirst;
   const int32_t atlas = LookDraw(first, first + 3, __LINE__);
   if (CBillboard* b = pScene->NewBillboard(id, atlas, false)) b->m_qOrientation = EffectTilt();
-  m_pBattlefield->m_Weather.CreateUnitSplash(id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth,
+  m_pBattlefield->m_Weather.NewUnitSplash(id, pt, dAlpha, dFade, kEffectAnimStep, 0, dGrowth,
                                              dScale);
 }
 
@@ -394,7 +394,7 @@ void CDDModeBattle3D::UpdateProjectileBillboards() {
                                static_cast<float>(rcField.m_nTop + p->m_ptPosition.m_nY));
     b->m_nRow = (Direction8(p->m_ptStep) - camera + 8) % 8;
     // Pitch class 0 rising, 1 falling, 2 level; the sheet's columns are level, rising, falling.
-    const int pitch = p->GetPitchClass();
+    const int pitch = p->GetFlightPhase();
     b->m_nColumn = pitch == 0 ? 1 : pitch == 1 ? 2 : 0;
   }
 }

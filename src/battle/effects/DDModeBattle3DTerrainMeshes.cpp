@@ -116,8 +116,7 @@ void CDDModeBattle3D::AnimateTerrainMeshes() {
     pInst->m_qOrientation.FromRotationMatrix(m);
     // A flag still turning on its pole creaks.
     if ((o.m_dwType & TERRAIN_FLAGS) && g_pSoundX) {
-      const CTerrainState* T = o.GetState(o.m_nDamageState);
-      if (o.m_fRotY != Normalised(T ? T->m_fAngleY : -1.0f))
+      if (o.m_fRotY != Normalised(o.GetStateAngleY(o.GetTargetState())))
         g_pSoundX->RequestBattleSound(kFlagTurnSound, p);
     }
   }

@@ -694,6 +694,25 @@ void CDDModeBattle3D::UpdateCursorFlags() {
   if (!pScene) return;
   uint32_t f = m_dwCursorFlags & ~0x1FE0u;
   const CPoint2i p = m_ptMouse;
+  if (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA)) {
+    // With divisions selected, a visible unit of another army on the field under the pointer is
+    // a target (unless the pointer already shows it pressed); the pointer shows a destination
+    // while divisions are selected, the pressed one when it was pressed.
+    const bool bSelected = !m_listSelectedDivs.IsEmpty();
+    const CUnit* pUnder = bSelected ? GetUnitUnderPointer() : nullptr;
+    if (pUnder && pUnder->IsVisibleToPlayer() && pUnder->m_bOnField &&
+        pUnder->m_nArmyID != m_nLocalArmyID) {
+      if (!(f & BATTLE_CURSOR_TARGET_ENEMY)) f |= BATTLE_CURSOR_TARGET;
+    } else {
+      f &= ~(BATTLE_CURSOR_TARGET | BATTLE_CURSOR_TARGET_ENEMY);
+    }
+    if (!bSelected)
+      f &= ~(BATTLE_CURSOR_DEST | BATTLE_CURSOR_DEST_PRESSED);
+    else if (f & BATTLE_CURSOR_DEST_PRESSED)
+      f &= ~BATTLE_CURSOR_DEST;
+    else
+      f |= BATTLE_CURSOR_DEST;
+  }
   const bool l = p.m_nX <= m_nScrollEdgeLeft, r = p.m_nX >= m_nScrollEdgeRight;
   const bool t = p.m_nY <= m_nScrollEdgeTop, b = p.m_nY >= m_nScrollEdgeBottom;
   if (l && t)
