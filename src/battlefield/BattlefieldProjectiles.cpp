@@ -138,7 +138,7 @@ CBattleVolley CBattlefield::LaunchNewShots() {
   if (pLast) {
     const CUnit* pShooter = pLast->m_pShooter;
     const bool bSingle = pShooter ? pShooter->m_pBattalion &&
-                                        pShooter->m_pBattalion->CountUnitsOnBattlefield() == 1
+                                        pShooter->m_pBattalion->CountUnitsOnField() == 1
                                   : nLastTowerShots == 1;
     // Which of the four volleys sounds is a look: drawn from stream 1, it leaves the battle as
     // it is.

@@ -456,7 +456,7 @@ double CBattalion::GetFightingShare() const {
   return n == 0 ? 0.0 : static_cast<double>(fighting) / n;
 }
 
-int CBattalion::CountUnitsOnBattlefield() const {
+int CBattalion::CountUnitsOnField() const {
   return m_pBattlefield ? m_UnitList.CountInRect(m_pBattlefield->GetBoundsRect()) : 0;
 }
 

@@ -127,7 +127,7 @@ class CBattalion {
   int GetPathClass() const { return (m_dwStateFlags & 0x10) ? 2 : 1; }
   void UpdateEngageRange();
   double GetFightingShare() const;
-  int CountUnitsOnBattlefield() const;
+  int CountUnitsOnField() const;
   void CollectFarFrontEnemies(CUnitList& out) const;
   CUnit* FindUnitUsingObject() const;
   CUnit* FindUnitLeavingLadder() const;

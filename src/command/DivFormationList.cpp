@@ -35,7 +35,7 @@ void CDivFormationList::RebuildLinks() {
   }
 }
 
-void CDivFormationList::CollectByKind(uint32_t dwMask, CDivFormationList& out,
+void CDivFormationList::CopyAvailableTo(uint32_t dwMask, CDivFormationList& out,
                                       bool bAvailableOnly) const {
   for (CFormation* p : m_lstFormations) {
     if ((p->m_dwKindMask & dwMask) != dwMask) continue;

@@ -18,6 +18,6 @@ class CDivFormationList : public CFormationList {
   void RebuildLinks();
   // Appends to `out` (which must not own them) the formations holding every bit of the mask,
   // only the available ones when asked.
-  void CollectByKind(uint32_t dwMask, CDivFormationList& out, bool bAvailableOnly) const;
+  void CopyAvailableTo(uint32_t dwMask, CDivFormationList& out, bool bAvailableOnly) const;
   CDivFormation* FindDivFormation(int32_t nID) const;
 };

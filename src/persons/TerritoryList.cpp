@@ -109,7 +109,7 @@ void CTerritoryList::SetOwnerNationById(int32_t nTerritoryID, int32_t nNationID)
     if (p && p->m_nID == nTerritoryID) p->SetOwnerNation(nNationID);
 }
 
-void CTerritoryList::CollectByKind(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation,
+void CTerritoryList::CopyAvailableTo(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation,
                                    int nMask) const {
   for (CTerritory* p : m_lstTerritories)
     if (p && TerritoryMatches(*p, dwKindMask, pNation, nMask)) out.AddUnique(p);

@@ -61,8 +61,8 @@ class CTerritoryList {
   // with a nation given, whose castle's owner stands towards the nation in one of the relation
   // mask's levels (a territory without castle passes).
   // AddUnique of every such territory.
-  void CollectByKind(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation, int nMask) const;
-  // As CollectByKind, for territories at most the range (rounded map distance) from the point.
+  void CopyAvailableTo(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation, int nMask) const;
+  // As CopyAvailableTo, for territories at most the range (rounded map distance) from the point.
   void CollectInRange(const CPoint2i& pt, CTerritoryList& out, int nRange, uint32_t dwKindMask,
                       const CNation* pNation, int nMask) const;
   // The nearest such territory less than the maximum distance away; the earlier of equals; null

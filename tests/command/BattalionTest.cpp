@@ -509,7 +509,7 @@ TEST_F(BattalionTest, StructureFlagSoundAndFieldCount) {
   for (CUnit* u : units) EXPECT_EQ(u->m_pSound, sound);
 
   units[0]->m_ptPosition = CPoint2i(2500, 100);  // off the field
-  EXPECT_EQ(b->CountUnitsOnBattlefield(), 2);
+  EXPECT_EQ(b->CountUnitsOnField(), 2);
   b.reset();
 }
 

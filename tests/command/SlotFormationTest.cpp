@@ -185,10 +185,10 @@ TEST_F(SlotFormationTest, DivisionLinksAndKinds) {
   f3->m_dwKindMask = 0x7;
   f3->m_bCustom = 1;
   CDivFormationList out;
-  list.CollectByKind(0x3, out, false);
+  list.CopyAvailableTo(0x3, out, false);
   EXPECT_EQ(out.m_lstFormations, (std::list<CFormation*>{f1, f3}));
   out.Clear(false);
-  list.CollectByKind(0x3, out, true);
+  list.CopyAvailableTo(0x3, out, true);
   EXPECT_EQ(out.m_lstFormations, (std::list<CFormation*>{f1}));
   out.Clear(false);
   list.Clear(true);

@@ -203,8 +203,8 @@ TEST(TerritoryList, SearchesByKindDistanceAndRelation) {
   const SKind byKind[] = {{1, nullptr, 0, {1, 3}}, {3, n1, 32, {1, 2}}, {3, n1, 4, {1, 3}}, {4, nullptr, 0, {}}};
   for (const SKind& k : byKind) {
     CTerritoryList out;
-    list.CollectByKind(out, k.kinds, k.nation, k.mask);
-    list.CollectByKind(out, k.kinds, k.nation, k.mask);  // added once
+    list.CopyAvailableTo(out, k.kinds, k.nation, k.mask);
+    list.CopyAvailableTo(out, k.kinds, k.nation, k.mask);  // added once
     EXPECT_EQ(ids(out), k.want) << k.kinds << " " << k.mask;
   }
   CTerritoryList near, nearer;

@@ -93,7 +93,7 @@ void CDDModeBattle3D::InitFormationLists(CPoint2i ptOrigin) {
     if (m_aArmyFormIDsIndexedBySqNums.size() < BATTLE_FORMATION_LIST_MAX_ITEMS)
       m_aArmyFormIDsIndexedBySqNums.push_back(f->GetFormationID());
   CDivFormationList divForms;
-  set.m_DivFormations.CollectByKind(0, divForms, true);
+  set.m_DivFormations.CopyAvailableTo(0, divForms, true);
   m_aDivFormIDsIndexedBySqNums.clear();
   for (CFormation* f : divForms.m_lstFormations)
     if (m_aDivFormIDsIndexedBySqNums.size() < BATTLE_FORMATION_LIST_MAX_ITEMS)
