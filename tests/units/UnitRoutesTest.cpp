@@ -615,4 +615,22 @@ TEST_F(UnitRoutesTest, AGroundUnitStopsAtAWallsFaceNotOnItsWalk) {
   EXPECT_EQ(u->GetLayer(), 1);
 }
 
+// The west wall's top carries a unit as far as the wall piece stands (Ulvo): the shape taken
+// from its mesh reaches a little past the piece on either side, where a unit would no longer keep
+// the wall's height.
+TEST_F(UnitRoutesTest, TheWallsTopEndsWhereThePieceStands) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* west = m_bf->FindTerrainObjectAtPoint(CPoint2i(2840, 1400), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(west, nullptr);
+  CRect2i piece = CTerrain::GetBoundingRect(west->BlockedRects(-1, 2));
+  piece.Normalize();
+  ASSERT_TRUE(west->StructureContains(CPoint2i(piece.GetRight() + 8, 1400)))
+      << "the mesh's shape reaches past the piece";
+  double h = 0.0;
+  EXPECT_TRUE(m_bf->GetStructureTopAt(CPoint2i(piece.GetRight() - 8, 1400), &h));
+  EXPECT_DOUBLE_EQ(h, west->GetHeightAt(CPoint2i(piece.GetRight() - 8, 1400)));
+  for (int x : {piece.GetLeft() - 8, piece.GetRight() + 8})
+    EXPECT_FALSE(m_bf->GetStructureTopAt(CPoint2i(x, 1400), &h)) << x;
+}
+
 }  // namespace
