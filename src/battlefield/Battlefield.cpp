@@ -407,6 +407,7 @@ void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
 }
 
 bool CBattlefield::AddTerrainObjectToCells(CTerrain* pObj) {
+  m_WallWalk.Invalidate();
   const int nLayer = pObj->IsGateRoof() ? 2 : 1;
   CRect2i u = CTerrain::GetBoundingRect(pObj->BlockedRects(-1, nLayer == 2 ? 2 : 1))
                   .GetUnion(pObj->m_lstBlockedRects.GetBoundingRect());
@@ -417,6 +418,7 @@ bool CBattlefield::AddTerrainObjectToCells(CTerrain* pObj) {
 
 void CBattlefield::UpdateTerrainRects(const CRect2iList& oldRects, const CRect2iList& newRects,
                                       CTerrain* pObj) {
+  if (pObj && CWallWalkMap::IsTopKind(pObj->m_dwType)) m_WallWalk.Invalidate();
   for (const CRect2i& r : oldRects.m_lstRects)
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
   for (const CRect2i& r : newRects.m_lstRects)
@@ -424,6 +426,7 @@ void CBattlefield::UpdateTerrainRects(const CRect2iList& oldRects, const CRect2i
 }
 
 void CBattlefield::SetPassageOpen(const CRect2iList& shutRects, bool bOpen) {
+  m_WallWalk.Invalidate();
   CBattlePathController& pc = m_Info.m_PathController[0];
   CPathMapInformation& map = pc.m_PathMap;
   if (!map.HasGrid()) return;
@@ -874,6 +877,29 @@ bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iLi
       if (roofStart) pPath->AddTail(from);
       pPath->Append(bFirst ? p1 : p2);
       if (roofEnd) pPath->AddTail(to);
+      return true;
+    }
+  }
+  // On the castle's tops the ground's path map, which closes the walls' cells, leads nowhere: a
+  // walk up there goes along the tops, and where it has to come down (the foot of the stairs) on
+  // over the ground.
+  if (nLayer == 2 && HasUpperLayerRules()) {
+    if (!m_WallWalk.IsBuilt()) m_WallWalk.Build(*this);
+    CPt2iList walk;
+    CPoint2i exit;
+    bool bLeaves = false;
+    if (m_WallWalk.FindWalk(from, to, &walk, &exit, &bLeaves)) {
+      pPath->Append(walk);
+      if (bLeaves) {
+        CPt2iList onGround;
+        (void)GetUnitPath(exit, to, &onGround, 1, false, false, pOption);
+        bool bFirst = true;
+        for (const CPoint2i& p : onGround.m_lstPoints) {
+          const bool bSkip = bFirst && p == exit;  // the walk ends where the ground's begins
+          bFirst = false;
+          if (!bSkip) pPath->AddTail(p);
+        }
+      }
       return true;
     }
   }

@@ -18,6 +18,7 @@
 #include "battlefield/BattlefieldCell.h"
 #include "battlefield/BattlefieldInfo.h"
 #include "battlefield/TerrainList.h"
+#include "battlefield/WallWalkMap.h"
 #include "command/DivList.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/Rect2iList.h"
@@ -396,6 +397,9 @@ class CBattlefield {
   mutable std::unique_ptr<uint64_t[]> m_pCellsHeld;
   // The own codes of the path cells an open gate's passage holds open, by cell index.
   std::map<int32_t, uint8_t> m_mapPassageCodes;
+  // The walks on the castle's tops, sampled when a route up there is first asked for and again
+  // after the terrain's cells or the open passages changed.
+  CWallWalkMap m_WallWalk;
 
  private:
   // Fires at every fire point of the object that has none within 200 (bAnotherOnDraw: on half

@@ -19,6 +19,15 @@ bool CBattlefield::GetStructureTopAt(const CPoint2i& pt, double* pdHeight) const
   bool bFound = false;
   double h = 0.0;
   for (const CTerrain* t : tops.m_lstObjects) {
+    // The piece's top as it stands (its standing state's rectangles) bounds it too: the shape
+    // taken from its mesh may reach past it, where the piece no longer carries a unit.
+    const CTerrainRectRange standing = t->BlockedRects(-1, 2);
+    bool bOnStanding = standing.begin() == standing.end();
+    for (CRect2i r : standing) {
+      r.Normalize();
+      if (r.ContainsInclusive(pt)) bOnStanding = true;
+    }
+    if (!bOnStanding) continue;
     const double top = t->GetHeightAt(pt);
     if (!bFound || top > h) h = top;
     bFound = true;

@@ -714,7 +714,7 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
 // post whose defenders fall counts no more (the gate's post and the gate itself, at one spot);
 // a field without posts has none.
 // An attacker standing in the gateway counts as inside an intact gate while the gate part stands
-// shut; swung open, the gate blocks nothing, and the roof over the gateway never does.
+// shut; swung open or swinging, the gate blocks nothing, and the roof over the gateway never does.
 TEST_F(HeadlessBattleTest, TheWatchCountsAttackersInTheShutGateOnly) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
@@ -742,6 +742,10 @@ TEST_F(HeadlessBattleTest, TheWatchCountsAttackersInTheShutGateOnly) {
   EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 1);
   gate->m_nState = gate->m_nDamageState = 0;
   watch.Observe(field, 2, false);
+  EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 2);
+  // Begun to swing open (its leaves not yet out of the way): the gate stops nobody any more.
+  gate->m_nDamageState = 1;
+  watch.Observe(field, 3, false);
   EXPECT_EQ(watch.GetSiege(field).nInIntactGate, 2);
 }
 

@@ -16,6 +16,7 @@
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
 #include "battlefield/TerrainObjRecordList.h"
+#include "battlefield/WallWalkMap.h"
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "foundation/math/RandStream.h"
@@ -613,6 +614,102 @@ TEST_F(UnitRoutesTest, AGroundUnitStopsAtAWallsFaceNotOnItsWalk) {
   });
   EXPECT_LE(u->m_ptPosition.m_nX, walk.GetRight() + 16) << "it came up to the wall";
   EXPECT_EQ(u->GetLayer(), 1);
+}
+
+// The west wall's top carries a unit as far as the wall piece stands (Ulvo): the shape taken
+// from its mesh reaches a little past the piece on either side, where a unit would no longer keep
+// the wall's height.
+TEST_F(UnitRoutesTest, TheWallsTopEndsWhereThePieceStands) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* west = m_bf->FindTerrainObjectAtPoint(CPoint2i(2840, 1400), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(west, nullptr);
+  CRect2i piece = CTerrain::GetBoundingRect(west->BlockedRects(-1, 2));
+  piece.Normalize();
+  ASSERT_TRUE(west->StructureContains(CPoint2i(piece.GetRight() + 8, 1400)))
+      << "the mesh's shape reaches past the piece";
+  double h = 0.0;
+  EXPECT_TRUE(m_bf->GetStructureTopAt(CPoint2i(piece.GetRight() - 8, 1400), &h));
+  EXPECT_DOUBLE_EQ(h, west->GetHeightAt(CPoint2i(piece.GetRight() - 8, 1400)));
+  for (int x : {piece.GetLeft() - 8, piece.GetRight() + 8})
+    EXPECT_FALSE(m_bf->GetStructureTopAt(CPoint2i(x, 1400), &h)) << x;
+}
+
+// From the west wall's top into the bailey (Ulvo): the ground's path map closes the walls' cells,
+// so the route runs along the tops to the stairs against the north wall, down them and over the
+// ground. Every turn of it up there lies on the walk; it comes down only at the stairs' foot.
+// Between two points of the tops the route stays up there; from the ground there is none.
+TEST_F(UnitRoutesTest, FromTheWallTopAlongTheWalkAndDownTheStairs) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* stairs = FindKind(TERRAIN_STAIRS);
+  ASSERT_NE(stairs, nullptr);
+  const CRect2i steps = stairs->m_lstBlockedRects.IsEmpty()
+                            ? CTerrain::GetBoundingRect(stairs->BlockedRects(-1, 1))
+                            : stairs->m_lstBlockedRects.GetBoundingRect();
+  const CPoint2i west(2840, 1400), bailey(3400, 900), northWalk(4600, 200);
+  CPt2iList route;
+  ASSERT_TRUE(m_bf->GetUnitPath(west, bailey, &route, 2, false, false, nullptr));
+  ASSERT_GE(route.GetCount(), 4);
+  EXPECT_EQ(route.GetFirst(), west);
+  EXPECT_EQ(route.GetLast(), bailey);
+  bool bDown = false;
+  CPoint2i foot;
+  for (const CPoint2i& p : route.m_lstPoints) {
+    if (p == west || m_bf->m_WallWalk.IsWalkable(p)) continue;
+    bDown = true;
+    foot = p;
+    break;
+  }
+  ASSERT_TRUE(bDown);
+  CRect2i beside = steps;
+  beside.Normalize();
+  beside.Inflate(4 * CWallWalkMap::kStep, 4 * CWallWalkMap::kStep);
+  EXPECT_TRUE(beside.Contains(foot))
+      << "comes down off the stairs: " << foot.m_nX << "," << foot.m_nY;
+  EXPECT_LT(foot.m_nX, (steps.GetLeft() + steps.GetRight()) / 2) << "at their low end";
+  EXPECT_TRUE(m_bf->m_Info.m_PathController[0].m_PathMap.IsPointPassable(foot));
+
+  route.RemoveAll();
+  ASSERT_TRUE(m_bf->GetUnitPath(west, northWalk, &route, 2, false, false, nullptr));
+  for (const CPoint2i& p : route.m_lstPoints)
+    EXPECT_TRUE(m_bf->m_WallWalk.IsWalkable(p) || p == west || p == northWalk)
+        << p.m_nX << "," << p.m_nY;
+  EXPECT_EQ(route.GetLast(), northWalk);
+
+  CPt2iList walk;
+  CPoint2i exit;
+  bool bLeaves = true;
+  EXPECT_FALSE(m_bf->m_WallWalk.FindWalk(bailey, west, &walk, &exit, &bLeaves))
+      << "no walk on the tops starts on the ground";
+}
+
+// A unit on the west wall's top ordered into the bailey walks there: along the walk at the
+// wall's height, onto the stairs and down them, and arrives on the ground without a fall.
+TEST_F(UnitRoutesTest, AUnitOnTheWallTopWalksDownIntoTheBailey) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  const CPoint2i start(2840, 1400), target(3400, 900);
+  CUnit* u = PutOnWallTop(start);
+  ASSERT_EQ(u->GetLayer(), 2);
+  Order(u, 1, target);
+  ASSERT_FALSE(u->m_bPathInvalid) << "a route was found";
+  int nOnWall = 0, nOnStairs = 0, nFrame = 0;
+  double dPrev = u->m_dAltitude;
+  while (nFrame < 3000 && !(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false))) {
+    ++nFrame;
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+    if (u->m_dwStateFlags & 0x10) ++nOnWall;
+    if (u->m_dwStateFlags & 0x20) ++nOnStairs;
+    ASSERT_EQ(u->m_dwStateFlags & 0x8, 0u) << "falling at frame " << nFrame;
+    ASSERT_LE(std::fabs(u->m_dAltitude - dPrev), 50.0)
+        << "frame " << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+    dPrev = u->m_dAltitude;
+  }
+  EXPECT_TRUE(u->IsNear(target, 16, false))
+      << "after " << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+  EXPECT_GT(nOnWall, 100) << "along the walk";
+  EXPECT_GT(nOnStairs, 10) << "down the stairs";
+  EXPECT_EQ(u->GetLayer(), 1);
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, Ground(u->m_ptPosition));
 }
 
 }  // namespace

@@ -218,6 +218,51 @@ TEST_F(UnitSiegeTest, AClimberStepsOffOntoTheWallsTopNotBesideIt) {
   EXPECT_DOUBLE_EQ(u->m_dAltitude, dTop);
 }
 
+// A climber who has stepped off onto the north wall's top goes on from there (Ulvo): sent into
+// the bailey, it finds its way along the walk to the stairs and down them, and arrives on the
+// ground inside the walls.
+TEST_F(UnitSiegeTest, AClimberOnTheWallTopGoesOnIntoTheBailey) {
+  SetVariantFlag(EGameVariant::Ulvo);
+  std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Ulvo");
+  m_bf = LoadSampleCastleField();
+  ASSERT_NE(m_bf, nullptr);
+  m_pLadder = Find(TERRAIN_LADDER);
+  m_pWall = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if ((t->m_dwType & TERRAIN_WALL_WALK) && t->m_ptPosition == CPoint2i(4000, 200)) m_pWall = t;
+  ASSERT_NE(m_pLadder, nullptr);
+  ASSERT_NE(m_pWall, nullptr);
+  const CPoint2i foot(4400, 130);
+  constexpr float kStandingLean = 21.0f;
+  StandLadder(foot, kStandingLean);
+  CUnit* u = Put(foot, 19, 180.0f);
+  u->m_pTargetObject = m_pLadder;
+  u->m_Action.m_ptWaypoint = u->m_ptPosition;
+  u->BHVR_ClimbLadder();
+  u->m_dAltitude = TopHeight(foot, kStandingLean);
+  u->BHVR_ClimbLadder();
+  ASSERT_EQ(u->m_dwStateFlags & 0x112, 0x110u) << "stepped off onto the wall top";
+  u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcBody.Translated(u->m_ptPosition), u);
+  u->UpdateAltitude();
+  ASSERT_EQ(u->GetLayer(), 2);
+
+  const CPoint2i bailey(3600, 900);
+  u->m_Order.Set(__LINE__, __FILE__, 1, bailey, -1, COrientation(), 512, -1, -1);
+  ASSERT_TRUE(u->PlanOrderPath(nullptr)) << "a route from the wall top";
+  (void)u->TakeNextOrder();
+  int nFrame = 0;
+  while (nFrame < 3000 && !(u->m_OrderList.IsEmpty() && u->IsNear(bailey, 16, false))) {
+    ++nFrame;
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+    ASSERT_EQ(u->m_dwStateFlags & 0x8, 0u) << "falls at frame " << nFrame;
+  }
+  EXPECT_TRUE(u->IsNear(bailey, 16, false))
+      << "after " << nFrame << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+  EXPECT_EQ(u->GetLayer(), 1);
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, m_bf->GetAltitudeAt(u->m_ptPosition, true, false, nullptr, 1));
+}
+
 TEST_F(UnitSiegeTest, AClimberFallsWhenTheLadderStopsStanding) {
   const CPoint2i foot(4400, 140);
   StandLadder(foot, 60.0f);

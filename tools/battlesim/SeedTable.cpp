@@ -148,7 +148,10 @@ void CBattleWatch::WatchSiege(const CBattlefield& field) {
     // over the gateway carries units on its top and blocks nobody on the ground below: those
     // under it stand in the gateway, in the gate's passage.
     const bool bCarries = (o->m_dwType & TERRAIN_BRIDGE) != 0;
-    if (o->IsIntact() && !bCarries) {
+    // A gate part that has begun to swing open (or shut) stops nobody any more, though its leaves
+    // still show where they stood: only one standing still in its state counts as it stands.
+    const bool bChanging = o->m_nDamageState != o->m_nState;
+    if (o->IsIntact() && !bCarries && !bChanging) {
       CRect2iList standing;
       o->GetBlockedRects(&standing, -1, 1);
       for (const CRect2i& r : standing.m_lstRects) {
