@@ -72,6 +72,19 @@ bool InIds(const int32_t (&ids)[N], int32_t nID) {
   return false;
 }
 
+// The buttons of the press table: toggles and panel buttons, and those that arm on the press.
+constexpr int32_t kMapButtons[] = {WRLD_SPRITE_BTN_INFLUENCE,   WRLD_SPRITE_BTN_TREATY,
+                                   WRLD_SPRITE_BTN_CITY_SUPPLY, WRLD_SPRITE_BTN_CITY_GOVERNMENT,
+                                   WRLD_SPRITE_BTN_CITY_ARMY,   kBtnAgents,
+                                   WRLD_SPRITE_BTN_RAISE_CITY,  WRLD_SPRITE_BTN_LOWER_CITY,
+                                   WRLD_SPRITE_BTN_RAISE_ARMY,  WRLD_SPRITE_BTN_LOWER_ARMY,
+                                   904347,                      94123,
+                                   94124,                       94125,
+                                   WRLD_SPRITE_TROOPS_KNOB,     WRLD_SPRITE_SUPPLIES_KNOB};
+bool IsMapButton(int32_t nID) {
+  return InIds(kMapButtons, nID) || InIds(kIdleButtons, nID) || InIds(kAlwaysArmed, nID);
+}
+
 }  // namespace
 
 int32_t CDDModeWrld::ArmyIDOfSprite(int32_t nSpriteID) {
@@ -276,10 +289,13 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
   if (OnArmyPanelPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (OnArmyMenuPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (OnPersonListPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
-  // The mini-map: left and top edges inside, right and bottom outside.
+  // The mini-map: left and top edges inside, right and bottom outside. A button drawn over it
+  // keeps its press: Ozul's mini-map is wide enough to run under the overlay toggles and the
+  // end-turn column, which would otherwise only move the view.
   const CRect2i& rc = pScene->m_rectMiniMap;
-  if (pScene->m_bHasMiniMap && pt.m_nX >= rc.m_nLeft && pt.m_nX < rc.m_nRight && pt.m_nY >= rc.m_nTop &&
-      pt.m_nY < rc.m_nBottom) {
+  const bool bButton = pSprite->IsVisible() && IsMapButton(nID);
+  if (pScene->m_bHasMiniMap && !bButton && pt.m_nX >= rc.m_nLeft && pt.m_nX < rc.m_nRight &&
+      pt.m_nY >= rc.m_nTop && pt.m_nY < rc.m_nBottom) {
     if (IsMapIdle()) pScene->CentreOnMiniMapPoint(pScene->ScreenToMiniMap(pt));
     return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   }

@@ -23,6 +23,7 @@
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/TextFitting.h"
 #include "foundation/strings/StringList.h"
+#include "sampledata/MenuFiles.h"
 #include "shell/FileDefs.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -419,6 +420,58 @@ TEST_F(MapMouseTest, MiniMapPressCentresOnlyWhileTheMapIsIdle) {
   Press(pt);
   EXPECT_NE(Scene().GetView().GetCentre(), before);
   EXPECT_EQ(w.m_nPressedButtonID, -1);
+}
+
+// Ozul's mini-map is 521 wide and runs under the overlay toggles and the end-turn column: a press
+// on one of them is the button's, and the mini-map beside them still moves the view. Brask keeps
+// the buttons beside its narrower mini-map; they press the same way.
+TEST_F(MapMouseTest, ButtonsOverTheMiniMapPressAndTheMiniMapBesideThemMovesTheView) {
+  for (EGameVariant v : {EGameVariant::Ozul, EGameVariant::Brask}) {
+    SCOPED_TRACE(VariantName(v));
+    UseVariant(v);
+    std::string error;  // the suite's copy of the set holds the saved slots of Brask only
+    if (v != EGameVariant::Brask) {
+      ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
+    }
+    CDDModeWrld& w = Begin();
+    const CRect2i rc = Scene().m_rectMiniMap;
+    const CDDSprite* pEndTurn = Sprite(WRLD_SPRITE_NEXT_TURN);
+    ASSERT_NE(pEndTurn, nullptr);
+    if (v == EGameVariant::Ozul) {
+      ASSERT_EQ(rc.GetTopLeft(), CPoint2i(47, 583));
+      ASSERT_EQ(CPoint2i(rc.m_nRight - rc.m_nLeft, rc.m_nBottom - rc.m_nTop), CPoint2i(521, 150));
+      ASSERT_TRUE(rc.Contains(PointOn(WRLD_SPRITE_NEXT_TURN)));
+    }
+    // Toggles act on the press (a second press turns them back); the command buttons arm.
+    for (int32_t nID : {WRLD_SPRITE_BTN_INFLUENCE, WRLD_SPRITE_BTN_TREATY, WRLD_SPRITE_BTN_CITY_SUPPLY,
+                        WRLD_SPRITE_BTN_CITY_GOVERNMENT, WRLD_SPRITE_BTN_CITY_ARMY, WRLD_SPRITE_BTN_AGENTS,
+                        WRLD_SPRITE_NEXT_TURN, WRLD_SPRITE_BTN_PALACE, WRLD_SPRITE_BTN_HOME}) {
+      SCOPED_TRACE(nID);
+      const CPoint2i before = Scene().GetView().GetCentre();
+      const int32_t nColumn = Column(nID);
+      Press(PointOn(nID));
+      EXPECT_TRUE(w.m_nPressedButtonID == nID || Column(nID) != nColumn);
+      EXPECT_EQ(Scene().GetView().GetCentre(), before);
+      if (w.m_nPressedButtonID == nID) {
+        Release(CPoint2i(1000, 300));  // let go off the button: nothing runs
+      } else {
+        Press(PointOn(nID));
+        EXPECT_EQ(Column(nID), nColumn);
+      }
+    }
+    // The mini-map just left of the end-turn button (or of the mini-map's right edge), under no
+    // button.
+    const CPoint2i ptBeside(std::min(pEndTurn->m_nX, rc.m_nRight) - 3, pEndTurn->m_nY + pEndTurn->m_nHeight / 2);
+    ASSERT_TRUE(rc.Contains(ptBeside));
+    ASSERT_EQ(w.GetSpriteAtPointBelowOverlay(ptBeside), Sprite(WRLD_SPRITE_MINIMAP));
+    const CPoint2i before = Scene().GetView().GetCentre();
+    Press(ptBeside);
+    EXPECT_NE(Scene().GetView().GetCentre(), before);
+    EXPECT_EQ(w.m_nPressedButtonID, -1);
+    // End of turn by the mouse.
+    Click(PointOn(WRLD_SPRITE_NEXT_TURN));
+    EXPECT_TRUE(w.m_turn.m_bComputerTurn);
+  }
 }
 
 TEST_F(MapMouseTest, OverlayAndCastleStatusToggles) {
