@@ -1096,6 +1096,9 @@ class CDDModeWrld : public CDDMode,
   void ShowCastleInfoToPlayer(const CCastle* pCastle);
   // The castle panel's title names the castle and shows.
   void ShowCastleInfoTitle(const CCastle& castle);
+  // The castle information fields of the status area (their labels and figures) show or hide
+  // together: without a selected castle the area names nobody and shows no castle's figures.
+  void ShowCastleInfoFields(bool bShow);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
   // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".

@@ -1,6 +1,7 @@
 // The map's look: the zones-of-influence overlay, the clan colours and nation flags, the splash of
 // a campaign's start, the notification icon and the cloud pictures.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -466,8 +467,12 @@ void CDDModeWrld::InitMapLook() {
       p->m_bIgnoreHits = true;
       p->SetVisible(false);
     }
-  // The marker pools.
+  // The marker pools. A marker is the tile drawn at 0.4 of its size, so that the marks of
+  // neighbouring cells stand apart and a route reads as a row of marks, not a solid band.
   if (WrldLookLetteredVariant() && pTiles) {
+    constexpr double kMarkerScale = 0.4;
+    auto scaled = [&](int32_t n) { return std::max<int32_t>(1, static_cast<int32_t>(std::lround(n * kMarkerScale))); };
+    const int32_t nMarkerWidth = scaled(pTiles->m_nCellWidth), nMarkerHeight = scaled(pTiles->m_nCellHeight);
     const struct {
       int32_t nFirst, nCount, nColumn;
     } pools[] = {{WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS, 0},
@@ -478,6 +483,8 @@ void CDDModeWrld::InitMapLook() {
       for (int32_t i = 0; i < pool.nCount; ++i)
         if (CDDSprite* p = pScene->NewFieldSprite2(pTiles, pool.nFirst + i, -1000, -1000, WRLD_Z_MARKERS)) {
           p->SetColumn(pool.nColumn);
+          p->m_nWidth = nMarkerWidth;
+          p->m_nHeight = nMarkerHeight;
           p->SetTranslucent(true, false);
           p->m_bIgnoreHits = true;
           p->SetVisible(false);

@@ -66,6 +66,9 @@ constexpr struct {
   int32_t nSprite;
   int nKind;
 } kInfoResources[] = {{104158, 5}, {104159, 1}, {104160, 0}, {104161, 3}, {104162, 4}, {104163, 2}};
+// Every field of the castle information: the labels, then the figures.
+constexpr int32_t kInfoFields[] = {104138, 104139, 104141, 104142, 104145, 104146, 104147, 104148, 104149, 104150,
+                                   104151, 104152, 104154, 104155, 104158, 104159, 104160, 104161, 104162, 104163};
 
 // The building blocks' pictures, loaded on first use.
 CDDImageSet* BlockImageSet(CDDScrollScene& scene) {
@@ -146,6 +149,14 @@ void CDDModeWrld::DropCastleSelection() {
                       WRLD_SPRITE_BTN_LOWER_ARMY, WRLD_SPRITE_BTN_AUTO_ARMY, WRLD_SPRITE_INFO_TITLE})
     if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
   ShowCastleShiftButtons(false);
+  // The figures of the castle last shown would otherwise stand there under no castle's name.
+  ShowCastleInfoFields(false);
+}
+
+void CDDModeWrld::ShowCastleInfoFields(bool bShow) {
+  if (CDDScrollScene* pScene = GetScrollScene())
+    for (int32_t nID : kInfoFields)
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(bShow);
 }
 
 void CDDModeWrld::SelectCastle(int32_t nCastleID, bool bLetPersonSpeak) {
@@ -174,6 +185,7 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID, bool bLetPersonSpeak) {
   const bool bOwn = pCastle->GetNationID() == nPlayer;
   const bool bManual = IsManualControl(*pCastle);
   ShowCastleInfoToPlayer(pCastle);
+  ShowCastleInfoFields(true);
   m_bCityButtonsShown = true;
   int nOwnCastles = 0;
   for (const CCastle* p : m_pCampaignData->m_castleList.m_lstCastles)

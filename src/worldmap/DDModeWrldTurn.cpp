@@ -42,8 +42,8 @@ void CDDModeWrld::OnTurnEnded() {
   RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
   m_pSelectedCastle = nullptr;
-  // While the computer plays, the mini-map's section stays covered and the castle's flag and
-  // title hide.
+  // While the computer plays, the mini-map's section stays covered and the castle's flag, title
+  // and information fields hide.
   if (CDDScrollScene* pScene = GetScrollScene()) {
     if (CDDSprite* pCover = pScene->GetSprite(WRLD_SPRITE_MINIMAP_COVER); pCover && !pCover->IsVisible()) {
       pCover->SetVisible(true);
@@ -51,6 +51,7 @@ void CDDModeWrld::OnTurnEnded() {
     }
     ShowCastleNationFlag(nullptr);
     if (CDDSprite* pTitle = pScene->GetSprite(WRLD_SPRITE_INFO_TITLE)) pTitle->SetVisible(false);
+    ShowCastleInfoFields(false);
   }
 }
 

@@ -702,6 +702,20 @@ TEST_F(MapLookTest, RouteMarkersAndLinesShowWhatTheArmyReachesThisTurn) {
   EXPECT_EQ(Sprite(WRLD_SPRITE_ROUTE_FIRST + 1)->GetColumn(), 4);
   EXPECT_EQ(Sprite(WRLD_SPRITE_ROUTE_FIRST + 2)->GetColumn(), 9);
   EXPECT_FALSE(Sprite(WRLD_SPRITE_ROUTE_FIRST + 3)->IsVisible());
+  // A mark is the tile at 0.4 of its size, centred on its cell: the marks of neighbouring cells
+  // stand apart instead of joining into one band.
+  const CDDImageSet* pTiles = Scene().GetImageSet(WRLD_SET_INFLUENCE_TILES);
+  ASSERT_NE(pTiles, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    const CDDSprite* p = Sprite(WRLD_SPRITE_ROUTE_FIRST + k);
+    EXPECT_EQ(p->m_nWidth, std::lround(pTiles->m_nCellWidth * 0.4)) << k;
+    EXPECT_EQ(p->m_nHeight, std::lround(pTiles->m_nCellHeight * 0.4)) << k;
+    EXPECT_EQ(p->m_nX + p->m_nWidth / 2, from.m_nX + (k + 1) * CAMPAIGN_CELL_WIDTH) << k;
+    EXPECT_EQ(p->m_nY + p->m_nHeight / 2, from.m_nY) << k;
+    if (k > 0) {
+      EXPECT_LT(Sprite(WRLD_SPRITE_ROUTE_FIRST + k - 1)->GetBounds().m_nRight, p->m_nX) << k;
+    }
+  }
   // Irda and Ulvo draw lines: dark green within reach, black beyond; they go with the next drawing.
   SetVariant(EGameVariant::Irda);
   w.ShowArmyRoute();

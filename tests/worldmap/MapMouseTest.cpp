@@ -31,6 +31,7 @@
 #include "persons/Territory.h"
 #include "platform/WinMessages.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
 
@@ -197,22 +198,36 @@ TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
 
 // Dropping the selection takes the castle's panel buttons away for good: the city panel's next
 // frames do not bring them back, and every panel counts as down until a castle is selected again.
+// The castle's information fields go with its name: the status area shows no castle's figures
+// under no castle's name.
 TEST_F(MapMouseTest, APressOnTheEmptyMapKeepsTheCastlesPanelButtonsAway) {
   CDDModeWrld& w = Begin();
+  const int32_t fields[] = {104138, 104139, 104141, 104142, 104145, 104146, 104147, 104148, 104149, 104150,
+                            104151, 104152, 104154, 104155, 104158, 104159, 104160, 104161, 104162, 104163};
+  auto expectFields = [&](bool bShown, const char* pszWhen) {
+    for (int32_t nID : fields) {
+      ASSERT_NE(Scene().GetSprite(nID), nullptr) << nID;
+      EXPECT_EQ(Scene().GetSprite(nID)->IsVisible(), bShown) << nID << " " << pszWhen;
+    }
+    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_INFO_TITLE)->IsVisible(), bShown) << pszWhen;
+  };
   w.SelectCastle(12);
   w.StepMapLook();
   ASSERT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
   EXPECT_FALSE(w.AreAllPanelsDown());
+  expectFields(true, "selected");
   Press(CPoint2i(500, 50));
   ASSERT_EQ(w.m_nSelectedCastleID, -1);
   for (int i = 0; i < 3; ++i) w.StepMapLook();
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_BTN_AUTO_ARMY)->IsVisible());
   EXPECT_TRUE(w.AreAllPanelsDown());
+  expectFields(false, "dropped");
   w.SelectCastle(12);
   w.StepMapLook();
   EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
   EXPECT_FALSE(w.AreAllPanelsDown());
+  expectFields(true, "selected again");
 }
 
 // A player clicks a castle's picture, not its painted pixels: an open part inside the outline

@@ -1352,6 +1352,30 @@ TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
   EXPECT_TRUE(bGrey);
 }
 
+// The mini-map is the land seen from above: the roads, a lattice of whole rows and columns of the
+// map, would shrink to lines across it that a player reads as a grid laid over the mini-map. Its
+// pixels keep to the land's and the sea's colours, and the land's several kinds all show.
+TEST_F(WorldScreenEntryTest, TheMiniMapShowsTheLandWithoutTheRoadsLattice) {
+  CDDModeWrld& w = Start();
+  const CDDImageSet* pMini = w.GetScrollScene()->GetImageSet(2331);
+  ASSERT_TRUE(pMini && pMini->m_pImage);
+  const CMyImage& mini = *pMini->m_pImage;
+  const CPoint2i size = CDDModeWrld::GetMiniMapSize();
+  ASSERT_EQ(mini.m_nWidth, size.m_nX);
+  ASSERT_EQ(mini.m_nHeight, size.m_nY);
+  const uint32_t kRoad = MakeColorValue(184, 150, 100) & 0xFFFFFF;
+  int nRoad = 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < mini.m_nHeight; ++y)
+    for (int x = 0; x < mini.m_nWidth; ++x) {
+      const uint32_t c = mini.GetPixelColor(x, y) & 0xFFFFFF;
+      if (c == kRoad) ++nRoad;
+      colours.insert(c);
+    }
+  EXPECT_EQ(nRoad, 0);
+  EXPECT_GE(colours.size(), 4u);  // sea, grassland, woods, hills (and mountains)
+}
+
 }  // namespace
 
 namespace {

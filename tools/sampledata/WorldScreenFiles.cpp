@@ -72,6 +72,23 @@ uint32_t CellColour(const CMyImage& pathMap, int cx, int cy) {
   return c;
 }
 
+// The code colour a mini-map pixel shows for a path-map cell: the land, with the roads left out.
+// The map's roads run in a lattice of whole rows and columns, which shrunk to the mini-map's
+// size would read as a grid laid over it; a road cell shows the land beside it instead (a
+// crossing the land diagonally next to it), and the sea stays sea.
+uint32_t MiniMapCellColour(const CMyImage& pathMap, int cx, int cy) {
+  const uint32_t kRoad = MakeColorValue(255, 0, 0) & 0xFFFFFF;
+  const uint32_t c = CellColour(pathMap, cx, cy);
+  if (c != kRoad) return c;
+  static const int kBeside[][2] = {{-1, 0}, {0, -1}, {-1, -1}, {1, 0}, {0, 1}, {1, 1}, {-1, 1}, {1, -1}};
+  for (const auto& d : kBeside) {
+    const int x = cx + d[0], y = cy + d[1];
+    if (x < 0 || y < 0 || x >= pathMap.m_nWidth || y >= pathMap.m_nHeight) continue;
+    if (const uint32_t b = CellColour(pathMap, x, y); b != kRoad) return b;
+  }
+  return c;
+}
+
 // The map background: each path-map cell's colour, darkened a little by noise so the cells read
 // as land rather than tiles. Written as a JPEG: the game reads it in place of the bitmap.
 bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::string* error) {
@@ -111,9 +128,7 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   if (!MakeCanvas(mini, w, h)) return Fail("mini-map", error);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      // In the colours the map shows: the path map's red road code would lay a grid over it.
-      (void)mini.SetPixel(x, y,
-                          MapColour(CellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h)));
+      (void)mini.SetPixel(x, y, MapColour(MiniMapCellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h)));
   if (!Save(mini, dir, FILE_GetFileName(2331).c_str(), error)) return false;
   // The interface bar below the map, from the mini-map's frame anchor (0, 577) to the screen's
   // bottom; its top rows and the mini-map's window are see-through.
