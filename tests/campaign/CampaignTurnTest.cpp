@@ -219,6 +219,32 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
 // The Varek scouts' warning, run by the turn alone: it needs the Quelm lord in the field and a
 // tally of rival battles above the draw, comes once, and is asked of the player only while he
 // plays his own nation.
+// A marriage offer the player answers between allies: the two nations share one friendship,
+// which the answer moves by 10 once, up for Yes and down for No.
+TEST_F(CampaignTurnTest, AMarriageOfferAnswerMovesTheAlliesOneFriendshipOnce) {
+  CCampaignData& c = *m_pCampaign;
+  CNation* pPlayer = c.m_nationList.GetNationByID(1);
+  CNation* pOffering = c.m_nationList.GetNationByID(2);
+  pPlayer->m_setMilitaryTreaties.Insert(2);
+  pOffering->m_setMilitaryTreaties.Insert(1);
+  ASSERT_EQ(pOffering->GetRelationshipFlag(pPlayer), 16);
+  for (const bool bYes : {true, false}) {
+    pPlayer->m_mapFriendship.SetAt(2, 50);
+    pOffering->m_mapFriendship.SetAt(1, 50);
+    CPerson* pGroom = m_small.AddPerson(bYes ? 30001 : 30003, c.m_castleList.FindByID(1));
+    CPerson* pBride = m_small.AddPerson(bYes ? 30002 : 30004, c.m_castleList.FindByID(2));
+    pGroom->m_bMale = 1;
+    pBride->m_bMale = 0;
+    SCampaignQuestion q;
+    q.eKind = ECampaignQuestion::MarriageOffer;
+    q.anValues[0] = pGroom->m_nID;
+    q.anValues[1] = pBride->m_nID;
+    m_turn.HandleMarriageOfferAnswer(q, bYes);
+    EXPECT_EQ(pPlayer->GetFriendship(pOffering), bYes ? 60 : 40) << bYes;
+    EXPECT_EQ(pOffering->GetFriendship(pPlayer), bYes ? 60 : 40) << bYes;
+  }
+}
+
 TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
   const std::string kAsked = "question LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY group 2";
   uint32_t& dwClan = m_pCampaign->m_dwEventFlags[CCampaignEvents::kEventWordClan];

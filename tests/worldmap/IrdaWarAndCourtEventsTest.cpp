@@ -90,6 +90,18 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   CAMPAIGN_SetRuler(*pQuelm, pLord);
   ASSERT_EQ(pQuelm->GetRulerID(false), 266);
   for (int32_t nID : {13, 14, 15}) Give(nID, 10);
+  // A new lord of a castle on the road, which was no nation's capital.
+  int32_t nRoadCastle = -1;
+  for (int32_t nID : {17, 16, 12, 6}) {
+    const CCastle* p = C().m_castleList.FindByID(nID);
+    const int32_t nOwner = p ? p->GetNationID() : -1;
+    if (p && !p->IsSpecialCastle() && nOwner != 2 && nOwner != 10 && p->m_pNation && !p->IsCapital()) {
+      nRoadCastle = nID;
+      break;
+    }
+  }
+  ASSERT_GE(nRoadCastle, 0);
+  CNation* pRoadLord = Found(30, {nRoadCastle});
   ASSERT_EQ(pQuelm->m_castleList.GetCount(), 5);
   ClearRelations();
   Ally(pQuelm, pVelmar);
@@ -107,7 +119,15 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   EXPECT_FALSE(W().m_turn.CheckQuelmMarch());
   pTeleth->m_setMilitaryTreaties.Insert(10);
   const int nFriendship = pQuelm->GetFriendship(pGoalOwner);
+  // A lord on the road, neither the goal's owner nor an ally nor the player, shares
+  // one friendship with the Quelm clan: the march lowers it by 70 once.
+  ASSERT_NE(pRoadLord, nullptr);
+  pQuelm->m_mapFriendship.SetAt(static_cast<uint32_t>(pRoadLord->m_nID), 100);
+  pRoadLord->m_mapFriendship.SetAt(10, 100);
   ASSERT_TRUE(W().m_turn.CheckQuelmMarch());
+  EXPECT_TRUE(pQuelm->IsAtWarWith(pRoadLord));
+  EXPECT_EQ(pQuelm->GetFriendship(pRoadLord), 30);
+  EXPECT_EQ(pRoadLord->GetFriendship(pQuelm), 30);
   EXPECT_TRUE(General() & CDDModeWrld::WRLD_GENERAL_QUELM_MARCH);
   // War on the goal's owner, both ways; the ally on the road stays at peace.
   EXPECT_TRUE(pQuelm->IsAtWarWith(pGoalOwner));
