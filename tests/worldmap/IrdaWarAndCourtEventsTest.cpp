@@ -3,6 +3,7 @@
 // suicide, the store offers, the murdered converts and free trade.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,38 @@ TEST_F(IrdaWarAndCourtEventsTest, APersonOfTheChosenCastleTalksOfTheNationFirstA
   for (CPerson* p : C().m_personList.m_lstPersons)
     if (p->GetBaseCastle() == pForeign) p->m_dwTurnFlags = PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST;
   EXPECT_FALSE(W().ShowCastlePersonDialog(pForeign->m_nID));
+}
+
+}  // namespace
+
+namespace {
+
+// The map tells the player of a lift of his army's morale behind the engagement's report: the
+// effect starts on the map at once, and the pop-up names the army.
+TEST_F(IrdaWarAndCourtEventsTest, AMoraleBoostShowsOnTheMapAndItsNewsWaitsForTheEngagementsEnd) {
+  ASSERT_FALSE(C().m_worldArmyList.m_lstArmies.empty());
+  CWorldArmy* pArmy = C().m_worldArmyList.m_lstArmies.front();
+  DropDialogs();
+  W().m_listArmyStatusAnims.clear();
+  const size_t nBefore = W().m_pendingDialogs.m_lstDialogs.size();
+  // Untold: only the effect.
+  W().OnMoraleBoosted(*pArmy, 0);
+  W().OnEngagementSettled();
+  EXPECT_EQ(W().m_listArmyStatusAnims, std::list<CWorldArmy*>{pArmy});
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore);
+  // Told: the news waits until the engagement is settled, then queues; the effect starts once.
+  W().OnMoraleBoosted(*pArmy, 3);
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore);
+  W().OnEngagementSettled();
+  ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore + 1);
+  const CDDDialog* pNews = W().m_pendingDialogs.m_lstDialogs.back();
+  EXPECT_NE(dynamic_cast<const CDDDlgClickableImage*>(pNews), nullptr);
+  EXPECT_EQ(pNews->m_anOwnerData[1], pArmy->m_nID);
+  EXPECT_EQ(W().m_listArmyStatusAnims.size(), 1u);
+  // Another pop-up does not start the effect.
+  CDDDlgClickableImage other("images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(213, 171), false);
+  other.m_anOwnerData[1] = pArmy->m_nID;
+  EXPECT_FALSE(W().StartMoraleBoostEffect(other));
 }
 
 }  // namespace
