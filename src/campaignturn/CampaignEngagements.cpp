@@ -12,6 +12,7 @@
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "foundation/path/PathFinder.h"
 #include "menus/records/WorldInfo.h"
 #include "nations/HistoryList.h"
@@ -35,6 +36,13 @@ constexpr int kStoresFloor = 1000;
 constexpr int kRetreatMinSoldiers = 480;
 // A retreat costs this share of the soldiers.
 constexpr double kRetreatLoss = 0.2;
+// The morale boost: the person's skill bit, the morale it lifts and the most it lifts it to, the
+// wait it costs him and the number of its texts.
+constexpr uint32_t kMoraleBoostSkill = 0x20000000;
+constexpr double kMoraleBoostBelow = 37.5;
+constexpr int kMoraleBoostCeiling = 70;
+constexpr int kMoraleBoostCooldown = 10;
+constexpr int kMoraleBoostTexts = 5;
 // No retreat ends within this distance of a castle that is not of the army's nation or its allies.
 constexpr int kRetreatCastleDistance = 45;
 // Relationship masks of the castles: every level but a military treaty and the nation itself.
@@ -255,9 +263,11 @@ bool CCampaignEngagements::HandleEngagement(CWorldArmyList& attackers, CWorldArm
   // The report, when the player's nation took part, is made from his side's view before the
   // outcome changes the armies; the outcome is then applied at once (the report only shows it).
   CCampaignTurnHooks& hooks = m_turn.Hooks();
+  bool bReported = false;
   if (!m_turn.m_bAutoPlay && !m_turn.m_bAllNationsByComputer) {
     const bool bAttackersView = attackers.HasNation(nPlayer);
     if (bAttackersView || defenders.HasNation(nPlayer)) {
+      bReported = true;
       // The sides as the player's view has them, his own first; the strength left is shown in
       // the prompt's measure, in the proportion the battle left.
       struct SSide {
@@ -276,7 +286,7 @@ bool CCampaignEngagements::HandleEngagement(CWorldArmyList& attackers, CWorldArm
                                own.ShownLeft(), other.ShownLeft());
     }
   }
-  ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
+  ApplyEngagementOutcome(attackers, defenders, bAttackersWon, bReported);
   hooks.OnEngagementSettled();
   return bAttackersWon;
 }
@@ -309,7 +319,7 @@ int32_t CCampaignEngagements::ReportKindOf(bool bAtCastle, bool bAttackersWon) {
 }
 
 void CCampaignEngagements::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders,
-                                         bool bAttackersWon) {
+                                         bool bAttackersWon, bool bReported) {
   if (!m_pCampaign) return;
   CCampaignData& c = *m_pCampaign;
   CWorldArmyList& winners = bAttackersWon ? attackers : defenders;
@@ -401,6 +411,37 @@ void CCampaignEngagements::ApplyEngagementOutcome(CWorldArmyList& attackers, CWo
     pOutcome->m_listResultIDsA.RemoveAll();
     pOutcome->m_listResultIDsB.RemoveAll();
   }
+  if (GAME_IsIrda()) {
+    // The report's closing lifts the beaten side; an engagement nobody is told of, the winners.
+    const CWorldArmyList& lifted = bReported ? losers : winners;
+    CWorldArmy* pFirst = nullptr;
+    for (CWorldArmy* p : lifted.m_lstArmies)
+      if (p && c.m_worldArmyList.Contains(p)) {
+        pFirst = p;
+        break;
+      }
+    (void)TryMoraleBoostAbility(pFirst);
+  }
+}
+
+bool CCampaignEngagements::TryMoraleBoostAbility(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaign) return false;
+  CPerson* pBooster = nullptr;
+  for (CPerson* p : pArmy->m_listPersons.m_lstPersons)
+    if (p && p->m_nAbilityCooldown == 0 && (p->m_dwSpecialSkills & kMoraleBoostSkill)) {
+      pBooster = p;
+      break;
+    }
+  // Only a morale fallen below 37.5 is lifted.
+  const int nMorale = pArmy->m_nMorale;
+  if (!pBooster || nMorale >= kMoraleBoostBelow) return false;
+  pArmy->m_nMorale = nMorale + std::min(nMorale * 3 / 2, kMoraleBoostCeiling - nMorale);
+  pBooster->m_nAbilityCooldown += kMoraleBoostCooldown;
+  int nText = 0;
+  if (pArmy->GetNationID() == m_pCampaign->m_nPlayerNationID && !m_turn.m_bAutoPlay)
+    nText = RandomInt(1, kMoraleBoostTexts, 0, __FILE__, __LINE__);
+  m_turn.Hooks().OnMoraleBoosted(*pArmy, nText);
+  return true;
 }
 
 void CCampaignEngagements::RetreatArmy(CWorldArmy* pArmy) {

@@ -52,7 +52,14 @@ class CCampaignEngagements {
                         int32_t nPlayerArmyID, double dCastleFactor);
   // The dead leave, wins and losses are counted, empty armies break up, beaten armies retreat
   // (from 480 soldiers) or break up, garrison armies go home and the captured change sides.
-  void ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders, bool bAttackersWon);
+  // In Irda a person of one army may then lift its morale: the beaten side's first army when a
+  // battle report tells the player of the engagement (bReported), else the winners' first.
+  void ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders, bool bAttackersWon,
+                              bool bReported = false);
+  // The army's first person with the morale-boost skill and no cooldown running lifts a morale
+  // below 37.5 by half again, to 70 at most, and waits 10 before he can again; the player hears
+  // of it about his own army. True when the morale rose.
+  bool TryMoraleBoostAbility(CWorldArmy* pArmy);
   // To the cheapest reachable cell out of the enemies' reach and away from hostile castles,
   // losing a fifth; an army with nowhere to go breaks up.
   void RetreatArmy(CWorldArmy* pArmy);

@@ -229,8 +229,8 @@ void CCampaignTurn::HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool b
     if (nFlag == 1) {
       (void)pA->MakePeace(pB, 3, nullptr, 1.0, 0.0);
     } else if (nFlag == 16) {
+      // The two nations share one friendship: "each towards the other" moves it once.
       pA->AdjustFriendship(pB, 10, 0x400000);
-      pB->AdjustFriendship(pA, 10, 0x400000);
     } else {
       (void)pA->SignMilitaryTreaty(pB, 11, 1.0, nullptr, 0.0, false);
       (void)pB->SignMilitaryTreaty(pA, 11, 1.0, nullptr, 0.0, false);
@@ -239,8 +239,7 @@ void CCampaignTurn::HandleMarriageOfferAnswer(const SCampaignQuestion& q, bool b
                 std::to_string(pFirst->m_nID) + " and " + std::to_string(pSecond->m_nID));
     return;
   }
-  pA->AdjustFriendship(pB, -10, 0x400000);
-  pB->AdjustFriendship(pA, -10, 0x400000);
+  pA->AdjustFriendship(pB, -10, 0x400000);  // once for the pair's one friendship
   CNation* pO = pA->m_nID == c.m_nPlayerNationID ? pB : pA;
   CNation* pR = pO == pA ? pB : pA;
   pO->RememberRefusal(pR);

@@ -41,10 +41,8 @@ constexpr int32_t kWarsDorrimNewCapital = 29;
 constexpr uint32_t kWarsClan2DorrimSuccession = 0x200;
 constexpr uint32_t kWarsGeneralDorrimVictory = 0x80000;
 
-void LowerWarsFriendship(CNation* a, CNation* b, int nAmount) {
-  a->AdjustFriendship(b, -nAmount, kWarsFriendshipCause);
-  b->AdjustFriendship(a, -nAmount, kWarsFriendshipCause);
-}
+// "Each lowers its friendship towards the other": the two share one friendship, which moves once.
+void LowerWarsFriendship(CNation* a, CNation* b, int nAmount) { a->AdjustFriendship(b, -nAmount, kWarsFriendshipCause); }
 
 }  // namespace
 

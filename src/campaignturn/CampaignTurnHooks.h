@@ -210,6 +210,9 @@ class CCampaignTurnHooks {
   virtual void OnMonkAmbushNews(CPerson* /*pCommander*/, int /*nLost*/) {}
   // The outcome of the engagement just told of has been applied: what was told can be shown.
   virtual void OnEngagementSettled() {}
+  // A person lifted the army's morale; nText (1..5) names the text the player is told it with,
+  // 0 when he is not told.
+  virtual void OnMoraleBoosted(CWorldArmy& /*army*/, int /*nText*/) {}
   // The player decides whether he commands the battle between the two sides the army's contact
   // made (at the castle, when one is given); the engagement waits for his answer.
   virtual void OnAskToCommandBattle(CWorldArmy& /*army*/, CWorldArmyList& /*first*/, CWorldArmyList& /*second*/,

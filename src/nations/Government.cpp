@@ -240,9 +240,11 @@ void CGovernment::GetFreePosts(CIntList& listOut) const {
 }
 
 int CGovernment::GetHighestAvailablePost() const {
-  // Post 0 ranks highest. A held post is no free one: counting the holders' posts would name
-  // the ruler's own post 0 in nearly every government.
+  // The largest number among the posts that can be given, open or held by one of the nation's
+  // own persons: the lowest rank that the court can still give.
   CIntList list;
-  GetFreePosts(list);
-  return list.IsEmpty() ? -1 : list.GetFirst();
+  GetAvailablePosts(list);
+  int nHighest = -1;
+  for (int32_t nPost : list.m_lstValues) nHighest = std::max(nHighest, static_cast<int>(nPost));
+  return nHighest;
 }

@@ -60,7 +60,7 @@ class CGovernment {
   void GetAvailablePosts(CIntList& listOut) const;
   // Appends the posts 0..28 that nobody holds (open), in ascending order.
   void GetFreePosts(CIntList& listOut) const;
-  // The highest-ranking free post: the smallest number among the free posts, -1 for none.
+  // The largest number among the posts that can be given (GetAvailablePosts), -1 for none.
   int GetHighestAvailablePost() const;
 
   int32_t m_anPosts[GOVERNMENT_POST_COUNT];  // person id, open or closed

@@ -19,6 +19,10 @@ constexpr uint32_t kSortieProofSkill = 0x4000000;
 constexpr int kWarMask = 1;
 constexpr int kSortieReach = 1125;
 
+// What a castle's leader is worth in a sally beyond his leadership. The castle record keeps no
+// value for it, so he weighs as much as the army's commander does.
+constexpr double kCastleLeaderValue = 1.0;
+
 // 0.25 plus three quarters of the leadership share, scaled by the leader's value.
 double LeaderFactor(const CPerson* p, double dLeaderValue) {
   if (!p) return 0.25;
@@ -55,12 +59,11 @@ bool CWorldArmy::ResolveSortie(int& nTroopsLeft, double& dRatioLeft, double& dBa
   const int nArmyStrength = around.GetTotalStrength(true, false);
   const int nCastleStrength =
       static_cast<int>(std::clamp(pCastle->m_resource.m_nPopulation * 1.5 * dFactor * dDefence, 0.0, 2.0e9));
-  // The castle's leader: its governor, else its nation's ruler. His combat skill (as a share of
-  // 100) stands for how well he leads a sally.
+  // The castle's leader: its governor, else its nation's ruler.
   const CPerson* pLeader = pCastle->GetGovernor(false);
   if (!pLeader && pCastle->m_pNation) pLeader = pCastle->m_pNation->GetRuler(false);
   const double dArmyFactor = LeaderFactor(pCommander, 1.0);
-  const double dCastleFactor = pLeader ? LeaderFactor(pLeader, pLeader->GetCombatSkill(false) / 100.0) : 0.25;
+  const double dCastleFactor = LeaderFactor(pLeader, kCastleLeaderValue);
 
   // The resolver wants both sides present; a side of no strength fights as one man.
   const int nA = std::max(nArmyStrength, 1);

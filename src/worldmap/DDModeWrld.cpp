@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignEntry.h"
 #include "campaign/CampaignSave.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
@@ -41,6 +42,9 @@ void CDDModeWrld::Release() {
     m_pCurrentDialog = nullptr;
     m_bDialogOpen = false;
   }
+  // News still waiting for its engagement's end is not shown.
+  delete m_pPendingMoraleBoost;
+  m_pPendingMoraleBoost = nullptr;
   delete m_pScene;
   m_pScene = nullptr;
   AdoptCampaign(nullptr);

@@ -604,6 +604,7 @@ class CDDModeWrld : public CDDMode,
                           int nEndOwn, int nEndOther) override;
   void OnMonkAmbushNews(CPerson* pCommander, int nLost) override;
   void OnEngagementSettled() override;
+  void OnMoraleBoosted(CWorldArmy& army, int nText) override;
   void OnAskToCommandBattle(CWorldArmy& army, CWorldArmyList& first, CWorldArmyList& second, CCastle* pCastle,
                             int32_t nDefendingGeneralID) override;
   bool OnBattleToFight(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving, bool bAtCastle,
@@ -611,6 +612,14 @@ class CDDModeWrld : public CDDMode,
   // What the engagement told of last shows once its outcome is applied (owned until then).
   CDDDlgBattleReport* m_pPendingEngagementReport = nullptr;
   CDDDlgClickableImage* m_pPendingAmbushNews = nullptr;
+  CDDDlgClickableImage* m_pPendingMoraleBoost = nullptr;
+  // The pop-up that tells the player of the lift of his army's morale: text nText (1..5) of the
+  // variant's morale-boost key beside its picture; the army's id in its second owner word.
+  static CDDDlgClickableImage* NewMoraleBoostNews(const CWorldArmy& army, int nText);
+  // Whether the closed pop-up told of a morale boost; the army it names then starts its effect.
+  bool StartMoraleBoostEffect(const CDDDialog& popup);
+  // The morale-boost pop-up waiting for the engagement's report goes behind it.
+  void ShowPendingMoraleBoost();
   // The record for the deployment screen: the first and last army of each side, the terrain,
   // the sides and facings; the mode signals the deployment screen and lets go of the campaign.
   bool HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,

@@ -168,6 +168,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
     }
     case DIALOG_TYPE_CLICKABLE_IMAGE:
       m_dwAlertFlags &= ~kAlertPictureBits;
+      (void)StartMoraleBoostEffect(*pDialog);
       break;
     case DIALOG_TYPE_COMMAND_BATTLE: {
       auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(pDialog);

@@ -143,9 +143,10 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
       rec.killed, bAtCastle, rec.nCastleID, rec.nReportValue, bOwnAttacked ? rec.nStartA : rec.nStartE,
       bOwnAttacked ? rec.nStartE : rec.nStartA, bOwnAttacked ? rec.nEndA : rec.nEndE,
       bOwnAttacked ? rec.nEndE : rec.nEndA);
-  engagements.ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
+  engagements.ApplyEngagementOutcome(attackers, defenders, bAttackersWon, true);
   if (pCastle) engagements.SettleCastleEngagement(pCastle, pEngaging, nAttackerID, nOwnerID, bAttackersWon, true);
   QueueEngagementReport(pReport);
+  ShowPendingMoraleBoost();
   if (GetScrollScene()) UpdateInfluenceMap();
 }
 
@@ -341,6 +342,71 @@ void CDDModeWrld::OnEngagementSettled() {
     if (!m_pCampaignData || !m_pCampaignData->m_personList.Contains(pNews->m_pPerson)) pNews->m_pPerson = nullptr;
     ShowOrQueueDialog(pNews);
   }
+  ShowPendingMoraleBoost();
+}
+
+namespace {
+// The morale-boost pop-up: its text keys (by the number the rule drew) and pictures.
+constexpr int kMoraleBoostTexts = 5;
+constexpr int32_t kMoraleBoostBackgroundFile = 3724;
+const CPoint2i kMoraleBoostAt(213, 171);
+const CPoint2i kMoraleBoostPictureAt(70, 32);
+const CPoint2i kMoraleBoostTextAt(65, 27);
+constexpr int32_t kMoraleBoostPictureSet = 1;
+constexpr int32_t kMoraleBoostPicture = 1;
+constexpr int32_t kMoraleBoostArmyWord = 1;
+
+std::string MoraleBoostKey(int nText) {
+  return std::string(GAME_IsIrda() ? "LOCALTEXT_Irda" : "LOCALTEXT_STD") + "_WRLD_SPEC_ABILITY_MORALE_BOOST_" +
+         std::to_string(nText);
+}
+}  // namespace
+
+CDDDlgClickableImage* CDDModeWrld::NewMoraleBoostNews(const CWorldArmy& army, int nText) {
+  const bool bIrda = GAME_IsIrda();
+  const std::string strBackground =
+      bIrda ? FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp") : EventBackground(kMoraleBoostBackgroundFile);
+  auto* pNews = new CDDDlgClickableImage(strBackground.c_str(), kMoraleBoostAt, false);
+  pNews->NewSprite3(FILE_AddVariantFolder(bIrda ? "images\\wrld\\dlgEventWithOptions_DialogRight.bmp"
+                                                : "images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp")
+                        .c_str(),
+                    kMoraleBoostPictureSet, kMoraleBoostPicture, 1, 1, kMoraleBoostPictureAt.m_nX,
+                    kMoraleBoostPictureAt.m_nY, 1, true);
+  const std::string strKey = MoraleBoostKey(nText);
+  if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(strKey.c_str()) : nullptr)
+    pNews->NewTextBlockLike(0, p, kMoraleBoostTextAt);
+  pNews->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(strKey.c_str()) : -1;
+  pNews->m_anOwnerData[kMoraleBoostArmyWord] = army.m_nID;
+  return pNews;
+}
+
+void CDDModeWrld::OnMoraleBoosted(CWorldArmy& army, int nText) {
+  // The lift shows on the map at once, and again when the player has read of it.
+  if (std::find(m_listArmyStatusAnims.begin(), m_listArmyStatusAnims.end(), &army) == m_listArmyStatusAnims.end())
+    m_listArmyStatusAnims.push_back(&army);
+  if (nText < 1 || nText > kMoraleBoostTexts) return;
+  delete m_pPendingMoraleBoost;
+  m_pPendingMoraleBoost = NewMoraleBoostNews(army, nText);
+}
+
+void CDDModeWrld::ShowPendingMoraleBoost() {
+  if (CDDDlgClickableImage* pNews = m_pPendingMoraleBoost) {
+    m_pPendingMoraleBoost = nullptr;
+    m_pendingDialogs.AddTail(pNews);
+  }
+}
+
+bool CDDModeWrld::StartMoraleBoostEffect(const CDDDialog& popup) {
+  if (!g_pLocalTextManager || popup.m_nID < 0) return false;
+  bool bBoost = false;
+  for (int n = 1; n <= kMoraleBoostTexts && !bBoost; ++n)
+    bBoost = g_pLocalTextManager->FindByTag(MoraleBoostKey(n).c_str()) == popup.m_nID;
+  if (!bBoost) return false;
+  CWorldArmy* pArmy =
+      m_pCampaignData ? m_pCampaignData->m_worldArmyList.FindByID(popup.m_anOwnerData[kMoraleBoostArmyWord]) : nullptr;
+  if (pArmy && std::find(m_listArmyStatusAnims.begin(), m_listArmyStatusAnims.end(), pArmy) == m_listArmyStatusAnims.end())
+    m_listArmyStatusAnims.push_back(pArmy);
+  return true;
 }
 
 void CDDModeWrld::OnAskToCommandBattle(CWorldArmy& army, CWorldArmyList& first, CWorldArmyList& second,

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "campaign/CampaignInterface.h"
+#include "campaignturn/CampaignEngagements.h"
 #include "campaignturn/CampaignTurn.h"
 #include "campaignturn/CampaignTurnHooks.h"
+#include "foundation/math/RandStream.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Territory.h"
@@ -57,6 +59,11 @@ class RecordingTurnHost : public CCampaignTurnHooks, public CCampaignInterface {
                     std::to_string(pSecond ? pSecond->m_nID : -1));
   }
   void OnSaveRequested() override { calls.push_back("save"); }
+  void OnMoraleBoosted(CWorldArmy& army, int nText) override {
+    calls.push_back("morale of " + std::to_string(army.m_nID) + (nText > 0 ? " told" : " untold"));
+    nLastBoostText = nText;
+  }
+  int nLastBoostText = -1;
   void OnDisloyalGeneralLeft(CPerson& general) override {
     calls.push_back("general left " + std::to_string(general.m_nID));
   }
@@ -219,6 +226,133 @@ TEST_F(CampaignTurnTest, ACycleRunsItsStepsInOrderAndEndsInThePlayersTurnAMonthL
 // The Varek scouts' warning, run by the turn alone: it needs the Quelm lord in the field and a
 // tally of rival battles above the draw, comes once, and is asked of the player only while he
 // plays his own nation.
+// The morale boost: the first person with the skill (bit 29) and no cooldown lifts a morale
+// below 37.5 by half again, to 70 at most; the player is told of it about his own army only,
+// with one of five texts drawn on stream 0.
+TEST_F(CampaignTurnTest, AMoraleBoostLiftsALowMoraleByHalfAgainUpToSeventy) {
+  constexpr uint32_t kSkill = 0x20000000;
+  CCampaignEngagements& e = m_turn.Engagements();
+  CWorldArmy* a = m_pMarching;  // nation 2's: the computer's
+  CPerson* first = a->m_listPersons.m_lstPersons.front();
+  CPerson* second = m_small.AddPerson(20101, m_pCampaign->m_castleList.FindByID(2));
+  a->m_listPersons.AddTail(second);
+  const struct {
+    int nMorale;
+    uint32_t dwFirst, dwSecond;
+    int nFirstCooldown;
+    int nMoraleAfter;
+    int nActing;  // 0 nobody, 1 or 2 the person who acts
+  } cases[] = {
+      {30, kSkill, kSkill, 0, 70, 1},   // + min(45, 40)
+      {20, kSkill, 0, 0, 50, 1},        // + min(30, 50)
+      {37, kSkill, 0, 0, 70, 1},        // below 37.5
+      {38, kSkill, kSkill, 0, 38, 0},   // not below 37.5: nobody
+      {0, kSkill, 0, 0, 0, 1},          // half again of nothing
+      {30, kSkill, kSkill, 5, 70, 2},   // the first waits: the second acts
+      {30, kSkill, 0, 5, 30, 0},        // the only one waits
+      {30, 0x4000000, 0, 0, 30, 0},     // another skill
+  };
+  for (const auto& k : cases) {
+    a->m_nMorale = k.nMorale;
+    first->m_dwSpecialSkills = k.dwFirst;
+    second->m_dwSpecialSkills = k.dwSecond;
+    first->m_nAbilityCooldown = k.nFirstCooldown;
+    second->m_nAbilityCooldown = 0;
+    m_host.calls.clear();
+    EXPECT_EQ(e.TryMoraleBoostAbility(a), k.nActing != 0) << k.nMorale;
+    EXPECT_EQ(a->m_nMorale, k.nMoraleAfter) << k.nMorale;
+    EXPECT_EQ(first->m_nAbilityCooldown, k.nFirstCooldown + (k.nActing == 1 ? 10 : 0)) << k.nMorale;
+    EXPECT_EQ(second->m_nAbilityCooldown, k.nActing == 2 ? 10 : 0) << k.nMorale;
+    EXPECT_EQ(m_host.calls, k.nActing ? std::vector<std::string>{"morale of " + std::to_string(a->m_nID) + " untold"}
+                                      : std::vector<std::string>{})
+        << k.nMorale;
+  }
+  EXPECT_FALSE(e.TryMoraleBoostAbility(nullptr));
+
+  // The player's army: told, with a text drawn on stream 0; under auto-play nobody is told.
+  CWorldArmy* own = Army(1, 20003, Centre(4, 4));
+  CPerson* booster = own->m_listPersons.m_lstPersons.front();
+  for (const bool bAutoPlay : {false, true}) {
+    m_turn.m_bAutoPlay = bAutoPlay;
+    own->m_nMorale = 30;
+    booster->m_dwSpecialSkills = kSkill;
+    booster->m_nAbilityCooldown = 0;
+    SeedRandomStream(0, 777);
+    const CRandStream before = GetRandomStream(0);
+    ASSERT_TRUE(e.TryMoraleBoostAbility(own));
+    if (bAutoPlay) {
+      EXPECT_EQ(m_host.nLastBoostText, 0);
+      // No draw: the stream goes on as from where it stood before.
+      const int nAfter = RandomInt(1, 1000000, 0, __FILE__, __LINE__);
+      GetRandomStream(0) = before;
+      EXPECT_EQ(nAfter, RandomInt(1, 1000000, 0, __FILE__, __LINE__));
+    } else {
+      GetRandomStream(0) = before;
+      EXPECT_EQ(m_host.nLastBoostText, RandomInt(1, 5, 0, __FILE__, __LINE__));
+      EXPECT_GE(m_host.nLastBoostText, 1);
+      EXPECT_LE(m_host.nLastBoostText, 5);
+    }
+  }
+  m_turn.m_bAutoPlay = false;
+}
+
+// In Irda the end of an engagement lets a person lift one army's morale: the winners' first
+// army after an engagement nobody is told of, the beaten side's first after one a report tells
+// the player of. The other variants know no morale boost.
+TEST_F(CampaignTurnTest, AnEngagementsEndLiftsTheWinnersOrWhenReportedTheBeatenSidesMorale) {
+  constexpr uint32_t kSkill = 0x20000000;
+  const struct {
+    uint32_t dwVariant;
+    bool bReported;
+    int nLifted;  // 0 none, 1 the winner, 2 the beaten army
+  } cases[] = {{0, false, 1}, {0, true, 2}, {GAMEFLAG_BRASK, false, 0}, {GAMEFLAG_BRASK, true, 0}};
+  int32_t nGeneral = 21000;
+  for (const auto& k : cases) {
+    const ScopedGameFlags variant(k.dwVariant);
+    CWorldArmy* winner = Army(2, ++nGeneral, Centre(10, 2));
+    CWorldArmy* beaten = Army(3, ++nGeneral, Centre(11, 2));
+    for (CWorldArmy* a : {winner, beaten}) {
+      a->m_nMorale = 20;
+      a->m_listPersons.m_lstPersons.front()->m_dwSpecialSkills = kSkill;
+    }
+    CWorldArmyList attackers, defenders;
+    attackers.Add(winner);
+    defenders.Add(beaten);
+    m_turn.Engagements().ApplyEngagementOutcome(attackers, defenders, true, k.bReported);
+    EXPECT_EQ(winner->m_nMorale, k.nLifted == 1 ? 50 : 20) << k.dwVariant << k.bReported;
+    if (m_pCampaign->m_worldArmyList.Contains(beaten))
+      EXPECT_EQ(beaten->m_nMorale, k.nLifted == 2 ? 50 : 20) << k.dwVariant << k.bReported;
+    else
+      ADD_FAILURE() << "the beaten army of 500 retreats and stays";
+  }
+}
+
+// A marriage offer the player answers between allies: the two nations share one friendship,
+// which the answer moves by 10 once, up for Yes and down for No.
+TEST_F(CampaignTurnTest, AMarriageOfferAnswerMovesTheAlliesOneFriendshipOnce) {
+  CCampaignData& c = *m_pCampaign;
+  CNation* pPlayer = c.m_nationList.GetNationByID(1);
+  CNation* pOffering = c.m_nationList.GetNationByID(2);
+  pPlayer->m_setMilitaryTreaties.Insert(2);
+  pOffering->m_setMilitaryTreaties.Insert(1);
+  ASSERT_EQ(pOffering->GetRelationshipFlag(pPlayer), 16);
+  for (const bool bYes : {true, false}) {
+    pPlayer->m_mapFriendship.SetAt(2, 50);
+    pOffering->m_mapFriendship.SetAt(1, 50);
+    CPerson* pGroom = m_small.AddPerson(bYes ? 30001 : 30003, c.m_castleList.FindByID(1));
+    CPerson* pBride = m_small.AddPerson(bYes ? 30002 : 30004, c.m_castleList.FindByID(2));
+    pGroom->m_bMale = 1;
+    pBride->m_bMale = 0;
+    SCampaignQuestion q;
+    q.eKind = ECampaignQuestion::MarriageOffer;
+    q.anValues[0] = pGroom->m_nID;
+    q.anValues[1] = pBride->m_nID;
+    m_turn.HandleMarriageOfferAnswer(q, bYes);
+    EXPECT_EQ(pPlayer->GetFriendship(pOffering), bYes ? 60 : 40) << bYes;
+    EXPECT_EQ(pOffering->GetFriendship(pPlayer), bYes ? 60 : 40) << bYes;
+  }
+}
+
 TEST_F(CampaignTurnTest, TheVarekScoutsWarnOnceOfTheQuelmLordsArmy) {
   const std::string kAsked = "question LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY group 2";
   uint32_t& dwClan = m_pCampaign->m_dwEventFlags[CCampaignEvents::kEventWordClan];

@@ -247,10 +247,9 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   CWorldArmyList around;
   around.Add(a);
   around.Add(ally);
-  // The governor leads the sally, his combat skill scaling his leadership.
-  const double dCastleFactor =
-      0.25 + 0.75 * governor->GetLeadership(false, false) / 100.0 * governor->GetCombatSkill(false) / 100.0;
-  ASSERT_GT(dCastleFactor, 0.25);
+  // The governor leads the sally on his leadership alone: his combat skill (50) scales nothing.
+  const double dCastleFactor = 0.25 + 0.75 * governor->GetLeadership(false, false) / 100.0;
+  ASSERT_DOUBLE_EQ(dCastleFactor, 0.85);
   const SExpected e = ExpectSortie(*a, around, 6000, CommanderFactor(*a), dCastleFactor);
   CheckSortie(*a, e);
   // The castle's defence share falls by a quarter of the share of its strength left.
@@ -269,6 +268,21 @@ TEST_F(CastleArmySupportTest, SortieWithoutLeaderAwayFromTheCapital) {
   CWorldArmyList around;
   around.Add(a);
   CheckSortie(*a, ExpectSortie(*a, around, 375, CommanderFactor(*a), 0.25));
+}
+
+TEST_F(CastleArmySupportTest, SortieLedByTheRulerWithoutGovernor) {
+  CWorldArmy* a = Army(m_home, 101, 500, 0, 19);
+  for (double& w : m_fortress->m_adPolicyWeight) w = 0.0;
+  m_fortress->m_adPolicyWeight[1] = 1.0;
+  m_fortress->m_resource.m_nPopulation = 1000;
+  CPerson* ruler = m_small.AddPerson(302, m_fortress, PERSON_JOB_RULER);
+  ruler->m_nLeadership = 40;
+  ruler->m_nCombatSkill = 90;
+  ASSERT_EQ(m_sortie->GetRuler(false), ruler);
+  CWorldArmyList around;
+  around.Add(a);
+  // The ruler stands in for the missing governor, on his leadership: 0.25 + 0.75 x 0.4.
+  CheckSortie(*a, ExpectSortie(*a, around, 1500, CommanderFactor(*a), 0.55));
 }
 
 TEST_F(CastleArmySupportTest, NoSortie) {

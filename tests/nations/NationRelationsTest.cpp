@@ -261,11 +261,13 @@ TEST(GovernmentTest, VacateAndAvailablePosts) {
   EXPECT_TRUE(posts.Contains(0));
   EXPECT_TRUE(posts.Contains(3));
   EXPECT_FALSE(posts.Contains(28));
-  // The highest-ranking post nobody holds: post 0 is the ruler's.
-  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 1);
-  for (int i = 1; i < 27; ++i)
+  // The largest number the court can give: post 28's holder is no person of the nation.
+  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 27);
+  // A post that one of the nation's persons holds can still be given: with every post closed
+  // but the ruler's 0 and the held 3, post 3 is the largest.
+  for (int i = 1; i < 28; ++i)
     if (i != 3) k.n->m_government.m_anPosts[i] = GOVERNMENT_POST_CLOSED;
-  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 27);  // post 3 is held
+  EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), 3);
   for (int i = 0; i < 48; ++i) k.n->m_government.m_anPosts[i] = GOVERNMENT_POST_CLOSED;
   EXPECT_EQ(k.n->m_government.GetHighestAvailablePost(), -1);
 }

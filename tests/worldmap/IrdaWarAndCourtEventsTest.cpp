@@ -3,6 +3,7 @@
 // suicide, the store offers, the murdered converts and free trade.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,18 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   CAMPAIGN_SetRuler(*pQuelm, pLord);
   ASSERT_EQ(pQuelm->GetRulerID(false), 266);
   for (int32_t nID : {13, 14, 15}) Give(nID, 10);
+  // A new lord of a castle on the road, which was no nation's capital.
+  int32_t nRoadCastle = -1;
+  for (int32_t nID : {17, 16, 12, 6}) {
+    const CCastle* p = C().m_castleList.FindByID(nID);
+    const int32_t nOwner = p ? p->GetNationID() : -1;
+    if (p && !p->IsSpecialCastle() && nOwner != 2 && nOwner != 10 && p->m_pNation && !p->IsCapital()) {
+      nRoadCastle = nID;
+      break;
+    }
+  }
+  ASSERT_GE(nRoadCastle, 0);
+  CNation* pRoadLord = Found(30, {nRoadCastle});
   ASSERT_EQ(pQuelm->m_castleList.GetCount(), 5);
   ClearRelations();
   Ally(pQuelm, pVelmar);
@@ -107,7 +120,15 @@ TEST_F(IrdaWarAndCourtEventsTest, TheQuelmLordMarchesOnceAndTheBattleEndsItBelow
   EXPECT_FALSE(W().m_turn.CheckQuelmMarch());
   pTeleth->m_setMilitaryTreaties.Insert(10);
   const int nFriendship = pQuelm->GetFriendship(pGoalOwner);
+  // A lord on the road, neither the goal's owner nor an ally nor the player, shares
+  // one friendship with the Quelm clan: the march lowers it by 70 once.
+  ASSERT_NE(pRoadLord, nullptr);
+  pQuelm->m_mapFriendship.SetAt(static_cast<uint32_t>(pRoadLord->m_nID), 100);
+  pRoadLord->m_mapFriendship.SetAt(10, 100);
   ASSERT_TRUE(W().m_turn.CheckQuelmMarch());
+  EXPECT_TRUE(pQuelm->IsAtWarWith(pRoadLord));
+  EXPECT_EQ(pQuelm->GetFriendship(pRoadLord), 30);
+  EXPECT_EQ(pRoadLord->GetFriendship(pQuelm), 30);
   EXPECT_TRUE(General() & CDDModeWrld::WRLD_GENERAL_QUELM_MARCH);
   // War on the goal's owner, both ways; the ally on the road stays at peace.
   EXPECT_TRUE(pQuelm->IsAtWarWith(pGoalOwner));
@@ -569,6 +590,38 @@ TEST_F(IrdaWarAndCourtEventsTest, APersonOfTheChosenCastleTalksOfTheNationFirstA
   for (CPerson* p : C().m_personList.m_lstPersons)
     if (p->GetBaseCastle() == pForeign) p->m_dwTurnFlags = PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST;
   EXPECT_FALSE(W().ShowCastlePersonDialog(pForeign->m_nID));
+}
+
+}  // namespace
+
+namespace {
+
+// The map tells the player of a lift of his army's morale behind the engagement's report: the
+// effect starts on the map at once, and the pop-up names the army.
+TEST_F(IrdaWarAndCourtEventsTest, AMoraleBoostShowsOnTheMapAndItsNewsWaitsForTheEngagementsEnd) {
+  ASSERT_FALSE(C().m_worldArmyList.m_lstArmies.empty());
+  CWorldArmy* pArmy = C().m_worldArmyList.m_lstArmies.front();
+  DropDialogs();
+  W().m_listArmyStatusAnims.clear();
+  const size_t nBefore = W().m_pendingDialogs.m_lstDialogs.size();
+  // Untold: only the effect.
+  W().OnMoraleBoosted(*pArmy, 0);
+  W().OnEngagementSettled();
+  EXPECT_EQ(W().m_listArmyStatusAnims, std::list<CWorldArmy*>{pArmy});
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore);
+  // Told: the news waits until the engagement is settled, then queues; the effect starts once.
+  W().OnMoraleBoosted(*pArmy, 3);
+  EXPECT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore);
+  W().OnEngagementSettled();
+  ASSERT_EQ(W().m_pendingDialogs.m_lstDialogs.size(), nBefore + 1);
+  const CDDDialog* pNews = W().m_pendingDialogs.m_lstDialogs.back();
+  EXPECT_NE(dynamic_cast<const CDDDlgClickableImage*>(pNews), nullptr);
+  EXPECT_EQ(pNews->m_anOwnerData[1], pArmy->m_nID);
+  EXPECT_EQ(W().m_listArmyStatusAnims.size(), 1u);
+  // Another pop-up does not start the effect.
+  CDDDlgClickableImage other("images\\wrld\\dlg_bkgnd_default.bmp", CPoint2i(213, 171), false);
+  other.m_anOwnerData[1] = pArmy->m_nID;
+  EXPECT_FALSE(W().StartMoraleBoostEffect(other));
 }
 
 }  // namespace
