@@ -54,8 +54,9 @@ void CDDDlgPersonsList::AddButtons() {
   CDDImageSet* pOkSet = NewImageSet(strOk.c_str(), PERSONSLIST_OK, 1, 3, true);
   if (!pOkSet) return;
   // 740 across, a button wider than the room the panel leaves there would hang past its right
-  // edge: it keeps inside the panel, clear of its border. The arrows keep their places left of it.
-  constexpr int32_t kOkMargin = 12;
+  // edge: it keeps inside the panel, clear of its border (the frame and the thin line inside it
+  // run 13 pixels deep). The arrows keep their places left of it.
+  constexpr int32_t kOkMargin = 16;
   const CPoint2i ptOk(740, 191);
   const int32_t nOkWidth = pOkSet->m_nCellWidth;
   const int32_t nPanelWidth = m_pBackground ? m_pBackground->GetWidth() : 0;

@@ -316,22 +316,29 @@ void CDDDlgPalace::InitImagesAndSprites() {
 
 void CDDDlgPalace::InitListSprites() {
   // The arrows of the person list and the city list; the panels around them come with the
-  // pages that show them.
+  // pages that show them. Each down arrow stands directly below its up arrow; the city list's
+  // arrows have pictures of their own.
   m_nColumnSet = 1;
   m_nCitySet = 1;
   m_nCitySubSet = 1;
-  struct Arrow {
-    int32_t nSet;
-    int32_t nID;
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_uparrow_transfer.BMP").c_str(), 201574, 1, 3, true);
+  NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_dnarrow_transfer.BMP").c_str(), 201575, 1, 3, true);
+  struct Arrows {
+    int32_t nUpSet;
+    int32_t nDownSet;
+    int32_t nUp;
+    int32_t nDown;
     int32_t x;
     int32_t y;
   };
-  constexpr Arrow kArrows[] = {{201572, PALACE_SPRITE_PERSON_UP, 590, 410},
-                               {201573, PALACE_SPRITE_PERSON_DOWN, 590, 660},
-                               {201572, PALACE_SPRITE_CITY_UP, 990, 410},
-                               {201573, PALACE_SPRITE_CITY_DOWN, 990, 660}};
-  for (const Arrow& a : kArrows)
-    if (CDDCmdBtn* p = NewCmb1(GetImageSet(a.nSet), a.nID, a.x, a.y, 1210)) p->SetVisible(false);
+  constexpr Arrows kArrows[] = {{201572, 201573, PALACE_SPRITE_PERSON_UP, PALACE_SPRITE_PERSON_DOWN, 592, 434},
+                                {201574, 201575, PALACE_SPRITE_CITY_UP, PALACE_SPRITE_CITY_DOWN, 980, 438}};
+  for (const Arrows& a : kArrows) {
+    CDDCmdBtn* pUp = NewCmb1(GetImageSet(a.nUpSet), a.nUp, a.x, a.y, 1210);
+    if (pUp) pUp->SetVisible(false);
+    const int32_t nBelow = a.y + (pUp ? pUp->m_nHeight : 0);
+    if (CDDCmdBtn* pDown = NewCmb1(GetImageSet(a.nDownSet), a.nDown, a.x, nBelow, 1210)) pDown->SetVisible(false);
+  }
 }
 
 bool CDDDlgPalace::StepStrip(std::vector<CDDSprite*>& sprites, bool& bScrolling, bool bBack,

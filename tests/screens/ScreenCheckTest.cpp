@@ -529,3 +529,49 @@ TEST_F(ScreenCheckTest, APortraitSharingAPixelWithALabelIsFoundAboveOrBeneathIt)
   m_check.SetPortraits({});
   EXPECT_EQ(Kinds(m_check.CheckDialog(d)), std::vector<EFinding>{EFinding::PictureCoversText});
 }
+
+TEST_F(ScreenCheckTest, OnlyWhatHidesAPixelOfALineAndIsNotSetAgainstTheEdgeStandsOnTheFrame) {
+  // The background at (100, 100), 400 x 200, framed like the one above, but its foot a dark bar
+  // 24 rows high that its side lines stop at (dialog coordinates throughout).
+  CMyImage frame;
+  PaintFramed(frame, 400, 200);
+  for (int y = 176; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) frame.SetPixel(x, y, MakeColorValue(16, 12, 8));
+  ASSERT_EQ(frame.Save("barred.bmp"), S_OK);
+  CDDDialog d("barred.bmp", CPoint2i(100, 100), 0, 0, false);
+  ASSERT_NE(d.m_pBackground, nullptr);
+  // A tooltip in the bar at its left end, a button set against the top edge over the lines.
+  d.NewTextBlock(1, 0, u"Tip", CPoint2i(2, 182))->m_nZ = 5;
+  d.NewCmb1(m_plate.get(), 2, 150, 0, 5);
+  for (const auto& f : m_check.CheckDialog(d)) ADD_FAILURE() << f.text;
+  // The same text on the side lines above the bar, the same button two rows short of the edge.
+  d.NewTextBlock(3, 0, u"Tip", CPoint2i(2, 100))->m_nZ = 5;
+  d.NewCmb1(m_plate.get(), 4, 280, 2, 5);
+  const auto findings = m_check.CheckDialog(d);
+  std::string all;
+  for (const auto& f : findings) all += f.text + "\n";
+  EXPECT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::OnFrameLine, EFinding::OnFrameLine})) << all;
+  EXPECT_NE(all.find("(text 3)"), std::string::npos) << all;
+  EXPECT_NE(all.find("sprite 4 at"), std::string::npos) << all;
+}
+
+TEST_F(ScreenCheckTest, ABoxHidesAFrameLineOnlyWhereTheLineRunsInItsColour) {
+  CMyImage img;
+  PaintFramed(img, 200, 120);
+  // A seam of another colour across the left lines at row 50 (they still run the rest of the side).
+  for (int y = 50; y < 51; ++y)
+    for (int x = 0; x < 10; ++x) img.SetPixel(x, y, MakeColorValue(16, 12, 8));
+  auto read = [&img](int32_t x, int32_t y, uint32_t* pColour) {
+    if (x < 0 || y < 0 || x >= 200 || y >= 120) return false;
+    *pColour = img.GetPixelColor(x, y);
+    return true;
+  };
+  const screens::SFrameLines lines = screens::FindFrameLines(200, 120, read);
+  ASSERT_TRUE(lines.bFramed);
+  using screens::SBox;
+  EXPECT_TRUE(screens::CoversFrameLine(lines, SBox{1, 30, 20, 40}, read));    // on the outer lines
+  EXPECT_TRUE(screens::CoversFrameLine(lines, SBox{100, 6, 110, 9}, read));  // on the inner line at the top
+  EXPECT_FALSE(screens::CoversFrameLine(lines, SBox{3, 30, 6, 40}, read));   // the ground between them
+  EXPECT_FALSE(screens::CoversFrameLine(lines, SBox{0, 50, 10, 51}, read));  // on the seam
+  EXPECT_FALSE(screens::CoversFrameLine(lines, SBox{50, 40, 80, 60}, read)); // well inside
+}

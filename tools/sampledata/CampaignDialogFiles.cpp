@@ -357,8 +357,8 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   // The heads-cut table: its panel (the large portrait stands below the eight rows), the column
   // headers (name, year, title and nation fill the 480 pixels left of the arrows), the row plate,
   // the arrows and the more button; the tiny portraits of its rows; the whole description's
-  // panel.
-  out.push_back({"images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", 600, 370, 1, 1, false});
+  // panel. The panel is wide enough that the Return button at 496 across ends inside its frame.
+  out.push_back({"images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", 620, 370, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_btn_620.bmp"), 180, 24, 2, 1, false});
   out.push_back({V("images\\cmn\\cmn_btn_100.bmp"), 80, 24, 2, 1, false});
   out.push_back({V("images\\cmn\\cmn_btn_200.bmp"), 110, 24, 2, 1, false});

@@ -160,8 +160,9 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 3, 12, 1, 1, false},
       {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
       {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
-      // The file picker: its Cancel button at 640 across, 90 wide where buttons have three cells.
-      {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 740, 330, 1, 1, false},
+      // The file picker: its Cancel button at 640 across, 90 wide where buttons have three cells,
+      // ends inside the frame's inner line.
+      {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 750, 330, 1, 1, false},
       {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},

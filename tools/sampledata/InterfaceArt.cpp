@@ -50,8 +50,15 @@ void Leather(CPaint& p, const CRect2i& rc, uint32_t seed) {
   p.Vignette(rc, 0.35);
 }
 
-void PanelCell(CPaint& p, const CRect2i& rc, uint32_t seed) {
+// bPlain: a panel whose tabs, lists and captions the dialog lays a few pixels inside its edge or
+// across it (the palace's action panel): no gold frame for them to stand on, only its edge
+// shaded.
+void PanelCell(CPaint& p, const CRect2i& rc, uint32_t seed, bool bPlain = false) {
   Leather(p, rc, seed);
+  if (bPlain) {
+    p.Bevel(rc, 2, 0.45);
+    return;
+  }
   const int frame = std::clamp(std::min(Width(rc), Height(rc)) / 40, 3, 8);
   p.GoldFrame(rc, frame);
   // A thin inner line of gold a little way in.
@@ -434,7 +441,7 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
       if (rc.m_nBottom - rc.m_nTop == 768) PaintScreenBar(p, rc);
       return;
     case PictureKind::Panel:
-      PanelCell(p, rc, seed);
+      PanelCell(p, rc, seed, Has(Lower(path), "dlgpalace_actionpanel.bmp"));
       return;
     case PictureKind::Button:
     case PictureKind::Slot:

@@ -13,6 +13,9 @@ void AppendPalacePeoplePictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 70, 20, 3, 1, true});
   out.push_back({v("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP"), 560, 280, 1, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_panel_tranfer.BMP"), 380, 280, 1, 1, false});
+  // The city list's arrows at 980 across: narrow enough to end inside its panel.
+  out.push_back({v("images\\wrld\\dlgPalace_btn_uparrow_transfer.BMP"), 14, 20, 3, 1, true});
+  out.push_back({v("images\\wrld\\dlgPalace_btn_dnarrow_transfer.BMP"), 14, 20, 3, 1, true});
   // Header cells: the number in the name is the width of the whole three-cell picture.
   for (int n : {93, 96, 108, 117, 120, 123, 132, 135, 138, 144, 147, 150, 159, 165, 189, 195, 210, 240,
                 243, 273, 285, 303, 312, 336, 396, 522}) {

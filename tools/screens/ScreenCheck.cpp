@@ -491,7 +491,7 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
     }
   }
   CheckPortraits(layerName, layer, out);
-  if (pFrame && m_bFrameLines) CheckFrameLines(layerName, layer, pBackground, out);
+  if (pFrame) CheckFrameLines(layerName, layer, pBackground, out);
 }
 
 void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
@@ -598,39 +598,60 @@ namespace {
 // neither a button nor a face, that the rows stand in.
 constexpr double kInnerFrameShare = 0.8;
 
-// The frame lines of the cell the sprite shows, in screen coordinates.
-SFrameLines SpriteFrameLines(const CDDSprite& sprite) {
+// A picture's frame lines where the screen shows them: the lines in the picture's coordinates,
+// read by `read`, the picture's top-left on the screen at (dx, dy).
+struct SScreenFrame {
+  SFrameLines lines;
+  PixelReader read;
+  int32_t dx = 0, dy = 0;
+  SBox Outer() const { return Shifted(lines.outer); }
+  SBox Inner() const { return Shifted(lines.inner); }
+  SBox Shifted(const SBox& b) const { return SBox{b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
+  // Whether what stands on the box (screen coordinates) hides a pixel of the lines.
+  bool Covers(const SBox& b) const {
+    return lines.bFramed && CoversFrameLine(lines, SBox{b.left - dx, b.top - dy, b.right - dx, b.bottom - dy}, read);
+  }
+};
+
+// The frame lines of the cell the sprite shows.
+SScreenFrame SpriteFrameLines(const CDDSprite& sprite) {
+  SScreenFrame out;
   CRect2i rcCell;
   const CDDImageSet* pSet = sprite.m_pImageSet;
   if (!pSet || !pSet->m_pImage || FAILED(pSet->GetSrcRect(sprite.m_nRow, sprite.m_nColumn, &rcCell)))
-    return {};
-  const CMyImage& img = *pSet->m_pImage;
+    return out;
+  const CMyImage* pImg = pSet->m_pImage;
   const bool bMirrored = (sprite.m_dwFlags & RF_MIRRORED) != 0;
-  SFrameLines lines = FindFrameLines(sprite.m_nWidth, sprite.m_nHeight, [&](int32_t x, int32_t y, uint32_t* pColour) {
-    if (sprite.PtIsTransparent(x, y)) return false;
+  const CDDSprite* pSprite = &sprite;
+  out.read = [pSprite, pImg, rcCell, bMirrored](int32_t x, int32_t y, uint32_t* pColour) {
+    if (x < 0 || y < 0 || x >= pSprite->m_nWidth || y >= pSprite->m_nHeight || pSprite->PtIsTransparent(x, y))
+      return false;
     const int32_t px = bMirrored ? rcCell.m_nRight - 1 - x : rcCell.m_nLeft + x;
     const int32_t py = rcCell.m_nTop + y;
-    if (px < 0 || py < 0 || px >= img.m_nWidth || py >= img.m_nHeight) return false;
-    *pColour = img.GetPixelColor(px, py);
+    if (px < 0 || py < 0 || px >= pImg->m_nWidth || py >= pImg->m_nHeight) return false;
+    *pColour = pImg->GetPixelColor(px, py);
     return true;
-  });
-  for (SBox* b : {&lines.outer, &lines.inner})
-    *b = SBox{b->left + sprite.m_nX, b->top + sprite.m_nY, b->right + sprite.m_nX, b->bottom + sprite.m_nY};
-  return lines;
+  };
+  out.lines = FindFrameLines(sprite.m_nWidth, sprite.m_nHeight, out.read);
+  out.dx = sprite.m_nX;
+  out.dy = sprite.m_nY;
+  return out;
 }
 
-SFrameLines BackgroundFrameLines(const CDDDialog& dialog) {
+SScreenFrame BackgroundFrameLines(const CDDDialog& dialog) {
+  SScreenFrame out;
   const CDDImageSet* pSet = dialog.m_pBackground ? dialog.m_pBackground->m_pImageSet : nullptr;
-  if (!pSet || !pSet->m_pImage) return {};
-  const CMyImage& img = *pSet->m_pImage;
-  SFrameLines lines = FindFrameLines(img.m_nWidth, img.m_nHeight, [&](int32_t x, int32_t y, uint32_t* pColour) {
-    if (pSet->PtIsTransparent(x, y)) return false;
-    *pColour = img.GetPixelColor(x, y);
+  if (!pSet || !pSet->m_pImage) return out;
+  const CMyImage* pImg = pSet->m_pImage;
+  out.read = [pSet, pImg](int32_t x, int32_t y, uint32_t* pColour) {
+    if (x < 0 || y < 0 || x >= pImg->m_nWidth || y >= pImg->m_nHeight || pSet->PtIsTransparent(x, y)) return false;
+    *pColour = pImg->GetPixelColor(x, y);
     return true;
-  });
-  const int32_t dx = dialog.m_rect.m_nLeft, dy = dialog.m_rect.m_nTop;
-  for (SBox* b : {&lines.outer, &lines.inner}) *b = SBox{b->left + dx, b->top + dy, b->right + dx, b->bottom + dy};
-  return lines;
+  };
+  out.lines = FindFrameLines(pImg->m_nWidth, pImg->m_nHeight, out.read);
+  out.dx = dialog.m_rect.m_nLeft;
+  out.dy = dialog.m_rect.m_nTop;
+  return out;
 }
 
 bool Inside(const SBox& b, const SBox& in) {
@@ -641,10 +662,10 @@ bool Inside(const SBox& b, const SBox& in) {
 
 void CScreenCheck::CheckFrameLines(const std::string& layerName, const SLayer& layer,
                                    const CDDDialog* pBackground, std::vector<SFinding>& out) {
-  auto add = [&](const std::string& what, const SBox& box, const std::string& frame, const SFrameLines& lines) {
+  auto add = [&](const std::string& what, const SBox& box, const std::string& frame, const SScreenFrame& lines) {
     out.push_back({EFinding::OnFrameLine, layerName + ": " + FindingName(EFinding::OnFrameLine) + ": " + what + " at " +
-                                              BoxText(box) + " on the frame of " + frame + " " + BoxText(lines.outer) +
-                                              ", inside it " + BoxText(lines.inner)});
+                                              BoxText(box) + " on the frame of " + frame + " " + BoxText(lines.Outer()) +
+                                              ", inside it " + BoxText(lines.Inner())});
   };
   // What stands on the frame: the painted part of a button or portrait, the ink of a text.
   struct SItem {
@@ -652,22 +673,32 @@ void CScreenCheck::CheckFrameLines(const std::string& layerName, const SLayer& l
     SBox box;
     int order;
     const CDDSprite* pSprite;
+    SBox placed;  // a picture's whole cell where the layout puts it
   };
   std::vector<SItem> items;
   for (const auto& p : layer.pictures) {
     const bool bButton = dynamic_cast<const CDDCmdBtn*>(p.pSprite) != nullptr;
     if (p.bField || (!bButton && !IsPortrait(*p.pSprite))) continue;
     const SBox painted = PaintedBox(*p.pSprite, p.box);
-    if (!painted.Empty()) items.push_back({SpriteName(*p.pSprite), painted, p.order, p.pSprite});
+    if (!painted.Empty()) items.push_back({SpriteName(*p.pSprite), painted, p.order, p.pSprite, p.box});
   }
-  for (const auto& t : layer.texts) items.push_back({t.name, t.ink, t.order, nullptr});
-  // The background: only what stands past its frame (another finding) is not on its lines.
+  for (const auto& t : layer.texts) items.push_back({t.name, t.ink, t.order, nullptr, t.ink});
+  // On a frame's lines: inside the framed picture (what stands past it is another finding), not
+  // inside its lines, over a pixel of one of them. A picture the layout sets against the picture's
+  // outer edge (a tab on a panel's rim, a button in the screen's corner) is fitted to the frame on
+  // purpose; one a few pixels short of the edge, or a text, only lies on it.
+  auto onLines = [](const SItem& item, const SScreenFrame& frame) {
+    const SBox outer = frame.Outer();
+    if (!frame.lines.bFramed || !item.box.Overlaps(outer) || Inside(item.box, frame.Inner())) return false;
+    if (item.pSprite && (item.placed.left <= outer.left || item.placed.top <= outer.top ||
+                         item.placed.right >= outer.right || item.placed.bottom >= outer.bottom))
+      return false;
+    return frame.Covers(item.box);
+  };
   if (!pBackground) return;
-  const SFrameLines window = BackgroundFrameLines(*pBackground);
-  if (window.bFramed)
-    for (const auto& item : items)
-      if (Inside(item.box, window.outer) && !Inside(item.box, window.inner))
-        add(item.name, item.box, "the dialog's background", window);
+  const SScreenFrame window = BackgroundFrameLines(*pBackground);
+  for (const auto& item : items)
+    if (Inside(item.box, window.Outer()) && onLines(item, window)) add(item.name, item.box, "the dialog's background", window);
   // An inner frame drawn beneath a button or text it carries: a portrait may be set into its edge.
   const int32_t nWindowWidth = pBackground->m_rect.m_nRight - pBackground->m_rect.m_nLeft;
   for (const auto& p : layer.pictures) {
@@ -675,7 +706,7 @@ void CScreenCheck::CheckFrameLines(const std::string& layerName, const SLayer& l
     if (p.bField || dynamic_cast<const CDDCmdBtn*>(&s) || IsPortrait(s) ||
         static_cast<double>(s.m_nWidth) < kInnerFrameShare * static_cast<double>(nWindowWidth))
       continue;
-    SFrameLines lines;
+    SScreenFrame lines;
     bool bMeasured = false;
     for (const auto& item : items) {
       if (item.pSprite && IsPortrait(*item.pSprite)) continue;
@@ -684,8 +715,7 @@ void CScreenCheck::CheckFrameLines(const std::string& layerName, const SLayer& l
         lines = SpriteFrameLines(s);
         bMeasured = true;
       }
-      if (lines.bFramed && item.box.Overlaps(lines.outer) && !Inside(item.box, lines.inner))
-        add(item.name, item.box, SpriteName(s), lines);
+      if (onLines(item, lines)) add(item.name, item.box, SpriteName(s), lines);
     }
   }
 }

@@ -90,8 +90,6 @@ class CScreenCheck {
   // Sprites that show a person's portrait: a portrait is nobody's plate, so a text it shares a
   // pixel with is covered by it (drawn over it) or crosses the face (drawn on it).
   void SetPortraits(std::vector<int32_t> ids) { m_portraits = std::move(ids); }
-  // Whether what a framed dialog shows is checked against its frame lines (the default).
-  void SetFrameLines(bool bOn) { m_bFrameLines = bOn; }
 
   // The pixels the text's letters colour when its top-left is at (x, y) (empty for no text).
   SBox MeasureInk(CTextBlock& block, int32_t x, int32_t y);
@@ -128,7 +126,6 @@ class CScreenCheck {
   std::vector<int32_t> m_portraits;
   bool m_bFramed = true;
   bool m_bPlatesChecked = false;
-  bool m_bFrameLines = true;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
 };
 

@@ -279,9 +279,6 @@ struct CScreenRun::SScreen {
   // A screen of several pages: turns the screen at rest to its next page and says whether that
   // is a page not composed yet (false once the pages come round to the first again).
   std::function<bool(CDDMode&)> nextPage = {};
-  // Whether its dialogs' buttons, texts and portraits are checked against the frame lines of
-  // their background and inner frame (so far the campaign map's engagement and notice dialogs).
-  bool frameLines = false;
 };
 
 namespace {
@@ -1192,7 +1189,6 @@ SScreenResult CScreenRun::Compose(const std::string& name, const SScreen& screen
   // type in are plates left empty on purpose.
   m_check.SetPlatesChecked(screen.drawers == kMapDrawers);
   m_check.SetPortraits(PortraitsOf(screen, *mode));
-  m_check.SetFrameLines(screen.frameLines);
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
     result.findings.push_back(result.name + " " + f.text);
@@ -1773,9 +1769,9 @@ const CScreenRun::SScreen kScreens[] = {
     {"campaign map of a loaded save", OpenLoadedSave, kMapDrawers, true, CheckLoadedSave},
     {"campaign map after a battle", OpenMapAfterBattle, kMapDrawers},
     {"army information panel", OpenArmyInformation, kMapDrawers},
-    {"engagement dialog", OpenEngagementPrompt, kMapDrawers, true, {}, {}, true},
-    {"engagement result", OpenEngagementResult, kMapDrawers, true, {}, {}, true},
-    {"rifle notice", OpenRifleNotice, kMapDrawers, true, {}, {}, true},
+    {"engagement dialog", OpenEngagementPrompt, kMapDrawers},
+    {"engagement result", OpenEngagementResult, kMapDrawers},
+    {"rifle notice", OpenRifleNotice, kMapDrawers},
     {"city panel",
      [](EGameVariant v, ModePtr& m) {
        return OpenMapPanel(v, m, 94127, "city management panel");
