@@ -50,10 +50,10 @@ TEST_F(ConfirmTest, BuildsTheQuestionFromTheSampleSetAndAnswersWithYAndN) {
   EXPECT_EQ(d->m_nType, 2);
   EXPECT_EQ(d->m_nID, -1);
   EXPECT_FALSE(d->m_bFullScreen);
-  // 600 x 340 background, message at (40, 60): it ends 125 short of both edges.
+  // 640 x 340 background, message at (40, 60): it ends 125 short of both edges.
   const CTextBlock* pMessage = d->GetTextBlock(8);
   ASSERT_NE(pMessage, nullptr);
-  EXPECT_EQ(pMessage->m_nWidth, 435);
+  EXPECT_EQ(pMessage->m_nWidth, 475);
   EXPECT_EQ(pMessage->m_nHeight, 155);
   EXPECT_EQ(d->GetTextBlockState(8).strText, u"Delete this saved game?");
   EXPECT_EQ(CPoint2i(pMessage->m_nX, pMessage->m_nY), CPoint2i(253, 231));

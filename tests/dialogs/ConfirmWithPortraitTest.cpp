@@ -77,7 +77,7 @@ TEST_F(ConfirmWithPortraitTest, CostLineAndAnswers) {
   EXPECT_EQ(cost.nFontID, 28);
   EXPECT_FALSE(WithCost(&court.stranger, -1)->GetTextBlockState(1).bExists);
   EXPECT_EQ(d->GetTextBlockState(0).strText, u"Delete this saved game?");
-  EXPECT_EQ(d->GetTextBlock(0)->m_nWidth, 600 - 125 - 150);
+  EXPECT_EQ(d->GetTextBlock(0)->m_nWidth, 640 - 125 - 150);
   EXPECT_EQ(std::u16string(d->GetSprite(2)->m_pCaption->GetText()), u"Lieute.") << "the short name";
   EXPECT_EQ(CaptionOf(*d, 0), u"OK");
   EXPECT_EQ(CaptionOf(*d, 1), u"Cancel");
