@@ -190,8 +190,10 @@ bool CCastle::Read(CFileStream& fs) {
 void CCastle::CleanUpAfterRead() {
   for (int i : {0, 2, 1, 3}) m_adPolicyWeight[i] = std::clamp(m_adPolicyWeight[i], 0.0, 1.0);
   // Older records store the religion twice; whichever it is, it names one of the three.
-  if (m_nVersion <= CASTLE_V48_LAST_FORMER_RELIGION) m_nPhilosophy = std::clamp(m_nPhilosophy, 0, 2);
-  const int nEntries = m_nVersion < CASTLE_V54_ELEVEN_LEGACY_BUILDINGS ? 7 : CASTLE_LEGACY_BUILDINGS;
+  if (m_nVersion <= CASTLE_V48_LAST_FORMER_RELIGION)
+    m_nPhilosophy = std::clamp(m_nPhilosophy, 0, 2);
+  const int nEntries =
+      m_nVersion < CASTLE_V54_ELEVEN_LEGACY_BUILDINGS ? 7 : CASTLE_LEGACY_BUILDINGS;
   for (int i = 0; i < nEntries; ++i) {
     SLegacyBuilding& e = m_aLegacyBuilding[i];
     if (e.nKind == 0) continue;
