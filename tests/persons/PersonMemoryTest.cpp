@@ -218,12 +218,14 @@ TEST(PersonMemoryDigestTest, EveryStoredItemShows) {
     m.m_alistPopularityByCause[k].AddTail(-1);
     EXPECT_NE(digest(m), baseDigest) << "popularity cause " << k;
   }
-  for (uint32_t CPersonMemory::*p : {&CPersonMemory::m_dwEventBits, &CPersonMemory::m_dwMarkFlags}) {
+  for (uint32_t CPersonMemory::*p :
+       {&CPersonMemory::m_dwEventBits, &CPersonMemory::m_dwMarkFlags}) {
     CPersonMemory m(base);
     m.*p ^= 0x10;
     EXPECT_NE(digest(m), baseDigest);
   }
-  for (int32_t CPersonMemory::*p : {&CPersonMemory::m_nSpareValue, &CPersonMemory::m_nSpareValue2}) {
+  for (int32_t CPersonMemory::*p :
+       {&CPersonMemory::m_nSpareValue, &CPersonMemory::m_nSpareValue2}) {
     CPersonMemory m(base);
     m.*p += 1;
     EXPECT_NE(digest(m), baseDigest);
