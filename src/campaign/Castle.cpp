@@ -34,7 +34,7 @@ CCastle::~CCastle() {
 
 template <class Io>
 void CCastle::Transfer(Io& io, int32_t v) {
-  if (v >= 51) io.Record(static_cast<CTerritory&>(*this), "territory part");
+  if (v >= CASTLE_V51_TERRITORY_PART) io.Record(static_cast<CTerritory&>(*this), "territory part");
   io.Value(m_dwWorldArmyMissionExecutedByGovernor, "governor's mission");
   io.Value(m_dwWorldArmyMissionAssignedByNation, "nation's mission");
   io.Value(m_nTargetCastleID, "target castle id");
@@ -88,10 +88,10 @@ void CCastle::Transfer(Io& io, int32_t v) {
   io.Value(m_dReservedF, "reserved F");
   io.Value(m_nPhilosophy, "religion");
   io.Values(m_adPhilosophyWeights, 3, "religion shares");
-  if (v <= 48) {
+  if (v <= CASTLE_V48_LAST_FORMER_RELIGION) {
     // Older records store the religion once more as an 8-byte value; the one read above stays.
     io.Skip(8, "former religion value");
-    if (v == 45) {
+    if (v < CASTLE_V46_POLICY_VALUES_IN_PLACE) {
       // The oldest records keep the policy values here, in their own order (the integer among
       // them was stored as 8 bytes and is dropped).
       io.Value(m_dReservedC, "reserved C");
@@ -103,16 +103,18 @@ void CCastle::Transfer(Io& io, int32_t v) {
       io.Value(m_dReservedI, "reserved I");
     }
   }
-  if (v <= 56) {
+  if (v <= CASTLE_V56_LAST_LEGACY_BUILDINGS) {
     // The building entries of old records: their own layout, shorter in older versions.
-    const int nEntries = v <= 53 ? 7 : v <= 54 ? 11 : CASTLE_LEGACY_BUILDINGS;
+    const int nEntries = v < CASTLE_V54_ELEVEN_LEGACY_BUILDINGS    ? 7
+                         : v < CASTLE_V55_LEGACY_KINDS_AND_POINTS ? 11
+                                                                  : CASTLE_LEGACY_BUILDINGS;
     for (int i = 0; i < nEntries; ++i) {
       SLegacyBuilding dropped;
       const bool bKept = i < CASTLE_LEGACY_BUILDINGS;
       SLegacyBuilding& e = bKept ? m_aLegacyBuilding[i] : dropped;
       double dDroppedValue = 0.0;
       double& dValue = bKept ? m_adLegacyBuildingValue[i] : dDroppedValue;
-      if (v >= 55) io.Value(e.nKind, "legacy kind");
+      if (v >= CASTLE_V55_LEGACY_KINDS_AND_POINTS) io.Value(e.nKind, "legacy kind");
       io.Value(e.nCurrent, "legacy current");
       io.Flag(e.bBusy, "legacy busy flag");
       io.Record(e.date, "legacy date");
@@ -122,11 +124,11 @@ void CCastle::Transfer(Io& io, int32_t v) {
       io.Value(e.nPreviousCurrent, "legacy previous current");
       io.Value(e.nPreviousMaximum, "legacy previous maximum");
       io.Value(dValue, "legacy building value");
-      if (v >= 55) {
+      if (v >= CASTLE_V55_LEGACY_KINDS_AND_POINTS) {
         io.Record(e.apt[0], "legacy point");
         io.Record(e.apt[1], "legacy point");
       }
-      if (v >= 56) io.Value(e.nFurther, "legacy further value");
+      if (v >= CASTLE_V56_LEGACY_FURTHER_VALUE) io.Value(e.nFurther, "legacy further value");
     }
   }
   io.Value(m_nReservedY, "reserved Y");
@@ -139,18 +141,18 @@ void CCastle::Transfer(Io& io, int32_t v) {
     for (CMyString& str : group) io.String(str, "reserved texts");
   io.Values(m_adReservedValues, 14, "reserved values");
   io.Value(m_dPersonnelCostFactor, "personnel cost factor");
-  if (v >= 47)
+  if (v >= CASTLE_V47_SWITCHES)
     for (bool& b : m_abSwitches) io.Flag(b, "switches");
-  if (v >= 48) io.Value(m_dwFlags2, "status flags");
-  if (v >= 50) io.Record(m_listFacilities, true, "blocks");
-  if (v >= 52) io.Value(m_nReservedT, "reserved T");
-  if (v >= 53) io.Value(m_nSuspendedTurns, "suspended turns");
-  if (v >= 58) {
+  if (v >= CASTLE_V48_STATUS_FLAGS) io.Value(m_dwFlags2, "status flags");
+  if (v >= CASTLE_V50_BLOCKS) io.Record(m_listFacilities, true, "blocks");
+  if (v >= CASTLE_V52_RESERVED_T) io.Value(m_nReservedT, "reserved T");
+  if (v >= CASTLE_V53_SUSPENDED_TURNS) io.Value(m_nSuspendedTurns, "suspended turns");
+  if (v >= CASTLE_V58_DAMAGE_COUNTDOWNS) {
     io.Values(m_anCountdowns, 6, "damage turns");
     io.Value(m_nCountdownValue, "damage mission bits");
     io.Value(m_nCountdownSourceID, "damage source id");
   }
-  if (v >= 59) io.Value(m_dThreatRatio, "last threat ratio");
+  if (v >= CASTLE_V59_THREAT_RATIO) io.Value(m_dThreatRatio, "last threat ratio");
 }
 
 bool CCastle::Write(CFileStream& fs) {
@@ -187,9 +189,11 @@ bool CCastle::Read(CFileStream& fs) {
 
 void CCastle::CleanUpAfterRead() {
   for (int i : {0, 2, 1, 3}) m_adPolicyWeight[i] = std::clamp(m_adPolicyWeight[i], 0.0, 1.0);
-  // Records older than 49 store the religion twice; whichever it is, it names one of the three.
-  if (m_nVersion <= 48) m_nPhilosophy = std::clamp(m_nPhilosophy, 0, 2);
-  const int nEntries = m_nVersion < 54 ? 7 : CASTLE_LEGACY_BUILDINGS;
+  // Older records store the religion twice; whichever it is, it names one of the three.
+  if (m_nVersion <= CASTLE_V48_LAST_FORMER_RELIGION)
+    m_nPhilosophy = std::clamp(m_nPhilosophy, 0, 2);
+  const int nEntries =
+      m_nVersion < CASTLE_V54_ELEVEN_LEGACY_BUILDINGS ? 7 : CASTLE_LEGACY_BUILDINGS;
   for (int i = 0; i < nEntries; ++i) {
     SLegacyBuilding& e = m_aLegacyBuilding[i];
     if (e.nKind == 0) continue;

@@ -30,6 +30,24 @@ class CWorldArmy;
 // The record version written, and the oldest read.
 constexpr int32_t CASTLE_RECORD_VERSION = 59;
 constexpr int32_t CASTLE_OLDEST_RECORD_VERSION = 45;
+// What each version of the castle record brought (or, for a last version, still kept).
+constexpr int32_t CASTLE_V46_POLICY_VALUES_IN_PLACE = 46;
+constexpr int32_t CASTLE_V47_SWITCHES = 47;
+constexpr int32_t CASTLE_V48_LAST_FORMER_RELIGION = 48;
+constexpr int32_t CASTLE_V48_STATUS_FLAGS = 48;
+constexpr int32_t CASTLE_V50_BLOCKS = 50;
+constexpr int32_t CASTLE_V51_TERRITORY_PART = 51;
+constexpr int32_t CASTLE_V52_RESERVED_T = 52;
+constexpr int32_t CASTLE_V53_SUSPENDED_TURNS = 53;
+constexpr int32_t CASTLE_V54_ELEVEN_LEGACY_BUILDINGS = 54;
+constexpr int32_t CASTLE_V55_LEGACY_KINDS_AND_POINTS = 55;
+constexpr int32_t CASTLE_V56_LEGACY_FURTHER_VALUE = 56;
+constexpr int32_t CASTLE_V56_LAST_LEGACY_BUILDINGS = 56;
+constexpr int32_t CASTLE_V58_DAMAGE_COUNTDOWNS = 58;
+constexpr int32_t CASTLE_V59_THREAT_RATIO = 59;
+static_assert(CASTLE_OLDEST_RECORD_VERSION < CASTLE_V46_POLICY_VALUES_IN_PLACE &&
+                  CASTLE_V59_THREAT_RATIO <= CASTLE_RECORD_VERSION,
+              "every gate of the castle record lies within the versions read");
 // The army composition the computer player wants by default.
 constexpr int32_t CASTLE_ARMY_COMP_STANDARD = 25635;
 // Legacy building entries kept in memory (records up to version 56 carry them).

@@ -31,7 +31,9 @@ bool CSavedGameSlotInfo::Write(CFileStream& fs) {
 }
 
 bool CSavedGameSlotInfo::ReadFields(CFileStream& fs) {
-  if (!fs.ReadInt(m_nVersion) || (m_nVersion != 1 && m_nVersion != 2)) return false;
+  if (!fs.ReadInt(m_nVersion) || m_nVersion < SAVEDSLOT_OLDEST_RECORD_VERSION ||
+      m_nVersion > SAVEDSLOT_RECORD_VERSION)
+    return false;
   char szNarrow[SAVEDSLOT_MAX_NARROW];
   for (CMyString* p : {&m_strSlotName, &m_strSaveDate, &m_strSaveTime, &m_strNationFlagImage,
                        &m_strRulerPortraitImage}) {
@@ -45,7 +47,7 @@ bool CSavedGameSlotInfo::ReadFields(CFileStream& fs) {
   }
   if (!fs.ReadInt(m_nNationColor) || !fs.ReadInt(m_nNationID) || !fs.ReadInt(m_nRulerID))
     return false;
-  if (m_nVersion == 2 && !fs.ReadInt(m_nMissionNumber)) return false;
+  if (m_nVersion >= SAVEDSLOT_V2_MISSION_NUMBER && !fs.ReadInt(m_nMissionNumber)) return false;
   // The numbers key image sets and tables: only "none" (-1) and real values are taken.
   if (m_nNationColor < -1 || m_nNationColor >= SAVEDSLOT_COLOUR_COUNT) return false;
   if (m_nNationID < -1 || m_nRulerID < -1 || m_nMissionNumber < -1) return false;

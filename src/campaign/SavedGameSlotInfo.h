@@ -12,6 +12,12 @@
 class CFileStream;
 
 constexpr int32_t SAVEDSLOT_RECORD_VERSION = 2;
+constexpr int32_t SAVEDSLOT_OLDEST_RECORD_VERSION = 1;
+// The version that added the mission number.
+constexpr int32_t SAVEDSLOT_V2_MISSION_NUMBER = 2;
+static_assert(SAVEDSLOT_OLDEST_RECORD_VERSION < SAVEDSLOT_V2_MISSION_NUMBER &&
+                  SAVEDSLOT_V2_MISSION_NUMBER <= SAVEDSLOT_RECORD_VERSION,
+              "every gate of the slot record lies within the versions read");
 // Longest strings a descriptor may hold, terminator included: bytes (narrow), units (wide).
 constexpr int SAVEDSLOT_MAX_NARROW = 1024;
 constexpr int SAVEDSLOT_MAX_WIDE = 256;

@@ -7,12 +7,13 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/io/TempFileCopy.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 
 namespace {
-constexpr int32_t kPersonListVersion = 1;
 constexpr const char* kPersonListTempPrefix = "PL";
 // The smallest stored entry (an id, or a person record's version word).
 constexpr uint32_t kMinPersonEntryBytes = 4;
@@ -31,58 +32,75 @@ bool LeadsOwnTroops(const CPerson* p) {
 }
 }  // namespace
 
+template <class Io>
+void CPersonList::Transfer(Io& io, bool bIdsOnly) {
+  // The count is of the entries stored: a list of ids stores an empty entry as 0 and its ids not
+  // linked yet after its persons; a list of full records leaves empty entries out.
+  int32_t nCount = 0;
+  if constexpr (Io::kWriting)
+    nCount = static_cast<int32_t>(
+        bIdsOnly ? m_lstPersons.size() + m_lstIDs.size()
+                 : m_lstPersons.size() -
+                       std::count(m_lstPersons.begin(), m_lstPersons.end(), nullptr));
+  io.Count(nCount, kMinPersonEntryBytes, "count");
+  if (bIdsOnly) {
+    if constexpr (Io::kWriting) {
+      for (CPerson* p : m_lstPersons) {
+        int32_t nID = p ? p->m_nID : 0;
+        io.Value(nID, "person id");
+      }
+      for (int32_t& nID : m_lstIDs) io.Value(nID, "person id");
+    } else {
+      // The ids are appended only once all of them could be read.
+      std::list<int32_t> ids;
+      for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+        int32_t nID = 0;
+        io.Value(nID, "person id");
+        // An id of 0 stands for no person.
+        if (io.Ok() && nID != 0) ids.push_back(nID);
+      }
+      if (!io.Ok()) return;
+      m_lstPersons.remove(nullptr);
+      m_lstIDs.splice(m_lstIDs.end(), ids);
+    }
+    return;
+  }
+  if constexpr (Io::kWriting) {
+    for (CPerson* p : m_lstPersons)
+      if (p) io.Record(*p, "person");
+  } else {
+    // The persons join the list only once all of them could be read; else they are deleted.
+    std::list<CPerson*> read;
+    for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+      read.push_back(new CPerson());
+      io.Record(*read.back(), "person");
+    }
+    if (io.Ok()) {
+      m_lstPersons.splice(m_lstPersons.end(), read);
+      return;
+    }
+    if (!read.empty())
+      LogMessage(LOG_ERROR, "CPersonList::Read - person %d of %d could not be read (version %d)\n",
+                 static_cast<int>(read.size()), nCount, read.back()->m_nRecordVersion);
+    for (CPerson* q : read) delete q;
+  }
+}
+
 bool CPersonList::Read(CFileStream& fs, bool bIdsOnly) {
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion) || nVersion != kPersonListVersion) return false;
-  int32_t nCount = 0;
-  if (!fs.ReadInt(nCount) || nCount < 0 ||
-      static_cast<uint32_t>(nCount) > fs.GetRemaining() / kMinPersonEntryBytes) {
-    LogMessage(LOG_ERROR, "CPersonList::Read - the count %d does not fit the bytes left\n", nCount);
-    return false;
-  }
-  if (bIdsOnly) {
-    std::list<int32_t> ids;
-    for (int32_t i = 0; i < nCount; ++i) {
-      int32_t nID = 0;
-      if (!fs.ReadInt(nID)) {
-        LogMessage(LOG_ERROR, "CPersonList::Read - the list of ids is cut short\n");
-        return false;
-      }
-      // An id of 0 stands for no person.
-      if (nID != 0) ids.push_back(nID);
-    }
-    m_lstPersons.remove(nullptr);
-    m_lstIDs.splice(m_lstIDs.end(), ids);
-    return true;
-  }
-  std::list<CPerson*> read;
-  for (int32_t i = 0; i < nCount; ++i) {
-    auto* p = new CPerson();
-    read.push_back(p);
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CPersonList::Read - person %d of %d could not be read (version %d)\n",
-                 i + 1, nCount, p->m_nRecordVersion);
-      for (CPerson* q : read) delete q;
-      return false;
-    }
-  }
-  m_lstPersons.splice(m_lstPersons.end(), read);
-  return true;
+  if (!fs.ReadInt(nVersion) || nVersion != PERSON_LIST_RECORD_VERSION) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  if (!io.Ok())
+    LogMessage(LOG_ERROR, "CPersonList::Read - the list of %s cannot be read at its %s\n",
+               bIdsOnly ? "ids" : "persons", io.Failed());
+  return io.Ok();
 }
 
 bool CPersonList::Write(CFileStream& fs, bool bIdsOnly) {
-  fs.WriteInt(kPersonListVersion);
-  if (bIdsOnly) {
-    fs.WriteInt(static_cast<int32_t>(m_lstPersons.size() + m_lstIDs.size()));
-    for (CPerson* p : m_lstPersons) fs.WriteInt(p ? p->m_nID : 0);
-    for (int32_t nID : m_lstIDs) fs.WriteInt(nID);
-    return true;
-  }
-  // A null entry has no record: it is left out of the count too.
-  fs.WriteInt(static_cast<int32_t>(m_lstPersons.size() -
-                                   std::count(m_lstPersons.begin(), m_lstPersons.end(), nullptr)));
-  for (CPerson* p : m_lstPersons)
-    if (p) p->Write(fs);
+  fs.WriteInt(PERSON_LIST_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 

@@ -12,6 +12,9 @@ class CFileStream;
 class CRecordDigest;
 class CPerson;
 
+// The only version of the person list record.
+constexpr int32_t PERSON_LIST_RECORD_VERSION = 1;
+
 class CPersonList {
  public:
   CPersonList() = default;
@@ -30,6 +33,10 @@ class CPersonList {
   void Describe(CRecordDigest& io, bool bIdsOnly);
   // Version 1, the count, then the ids or the full records.
   virtual bool Write(CFileStream& fs, bool bIdsOnly);
+  // The record's items after the version word, read or written (the digest lists the persons
+  // under their ids instead).
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
 
   // The full-record form through a temporary file in the working folder.
   int GetSerializedSize();

@@ -5,11 +5,14 @@
 
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 
 namespace {
-constexpr int32_t kMemoryVersion = 12;
 // Causes whose histories and totals are stored; the last of each array never is.
 constexpr int kStoredSatisfactionCauses = 15;
 constexpr int kMaxDisliked = 5;
@@ -28,77 +31,91 @@ void DropOldest(CIntList& list) {
 
 CPersonMemory::CPersonMemory() = default;
 
-void CPersonMemory::Write(CFileStream& fs) {
-  fs.WriteInt(kMemoryVersion);
-  fs.WriteInt(m_nSpareValue);
-  for (CIntList* p :
-       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
-        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
-        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
-        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
-    p->Write(fs);
-  fs.WriteValue(m_dwEventBits);
-  fs.WriteInt(m_nSpareValue2);
-  m_listEventBitsHistory.Write(fs);
-  for (int k = 0; k < kStoredSatisfactionCauses; ++k) {
-    m_alistSatisfactionByCause[k].Write(fs);
-    fs.WriteInt(m_anSatisfactionTotalByCause[k]);
-  }
-  for (CIntList& list : m_alistPopularityByCause) list.Write(fs);
-  m_listFormerNations.Write(fs);
-  m_listSpokenTextIDs.Write(fs);
-  m_listSpareA.Write(fs);
-  fs.WriteValue(m_dwMarkFlags);
-}
-
-bool CPersonMemory::Read(CFileStream& fs) {
-  int32_t v = 0;
-  if (!fs.ReadInt(v) || v < 1 || v > kMemoryVersion) return false;
-  bool ok = fs.ReadInt(m_nSpareValue);
-  auto list = [&](CIntList& l) { ok = ok && l.Read(fs); };
-  for (CIntList* p :
-       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
-        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
-        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
-        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
-    list(*p);
-  if (v == 1) return ok;
-  ok = ok && fs.ReadValue(m_dwEventBits);
-  if (v == 2) return ok;
-  ok = ok && fs.ReadInt(m_nSpareValue2);
-  list(m_listEventBitsHistory);
-  if (v == 3) return ok;
+template <class Io>
+void CPersonMemory::Transfer(Io& io, int32_t v) {
+  io.Value(m_nSpareValue, "spare value");
+  io.Record(m_listJobHistory, "job history");
+  io.Record(m_listPopularityHistory, "popularity history");
+  io.Record(m_listFavouredIDs, "favoured ids");
+  io.Record(m_listDislikedIDs, "disliked ids");
+  io.Record(m_listToldEventBits, "told event bits");
+  io.Record(m_listBaseCastleHistory, "base castle history");
+  io.Record(m_listFavouredGeneralsHistory, "favoured generals history");
+  io.Record(m_listSpareB, "spare list B");
+  io.Record(m_listCastleTroopsHistory, "castle troops history");
+  io.Record(m_listSpareC, "spare list C");
+  io.Record(m_listSpareD, "spare list D");
+  io.Record(m_listSpareE, "spare list E");
+  io.Record(m_listPopularityRatioHistory, "popularity ratio history");
+  io.Record(m_listSpareF, "spare list F");
+  io.Record(m_listSpareG, "spare list G");
+  io.Record(m_listSpareH, "spare list H");
+  if (v < MEMORY_V2_EVENT_BITS) return;
+  io.Value(m_dwEventBits, "event bits");
+  if (v < MEMORY_V3_EVENT_BITS_HISTORY) return;
+  io.Value(m_nSpareValue2, "spare value 2");
+  io.Record(m_listEventBitsHistory, "event bits history");
+  if (v < MEMORY_V4_CAUSES) return;
 
   // The satisfaction causes and popularity causes each version stored.
-  int nPairs = kStoredSatisfactionCauses;
-  int nPopularity = PERSON_POPULARITY_CAUSES;
-  if (v <= 7) {
-    nPairs = 9;
-    nPopularity = v == 4 ? 0 : 8;
-  } else if (v <= 9) {
-    nPairs = 10;
-    nPopularity = 8;
-  }
+  const int nPairs = v < MEMORY_V8_TEN_SATISFACTION_CAUSES ? 9
+                     : v < MEMORY_V10_ALL_CAUSES           ? 10
+                                                           : kStoredSatisfactionCauses;
+  const int nPopularity = v < MEMORY_V5_POPULARITY_CAUSES ? 0
+                          : v < MEMORY_V10_ALL_CAUSES     ? 8
+                                                          : PERSON_POPULARITY_CAUSES;
   for (int k = 0; k < nPairs; ++k) {
-    list(m_alistSatisfactionByCause[k]);
-    ok = ok && fs.ReadInt(m_anSatisfactionTotalByCause[k]);
+    io.Record(m_alistSatisfactionByCause[k], "satisfaction by cause");
+    io.Value(m_anSatisfactionTotalByCause[k], "satisfaction total by cause");
   }
-  if (v >= 4 && v <= 6) {
+  if (v <= MEMORY_V6_LAST_FORMER_TENTH_CAUSE) {
     // A tenth cause these versions kept and later versions numbered anew.
     CIntList dropped;
     int32_t nDropped = 0;
-    list(dropped);
-    ok = ok && fs.ReadInt(nDropped);
+    io.Record(dropped, "former tenth cause");
+    io.Value(nDropped, "former tenth cause total");
   }
-  for (int k = 0; k < nPopularity; ++k) list(m_alistPopularityByCause[k]);
-  if (v >= 9) list(m_listFormerNations);
-  if (v >= 11) {
-    list(m_listSpokenTextIDs);
-    list(m_listSpareA);
+  for (int k = 0; k < nPopularity; ++k)
+    io.Record(m_alistPopularityByCause[k], "popularity by cause");
+  if (v >= MEMORY_V9_FORMER_NATIONS) io.Record(m_listFormerNations, "former nations");
+  if (v >= MEMORY_V11_SPOKEN_TEXTS) {
+    io.Record(m_listSpokenTextIDs, "spoken text ids");
+    io.Record(m_listSpareA, "spare list A");
   }
-  if (v >= 12) ok = ok && fs.ReadValue(m_dwMarkFlags);
-  return ok;
+  if (v >= MEMORY_V12_MARK_FLAGS) io.Value(m_dwMarkFlags, "mark flags");
 }
+
+void CPersonMemory::Write(CFileStream& fs) {
+  fs.WriteInt(MEMORY_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, MEMORY_RECORD_VERSION);
+}
+
+bool CPersonMemory::Read(CFileStream& fs) {
+  int32_t nVersion = 0;
+  if (!fs.ReadInt(nVersion)) {
+    LogMessage(LOG_ERROR, "CPersonMemory::Read - the memory ends before its version\n");
+    return false;
+  }
+  if (nVersion < MEMORY_OLDEST_RECORD_VERSION || nVersion > MEMORY_RECORD_VERSION) {
+    LogMessage(LOG_ERROR, "CPersonMemory::Read - unknown memory version %d\n", nVersion);
+    return false;
+  }
+  // Read into a copy so that a record cut short or with a bad list changes nothing.
+  CPersonMemory m(*this);
+  CRecordReader io(fs);
+  m.Transfer(io, nVersion);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR,
+               "CPersonMemory::Read - the memory (version %d) ends or is damaged in its %s\n",
+               nVersion, io.Failed());
+    return false;
+  }
+  *this = m;
+  return true;
+}
+
+void CPersonMemory::Describe(CRecordDigest& io) { Transfer(io, MEMORY_RECORD_VERSION); }
 
 void CPersonMemory::Reset() {
   for (CIntList* p :

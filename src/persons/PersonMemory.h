@@ -9,10 +9,29 @@
 
 class CFileStream;
 class CPerson;
+class CRecordDigest;
 
 // Satisfaction causes and popularity causes a memory keeps histories of.
 constexpr int PERSON_SATISFACTION_CAUSES = 16;
 constexpr int PERSON_POPULARITY_CAUSES = 9;
+
+// The record version written, and the oldest read.
+constexpr int32_t MEMORY_RECORD_VERSION = 12;
+constexpr int32_t MEMORY_OLDEST_RECORD_VERSION = 1;
+// What each version of the memory record brought (or, for a last version, still kept).
+constexpr int32_t MEMORY_V2_EVENT_BITS = 2;
+constexpr int32_t MEMORY_V3_EVENT_BITS_HISTORY = 3;
+constexpr int32_t MEMORY_V4_CAUSES = 4;
+constexpr int32_t MEMORY_V5_POPULARITY_CAUSES = 5;
+constexpr int32_t MEMORY_V6_LAST_FORMER_TENTH_CAUSE = 6;
+constexpr int32_t MEMORY_V8_TEN_SATISFACTION_CAUSES = 8;
+constexpr int32_t MEMORY_V9_FORMER_NATIONS = 9;
+constexpr int32_t MEMORY_V10_ALL_CAUSES = 10;
+constexpr int32_t MEMORY_V11_SPOKEN_TEXTS = 11;
+constexpr int32_t MEMORY_V12_MARK_FLAGS = 12;
+static_assert(MEMORY_OLDEST_RECORD_VERSION < MEMORY_V2_EVENT_BITS &&
+                  MEMORY_V12_MARK_FLAGS <= MEMORY_RECORD_VERSION,
+              "every gate of the memory record lies within the versions read");
 
 class CPersonMemory {
  public:
@@ -22,8 +41,14 @@ class CPersonMemory {
   void Write(CFileStream& fs);
   // Versions 1..12, appending to the lists; members a version does not store keep their values.
   // False for another version (nothing past the version word is read) and for a stream that ends
-  // or holds a bad list inside the record: the enclosing record cannot go on in step.
+  // or holds a bad list inside the record (logged with the item, and the memory keeps what it
+  // held): the enclosing record cannot go on in step.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   // On a change of nation: forgets the job, popularity, castle and talk histories and this
   // turn's event bits; keeps the favoured and disliked persons, the per-cause histories, the

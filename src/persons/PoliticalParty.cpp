@@ -1,6 +1,8 @@
 #include "persons/PoliticalParty.h"
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
 
 CPoliticalParty::CPoliticalParty(int32_t nPartyID) {
   Reset();
@@ -18,14 +20,31 @@ void CPoliticalParty::Reset() {
   m_nPartyValueC = -1;
 }
 
+template <class Io>
+void CPoliticalParty::Transfer(Io& io, int32_t v) {
+  static_assert(!Io::kWriting, "parties are only read");
+  io.Value(m_nPartyID, "party id");
+  io.Value(m_nSecondID, "second id");
+  io.Record(m_platform, "platform");
+  if (v < PARTY_V2_MEMBERS) return;
+  io.Value(m_nPartyValueB, "party value B");
+  io.Value(m_nPartyValueC, "party value C");
+  io.Record(m_listMemberIDs, "member ids");
+  if (v < PARTY_V3_PARTY_VALUES) return;
+  io.Value(m_nPartyValueA, "party value A");
+  io.Value(m_dPartyValue, "party value");
+}
+
 bool CPoliticalParty::Read(CFileStream& fs) {
   Reset();
-  int32_t v = 0;
-  if (!fs.ReadInt(v) || v < 1 || v > 3) return false;
-  if (!fs.ReadInt(m_nPartyID) || !fs.ReadInt(m_nSecondID) || !m_platform.Read(fs)) return false;
-  if (v == 1) return true;
-  if (!fs.ReadInt(m_nPartyValueB) || !fs.ReadInt(m_nPartyValueC) || !m_listMemberIDs.Read(fs))
+  int32_t nVersion = 0;
+  if (!fs.ReadInt(nVersion) || nVersion < PARTY_OLDEST_RECORD_VERSION ||
+      nVersion > PARTY_RECORD_VERSION)
     return false;
-  if (v == 2) return true;
-  return fs.ReadInt(m_nPartyValueA) && fs.ReadValue(m_dPartyValue);
+  CRecordReader io(fs);
+  Transfer(io, nVersion);
+  if (!io.Ok())
+    LogMessage(LOG_ERROR, "CPoliticalParty::Read - the party (version %d) ends in its %s\n",
+               nVersion, io.Failed());
+  return io.Ok();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
 #include "persons/PoliticalParty.h"
 
 namespace {
@@ -9,28 +10,30 @@ namespace {
 constexpr uint32_t kMinPartyBytes = 4;
 }  // namespace
 
+template <class Io>
+void CPoliticalPartyList::Transfer(Io& io) {
+  static_assert(!Io::kWriting, "party lists are only read");
+  int32_t nCount = 0;
+  io.Count(nCount, kMinPartyBytes, "party count");
+  for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+    auto* p = new CPoliticalParty(-1);
+    m_lstParties.push_back(p);
+    io.Record(*p, "party");
+  }
+}
+
 bool CPoliticalPartyList::Read(CFileStream& fs) {
   Clear();
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion) || nVersion != 1) return false;
-  int32_t nCount = 0;
-  if (!fs.ReadInt(nCount) || nCount < 0 ||
-      static_cast<uint32_t>(nCount) > fs.GetRemaining() / kMinPartyBytes) {
-    LogMessage(LOG_ERROR, "CPoliticalPartyList::Read - the count %d does not fit the bytes left\n",
-               nCount);
-    return false;
-  }
-  for (int32_t i = 0; i < nCount; ++i) {
-    auto* p = new CPoliticalParty(-1);
-    m_lstParties.push_back(p);
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CPoliticalPartyList::Read - party %d of %d could not be read\n", i + 1,
-                 nCount);
-      Clear();
-      return false;
-    }
-  }
-  return true;
+  if (!fs.ReadInt(nVersion) || nVersion != PARTY_LIST_RECORD_VERSION) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  if (io.Ok()) return true;
+  LogMessage(LOG_ERROR,
+             "CPoliticalPartyList::Read - the list cannot be read at its %s (party %d)\n",
+             io.Failed(), GetCount());
+  Clear();
+  return false;
 }
 
 void CPoliticalPartyList::Clear() {

@@ -1,9 +1,10 @@
 #include "persons/Reward.h"
 
-#include <array>
-
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
 // The weighted positive tallies; the integer products in 32 bits as the record keeps them,
@@ -14,88 +15,85 @@ double RewardPositiveSum(const CReward& r) {
          200.0 * r.m_nStructuresDestroyed + 50.0 * r.m_nTally3 + 200.0 * r.m_nTally4;
 }
 
-int RewardTruncate(double v) {
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
+int RewardTruncate(double d) {
+  if (d >= 2147483647.0) return 2147483647;
+  if (d <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(d);
 }
 }  // namespace
 
-namespace {
-constexpr int32_t kRewardVersion = 9;
-
-// The stored fields after the version word, in their stored order.
-std::array<int32_t*, 28> StoredFields(CReward& r) {
-  return {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed,
-          &r.m_nTally3,          &r.m_nTally4,
-          &r.m_nTally5,          &r.m_nUnitsKilled,
-          &r.m_nOfficersKilled,  &r.m_nTally11,
-          &r.m_nGeneralsKilled,  &r.m_nCommandersKilled,
-          &r.m_nTroopMeritTotal, &r.m_nLeadersKilled,
-          &r.m_nTroopMerit2,     &r.m_nTroopMerit1,
-          &r.m_nTroopMerit3,     &r.m_nTroopMerit4,
-          &r.m_nTroopMerit7,     &r.m_nTroopMerit0,
-          &r.m_nUnitsLost,       &r.m_nUnitsLostAfterBattle,
-          &r.m_nFlagsCut,        &r.m_nRewardLevel,
-          &r.m_nValue3,          &r.m_nBattlesWon,
-          &r.m_nBattlesLost,     &r.m_nTroopMerit6,
-          &r.m_nMeritAdjustment, &r.m_nMeritBonus};
-}
-
-// How many of the stored fields a version holds, from the first on (versions 3..9).
-int StoredFieldCount(int32_t nVersion) {
-  switch (nVersion) {
-    case 3:
-      return 21;
-    case 4:
-      return 22;
-    case 5:
-      return 23;
-    case 6:
-      return 25;
-    case 7:
-      return 26;
-    case 8:
-      return 27;
-    default:
-      return 28;
+template <class Io>
+void CReward::Transfer(Io& io, int32_t v) {
+  io.Value(m_nFirstLeaderKill, "first leader kill");
+  io.Value(m_nStructuresDestroyed, "structures destroyed");
+  io.Value(m_nTally3, "tally 3");
+  io.Value(m_nTally4, "tally 4");
+  io.Value(m_nTally5, "tally 5");
+  io.Value(m_nUnitsKilled, "units killed");
+  io.Value(m_nOfficersKilled, "officers killed");
+  io.Value(m_nTally11, "tally 11");
+  io.Value(m_nGeneralsKilled, "generals killed");
+  io.Value(m_nCommandersKilled, "commanders killed");
+  io.Value(m_nTroopMeritTotal, "troop merit total");
+  io.Value(m_nLeadersKilled, "leaders killed");
+  io.Value(m_nTroopMerit2, "troop merit 2");
+  io.Value(m_nTroopMerit1, "troop merit 1");
+  io.Value(m_nTroopMerit3, "troop merit 3");
+  if (v >= REWARD_V3_TROOP_MERITS_4_7) {
+    io.Value(m_nTroopMerit4, "troop merit 4");
+    io.Value(m_nTroopMerit7, "troop merit 7");
+  } else {
+    // The counters of unit types 4 and 7 did not exist; one value stood in their place.
+    io.Skip(4, "former troop merit");
   }
+  io.Value(m_nTroopMerit0, "troop merit 0");
+  io.Value(m_nUnitsLost, "units lost");
+  io.Value(m_nUnitsLostAfterBattle, "units lost after battle");
+  io.Value(m_nFlagsCut, "flags cut");
+  if (v >= REWARD_V4_REWARD_LEVEL) io.Value(m_nRewardLevel, "reward level");
+  if (v >= REWARD_V5_VALUE_3) io.Value(m_nValue3, "value 3");
+  if (v >= REWARD_V6_BATTLES_WON_LOST) {
+    io.Value(m_nBattlesWon, "battles won");
+    io.Value(m_nBattlesLost, "battles lost");
+  }
+  if (v >= REWARD_V7_TROOP_MERIT_6) io.Value(m_nTroopMerit6, "troop merit 6");
+  if (v >= REWARD_V8_MERIT_ADJUSTMENT) io.Value(m_nMeritAdjustment, "merit adjustment");
+  if (v >= REWARD_V9_MERIT_BONUS) io.Value(m_nMeritBonus, "merit bonus");
 }
-}  // namespace
 
 bool CReward::Write(CFileStream& fs) {
-  m_nVersion = kRewardVersion;
+  m_nVersion = REWARD_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  for (int32_t* p : StoredFields(*this)) fs.WriteInt(*p);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
 bool CReward::Read(CFileStream& fs) {
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion)) return false;
+  if (!fs.ReadInt(nVersion)) {
+    LogMessage(LOG_ERROR, "CReward::Read - the reward record ends before its version\n");
+    return false;
+  }
   m_nVersion = nVersion;
-  if (nVersion < 1 || nVersion > kRewardVersion) {
+  if (nVersion < REWARD_OLDEST_RECORD_VERSION || nVersion > REWARD_RECORD_VERSION) {
     LogMessage(LOG_WARNING, "CReward::Read - Error:  Invalid version of reward file used.\n");
     return false;
   }
   // Read into a copy so that a record cut short changes nothing.
   CReward r(*this);
-  const auto fields = StoredFields(r);
-  bool ok = true;
-  if (nVersion <= 2) {
-    // The counters of unit types 4 and 7 did not exist; one value stood in their place.
-    for (int k = 0; k < 15; ++k) ok = ok && fs.ReadInt(*fields[k]);
-    int32_t nDropped = 0;
-    ok = ok && fs.ReadInt(nDropped);
-    for (int k = 17; k < 21; ++k) ok = ok && fs.ReadInt(*fields[k]);
-  } else {
-    const int n = StoredFieldCount(nVersion);
-    for (int k = 0; k < n; ++k) ok = ok && fs.ReadInt(*fields[k]);
+  CRecordReader io(fs);
+  r.Transfer(io, nVersion);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR, "CReward::Read - the reward record (version %d) ends in its %s\n",
+               nVersion, io.Failed());
+    return false;
   }
-  if (!ok) return false;
   *this = r;
   return true;
 }
+
+void CReward::Describe(CRecordDigest& io) { Transfer(io, REWARD_RECORD_VERSION); }
 
 void CReward::CopyFrom(const CReward& o) {
   m_nFirstLeaderKill = o.m_nFirstLeaderKill;

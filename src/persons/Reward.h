@@ -6,14 +6,36 @@
 #include <cstdint>
 
 class CFileStream;
+class CRecordDigest;
+
+// The record version written, and the oldest read.
+constexpr int32_t REWARD_RECORD_VERSION = 9;
+constexpr int32_t REWARD_OLDEST_RECORD_VERSION = 1;
+// What each version of the reward record brought.
+constexpr int32_t REWARD_V3_TROOP_MERITS_4_7 = 3;
+constexpr int32_t REWARD_V4_REWARD_LEVEL = 4;
+constexpr int32_t REWARD_V5_VALUE_3 = 5;
+constexpr int32_t REWARD_V6_BATTLES_WON_LOST = 6;
+constexpr int32_t REWARD_V7_TROOP_MERIT_6 = 7;
+constexpr int32_t REWARD_V8_MERIT_ADJUSTMENT = 8;
+constexpr int32_t REWARD_V9_MERIT_BONUS = 9;
+static_assert(REWARD_OLDEST_RECORD_VERSION < REWARD_V3_TROOP_MERITS_4_7 &&
+                  REWARD_V9_MERIT_BONUS <= REWARD_RECORD_VERSION,
+              "every gate of the reward record lies within the versions read");
 
 class CReward {
  public:
   // Version 9 (116 bytes); sets the version to 9.
   virtual bool Write(CFileStream& fs);
   // Versions 1..9; fields a version does not store keep their values. Another version is logged
-  // and answers false, as does a stream that ends inside the record (then nothing changes).
+  // and answers false, as does a stream that ends inside the record (logged with the item it ends
+  // in; then nothing changes).
   virtual bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
   virtual ~CReward() = default;
 
   // Every field but the version to 0 again.

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/math/RandStream.h"
 
 namespace {
-constexpr int32_t kTableVersion = 7;
-
 // One drawn rating: a normal deviate of deviation 7 within 1..max, truncated toward zero.
 int8_t DrawRating(double dMean, double dMax) {
   return static_cast<int8_t>(RandomGaussian(dMean, 7.0, 0, __FILE__, __LINE__, true, 1.0, dMax));
@@ -50,71 +52,79 @@ void CTable::Randomize(bool bRandom) {
   m_nUnitSkill6 = DrawRating(15, 50);
 }
 
+template <class Io>
+void CTable::Transfer(Io& io, int32_t v) {
+  io.Value(m_nRatingA, "rating A");
+  io.Value(m_nStrengthRating1, "strength rating 1");
+  io.Value(m_nStrengthRating2, "strength rating 2");
+  io.Value(m_nRatingB, "rating B");
+  io.Value(m_nMeritRating1, "merit rating 1");
+  io.Value(m_nValueA, "value A");
+  io.Value(m_nMeritRating2, "merit rating 2");
+  io.Value(m_nRatingC, "rating C");
+  io.Value(m_nBattleRating, "battle rating");
+  io.Value(m_nRatingD, "rating D");
+  io.Value(m_nUnitSkill3, "unit skill 3");
+  io.Value(m_nUnitSkill2, "unit skill 2");
+  if (v < TABLE_V4_OWN_UNIT_SKILLS) {
+    // One byte served both infantry skills; the skills of types 4 and 7 did not exist.
+    io.Value(m_nUnitSkill0, "unit skill 0");
+    io.Value(m_nRetiredRating, "retired rating");
+    io.Skip(1, "former byte after the retired rating");
+    io.Value(m_nRatingE, "rating E");
+    if constexpr (!Io::kWriting) {
+      m_nUnitSkill1 = m_nUnitSkill0;
+      m_nUnitSkill4 = 0;
+      m_nUnitSkill7 = 0;
+    }
+    return;
+  }
+  io.Value(m_nUnitSkill0, "unit skill 0");
+  io.Value(m_nUnitSkill1, "unit skill 1");
+  io.Value(m_nRatingE, "rating E");
+  io.Value(m_nUnitSkill4, "unit skill 4");
+  io.Value(m_nUnitSkill7, "unit skill 7");
+  if (v >= TABLE_V5_RATINGS_F_G) {
+    io.Value(m_nRatingF, "rating F");
+    io.Value(m_nRatingG, "rating G");
+  }
+  if (v >= TABLE_V6_UNIT_SKILL_5) io.Value(m_nUnitSkill5, "unit skill 5");
+  if (v >= TABLE_V7_UNIT_SKILL_6) io.Value(m_nUnitSkill6, "unit skill 6");
+}
+
 bool CTable::Write(CFileStream& fs) {
-  m_nVersion = kTableVersion;
+  m_nVersion = TABLE_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  for (int8_t v : {m_nRatingA, m_nStrengthRating1, m_nStrengthRating2, m_nRatingB, m_nMeritRating1})
-    fs.WriteValue(v);
-  fs.WriteInt(m_nValueA);
-  fs.WriteValue(m_nMeritRating2);
-  fs.WriteValue(m_nRatingC);
-  fs.WriteInt(m_nBattleRating);
-  for (int8_t v :
-       {m_nRatingD, m_nUnitSkill3, m_nUnitSkill2, m_nUnitSkill0, m_nUnitSkill1, m_nRatingE,
-        m_nUnitSkill4, m_nUnitSkill7, m_nRatingF, m_nRatingG, m_nUnitSkill5, m_nUnitSkill6})
-    fs.WriteValue(v);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
 
 bool CTable::Read(CFileStream& fs) {
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion)) return false;
+  if (!fs.ReadInt(nVersion)) {
+    LogMessage(LOG_ERROR, "CTable::Read - the table ends before its version\n");
+    return false;
+  }
   m_nVersion = nVersion;
-  if (nVersion < 2 || nVersion > kTableVersion) return false;
+  if (nVersion < TABLE_OLDEST_RECORD_VERSION || nVersion > TABLE_RECORD_VERSION) {
+    LogMessage(LOG_ERROR, "CTable::Read - unknown table version %d\n", nVersion);
+    return false;
+  }
   // Read into a copy so that a record cut short changes nothing.
   CTable t(*this);
-  bool ok = true;
-  auto b = [&](int8_t& v) { ok = ok && fs.ReadValue(v); };
-  auto i = [&](int32_t& v) { ok = ok && fs.ReadInt(v); };
-  b(t.m_nRatingA);
-  b(t.m_nStrengthRating1);
-  b(t.m_nStrengthRating2);
-  b(t.m_nRatingB);
-  b(t.m_nMeritRating1);
-  i(t.m_nValueA);
-  b(t.m_nMeritRating2);
-  b(t.m_nRatingC);
-  i(t.m_nBattleRating);
-  b(t.m_nRatingD);
-  b(t.m_nUnitSkill3);
-  b(t.m_nUnitSkill2);
-  if (nVersion <= 3) {
-    // One byte served both infantry skills; the skills of types 4 and 7 did not exist.
-    b(t.m_nUnitSkill0);
-    t.m_nUnitSkill1 = t.m_nUnitSkill0;
-    b(t.m_nRetiredRating);
-    int8_t nDropped = 0;
-    b(nDropped);
-    b(t.m_nRatingE);
-    t.m_nUnitSkill4 = 0;
-    t.m_nUnitSkill7 = 0;
-  } else {
-    b(t.m_nUnitSkill0);
-    b(t.m_nUnitSkill1);
-    b(t.m_nRatingE);
-    b(t.m_nUnitSkill4);
-    b(t.m_nUnitSkill7);
-    if (nVersion >= 5) {
-      b(t.m_nRatingF);
-      b(t.m_nRatingG);
-    }
-    if (nVersion >= 6) b(t.m_nUnitSkill5);
-    if (nVersion >= 7) b(t.m_nUnitSkill6);
+  CRecordReader io(fs);
+  t.Transfer(io, nVersion);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR, "CTable::Read - the table (version %d) ends in its %s\n", nVersion,
+               io.Failed());
+    return false;
   }
-  if (!ok) return false;
   *this = t;
   return true;
 }
+
+void CTable::Describe(CRecordDigest& io) { Transfer(io, TABLE_RECORD_VERSION); }
 
 double CTable::GetRatingFactor(int nKind) const {
   int nSkill = 0;
@@ -171,6 +181,6 @@ int CTable::GetStrength(int nKind) const {
 }
 
 void CTable::AddToBattleRating(int nChange) {
-  const int64_t v = static_cast<int64_t>(m_nBattleRating) + nChange;
-  m_nBattleRating = static_cast<int32_t>(v > 100 ? 100 : (v < 0 ? 0 : v));
+  const int64_t nRating = static_cast<int64_t>(m_nBattleRating) + nChange;
+  m_nBattleRating = static_cast<int32_t>(nRating > 100 ? 100 : (nRating < 0 ? 0 : nRating));
 }

@@ -6,6 +6,19 @@
 #include <cstdint>
 
 class CFileStream;
+class CRecordDigest;
+
+// The record version written, and the oldest read.
+constexpr int32_t TABLE_RECORD_VERSION = 7;
+constexpr int32_t TABLE_OLDEST_RECORD_VERSION = 2;
+// What each version of the table record brought.
+constexpr int32_t TABLE_V4_OWN_UNIT_SKILLS = 4;
+constexpr int32_t TABLE_V5_RATINGS_F_G = 5;
+constexpr int32_t TABLE_V6_UNIT_SKILL_5 = 6;
+constexpr int32_t TABLE_V7_UNIT_SKILL_6 = 7;
+static_assert(TABLE_OLDEST_RECORD_VERSION < TABLE_V4_OWN_UNIT_SKILLS &&
+                  TABLE_V7_UNIT_SKILL_6 <= TABLE_RECORD_VERSION,
+              "every gate of the table record lies within the versions read");
 
 class CTable {
  public:
@@ -18,8 +31,14 @@ class CTable {
   // Version 7 (31 bytes); sets the version to 7. The stream's own result is the caller's concern.
   virtual bool Write(CFileStream& fs);
   // Versions 2..7. False for any other version (nothing past the version word is read) and for a
-  // stream that ends inside the record; fields a version does not store keep their values.
+  // stream that ends inside the record (logged with the item it ends in, and the table keeps its
+  // values); fields a version does not store keep their values.
   virtual bool Read(CFileStream& fs);
+  // Each stored item as a line of the digest.
+  void Describe(CRecordDigest& io);
+  // The record's items after the version word, for one version, in either direction.
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 
   // Every field of the other table, the version included.
   void CopyFrom(const CTable& other) { *this = other; }

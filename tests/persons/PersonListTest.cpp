@@ -143,6 +143,30 @@ TEST_F(PersonListRecordTest, DamagedListsFailAndKeepNothingHalfRead) {
   EXPECT_EQ(ids.GetUnresolvedCount(), 0);
 }
 
+TEST_F(PersonListRecordTest, AListThatCannotBeReadNamesTheItem) {
+  g_nLogThreshold = 0;
+  const struct {
+    std::string bytes;
+    bool ids;
+    const char* logged;
+  } cases[] = {
+      // Ids are as long as the least an entry takes: a list of ids cut short fails at its count.
+      {Ints({1, 3, 5, 6}), true, "list of ids cannot be read at its count\n"},
+      {Ints({1, -1}), false, "list of persons cannot be read at its count\n"},
+      {Ints({1, 1, PERSON_RECORD_VERSION, 7}), false,
+       "list of persons cannot be read at its person\n"},
+  };
+  for (const auto& c : cases) {
+    Persons kept({1});
+    CPersonList list = kept.List();
+    NewLog();
+    EXPECT_FALSE(Read(list, c.bytes, c.ids)) << c.logged;
+    EXPECT_NE(NewLog().find(c.logged), std::string::npos) << c.logged;
+    EXPECT_EQ(Entries(list), std::vector<CPerson*>{kept[0]}) << c.logged;
+    EXPECT_EQ(list.GetUnresolvedCount(), 0) << c.logged;
+  }
+}
+
 TEST_F(PersonListRecordTest, CopiesThroughTemporaryFilesLeaveNoFileBehind) {
   CPersonList owning;
   FillOwning(owning, 2);

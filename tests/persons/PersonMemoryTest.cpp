@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "persons/Person.h"
 #include "persons/PersonMemory.h"
 #include "support/RecordBytes.h"
@@ -13,10 +17,9 @@ std::string List(std::initializer_list<int32_t> values) {
   return s;
 }
 
-// A memory whose stored lists each hold a value of their own.
-void Fill(CPersonMemory& m) {
-  int32_t n = 100;
-  for (CIntList* p : {&m.m_listJobHistory,
+// The lists a memory stores besides those kept per cause.
+std::vector<CIntList*> StoredLists(CPersonMemory& m) {
+  return {&m.m_listJobHistory,
                       &m.m_listPopularityHistory,
                       &m.m_listFavouredIDs,
                       &m.m_listDislikedIDs,
@@ -35,8 +38,13 @@ void Fill(CPersonMemory& m) {
                       &m.m_listSpareF,
                       &m.m_listSpareG,
                       &m.m_listSpareH,
-                      &m.m_listFormerNations})
-    p->AddTail(n++);
+                      &m.m_listFormerNations};
+}
+
+// A memory whose stored lists each hold a value of their own.
+void Fill(CPersonMemory& m) {
+  int32_t n = 100;
+  for (CIntList* p : StoredLists(m)) p->AddTail(n++);
   for (int k = 0; k < PERSON_SATISFACTION_CAUSES; ++k) {
     m.m_alistSatisfactionByCause[k].AddTail(200 + k);
     m.m_anSatisfactionTotalByCause[k] = 300 + k;
@@ -68,7 +76,7 @@ std::string OldMemory(int32_t version, int nPairs, bool bExtraPair, int nPopular
 }
 }  // namespace
 
-class PersonMemoryTest : public WorkDirTest {};
+class PersonMemoryTest : public LogFileTest {};
 
 TEST_F(PersonMemoryTest, RoundTripsByteForByte) {
   CPersonMemory m;
@@ -150,6 +158,78 @@ TEST_F(PersonMemoryTest, UnknownVersionsAndDamagedListsAreReported) {
   huge.replace(12, 4, Ints({0x7fffffff}));
   CPersonMemory m;
   EXPECT_FALSE(ReadFromBytes(m_dir, huge, [&](CFileStream& fs) { return m.Read(fs); }));
+}
+
+TEST_F(PersonMemoryTest, AFailedReadKeepsTheMemoryAndNamesTheItem) {
+  CPersonMemory source;
+  Fill(source);
+  const std::string good = WrittenBytes(m_dir, [&](CFileStream& fs) { source.Write(fs); });
+  // A list count far beyond the bytes left, in the first list; the last item cut off.
+  std::string lying = good;
+  lying.replace(12, 4, Ints({0x7fffffff}));
+  const struct {
+    std::string bytes;
+    const char* item;
+  } cases[] = {{lying, "job history"}, {good.substr(0, good.size() - 1), "mark flags"}};
+  g_nLogThreshold = LOG_ERROR;
+  for (const auto& c : cases) {
+    CPersonMemory m;
+    Fill(m);
+    m.m_listJobHistory.AddTail(-5);
+    const std::string before = WrittenBytes(m_dir, [&](CFileStream& fs) { m.Write(fs); });
+    NewLog();
+    EXPECT_FALSE(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return m.Read(fs); }));
+    EXPECT_NE(NewLog().find(std::string("in its ") + c.item + "\n"), std::string::npos) << c.item;
+    EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { m.Write(fs); }), before) << c.item;
+  }
+}
+
+// The digest shows every stored item: a memory that differs from another in any one of them
+// describes itself otherwise; the sixteenth cause, never stored, shows nowhere.
+TEST(PersonMemoryDigestTest, EveryStoredItemShows) {
+  auto digest = [](CPersonMemory& m) {
+    std::string out;
+    CRecordDigest io(out, "");
+    m.Describe(io);
+    return out;
+  };
+  CPersonMemory base;
+  Fill(base);
+  const std::string baseDigest = digest(base);
+  EXPECT_NE(baseDigest.find("jobHistory=100\n"), std::string::npos) << baseDigest;
+  EXPECT_NE(baseDigest.find("satisfactionTotalByCause.15=314\n"), std::string::npos);
+  const size_t nLists = StoredLists(base).size();
+  for (size_t i = 0; i < nLists; ++i) {
+    CPersonMemory m(base);
+    StoredLists(m)[i]->AddTail(-1);
+    EXPECT_NE(digest(m), baseDigest) << "list " << i;
+  }
+  for (int k = 0; k < PERSON_SATISFACTION_CAUSES; ++k) {
+    CPersonMemory m(base);
+    m.m_alistSatisfactionByCause[k].AddTail(-1);
+    CPersonMemory total(base);
+    total.m_anSatisfactionTotalByCause[k] = -1;
+    const bool bStored = k < PERSON_SATISFACTION_CAUSES - 1;
+    EXPECT_EQ(digest(m) != baseDigest, bStored) << "cause " << k;
+    EXPECT_EQ(digest(total) != baseDigest, bStored) << "cause " << k;
+  }
+  for (int k = 0; k < PERSON_POPULARITY_CAUSES; ++k) {
+    CPersonMemory m(base);
+    m.m_alistPopularityByCause[k].AddTail(-1);
+    EXPECT_NE(digest(m), baseDigest) << "popularity cause " << k;
+  }
+  for (uint32_t CPersonMemory::*p :
+       {&CPersonMemory::m_dwEventBits, &CPersonMemory::m_dwMarkFlags}) {
+    CPersonMemory m(base);
+    m.*p ^= 0x10;
+    EXPECT_NE(digest(m), baseDigest);
+  }
+  for (int32_t CPersonMemory::*p :
+       {&CPersonMemory::m_nSpareValue, &CPersonMemory::m_nSpareValue2}) {
+    CPersonMemory m(base);
+    m.*p += 1;
+    EXPECT_NE(digest(m), baseDigest);
+  }
 }
 
 TEST(PersonMemoryRulesTest, ResetKeepsTheFavouredTheCausesAndTheNations) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "persons/Reward.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
@@ -187,6 +192,42 @@ TEST_F(RewardRecordTest, UnknownVersionsAreLoggedAndRefused) {
   EXPECT_FALSE(ReadFromBytes(m_dir, PositionsAfter(9, 100, 120),
                              [&](CFileStream& fs) { return r.Read(fs); }));
   EXPECT_EQ(r.m_nFirstLeaderKill, 2);
+}
+
+TEST_F(RewardRecordTest, ACutShortRecordNamesTheItemItEndsIn) {
+  g_nLogThreshold = LOG_ERROR;
+  const std::string good = PositionsAfter(9, 2, 29);
+  const struct {
+    int32_t version;
+    size_t ints;  // after the version word
+    const char* item;
+  } cases[] = {{9, 0, "first leader kill"}, {9, 15, "troop merit 4"}, {9, 27, "merit bonus"},
+               {2, 15, "former troop merit"}, {6, 24, "battles lost"}};
+  for (const auto& c : cases) {
+    CReward r = Numbered();
+    const std::string bytes = Ints({c.version}) + good.substr(4, 4 * c.ints);
+    NewLog();
+    EXPECT_FALSE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }));
+    EXPECT_NE(NewLog().find(std::string("ends in its ") + c.item + "\n"), std::string::npos)
+        << c.item;
+    EXPECT_EQ(r.m_nFirstLeaderKill, 2) << c.item;
+  }
+}
+
+// The digest shows each stored field once, by name; the rewards granted are not stored.
+TEST(RewardDigestTest, EveryStoredFieldShowsOnce) {
+  CReward r = Numbered();
+  r.m_nRewardsGranted = 77;
+  std::string out;
+  CRecordDigest io(out, "");
+  r.Describe(io);
+  std::map<std::string, int> values;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) ++values[line.substr(line.find('=') + 1)];
+  EXPECT_EQ(values.size(), 28u) << out;
+  for (int n = 2; n <= 29; ++n) EXPECT_EQ(values[std::to_string(n)], 1) << n << "\n" << out;
+  EXPECT_NE(out.find("troopMerit4=17\n"), std::string::npos);
+  EXPECT_NE(out.find("meritBonus=29\n"), std::string::npos);
 }
 
 TEST(RewardTest, CopyFromTakesTalliesAndLevelsButNotTheTroopMerits) {

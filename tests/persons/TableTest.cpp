@@ -1,21 +1,29 @@
 #include <gtest/gtest.h>
 
+#include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Table.h"
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
+// The one-byte fields a table stores.
+constexpr int8_t CTable::*kStoredBytes[] = {
+    &CTable::m_nRatingA,     &CTable::m_nStrengthRating1, &CTable::m_nStrengthRating2,
+    &CTable::m_nRatingB,     &CTable::m_nMeritRating1,    &CTable::m_nMeritRating2,
+    &CTable::m_nRatingC,     &CTable::m_nRatingD,         &CTable::m_nUnitSkill0,
+    &CTable::m_nUnitSkill1,  &CTable::m_nUnitSkill2,      &CTable::m_nUnitSkill3,
+    &CTable::m_nUnitSkill4,  &CTable::m_nUnitSkill5,      &CTable::m_nUnitSkill6,
+    &CTable::m_nUnitSkill7,  &CTable::m_nRatingE,         &CTable::m_nRatingF,
+    &CTable::m_nRatingG};
+
 // A table whose every stored field holds a value of its own.
 CTable Distinct() {
   CTable t;
   int8_t n = 1;
-  for (int8_t* p :
-       {&t.m_nRatingA, &t.m_nStrengthRating1, &t.m_nStrengthRating2, &t.m_nRatingB,
-        &t.m_nMeritRating1, &t.m_nMeritRating2, &t.m_nRatingC, &t.m_nRatingD, &t.m_nUnitSkill0,
-        &t.m_nUnitSkill1, &t.m_nUnitSkill2, &t.m_nUnitSkill3, &t.m_nUnitSkill4, &t.m_nUnitSkill5,
-        &t.m_nUnitSkill6, &t.m_nUnitSkill7, &t.m_nRatingE, &t.m_nRatingF, &t.m_nRatingG})
-    *p = n++;
+  for (int8_t CTable::*p : kStoredBytes) t.*p = n++;
   t.m_nValueA = 1234;
   t.m_nBattleRating = 56;
   return t;
@@ -69,7 +77,7 @@ TEST(TableTest, FixedFillDrawsNothing) {
   EXPECT_EQ(t.m_nRatingG, 65);
 }
 
-class TableRecordTest : public WorkDirTest {};
+class TableRecordTest : public LogFileTest {};
 
 TEST_F(TableRecordTest, WritesVersionSevenAndReadsItBackByteForByte) {
   CTable t = Distinct();
@@ -183,4 +191,54 @@ TEST_F(TableRecordTest, UnknownVersionsAndShortRecordsAreRefused) {
     EXPECT_EQ(t.m_nUnitSkill6, before.m_nUnitSkill6) << cut;  // a short record changes nothing
     EXPECT_EQ(t.m_nRatingA, before.m_nRatingA) << cut;
   }
+}
+
+TEST_F(TableRecordTest, ACutShortRecordNamesTheItemItEndsIn) {
+  CTable source = Distinct();
+  const std::string good = WrittenBytes(m_dir, [&](CFileStream& fs) { source.Write(fs); });
+  ASSERT_EQ(good.size(), 31u);
+  const struct {
+    size_t cut;
+    const char* item;
+  } cases[] = {{4, "rating A"}, {10, "value A"}, {16, "battle rating"}, {19, "rating D"},
+               {30, "unit skill 6"}};
+  g_nLogThreshold = LOG_ERROR;
+  NewLog();
+  for (const auto& c : cases) {
+    CTable t;
+    EXPECT_FALSE(ReadFromBytes(m_dir, good.substr(0, c.cut), [&](CFileStream& fs) {
+      return t.Read(fs);
+    })) << c.cut;
+    EXPECT_NE(NewLog().find(std::string("ends in its ") + c.item + "\n"), std::string::npos)
+        << c.cut;
+  }
+}
+
+// The digest shows every stored field: a table that differs from another in any one of them
+// describes itself otherwise. The retired rating is never stored and shows nowhere.
+TEST(TableDigestTest, EveryStoredFieldShows) {
+  auto digest = [](CTable t) {
+    std::string out;
+    CRecordDigest io(out, "");
+    t.Describe(io);
+    return out;
+  };
+  const CTable base = Distinct();
+  const std::string baseDigest = digest(base);
+  EXPECT_NE(baseDigest.find("valueA=1234\n"), std::string::npos) << baseDigest;
+  EXPECT_NE(baseDigest.find("unitSkill6=15\n"), std::string::npos) << baseDigest;
+  for (size_t i = 0; i < std::size(kStoredBytes); ++i) {
+    CTable t = base;
+    t.*kStoredBytes[i] = 99;
+    EXPECT_NE(digest(t), baseDigest) << "field " << i;
+  }
+  for (int32_t CTable::*p : {&CTable::m_nValueA, &CTable::m_nBattleRating}) {
+    CTable t = base;
+    t.*p = -7;
+    EXPECT_NE(digest(t), baseDigest);
+  }
+  CTable retired = base;
+  retired.m_nRetiredRating = 42;
+  retired.m_nVersion = 3;
+  EXPECT_EQ(digest(retired), baseDigest);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "foundation/io/Log.h"
 #include "persons/PoliticalParty.h"
 #include "persons/PoliticalPartyList.h"
 #include "persons/Treaty.h"
 #include "persons/TreatyList.h"
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 std::string Date(int32_t year, int32_t month) { return Ints({2, year, month, 1, 0, 0}); }
@@ -96,7 +98,7 @@ TEST_F(TreatyTest, OlderVersionsAndUnknownOnes) {
   }
 }
 
-class PoliticalPartyTest : public WorkDirTest {};
+class PoliticalPartyTest : public LogFileTest {};
 
 TEST_F(PoliticalPartyTest, EveryVersionOfPlatformPartyAndList) {
   const std::string levels = Ints({1, 0, 1, 2, 3, 1, 0});
@@ -147,4 +149,29 @@ TEST_F(PoliticalPartyTest, EveryVersionOfPlatformPartyAndList) {
     EXPECT_FALSE(ReadFromBytes(m_dir, parties.substr(0, cut), [&](CFileStream& fs) {
       return list.Read(fs);
     })) << cut;
+}
+
+TEST_F(PoliticalPartyTest, AListThatCannotBeReadNamesTheItem) {
+  const std::string levels = Ints({1, 0, 1, 2, 3, 1, 0});
+  const std::string members = Ints({1, 2, 41, 42});
+  const std::string v3 = Ints({3, 11, 12}) + levels + Ints({13, 14}) + members + Ints({15}) +
+                         ByteBuilder().F64(2.5).Str();
+  const struct {
+    std::string bytes;
+    const char* logged;
+  } cases[] = {
+      {Ints({1, 0x40000000}) + v3, "at its party count (party 0)"},
+      {Ints({1, 2}) + v3 + v3.substr(0, v3.size() - 1), "ends in its party value\n"},
+      {Ints({1, 1}) + v3.substr(0, 30), "ends in its platform\n"},
+      {Ints({1, 1}) + Ints({2, 7, 8}) + levels + Ints({9, 10, 1, 5}), "ends in its member ids\n"},
+  };
+  g_nLogThreshold = LOG_ERROR;
+  for (const auto& c : cases) {
+    CPoliticalPartyList list;
+    NewLog();
+    EXPECT_FALSE(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return list.Read(fs); }))
+        << c.logged;
+    EXPECT_NE(NewLog().find(c.logged), std::string::npos) << c.logged;
+    EXPECT_EQ(list.GetCount(), 0);
+  }
 }
