@@ -132,3 +132,22 @@ void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount)
   LogMessage(LOG_ERROR, "%s::Read - record %d of %d damaged or cut short; list refused\n", pszOwner,
              nIndex + 1, nCount);
 }
+
+bool ReadListVersion(CFileStream& fs, const char* pszOwner) {
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) {
+    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
+    return false;
+  }
+  if (version != RECORD_LIST_VERSION) {
+    LogMessage(LOG_ERROR, "%s::Read - unknown list version (%d)\n", pszOwner, version);
+    return false;
+  }
+  return true;
+}
+
+bool LogListFailure(const char* pszOwner, const char* pszWhat) {
+  LogMessage(LOG_ERROR, "%s::Read - list damaged or cut short at the %s; list refused\n", pszOwner,
+             pszWhat ? pszWhat : "end");
+  return false;
+}

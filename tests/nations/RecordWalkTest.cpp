@@ -1,0 +1,256 @@
+// The stored records that are read, written and described by one walk over their items: each
+// round-trips into a fresh object byte for byte, refuses every cut-short copy of itself, and
+// (where its reader promises it) leaves the caller's object as it was when it refuses one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "nations/CauseEffectList.h"
+#include "nations/EventRecord.h"
+#include "nations/IntSet.h"
+#include "nations/PersonIDRecord.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "sampledata/EventFiles.h"
+#include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+// What the fixture needs of a record kind: a filled record, an empty one, and its reader and
+// writer. kKeepsOnFailure: a refused read leaves the record as it was (lists append only whole).
+template <class T>
+struct SWalkCase;
+
+template <>
+struct SWalkCase<CEventDefinition> {
+  using Record = CEventDefinition;
+  static constexpr bool kKeepsOnFailure = false;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->m_nID = 12;
+    p->m_nSecondWord = 3;
+    p->m_strName.AssignText("offer");
+    for (int i = 0; i < 10; ++i) p->m_anWords[i] = 100 + i;
+    p->m_anTriggerActions[0] = 7;
+    p->m_nOptionCount = 2;
+    p->m_aanOptionActions[1][2] = 9;
+    p->m_strMainMessage.AssignText("[N1] offers a treaty.");
+    p->m_strMandatoryMessage.AssignText("must");
+    p->m_astrOptionTexts[1].AssignText("No.");
+    p->m_astrOptionResults[2].AssignText("Refused.");
+    p->m_anMoreWords[4] = 44;
+    p->m_astrMoreTexts[3].AssignText("more");
+    p->m_bHasOptions = true;
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CEventDataRecord> {
+  using Record = CEventDataRecord;
+  static constexpr bool kKeepsOnFailure = false;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->m_nID = 4;
+    p->m_strFirstText.AssignText("first");
+    p->m_dFirstReal = 1.25;
+    p->m_anWords[9] = 19;
+    p->m_dSecondReal = -2.5;
+    p->m_dThirdReal = 1e-3;
+    for (int i = 0; i < 4; ++i) p->m_anMoreWords[i] = 30 + i;
+    p->m_strSecondText.AssignText("second");
+    p->m_nWord5 = 55;
+    p->m_nWord6 = 66;
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CEventRecord> {
+  using Record = CEventRecord;
+  // The database reader empties the database on a refusal instead.
+  static constexpr bool kKeepsOnFailure = false;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    sampledata::FillSampleEventDatabase(*p);
+    p->m_listDefinitions.m_nListWord = 17;
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CCauseEffectList> {
+  using Record = CCauseEffectList;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->AddRecord(4, 9, 2, -5, CDate(1560, 0, 1, 0, 0), CDate(1560, 0, 2, 0, 0));
+    p->AddRecord(6, 3, 2, 12, CDate(1561, 5, 1, 0, 0), CDate(1561, 5, 1, 0, 0));
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CIntSet> {
+  using Record = CIntSet;
+  // The set is emptied before it is read.
+  static constexpr bool kKeepsOnFailure = false;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    for (int32_t v : {9, -4, 12}) p->Insert(v);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+// A person list stored as ids: the linked persons and the ids still waiting.
+struct SPersonIDs {
+  SPersonIDs() : record(persons, pending) {}
+  ~SPersonIDs() { persons.Clear(true); }
+  CPersonList persons;
+  CIntList pending;
+  CPersonIDRecord record;
+};
+
+template <>
+struct SWalkCase<SPersonIDs> {
+  using Record = SPersonIDs;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    auto* pPerson = new CPerson;
+    pPerson->m_nID = 10005;
+    p->persons.AddTail(pPerson);
+    p->pending.AddTail(10007);
+    p->pending.AddTail(10002);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.record.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.record.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CIntList> {
+  using Record = CIntList;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    for (int32_t v : {5, 5, -1, 70000}) p->AddTail(v);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <class T>
+class RecordWalkTest : public LogFileTest {
+ protected:
+  using Case = SWalkCase<T>;
+  std::string Bytes(T& r) {
+    return WrittenBytes(m_dir, [&](CFileStream& fs) { Case::Write(r, fs); });
+  }
+  bool ReadInto(T& r, const std::string& bytes, uint32_t* pRemaining = nullptr) {
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return Case::Read(r, fs); },
+                         pRemaining);
+  }
+};
+
+using WalkedRecords = ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord,
+                                       CCauseEffectList, CIntSet, SPersonIDs, CIntList>;
+TYPED_TEST_SUITE(RecordWalkTest, WalkedRecords);
+
+TYPED_TEST(RecordWalkTest, ReadsBackIntoAFreshRecordThatWritesTheSameBytes) {
+  using Case = typename TestFixture::Case;
+  auto pFilled = Case::Filled();
+  const std::string bytes = this->Bytes(*pFilled);
+  auto pFresh = Case::Fresh();
+  // A record that stores nothing of its fill would round-trip just as well.
+  EXPECT_NE(this->Bytes(*pFresh), bytes);
+  uint32_t nRemaining = 1;
+  ASSERT_TRUE(this->ReadInto(*pFresh, bytes, &nRemaining));
+  EXPECT_EQ(nRemaining, 0u);
+  EXPECT_EQ(this->Bytes(*pFresh), bytes);
+}
+
+TYPED_TEST(RecordWalkTest, EveryCutShortCopyIsRefused) {
+  using Case = typename TestFixture::Case;
+  auto pFilled = Case::Filled();
+  const std::string bytes = this->Bytes(*pFilled);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    auto pTarget = Case::Filled();
+    const std::string before = this->Bytes(*pTarget);
+    EXPECT_FALSE(this->ReadInto(*pTarget, bytes.substr(0, n))) << "cut at " << n;
+    if (Case::kKeepsOnFailure) {
+      EXPECT_EQ(this->Bytes(*pTarget), before) << "cut at " << n;
+    }
+  }
+}
+
+TYPED_TEST(RecordWalkTest, LyingCountsAreRefusedWithoutReadingPastTheBytes) {
+  using Case = typename TestFixture::Case;
+  auto pFilled = Case::Filled();
+  const std::string bytes = this->Bytes(*pFilled);
+  int nRefused = 0;
+  for (const DamagedCopy& copy : MakeDamagedCopies(bytes)) {
+    if (copy.kind != DamagedCopy::HugeCount) continue;
+    auto pTarget = Case::Filled();
+    const std::string before = this->Bytes(*pTarget);
+    if (this->ReadInto(*pTarget, copy.bytes)) continue;  // the word was no count
+    ++nRefused;
+    if (Case::kKeepsOnFailure) {
+      EXPECT_EQ(this->Bytes(*pTarget), before) << "at " << copy.offset;
+    }
+  }
+  // Every one of these records holds a count or a version that a huge value makes a lie.
+  EXPECT_GT(nRefused, 0);
+}
+
+class RecordWalkLogTest : public LogFileTest {
+ protected:
+  void SetUp() override { g_nLogThreshold = LOG_ERROR; }
+};
+
+TEST_F(RecordWalkLogTest, ARefusedRecordNamesTheItemItWasCutAt) {
+  auto pList = SWalkCase<CCauseEffectList>::Filled();
+  CCauseEffect& first = *pList->m_lstRecords.front();
+  const std::string record = WrittenBytes(m_dir, [&](CFileStream& fs) { first.Write(fs); });
+  // The version, id and cause, and half of the first date.
+  CCauseEffect read;
+  EXPECT_FALSE(ReadFromBytes(m_dir, record.substr(0, 12 + 10),
+                             [&](CFileStream& fs) { return read.Read(fs); }));
+  EXPECT_NE(Log().find("CCauseEffect::Read - record cut short at the date"), std::string::npos);
+
+  // A list whose count promises more records than the bytes hold fails at its count.
+  const std::string list = WrittenBytes(m_dir, [&](CFileStream& fs) { pList->Write(fs); });
+  CCauseEffectList readList;
+  EXPECT_FALSE(ReadFromBytes(m_dir, list.substr(0, list.size() - 1),
+                             [&](CFileStream& fs) { return readList.Read(fs); }));
+  EXPECT_NE(Log().find("CCauseEffectList::Read - list damaged or cut short at the count"),
+            std::string::npos);
+  EXPECT_EQ(readList.GetCount(), 0);
+}
+
+}  // namespace
