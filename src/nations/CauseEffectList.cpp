@@ -43,7 +43,8 @@ bool CCauseEffect::Read(CFileStream& fs) {
   }
   CRecordReader io(fs);
   Transfer(io);
-  if (!io.Ok()) LogMessage(LOG_ERROR, "CCauseEffect::Read - record cut short at the %s\n", io.Failed());
+  if (!io.Ok())
+    LogMessage(LOG_ERROR, "CCauseEffect::Read - record cut short at the %s\n", io.Failed());
   return io.Ok();
 }
 

@@ -5,14 +5,27 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "campaign/Castle.h"
+#include "campaign/CastleList.h"
+#include "campaign/State.h"
+#include "campaign/StateList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "nations/CauseEffectList.h"
 #include "nations/EventRecord.h"
+#include "nations/HistoryList.h"
 #include "nations/IntSet.h"
+#include "nations/Job.h"
+#include "nations/JobList.h"
+#include "nations/Nation.h"
+#include "nations/NationList.h"
 #include "nations/PersonIDRecord.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "nations/WrldAnimatedObj.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "sampledata/EventFiles.h"
@@ -165,6 +178,85 @@ struct SWalkCase<CIntList> {
   static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
 };
 
+template <class E>
+E* MakeElement() {
+  return new E;
+}
+template <>
+CJob* MakeElement<CJob>() {
+  return new CJob(-1, static_cast<uint32_t>(-1), -1);
+}
+template <class E>
+void Mark(E& e, int32_t n) {
+  e.m_nID = n;
+}
+template <>
+void Mark<CWrldAnimatedObj>(CWrldAnimatedObj& e, int32_t n) {
+  e.m_fX = static_cast<float>(n);
+}
+
+// How a list is stored: as its records, as the records of a list that also stores ids, or as ids.
+enum class EListForm { Records, RecordsOfIdList, Ids };
+
+// A list of owned records (the wrapper deletes them): filled with two records of their defaults
+// but their ids, or, stored as ids, one linked record and one id still waiting.
+template <class L, class E, std::list<E*> L::*kMember, EListForm kForm>
+struct SOwnedList {
+  ~SOwnedList() {
+    for (E* p : list.*kMember) delete p;
+    (list.*kMember).clear();
+  }
+  L list;
+};
+
+template <class L, class E, std::list<E*> L::*kMember, EListForm kForm>
+struct SWalkCase<SOwnedList<L, E, kMember, kForm>> {
+  using Record = SOwnedList<L, E, kMember, kForm>;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    for (int32_t n : {3, 8}) {
+      if (kForm == EListForm::Ids && n == 8) break;
+      E* pElement = MakeElement<E>();
+      Mark(*pElement, n);
+      (p->list.*kMember).push_back(pElement);
+    }
+    if constexpr (kForm == EListForm::Ids) p->list.m_listLinkIDs.AddTail(11);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) {
+    if constexpr (kForm == EListForm::Records)
+      return r.list.Read(fs);
+    else
+      return r.list.Read(fs, kForm == EListForm::Ids);
+  }
+  static void Write(Record& r, CFileStream& fs) {
+    if constexpr (kForm == EListForm::Records)
+      r.list.Write(fs);
+    else
+      r.list.Write(fs, kForm == EListForm::Ids);
+  }
+};
+
+using NationListCase =
+    SOwnedList<CNationList, CNation, &CNationList::m_lstNations, EListForm::Records>;
+using ArmyListCase = SOwnedList<CWorldArmyList, CWorldArmy, &CWorldArmyList::m_lstArmies,
+                                EListForm::RecordsOfIdList>;
+using ArmyIdsCase =
+    SOwnedList<CWorldArmyList, CWorldArmy, &CWorldArmyList::m_lstArmies, EListForm::Ids>;
+using JobListCase = SOwnedList<CJobList, CJob, &CJobList::m_lstJobs, EListForm::RecordsOfIdList>;
+using JobIdsCase = SOwnedList<CJobList, CJob, &CJobList::m_lstJobs, EListForm::Ids>;
+using HistoryListCase = SOwnedList<CHistoryList, CHistoryRecord, &CHistoryList::m_lstRecords,
+                                   EListForm::RecordsOfIdList>;
+using HistoryIdsCase =
+    SOwnedList<CHistoryList, CHistoryRecord, &CHistoryList::m_lstRecords, EListForm::Ids>;
+using AnimatedListCase = SOwnedList<CWrldAnimatedObjList, CWrldAnimatedObj,
+                                    &CWrldAnimatedObjList::m_lstObjects, EListForm::Records>;
+using CastleListCase =
+    SOwnedList<CCastleList, CCastle, &CCastleList::m_lstCastles, EListForm::Records>;
+using StateListCase = SOwnedList<CStateList, CState, &CStateList::m_lstStates, EListForm::Records>;
+
 template <class T>
 class RecordWalkTest : public LogFileTest {
  protected:
@@ -173,13 +265,16 @@ class RecordWalkTest : public LogFileTest {
     return WrittenBytes(m_dir, [&](CFileStream& fs) { Case::Write(r, fs); });
   }
   bool ReadInto(T& r, const std::string& bytes, uint32_t* pRemaining = nullptr) {
-    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return Case::Read(r, fs); },
-                         pRemaining);
+    return ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return Case::Read(r, fs); }, pRemaining);
   }
 };
 
-using WalkedRecords = ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord,
-                                       CCauseEffectList, CIntSet, SPersonIDs, CIntList>;
+using WalkedRecords =
+    ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord, CCauseEffectList, CIntSet,
+                     SPersonIDs, CIntList, NationListCase, ArmyListCase, ArmyIdsCase, JobListCase,
+                     JobIdsCase, HistoryListCase, HistoryIdsCase, AnimatedListCase, CastleListCase,
+                     StateListCase>;
 TYPED_TEST_SUITE(RecordWalkTest, WalkedRecords);
 
 TYPED_TEST(RecordWalkTest, ReadsBackIntoAFreshRecordThatWritesTheSameBytes) {
@@ -199,7 +294,11 @@ TYPED_TEST(RecordWalkTest, EveryCutShortCopyIsRefused) {
   using Case = typename TestFixture::Case;
   auto pFilled = Case::Filled();
   const std::string bytes = this->Bytes(*pFilled);
-  for (size_t n = 0; n < bytes.size(); ++n) {
+  // Every length of a short record; of a long one, lengths spread over it and the last byte.
+  std::vector<size_t> lengths;
+  for (const DamagedCopy& copy : MakeDamagedCopies(bytes, bytes.size() < 1000 ? bytes.size() : 400))
+    if (copy.kind == DamagedCopy::Truncated) lengths.push_back(copy.bytes.size());
+  for (size_t n : lengths) {
     auto pTarget = Case::Filled();
     const std::string before = this->Bytes(*pTarget);
     EXPECT_FALSE(this->ReadInto(*pTarget, bytes.substr(0, n))) << "cut at " << n;
