@@ -12,6 +12,9 @@
 #include "campaign/State.h"
 #include "campaign/StateList.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "nations/CauseEffectList.h"
@@ -33,6 +36,7 @@
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/records/BattleEndConditions.h"
 
 namespace {
 
@@ -178,6 +182,66 @@ struct SWalkCase<CIntList> {
   static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
 };
 
+template <>
+struct SWalkCase<CPoint2i> {
+  using Record = CPoint2i;
+  static constexpr bool kKeepsOnFailure = true;
+  static constexpr bool kHoldsNoCount = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() { return std::make_unique<Record>(-7, 1200); }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CPt2iList> {
+  using Record = CPt2iList;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->m_ptReference = CPoint2i(4, 5);
+    p->m_lstPoints = {CPoint2i(1, 2), CPoint2i(-3, 9), CPoint2i(1, 2)};
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CUIntMap> {
+  using Record = CUIntMap;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->SetAt(0xfffffff0u, 3);
+    p->SetAt(12, 0x80000000u);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CBattleEndConditions> {
+  using Record = CBattleEndConditions;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->m_dwFlags = BATTLE_END_DELAY_LIMIT | BATTLE_END_CHECKPOINT_GOAL;
+    p->m_nFrameLimit = 9000;
+    p->m_lstIDs.AddTail(4);
+    p->m_lstPoints.m_lstPoints.push_back(CPoint2i(100, 200));
+    p->m_lstRecordedIDs.AddTail(6);
+    p->m_lstRecordedIDs.AddTail(2);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
 template <class E>
 E* MakeElement() {
   return new E;
@@ -274,7 +338,7 @@ using WalkedRecords =
     ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord, CCauseEffectList, CIntSet,
                      SPersonIDs, CIntList, NationListCase, ArmyListCase, ArmyIdsCase, JobListCase,
                      JobIdsCase, HistoryListCase, HistoryIdsCase, AnimatedListCase, CastleListCase,
-                     StateListCase>;
+                     StateListCase, CPoint2i, CPt2iList, CUIntMap, CBattleEndConditions>;
 TYPED_TEST_SUITE(RecordWalkTest, WalkedRecords);
 
 TYPED_TEST(RecordWalkTest, ReadsBackIntoAFreshRecordThatWritesTheSameBytes) {
@@ -310,6 +374,7 @@ TYPED_TEST(RecordWalkTest, EveryCutShortCopyIsRefused) {
 
 TYPED_TEST(RecordWalkTest, LyingCountsAreRefusedWithoutReadingPastTheBytes) {
   using Case = typename TestFixture::Case;
+  if constexpr (requires { Case::kHoldsNoCount; }) GTEST_SKIP() << "no count, no version";
   auto pFilled = Case::Filled();
   const std::string bytes = this->Bytes(*pFilled);
   int nRefused = 0;
