@@ -19,6 +19,7 @@
 #include "foundation/io/Log.h"
 #include "nations/CauseEffectList.h"
 #include "nations/EventRecord.h"
+#include "nations/EventRegistry.h"
 #include "nations/HistoryList.h"
 #include "nations/IntSet.h"
 #include "nations/Job.h"
@@ -105,6 +106,28 @@ struct SWalkCase<CEventRecord> {
     auto p = Fresh();
     sampledata::FillSampleEventDatabase(*p);
     p->m_listDefinitions.m_nListWord = 17;
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CLongToActionFnInfoMap> {
+  using Record = CLongToActionFnInfoMap;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    CActionFnInfo info;
+    info.m_nID = 31;
+    info.m_strName.AssignText("GiveCastle");
+    info.m_abyFlags[0] = 1;
+    info.m_abyFlags[EVENT_FN_FLAG_COUNT - 1] = 2;
+    info.m_strDescription.AssignText("hands a castle over");
+    p->Add(31, info);
+    info.m_nSecondWord = 5;
+    p->Add(-4, info);
     return p;
   }
   static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
@@ -335,10 +358,11 @@ class RecordWalkTest : public LogFileTest {
 };
 
 using WalkedRecords =
-    ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord, CCauseEffectList, CIntSet,
-                     SPersonIDs, CIntList, NationListCase, ArmyListCase, ArmyIdsCase, JobListCase,
-                     JobIdsCase, HistoryListCase, HistoryIdsCase, AnimatedListCase, CastleListCase,
-                     StateListCase, CPoint2i, CPt2iList, CUIntMap, CBattleEndConditions>;
+    ::testing::Types<CEventDefinition, CEventDataRecord, CEventRecord, CLongToActionFnInfoMap,
+                     CCauseEffectList, CIntSet, SPersonIDs, CIntList, NationListCase, ArmyListCase,
+                     ArmyIdsCase, JobListCase, JobIdsCase, HistoryListCase, HistoryIdsCase,
+                     AnimatedListCase, CastleListCase, StateListCase, CPoint2i, CPt2iList, CUIntMap,
+                     CBattleEndConditions>;
 TYPED_TEST_SUITE(RecordWalkTest, WalkedRecords);
 
 TYPED_TEST(RecordWalkTest, ReadsBackIntoAFreshRecordThatWritesTheSameBytes) {
