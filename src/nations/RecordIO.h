@@ -1,6 +1,6 @@
 // What the campaign's nation, army, job and event records share when they are read and linked:
-// the maps from stored ids to the objects they name, the fixed-width and terminated texts, and
-// the person lists that are stored as ids.
+// the maps from stored ids to the objects they name, the walk steps of owned lists, of lists
+// stored as ids and of old fixed-width texts, and the linking of stored ids.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,6 @@ class CCastleList;
 class CFileStream;
 class CHistoryRecord;
 class CJob;
-class CMyString;
-class CMyWideString;
 class CNation;
 class CPerson;
 class CPersonList;
@@ -39,31 +37,14 @@ using CHistoryIDMap = std::map<int32_t, CHistoryRecord*>;
 CPersonIDMap MakePersonIDMap(const CPersonList& list);
 CCastleIDMap MakeCastleIDMap(const CCastleList& list);
 
-// A stored text of a fixed width: the text is the bytes before the first 0 byte. False when the
-// file ends inside the field.
-[[nodiscard]] bool ReadBlockText(CFileStream& fs, size_t nWidth, CMyString& str);
-// A text and its 0 byte (or unit); false when the file ends before the terminator.
-[[nodiscard]] bool ReadText(CFileStream& fs, CMyString& str);
-[[nodiscard]] bool ReadWideText(CFileStream& fs, CMyWideString& str);
-bool WriteText(CFileStream& fs, const CMyString& str);
-bool WriteWideText(CFileStream& fs, const CMyWideString& str);
-// Arrays of ints and one-byte flags as records store them; a read answers false when the file
-// ends first.
-[[nodiscard]] bool ReadInts(CFileStream& fs, int32_t* p, size_t n);
+// Arrays of ints as records store them.
 bool WriteInts(CFileStream& fs, const int32_t* p, size_t n);
-[[nodiscard]] bool ReadByteFlag(CFileStream& fs, bool& b);
-bool WriteByteFlag(CFileStream& fs, bool b);
 // The header of a list record: version 1 and a count that the bytes left can hold at
 // nMinEntryBytes an entry (0 or less reads as 0). False otherwise, with the reason logged under
 // the owner's name.
 [[nodiscard]] bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
                                   const char* pszOwner);
 
-// A person list stored as ids (version 1, count, ids): the ids of the linked persons, then the
-// ids still waiting for the link pass.
-bool WritePersonIDs(CFileStream& fs, const CPersonList& list, const CIntList& pending);
-// Reads such a record into the waiting ids (they replace what waited before).
-[[nodiscard]] bool ReadPersonIDs(CFileStream& fs, CIntList& pending);
 // Appends the person of each waiting id to the list, in order, and empties the waiting ids. An
 // id the map does not hold is dropped and logged under the owner's name.
 void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
