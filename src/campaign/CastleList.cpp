@@ -7,6 +7,8 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
 #include "nations/WorldArmy.h"
@@ -17,18 +19,24 @@ namespace {
 constexpr uint32_t kMinCastleRecordBytes = 64;
 }  // namespace
 
+template <class Io>
+void CCastleList::Transfer(Io& io) {
+  TransferOwnedRecords(
+      io, m_lstCastles, kMinCastleRecordBytes, [] { return new CCastle; }, SRecordKeyByID{},
+      "castle");
+}
+
 bool CCastleList::Read(CFileStream& fs) {
-  int32_t nCount = 0;
-  if (!ReadListHeader(fs, kMinCastleRecordBytes, nCount, "CCastleList")) return false;
-  return ReadOwnedRecords(fs, nCount, m_lstCastles, [] { return new CCastle; }, "CCastleList");
+  if (!ReadListVersion(fs, "CCastleList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CCastleList", io.Failed());
 }
 
 bool CCastleList::Write(CFileStream& fs) {
-  fs.WriteInt(1);
-  fs.WriteInt(static_cast<int32_t>(
-      m_lstCastles.size() - std::count(m_lstCastles.begin(), m_lstCastles.end(), nullptr)));
-  for (CCastle* p : m_lstCastles)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
@@ -216,7 +224,4 @@ int32_t CCastleList::GetTotalDefenceStrength() const {
 
 void CCastleList::SortDescending() { SortByKey(6); }
 
-void CCastleList::Describe(CRecordDigest& io) {
-  for (CCastle* p : m_lstCastles)
-    if (p) io.Element(*p, p->m_nID);
-}
+void CCastleList::Describe(CRecordDigest& io) { Transfer(io); }

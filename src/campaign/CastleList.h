@@ -237,6 +237,8 @@ class CCastleList {
   std::list<CCastle*> m_lstCastles;  // owned only where the holder says so
 
  private:
+  template <class Io>
+  void Transfer(Io& io);
   // By the short name of the governor (a capital: the ruler); a castle without one is appended.
   void InsertByGovernorName(CCastle* pCastle, bool bAscending);
 };

@@ -3,6 +3,8 @@
 #include "campaign/State.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/RecordIO.h"
 
 namespace {
@@ -17,19 +19,24 @@ void CStateList::Clear() {
   m_lstStates.clear();
 }
 
+template <class Io>
+void CStateList::Transfer(Io& io) {
+  TransferOwnedRecords(
+      io, m_lstStates, kMinStateRecordBytes, [] { return new CState; }, SRecordKeyByID{}, "state");
+}
+
 bool CStateList::Read(CFileStream& fs) {
-  int32_t nCount = 0;
-  if (!ReadListHeader(fs, kMinStateRecordBytes, nCount, "CStateList")) return false;
-  return ReadOwnedRecords(fs, nCount, m_lstStates, [] { return new CState; }, "CStateList");
+  if (!ReadListVersion(fs, "CStateList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CStateList", io.Failed());
 }
 
 bool CStateList::Write(CFileStream& fs) {
-  WriteLinkIDCount(fs, GetCount());
-  for (CState* p : m_lstStates) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
-void CStateList::Describe(CRecordDigest& io) {
-  for (CState* p : m_lstStates)
-    if (p) io.Element(*p, p->m_nID);
-}
+void CStateList::Describe(CRecordDigest& io) { Transfer(io); }

@@ -27,4 +27,8 @@ class CStateList {
   int GetCount() const { return static_cast<int>(m_lstStates.size()); }
 
   std::list<CState*> m_lstStates;  // owned
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };

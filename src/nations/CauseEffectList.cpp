@@ -4,23 +4,32 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/RecordIO.h"
 
 namespace {
-constexpr int32_t kCauseEffectVersion = 2;
+// The version word, the id, the cause, two dates and three values.
 constexpr uint32_t kCauseEffectBytes = 72;
 }  // namespace
 
+template <class Io>
+void CCauseEffect::Transfer(Io& io) {
+  io.Value(m_nID, "id");
+  io.Value(m_nCause, "cause");
+  io.Record(m_date, "date");
+  io.Record(m_dateSecond, "second date");
+  io.Value(m_nNationID, "nation");
+  io.Value(m_nOtherNationID, "other nation");
+  io.Value(m_nDelta, "delta");
+}
+
 bool CCauseEffect::Write(CFileStream& fs) {
-  m_nVersion = kCauseEffectVersion;
+  m_nVersion = CAUSE_EFFECT_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nCause);
-  m_date.Write(fs);
-  m_dateSecond.Write(fs);
-  fs.WriteInt(m_nNationID);
-  fs.WriteInt(m_nOtherNationID);
-  fs.WriteInt(m_nDelta);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
@@ -28,13 +37,18 @@ bool CCauseEffect::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   m_nVersion = version;
-  if (version != kCauseEffectVersion) {
+  if (version != CAUSE_EFFECT_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CCauseEffect::Read - unknown version (%d)\n", version);
     return false;
   }
-  return fs.ReadInt(m_nID) && fs.ReadInt(m_nCause) && m_date.Read(fs) && m_dateSecond.Read(fs) &&
-         fs.ReadInt(m_nNationID) && fs.ReadInt(m_nOtherNationID) && fs.ReadInt(m_nDelta);
+  CRecordReader io(fs);
+  Transfer(io);
+  if (!io.Ok())
+    LogMessage(LOG_ERROR, "CCauseEffect::Read - record cut short at the %s\n", io.Failed());
+  return io.Ok();
 }
+
+void CCauseEffect::Describe(CRecordDigest& io) { Transfer(io); }
 
 void CCauseEffectList::Clear(bool bDelete) {
   if (bDelete)
@@ -42,19 +56,28 @@ void CCauseEffectList::Clear(bool bDelete) {
   m_lstRecords.clear();
 }
 
+template <class Io>
+void CCauseEffectList::Transfer(Io& io) {
+  TransferOwnedRecords(
+      io, m_lstRecords, kCauseEffectBytes, [] { return new CCauseEffect; }, SRecordKeyByID{},
+      "cause effect");
+}
+
 bool CCauseEffectList::Write(CFileStream& fs) {
-  fs.WriteInt(1);
-  fs.WriteInt(GetCount());
-  for (CCauseEffect* p : m_lstRecords) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
 bool CCauseEffectList::Read(CFileStream& fs) {
-  int32_t count = 0;
-  if (!ReadListHeader(fs, kCauseEffectBytes, count, "CCauseEffectList")) return false;
-  return ReadOwnedRecords(
-      fs, count, m_lstRecords, [] { return new CCauseEffect; }, "CCauseEffectList");
+  if (!ReadListVersion(fs, "CCauseEffectList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CCauseEffectList", io.Failed());
 }
+
+void CCauseEffectList::Describe(CRecordDigest& io) { Transfer(io); }
 
 void CCauseEffectList::AddRecord(int32_t nCause, int32_t nOtherNationID, int32_t nNationID,
                                  int32_t nDelta, const CDate& date, const CDate& dateSecond) {

@@ -4,11 +4,16 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/RecordIO.h"
 
 namespace {
 
 constexpr size_t kOldEventTextWidth = 257;
+// Every record holds at least its version word.
+constexpr uint32_t kMinEventRecordBytes = 4;
 
 const char16_t* const kTags[EVENT_TEXT_PARAM_COUNT] = {
     u"C1",   u"C2",   u"P1",   u"P2", u"N1", u"N2",    u"T1",    u"T2",    u"DBL1",
@@ -19,20 +24,6 @@ size_t UnitLength(const char16_t* p) {
   size_t n = 0;
   while (p[n]) ++n;
   return n;
-}
-
-// A stored text: terminated from version 2 on, a fixed block before.
-bool ReadEventText(CFileStream& fs, int32_t version, CMyString& str) {
-  return version >= 2 ? ReadText(fs, str) : ReadBlockText(fs, kOldEventTextWidth, str);
-}
-
-bool ReadVersion(CFileStream& fs, int32_t& nVersion, const char* pszOwner) {
-  int32_t version = 0;
-  if (!fs.ReadInt(version)) return false;
-  nVersion = version;
-  if (version == 1 || version == 2) return true;
-  LogMessage(LOG_ERROR, "%s::Read - unknown version (%d)\n", pszOwner, version);
-  return false;
 }
 
 }  // namespace
@@ -83,73 +74,107 @@ void CEventTextParams::Substitute(const char16_t* pszSource, char16_t* pOut,
   pOut[out] = 0;
 }
 
+namespace {
+
+// Reads a record's version word: one this reader knows, else false with the version logged.
+bool ReadEventVersion(CFileStream& fs, int32_t& nVersion, const char* pszOwner) {
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) return false;
+  nVersion = version;
+  if (version >= EVENT_OLDEST_RECORD_VERSION && version <= EVENT_RECORD_VERSION) return true;
+  LogMessage(LOG_ERROR, "%s::Read - unknown version (%d)\n", pszOwner, version);
+  return false;
+}
+
+bool LogEventFailure(const char* pszOwner, int32_t nID, const char* pszWhat) {
+  LogMessage(LOG_ERROR, "%s::Read - record %d cut short at the %s\n", pszOwner, nID, pszWhat);
+  return false;
+}
+
+// A stored text: terminated from version 2 on, a fixed block before.
+template <class Io>
+void TransferEventText(Io& io, int32_t v, CMyString& str, const char* pszWhat) {
+  if (v >= EVENT_V2_TERMINATED_TEXTS)
+    io.String(str, pszWhat);
+  else
+    TransferBlockText(io, str, kOldEventTextWidth, pszWhat);
+}
+
+}  // namespace
+
+template <class Io>
+void CEventDefinition::Transfer(Io& io, int32_t v) {
+  io.Value(m_nID, "id");
+  io.Value(m_nSecondWord, "second word");
+  TransferEventText(io, v, m_strName, "name");
+  io.Values(m_anWords, 10, "words");
+  io.Values(m_anTriggerActions, 3, "trigger actions");
+  io.Value(m_nOptionCount, "option count");
+  io.Values(&m_aanOptionActions[0][0], 9, "option actions");
+  TransferEventText(io, v, m_strMainMessage, "main message");
+  for (CMyString& s : m_astrOptionTexts) TransferEventText(io, v, s, "option text");
+  for (CMyString& s : m_astrOptionResults) TransferEventText(io, v, s, "option result");
+  io.Values(m_anMoreWords, 5, "more words");
+  for (CMyString& s : m_astrMoreTexts) TransferEventText(io, v, s, "more text");
+  io.Flag(m_bHasOptions, "has options");
+  TransferEventText(io, v, m_strMandatoryMessage, "mandatory message");
+}
+
 bool CEventDefinition::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!ReadVersion(fs, version, "CEventDefinition")) return false;
+  if (!ReadEventVersion(fs, version, "CEventDefinition")) return false;
   m_nVersion = version;
-  bool ok = fs.ReadInt(m_nID) && fs.ReadInt(m_nSecondWord) &&
-            ReadEventText(fs, version, m_strName) && ReadInts(fs, m_anWords, 10) &&
-            ReadInts(fs, m_anTriggerActions, 3) && fs.ReadInt(m_nOptionCount) &&
-            ReadInts(fs, &m_aanOptionActions[0][0], 9) &&
-            ReadEventText(fs, version, m_strMainMessage);
-  for (CMyString& s : m_astrOptionTexts) ok = ok && ReadEventText(fs, version, s);
-  for (CMyString& s : m_astrOptionResults) ok = ok && ReadEventText(fs, version, s);
-  ok = ok && ReadInts(fs, m_anMoreWords, 5);
-  for (CMyString& s : m_astrMoreTexts) ok = ok && ReadEventText(fs, version, s);
-  return ok && ReadByteFlag(fs, m_bHasOptions) && ReadEventText(fs, version, m_strMandatoryMessage);
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok() || LogEventFailure("CEventDefinition", m_nID, io.Failed());
 }
 
 bool CEventDefinition::Write(CFileStream& fs) {
   m_nVersion = EVENT_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nSecondWord);
-  WriteText(fs, m_strName);
-  WriteInts(fs, m_anWords, 10);
-  WriteInts(fs, m_anTriggerActions, 3);
-  fs.WriteInt(m_nOptionCount);
-  WriteInts(fs, &m_aanOptionActions[0][0], 9);
-  WriteText(fs, m_strMainMessage);
-  for (const CMyString& s : m_astrOptionTexts) WriteText(fs, s);
-  for (const CMyString& s : m_astrOptionResults) WriteText(fs, s);
-  WriteInts(fs, m_anMoreWords, 5);
-  for (const CMyString& s : m_astrMoreTexts) WriteText(fs, s);
-  WriteByteFlag(fs, m_bHasOptions);
-  WriteText(fs, m_strMandatoryMessage);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
+}
+
+void CEventDefinition::Describe(CRecordDigest& io) { Transfer(io, EVENT_RECORD_VERSION); }
+
+template <class Io>
+void CEventDataRecord::Transfer(Io& io, int32_t v) {
+  io.Value(m_nID, "id");
+  io.Value(m_nSecondWord, "second word");
+  TransferEventText(io, v, m_strFirstText, "first text");
+  io.Value(m_dFirstReal, "first real");
+  io.Values(m_anWords, 10, "words");
+  TransferEventText(io, v, m_strSecondText, "second text");
+  io.Value(m_nWord5, "word 5");
+  io.Value(m_dSecondReal, "second real");
+  io.Value(m_dThirdReal, "third real");
+  io.Value(m_anMoreWords[0], "word 1");
+  io.Value(m_anMoreWords[1], "word 2");
+  io.Value(m_nWord6, "word 6");
+  io.Value(m_anMoreWords[2], "word 3");
+  io.Value(m_anMoreWords[3], "word 4");
 }
 
 bool CEventDataRecord::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!ReadVersion(fs, version, "CEventDataRecord")) return false;
+  if (!ReadEventVersion(fs, version, "CEventDataRecord")) return false;
   m_nVersion = version;
-  return fs.ReadInt(m_nID) && fs.ReadInt(m_nSecondWord) &&
-         ReadEventText(fs, version, m_strFirstText) && fs.ReadValue(m_dFirstReal) &&
-         ReadInts(fs, m_anWords, 10) && ReadEventText(fs, version, m_strSecondText) &&
-         fs.ReadInt(m_nWord5) && fs.ReadValue(m_dSecondReal) && fs.ReadValue(m_dThirdReal) &&
-         fs.ReadInt(m_anMoreWords[0]) && fs.ReadInt(m_anMoreWords[1]) && fs.ReadInt(m_nWord6) &&
-         fs.ReadInt(m_anMoreWords[2]) && fs.ReadInt(m_anMoreWords[3]);
+  CRecordReader io(fs);
+  Transfer(io, version);
+  return io.Ok() || LogEventFailure("CEventDataRecord", m_nID, io.Failed());
 }
 
 bool CEventDataRecord::Write(CFileStream& fs) {
   m_nVersion = EVENT_RECORD_VERSION;
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nID);
-  fs.WriteInt(m_nSecondWord);
-  WriteText(fs, m_strFirstText);
-  fs.WriteValue(m_dFirstReal);
-  WriteInts(fs, m_anWords, 10);
-  WriteText(fs, m_strSecondText);
-  fs.WriteInt(m_nWord5);
-  fs.WriteValue(m_dSecondReal);
-  fs.WriteValue(m_dThirdReal);
-  fs.WriteInt(m_anMoreWords[0]);
-  fs.WriteInt(m_anMoreWords[1]);
-  fs.WriteInt(m_nWord6);
-  fs.WriteInt(m_anMoreWords[2]);
-  fs.WriteInt(m_anMoreWords[3]);
+  CRecordWriter io(fs);
+  Transfer(io, m_nVersion);
   return true;
 }
+
+void CEventDataRecord::Describe(CRecordDigest& io) { Transfer(io, EVENT_RECORD_VERSION); }
 
 template <class TRecord>
 void CEventOwnedList<TRecord>::Clear(bool bDelete) {
@@ -160,41 +185,37 @@ void CEventOwnedList<TRecord>::Clear(bool bDelete) {
 }
 
 template <class TRecord>
+template <class Io>
+void CEventOwnedList<TRecord>::Transfer(Io& io) {
+  int32_t nListWord = m_nListWord;
+  io.Value(nListWord, "list word");
+  TransferOwnedRecords(
+      io, m_lstRecords, kMinEventRecordBytes, [] { return new TRecord; }, SRecordKeyByIndex{},
+      "record");
+  // The list word is taken only with the records: a refused list changes nothing.
+  if (io.Ok()) m_nListWord = nListWord;
+}
+
+template <class TRecord>
 bool CEventOwnedList<TRecord>::Write(CFileStream& fs) {
   fs.WriteInt(m_nVersion);
-  fs.WriteInt(m_nListWord);
-  fs.WriteInt(GetCount());
-  for (TRecord* p : m_lstRecords) {
-    if (p) {
-      p->Write(fs);
-    } else {
-      TRecord blank;
-      blank.Write(fs);
-    }
-  }
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
 template <class TRecord>
 bool CEventOwnedList<TRecord>::Read(CFileStream& fs) {
-  int32_t version = 0;
-  int32_t listWord = 0;
-  int32_t count = 0;
-  if (!fs.ReadInt(version)) return false;
   // The version word is written back unchanged: a refused one is not kept.
-  if (version != 1) {
-    LogMessage(LOG_ERROR, "CEventOwnedList::Read - unknown list version (%d)\n", version);
-    return false;
-  }
-  if (!fs.ReadInt(listWord) || !fs.ReadInt(count)) return false;
-  // Every record holds at least its version word.
-  if (count < 0 || static_cast<uint32_t>(count) > fs.GetRemaining() / 4) {
-    LogMessage(LOG_ERROR, "CEventOwnedList::Read - count %d beyond the bytes left\n", count);
-    return false;
-  }
-  m_nListWord = listWord;
-  return ReadOwnedRecords(
-      fs, count, m_lstRecords, [] { return new TRecord; }, "CEventOwnedList");
+  if (!ReadListVersion(fs, "CEventOwnedList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CEventOwnedList", io.Failed());
+}
+
+template <class TRecord>
+void CEventOwnedList<TRecord>::Describe(CRecordDigest& io) {
+  Transfer(io);
 }
 
 template class CEventOwnedList<CEventDefinition>;
@@ -214,12 +235,19 @@ void CEventRecord::Clear(bool bDelete) {
   m_textParams.Clear();
 }
 
+template <class Io>
+void CEventRecord::Transfer(Io& io) {
+  io.Record(m_listDefinitions, "definitions");
+  io.Record(m_listDataRecords, "data records");
+  io.Record(m_precondSet, "precondition registry");
+  io.Record(m_actionSet, "action registry");
+}
+
 bool CEventRecord::Write(CFileStream& fs) {
-  fs.WriteInt(1);
-  m_listDefinitions.Write(fs);
-  m_listDataRecords.Write(fs);
-  m_precondSet.Write(fs);
-  return m_actionSet.Write(fs);
+  fs.WriteInt(EVENT_DATABASE_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
+  return true;
 }
 
 bool CEventRecord::Read(CFileStream& fs) {
@@ -229,19 +257,23 @@ bool CEventRecord::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CEventRecord::Read - no record\n");
     return false;
   }
-  if (version != 1) {
+  if (version != EVENT_DATABASE_VERSION) {
     LogMessage(LOG_ERROR, "CEventRecord::Read - unknown version (%d)\n", version);
     return false;
   }
-  if (!m_listDefinitions.Read(fs) || !m_listDataRecords.Read(fs) || !m_precondSet.Read(fs) ||
-      !m_actionSet.Read(fs)) {
+  CRecordReader io(fs);
+  Transfer(io);
+  if (!io.Ok()) {
     // Half a database would show events whose actions or data are missing.
-    LogMessage(LOG_ERROR, "CEventRecord::Read - event database damaged; left empty\n");
+    LogMessage(LOG_ERROR, "CEventRecord::Read - event database damaged at the %s; left empty\n",
+               io.Failed());
     Clear(true);
     return false;
   }
   return true;
 }
+
+void CEventRecord::Describe(CRecordDigest& io) { Transfer(io); }
 
 bool CEventRecord::ReadDatabaseFile(const char* pszPath) {
   CFileStream fs;

@@ -13,6 +13,7 @@
 #include "nations/EventRegistry.h"
 
 class CFileStream;
+class CRecordDigest;
 
 constexpr int EVENT_TEXT_PARAM_COUNT = 17;
 // Units of the buffer every shown event text is substituted into.
@@ -20,6 +21,12 @@ constexpr int EVENT_TEXT_BUFFER_UNITS = 3075;
 // Longest tag name between the brackets of an event text.
 constexpr int EVENT_TEXT_TAG_MAX = 1023;
 constexpr int32_t EVENT_RECORD_VERSION = 2;
+constexpr int32_t EVENT_OLDEST_RECORD_VERSION = 1;
+// The version from which the texts are stored terminated, not in fixed blocks.
+constexpr int32_t EVENT_V2_TERMINATED_TEXTS = 2;
+static_assert(EVENT_OLDEST_RECORD_VERSION < EVENT_V2_TERMINATED_TEXTS);
+// The version of the database record around the lists and registries.
+constexpr int32_t EVENT_DATABASE_VERSION = 1;
 constexpr const char* EVENT_DATABASE_FILE = "data\\wrld\\event\\wrld_event_db.edb";
 
 // The texts that fill the tags of an event's texts, in the order of their tags:
@@ -48,6 +55,7 @@ class CEventDefinition {
   [[nodiscard]] bool Read(CFileStream& fs);
   // Version 2; sets the version word.
   bool Write(CFileStream& fs);
+  void Describe(CRecordDigest& io);
 
   int32_t m_nVersion = -1;
   int32_t m_nID = -1;
@@ -64,6 +72,10 @@ class CEventDefinition {
   int32_t m_anMoreWords[5] = {-1, -1, -1, -1, -1};  // the second decides whether it is shown
   CMyString m_astrMoreTexts[5];
   bool m_bHasOptions = false;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };
 
 // Carried data: read, written and emptied with the database; nothing reads its fields.
@@ -71,6 +83,7 @@ class CEventDataRecord {
  public:
   [[nodiscard]] bool Read(CFileStream& fs);
   bool Write(CFileStream& fs);
+  void Describe(CRecordDigest& io);
 
   int32_t m_nVersion = -1;
   int32_t m_nID = -1;
@@ -84,6 +97,10 @@ class CEventDataRecord {
   CMyString m_strSecondText;
   int32_t m_nWord5 = -1;
   int32_t m_nWord6 = 0;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };
 
 // An owning list of records in file order, with the list's version and list word.
@@ -101,12 +118,18 @@ class CEventOwnedList {
   // Appends the records of the list record. A list of another version, a count beyond the bytes
   // left or a damaged record is refused (false) and appends nothing.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The list word and the records, each by its place in the list.
+  void Describe(CRecordDigest& io);
   void AddTail(TRecord* pRecord) { m_lstRecords.push_back(pRecord); }
   int GetCount() const { return static_cast<int>(m_lstRecords.size()); }
 
   int32_t m_nVersion = 1;
   int32_t m_nListWord = -1;
   std::list<TRecord*> m_lstRecords;  // owned
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };
 
 class CEventDefinitionList : public CEventOwnedList<CEventDefinition> {
@@ -129,10 +152,15 @@ class CEventRecord {
   // Reads the event database file (the campaign screen's load); a missing or unreadable file
   // leaves the database empty and is logged.
   bool ReadDatabaseFile(const char* pszPath = EVENT_DATABASE_FILE);
+  void Describe(CRecordDigest& io);
 
   CEventTextParams m_textParams;
   CEventDefinitionList m_listDefinitions;
   CEventDataRecordList m_listDataRecords;
   CEventActionSet m_actionSet;
   CEventPrecondSet m_precondSet;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };

@@ -13,9 +13,19 @@
 #include "foundation/strings/StringList.h"
 
 class CFileStream;
+class CRecordDigest;
 
 constexpr int EVENT_FN_FLAG_COUNT = 34;
 constexpr int32_t EVENT_FN_INFO_VERSION = 3;
+constexpr int32_t EVENT_FN_OLDEST_INFO_VERSION = 1;
+// The version from which all six later flags are stored.
+constexpr int32_t EVENT_FN_V2_SIX_LATER_FLAGS = 2;
+// The version from which the texts are stored terminated, not in fixed blocks.
+constexpr int32_t EVENT_FN_V3_TERMINATED_TEXTS = 3;
+static_assert(EVENT_FN_OLDEST_INFO_VERSION < EVENT_FN_V2_SIX_LATER_FLAGS);
+static_assert(EVENT_FN_OLDEST_INFO_VERSION < EVENT_FN_V3_TERMINATED_TEXTS);
+// The registries' own version.
+constexpr int32_t EVENT_FN_SET_VERSION = 1;
 
 // One function's description: the same fields for actions and preconditions.
 class CEventFnInfo {
@@ -25,6 +35,7 @@ class CEventFnInfo {
   [[nodiscard]] bool Read(CFileStream& fs);
   // Version 3; sets the version word.
   bool Write(CFileStream& fs);
+  void Describe(CRecordDigest& io);
 
   int32_t m_nID = -1;
   int32_t m_nSecondWord = -1;
@@ -32,6 +43,10 @@ class CEventFnInfo {
   uint8_t m_abyFlags[EVENT_FN_FLAG_COUNT] = {};
   CMyString m_strDescription;
   int32_t m_nVersion = -1;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };
 
 class CActionFnInfo : public CEventFnInfo {};
@@ -55,9 +70,15 @@ class CLongToFnInfoMap {
   // Adds the record's entries to the map. A list of another version, a count beyond the bytes
   // left or a damaged entry is refused (false) and adds nothing.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The records by id.
+  void Describe(CRecordDigest& io);
   int GetCount() const { return static_cast<int>(m_mapInfos.size()); }
 
   std::map<int32_t, TInfo*> m_mapInfos;  // owned
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };
 
 class CLongToActionFnInfoMap : public CLongToFnInfoMap<CActionFnInfo> {};
@@ -76,6 +97,7 @@ class CEventFnSet {
   // Empties the three containers and (only when asked) the information map; the set word
   // becomes -1, the version word stays.
   void Clear(bool bDelete);
+  void Describe(CRecordDigest& io);
 
   int32_t m_nVersion = 1;
   CStrToLongMap m_mapStrToLong;
@@ -83,6 +105,10 @@ class CEventFnSet {
   CStringList m_listStrings;
   TMap m_mapInfos;
   int32_t m_nSetWord = -1;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };
 
 class CEventActionSet : public CEventFnSet<CLongToActionFnInfoMap> {};

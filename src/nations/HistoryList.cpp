@@ -9,6 +9,8 @@
 #include "foundation/io/RecordWriter.h"
 
 namespace {
+// The shortest record: its version word and one more.
+constexpr uint32_t kMinHistoryRecordBytes = 8;
 
 constexpr size_t kVersion5SkippedBytes = 224;
 constexpr int kTableIntsOfVersion3 = 36 * 3;
@@ -76,27 +78,28 @@ void CHistoryList::Clear(bool bDelete) {
   m_listLinkIDs.RemoveAll();
 }
 
+template <class Io>
+void CHistoryList::Transfer(Io& io, bool bIdsOnly) {
+  if (bIdsOnly)
+    TransferLinkIDs(io, m_lstRecords, m_listLinkIDs);
+  else
+    TransferOwnedRecords(
+        io, m_lstRecords, kMinHistoryRecordBytes, [] { return new CHistoryRecord; },
+        SRecordKeyByID{}, "history record");
+}
+
 bool CHistoryList::Write(CFileStream& fs, bool bIdsOnly) {
-  if (bIdsOnly) {
-    WriteLinkIDs(fs, m_lstRecords, m_listLinkIDs);
-    return true;
-  }
-  int32_t count = 0;
-  for (const CHistoryRecord* p : m_lstRecords)
-    if (p) ++count;
-  fs.WriteInt(1);
-  fs.WriteInt(count);
-  for (CHistoryRecord* p : m_lstRecords)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 
 bool CHistoryList::Read(CFileStream& fs, bool bIdsOnly) {
-  int32_t count = 0;
-  if (!ReadListHeader(fs, bIdsOnly ? 4 : 8, count, "CHistoryList")) return false;
-  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
-  return ReadOwnedRecords(
-      fs, count, m_lstRecords, [] { return new CHistoryRecord; }, "CHistoryList");
+  if (!ReadListVersion(fs, "CHistoryList")) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  return io.Ok() || LogListFailure("CHistoryList", io.Failed());
 }
 
 void CHistoryList::ConvertLinkIDsToRealPointers(const CHistoryIDMap& map) {
@@ -187,13 +190,4 @@ void CHistoryList::SortByTextDescending() {
   });
 }
 
-void CHistoryList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  std::string ids;
-  for (CHistoryRecord* p : m_lstRecords) {
-    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
-    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
-  }
-  if (!bIdsOnly) return;
-  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
-  io.Line("ids", ids);
-}
+void CHistoryList::Describe(CRecordDigest& io, bool bIdsOnly) { Transfer(io, bIdsOnly); }

@@ -132,6 +132,8 @@ class CHistoryList {
   CIntList m_listLinkIDs;  // ids read and not yet linked
 
  private:
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
   // Rebuilds the list, inserting each record before the first one for which pGoesBefore
   // (new, held) answers true, else at the end.
   template <class F>

@@ -1,38 +1,50 @@
 #include "nations/IntSet.h"
 
+#include <vector>
+
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
-bool CIntSet::Write(CFileStream& fs) const {
-  fs.WriteInt(2);
-  fs.WriteInt(GetCount());
-  for (int32_t v : m_setValues) fs.WriteInt(v);
+namespace {
+constexpr int32_t INT_SET_RECORD_VERSION = 2;
+// Version 1 stored the same items.
+constexpr int32_t INT_SET_OLDEST_RECORD_VERSION = 1;
+}  // namespace
+
+template <class Io>
+void CIntSet::Transfer(Io& io) {
+  std::vector<int32_t> values;
+  if constexpr (Io::kWriting) values.assign(m_setValues.begin(), m_setValues.end());
+  int32_t nCount = static_cast<int32_t>(values.size());
+  io.Count(nCount, sizeof(int32_t), "count");
+  // The count was checked against the bytes left before this allocation.
+  if constexpr (!Io::kWriting) values.resize(static_cast<size_t>(nCount));
+  io.Values(values.data(), values.size(), "values");
+  if constexpr (!Io::kWriting)
+    if (io.Ok()) m_setValues.insert(values.begin(), values.end());
+}
+
+bool CIntSet::Write(CFileStream& fs) {
+  fs.WriteInt(INT_SET_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
 bool CIntSet::Read(CFileStream& fs) {
   RemoveAll();
   int32_t version = 0;
-  int32_t count = 0;
   if (!fs.ReadInt(version)) return false;
-  if (version != 1 && version != 2) {
+  if (version < INT_SET_OLDEST_RECORD_VERSION || version > INT_SET_RECORD_VERSION) {
     LogMessage(LOG_ERROR, "CIntSet::Read - unknown version (%d)\n", version);
     return false;
   }
-  if (!fs.ReadInt(count)) return false;
-  if (count < 0 || static_cast<uint32_t>(count) > fs.GetRemaining() / 4) {
-    LogMessage(LOG_ERROR, "CIntSet::Read - count %d beyond the bytes left\n", count);
-    return false;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t v = 0;
-    if (!fs.ReadInt(v)) {
-      RemoveAll();
-      return false;
-    }
-    m_setValues.insert(v);
-  }
-  return true;
+  CRecordReader io(fs);
+  Transfer(io);
+  if (!io.Ok()) LogMessage(LOG_ERROR, "CIntSet::Read - set cut short at the %s\n", io.Failed());
+  return io.Ok();
 }
 
 std::string CIntSet::DescribeValue() const {

@@ -17,7 +17,7 @@ class CIntSet {
   int GetCount() const { return static_cast<int>(m_setValues.size()); }
 
   // Version 2, count, the values in ascending order; true.
-  bool Write(CFileStream& fs) const;
+  bool Write(CFileStream& fs);
   // Empties the set, then reads a record of version 1 or 2 (alike). Another version, a count
   // beyond the bytes left or a record cut short answers false and leaves the set empty.
   [[nodiscard]] bool Read(CFileStream& fs);
@@ -25,4 +25,10 @@ class CIntSet {
   std::string DescribeValue() const;
 
   std::set<int32_t> m_setValues;
+
+ private:
+  // The count and the values behind the version word; a reader adds the values only when it
+  // could read them all.
+  template <class Io>
+  void Transfer(Io& io);
 };

@@ -3,6 +3,8 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/Job.h"
 
 namespace {
@@ -33,40 +35,32 @@ int32_t CJobList::GetMaxID() const {
   return maxID;
 }
 
+template <class Io>
+void CJobList::Transfer(Io& io, bool bIdsOnly) {
+  if (bIdsOnly)
+    TransferLinkIDs(io, m_lstJobs, m_listLinkIDs);
+  else
+    TransferOwnedRecords(
+        io, m_lstJobs, kMinJobRecordBytes,
+        [] { return new CJob(-1, static_cast<uint32_t>(-1), -1); }, SRecordKeyByID{}, "job");
+}
+
 bool CJobList::Write(CFileStream& fs, bool bIdsOnly) {
-  if (bIdsOnly) {
-    WriteLinkIDs(fs, m_lstJobs, m_listLinkIDs);
-    return true;
-  }
-  int32_t count = 0;
-  for (const CJob* p : m_lstJobs)
-    if (p) ++count;
-  fs.WriteInt(1);
-  fs.WriteInt(count);
-  for (CJob* p : m_lstJobs)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 
 bool CJobList::Read(CFileStream& fs, bool bIdsOnly) {
-  int32_t count = 0;
-  if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinJobRecordBytes, count, "CJobList")) return false;
-  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
-  return ReadOwnedRecords(
-      fs, count, m_lstJobs, [] { return new CJob(-1, static_cast<uint32_t>(-1), -1); }, "CJobList");
+  if (!ReadListVersion(fs, "CJobList")) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  return io.Ok() || LogListFailure("CJobList", io.Failed());
 }
 
 void CJobList::ConvertLinkIDsToRealPointers(const CJobIDMap& map) {
   LinkIDs(m_listLinkIDs, map, m_lstJobs, "CJobList: job", false);
 }
 
-void CJobList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  std::string ids;
-  for (CJob* p : m_lstJobs) {
-    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
-    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
-  }
-  if (!bIdsOnly) return;
-  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
-  io.Line("ids", ids);
-}
+void CJobList::Describe(CRecordDigest& io, bool bIdsOnly) { Transfer(io, bIdsOnly); }

@@ -45,4 +45,8 @@ class CJobList {
 
   std::list<CJob*> m_lstJobs;
   CIntList m_listLinkIDs;  // ids read and not yet linked
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
 };

@@ -7,6 +7,8 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
 
@@ -88,21 +90,24 @@ void CNationList::DeleteAll() {
   m_lstNations.clear();
 }
 
+template <class Io>
+void CNationList::Transfer(Io& io) {
+  TransferOwnedRecords(
+      io, m_lstNations, kMinNationRecordBytes, [] { return new CNation; }, SRecordKeyByID{},
+      "nation");
+}
+
 bool CNationList::Read(CFileStream& fs) {
-  int32_t count = 0;
-  if (!ReadListHeader(fs, kMinNationRecordBytes, count, "CNationList")) return false;
-  return ReadOwnedRecords(
-      fs, count, m_lstNations, [] { return new CNation; }, "CNationList");
+  if (!ReadListVersion(fs, "CNationList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CNationList", io.Failed());
 }
 
 bool CNationList::Write(CFileStream& fs) {
-  int32_t count = 0;
-  for (const CNation* p : m_lstNations)
-    if (p) ++count;
-  fs.WriteInt(1);
-  fs.WriteInt(count);
-  for (CNation* p : m_lstNations)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
@@ -113,7 +118,4 @@ CNation* CNationList::RemoveTail() {
   return p;
 }
 
-void CNationList::Describe(CRecordDigest& io) {
-  for (CNation* p : m_lstNations)
-    if (p) io.Element(*p, p->m_nID);
-}
+void CNationList::Describe(CRecordDigest& io) { Transfer(io); }

@@ -105,4 +105,8 @@ class CNationList {
   virtual bool Write(CFileStream& fs);
 
   std::list<CNation*> m_lstNations;  // not owned; null entries allowed
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };

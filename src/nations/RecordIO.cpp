@@ -8,8 +8,6 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "foundation/strings/MyString.h"
-#include "foundation/strings/MyWideString.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 
@@ -27,38 +25,8 @@ CCastleIDMap MakeCastleIDMap(const CCastleList& list) {
   return map;
 }
 
-bool ReadBlockText(CFileStream& fs, size_t nWidth, CMyString& str) {
-  std::vector<char> block(nWidth + 1, 0);
-  if (!fs.Read(block.data(), nWidth)) return false;
-  str.AssignText(block.data());  // the extra 0 ends a block without one
-  return true;
-}
-
-bool ReadText(CFileStream& fs, CMyString& str) { return fs.ReadString(str.m_strText); }
-
-bool ReadWideText(CFileStream& fs, CMyWideString& str) { return fs.ReadWideString(str.m_strText); }
-
-bool WriteText(CFileStream& fs, const CMyString& str) { return fs.WriteString(str.GetString()); }
-
-bool WriteWideText(CFileStream& fs, const CMyWideString& str) {
-  return fs.WriteWideString(str.GetString());
-}
-
-bool ReadInts(CFileStream& fs, int32_t* p, size_t n) { return fs.Read(p, n * sizeof(int32_t)); }
-
 bool WriteInts(CFileStream& fs, const int32_t* p, size_t n) {
   return fs.Write(p, n * sizeof(int32_t));
-}
-
-bool ReadByteFlag(CFileStream& fs, bool& b) {
-  uint8_t v = 0;
-  if (!fs.ReadValue(v)) return false;
-  b = v != 0;
-  return true;
-}
-
-bool WriteByteFlag(CFileStream& fs, bool b) {
-  return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0));
 }
 
 bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
@@ -69,7 +37,7 @@ bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
     LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
     return false;
   }
-  if (version != 1) {
+  if (version != RECORD_LIST_VERSION) {
     LogMessage(LOG_ERROR, "%s::Read - unknown list version (%d)\n", pszOwner, version);
     return false;
   }
@@ -85,18 +53,6 @@ bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
     return false;
   }
   nCount = count;
-  return true;
-}
-
-bool WritePersonIDs(CFileStream& fs, const CPersonList& list, const CIntList& pending) {
-  WriteLinkIDs(fs, list.m_lstPersons, pending);
-  return true;
-}
-
-bool ReadPersonIDs(CFileStream& fs, CIntList& pending) {
-  CIntList ids;
-  if (!ids.Read(fs)) return false;
-  pending = ids;
   return true;
 }
 
@@ -131,4 +87,23 @@ bool WriteLinkID(CFileStream& fs, int32_t nID) { return fs.WriteInt(nID); }
 void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount) {
   LogMessage(LOG_ERROR, "%s::Read - record %d of %d damaged or cut short; list refused\n", pszOwner,
              nIndex + 1, nCount);
+}
+
+bool ReadListVersion(CFileStream& fs, const char* pszOwner) {
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) {
+    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
+    return false;
+  }
+  if (version != RECORD_LIST_VERSION) {
+    LogMessage(LOG_ERROR, "%s::Read - unknown list version (%d)\n", pszOwner, version);
+    return false;
+  }
+  return true;
+}
+
+bool LogListFailure(const char* pszOwner, const char* pszWhat) {
+  LogMessage(LOG_ERROR, "%s::Read - list damaged or cut short at the %s; list refused\n", pszOwner,
+             pszWhat ? pszWhat : "end");
+  return false;
 }

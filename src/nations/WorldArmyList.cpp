@@ -6,6 +6,8 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "nations/IntSet.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -95,41 +97,32 @@ bool CWorldArmyList::HasDuplicateIDs() const {
   return false;
 }
 
+template <class Io>
+void CWorldArmyList::Transfer(Io& io, bool bIdsOnly) {
+  if (bIdsOnly)
+    TransferLinkIDs(io, m_lstArmies, m_listLinkIDs);
+  else
+    TransferOwnedRecords(
+        io, m_lstArmies, kMinArmyRecordBytes, [] { return new CWorldArmy; }, SRecordKeyByID{},
+        "world army");
+}
+
 bool CWorldArmyList::Write(CFileStream& fs, bool bIdsOnly) {
-  if (bIdsOnly) {
-    WriteLinkIDs(fs, m_lstArmies, m_listLinkIDs);
-    return true;
-  }
-  int32_t count = 0;
-  for (const CWorldArmy* p : m_lstArmies)
-    if (p) ++count;
-  fs.WriteInt(1);
-  fs.WriteInt(count);
-  for (CWorldArmy* p : m_lstArmies)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 
 bool CWorldArmyList::Read(CFileStream& fs, bool bIdsOnly) {
-  int32_t count = 0;
-  if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinArmyRecordBytes, count, "CWorldArmyList"))
-    return false;
-  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
-  return ReadOwnedRecords(
-      fs, count, m_lstArmies, [] { return new CWorldArmy; }, "CWorldArmyList");
+  if (!ReadListVersion(fs, "CWorldArmyList")) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  return io.Ok() || LogListFailure("CWorldArmyList", io.Failed());
 }
 
 void CWorldArmyList::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map) {
   LinkIDs(m_listLinkIDs, map, m_lstArmies, "CWorldArmyList: world army", false);
 }
 
-void CWorldArmyList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  std::string ids;
-  for (CWorldArmy* p : m_lstArmies) {
-    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
-    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
-  }
-  if (!bIdsOnly) return;
-  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
-  io.Line("ids", ids);
-}
+void CWorldArmyList::Describe(CRecordDigest& io, bool bIdsOnly) { Transfer(io, bIdsOnly); }

@@ -115,4 +115,8 @@ class CWorldArmyList {
 
   std::list<CWorldArmy*> m_lstArmies;
   CIntList m_listLinkIDs;  // ids read and not yet linked
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
 };

@@ -8,6 +8,11 @@
 #include "foundation/io/RecordWriter.h"
 #include "nations/RecordIO.h"
 
+namespace {
+// The shortest object: version, two coordinates, the flag and the alpha.
+constexpr uint32_t kMinAnimatedObjBytes = 17;
+}  // namespace
+
 template <class Io>
 void CWrldAnimatedObj::Transfer(Io& io, int32_t v) {
   io.Value(m_fX, "x");
@@ -49,22 +54,24 @@ void CWrldAnimatedObjList::Remove(CWrldAnimatedObj* pObj, bool bDelete) {
 void CWrldAnimatedObjList::Clear(bool bDelete) { ClearOwnedObjectList(m_lstObjects, bDelete); }
 
 bool CWrldAnimatedObjList::Write(CFileStream& fs) {
-  fs.WriteInt(1);
-  fs.WriteInt(GetCount());
-  for (CWrldAnimatedObj* p : m_lstObjects) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
-bool CWrldAnimatedObjList::Read(CFileStream& fs) {
-  int32_t count = 0;
-  // Version, two coordinates, the flag and the alpha.
-  if (!ReadListHeader(fs, 17, count, "CWrldAnimatedObjList")) return false;
-  return ReadOwnedRecords(
-      fs, count, m_lstObjects, [] { return new CWrldAnimatedObj; }, "CWrldAnimatedObjList");
+template <class Io>
+void CWrldAnimatedObjList::Transfer(Io& io) {
+  TransferOwnedRecords(
+      io, m_lstObjects, kMinAnimatedObjBytes, [] { return new CWrldAnimatedObj; },
+      SRecordKeyByIndex{}, "animated object");
 }
 
-void CWrldAnimatedObjList::Describe(CRecordDigest& io) {
-  long long nIndex = 0;
-  for (CWrldAnimatedObj* p : m_lstObjects)
-    if (p) io.Element(*p, nIndex++);
+bool CWrldAnimatedObjList::Read(CFileStream& fs) {
+  if (!ReadListVersion(fs, "CWrldAnimatedObjList")) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok() || LogListFailure("CWrldAnimatedObjList", io.Failed());
 }
+
+void CWrldAnimatedObjList::Describe(CRecordDigest& io) { Transfer(io); }

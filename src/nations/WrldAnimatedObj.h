@@ -63,4 +63,8 @@ class CWrldAnimatedObjList {
   void Describe(CRecordDigest& io);
 
   std::list<CWrldAnimatedObj*> m_lstObjects;  // owned
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };

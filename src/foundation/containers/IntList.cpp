@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/io/TempFileCopy.h"
 #include "foundation/math/RandStream.h"
+
+namespace {
+constexpr int32_t INT_LIST_RECORD_VERSION = 1;
+}  // namespace
 
 CIntList& CIntList::operator=(const CIntList& other) {
   if (this != &other) {
@@ -83,25 +89,18 @@ bool CIntList::RemoveDuplicates() {
 }
 
 bool CIntList::Write(CFileStream& fs) {
-  fs.WriteInt(1);
-  fs.WriteInt(GetCount());
-  for (int32_t v : m_lstValues) fs.WriteInt(v);
+  fs.WriteInt(INT_LIST_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
 bool CIntList::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version != 1) return false;
-  int32_t count = 0;
-  if (!fs.ReadInt(count) || count < 0) return false;
-  // Never trust a count beyond the bytes the file still holds.
-  if (static_cast<uint32_t>(count) > fs.GetRemaining() / 4) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t v = 0;
-    if (!fs.ReadInt(v)) return false;
-    m_lstValues.push_back(v);
-  }
-  return true;
+  if (!fs.ReadInt(version) || version != INT_LIST_RECORD_VERSION) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok();
 }
 
 int CIntList::GetSerializedSize() { return TempFile_GetSize(*this, "LIS"); }

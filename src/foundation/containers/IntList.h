@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 class CFileStream;
 
@@ -36,9 +37,14 @@ class CIntList {
   // Ascending, stable.
   void Sort() { m_lstValues.sort(); }
 
-  // version 1, count, values; Read appends and refuses other versions.
+  // version 1, count, values; Read appends (only when every value was read) and refuses other
+  // versions.
   bool Write(CFileStream& fs);
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The walk behind the version word: the count and the values, these on one line of a digest
+  // under pszWhat. A reader appends the values only when it could read them all.
+  template <class Io>
+  void Transfer(Io& io, const char* pszWhat = "values");
   // The values as a digest shows them, comma-separated, in order.
   std::string DescribeValue() const;
 
@@ -49,3 +55,16 @@ class CIntList {
 
   std::list<int32_t> m_lstValues;
 };
+
+template <class Io>
+void CIntList::Transfer(Io& io, const char* pszWhat) {
+  std::vector<int32_t> values;
+  if constexpr (Io::kWriting) values.assign(m_lstValues.begin(), m_lstValues.end());
+  int32_t nCount = static_cast<int32_t>(values.size());
+  io.Count(nCount, sizeof(int32_t), "count");
+  // The count was checked against the bytes left before this allocation.
+  if constexpr (!Io::kWriting) values.resize(static_cast<size_t>(nCount));
+  io.Values(values.data(), values.size(), pszWhat);
+  if constexpr (!Io::kWriting)
+    if (io.Ok()) m_lstValues.insert(m_lstValues.end(), values.begin(), values.end());
+}

@@ -1,11 +1,18 @@
 #include "foundation/containers/Pt2iList.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 namespace {
+constexpr int32_t PT2I_LIST_RECORD_VERSION = 1;
+constexpr uint32_t kPointBytes = 8;
+
 // In 64 bits: a far or unset point must not wrap into a near one.
 int64_t SquaredDistance(const CPoint2i& a, const CPoint2i& b) {
   int64_t dx = static_cast<int64_t>(a.m_nX) - b.m_nX;
@@ -151,26 +158,39 @@ void CPt2iList::InsertAllByDistance(const CPt2iList& other, const CPoint2i& ptCe
   for (const CPoint2i& p : copy) InsertByDistance(p, ptCentre, nRadius);
 }
 
+template <class Io>
+void CPt2iList::Transfer(Io& io) {
+  io.Record(m_ptReference, "reference");
+  int32_t nCount = static_cast<int32_t>(m_lstPoints.size());
+  io.Count(nCount, kPointBytes, "count");
+  if constexpr (Io::kWriting) {
+    for (CPoint2i& pt : m_lstPoints) io.Record(pt, "point");
+  } else {
+    // The count was checked against the bytes left before this allocation.
+    std::vector<CPoint2i> points(static_cast<size_t>(nCount));
+    for (CPoint2i& pt : points) io.Record(pt, "point");
+    if (io.Ok()) m_lstPoints.insert(m_lstPoints.end(), points.begin(), points.end());
+  }
+}
+
 bool CPt2iList::Write(CFileStream& fs) const {
-  fs.WriteInt(1);
-  m_ptReference.Write(fs);
-  fs.WriteInt(GetCount());
-  for (const CPoint2i& p : m_lstPoints) p.Write(fs);
+  fs.WriteInt(PT2I_LIST_RECORD_VERSION);
+  CRecordWriter io(fs);
+  // The writing walk takes its items by reference but only reads them.
+  const_cast<CPt2iList*>(this)->Transfer(io);
   return true;
 }
 
 bool CPt2iList::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version != 1) return false;
-  if (!m_ptReference.Read(fs)) return false;
-  int32_t count = 0;
-  if (!fs.ReadInt(count) || count < 0) return false;
-  // Never trust a count beyond the bytes the file still holds.
-  if (static_cast<uint32_t>(count) > fs.GetRemaining() / 8) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    CPoint2i p;
-    if (!p.Read(fs)) return false;
-    m_lstPoints.push_back(p);
-  }
+  if (!fs.ReadInt(version) || version != PT2I_LIST_RECORD_VERSION) return false;
+  CPt2iList read;
+  CRecordReader io(fs);
+  read.Transfer(io);
+  if (!io.Ok()) return false;
+  m_ptReference = read.m_ptReference;
+  m_lstPoints.splice(m_lstPoints.end(), read.m_lstPoints);
   return true;
 }
+
+void CPt2iList::Describe(CRecordDigest& io) { Transfer(io); }

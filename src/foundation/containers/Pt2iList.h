@@ -8,6 +8,7 @@
 #include "foundation/geometry/Point2i.h"
 
 class CFileStream;
+class CRecordDigest;
 class CRect2i;
 
 class CPt2iList {
@@ -66,9 +67,16 @@ class CPt2iList {
 
   // version 1, reference point, count, points.
   bool Write(CFileStream& fs) const;
-  // Refuses other versions; reads the reference point and appends the points.
+  // Refuses other versions; reads the reference point and appends the points, both only when
+  // the whole record could be read.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The reference point and the points, each by its place.
+  void Describe(CRecordDigest& io);
 
   std::list<CPoint2i> m_lstPoints;
   CPoint2i m_ptReference;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io);
 };

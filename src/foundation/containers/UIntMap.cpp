@@ -4,7 +4,13 @@
 #include <vector>
 
 #include "foundation/io/FileStream.h"
-#include "foundation/io/MapRecord.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
+
+namespace {
+constexpr int32_t UINT_MAP_RECORD_VERSION = 1;
+constexpr uint32_t kEntryBytes = 8;
+}  // namespace
 
 CUIntMap& CUIntMap::operator=(const CUIntMap& other) {
   if (this != &other) {
@@ -21,23 +27,44 @@ bool CUIntMap::Find(uint32_t nKey, uint32_t& nValue) const {
   return true;
 }
 
-bool CUIntMap::Write(CFileStream& fs) {
-  bool ok = WriteMapHeader(fs, m_mapValues.size());
-  for (const auto& [key, value] : m_mapValues) {
-    ok = fs.WriteValue(key) && ok;
-    ok = fs.WriteValue(value) && ok;
+template <class Io>
+void CUIntMap::Transfer(Io& io) {
+  std::vector<std::pair<uint32_t, uint32_t>> entries;
+  if constexpr (Io::kWriting) entries.assign(m_mapValues.begin(), m_mapValues.end());
+  int32_t nCount = static_cast<int32_t>(entries.size());
+  io.Value(nCount, "count");
+  if constexpr (!Io::kWriting) {
+    // The maps' own rule for the count, by hand: a negative one reads as an empty map (as every
+    // map record reads it), one beyond the bytes left fails before anything is allocated.
+    if (nCount < 0) nCount = 0;
+    if (!io.Ok() || static_cast<uint64_t>(nCount) * kEntryBytes > io.Stream().GetRemaining()) {
+      io.Fail("count");
+      return;
+    }
+    entries.resize(static_cast<size_t>(nCount));
   }
-  return ok;
+  for (auto& [nKey, nValue] : entries) {
+    io.Value(nKey, "key");
+    io.Value(nValue, "value");
+  }
+  if constexpr (!Io::kWriting)
+    if (io.Ok())
+      for (const auto& [nKey, nValue] : entries) SetAt(nKey, nValue);
+}
+
+bool CUIntMap::Write(CFileStream& fs) {
+  bool ok = fs.WriteInt(UINT_MAP_RECORD_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io);
+  return ok && !fs.HasError();
 }
 
 bool CUIntMap::Read(CFileStream& fs) {
-  int32_t count = 0;
-  if (!ReadMapHeader(fs, 8, count)) return false;
-  std::vector<std::pair<uint32_t, uint32_t>> entries(static_cast<size_t>(count));
-  for (auto& [key, value] : entries)
-    if (!fs.ReadValue(key) || !fs.ReadValue(value)) return false;
-  for (const auto& [key, value] : entries) SetAt(key, value);
-  return true;
+  int32_t version = 0;
+  if (!fs.ReadInt(version) || version != UINT_MAP_RECORD_VERSION) return false;
+  CRecordReader io(fs);
+  Transfer(io);
+  return io.Ok();
 }
 
 std::string CUIntMap::DescribeValue() const {

@@ -31,4 +31,10 @@ class CUIntMap {
   std::string DescribeValue() const;
 
   std::map<uint32_t, uint32_t> m_mapValues;
+
+ private:
+  // The count and the (key, value) pairs behind the version word; a reader merges them only
+  // when it could read them all.
+  template <class Io>
+  void Transfer(Io& io);
 };

@@ -5,6 +5,8 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Vector2d.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/math/MathLib.h"
 
 CPoint2i CPoint2i::MakeScaledDirection(const CPoint2i& ptDirection, double dLength) {
@@ -56,18 +58,19 @@ void CPoint2i::RotateAround(const CPoint2i& ptCentre, double dDegrees, bool bFli
 }
 
 bool CPoint2i::Write(CFileStream& fs) const {
-  fs.WriteInt(m_nX);
-  fs.WriteInt(m_nY);
+  CPoint2i pt(*this);  // the writing walk takes its items by reference
+  CRecordWriter io(fs);
+  pt.Transfer(io);
   return true;
 }
 
 bool CPoint2i::Read(CFileStream& fs) {
-  // Both coordinates or neither: a short file leaves the point as it was.
-  int32_t x = 0;
-  int32_t y = 0;
-  if (!fs.ReadInt(x) || !fs.ReadInt(y)) return false;
-  m_nX = x;
-  m_nY = y;
+  // Both coordinates or neither.
+  CPoint2i pt;
+  CRecordReader io(fs);
+  pt.Transfer(io);
+  if (!io.Ok()) return false;
+  *this = pt;
   return true;
 }
 

@@ -51,9 +51,14 @@ class CPoint2i {
   void Rotate(double dRadians, bool bFlip);
   void RotateAround(const CPoint2i& ptCentre, double dDegrees, bool bFlip);
 
-  // x, y without a version word.
+  // x, y without a version word; a record cut short leaves the point as it was.
   bool Write(CFileStream& fs) const;
   [[nodiscard]] bool Read(CFileStream& fs);
+  template <class Io>
+  void Transfer(Io& io) {
+    io.Value(m_nX, "x");
+    io.Value(m_nY, "y");
+  }
   // "x,y", as a digest shows the point.
   std::string DescribeValue() const;
 

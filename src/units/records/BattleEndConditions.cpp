@@ -2,6 +2,9 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 
 void CBattleEndConditions::Assign(const CBattleEndConditions& other) {
   if (this == &other) return;
@@ -12,13 +15,19 @@ void CBattleEndConditions::Assign(const CBattleEndConditions& other) {
   m_lstPoints.CopyFrom(other.m_lstPoints);
 }
 
+template <class Io>
+void CBattleEndConditions::Transfer(Io& io, int32_t v) {
+  io.Value(m_dwFlags, "flags");
+  io.Value(m_nFrameLimit, "frame limit");
+  io.Record(m_lstIDs, "ids");
+  io.Record(m_lstPoints, "points");
+  if (v >= BATTLE_END_CONDITIONS_V2_RECORDED_IDS) io.Record(m_lstRecordedIDs, "recorded ids");
+}
+
 bool CBattleEndConditions::Write(CFileStream& fs) {
   fs.WriteInt(BATTLE_END_CONDITIONS_RECORD_VERSION);
-  fs.WriteValue(m_dwFlags);
-  fs.WriteInt(m_nFrameLimit);
-  m_lstIDs.Write(fs);
-  m_lstPoints.Write(fs);
-  m_lstRecordedIDs.Write(fs);
+  CRecordWriter io(fs);
+  Transfer(io, BATTLE_END_CONDITIONS_RECORD_VERSION);
   return true;
 }
 
@@ -28,26 +37,27 @@ bool CBattleEndConditions::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CBattleEndConditions::Read - record cut short\n");
     return false;
   }
-  if (version != 1 && version != 2) {
+  if (version < BATTLE_END_CONDITIONS_OLDEST_RECORD_VERSION ||
+      version > BATTLE_END_CONDITIONS_RECORD_VERSION) {
     // Whatever follows is not this record: reading on would hand its bytes to the owner's fields.
     LogMessage(LOG_ERROR, "CBattleEndConditions::Read - unknown version (%d)\n", version);
     return false;
   }
-  uint32_t flags = 0;
-  int32_t frameLimit = 0;
-  CIntList ids;
-  CPt2iList points;
-  CIntList recorded;
-  bool ok = fs.ReadValue(flags) && fs.ReadInt(frameLimit) && ids.Read(fs) && points.Read(fs);
-  if (ok && version == 2) ok = recorded.Read(fs);
-  if (!ok) {
-    LogMessage(LOG_ERROR, "CBattleEndConditions::Read - record damaged or cut short\n");
+  // Read aside, so that a damaged record changes nothing; the lists read replace the lists held,
+  // and a record without the recorded ids keeps those held.
+  CBattleEndConditions read;
+  if (version < BATTLE_END_CONDITIONS_V2_RECORDED_IDS) read.m_lstRecordedIDs = m_lstRecordedIDs;
+  CRecordReader io(fs);
+  read.Transfer(io, version);
+  if (!io.Ok()) {
+    LogMessage(LOG_ERROR, "CBattleEndConditions::Read - record damaged or cut short at the %s\n",
+               io.Failed());
     return false;
   }
-  m_dwFlags = flags;
-  m_nFrameLimit = frameLimit;
-  m_lstIDs = ids;
-  m_lstPoints.CopyFrom(points);
-  if (version == 2) m_lstRecordedIDs = recorded;
+  Assign(read);
   return true;
+}
+
+void CBattleEndConditions::Describe(CRecordDigest& io) {
+  Transfer(io, BATTLE_END_CONDITIONS_RECORD_VERSION);
 }

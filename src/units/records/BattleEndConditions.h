@@ -8,8 +8,12 @@
 #include "foundation/containers/Pt2iList.h"
 
 class CFileStream;
+class CRecordDigest;
 
 constexpr int32_t BATTLE_END_CONDITIONS_RECORD_VERSION = 2;
+constexpr int32_t BATTLE_END_CONDITIONS_OLDEST_RECORD_VERSION = 1;
+constexpr int32_t BATTLE_END_CONDITIONS_V2_RECORDED_IDS = 2;
+static_assert(BATTLE_END_CONDITIONS_OLDEST_RECORD_VERSION < BATTLE_END_CONDITIONS_V2_RECORDED_IDS);
 
 // Bits of m_dwFlags that the battle reads.
 constexpr uint32_t BATTLE_END_DELAY_LIMIT = 0x2;
@@ -31,6 +35,7 @@ class CBattleEndConditions {
   // replaces the list's contents. An unknown version (only its word consumed) or a damaged list
   // is refused, logged and reported false; the record is then unchanged.
   bool Read(CFileStream& fs);
+  void Describe(CRecordDigest& io);
   // Every field, lists included.
   void Assign(const CBattleEndConditions& other);
 
@@ -39,4 +44,8 @@ class CBattleEndConditions {
   int32_t m_nFrameLimit = -1;
   CIntList m_lstIDs;
   CPt2iList m_lstPoints;
+
+ private:
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
 };
