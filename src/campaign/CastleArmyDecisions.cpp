@@ -259,13 +259,13 @@ void CCastle::DistributeTroops(const CPersonList* pList) {
     if (!p) continue;
     p->m_nRiflemanLimit = std::max(0, p->m_nRiflemanLimit);
     p->m_nSpareTroopCounter = std::max(0, p->m_nSpareTroopCounter);
-    const int v = p->GetCombinedMerit() / d;
+    const int nMerit = p->GetCombinedMerit() / d;
     int nLeastC = 0, nLeastL = 1;
-    if (v >= 2000) {
+    if (nMerit >= 2000) {
       s = 0.04, nLeastC = 2, nLeastL = 20;
-    } else if (v >= 1000) {
+    } else if (nMerit >= 1000) {
       s = 0.03, nLeastC = 1, nLeastL = 3;
-    } else if (v >= 700) {
+    } else if (nMerit >= 700) {
       s = 0.02, nLeastL = 2;
     } else {
       s = 0.01;

@@ -14,7 +14,7 @@ namespace {
 // The map cell of a point: from the land path map when it has a grid, else by the cell size.
 CPoint2i CellOf(const CCampaignData* pCampaign, const CPoint2i& pt) {
   if (pCampaign && pCampaign->m_landPathMap.GetColumns() > 0) return pCampaign->m_landPathMap.PointToCell(pt);
-  auto cell = [](int v, int size) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+  auto cell = [](int n, int size) { return n >= 0 ? n / size : -((-n + size - 1) / size); };
   return CPoint2i(cell(pt.m_nX, CAMPAIGN_CELL_WIDTH), cell(pt.m_nY, CAMPAIGN_CELL_HEIGHT));
 }
 }  // namespace

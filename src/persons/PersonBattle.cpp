@@ -20,10 +20,10 @@ void CPerson::AdjustPopularity(int nAmount, int nCause) {
   m_memory.RecordPopularity(nCause, nAmount);
   int64_t nChange = nAmount;
   if (nChange > 0) nChange = static_cast<int64_t>(nChange * (0.75 + m_nCharisma * 0.5 / 100.0));
-  int64_t v = static_cast<int64_t>(m_nPopularity) + nChange;
-  if (v > kMaxPopularity) v = kMaxPopularity;
-  if (v < 0) v = 0;
-  m_nPopularity = v == 0 ? 1 : static_cast<int32_t>(v);
+  int64_t nNew = static_cast<int64_t>(m_nPopularity) + nChange;
+  if (nNew > kMaxPopularity) nNew = kMaxPopularity;
+  if (nNew < 0) nNew = 0;
+  m_nPopularity = nNew == 0 ? 1 : static_cast<int32_t>(nNew);
 }
 
 void CPerson::AdjustPopularityByFactor(double dFactor, int nCause) {
@@ -50,6 +50,6 @@ void CPerson::AdjustRewardLevel(int nDelta) {
 }
 
 void CPerson::AdjustRating(int nAmount) {
-  const int64_t v = static_cast<int64_t>(m_nRating) + nAmount;
-  m_nRating = static_cast<int32_t>(v >= 100 ? 99 : (v < 0 ? 0 : v));
+  const int64_t nNew = static_cast<int64_t>(m_nRating) + nAmount;
+  m_nRating = static_cast<int32_t>(nNew >= 100 ? 99 : (nNew < 0 ? 0 : nNew));
 }

@@ -101,11 +101,11 @@ void CPerson::AdjustSatisfaction(int nAmount, int nCause) {
 }
 
 int CPerson::GetPopularity(bool bWithItems) const {
-  int64_t v =
+  int64_t nValue =
       int64_t{m_reward.GetMeritValue(true)} / 10 + GetPopularityBonusByTitle() + m_nPopularity;
-  if (v < 1) v = 1;
-  if (bWithItems) v += SumItemEffect(GetOwnedItems(*this), kEffectPopularity);
-  return static_cast<int>(std::min<int64_t>(v, INT32_MAX));
+  if (nValue < 1) nValue = 1;
+  if (bWithItems) nValue += SumItemEffect(GetOwnedItems(*this), kEffectPopularity);
+  return static_cast<int>(std::min<int64_t>(nValue, INT32_MAX));
 }
 
 void CPerson::AddFormerNation(int32_t nNationID) {
