@@ -29,64 +29,14 @@ bool WriteInts(CFileStream& fs, const int32_t* p, size_t n) {
   return fs.Write(p, n * sizeof(int32_t));
 }
 
-bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
-                    const char* pszOwner) {
-  nCount = 0;
-  int32_t version = 0;
-  if (!fs.ReadInt(version)) {
-    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
-    return false;
-  }
-  if (version != RECORD_LIST_VERSION) {
-    LogMessage(LOG_ERROR, "%s::Read - unknown list version (%d)\n", pszOwner, version);
-    return false;
-  }
-  int32_t count = 0;
-  if (!fs.ReadInt(count)) {
-    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
-    return false;
-  }
-  if (count <= 0) return true;
-  if (nMinEntryBytes == 0) nMinEntryBytes = 1;
-  if (static_cast<uint32_t>(count) > fs.GetRemaining() / nMinEntryBytes) {
-    LogMessage(LOG_ERROR, "%s::Read - count %d beyond the bytes left\n", pszOwner, count);
-    return false;
-  }
-  nCount = count;
-  return true;
-}
-
 void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
                    const char* pszOwner) {
   const std::string what = std::string(pszOwner) + ": person";
   LinkIDs(pending, map, list.m_lstPersons, what.c_str(), false);
 }
 
-bool ReadLinkIDs(CFileStream& fs, int32_t nCount, CIntList& pending) {
-  CIntList ids;
-  for (int32_t i = 0; i < nCount; ++i) {
-    int32_t id = 0;
-    if (!fs.ReadInt(id)) return false;
-    ids.AddTail(id);
-  }
-  pending.Append(ids);
-  return true;
-}
-
 void LogMissingLinkID(const char* pszWhat, int32_t nID) {
   LogMessage(LOG_ERROR, "%s id %d not found; dropped\n", pszWhat, nID);
-}
-
-bool WriteLinkIDCount(CFileStream& fs, int32_t nCount) {
-  bool ok = fs.WriteInt(1);
-  return fs.WriteInt(nCount) && ok;
-}
-
-bool WriteLinkID(CFileStream& fs, int32_t nID) { return fs.WriteInt(nID); }
-
-void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount) {
-  LogMessage(LOG_ERROR, "%s::Read - record %d of %d damaged or cut short; list refused\n", pszOwner,
-             nIndex + 1, nCount);
 }
 
 bool ReadListVersion(CFileStream& fs, const char* pszOwner) {

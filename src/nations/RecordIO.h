@@ -39,34 +39,13 @@ CCastleIDMap MakeCastleIDMap(const CCastleList& list);
 
 // Arrays of ints as records store them.
 bool WriteInts(CFileStream& fs, const int32_t* p, size_t n);
-// The header of a list record: version 1 and a count that the bytes left can hold at
-// nMinEntryBytes an entry (0 or less reads as 0). False otherwise, with the reason logged under
-// the owner's name.
-[[nodiscard]] bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
-                                  const char* pszOwner);
-
 // Appends the person of each waiting id to the list, in order, and empties the waiting ids. An
 // id the map does not hold is dropped and logged under the owner's name.
 void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
                    const char* pszOwner);
 
-bool WriteLinkIDCount(CFileStream& fs, int32_t nCount);  // version 1 and the count
-bool WriteLinkID(CFileStream& fs, int32_t nID);
-void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount);
-
-// Reads nCount ids and appends them to the waiting ids; false (nothing appended) when the file
-// ends first.
-[[nodiscard]] bool ReadLinkIDs(CFileStream& fs, int32_t nCount, CIntList& pending);
 // Logs an id that a link pass could not find.
 void LogMissingLinkID(const char* pszWhat, int32_t nID);
-
-// Writes the ids of the objects (a null one as -1), then the ids still waiting for the link pass.
-template <class T>
-void WriteLinkIDs(CFileStream& fs, const std::list<T*>& objects, const CIntList& pending) {
-  WriteLinkIDCount(fs, static_cast<int32_t>(objects.size()) + pending.GetCount());
-  for (const T* p : objects) WriteLinkID(fs, p ? p->m_nID : -1);
-  for (int32_t id : pending.m_lstValues) WriteLinkID(fs, id);
-}
 
 // A text that old versions stored in a fixed block of nWidth bytes (the text is the bytes before
 // its first 0 byte). Only read: no version written now keeps one.
@@ -148,25 +127,6 @@ void TransferLinkIDs(Io& io, const std::list<T*>& objects, CIntList& pending) {
   ids.Transfer(io, "ids");
   if constexpr (!Io::kWriting)
     if (io.Ok()) pending.Append(ids);
-}
-
-// Reads nCount records, each made by make() and read by its Read. Only when all of them were
-// read are they appended to the list; a record that fails is logged under the owner's name, the
-// records made so far are deleted and the answer is false.
-template <class T, class F>
-[[nodiscard]] bool ReadOwnedRecords(CFileStream& fs, int32_t nCount, std::list<T*>& out, F make,
-                                    const char* pszOwner) {
-  std::vector<std::unique_ptr<T>> records;
-  for (int32_t i = 0; i < nCount; ++i) {
-    std::unique_ptr<T> p(make());
-    if (!p->Read(fs)) {
-      LogOwnedRecordFailure(pszOwner, i, nCount);
-      return false;
-    }
-    records.push_back(std::move(p));
-  }
-  for (auto& p : records) out.push_back(p.release());
-  return true;
 }
 
 // Appends the object of each waiting id to the list, in order, and empties the waiting ids. An

@@ -5,11 +5,16 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/math/RandStream.h"
 #include "nations/RecordIO.h"
 #include "persons/SpecialItem.h"
 
 namespace {
+// The shortest special item record (of its oldest version).
+constexpr uint32_t kMinItemRecordBytes = 12;
+
 int CompareNames(const CSpecialItem* a, const CSpecialItem* b) {
   // strcmp compares the bytes as unsigned characters.
   return std::strcmp(a->m_strName.GetString(), b->m_strName.GetString());
@@ -47,25 +52,28 @@ void CSpecialItemList::AppendAll(const CSpecialItemList& other) {
   for (CSpecialItem* p : other.m_lstItems) m_lstItems.push_back(p);
 }
 
+template <class Io>
+void CSpecialItemList::Transfer(Io& io, bool bIdsOnly) {
+  if (bIdsOnly)
+    TransferLinkIDs(io, m_lstItems, m_listLinkIDs);
+  else
+    TransferOwnedRecords(
+        io, m_lstItems, kMinItemRecordBytes, [] { return new CSpecialItem; }, SRecordKeyByID{},
+        "special item");
+}
+
 bool CSpecialItemList::Write(CFileStream& fs, bool bIdsOnly) {
-  if (bIdsOnly) {
-    WriteLinkIDs(fs, m_lstItems, m_listLinkIDs);
-    return true;
-  }
-  WriteLinkIDCount(fs, static_cast<int32_t>(m_lstItems.size() -
-                                            std::count(m_lstItems.begin(), m_lstItems.end(), nullptr)));
-  for (CSpecialItem* p : m_lstItems)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 
 bool CSpecialItemList::Read(CFileStream& fs, bool bIdsOnly) {
-  int32_t nCount = 0;
-  // An id takes 4 bytes, the shortest item record (version 1) 12.
-  if (!ReadListHeader(fs, bIdsOnly ? 4 : 12, nCount, "CSpecialItemList")) return false;
-  if (bIdsOnly) return ReadLinkIDs(fs, nCount, m_listLinkIDs);
-  return ReadOwnedRecords(fs, nCount, m_lstItems, [] { return new CSpecialItem; },
-                          "CSpecialItemList");
+  if (!ReadListVersion(fs, "CSpecialItemList")) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  return io.Ok() || LogListFailure("CSpecialItemList", io.Failed());
 }
 
 void CSpecialItemList::LinkIds(const CSpecialItemIDMap& map) {
@@ -115,13 +123,4 @@ void CSpecialItemList::SortByNameDescending() {
     if (p) InsertByNameDescending(p);
 }
 
-void CSpecialItemList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  std::string ids;
-  for (CSpecialItem* p : m_lstItems) {
-    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
-    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
-  }
-  if (!bIdsOnly) return;
-  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
-  io.Line("ids", ids);
-}
+void CSpecialItemList::Describe(CRecordDigest& io, bool bIdsOnly) { Transfer(io, bIdsOnly); }

@@ -34,9 +34,9 @@ class CSpecialItemList {
 
   // Version 1, the count, then the ids (linked, then waiting) or the records.
   bool Write(CFileStream& fs, bool bIdsOnly);
-  // Appends the stored ids or records; a count of 0 or less is an empty list. False, logged,
-  // with nothing appended, for another version, a count beyond the bytes left or a record that
-  // cannot be read.
+  // Appends the stored ids or records, only when all of them were read. False, the item logged,
+  // with nothing appended, for another version, a negative count or one beyond the bytes left,
+  // or a record that cannot be read.
   bool Read(CFileStream& fs, bool bIdsOnly);
   // Each record of the list as lines of the digest, under its id (or the ids of a list stored
   // as ids).
@@ -56,4 +56,9 @@ class CSpecialItemList {
 
   std::list<CSpecialItem*> m_lstItems;
   CIntList m_listLinkIDs;  // ids read and not yet linked
+
+ private:
+  // The one walk of the record behind its version word: the count, then the ids or the records.
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
 };

@@ -7,6 +7,8 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
@@ -14,6 +16,9 @@
 #include "shell/GameFlags.h"
 
 namespace {
+
+// The shortest territory record (of its oldest version).
+constexpr uint32_t kMinTerritoryRecordBytes = 12;
 
 // The kind and relation filter of the searches.
 bool TerritoryMatches(const CTerritory& t, uint32_t dwKindMask, const CNation* pNation, int nMask) {
@@ -64,24 +69,28 @@ void CTerritoryList::AppendAll(const CTerritoryList& other) {
   for (CTerritory* p : other.m_lstTerritories) m_lstTerritories.push_back(p);
 }
 
+template <class Io>
+void CTerritoryList::Transfer(Io& io, bool bIdsOnly) {
+  if (bIdsOnly)
+    TransferLinkIDs(io, m_lstTerritories, m_listLinkIDs);
+  else
+    TransferOwnedRecords(
+        io, m_lstTerritories, kMinTerritoryRecordBytes, [] { return new CTerritory; },
+        SRecordKeyByID{}, "territory");
+}
+
 bool CTerritoryList::Write(CFileStream& fs, bool bIdsOnly) {
-  if (bIdsOnly) {
-    WriteLinkIDs(fs, m_lstTerritories, m_listLinkIDs);
-    return true;
-  }
-  WriteLinkIDCount(fs, GetCount());
-  for (CTerritory* p : m_lstTerritories)
-    if (p) p->Write(fs);
+  fs.WriteInt(RECORD_LIST_VERSION);
+  CRecordWriter io(fs);
+  Transfer(io, bIdsOnly);
   return true;
 }
 
 bool CTerritoryList::Read(CFileStream& fs, bool bIdsOnly) {
-  int32_t nCount = 0;
-  // An id takes 4 bytes; the shortest territory record (version 1) 12.
-  if (!ReadListHeader(fs, bIdsOnly ? 4 : 12, nCount, "CTerritoryList")) return false;
-  if (bIdsOnly) return ReadLinkIDs(fs, nCount, m_listLinkIDs);
-  return ReadOwnedRecords(fs, nCount, m_lstTerritories, [] { return new CTerritory; },
-                          "CTerritoryList");
+  if (!ReadListVersion(fs, "CTerritoryList")) return false;
+  CRecordReader io(fs);
+  Transfer(io, bIdsOnly);
+  return io.Ok() || LogListFailure("CTerritoryList", io.Failed());
 }
 
 void CTerritoryList::LinkIds(const CTerritoryIDMap& map) {
@@ -156,13 +165,4 @@ void CTerritoryList::CollectHostileNeighbours(const CNation* pNation, CTerritory
 }
 
 
-void CTerritoryList::Describe(CRecordDigest& io, bool bIdsOnly) {
-  std::string ids;
-  for (CTerritory* p : m_lstTerritories) {
-    if (!bIdsOnly && p) io.Element(*p, p->m_nID);
-    if (bIdsOnly) ids += (ids.empty() ? "" : ",") + std::to_string(p ? p->m_nID : -1);
-  }
-  if (!bIdsOnly) return;
-  for (int32_t nID : m_listLinkIDs.m_lstValues) ids += (ids.empty() ? "" : ",") + std::to_string(nID);
-  io.Line("ids", ids);
-}
+void CTerritoryList::Describe(CRecordDigest& io, bool bIdsOnly) { Transfer(io, bIdsOnly); }

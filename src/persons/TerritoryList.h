@@ -38,9 +38,9 @@ class CTerritoryList {
 
   // Version 1, the count, then the ids (those linked, then those still waiting) or the records.
   bool Write(CFileStream& fs, bool bIdsOnly);
-  // Appends the stored ids (they wait for LinkIds) or records. A count of 0 or less is an empty
-  // list. False for another version, a count beyond the bytes left or a record that cannot be
-  // read; the reason is logged and nothing is appended (the records made are deleted).
+  // Appends the stored ids (they wait for LinkIds) or records, only when all of them were read.
+  // False for another version, a negative count or one beyond the bytes left, or a record that
+  // cannot be read; the item is logged and nothing is appended (the records made are deleted).
   bool Read(CFileStream& fs, bool bIdsOnly);
   // Each record of the list as lines of the digest, under its id (or the ids of a list stored
   // as ids).
@@ -76,4 +76,9 @@ class CTerritoryList {
 
   std::list<CTerritory*> m_lstTerritories;
   CIntList m_listLinkIDs;  // ids read and not yet linked
+
+ private:
+  // The one walk of the record behind its version word: the count, then the ids or the records.
+  template <class Io>
+  void Transfer(Io& io, bool bIdsOnly);
 };

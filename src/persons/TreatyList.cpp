@@ -1,8 +1,14 @@
 #include "persons/TreatyList.h"
 
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordDigest.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "persons/Treaty.h"
 
 namespace {
@@ -11,40 +17,56 @@ constexpr int32_t kTreatyListVersion = 1;
 constexpr uint32_t kMinTreatyBytes = 4;
 }  // namespace
 
+template <class Io>
+void CTreatyList::Transfer(Io& io) {
+  // Every entry is stored, a null one as a treaty of its defaults; the digest shows the treaties
+  // the list holds, by their place among them.
+  int32_t nCount = static_cast<int32_t>(m_lstTreaties.size());
+  io.Count(nCount, kMinTreatyBytes, "count");
+  if constexpr (!Io::kWriting) {
+    std::vector<std::unique_ptr<CTreaty>> read;
+    for (int32_t i = 0; i < nCount && io.Ok(); ++i) {
+      auto p = std::make_unique<CTreaty>();
+      io.Record(*p, "treaty");
+      if (io.Ok())
+        read.push_back(std::move(p));
+      else
+        LogMessage(LOG_ERROR, "CTreatyList::Read - treaty %d of %d could not be read (version %d)\n",
+                   i + 1, nCount, p->m_nVersion);
+    }
+    if (!io.Ok()) return;
+    for (auto& p : read) m_lstTreaties.push_back(p.release());
+  } else if constexpr (std::is_same_v<Io, CRecordDigest>) {
+    long long nIndex = 0;
+    for (CTreaty* p : m_lstTreaties)
+      if (p) io.Element(*p, nIndex++);
+  } else {
+    for (CTreaty* p : m_lstTreaties) {
+      CTreaty defaults;
+      io.Record(p ? *p : defaults, "treaty");
+    }
+  }
+}
+
 bool CTreatyList::Write(CFileStream& fs) {
   fs.WriteInt(kTreatyListVersion);
-  fs.WriteInt(static_cast<int32_t>(m_lstTreaties.size()));
-  for (CTreaty* p : m_lstTreaties) {
-    if (p)
-      p->Write(fs);
-    else
-      CTreaty().Write(fs);
-  }
+  CRecordWriter io(fs);
+  Transfer(io);
   return true;
 }
 
 bool CTreatyList::Read(CFileStream& fs) {
   int32_t nVersion = 0;
-  if (!fs.ReadInt(nVersion) || nVersion != kTreatyListVersion) return false;
-  int32_t nCount = 0;
-  if (!fs.ReadInt(nCount) || nCount < 0 ||
-      static_cast<uint32_t>(nCount) > fs.GetRemaining() / kMinTreatyBytes) {
-    LogMessage(LOG_ERROR, "CTreatyList::Read - the count %d does not fit the bytes left\n", nCount);
+  if (!fs.ReadInt(nVersion) || nVersion != kTreatyListVersion) {
+    LogMessage(LOG_ERROR, "CTreatyList::Read - cut short or of another version\n");
     return false;
   }
-  std::list<CTreaty*> read;
-  for (int32_t i = 0; i < nCount; ++i) {
-    auto* p = new CTreaty();
-    read.push_back(p);
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CTreatyList::Read - treaty %d of %d could not be read (version %d)\n",
-                 i + 1, nCount, p->m_nVersion);
-      for (CTreaty* q : read) delete q;
-      return false;
-    }
-  }
-  m_lstTreaties.splice(m_lstTreaties.end(), read);
-  return true;
+  CRecordReader io(fs);
+  Transfer(io);
+  if (io.Ok()) return true;
+  LogMessage(LOG_ERROR, "CTreatyList::Read - list damaged or cut short at the %s; list refused\n",
+             io.Failed());
+  return false;
 }
 
 void CTreatyList::Clear(bool bDelete) {
@@ -56,8 +78,4 @@ void CTreatyList::Clear(bool bDelete) {
   m_lstTreaties.clear();
 }
 
-void CTreatyList::Describe(CRecordDigest& io) {
-  long long nIndex = 0;
-  for (CTreaty* p : m_lstTreaties)
-    if (p) io.Element(*p, nIndex++);
-}
+void CTreatyList::Describe(CRecordDigest& io) { Transfer(io); }

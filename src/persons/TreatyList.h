@@ -17,8 +17,9 @@ class CTreatyList {
 
   // Version 1, the count, every treaty.
   virtual bool Write(CFileStream& fs);
-  // Appends the stored treaties. False for a version other than 1, a count beyond the bytes left
-  // or a treaty that cannot be read; the treaties this read created are then deleted again.
+  // Appends the stored treaties, only when all of them were read. False, with the item logged,
+  // for a version other than 1, a negative count or one beyond the bytes left, or a treaty that
+  // cannot be read.
   virtual bool Read(CFileStream& fs);
   // Each treaty as lines of the digest, under its place in the list.
   void Describe(CRecordDigest& io);
@@ -29,4 +30,9 @@ class CTreatyList {
   int GetCount() const { return static_cast<int>(m_lstTreaties.size()); }
 
   std::list<CTreaty*> m_lstTreaties;
+
+ private:
+  // The one walk of the list behind its version word: the count and every treaty.
+  template <class Io>
+  void Transfer(Io& io);
 };

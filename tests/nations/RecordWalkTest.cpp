@@ -3,6 +3,7 @@
 // (where its reader promises it) leaves the caller's object as it was when it refuses one.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,15 @@
 #include "campaign/State.h"
 #include "campaign/StateList.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/MapRecord.h"
+#include "foundation/strings/StringList.h"
 #include "nations/CauseEffectList.h"
 #include "nations/EventRecord.h"
 #include "nations/EventRegistry.h"
@@ -32,6 +37,12 @@
 #include "nations/WrldAnimatedObj.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+#include "persons/Territory.h"
+#include "persons/TerritoryList.h"
+#include "persons/Treaty.h"
+#include "persons/TreatyList.h"
 #include "sampledata/EventFiles.h"
 #include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
@@ -265,6 +276,54 @@ struct SWalkCase<CBattleEndConditions> {
   static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
 };
 
+template <>
+struct SWalkCase<CStrToIdMap> {
+  using Record = CStrToIdMap;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->SetAt("GiveCastle", 31);
+    p->SetAt("", -4);
+    // The longest text a record carries.
+    p->SetAt(std::string(MAP_TEXT_MAX, 'x').c_str(), 0x7fffffff);
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CIdToStrMap> {
+  using Record = CIdToStrMap;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    p->SetAt(-2, "march.ogg");
+    p->SetAt(9, "");
+    p->SetAt(10, "\xe9t\xe9");
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
+template <>
+struct SWalkCase<CStringList> {
+  using Record = CStringList;
+  static constexpr bool kKeepsOnFailure = true;
+  static std::unique_ptr<Record> Fresh() { return std::make_unique<Record>(); }
+  static std::unique_ptr<Record> Filled() {
+    auto p = Fresh();
+    for (const char* psz : {"first", "", "first"}) p->AddTail(psz);
+    p->AddTail(std::string(STRINGLIST_MAX_LEN, 'y').c_str());
+    return p;
+  }
+  static bool Read(Record& r, CFileStream& fs) { return r.Read(fs); }
+  static void Write(Record& r, CFileStream& fs) { r.Write(fs); }
+};
+
 template <class E>
 E* MakeElement() {
   return new E;
@@ -280,6 +339,10 @@ void Mark(E& e, int32_t n) {
 template <>
 void Mark<CWrldAnimatedObj>(CWrldAnimatedObj& e, int32_t n) {
   e.m_fX = static_cast<float>(n);
+}
+template <>
+void Mark<CTreaty>(CTreaty& e, int32_t n) {
+  e.m_nKind = n;
 }
 
 // How a list is stored: as its records, as the records of a list that also stores ids, or as ids.
@@ -343,6 +406,16 @@ using AnimatedListCase = SOwnedList<CWrldAnimatedObjList, CWrldAnimatedObj,
 using CastleListCase =
     SOwnedList<CCastleList, CCastle, &CCastleList::m_lstCastles, EListForm::Records>;
 using StateListCase = SOwnedList<CStateList, CState, &CStateList::m_lstStates, EListForm::Records>;
+using TerritoryListCase = SOwnedList<CTerritoryList, CTerritory, &CTerritoryList::m_lstTerritories,
+                                     EListForm::RecordsOfIdList>;
+using TerritoryIdsCase =
+    SOwnedList<CTerritoryList, CTerritory, &CTerritoryList::m_lstTerritories, EListForm::Ids>;
+using SpecialItemListCase = SOwnedList<CSpecialItemList, CSpecialItem, &CSpecialItemList::m_lstItems,
+                                       EListForm::RecordsOfIdList>;
+using SpecialItemIdsCase =
+    SOwnedList<CSpecialItemList, CSpecialItem, &CSpecialItemList::m_lstItems, EListForm::Ids>;
+using TreatyListCase =
+    SOwnedList<CTreatyList, CTreaty, &CTreatyList::m_lstTreaties, EListForm::Records>;
 
 template <class T>
 class RecordWalkTest : public LogFileTest {
@@ -362,7 +435,9 @@ using WalkedRecords =
                      CCauseEffectList, CIntSet, SPersonIDs, CIntList, NationListCase, ArmyListCase,
                      ArmyIdsCase, JobListCase, JobIdsCase, HistoryListCase, HistoryIdsCase,
                      AnimatedListCase, CastleListCase, StateListCase, CPoint2i, CPt2iList, CUIntMap,
-                     CBattleEndConditions>;
+                     CBattleEndConditions, TerritoryListCase, TerritoryIdsCase,
+                     SpecialItemListCase, SpecialItemIdsCase, TreatyListCase, CStrToIdMap,
+                     CIdToStrMap, CStringList>;
 TYPED_TEST_SUITE(RecordWalkTest, WalkedRecords);
 
 TYPED_TEST(RecordWalkTest, ReadsBackIntoAFreshRecordThatWritesTheSameBytes) {
@@ -439,6 +514,79 @@ TEST_F(RecordWalkLogTest, ARefusedRecordNamesTheItemItWasCutAt) {
   EXPECT_NE(Log().find("CCauseEffectList::Read - list damaged or cut short at the count"),
             std::string::npos);
   EXPECT_EQ(readList.GetCount(), 0);
+}
+
+TEST_F(RecordWalkLogTest, TheLastListsNameTheItemTheyWereCutAtAndRefuseANegativeCount) {
+  // A map cut inside its last text.
+  auto pMap = SWalkCase<CIdToStrMap>::Filled();
+  const std::string map = WrittenBytes(m_dir, [&](CFileStream& fs) { pMap->Write(fs); });
+  CIdToStrMap readMap;
+  EXPECT_FALSE(ReadFromBytes(m_dir, map.substr(0, map.size() - 2),
+                             [&](CFileStream& fs) { return readMap.Read(fs); }));
+  EXPECT_NE(Log().find("CIdToStrMap::Read - record damaged or cut short at the text"),
+            std::string::npos);
+  EXPECT_TRUE(readMap.m_mapValues.empty());
+
+  // A territory list whose second record is cut short.
+  SWalkCase<TerritoryListCase>::Record territories;
+  territories.list.m_lstTerritories.push_back(new CTerritory);
+  territories.list.m_lstTerritories.push_back(new CTerritory);
+  const std::string list =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { territories.list.Write(fs, false); });
+  CTerritoryList readList;
+  EXPECT_FALSE(ReadFromBytes(m_dir, list.substr(0, list.size() - 3),
+                             [&](CFileStream& fs) { return readList.Read(fs, false); }));
+  EXPECT_NE(Log().find("CTerritoryList::Read - list damaged or cut short at the territory"),
+            std::string::npos);
+  EXPECT_EQ(readList.GetCount(), 0);
+
+  // Version 1 and a count of -1: no list holds a negative number of strings.
+  const std::string negative("\x01\x00\x00\x00\xff\xff\xff\xff", 8);
+  CStringList strings;
+  strings.AddTail("kept");
+  EXPECT_FALSE(ReadFromBytes(m_dir, negative, [&](CFileStream& fs) { return strings.Read(fs); }));
+  EXPECT_NE(Log().find("CStringList::Read - list damaged or cut short at the count"),
+            std::string::npos);
+  EXPECT_EQ(strings.m_lstStrings, std::list<std::string>{"kept"});
+}
+
+// What the lists store beyond a plain round trip: texts cut to what a record carries, and a
+// treaty list's empty entries stored as treaties of their defaults.
+TEST_F(RecordWalkLogTest, LongTextsAreCutAndEmptyTreatiesStoredAsDefaults) {
+  CStrToIdMap map;
+  map.SetAt(std::string(MAP_TEXT_MAX + 5, 'k').c_str(), 7);
+  const std::string mapBytes = WrittenBytes(m_dir, [&](CFileStream& fs) { map.Write(fs); });
+  EXPECT_EQ(mapBytes.size(), 8 + MAP_TEXT_MAX + 1 + 4);
+  CStrToIdMap readMap;
+  ASSERT_TRUE(ReadFromBytes(m_dir, mapBytes, [&](CFileStream& fs) { return readMap.Read(fs); }));
+  int32_t nValue = 0;
+  EXPECT_TRUE(readMap.Lookup(std::string(MAP_TEXT_MAX, 'k').c_str(), nValue));
+  EXPECT_EQ(nValue, 7);
+
+  // A stored string longer than a list holds is kept whole in the file and cut when read.
+  CStringList strings;
+  strings.AddTail(std::string(STRINGLIST_MAX_LEN + 3, 's').c_str());
+  const std::string stringBytes =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { strings.Write(fs); });
+  EXPECT_EQ(stringBytes.size(), 8 + STRINGLIST_MAX_LEN + 3 + 1);
+  CStringList readStrings;
+  ASSERT_TRUE(
+      ReadFromBytes(m_dir, stringBytes, [&](CFileStream& fs) { return readStrings.Read(fs); }));
+  EXPECT_EQ(readStrings.m_lstStrings,
+            std::list<std::string>{std::string(STRINGLIST_MAX_LEN, 's')});
+
+  SWalkCase<TreatyListCase>::Record treaties;
+  auto* pTreaty = new CTreaty;
+  pTreaty->m_nKind = 5;
+  treaties.list.AddTail(pTreaty);
+  treaties.list.AddTail(nullptr);
+  const std::string treatyBytes =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { treaties.list.Write(fs); });
+  CTreaty defaults;
+  const std::string defaultBytes = WrittenBytes(m_dir, [&](CFileStream& fs) { defaults.Write(fs); });
+  ASSERT_GT(treatyBytes.size(), defaultBytes.size());
+  EXPECT_EQ(treatyBytes.substr(4, 4), std::string("\x02\x00\x00\x00", 4));
+  EXPECT_EQ(treatyBytes.substr(treatyBytes.size() - defaultBytes.size()), defaultBytes);
 }
 
 }  // namespace

@@ -97,10 +97,11 @@ TEST_F(TerritoryTest, ListsStoreIdsOrRecords) {
     EXPECT_FALSE(ReadFromBytes(m_dir, bad, [&](CFileStream& fs) { return list.Read(fs, false); }));
     EXPECT_EQ(list.GetCount(), 0);
   }
-  // Counts of 0 or below are empty lists.
+  // A count of 0 is an empty list; a negative one is refused.
   for (int32_t n : {0, -3}) {
     CTerritoryList list;
-    EXPECT_TRUE(ReadFromBytes(m_dir, Ints({1, n}), [&](CFileStream& fs) { return list.Read(fs, true); }));
+    EXPECT_EQ(ReadFromBytes(m_dir, Ints({1, n}), [&](CFileStream& fs) { return list.Read(fs, true); }),
+              n == 0);
     EXPECT_EQ(list.m_listLinkIDs.GetCount(), 0);
   }
 

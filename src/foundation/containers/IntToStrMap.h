@@ -7,6 +7,7 @@
 #include <string>
 
 class CFileStream;
+class CRecordDigest;
 
 class CIdToStrMap {
  public:
@@ -18,11 +19,19 @@ class CIdToStrMap {
 
   // version 1, count, (key, text) in key order. True when every byte was written.
   bool Write(CFileStream& fs);
-  // Merges the record's entries into the map; false and the map unchanged for another version or
-  // a record cut short.
+  // Merges the record's entries into the map; false (the item logged) and the map unchanged for
+  // another version, a negative count or one beyond the bytes left, a text too long or a record
+  // cut short.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The count and each entry as lines of the digest.
+  void Describe(CRecordDigest& io);
 
   std::map<int32_t, std::string> m_mapValues;
+
+ private:
+  // The one walk of the record behind its version word.
+  template <class Io>
+  void Transfer(Io& io);
 };
 
 class CIntToStrMap : public CIdToStrMap {};

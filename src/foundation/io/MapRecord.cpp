@@ -1,29 +1,25 @@
 #include "foundation/io/MapRecord.h"
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
-bool WriteMapHeader(CFileStream& fs, size_t nCount) {
-  bool ok = fs.WriteInt(1);
-  return fs.WriteInt(static_cast<int32_t>(nCount)) && ok;
-}
-
-bool ReadMapHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount) {
-  nCount = 0;
+bool ReadMapVersion(CFileStream& fs, const char* pszOwner) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version != 1) return false;
-  int32_t count = 0;
-  if (!fs.ReadInt(count)) return false;
-  if (count <= 0) return true;
-  // Never trust a count beyond what the bytes left in the file can hold.
-  if (static_cast<uint32_t>(count) > fs.GetRemaining() / nMinEntryBytes) return false;
-  nCount = count;
+  if (!fs.ReadInt(version)) {
+    LogMessage(LOG_ERROR, "%s::Read - record cut short\n", pszOwner);
+    return false;
+  }
+  if (version != MAP_RECORD_VERSION) {
+    LogMessage(LOG_ERROR, "%s::Read - unknown record version (%d)\n", pszOwner, version);
+    return false;
+  }
   return true;
 }
 
-bool WriteMapText(CFileStream& fs, const std::string& strText) {
-  size_t n = strText.size() < MAP_TEXT_MAX ? strText.size() : MAP_TEXT_MAX;
-  bool ok = fs.Write(strText.data(), n);
-  return fs.Write("", 1) && ok;
+bool LogMapFailure(const char* pszOwner, const char* pszWhat) {
+  LogMessage(LOG_ERROR, "%s::Read - record damaged or cut short at the %s; record refused\n",
+             pszOwner, pszWhat ? pszWhat : "end");
+  return false;
 }
 
 bool ReadMapText(CFileStream& fs, std::string& strText) {

@@ -5,6 +5,7 @@
 #include <string>
 
 class CFileStream;
+class CRecordDigest;
 
 // Longest string a stored list holds (the reader's buffer is one byte larger).
 constexpr int STRINGLIST_MAX_LEN = 515;
@@ -20,8 +21,19 @@ class CStringList {
   // again; a larger index answers false.
   bool GetAt(int nIndex, char* pBuffer, int nLen) const;
 
+  // Version 1, the count, each string and its 0 byte.
   bool Write(CFileStream& fs);
+  // Appends the stored strings (each cut to STRINGLIST_MAX_LEN characters), only when all of
+  // them were read: false (the item logged) and the list unchanged for another version, a
+  // negative count or one beyond the bytes left, or a record cut short.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The count and each string as lines of the digest.
+  void Describe(CRecordDigest& io);
 
   std::list<std::string> m_lstStrings;
+
+ private:
+  // The one walk of the record behind its version word.
+  template <class Io>
+  void Transfer(Io& io);
 };

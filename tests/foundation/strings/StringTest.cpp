@@ -92,8 +92,9 @@ TEST_F(StringTest, StringListRefusesBadRecords) {
     size_t count;
   } cases[] = {
       {std::string("\2\0\0\0\1\0\0\0a\0", 10), false, 0},    // unknown version
-      {std::string("\1\0\0\0\x10\0\0\0a\0", 10), false, 1},  // count beyond the file
-      {std::string("\1\0\0\0\1\0\0\0abc", 11), false, 1},    // unterminated at the end
+      // A refused list appends none of its strings.
+      {std::string("\1\0\0\0\x10\0\0\0a\0", 10), false, 0},  // count beyond the file
+      {std::string("\1\0\0\0\1\0\0\0abc", 11), false, 0},    // unterminated at the end
       {std::string("\1\0\0\0\1\0\0\0", 8) + std::string(600, 'x') + '\0', true, 1},  // cut to 515
   };
   for (const Case& c : cases) {
