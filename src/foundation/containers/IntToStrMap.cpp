@@ -25,7 +25,7 @@ bool CIdToStrMap::Lookup(int32_t nKey, char* pBuffer, int nSize) const {
 template <class Io>
 void CIdToStrMap::Transfer(Io& io) {
   int32_t nCount = static_cast<int32_t>(m_mapValues.size());
-  io.Count(nCount, kMinMapEntryBytes, "count");
+  TransferMapCount(io, nCount, kMinMapEntryBytes);
   if constexpr (!Io::kWriting) {
     std::vector<std::pair<int32_t, std::string>> entries;
     for (int32_t i = 0; i < nCount && io.Ok(); ++i) {

@@ -25,7 +25,7 @@ bool CStrToIdMap::Lookup(const char* pszKey, int32_t& nValue) const {
 template <class Io>
 void CStrToIdMap::Transfer(Io& io) {
   int32_t nCount = static_cast<int32_t>(m_mapValues.size());
-  io.Count(nCount, kMinMapEntryBytes, "count");
+  TransferMapCount(io, nCount, kMinMapEntryBytes);
   if constexpr (!Io::kWriting) {
     std::vector<std::pair<std::string, int32_t>> entries;
     for (int32_t i = 0; i < nCount && io.Ok(); ++i) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/io/FileStream.h"
+#include "foundation/io/MapRecord.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
 
@@ -32,15 +33,9 @@ void CUIntMap::Transfer(Io& io) {
   std::vector<std::pair<uint32_t, uint32_t>> entries;
   if constexpr (Io::kWriting) entries.assign(m_mapValues.begin(), m_mapValues.end());
   int32_t nCount = static_cast<int32_t>(entries.size());
-  io.Value(nCount, "count");
+  TransferMapCount(io, nCount, kEntryBytes);
   if constexpr (!Io::kWriting) {
-    // The maps' own rule for the count, by hand: a negative one reads as an empty map (as every
-    // map record reads it), one beyond the bytes left fails before anything is allocated.
-    if (nCount < 0) nCount = 0;
-    if (!io.Ok() || static_cast<uint64_t>(nCount) * kEntryBytes > io.Stream().GetRemaining()) {
-      io.Fail("count");
-      return;
-    }
+    if (!io.Ok()) return;
     entries.resize(static_cast<size_t>(nCount));
   }
   for (auto& [nKey, nValue] : entries) {

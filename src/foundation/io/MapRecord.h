@@ -27,6 +27,17 @@ bool LogMapFailure(const char* pszOwner, const char* pszWhat);
 // the end of the file.
 [[nodiscard]] bool ReadMapText(CFileStream& fs, std::string& strText);
 
+// The walk step of a map record's entry count: a count of 0 or less reads as no entries (as
+// every map record reads it); one the bytes left cannot hold fails before anything is allocated.
+template <class Io>
+void TransferMapCount(Io& io, int32_t& nCount, uint32_t nMinEntryBytes) {
+  io.Value(nCount, "count");
+  if constexpr (!Io::kWriting) {
+    if (nCount < 0) nCount = 0;
+    if (io.Ok() && static_cast<uint64_t>(nCount) * nMinEntryBytes > io.Stream().GetRemaining()) io.Fail("count");
+  }
+}
+
 // The walk step of an entry's text: written as at most MAP_TEXT_MAX bytes of it and one 0 byte,
 // read back when it fits the reader's buffer.
 template <class Io>

@@ -197,6 +197,9 @@ TEST_F(MapsTest, BadRecordsAreRefusedAndLeaveTheMap) {
     refusedBy(strToInt, strToIntRec.substr(0, n), "cut at " + std::to_string(n));
 
   EXPECT_TRUE(ReadBytes(uintMap, Le32({1, -3}))) << "a negative count reads nothing";
+  EXPECT_TRUE(ReadBytes(intToStr, Le32({1, -3}))) << "a negative count reads nothing";
+  EXPECT_TRUE(ReadBytes(strToInt, Le32({1, -3}))) << "a negative count reads nothing";
+  EXPECT_EQ(strToInt.m_mapValues.size(), 1u);
   EXPECT_TRUE(ReadBytes(intToStr, Le32({1, 0})));
   EXPECT_EQ(uintMap.m_mapValues.size(), 1u);
   EXPECT_EQ(intToStr.m_mapValues.size(), 1u);
