@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "army/Army.h"
+#include "foundation/io/Log.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
@@ -13,6 +14,8 @@ void CSectorFiling::Clear() {
   m_aNext.clear();
   m_bNextSame = true;
   m_nNextSame = 0;
+  m_bNextCounted = false;
+  m_bWalkSpared = false;
 }
 
 void CSectorFiling::TakeMatchedUnits() {
@@ -21,6 +24,18 @@ void CSectorFiling::TakeMatchedUnits() {
 }
 
 void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
+  const bool bFirst = m_bNextSame && m_nNextSame == 0;
+  const SCounted count{units.data(), units.size(), CUnit::GetFilingChanges()};
+  const bool bUnchanged = bFirst && m_bIndexed && m_bIndexCounted && m_IndexCount == count;
+#ifdef NDEBUG
+  if (bUnchanged) {
+    m_nNextSame = m_aUnits.size();
+    m_bNextCounted = true;
+    m_NextCount = count;
+    m_bWalkSpared = true;
+    return;
+  }
+#endif
   // The units lie apart in memory and each is read for a few fields only, which a unit keeps
   // together from its position to its footprint: asking for a unit some places ahead lets its
   // reads overlap those of the units before it.
@@ -36,8 +51,16 @@ void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
     // A unit that has fallen or has left the field presses no division and shields none: filed,
     // it would go on standing in the lists of whoever it died or fled beside.
     if (!u->m_bPresent || !u->m_bAlive || u->m_bLost || !u->m_bOnField) continue;
-    AddUnit(u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex);
+    AddEntry({u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex});
   }
+  m_bNextCounted = bFirst;
+  m_NextCount = count;
+#ifndef NDEBUG
+  // Checked builds look at every unit all the same: a writer of a unit's filed fields that does
+  // not note the change shows here.
+  if (bUnchanged && !(m_bNextSame && m_nNextSame == m_aUnits.size()))
+    LogMessage(LOG_ERROR, "CSectorFiling: the units changed under an unchanged change count\n");
+#endif
 }
 
 bool CSectorFiling::IsFriendly(const SEntry& u, int nArmyID) const {
@@ -67,6 +90,8 @@ int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY
 void CSectorFiling::Index() {
   m_bKept = m_bIndexed && m_bNextSame && m_nNextSame == m_aUnits.size();
   m_bIndexed = true;
+  m_bIndexCounted = m_bNextCounted;
+  m_IndexCount = m_NextCount;
   if (m_bKept) return;
   if (m_bNextSame) TakeMatchedUnits();
   m_aUnits.swap(m_aNext);

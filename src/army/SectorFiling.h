@@ -5,7 +5,9 @@
 // the units near it instead of at every unit of the battle. One filing serves every army: the
 // units are added with their owners, and friendship is decided for the army that files; when the
 // units added next are the same units at the same points with the same owners as those indexed,
-// the index is kept instead of built again (the armies of one frame share it).
+// the index is kept instead of built again (the armies of one frame share it). Units added from
+// the battlefield's list are known unchanged without a look at each while the units' change count
+// (CUnit::GetFilingChanges) stands where it stood when they were indexed.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +28,42 @@ class CSectorFiling {
   // pArmy and nArmyIndex are the unit's owner: a unit of an army is friendly to the armies that
   // army counts as friends (relation 1), a unit without one to the army whose id is its index.
   void AddUnit(CUnit* pUnit, const CPoint2i& pt, const CArmy* pArmy, int nArmyIndex) {
-    const SEntry e{pUnit, pt, pArmy, nArmyIndex};
+    m_bNextCounted = false;
+    AddEntry({pUnit, pt, pArmy, nArmyIndex});
+  }
+  // Adds every unit of the list that stands alive on the field at the centre of its placed
+  // footprint, with its owner. Added first after Clear, and the last set indexed having been
+  // added so from the same list with the units' change count where it stands now, the set is
+  // that one without a look at any unit.
+  void AddPresentUnits(const std::vector<CUnit*>& units);
+  // Builds the grid over the units added, unless they equal the units indexed last; call it
+  // after the last AddUnit and before File.
+  void Index();
+  // Adds the units inside the rectangles to the lists (2 * nRects of them), which it does not
+  // empty, as seen by the army with the id.
+  void File(const CRect2i* pRects, int nRects, CUnitList* pLists, int nArmyID);
+  // Whether the last Index kept the index of the set before it.
+  bool WasIndexKept() const { return m_bKept; }
+  // Whether the last AddPresentUnits knew its units by the change count, without looking at them.
+  bool WasWalkSpared() const { return m_bWalkSpared; }
+
+ private:
+  struct SEntry {
+    CUnit* pUnit;
+    CPoint2i pt;
+    const CArmy* pArmy;
+    int nArmyIndex;
+    bool operator==(const SEntry&) const = default;
+  };
+  // Where the units of a set came from, when all came from one AddPresentUnits: the list and its
+  // length, and the units' change count then.
+  struct SCounted {
+    const void* pList = nullptr;
+    size_t nUnits = 0;
+    uint64_t nChanges = 0;
+    bool operator==(const SCounted&) const = default;
+  };
+  void AddEntry(const SEntry& e) {
     // Compared while it is at hand: Index then knows without a second walk over the set. While
     // the units match those indexed they are only counted (the armies of one frame mostly add
     // the same units); the first that differs copies the matching ones before it.
@@ -39,26 +76,6 @@ class CSectorFiling {
     }
     m_aNext.push_back(e);
   }
-  // Adds every unit of the list that stands alive on the field at the centre of its placed
-  // footprint, with its owner.
-  void AddPresentUnits(const std::vector<CUnit*>& units);
-  // Builds the grid over the units added, unless they equal the units indexed last; call it
-  // after the last AddUnit and before File.
-  void Index();
-  // Adds the units inside the rectangles to the lists (2 * nRects of them), which it does not
-  // empty, as seen by the army with the id.
-  void File(const CRect2i* pRects, int nRects, CUnitList* pLists, int nArmyID);
-  // Whether the last Index kept the index of the set before it.
-  bool WasIndexKept() const { return m_bKept; }
-
- private:
-  struct SEntry {
-    CUnit* pUnit;
-    CPoint2i pt;
-    const CArmy* pArmy;
-    int nArmyIndex;
-    bool operator==(const SEntry&) const = default;
-  };
   bool IsFriendly(const SEntry& u, int nArmyID) const;
   // Ends the matching run: the units added so far, which equal the first indexed ones, become
   // m_aNext.
@@ -71,6 +88,13 @@ class CSectorFiling {
   std::vector<SEntry> m_aNext;
   bool m_bIndexed = false;
   bool m_bKept = false;
+  bool m_bWalkSpared = false;
+  // Whether the units added since Clear, and those indexed, came from one AddPresentUnits each,
+  // and whence.
+  bool m_bNextCounted = false;
+  bool m_bIndexCounted = false;
+  SCounted m_NextCount;
+  SCounted m_IndexCount;
   // Whether every unit added since Clear equals the indexed unit in its place; while it does,
   // m_aNext stays empty and m_nNextSame counts them.
   bool m_bNextSame = true;

@@ -73,6 +73,7 @@ void CBattlefield::Reset() {
   m_Battalions.Clear(false);
   m_Divisions.Clear(false);
   m_Units.Clear(false);
+  CUnit::NoteFilingChange();
   m_Info.Reset();
   m_mapPassageCodes.clear();
   m_Terrain.Clear(true);
@@ -740,6 +741,7 @@ bool CBattlefield::TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, 
 
 void CBattlefield::PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion) {
   m_Units.Add(pUnit);
+  CUnit::NoteFilingChange();
   pUnit->m_pBattlefield = this;
   const CPoint2i p = FindNearestFreePoint(pUnit->m_ptPosition, pUnit, 10000, true);
   pUnit->SetPosition(p, true);

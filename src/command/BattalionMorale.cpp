@@ -41,6 +41,7 @@ void CBattalion::ApplyPresenceMorale() {
 void CBattalion::OnUnitLost(CUnit* pUnit) {
   if (pUnit && !pUnit->m_bLost) {
     pUnit->m_bLost = true;
+    CUnit::NoteFilingChange();
     --m_nUnitCount;
     int nLoss = -50;
     if (pUnit->m_nRecentDamage > 0) {
@@ -52,6 +53,7 @@ void CBattalion::OnUnitLost(CUnit* pUnit) {
     if (m_nUnitCount <= 0) {
       for (CUnit* u : m_UnitList.m_lstUnits)
         if (u) u->m_bLost = true;
+      CUnit::NoteFilingChange();
       if (m_pDivision) (void)m_pDivision->OnBattalionLost(this);
     }
   }
@@ -94,6 +96,7 @@ void CBattalion::ApplyCasualties(double dRate, double dSpread) {
       u->m_bFighting = false;
       u->m_bAlive = false;
       u->m_bOnField = false;
+      CUnit::NoteFilingChange();
       if (m_pBattlefield && m_pBattlefield->HasGrid())
         m_pBattlefield->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
       OnUnitLost(u);

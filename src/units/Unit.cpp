@@ -27,6 +27,7 @@ constexpr int kWithdrawBehaviour = 5;
 }  // namespace
 
 CUnit::CUnit() {
+  NoteFilingChange();
   m_ptPosition = CPoint2i(-1000, -1000);
   m_ptPrevPosition = CPoint2i(-1000, -1000);
   m_dwKindFlags |= 0x1;
@@ -61,6 +62,8 @@ CUnit::CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPositio
 }
 
 CUnit::~CUnit() {
+  // Another unit may come to this address.
+  NoteFilingChange();
   m_OrderList.Clear();
   // A shot still in flight loses its shooter and stops at the next projectile pass.
   if (m_pProjectile) {
@@ -200,6 +203,7 @@ void CUnit::CopyUnitTypeStatistics(const CUnitTypeData& data) {
 }
 
 void CUnit::SetPosition(const CPoint2i& pt, bool bUpdateCells) {
+  if (!(pt == m_ptPosition)) NoteFilingChange();
   m_ptPosition = pt;
   if (bUpdateCells && m_pBattlefield) m_pBattlefield->UpdateUnitRect(GetPlacedFootprint(), this);
 }
@@ -266,6 +270,7 @@ void CUnit::SetPosition(const CVector2d& pos, bool bUpdateCells, bool bUseBody) 
     m_ptPrevPosition = m_ptPosition;
     m_vPrevPosition = m_vPosition;
   }
+  if (!(pt == m_ptPosition)) NoteFilingChange();
   m_ptPosition = pt;
   m_vPosition = pos;
 }

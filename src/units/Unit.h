@@ -94,6 +94,14 @@ class CUnit : public CAttackableObj {
   // Closer than 50 to the target point of the unit's order.
   bool IsNearOrderTarget() const;
 
+  // Counts the changes to what the armies' sector filing reads of the battle's units: which units
+  // the battlefield lists, and each one's presence (m_bPresent, m_bAlive, m_bLost, m_bOnField),
+  // position, footprint and owner. Whoever writes one of those notes it here; while the count
+  // stands, the armies of a frame keep the filing's index without looking at every unit again.
+  // One count for every battlefield of the process: another battle's changes only cost a rebuild.
+  static uint64_t GetFilingChanges() { return s_nFilingChanges; }
+  static void NoteFilingChange() { ++s_nFilingChanges; }
+
   // What every army's look over the field reads of each unit each frame (whether it stands on
   // the field, where, and whose it is) lies together, beside the position of the base class, and
   // so does what a moving unit's blockage scan reads of the units near it: the walks over
@@ -609,4 +617,7 @@ class CUnit : public CAttackableObj {
     const char* p = reinterpret_cast<const char*>(this);
     for (size_t i = 0; i < sizeof(CUnit); i += 64) __builtin_prefetch(p + i);
   }
+
+ private:
+  static inline uint64_t s_nFilingChanges = 0;
 };

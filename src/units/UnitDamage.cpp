@@ -123,6 +123,7 @@ bool CUnit::Die() {
       m_nRecallCooldown = -1;
       m_bFighting = false;
       m_bOnField = false;
+      NoteFilingChange();
       if (m_pBattalion) m_pBattalion->OnUnitLost(this);
       (void)m_Action.SetTarget(this, nullptr, true, false);
       if (m_pBattlefield && m_pBattlefield->HasGrid())
@@ -137,6 +138,7 @@ bool CUnit::Die() {
       }
     } else if (m_nStrength > 0 || m_bLost) {
       m_bAlive = true;
+      NoteFilingChange();
     }
     return true;
   }
@@ -181,6 +183,7 @@ bool CUnit::Die() {
   m_hHeading = final;
   m_hDesiredHeading = final;
   m_bAlive = false;
+  NoteFilingChange();
   if ((IsArmyCommander() || IsDivisionGeneral()) && m_pDivision && m_pDivision->m_pGeneral)
     m_pDivision->m_pGeneral->m_bAlive = false;
   ReleaseAttackers();

@@ -155,6 +155,7 @@ void CUnit::OnLost() {
     m_pBattalion->OnUnitLost(this);
   else
     m_bLost = true;
+  NoteFilingChange();
   m_nRecallCooldown = -1;
 }
 
@@ -162,6 +163,7 @@ bool CUnit::RemoveFromField() {
   if (m_nUnitType > 9) return false;
   UpdateSpeed(0.0);
   m_bOnField = false;
+  NoteFilingChange();
   if (m_pBattalion) m_pBattalion->OnUnitLost(this);
   ReleaseAttackers();
   (void)m_Action.SetTarget(this, nullptr, false, false);

@@ -122,6 +122,7 @@ void CUnit::MoveAndAnimate() {
       if (m_dwStateFlags & kStepFalling) {
         const CPoint2i p(m_ptPosition.m_nX + static_cast<int>(m_vVelocity.m_dX),
                          m_ptPosition.m_nY + static_cast<int>(m_vVelocity.m_dY));
+        if (!(p == m_ptPosition)) NoteFilingChange();
         m_ptPosition = p;
         m_vPosition = CVector2d(p);
         m_vVelocity *= 0.9;

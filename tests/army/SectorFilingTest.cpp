@@ -185,3 +185,66 @@ TEST(SectorFilingUnits, OnlyUnitsAliveOnTheFieldAreFiled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checked builds look at every unit even when the change count says nothing changed.
+#ifdef NDEBUG
+constexpr bool kWalkSpared = true;
+#else
+constexpr bool kWalkSpared = false;
+#endif
+
+TEST(SectorFilingUnits, UnchangedUnitsAreKnownByTheChangeCount) {
+  std::vector<std::unique_ptr<CUnit>> units;
+  std::vector<CUnit*> all;
+  for (int i = 0; i < 6; ++i) {
+    units.push_back(std::make_unique<CUnit>());
+    units.back()->SetPosition(CPoint2i(20 * i, 10), false);
+    units.back()->m_nArmyIndex = i % 2;
+    all.push_back(units.back().get());
+  }
+  CUnit::NoteFilingChange();  // the owners written above
+  CSectorFiling filing;
+  const CRect2i rect(0, 0, 50, 50);
+  const auto file = [&](const std::vector<CUnit*>& list) {
+    filing.Clear();
+    filing.AddPresentUnits(list);
+    filing.Index();
+    CUnitList lists[2];
+    filing.File(&rect, 1, lists, kFilingArmy);
+    return lists[0].m_lstUnits.size() + 10 * lists[1].m_lstUnits.size();
+  };
+  // Units 0..2 lie inside: 0 and 2 of army 0 hostile, 1 friendly.
+  EXPECT_EQ(file(all), 12u);
+  EXPECT_FALSE(filing.WasWalkSpared());
+  EXPECT_EQ(file(all), 12u);
+  EXPECT_TRUE(filing.WasIndexKept());
+  EXPECT_EQ(filing.WasWalkSpared(), kWalkSpared);
+  // A unit moved in by its setter: the walk runs and sees it.
+  all[4]->SetPosition(CPoint2i(30, 30), false);
+  EXPECT_EQ(file(all), 13u);
+  EXPECT_FALSE(filing.WasWalkSpared());
+  EXPECT_FALSE(filing.WasIndexKept());
+  // Moved to where it stands: nothing to note.
+  all[4]->SetPosition(CPoint2i(30, 30), false);
+  EXPECT_EQ(file(all), 13u);
+  EXPECT_EQ(filing.WasWalkSpared(), kWalkSpared);
+  // Another list of as many units, with no change counted: walked.
+  std::vector<CUnit*> other(all.rbegin(), all.rend());
+  EXPECT_EQ(file(other), 13u);
+  EXPECT_FALSE(filing.WasWalkSpared());
+  // Units added one by one before the list: the count does not speak for them.
+  filing.Clear();
+  filing.AddUnit(all[0], CPoint2i(1, 1), nullptr, 0);
+  filing.AddPresentUnits(other);
+  filing.Index();
+  EXPECT_FALSE(filing.WasWalkSpared());
+  // A unit that leaves the field by its own step is noted, and its lists follow.
+  EXPECT_EQ(file(all), 13u);
+  all[1]->RemoveFromField();
+  EXPECT_EQ(file(all), 3u);
+  EXPECT_FALSE(filing.WasWalkSpared());
+}
+
+}  // namespace
