@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
+#include <iterator>
 
 #include "campaigndlg/DDDlgSpriteStrip.h"
 #include "engine2d/image/MyImage.h"
@@ -295,9 +296,11 @@ bool PlainPlate(const CDDSprite& sprite) {
       return edge;
     };
     // A frame runs round all four sides alike: bands across one way only (a flag's stripes) are
-    // what the picture shows.
-    const int32_t rim =
-        std::min({border(false, false), border(false, true), border(true, false), border(true, true)});
+    // what the picture shows. One side whose line is broken (a bevel's corner pressed in) does
+    // not narrow the rest.
+    int32_t sides[] = {border(false, false), border(false, true), border(true, false), border(true, true)};
+    std::sort(std::begin(sides), std::end(sides));
+    const int32_t rim = sides[1];
     const int32_t left = rim, right = W - rim, top = rim, bottom = H - rim;
     if (right - left < 4 || bottom - top < 4) return false;
     int64_t nPainted = 0, nEdges = 0;
