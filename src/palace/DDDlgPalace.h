@@ -86,6 +86,9 @@ constexpr int32_t PALACE_SPRITE_PERSON_UP = 254053;
 constexpr int32_t PALACE_SPRITE_PERSON_DOWN = 254054;
 constexpr int32_t PALACE_SPRITE_CITY_UP = 4046;
 constexpr int32_t PALACE_SPRITE_CITY_DOWN = 4047;
+// The court titles page's slots, one a title (+ title 0 .. 28): a free title's slot is left
+// empty for the person dropped on it.
+constexpr int32_t PALACE_TITLE_SLOT = 10178028;
 // Per-object sprite families: base + object id.
 constexpr int32_t PALACE_BASE_CASTLE_FLAG = 305060;
 constexpr int32_t PALACE_BASE_CASTLE_HIGHLIGHT = 305561;

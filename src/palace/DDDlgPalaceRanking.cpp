@@ -29,7 +29,7 @@ namespace {
 using palace_text::SetHidden;
 
 constexpr int32_t kRankingBackground = 9816871;
-constexpr int32_t kTitleSlot = 10178028;
+constexpr int32_t kTitleSlot = PALACE_TITLE_SLOT;
 constexpr int32_t kTitleHolder = 10178077;
 constexpr int32_t kTitleNumber = 3492192;
 constexpr int32_t kTitleName = 3492290;

@@ -29,6 +29,7 @@
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ constexpr int32_t kMenuBtnCycleBack = 80273;
 constexpr int32_t kMenuBtnNextGeneral = 1794586;
 constexpr int32_t kMenuBtnPrevGeneral = 1794587;
 
-constexpr int32_t kMenuNamePlate = 404328;
-constexpr int32_t kMenuNamePlatePortrait = 454329;
+constexpr int32_t kMenuNamePlate = WRLD_SPRITE_ARMY_INFO_COMMANDER;
+constexpr int32_t kMenuNamePlatePortrait = WRLD_SPRITE_ARMY_INFO_COMMANDER_COVER;
 constexpr int32_t kMenuSetNamePlate = 203368;
-constexpr int32_t kMenuStripPortrait = 304326;
+constexpr int32_t kMenuStripPortrait = WRLD_SPRITE_ARMY_INFO_GENERAL;
 constexpr int32_t kMenuPersonSpan = 50000;
 constexpr int32_t kMenuArmyMarker = 1774499;
 constexpr int32_t kMenuSetArmyMarker = 203184;

@@ -16,6 +16,11 @@ constexpr int32_t WRLD_SET_PORTRAIT_SMALL = 153137;
 // The army selection's unit-type box and its buttons (+ unit type 0..4).
 constexpr int32_t WRLD_SPRITE_TYPE_BOX = 904338;
 constexpr int32_t WRLD_SPRITE_UNIT_TYPE_BUTTON = 904339;
+// The army information panel's portraits (+ person id): the commander's, the cover over it and
+// the generals' strip along the panel's foot.
+constexpr int32_t WRLD_SPRITE_ARMY_INFO_COMMANDER = 404328;
+constexpr int32_t WRLD_SPRITE_ARMY_INFO_COMMANDER_COVER = 454329;
+constexpr int32_t WRLD_SPRITE_ARMY_INFO_GENERAL = 304326;
 // The army panel's sliders: the troops track in the unit-type box and the supplies track, each
 // with its knob.
 constexpr int32_t WRLD_SPRITE_TROOPS_TRACK = 1004351;

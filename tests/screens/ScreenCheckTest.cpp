@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,89 @@ TEST_F(ScreenCheckTest, AButtonPlateWithNoCaptionNoIconAndNoMarkIsBlank) {
   EXPECT_TRUE(m_check.CheckDialog(d).empty());
   m_check.SetPlatesChecked(true);
   const auto findings = m_check.CheckDialog(d);
+  m_check.SetPlatesChecked(false);
+  ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::BlankPlate}));
+  EXPECT_NE(findings[0].text.find("sprite 1 "), std::string::npos) << findings[0].text;
+}
+
+// A 40 x 30 button of three state cells as a painter draws it: each pixel's colour from the cell
+// (0 at rest, 1 lit, 2 pressed) and the place in it; the key where the painter gives none.
+using Painter = std::function<std::optional<uint32_t>(int nCell, int x, int y)>;
+std::unique_ptr<CDDImageSet> PaintedCells(int id, const Painter& paint) {
+  constexpr int w = 40, h = 30;
+  auto* p = new CMyImage;
+  EXPECT_TRUE(p->Create(h, 3 * w, 3 * w * 3, IMGFMT_BGR24));
+  for (int c = 0; c < 3; ++c)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p->SetPixel(c * w + x, y, paint(c, x, y).value_or(kKey));
+  return std::make_unique<CDDImageSet>(id, 1, 3, w, h, true, false, p, nullptr);
+}
+
+uint32_t Grey(int v) {
+  v = std::clamp(v, 0, 255);
+  return MakeColorValue(v, v, v);
+}
+
+// A plain plate as a painter shades one: a soft gradient with a grain of a few shades, lit or
+// pressed by its cell, a bevel light above and left and dark below and right, a gold line inside
+// it; the key round it.
+std::optional<uint32_t> ShadedPlate(int nCell, int x, int y) {
+  if (x == 0 || y == 0 || x == 39 || y == 29) return std::nullopt;
+  const int lift = nCell == 1 ? 30 : nCell == 2 ? -20 : 0;
+  if (y <= 3 || x <= 3) return Grey(170 + lift);
+  if (y >= 26 || x >= 36) return Grey(40 + lift);
+  if (y == 4 || y == 25 || x == 4 || x == 35) return MakeColorValue(112 + lift, 80 + lift, 30);
+  return Grey(80 + lift + x / 4 + ((x * 7 + y * 3) % 5));
+}
+
+TEST_F(ScreenCheckTest, AShadedPlateWithoutAMarkIsBlankButItsWordOrEmblemIsAMark) {
+  const struct {
+    const char* what;
+    Painter paint;
+    bool bBlank;
+  } cases[] = {
+      {"a shaded plate with its bevel and gold line", ShadedPlate, true},
+      {"a round plate on a clear ground",
+       [](int nCell, int x, int y) -> std::optional<uint32_t> {
+         if ((x - 20) * (x - 20) + (y - 15) * (y - 15) > 14 * 14) return std::nullopt;
+         return MakeColorValue(214 + (nCell == 1 ? 30 : 0), 176, 88);
+       },
+       true},
+      {"the shaded plate with a word's strokes",
+       [](int nCell, int x, int y) -> std::optional<uint32_t> {
+         if (y >= 11 && y < 19 && x >= 10 && x < 30 && (x % 4 == 0 || y == 11 || y == 18)) return Grey(20);
+         return ShadedPlate(nCell, x, y);
+       },
+       false},
+      {"the shaded plate with an emblem in its corner",
+       [](int nCell, int x, int y) -> std::optional<uint32_t> {
+         if (x >= 5 && x < 11 && y >= 5 && y < 11) return MakeColorValue(220, 180, 60);
+         return ShadedPlate(nCell, x, y);
+       },
+       false},
+      {"a flag of three stripes",
+       [](int, int x, int y) -> std::optional<uint32_t> {
+         if (x == 0 || y == 0 || x == 39 || y == 29) return std::nullopt;
+         return y < 10 || y >= 20 ? MakeColorValue(30, 60, 170) : MakeColorValue(240, 230, 200);
+       },
+       false},
+  };
+  m_check.SetPlatesChecked(true);
+  for (const auto& c : cases) {
+    std::unique_ptr<CDDImageSet> set = PaintedCells(7, c.paint);
+    CDDDialog d(CPoint2i(0, 0), 0, false);
+    Sprite(d, set.get(), 1, 100, 100, 1);
+    EXPECT_EQ(Kinds(m_check.CheckDialog(d)), c.bBlank ? std::vector<EFinding>{EFinding::BlankPlate} : std::vector<EFinding>{})
+        << c.what;
+  }
+  // A slot the player fills (a free title's place) is empty on purpose.
+  std::unique_ptr<CDDImageSet> slot = PaintedCells(7, ShadedPlate);
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  Sprite(d, slot.get(), 1, 100, 100, 1);
+  Sprite(d, slot.get(), 2, 200, 100, 1);
+  m_check.SetOpenSlots({2});
+  const auto findings = m_check.CheckDialog(d);
+  m_check.SetOpenSlots({});
   m_check.SetPlatesChecked(false);
   ASSERT_EQ(Kinds(findings), (std::vector<EFinding>{EFinding::BlankPlate}));
   EXPECT_NE(findings[0].text.find("sprite 1 "), std::string::npos) << findings[0].text;

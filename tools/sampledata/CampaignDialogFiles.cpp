@@ -274,7 +274,10 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\dlgPopularityReward_icon_Vline.bmp"), 4, 120, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_btn_prevarrow.bmp"), 20, 24, 2, 1, true});
   out.push_back({V("images\\wrld\\dlgPalace_btn_nextarrow.bmp"), 20, 24, 2, 1, true});
-  out.push_back({"images\\wrld\\wrld_icon_civilReward.bmp", 40, 40, 2, 1, true});
+  // The reward icons stand in rows of five from (45, 250), each its width and 10 pixels on from the
+  // last: 30 pixels wide the fifth ends at 235, short of the grid's castle names from x 280, and
+  // the second row at 320, above the panel's lower frame.
+  out.push_back({"images\\wrld\\wrld_icon_civilReward.bmp", 30, 30, 2, 1, true});
   out.push_back({V("images\\cmn\\cmn_btn_OkSmall.bmp"), 70, 28, 2, 1, true, MakeColorValue(255, 0, 255), "OK"});
   out.push_back({V("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"), 650, 350, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp"), 12, 12, 1, 5, true});

@@ -250,8 +250,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
       // Three cells but in Irda: outside Irda the campaign menu, the campaign end, the tournament
       // and the mission screen all read it as a roll-over button; 24 high the Return button at
-      // y 742 ends on the screen.
-      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, GAME_IsIrda() ? 2 : 3, 1, true, kDarkKey},
+      // y 742 ends on the screen. Irda's pause menu, options and load dialog give it no caption:
+      // there the picture carries its word.
+      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 24, GAME_IsIrda() ? 2 : 3, 1, true, kDarkKey,
+       GAME_IsIrda() ? "Return" : nullptr},
       // 24 high: the mission screen's buttons of this picture stand 25 apart.
       {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 24, kPlainCells, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
@@ -261,7 +263,8 @@ std::vector<DialogPicture> DialogPictures() {
   // the picture into two cells, the others into three.
   out.push_back(
       {V("Images\\options\\options_save_slots.bmp"), 600, 90, GAME_IsIrda() ? 2 : 3, 1, true});
-  out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
+  // Irda's load dialog gives its delete button no caption: the picture carries its word.
+  out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true, MakeColorValue(255, 0, 255), "Delete"});
   // The troop-type icons of the person status icons in the builds that show unit types there.
   if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra)
     out.push_back({V("images\\cmn\\cmn_unit_types.bmp"), 20, 20, 5, 4, true});

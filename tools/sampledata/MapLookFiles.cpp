@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "engine2d/image/MyImage.h"
@@ -340,7 +341,6 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1, "Spring"},
       {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1, "Summer"},
       {V("images\\wrld\\wrld_icon_techpoint.bmp"), 32, 8, 91, 1},
-      {V("images\\wrld\\wrld_icon_techpoint_number.BMP"), 16, 16, 1, 21},
       {V("images\\wrld\\wrld_icon_army_delay_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_burnsupply_anim.BMP"), 24, 24, 1, 8},
       {V("images\\wrld\\wrld_icon_army_falsenews_anim.BMP"), 24, 24, 1, 8},
@@ -417,6 +417,17 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
     if (state == 2) p.Bevel(rc, 1, 0.5);
   };
   if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6, false, block, error))
+    return false;
+  // The technology points not yet spent, a column per number from 0 to 20: each disc shows its
+  // number.
+  auto techNumber = [&icon](CPaint& p, const CRect2i& rc, int r, int c) {
+    icon(p, rc, r, 0);
+    TextStyle style;
+    style.size = 10;
+    style.colour = MakeColorValue(40, 26, 14);
+    p.Word(rc, std::to_string(c), style);
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_techpoint_number.BMP"), 16, 16, 1, 21, false, techNumber, error))
     return false;
   // The port: column 0 the port of no nation, column k + 1 drawn in clan colour k.
   auto port = [](CPaint& p, const CRect2i& rc, int, int c) {

@@ -47,11 +47,12 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgPalace_Ranking_Title_Occupied_slot.BMP"), 170, 18, 3, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_panel_See_Emperor.BMP"), 385, 270, 1, 1, true});
   out.push_back({v("Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP"), 560, 350, 1, 1, false});
-  // The treaty page: the card, the header cells, the make-treaty button and the troop icons.
+  // The treaty page: the card, the header cells, the make-treaty button (with its word: it has no
+  // caption) and the troop icons.
   out.push_back({v("images\\wrld\\dlgPalace_rankingInterface.bmp"), 390, 370, 1, 1, true});
   out.push_back({v("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp"), 60, 20, 2, 1, true});
   out.push_back({v("images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp"), 60, 20, 2, 1, true});
-  out.push_back({v("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), 120, 30, 2, 1, true});
+  out.push_back({v("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), 120, 30, 2, 1, true, MakeColorValue(255, 0, 255), "Treaty"});
   for (const char* psz : {"Linfantry", "Hinfantry", "archer", "cavalry", "rifle"}) {
     const std::string rel = std::string("images\\wrld\\wrld_icon_symbol_") + psz + "_tiny.BMP";
     out.push_back({v(rel.c_str()), 16, 16, 1, 1, true});
@@ -63,7 +64,7 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
     out.push_back({f("images\\wrld\\dlgPalace_rankingInterface.bmp"), 390, 370, 1, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp"), 60, 20, 2, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp"), 60, 20, 2, 1, true});
-    out.push_back({f("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), 120, 30, 2, 1, true});
+    out.push_back({f("images\\wrld\\dlgPalace_btn_makeTreaty.bmp"), 120, 30, 2, 1, true, MakeColorValue(255, 0, 255), "Treaty"});
     out.push_back({f("images\\cmn\\cmn_info_slot.bmp"), 560, 20, 2, 1, true});
     out.push_back({f("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 560, 22, 3, 1, true});
     out.push_back({f("images\\wrld\\dlgpalace_btn_uparrow.bmp"), 20, 20, 3, 1, true});

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
+#include <iterator>
 
 #include "campaigndlg/DDDlgSpriteStrip.h"
 #include "engine2d/image/MyImage.h"
@@ -237,41 +238,88 @@ SBox PaintedBox(const CDDSprite& sprite, const SBox& box) {
   return any ? painted : SBox{};
 }
 
-// A button's plate of one even colour inside its rim: in each of its cells, less a rim of three
-// pixels, the painted pixels keep within the grain of a plain plate.
-bool EvenPlate(const CDDSprite& sprite) {
+// A plate that shows nothing on it: in each of its cells, inside its border (the bevel and the
+// lines that run along it), the painted pixels go over from one to the next only by the grain or
+// the shading of a plain plate. A word, an arrow, a tick or an emblem has sharp edges: a pixel
+// whose right or lower neighbour differs from it by far more than the grain. The fringe of the
+// plate's own shape (a round plate on a clear ground) is no mark.
+bool PlainPlate(const CDDSprite& sprite) {
   const CDDImageSet* pSet = sprite.m_pImageSet;
   if (!pSet || !pSet->m_pImage || pSet->m_pShrinkData || pSet->m_nRows * pSet->m_nCols < 2 || sprite.m_nWidth < 12 ||
       sprite.m_nHeight < 12)
     return false;
-  constexpr int32_t kRim = 3;
-  auto even = [&](int32_t nRow, int32_t nCol) {
+  const int32_t W = sprite.m_nWidth, H = sprite.m_nHeight;
+  const CMyImage& img = *pSet->m_pImage;
+  auto plain = [&](int32_t nRow, int32_t nCol) {
     CRect2i cell;
     if (FAILED(pSet->GetSrcRect(nRow, nCol, &cell))) return false;
-    // A plate's grain spans a few shades; a word, an arrow or a tick stands out by far more.
-    constexpr int kGrain = 24;
-    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-    bool any = false;
-    for (int32_t y = kRim; y < sprite.m_nHeight - kRim; ++y)
-      for (int32_t x = kRim; x < sprite.m_nWidth - kRim; ++x) {
-        const int32_t px = cell.m_nLeft + x, py = cell.m_nTop + y;
-        if (pSet->PtIsTransparent(px, py)) continue;
-        const uint32_t c = pSet->m_pImage->GetPixelColor(px, py);
-        any = true;
-        for (int k = 0; k < 3; ++k) {
-          const int v = static_cast<int>((c >> (8 * k)) & 0xFF);
-          lo[k] = std::min(lo[k], v);
-          hi[k] = std::max(hi[k], v);
-          if (hi[k] - lo[k] > kGrain) return false;
+    auto painted = [&](int32_t x, int32_t y) {
+      const int32_t px = cell.m_nLeft + x, py = cell.m_nTop + y;
+      return x >= 0 && y >= 0 && x < W && y < H && px >= 0 && py >= 0 && px < img.m_nWidth && py < img.m_nHeight &&
+             !pSet->PtIsTransparent(px, py);
+    };
+    // Inside the plate's shape: the pixel and its four neighbours painted.
+    auto inner = [&](int32_t x, int32_t y) {
+      return painted(x, y) && painted(x - 1, y) && painted(x + 1, y) && painted(x, y - 1) && painted(x, y + 1);
+    };
+    // A plate's mottle or shading steps a few shades from pixel to pixel; a letter's stroke
+    // against its ground, far more.
+    constexpr int kEdge = 48;
+    auto sharp = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+      if (!inner(x0, y0) || !inner(x1, y1)) return false;
+      const uint32_t a = img.GetPixelColor(cell.m_nLeft + x0, cell.m_nTop + y0);
+      const uint32_t b = img.GetPixelColor(cell.m_nLeft + x1, cell.m_nTop + y1);
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > kEdge)
+          return true;
+      return false;
+    };
+    // The border of a side: up to its innermost line in the outer third of the cell, two
+    // rows (columns) sharply set off along most of their length from their neighbours towards
+    // the middle (a bevel's line steps by a pixel where its light and dark sides meet).
+    auto border = [&](bool bRows, bool bFromEnd) {
+      const int32_t n = bRows ? H : W, len = bRows ? W : H;
+      auto sharpAt = [&](int32_t i, int32_t j) {
+        const int32_t at = bFromEnd ? n - 1 - i : i, next = bFromEnd ? at - 1 : at + 1;
+        return bRows ? sharp(j, at, j, next) : sharp(at, j, next, j);
+      };
+      int32_t edge = 1;  // a keyed cell's border
+      for (int32_t i = 1; i + 1 < n / 3; ++i) {
+        int32_t nLine = 0, nAlong = 0;
+        for (int32_t j = 0; j < len; ++j) {
+          if (!(bRows ? painted(j, bFromEnd ? n - 1 - i : i) : painted(bFromEnd ? n - 1 - i : i, j))) continue;
+          ++nAlong;
+          if (sharpAt(i, j) || sharpAt(i + 1, j)) ++nLine;
         }
+        if (nAlong > 0 && 10 * nLine >= 6 * nAlong) edge = i + 2;
       }
-    return any;
+      return edge;
+    };
+    // A frame runs round all four sides alike: bands across one way only (a flag's stripes) are
+    // what the picture shows. One side whose line is broken (a bevel's corner pressed in) does
+    // not narrow the rest.
+    int32_t sides[] = {border(false, false), border(false, true), border(true, false), border(true, true)};
+    std::sort(std::begin(sides), std::end(sides));
+    const int32_t rim = sides[1];
+    const int32_t left = rim, right = W - rim, top = rim, bottom = H - rim;
+    if (right - left < 4 || bottom - top < 4) return false;
+    int64_t nPainted = 0, nEdges = 0;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = left; x < right; ++x) {
+        if (!painted(x, y)) continue;
+        ++nPainted;
+        if ((x + 1 < right && sharp(x, y, x + 1, y)) || (y + 1 < bottom && sharp(x, y, x, y + 1))) ++nEdges;
+      }
+    // Mostly clear inside: a ring or a frame round something else, not a plate.
+    if (2 * nPainted < static_cast<int64_t>(right - left) * (bottom - top)) return false;
+    // A stray speck of the grain is no mark; the smallest glyph has several edge pixels.
+    return nEdges <= std::max<int64_t>(3, nPainted / 100);
   };
-  if (!even(sprite.GetRow(), sprite.GetColumn())) return false;
+  if (!plain(sprite.GetRow(), sprite.GetColumn())) return false;
   // A check box shows its mark in another state only: its empty state is no blank plate.
   for (int32_t r = 0; r < pSet->m_nRows; ++r)
     for (int32_t c = 0; c < pSet->m_nCols; ++c)
-      if (!even(r, c)) return false;
+      if (!plain(r, c)) return false;
   return true;
 }
 
@@ -466,9 +514,12 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
           SpriteName(*p.pSprite) + " " + BoxText(p.box) + " over " + t.name + " " + BoxText(t.ink));
     }
   // A button's plate says what it does by its caption, by a text or an icon laid on it, or by
-  // its own picture: an even plate with none of them is blank to the player.
+  // its own picture: a plain plate with none of them is blank to the player.
   for (const auto& p : layer.pictures) {
-    if (!m_bPlatesChecked || p.bField || !EvenPlate(*p.pSprite)) continue;
+    if (!m_bPlatesChecked || p.bField ||
+        std::find(m_openSlots.begin(), m_openSlots.end(), p.pSprite->m_nID) != m_openSlots.end() ||
+        !PlainPlate(*p.pSprite))
+      continue;
     const CTextBlock* pCaption = p.pSprite->m_pCaption;
     if (pCaption && pCaption->GetTextLength() > 0) continue;
     const SBox inner{p.box.left + 3, p.box.top + 3, p.box.right - 3, p.box.bottom - 3};

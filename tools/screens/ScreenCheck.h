@@ -10,9 +10,10 @@
 // screen behind. Two buttons of one layer never paint the same pixel: a player could not tell
 // which one a click takes. A strip of pictures that slides through a window of its dialog shows
 // them only inside that window: what lies past it must be covered by a picture drawn over the
-// strip. A button's plate (a picture of several state cells) shows what it is for: a plate of
-// one even colour with no caption and nothing drawn on it is blank. The composed frame is
-// checked for the colour key left visible.
+// strip. A button's plate (a picture of several state cells) shows what it is for: a plate whose
+// cells hold no mark inside their border (no sharp edge of a word or an icon, only a plain
+// plate's grain and shading) with no caption and nothing drawn on it is blank. The composed frame
+// is checked for the colour key left visible.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,8 @@ class CScreenCheck {
   void SetScrollBars(std::vector<int32_t> ids) { m_scrollBars = std::move(ids); }
   // Whether the screens checked next are looked at for blank plates (the default: not).
   void SetPlatesChecked(bool bChecked) { m_bPlatesChecked = bChecked; }
+  // Sprites that are slots a player fills (a free title's place): empty, they are no blank plate.
+  void SetOpenSlots(std::vector<int32_t> ids) { m_openSlots = std::move(ids); }
   // Whether the dialogs of the scenes checked next stand on a frame, their background (the
   // default): what they show must keep inside it.
   void SetFramed(bool bFramed) { m_bFramed = bFramed; }
@@ -124,6 +127,7 @@ class CScreenCheck {
   std::vector<int32_t> m_drawers;
   std::vector<int32_t> m_scrollBars;
   std::vector<int32_t> m_portraits;
+  std::vector<int32_t> m_openSlots;
   bool m_bFramed = true;
   bool m_bPlatesChecked = false;
   std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time

@@ -88,6 +88,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
+#include "nations/Government.h"
 #include "palace/DDDlgPalace.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
@@ -394,10 +395,13 @@ void AnswerMapDialog(CDDMode& mode) {
 // The map of the first saved slot after the player ended the turn nTurns times by Enter, the
 // turn's dialogs answered on the way, back at rest on his own next turn. With a stop test, the
 // play stops at rest under the first dialog of the turn it accepts.
+// A preparation changes the campaign on the map at rest before the first turn is ended.
 std::string PlayTurnsOfSlot(EGameVariant v, ModePtr& mode, int nSlot, int nTurns,
-                            const std::function<bool(const CDDDialog&)>& stopAt = {}) {
+                            const std::function<bool(const CDDDialog&)>& stopAt = {},
+                            const std::function<void(CDDModeWrld&)>& prepare = {}) {
   if (std::string why = OpenMapOfSlot(v, mode, nSlot); !why.empty()) return why;
   auto* pMap = static_cast<CDDModeWrld*>(mode.get());
+  if (prepare) prepare(*pMap);
   constexpr int kMostTurnFrames = 6000;
   for (int t = 0; t < nTurns; ++t) {
     Key(*mode, plat::VK_RETURN);
@@ -423,6 +427,28 @@ std::string PlayTurnsOfSlot(EGameVariant v, ModePtr& mode, int nSlot, int nTurns
 std::string PlayMapTurns(EGameVariant v, ModePtr& mode, int nTurns,
                          const std::function<bool(const CDDDialog&)>& stopAt = {}) {
   return PlayTurnsOfSlot(v, mode, sampledata::kSampleSavedSlots[0], nTurns, stopAt);
+}
+
+bool IsCivilRewards(const CDDDialog& d) { return dynamic_cast<const CDDDlgPopularityReward*>(&d) != nullptr; }
+
+// The civil rewards of a fund for ten rewards, the most the dialog lays out (two rows): the
+// player's nation's fund raised on the map before the two turns, the map builds the dialog from it
+// when the year turns.
+std::string OpenCivilRewardsOfLargeFund(EGameVariant v, ModePtr& mode) {
+  return PlayTurnsOfSlot(v, mode, sampledata::kSampleSavedSlots[0], 2, IsCivilRewards, [](CDDModeWrld& map) {
+    CCampaignData* c = map.m_pCampaignData;
+    if (CNation* pNation = c ? c->m_nationList.GetNationByID(c->m_nPlayerNationID) : nullptr)
+      pNation->m_nCivilRewardFund = std::max(pNation->m_nCivilRewardFund, 10 * POPREWARD_AMOUNT);
+  });
+}
+
+// The map at rest, then C, as the player raises the city panel of the castle selected: the panel
+// shows the castle's building blocks.
+std::string OpenCityPanelByKey(EGameVariant v, ModePtr& mode) {
+  if (std::string why = OpenMap(v, mode); !why.empty()) return why;
+  mode->HandleMessage(nullptr, plat::WM_CHAR, 'c', 0);
+  if (!Settle(*mode)) return "the city management panel never comes to rest";
+  return static_cast<CDDModeWrld*>(mode.get())->m_bCityPanelOpen ? "" : "C raises no city management panel";
 }
 
 // The engagement of the slot on the eve of a battle: the player's army, on its standing order,
@@ -1135,6 +1161,7 @@ std::string OpenCampaignEndScore(EGameVariant v, ModePtr& mode) {
 namespace {
 std::vector<int32_t> ScrollBarsOf(const CScreenRun::SScreen& screen);
 std::vector<int32_t> PortraitsOf(const CScreenRun::SScreen& screen, const CDDMode& mode);
+std::vector<int32_t> OpenSlotsOf(const CScreenRun::SScreen& screen);
 std::vector<std::string> CheckCastlePanelFigures(const CDDMode& mode);
 extern const std::vector<int32_t> kMapDrawers;
 }  // namespace
@@ -1188,6 +1215,7 @@ SScreenResult CScreenRun::Compose(const std::string& name, const SScreen& screen
   // The campaign map's panels and dialogs are looked at for blank plates; the menus' fields to
   // type in are plates left empty on purpose.
   m_check.SetPlatesChecked(screen.drawers == kMapDrawers);
+  m_check.SetOpenSlots(OpenSlotsOf(screen));
   m_check.SetPortraits(PortraitsOf(screen, *mode));
   m_check.SetFramed(screen.framed);
   for (const SFinding& f : m_check.CheckScene(scene))
@@ -1541,15 +1569,26 @@ std::string OpenMapAfterBattle(EGameVariant v, ModePtr& mode) {
   return "";
 }
 
-// The portraits of the campaign's persons in the map's engagement dialogs: the prompt's and the
-// report's sprite of each commander.
+// The portraits of the campaign's persons on the map: the engagement prompt's and report's sprite
+// of each commander, the army information panel's commander with the cover over him and its
+// generals' strip. A label whose letters run onto a face (drawn over it or beneath) is cut.
 std::vector<int32_t> PortraitsOf(const CScreenRun::SScreen& screen, const CDDMode& mode) {
   const auto* pMap = dynamic_cast<const CDDModeWrld*>(&mode);
   if (screen.drawers != kMapDrawers || !pMap || !pMap->m_pCampaignData) return {};
   std::vector<int32_t> out;
   for (const CPerson* p : pMap->m_pCampaignData->m_personList.m_lstPersons)
     if (p)
-      for (int32_t nOffset : {COMMAND_BATTLE_PORTRAIT, BATTLE_REPORT_PORTRAIT}) out.push_back(p->m_nID + nOffset);
+      for (int32_t nOffset : {COMMAND_BATTLE_PORTRAIT, BATTLE_REPORT_PORTRAIT, WRLD_SPRITE_ARMY_INFO_COMMANDER,
+                              WRLD_SPRITE_ARMY_INFO_COMMANDER_COVER, WRLD_SPRITE_ARMY_INFO_GENERAL})
+        out.push_back(p->m_nID + nOffset);
+  return out;
+}
+
+// The slots on the campaign map's screens a player fills: the court titles page's title slots.
+std::vector<int32_t> OpenSlotsOf(const CScreenRun::SScreen& screen) {
+  if (screen.drawers != kMapDrawers) return {};
+  std::vector<int32_t> out;
+  for (int32_t i = 0; i < GOVERNMENT_GIVABLE_POSTS; ++i) out.push_back(PALACE_TITLE_SLOT + i);
   return out;
 }
 
@@ -1761,11 +1800,8 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"campaign map", OpenMap, kMapDrawers},
     {"campaign map after two turns", [](EGameVariant v, ModePtr& m) { return PlayMapTurns(v, m, 2); }, kMapDrawers},
-    {"civil rewards",
-     [](EGameVariant v, ModePtr& m) {
-       return PlayMapTurns(v, m, 2, [](const CDDDialog& d) { return dynamic_cast<const CDDDlgPopularityReward*>(&d); });
-     },
-     kMapDrawers},
+    {"civil rewards", [](EGameVariant v, ModePtr& m) { return PlayMapTurns(v, m, 2, IsCivilRewards); }, kMapDrawers},
+    {"civil rewards of a large fund", OpenCivilRewardsOfLargeFund, kMapDrawers},
     {"campaign map of a loaded save", OpenLoadedSave, kMapDrawers, true, CheckLoadedSave},
     {"campaign map after a battle", OpenMapAfterBattle, kMapDrawers},
     {"army information panel", OpenArmyInformation, kMapDrawers},
@@ -1777,6 +1813,7 @@ const CScreenRun::SScreen kScreens[] = {
        return OpenMapPanel(v, m, 94127, "city management panel");
      },
      kMapDrawers},
+    {"city panel raised by C", OpenCityPanelByKey, kMapDrawers},
     {"map pause menu", [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, -1, ""); }, kMapDrawers},
     {"map save",
      [](EGameVariant v, ModePtr& m) { return OpenMapPauseMenu(v, m, ESCMENU_SAVE, "save dialog"); },
