@@ -90,7 +90,7 @@ const char kUsage[] =
     "  - in Irda, whose sample map serves the saved slots only: the mission screen (the set's\n"
     "    start list begins no Irda campaign) and the deployment (also of twelve generals a side)\n"
     "    with its pause menu and options (the set holds none of Irda's battlefields);\n"
-    "  - the civil rewards where the two turns played meet none (Ozul's sample campaign);\n"
+    "  - the civil rewards where the two turns played meet none;\n"
     "  - the map after a battle where the set holds none of the variant's battlefields (Irda) or\n"
     "    battle files (Pemra, Ozul);\n"
     "  - the engagement dialog and result where the engagement slot's turn asks nothing, and the\n"
