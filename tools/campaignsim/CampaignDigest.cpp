@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -61,7 +63,10 @@ void DigestNationLiveState(CDigest& d, const CNation& n) {
 }  // namespace
 
 std::string DigestCampaign(CCampaignData& c, int nTurn) {
+  // A cycle's digest runs to megabytes: room for about the last one's size saves growing it.
+  static size_t s_nLastSize = 0;
   CDigest d(nTurn);
+  d.m_text.reserve(s_nLastSize + s_nLastSize / 8);
   CRecordDigest record(d.m_text, "turn=" + std::to_string(nTurn) + " ");
   c.Describe(record);
   d.Int("random0", GetRandomStream(0).GetState());
@@ -74,7 +79,8 @@ std::string DigestCampaign(CCampaignData& c, int nTurn) {
   // A castle's persons are in the order of the live list, not stored with the castle.
   for (const CCastle* p : c.m_castleList.m_lstCastles)
     if (p) d.Line("castle." + std::to_string(p->m_nID) + ".persons", "%s", Ids(p->m_personList).c_str());
-  return d.m_text;
+  s_nLastSize = d.m_text.size();
+  return std::move(d.m_text);
 }
 
 }  // namespace campaignsim

@@ -44,6 +44,7 @@ std::string CRecordDigest::FormatReal(double d) {
 
 std::string CRecordDigest::NameOf(const char* pszWhat) {
   std::string name;
+  name.reserve(32);
   bool bUpper = false;
   for (const char* p = pszWhat; *p; ++p) {
     if (*p == ' ') {

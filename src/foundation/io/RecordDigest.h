@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class CMyString;
@@ -99,7 +100,8 @@ class CRecordDigest {
 
   struct SScope {
     std::string strPath;
-    std::map<std::string, int> seen;
+    // How often each name was seen in the scope (a hash map: a digest names millions of items).
+    std::unordered_map<std::string, int> seen;
   };
   std::string& m_strOut;
   std::string m_strLinePrefix;
