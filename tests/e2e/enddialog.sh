@@ -8,7 +8,12 @@
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
-SEED=3
+# A battle the player's army wins (at frame 1661). The beaten enemy walks off unpursued, since the
+# player's army takes no orders here, and stays on the field for some 2600 frames more: the
+# battle cannot end by itself while the dialog is looked at, however slowly. (Where the player's
+# army is the beaten one, its fleeing divisions are cut down within some 250 frames, under the
+# dialog.)
+SEED=1
 
 e2e_setup 1280x1024x24
 e2e_start_battle 600 0
@@ -26,10 +31,13 @@ e2e_grab before_dialog
 frame_before=$(gold before_dialog "$MINIMAP")
 [ "$frame_before" -ge 200 ] || e2e_fail "no mini-map frame before the dialog ($frame_before gold pixels)"
 
-# The outcome, then the dialog (its button in the window's lower middle).
+# The outcome, then the dialog (its button in the window's lower middle). Page Down sets the
+# slowest frames (it stops there), which the battle keeps under the dialog.
 outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
 e2e_wait_line "$DUMP" "$outcome" 400 "an outcome of the battle"
 for _ in $(seq 1 15); do xdotool key Next 2>/dev/null || true; done
+grep -q -E "^frame=[0-9]+ army\[1\]\.noActiveDivisions=1$" "$DUMP" ||
+  e2e_fail "the outcome is not the player's victory, which this battle is: $(grep -m 1 -E "$outcome" "$DUMP")"
 end=$((SECONDS + 90))
 until e2e_end_dialog_up; do
   grep -q "^mode change: " "$E2E_WORK/game_out.txt" 2>/dev/null &&
@@ -40,7 +48,8 @@ until e2e_end_dialog_up; do
 done
 dx=$E2E_END_DX
 dy=$E2E_END_DY
-e2e_part_settled end_dialog 300x60+$((360 + dx))+$((350 + dy)) 15 "the end dialog's options"
+# A loaded machine takes seconds for each look; the dialog stands long enough.
+e2e_part_settled end_dialog "$(e2e_end_options_area "$dx" "$dy")" 45 "the end dialog's options"
 
 magenta=$(e2e_count_colour end_dialog 1280x1024+0+0 "255,0,255")
 [ "$magenta" -eq 0 ] || e2e_fail "the end dialog shows its key colour ($magenta magenta pixels)"
@@ -57,13 +66,11 @@ y=$((E2E_END_OPTIONS_Y + dy))
   e2e_fail "\"Leave\" shows chosen at first"
 
 e2e_click "$leave_x" "$y"
-e2e_wait_pixel "$WIN" "$leave_x" "$y" is "$E2E_END_CHOSEN" 15
+e2e_wait_pixel "$WIN" "$leave_x" "$y" is "$E2E_END_CHOSEN" 30
 e2e_grab chosen
 [ "$(e2e_shot_pixel chosen "$watch_x" "$y")" != "$E2E_END_CHOSEN" ] ||
   e2e_fail "\"Watch on\" stays chosen beside \"Leave\""
-# A click that ended the battle would have it ask for its next mode at once. The look is short:
-# the battle goes on under the dialog, at night, and ends by itself once its last divisions have
-# drifted off the field.
+# A click that ended the battle would have it ask for its next mode at once.
 sleep 1
 ! grep -q "^mode change: " "$E2E_WORK/game_out.txt" 2>/dev/null ||
   e2e_fail "a click on \"Leave\" ended the battle without the dialog's button"

@@ -98,10 +98,11 @@ e2e_run() {
   set -e
 }
 
-# The colour "r,g,b" of the pixel at (x, y) of the window.
+# The colour "r,g,b" of the pixel at (x, y) of the window; nothing when the window cannot be read
+# (it has gone with its program), so that a caller tells what it was waiting for.
 e2e_pixel() {
   import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
-    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' || true
 }
 
 # Waits until the pixel at (x, y) of the window has (or, with "not", no longer has) the colour;
@@ -114,6 +115,9 @@ e2e_wait_pixel() {
     now=$(e2e_pixel "$win" "$x" "$y")
     if [ "$how" = is ] && [ "$now" = "$colour" ]; then return 0; fi
     if [ "$how" = not ] && [ -n "$now" ] && [ "$now" != "$colour" ]; then return 0; fi
+    if [ -z "$now" ] && [ -n "${GAME_PID:-}" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+      e2e_fail "the program ended, its window gone, while pixel ($x, $y) was awaited ($how $colour)"
+    fi
     sleep 0.2
   done
   e2e_fail "pixel ($x, $y) stayed ${now:-unreadable}, waiting for $how $colour"
@@ -234,8 +238,11 @@ e2e_wait_lines() {
   done
 }
 
-# A left click at (x, y) of the window.
-e2e_click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
+# A left click at (x, y) of the window; fails, saying so, when the window has gone.
+e2e_click() {
+  xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1 2>/dev/null ||
+    e2e_fail "no click at ($1, $2): the window has gone$(kill -0 "${GAME_PID:-}" 2>/dev/null || echo ", the program has ended")"
+}
 
 # Waits (up to 20 seconds, or the given number) until the main menu is up and its buttons have
 # come to rest: the menu's sky at (20, 20), the dark gold line four pixels inside the normal cell
@@ -332,6 +339,10 @@ E2E_END_OK_X=417
 E2E_END_OK_Y=545
 E2E_END_OK=214,178,90
 E2E_END_CHOSEN=255,231,148  # the middle of the round mark of the option chosen (the first at first)
+# The dialog's two options with their texts, inside its frame (which spans x 221..623 of the
+# 1024 x 768 window): the battle going on beside the dialog does not move in this area. Printed as
+# a crop WxH+X+Y for the offset DX DY of the window (0 0 unless given, see e2e_end_dialog_in).
+e2e_end_options_area() { echo "240x60+$((360 + ${1:-0}))+$((350 + ${2:-0}))"; }
 # Waits for the battle program, which quits once the battle has asked for the next mode; sets
 # E2E_RC to its exit code.
 e2e_battle_exit() {
@@ -355,7 +366,7 @@ e2e_end_dialog_up() {
 e2e_leave_by_end_dialog() {
   local dx=$E2E_END_DX dy=$E2E_END_DY
   local x=$((E2E_END_LEAVE_X + dx)) y=$((E2E_END_OPTIONS_Y + dy))
-  e2e_part_settled end_dialog 300x60+$((360 + dx))+$((350 + dy)) 15 "the end dialog's options"
+  e2e_part_settled end_dialog "$(e2e_end_options_area "$dx" "$dy")" 15 "the end dialog's options"
   e2e_shot end_dialog 500
   e2e_end_dialog_up || return 0
   e2e_click "$x" "$y"
@@ -403,7 +414,7 @@ e2e_battle_leave() {
     e2e_alive
     sleep 0.2
   done
-  e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
+  e2e_part_settled end_dialog "$(e2e_end_options_area)" 15 "the end dialog's options"
   local option_x=$E2E_END_LEAVE_X
   [ "$how" = end ] && option_x=$E2E_END_WATCH_X
   e2e_click "$option_x" "$E2E_END_OPTIONS_Y"
@@ -485,8 +496,8 @@ e2e_leave_campaign() {
 # The game's window has the size WxH, or WHAT fails.
 e2e_window_size() {
   local want=$1 what=$2 size
-  size=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }')
-  [ "$size" = "$want" ] || e2e_fail "$what is $size, not $want"
+  size=$(xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Geometry:/ { print $2 }' || true)
+  [ "$size" = "$want" ] || e2e_fail "$what is ${size:-unknown (no window)}, not $want"
 }
 
 e2e_quick_battle_deployment() {
@@ -540,7 +551,7 @@ e2e_wait_window_size() {
   local want=$1 limit=$2 what=$3 size=""
   local end=$((SECONDS + limit))
   while :; do
-    size=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }')
+    size=$(xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Geometry:/ { print $2 }' || true)
     [ "$size" = "$want" ] && return 0
     [ "$SECONDS" -lt "$end" ] || e2e_fail "$what is $size, not $want, after ${limit}s"
     e2e_alive

@@ -71,7 +71,7 @@ phase "the joiner's army has left the field"
 # The end dialog opens once the outcome has stood on the field for 15 s; the box of the option
 # taken lights up.
 pixel_is host "$E2E_END_OK_X" "$E2E_END_OK_Y" "$E2E_END_OK" 60 "no end dialog"
-on host e2e_part_settled end_dialog 300x60+360+350 15 "the end dialog's options"
+on host e2e_part_settled end_dialog "$(e2e_end_options_area)" 15 "the end dialog's options"
 shot host host_end_dialog
 click host "$E2E_END_LEAVE_X" "$E2E_END_OPTIONS_Y"
 pixel_is host "$E2E_END_LEAVE_X" "$E2E_END_OPTIONS_Y" "$E2E_END_CHOSEN" 15 "the end dialog's leave option is not taken"
