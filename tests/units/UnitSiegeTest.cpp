@@ -18,6 +18,8 @@
 #include "support/TempWorkDir.h"
 #include "support/TerrainFixtures.h"
 #include "support/Variants.h"
+#include "units/FiringTable.h"
+#include "units/Projectile.h"
 #include "units/Unit.h"
 
 namespace {
@@ -450,6 +452,33 @@ TEST_F(UnitSiegeTest, ACarriedLadderIsRaisedAtTheWallOverTheFrames) {
   EXPECT_EQ(u->m_pUsedObject, nullptr);
   EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
   EXPECT_EQ(u->m_dwStateFlags & 0x1, 0u);
+}
+
+// The castle's ground does not shield its walls: a bow shot from the approach, aimed at the foot
+// of the south wall's walk, flies on to the wall instead of ending in the slope before it.
+TEST_F(UnitSiegeTest, AShotFromTheApproachReachesTheWallOverTheCastlesGround) {
+  UNIT_FreeFiringTable();
+  for (const int v : {110, 150, 200}) UNIT_AddFiringTableLaunchValue(v);
+  ASSERT_TRUE(UNIT_BuildFiringTable());
+  constexpr int kWallY = 2520;  // the south wall walk's line; its outer face is 40 south of it
+  struct Case {
+    int nLaunch, nOut;  // launch value, distance in front of the wall's line
+  };
+  for (const Case c : {Case{110, 500}, Case{150, 700}, Case{200, 900}, Case{200, 980}}) {
+    SCOPED_TRACE(testing::Message() << "launch " << c.nLaunch << ", " << c.nOut << " out");
+    CUnit* a = Put(CPoint2i(3500, kWallY + c.nOut), 3, 180.0f);
+    a->m_nUnitType = 6;
+    a->m_nRange = c.nLaunch;
+    a->m_dAltitude = m_bf->GetAltitudeAt(a->m_ptPosition, true, false, nullptr, 1);
+    ASSERT_TRUE(a->FireProjectile(CPoint2i(3500, kWallY))) << "a solution";
+    CProjectile* p = a->m_pProjectile;
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 1000 && p->Fly(); ++i) {
+    }
+    EXPECT_LE(p->m_ptPosition.m_nY, kWallY + 100) << "the shot ended at " << p->m_ptPosition.m_nY;
+    m_bf->m_Projectiles.Clear();
+  }
+  UNIT_FreeFiringTable();
 }
 
 }  // namespace

@@ -387,12 +387,14 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
                 (kGateTowerY + kGateTowerHalf - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   BuildPaths(info, bPathDatabases);
 
-  // The castle stands on a raised plateau, levelled where its walls stand and a little beyond
-  // their foot: a wall is as high above the ground outside it as its top is above its base, all
-  // along it, and a scaling ladder reaches its top wherever it is raised.
+  // The castle stands on a raised plateau, levelled where its walls stand and one height sample
+  // beyond their foot: a wall is as high above the ground outside it as its top is above its
+  // base, all along it, and a scaling ladder reaches its top wherever it is raised. Beyond that
+  // the hill falls away as it lies: a level rim further out would stand as a cliff before the
+  // walls, higher than the line from the slope below to the wall, and stop every shot at them.
   {
     constexpr double kRow = kCastleNorthOfCentre / 100.0;  // samples are 100 apart
-    constexpr double kMargin = 3.0;
+    constexpr double kMargin = 1.0;
     const Level level{28 - kMargin, 28 - kRow - kMargin, 52 + kMargin, 52 - kRow + kMargin,
                       40, 52 - kRow};
     BuildHeights(info.m_AltitudeMap, {{40, 40 - kRow, 18, 60}, {10, 70, 8, 40}}, 30, &level);
