@@ -14,6 +14,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Messages.h"
 #include "platform/SanitizerOptions.h"
+#include "platform/SwapTimeLog.h"
 #include "platform/WindowInternal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -761,6 +762,7 @@ bool SwapBuffers(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || !w->sdl || !w->glContext) return false;
   SDL_GL_SwapWindow(w->sdl);
+  if (CSwapTimeLog* pLog = CSwapTimeLog::Get()) pLog->NoteSwap();
   return true;
 }
 
