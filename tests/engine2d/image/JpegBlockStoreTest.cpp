@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,39 +38,57 @@ std::string StoreTestBytes(const char* pszPath) {
   return s;
 }
 
-// Every coefficient of the file, component after component, row after row, read through the
-// object's arrays: the library's own, or the store's when one is given. The store's rows are
-// read bottom to top, so that its window goes back over rows it stored.
-std::vector<JCOEF> Coefficients(const std::string& bytes, CJpegBlockStore* pStore) {
+struct StoreTestDecode {
+  std::jmp_buf jump;
   jpeg_decompress_struct info;
   jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  if (pStore) pStore->Install(reinterpret_cast<j_common_ptr>(&info));
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+};
+
+// Every coefficient of the file, component after component, row after row, read through the
+// object's arrays: the library's own, or the store's when one is given. The store's rows are
+// read bottom to top, so that its window goes back over rows it stored. Nothing when the library
+// or the store report an error.
+bool StoreTestRead(StoreTestDecode* d, CJpegBlockStore* pStore, std::vector<JCOEF>* pAll) {
+  if (setjmp(d->jump)) return false;
+  jpeg_decompress_struct& info = d->info;
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  jvirt_barray_ptr* pArrays = jpeg_read_coefficients(&info);
+  for (int ci = 0; ci < info.num_components; ++ci) {
+    const jpeg_component_info& comp = info.comp_info[ci];
+    const int v = comp.v_samp_factor;
+    const int rows = (static_cast<int>(comp.height_in_blocks) + v - 1) / v * v;
+    const size_t perRow = size_t{DCTSIZE2} * comp.width_in_blocks;
+    const size_t base = pAll->size();
+    pAll->resize(base + perRow * static_cast<size_t>(rows));
+    for (int i = 0; i < rows; i += v) {
+      const int row = pStore ? rows - v - i : i;
+      JBLOCKARRAY p = (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info),
+                                                      pArrays[ci], static_cast<JDIMENSION>(row),
+                                                      static_cast<JDIMENSION>(v), FALSE);
+      for (int k = 0; k < v; ++k)
+        std::copy(p[k][0], p[k][0] + perRow,
+                  pAll->begin() + static_cast<std::ptrdiff_t>(base + perRow * static_cast<size_t>(row + k)));
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+std::vector<JCOEF> Coefficients(const std::string& bytes, CJpegBlockStore* pStore) {
+  auto pDecode = std::make_unique<StoreTestDecode>();
+  pDecode->info.err = jpeg_std_error(&pDecode->errors);
+  pDecode->info.client_data = nullptr;
+  pDecode->errors.error_exit = [](j_common_ptr p) {
+    std::longjmp(reinterpret_cast<StoreTestDecode*>(reinterpret_cast<char*>(p) -
+                                                    offsetof(StoreTestDecode, info))->jump, 1);
+  };
+  jpeg_create_decompress(&pDecode->info);
+  if (pStore) pStore->Install(reinterpret_cast<j_common_ptr>(&pDecode->info));
+  jpeg_mem_src(&pDecode->info, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   std::vector<JCOEF> all;
-  if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
-    jvirt_barray_ptr* pArrays = jpeg_read_coefficients(&info);
-    for (int ci = 0; ci < info.num_components; ++ci) {
-      const jpeg_component_info& comp = info.comp_info[ci];
-      const int v = comp.v_samp_factor;
-      const int rows = (static_cast<int>(comp.height_in_blocks) + v - 1) / v * v;
-      const size_t perRow = size_t{DCTSIZE2} * comp.width_in_blocks;
-      const size_t base = all.size();
-      all.resize(base + perRow * static_cast<size_t>(rows));
-      for (int i = 0; i < rows; i += v) {
-        const int row = pStore ? rows - v - i : i;
-        JBLOCKARRAY p = (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info),
-                                                        pArrays[ci], static_cast<JDIMENSION>(row),
-                                                        static_cast<JDIMENSION>(v), FALSE);
-        for (int k = 0; k < v; ++k)
-          std::copy(p[k][0], p[k][0] + perRow, all.begin() + static_cast<std::ptrdiff_t>(base + perRow * static_cast<size_t>(row + k)));
-      }
-    }
-    jpeg_finish_decompress(&info);
-  }
-  jpeg_destroy_decompress(&info);
+  if (!StoreTestRead(pDecode.get(), pStore, &all)) all.clear();
+  jpeg_destroy_decompress(&pDecode->info);
   return all;
 }
 
