@@ -29,6 +29,10 @@ void CJpegBlockStore::Install(j_common_ptr pInfo) {
   pMem->free_pool = FreePool;
 }
 
+JDIMENSION CJpegBlockStore::GetBlocksPerRow(jvirt_barray_ptr pArray) {
+  return reinterpret_cast<const Array*>(pArray)->nBlocksPerRow;
+}
+
 CJpegBlockStore& CJpegBlockStore::Of(j_common_ptr pInfo) {
   return *static_cast<CJpegBlockStore*>(pInfo->client_data);
 }
@@ -57,8 +61,7 @@ void CJpegBlockStore::Realize(j_common_ptr pInfo) {
     p->nWindowRows = p->nMaxAccess < p->nRows ? p->nMaxAccess : p->nRows;
     const size_t nRowBytes = sizeof(JBLOCK) * size_t{p->nBlocksPerRow};
     const size_t nWindowRows = p->nWindowRows > 0 ? p->nWindowRows : 1;
-    if (nRowBytes > SIZE_MAX / nWindowRows)
-      ERREXIT1(pInfo, JERR_OUT_OF_MEMORY, 1);
+    if (nRowBytes > SIZE_MAX / nWindowRows) ERREXIT1(pInfo, JERR_OUT_OF_MEMORY, 1);
     p->pWindow = static_cast<JBLOCKARRAY>(std::malloc(sizeof(JBLOCKROW) * nWindowRows));
     p->pWindowBlocks = static_cast<JBLOCK*>(std::malloc(nRowBytes * nWindowRows + 1));
     p->pRows = static_cast<Row*>(std::calloc(size_t{p->nRows} + 1, sizeof(Row)));

@@ -27,9 +27,12 @@ class CJpegBlockStore {
 
   // Puts the store's block arrays in place of the library's into the object's memory manager:
   // to be called after jpeg_create_compress / jpeg_create_decompress and before the object asks
-  // for any array. The object's client_data is taken to find the store again. The store must
-  // outlive the object's use of its arrays; it may also outlive the object.
+  // for any array. The object's client_data is taken to find the store again. The store stays
+  // until the object is destroyed (jpeg_abort and jpeg_finish_* call on it); it may outlive it.
   void Install(j_common_ptr pInfo);
+  // The blocks in a row of an array the store made: what the library asked for, so that a
+  // reader of the rows it hands out knows where they end.
+  static JDIMENSION GetBlocksPerRow(jvirt_barray_ptr pArray);
 
  private:
   struct Row {
@@ -51,7 +54,8 @@ class CJpegBlockStore {
 
   static CJpegBlockStore& Of(j_common_ptr pInfo);
   static jvirt_barray_ptr Request(j_common_ptr pInfo, int nPool, boolean bPreZero,
-                                  JDIMENSION nBlocksPerRow, JDIMENSION nRows, JDIMENSION nMaxAccess);
+                                  JDIMENSION nBlocksPerRow, JDIMENSION nRows,
+                                  JDIMENSION nMaxAccess);
   static void Realize(j_common_ptr pInfo);
   static JBLOCKARRAY Access(j_common_ptr pInfo, jvirt_barray_ptr pArray, JDIMENSION nStart,
                             JDIMENSION nCount, boolean bWritable);

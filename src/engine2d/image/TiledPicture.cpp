@@ -103,16 +103,21 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
   c.nRows = TileDivUp(H, T);
   c.tiles.reserve(static_cast<size_t>(c.nColumns) * static_cast<size_t>(c.nRows));
   int32_t bandWidth[MAX_COMPONENTS] = {};  // blocks in a row of the source's arrays
-  for (int ci = 0; ci < s->num_components; ++ci)
+  for (int ci = 0; ci < s->num_components; ++ci) {
+    // The library rounds its arrays up to whole block groups; the rows read stop at their end.
     bandWidth[ci] = TileRoundUp(static_cast<int32_t>(s->comp_info[ci].width_in_blocks),
                                 s->comp_info[ci].h_samp_factor);
+    if (CJpegBlockStore::GetBlocksPerRow(pSrcBlocks[ci]) < static_cast<JDIMENSION>(bandWidth[ci]))
+      return false;
+  }
   for (int32_t ty = 0; ty < c.nRows; ++ty) {
     const int32_t y0 = ty * T, y1 = std::min(H, y0 + T);
     const int32_t cy0 = std::max(0, y0 - mcuH), cy1 = std::min(H, y1 + mcuH);
     for (int ci = 0; ci < s->num_components; ++ci) {
       const jpeg_component_info& comp = s->comp_info[ci];
       const int32_t by0 = cy0 / mcuH * comp.v_samp_factor;
-      const int32_t rows = TileRoundUp(TileDivUp((cy1 - cy0) * comp.v_samp_factor, mcuH), comp.v_samp_factor);
+      const int32_t rows =
+          TileRoundUp(TileDivUp((cy1 - cy0) * comp.v_samp_factor, mcuH), comp.v_samp_factor);
       const size_t nRowCoefs = size_t{DCTSIZE2} * static_cast<size_t>(bandWidth[ci]);
       j->band[ci].resize(nRowCoefs * static_cast<size_t>(rows));
       for (int32_t row = 0; row < rows; row += comp.v_samp_factor) {

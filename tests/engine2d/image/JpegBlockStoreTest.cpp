@@ -21,8 +21,8 @@ using namespace fixtures;
 
 namespace {
 
-// StoreTestBusy pixels, so that blocks have many coefficients and the refining scans of a progressive
-// file change most of them.
+// StoreTestBusy pixels, so that blocks have many coefficients and the refining scans of a
+// progressive file change most of them.
 uint32_t StoreTestBusy(int x, int y) {
   uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 2246822519u;
   h ^= h >> 15;
@@ -67,7 +67,8 @@ bool StoreTestRead(StoreTestDecode* d, CJpegBlockStore* pStore, std::vector<JCOE
                                                       static_cast<JDIMENSION>(v), FALSE);
       for (int k = 0; k < v; ++k)
         std::copy(p[k][0], p[k][0] + perRow,
-                  pAll->begin() + static_cast<std::ptrdiff_t>(base + perRow * static_cast<size_t>(row + k)));
+                  pAll->begin() +
+                      static_cast<std::ptrdiff_t>(base + perRow * static_cast<size_t>(row + k)));
     }
   }
   jpeg_finish_decompress(&info);
@@ -80,7 +81,9 @@ std::vector<JCOEF> Coefficients(const std::string& bytes, CJpegBlockStore* pStor
   pDecode->info.client_data = nullptr;
   pDecode->errors.error_exit = [](j_common_ptr p) {
     std::longjmp(reinterpret_cast<StoreTestDecode*>(reinterpret_cast<char*>(p) -
-                                                    offsetof(StoreTestDecode, info))->jump, 1);
+                                                    offsetof(StoreTestDecode, info))
+                     ->jump,
+                 1);
   };
   jpeg_create_decompress(&pDecode->info);
   if (pStore) pStore->Install(reinterpret_cast<j_common_ptr>(&pDecode->info));
@@ -171,8 +174,8 @@ TEST_F(JpegBlockStoreTest, ReadsTheCoefficientsTheLibraryReads) {
   };
   for (const auto& k : codings) {
     SCOPED_TRACE(k.pszName);
-    ASSERT_TRUE(WriteJpeg("c.jpg", k.nWidth, k.nHeight, k.nComponents, StoreTestBusy, 85, k.nLumaH, k.nLumaV,
-                          k.bProgressive));
+    ASSERT_TRUE(WriteJpeg("c.jpg", k.nWidth, k.nHeight, k.nComponents, StoreTestBusy, 85, k.nLumaH,
+                          k.nLumaV, k.bProgressive));
     const std::string bytes = StoreTestBytes("c.jpg");
     const std::vector<JCOEF> library = Coefficients(bytes, nullptr);
     ASSERT_GT(library.size(), size_t{DCTSIZE2} * 500);
