@@ -2,7 +2,7 @@
 # builds, runs and tests with, once (only what dpkg does not already have).
 DRAVOLEN_PACKAGES=(
   cmake g++ make pkg-config ccache lld
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libjpeg62-turbo-dev
+  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libjpeg62-turbo-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core

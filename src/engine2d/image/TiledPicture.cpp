@@ -11,6 +11,7 @@
 // clang-format on
 
 #include "engine2d/image/DecodedPictureMemo.h"
+#include "engine2d/image/JpegBlockStore.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "platform/FileSystem.h"
@@ -48,12 +49,18 @@ int32_t TileRoundUp(int32_t a, int32_t b) { return TileDivUp(a, b) * b; }
 // Everything the cutting changes lives here, outside the frame that calls setjmp.
 struct CutJob {
   std::jmp_buf jump;
+  // The source's coefficients, all rows but the ones being read kept deflated: held whole they
+  // would be the largest thing the campaign map ever has in memory.
+  CJpegBlockStore srcStore;
   jpeg_decompress_struct src;
   jpeg_compress_struct dst;
   TileJpegErrors srcErrors, dstErrors;
   bool bSrc = false, bDst = false;
   unsigned char* pOut = nullptr;  // the tile being written (the library's malloc)
   unsigned long nOut = 0;
+  // The source rows of one row of tiles, margins included, for each component: every tile of
+  // the row is copied from here, so that each source row is inflated once for the row of tiles.
+  std::vector<JCOEF> band[MAX_COMPONENTS];
   CTiledPicture::Coded coded;
 };
 
@@ -67,6 +74,7 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
   s->err = &j->srcErrors.mgr;
   jpeg_create_decompress(s);
   j->bSrc = true;
+  j->srcStore.Install(reinterpret_cast<j_common_ptr>(s));
   jpeg_mem_src(s, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(s, TRUE) != JPEG_HEADER_OK) return false;
@@ -94,12 +102,36 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
   c.nColumns = TileDivUp(W, T);
   c.nRows = TileDivUp(H, T);
   c.tiles.reserve(static_cast<size_t>(c.nColumns) * static_cast<size_t>(c.nRows));
+  int32_t bandWidth[MAX_COMPONENTS] = {};  // blocks in a row of the source's arrays
+  for (int ci = 0; ci < s->num_components; ++ci) {
+    // The library rounds its arrays up to whole block groups; the rows read stop at their end.
+    bandWidth[ci] = TileRoundUp(static_cast<int32_t>(s->comp_info[ci].width_in_blocks),
+                                s->comp_info[ci].h_samp_factor);
+    if (CJpegBlockStore::GetBlocksPerRow(pSrcBlocks[ci]) < static_cast<JDIMENSION>(bandWidth[ci]))
+      return false;
+  }
   for (int32_t ty = 0; ty < c.nRows; ++ty) {
+    const int32_t y0 = ty * T, y1 = std::min(H, y0 + T);
+    const int32_t cy0 = std::max(0, y0 - mcuH), cy1 = std::min(H, y1 + mcuH);
+    for (int ci = 0; ci < s->num_components; ++ci) {
+      const jpeg_component_info& comp = s->comp_info[ci];
+      const int32_t by0 = cy0 / mcuH * comp.v_samp_factor;
+      const int32_t rows =
+          TileRoundUp(TileDivUp((cy1 - cy0) * comp.v_samp_factor, mcuH), comp.v_samp_factor);
+      const size_t nRowCoefs = size_t{DCTSIZE2} * static_cast<size_t>(bandWidth[ci]);
+      j->band[ci].resize(nRowCoefs * static_cast<size_t>(rows));
+      for (int32_t row = 0; row < rows; row += comp.v_samp_factor) {
+        JBLOCKARRAY from = (*s->mem->access_virt_barray)(
+            reinterpret_cast<j_common_ptr>(s), pSrcBlocks[ci], static_cast<JDIMENSION>(by0 + row),
+            static_cast<JDIMENSION>(comp.v_samp_factor), FALSE);
+        for (int k = 0; k < comp.v_samp_factor; ++k)
+          std::memcpy(j->band[ci].data() + nRowCoefs * static_cast<size_t>(row + k), from[k],
+                      sizeof(JCOEF) * nRowCoefs);
+      }
+    }
     for (int32_t tx = 0; tx < c.nColumns; ++tx) {
-      const int32_t x0 = tx * T, y0 = ty * T;
-      const int32_t x1 = std::min(W, x0 + T), y1 = std::min(H, y0 + T);
-      const int32_t cx0 = std::max(0, x0 - mcuW), cy0 = std::max(0, y0 - mcuH);
-      const int32_t cx1 = std::min(W, x1 + mcuW), cy1 = std::min(H, y1 + mcuH);
+      const int32_t x0 = tx * T, x1 = std::min(W, x0 + T);
+      const int32_t cx0 = std::max(0, x0 - mcuW), cx1 = std::min(W, x1 + mcuW);
       jpeg_copy_critical_parameters(s, d);
       d->image_width = static_cast<JDIMENSION>(cx1 - cx0);
       d->image_height = static_cast<JDIMENSION>(cy1 - cy0);
@@ -116,16 +148,17 @@ bool CutTiles(CutJob* j, const std::string& bytes) {
       (*d->mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(d));
       for (int ci = 0; ci < s->num_components; ++ci) {
         const jpeg_component_info& comp = s->comp_info[ci];
-        const int32_t bx0 = cx0 / mcuW * comp.h_samp_factor, by0 = cy0 / mcuH * comp.v_samp_factor;
+        const int32_t bx0 = cx0 / mcuW * comp.h_samp_factor;
+        const size_t nRowCoefs = size_t{DCTSIZE2} * static_cast<size_t>(bandWidth[ci]);
         for (int32_t row = 0; row < hb[ci]; row += comp.v_samp_factor) {
           JBLOCKARRAY to = (*d->mem->access_virt_barray)(
               reinterpret_cast<j_common_ptr>(d), dstBlocks[ci], static_cast<JDIMENSION>(row),
               static_cast<JDIMENSION>(comp.v_samp_factor), TRUE);
-          JBLOCKARRAY from = (*s->mem->access_virt_barray)(
-              reinterpret_cast<j_common_ptr>(s), pSrcBlocks[ci], static_cast<JDIMENSION>(by0 + row),
-              static_cast<JDIMENSION>(comp.v_samp_factor), FALSE);
           for (int k = 0; k < comp.v_samp_factor; ++k)
-            std::memcpy(to[k], from[k] + bx0, sizeof(JBLOCK) * static_cast<size_t>(wb[ci]));
+            std::memcpy(to[k],
+                        j->band[ci].data() + nRowCoefs * static_cast<size_t>(row + k) +
+                            size_t{DCTSIZE2} * static_cast<size_t>(bx0),
+                        sizeof(JBLOCK) * static_cast<size_t>(wb[ci]));
         }
       }
       j->pOut = nullptr;

@@ -4,7 +4,8 @@
 // decoded and thrown away: the colour planes' smoothing between blocks then sees the same
 // neighbours as in the whole picture, and a tile's pixels are the ones a decode of the whole
 // file gives. The campaign map's background is a quarter of a gigabyte of pixels decoded, a few
-// megabytes held this way.
+// megabytes held this way. While the tiles are cut the file's coefficients are kept deflated but
+// for the rows being read (CJpegBlockStore): held whole they are as large as the pixels.
 // Not safe for use from two threads at once (drawing fills the decoded tiles).
 #pragma once
 
