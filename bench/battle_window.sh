@@ -4,8 +4,8 @@
 # options) on a virtual display of the given size, which the battle's window takes as its screen
 # mode, pinned to the given processors. The game writes the times of its own buffer swaps
 # (DRAVOLEN_SWAP_TIMES); of the seconds after the first five, the intervals between swaps give
-# the frame rate, the median and the 95th percentile, and the process time per frame; the peak
-# memory (VmHWM) is read after 20 s of battle. Yardstick: the display's period of 16.7 ms
+# the frame rate, the median and the 95th percentile, and the process time per frame (the
+# window's memory is battle_memory.sh's). Yardstick: the display's period of 16.7 ms
 # (a frame within it is a frame at 60 a second).
 # Usage: bench/battle_window.sh BUILD_DIR [WIDTHxHEIGHT] [CPUS] [SECONDS]
 #   WIDTHxHEIGHT  the display's size, default 1024x768
@@ -26,8 +26,6 @@ e2e_setup "${SIZE}x24"
 DRAVOLEN_SWAP_TIMES="$SWAPS" e2e_start $((MEASURED + 120)) taskset -c "$CPUS" \
   "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed 1 >"$E2E_WORK/game_out.txt"
 e2e_wait_window 60 battle
-game=$(pgrep -P "$GAME_PID" | head -1)
-[ -n "$game" ] || e2e_fail "no game process under $GAME_PID"
 # The battle runs once its window swaps frames.
 end=$((SECONDS + 60))
 until [ -s "$SWAPS" ]; do
@@ -35,16 +33,14 @@ until [ -s "$SWAPS" ]; do
   e2e_alive
   sleep 0.2
 done
-sleep 20
-hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
-sleep $((MEASURED - 15))
+sleep $((MEASURED + 5))
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true
 # The first five seconds after the first swap are left out (loading, the first frames' uploads);
 # the log is buffered, so its last second may be missing.
-python3 - "$SWAPS" "$SIZE" "$CPUS" "$MEASURED" "$hwm" <<'PY'
+python3 - "$SWAPS" "$SIZE" "$CPUS" "$MEASURED" <<'PY'
 import sys
-path, size, cpus, span, hwm = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4]), int(sys.argv[5])
+path, size, cpus, span = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 rows = [tuple(map(int, line.split())) for line in open(path) if len(line.split()) == 2]
 t0 = rows[0][0]
 kept = [r for r in rows if t0 + 5e9 <= r[0] <= t0 + (5 + span) * 1e9]
@@ -56,5 +52,5 @@ print(f"battle_window {size} cpus={cpus} frames={m} "
       f"fps={m / ((kept[-1][0] - kept[0][0]) / 1e9):.1f} median_ms={d[(m - 1) // 2]:.1f} "
       f"p95_ms={d[min(m - 1, int(m * 0.95))]:.1f} max_ms={d[-1]:.1f} "
       f"within_period={100 * sum(x <= 16.7 for x in d) / m:.0f}% "
-      f"cpu_ms_per_frame={(kept[-1][1] - kept[0][1]) / 1e6 / m:.1f} peak_mb={hwm * 1024 // 1000000}")
+      f"cpu_ms_per_frame={(kept[-1][1] - kept[0][1]) / 1e6 / m:.1f}")
 PY

@@ -191,10 +191,28 @@ void UploadLevels(const std::vector<CTextureLevelMemo::Level>& levels) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
 }
 
+// Tells the driver, before the first level of the bound texture is stored, that a whole chain of
+// levels follows down to 1 x 1 from a first level of w x h. Without it a driver may keep the
+// first level in storage of its own and the rest in another, joined (and the first copy let go)
+// only when the texture is first drawn: every texture made while loading would be held about
+// twice as large until then. With the chain complete, the last level set is the last one that
+// would be sampled anyway.
+// A size that is not a power of two is brought to one by GLU as it builds the chain, by rounding
+// of its own: such a texture's chain is left undeclared rather than declared one level too long,
+// which would leave it incomplete and unsampled.
+void DeclareMipmapChain(int w, int h) {
+  const auto isPowerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  if (!isPowerOfTwo(w) || !isPowerOfTwo(h)) return;
+  int nLast = 0;
+  while ((1 << nLast) < std::max(w, h) && nLast < 30) ++nLast;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, nLast);
+}
+
 // Mipmaps of the bound texture from tightly packed BGR or BGRA pixels: compressed when asked
 // (stored decoded with bDecode), and again uncompressed when the driver did not compress them.
 void BuildMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bCompress, bool bDecode) {
   const GLenum format = bAlpha ? GL_BGRA_EXT : GL_BGR_EXT;
+  DeclareMipmapChain(w, h);
   if (bCompress) {
     // Levels stored decoded are plain texels, which the memo can give back as they were.
     const bool bMemo = bDecode && CTextureLevelMemo::IsEnabled();
@@ -464,8 +482,16 @@ HRESULT CGLRenderer::Present() {
     m_nShownHeight = pBuffer->m_nHeight;
     m_nShownFormat = pBuffer->m_nFormat;
     m_bFrameShown = true;
-  } else {
+  } else if (m_bFrameShown || m_nFrameTexture) {
+    // A 3D frame (the battle's, after its loading notice): the last 2D frame's copy and its
+    // texture would be held for nothing until the next 2D frame, which makes them anew.
+    glDeleteTextures(1, &m_nFrameTexture);
+    m_nFrameTexture = 0;
+    m_nFrameTextureWidth = 0;
+    m_nFrameTextureHeight = 0;
     m_bFrameShown = false;
+    m_aShownFrame.clear();
+    m_aShownFrame.shrink_to_fit();
   }
   return plat::SwapBuffers(m_hWnd) ? S_OK : E_FAIL;
 }
@@ -804,6 +830,7 @@ void CGLRenderer::CreateDetailTexture(const char* pszPath, int nKey) {
   // that the tiles blend into what lies under them. Half-size textures skip the first level.
   int nLevel = 0, w = w0, h = h0;
   int nSkip = m_bFullSizeTextures ? 0 : 1;
+  DeclareMipmapChain(nSkip ? std::max(1, w0 / 2) : w0, nSkip ? std::max(1, h0 / 2) : h0);
   for (;;) {
     std::vector<uint8_t> level = ScalePixels(temp.m_pPixels, w0, h0, w, h, true);
     for (int y = 0; y < h; ++y)

@@ -477,6 +477,12 @@ GLint LevelParameter(GLenum pname, int level = 0) {
   return v;
 }
 
+GLint TextureParameter(GLenum pname) {
+  GLint v = -1;
+  glGetTexParameteriv(GL_TEXTURE_2D, pname, &v);
+  return v;
+}
+
 // The bound texture's level as blue, green, red, alpha bytes.
 std::vector<uint8_t> LevelPixels(int level) {
   const int w = LevelParameter(GL_TEXTURE_WIDTH, level),
@@ -514,6 +520,9 @@ TEST_F(GLRendererTest, OpaqueAndKeyedPicturesBecomePowerOfTwoTextures) {
   EXPECT_EQ(LevelParameter(GL_TEXTURE_WIDTH), 4);
   EXPECT_EQ(LevelParameter(GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
   EXPECT_EQ(LevelParameter(GL_TEXTURE_WIDTH, 2), 1) << "mipmaps down to 1 x 1";
+  // The chain is declared before its first level is stored, so that the driver keeps it in one
+  // piece from the start, and the declared last level is the 1 x 1 one: none is cut off.
+  EXPECT_EQ(TextureParameter(GL_TEXTURE_MAX_LEVEL), 2);
   const std::vector<uint8_t> px = LevelPixels(0);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
@@ -644,6 +653,8 @@ TEST_F(GLRendererTest, CompressedTexturesAreKeptDecodedWhereTheProcessorRasteris
       EXPECT_EQ(LevelParameter(GL_TEXTURE_INTERNAL_FORMAT, level), c.plain) << level;
       EXPECT_EQ(LevelPixels(level), compressed) << "level " << level;
     }
+    BindName(KeyName(m_r, 2));
+    EXPECT_EQ(TextureParameter(GL_TEXTURE_MAX_LEVEL), 4) << "the decoded chain, declared whole";
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
