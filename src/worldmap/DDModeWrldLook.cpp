@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNationColorChange.h"
 #include "dialogs/DialogParts.h"
-#include "engine2d/scene/TextBlock.h"
+#include "engine2d/image/CellPicture.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -40,6 +42,8 @@ constexpr int32_t kPurpleColour = 5;
 constexpr int32_t kNoNationRow = 10;
 constexpr int32_t kAtWarRow = 0;
 constexpr int32_t kAlliedRow = 11;
+// Tiles of a colour row: one for each set of the four border flags.
+constexpr int kTileFlags = 16;
 constexpr int kFirstWaterType = 59;
 constexpr int kLastWaterType = 64;
 // Flag pictures of a nation: the image set is the nation's id plus the base.
@@ -251,21 +255,33 @@ void CDDModeWrld::UpdateInfluenceMap() {
   if (!pTiles || !pTiles->m_pImage || !pOverlay || nCols <= 0 || nRows <= 0 || cw <= 0 || ch <= 0)
     return;
   GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
-  // The overlay picture covers the whole map; it is made at the first drawing.
-  const int w = nCols * cw, h = nRows * ch;
-  if (!pOverlay->m_pImage || pOverlay->m_pImage->m_nWidth != w || pOverlay->m_pImage->m_nHeight != h) {
-    auto* pImage = new CMyImage;
-    if (!pImage->Create(h, w, w * 3, IMGFMT_BGR24)) {
-      delete pImage;
+  // The overlay covers the whole map, one path-map cell of it a tile of the sheet stretched to
+  // the cell: it is held as the tiles so stretched and each cell's choice of tile, a megabyte
+  // where the whole picture would take a quarter of a gigabyte. Made at the first drawing.
+  const int nTileRows = std::max(1, pTiles->m_nRows);
+  CCellPicture* pCells = pOverlay->m_pCellPicture.get();
+  if (!pCells || pCells->GetColumns() != nCols || pCells->GetRows() != nRows ||
+      pCells->GetCellWidth() != cw || pCells->GetCellHeight() != ch ||
+      pCells->GetBlockCount() != kTileFlags * nTileRows) {
+    auto pNew = std::make_unique<CCellPicture>();
+    if (!pNew->Create(nCols, nRows, cw, ch, kTileFlags, nTileRows)) {
       LogMessage(LOG_ERROR, "CDDModeWrld::UpdateInfluenceMap - no room for the overlay picture\n");
       GAME_SetCursorStyle(0, false);
       return;
     }
+    pOverlay->m_pCellPicture = std::move(pNew);
+    pCells = pOverlay->m_pCellPicture.get();
     delete pOverlay->m_pImage;
-    pOverlay->m_pImage = pImage;
-    pOverlay->Init(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, w, h, false, false);
+    pOverlay->m_pImage = nullptr;
+    pOverlay->Init(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, pCells->GetWidth(), pCells->GetHeight(), false, false);
     if (pSprite) UseImageSet(pSprite, pOverlay);
   }
+  const int tw = pTiles->m_nCellWidth, th = pTiles->m_nCellHeight;
+  // Tile (row, flags) stretched to the cell's size, as it lands in every cell that shows it.
+  for (int nRow = 0; nRow < nTileRows; ++nRow)
+    for (int nFlags = 0; nFlags < kTileFlags; ++nFlags)
+      StretchCopy(*pTiles->m_pImage, CRect2i(nFlags * tw, nRow * th, (nFlags + 1) * tw, (nRow + 1) * th),
+                  pCells->GetSheet(), pCells->GetBlockRect(nRow * kTileFlags + nFlags));
   // Nation id -> colour row.
   std::map<int32_t, int32_t> rows;
   const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
@@ -290,8 +306,6 @@ void CDDModeWrld::UpdateInfluenceMap() {
     const int t = influence.GetCellType(CPoint2i(std::clamp(x, 0, nCols - 1), std::clamp(y, 0, nRows - 1)));
     return t >= kFirstWaterType && t <= kLastWaterType;
   };
-  const int tw = pTiles->m_nCellWidth, th = pTiles->m_nCellHeight;
-  const int nTileRows = pTiles->m_nRows;
   for (int x = 0; x < nCols; ++x) {
     for (int y = 0; y < nRows; ++y) {
       const int32_t nNation = nationAt(x, y);
@@ -308,10 +322,8 @@ void CDDModeWrld::UpdateInfluenceMap() {
           if (nationAt(nx, ny) != nNation || isWater(nx, ny)) nFlags |= bit[k];
         }
       }
-      nRow = std::clamp(nRow, 0, std::max(0, nTileRows - 1));
-      const CRect2i rcTile(nFlags * tw, nRow * th, (nFlags + 1) * tw, (nRow + 1) * th);
-      StretchCopy(*pTiles->m_pImage, rcTile, *pOverlay->m_pImage,
-                  CRect2i(x * cw, y * ch, (x + 1) * cw, (y + 1) * ch));
+      nRow = std::clamp(nRow, 0, nTileRows - 1);
+      pCells->SetCell(x, y, nRow * kTileFlags + nFlags);
     }
   }
   GAME_SetCursorStyle(0, false);
@@ -452,13 +464,14 @@ void CDDModeWrld::InitMapLook() {
   // The overlay: its picture is made at its first drawing, the tile sheet read now.
   CDDImageSet* pTiles = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_INFLUENCE_TILES).c_str(), WRLD_SET_INFLUENCE_TILES,
                                             18, 16, nullptr, false);
+  // Until then it is one black pixel.
   if (!pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)) {
-    auto* pImage = new CMyImage;
-    if (pImage->Create(1, 1, 3, IMGFMT_BGR24))
-      pScene->m_listImageSets.m_lstSets.push_back(
-          new CDDImageSet(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, 1, 1, false, false, pImage, nullptr));
-    else
-      delete pImage;
+    auto pCells = std::make_unique<CCellPicture>();
+    if (pCells->Create(1, 1, 1, 1, 1, 1)) {
+      auto* pSet = new CDDImageSet(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, 1, 1, false, false, nullptr, nullptr);
+      pSet->m_pCellPicture = std::move(pCells);
+      pScene->m_listImageSets.m_lstSets.push_back(pSet);
+    }
   }
   if (CDDImageSet* pOverlay = pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY))
     if (CDDSprite* p = pScene->NewFieldSprite2(pOverlay, WRLD_SPRITE_OVERLAY, 0, 0, WRLD_Z_OVERLAY)) {

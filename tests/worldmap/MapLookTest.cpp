@@ -16,6 +16,7 @@
 #include "campaigndlg/DlgNationColorChange.h"
 #include "campaign/SavedGameSlotInfo.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/image/CellPicture.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -315,10 +316,9 @@ TEST_F(MapLookTest, TheStatusAreaShowsTheSelectedCastlesFlag) {
 
 class InfluenceTest : public MapLookTest {
  protected:
+  const CCellPicture& Overlay() { return *Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pCellPicture; }
   // The overlay's colour at a map pixel.
-  uint32_t At(int x, int y) {
-    return Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage->GetPixelColor(x, y);
-  }
+  uint32_t At(int x, int y) { return Overlay().GetPixelColor(x, y); }
   int32_t NationAt(int cx, int cy) {
     const CCastle* p = Campaign().m_influenceMap.GetCityAt(CPoint2i(cx, cy));
     return p ? p->GetNationID() : -1;
@@ -350,7 +350,11 @@ TEST_F(InfluenceTest, WithBothButtonsOffNothingIsDrawn) {
   ASSERT_NE(Sprite(WRLD_SPRITE_BTN_INFLUENCE), nullptr);
   ASSERT_NE(Sprite(WRLD_SPRITE_BTN_TREATY), nullptr);
   w.UpdateInfluenceMap();
-  EXPECT_EQ(Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage->m_nWidth, 1);
+  // The overlay stays the one black pixel it starts as.
+  EXPECT_EQ(Overlay().GetWidth(), 1);
+  EXPECT_EQ(Overlay().GetHeight(), 1);
+  EXPECT_EQ(At(0, 0), 0u);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_OVERLAY)->m_nWidth, 1);
 }
 
 TEST_F(InfluenceTest, ClanModeColoursEachNationWithBordersWhereNationsMeet) {
@@ -358,10 +362,13 @@ TEST_F(InfluenceTest, ClanModeColoursEachNationWithBordersWhereNationsMeet) {
   Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
   w.UpdateInfluenceMap();
   const CPathMapInformation& map = Campaign().m_landPathMap;
-  const CMyImage& overlay = *Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage;
-  ASSERT_EQ(overlay.m_nWidth, map.GetColumns() * CAMPAIGN_CELL_WIDTH);
-  ASSERT_EQ(overlay.m_nHeight, map.GetRows() * CAMPAIGN_CELL_HEIGHT);
-  EXPECT_EQ(Sprite(WRLD_SPRITE_OVERLAY)->m_nWidth, overlay.m_nWidth);
+  ASSERT_EQ(Overlay().GetWidth(), map.GetColumns() * CAMPAIGN_CELL_WIDTH);
+  ASSERT_EQ(Overlay().GetHeight(), map.GetRows() * CAMPAIGN_CELL_HEIGHT);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_OVERLAY)->m_nWidth, Overlay().GetWidth());
+  EXPECT_EQ(Sprite(WRLD_SPRITE_OVERLAY)->m_nHeight, Overlay().GetHeight());
+  // Held as its cells: a tile sheet and a grid, not the whole picture.
+  EXPECT_EQ(Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage, nullptr);
+  EXPECT_LT(Overlay().GetHeldBytes(), size_t{4} << 20);
   int cx = 0, cy = 0;
   ASSERT_TRUE(FindBorder(cx, cy));
   const int32_t a = NationAt(cx, cy), b = NationAt(cx + 1, cy);
@@ -528,6 +535,97 @@ TEST_F(InfluenceTest, TheComposedFrameShowsEveryNationsAreaInItsOwnColour) {
   // Each nation has a colour of its own.
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
+}
+
+TEST_F(InfluenceTest, TheComposedFramesAreThoseOfTheWholeOverlayPicture) {
+  CDDModeWrld& w = Start();
+  Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
+  w.UpdateInfluenceMap();
+  Sprite(WRLD_SPRITE_SPLASH)->SetVisible(false);
+  CDDScrollScene& s = Scene();
+  CDDImageSet& set = *s.GetImageSet(WRLD_SET_INFLUENCE_OVERLAY);
+  const CDDImageSet& tiles = *s.GetImageSet(WRLD_SET_INFLUENCE_TILES);
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  const int nCols = map.GetColumns(), nRows = map.GetRows();
+  const int cw = CAMPAIGN_CELL_WIDTH, ch = CAMPAIGN_CELL_HEIGHT, tw = tiles.m_nCellWidth, th = tiles.m_nCellHeight;
+  // The whole picture made as the map made it, a 24-bit pixel for every map pixel: each cell the
+  // tile of its nation's colour row (water and cells of no playing nation row 10) and of its four
+  // borders (left 8, top 4, right 2, bottom 1, where the neighbour is of another nation or
+  // water), stretched to the cell by nearest neighbours.
+  auto rowOf = [&](int cx, int cy) {
+    const CNation* p = w.FindNation(NationAt(cx, cy));
+    if (IsWater(cx, cy) || !p || p->IsSpecialNation()) return 10;
+    return w.GetClanColorIndex(p->m_nID);
+  };
+  auto water = [&](int cx, int cy) { return IsWater(std::clamp(cx, 0, nCols - 1), std::clamp(cy, 0, nRows - 1)); };
+  CMyImage whole;
+  ASSERT_TRUE(whole.Create(nRows * ch, nCols * cw, nCols * cw * 3, IMGFMT_BGR24));
+  for (int cy = 0; cy < nRows; ++cy)
+    for (int cx = 0; cx < nCols; ++cx) {
+      const int nRow = rowOf(cx, cy);
+      int nFlags = 0;
+      if (!IsWater(cx, cy)) {
+        const int32_t n = NationAt(cx, cy);
+        if (NationAt(cx - 1, cy) != n || water(cx - 1, cy)) nFlags |= 8;
+        if (NationAt(cx, cy - 1) != n || water(cx, cy - 1)) nFlags |= 4;
+        if (NationAt(cx + 1, cy) != n || water(cx + 1, cy)) nFlags |= 2;
+        if (NationAt(cx, cy + 1) != n || water(cx, cy + 1)) nFlags |= 1;
+      }
+      for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+          const uint32_t c = tiles.m_pImage->GetPixelColor(nFlags * tw + x * tw / cw, nRow * th + y * th / ch);
+          uint8_t* d = whole.m_pPixels + int64_t{whole.m_nPitch} * (cy * ch + y) + 3 * (int64_t{cx} * cw + x);
+          d[0] = static_cast<uint8_t>(ColorBlue(c));
+          d[1] = static_cast<uint8_t>(ColorGreen(c));
+          d[2] = static_cast<uint8_t>(ColorRed(c));
+        }
+    }
+  // Frames of a view scrolled to a border at zoom 1, half way out and all the way out; in each
+  // the overlay's pixels the whole picture's.
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(FindBorder(cx, cy));
+  auto compose = [&] {
+    s.PrepareForRendering();
+    EXPECT_EQ(m_pRenderer->RenderScene(&s), S_OK);
+    const CMyImage& b = *m_pRenderer->m_pImageBuffer;
+    return std::vector<uint8_t>(b.m_pPixels, b.m_pPixels + int64_t{b.m_nPitch} * b.m_nHeight);
+  };
+  auto asWholePicture = [&](auto draw) {
+    std::unique_ptr<CCellPicture> pCells = std::move(set.m_pCellPicture);
+    set.m_pImage = &whole;
+    auto frame = draw();
+    set.m_pImage = nullptr;
+    set.m_pCellPicture = std::move(pCells);
+    return frame;
+  };
+  const double zooms[] = {1.0, -1.0, -3.0};
+  for (const double dZoom : zooms) {
+    s.SetZoom(dZoom);
+    s.CentreOn(CPoint2i((cx + 1) * cw, cy * ch + 14));
+    const CRect2i view = s.GetView();
+    SCOPED_TRACE(testing::Message() << "zoom " << s.m_dZoom << " view " << view.m_nLeft << "," << view.m_nTop << " "
+                                    << view.m_nRight - view.m_nLeft << "x" << view.m_nBottom - view.m_nTop);
+    Sprite(WRLD_SPRITE_OVERLAY)->SetVisible(false);
+    const std::vector<uint8_t> bare = compose();
+    Sprite(WRLD_SPRITE_OVERLAY)->SetVisible(true);
+    const std::vector<uint8_t> cells = compose();
+    const std::vector<uint8_t> expected = asWholePicture(compose);
+    EXPECT_NE(cells, bare);
+    EXPECT_TRUE(cells == expected);
+    // A cell on view showing another tile shows in the frame.
+    const CPoint2i cell((view.m_nLeft + view.m_nRight) / 2 / cw, (view.m_nTop + view.m_nBottom) / 2 / ch);
+    const int32_t nBlock = set.m_pCellPicture->GetCell(cell.m_nX, cell.m_nY);
+    set.m_pCellPicture->SetCell(cell.m_nX, cell.m_nY, (nBlock + 7 * 16) % set.m_pCellPicture->GetBlockCount());
+    EXPECT_FALSE(compose() == expected);
+    set.m_pCellPicture->SetCell(cell.m_nX, cell.m_nY, nBlock);
+  }
+  // Every pixel read from the overlay is the whole picture's.
+  for (int y = -1; y <= whole.m_nHeight; y += 7)
+    for (int x = -1; x <= whole.m_nWidth; x += 13)
+      if (At(x, y) != whole.GetPixelColor(x, y)) {
+        ADD_FAILURE() << "pixel " << x << "," << y;
+        return;
+      }
 }
 
 // ---- Markers ----

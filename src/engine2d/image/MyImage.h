@@ -136,6 +136,17 @@ class CMyImage {
   // pDest is the destination buffer's first byte.
   HRESULT Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
                 const CRect2i* prcDest, int nDrawStyle, const float* pfOpacity);
+  // Draw2's sampling of a source rectangle drawn over a destination rectangle of another size
+  // (both axes stretched or both shrunk): the image column of every destination column, mirrored
+  // for the mirrored styles, and the image row of every destination row.
+  static void Draw2Sampling(const CRect2i& rcSrc, const CRect2i& rcDest, int nDrawStyle,
+                            std::vector<int>& cols, std::vector<int>& rows);
+  // Draw2's scaled drawing by tables given: the destination rectangle's pixel (x, y) takes this
+  // image's pixel (pCols[x], pRows[y]), which must lie inside it. Draw2 of a rectangle of another
+  // size is this with Draw2Sampling's tables.
+  HRESULT DrawSampled(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i& rcDest,
+                      const int* pCols, const int* pRows, int nDrawStyle,
+                      const float* pfOpacity) const;
   // Tints (Blend) or darkens (BlendBlack) a rectangle of this image, clipped to the image.
   HRESULT Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc);
   HRESULT BlendBlack(float fOpacity, const CRect2i& rc);

@@ -1978,38 +1978,55 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
                "another.\n");
     return E_NOTIMPL;
   }
-  const Loops* pLoops = SelectMember(nDrawStyle, m_nFormat, nDestFormat, true, m_bUsesColorKey);
   const bool copyStyle = nDrawStyle == DRAWSTYLE_COPY || nDrawStyle == DRAWSTYLE_COPY_MIRRORED;
-  if (!pLoops || (shrink && copyStyle && m_nFormat == IMGFMT_BGRA32)) return E_NOTIMPL;
-  if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
-    return hr;
-
-  // Sampling tables: the image column of every destination column and the image row of every
-  // destination row.
-  const bool mirrored = (nDrawStyle & 1) != 0;
+  if (shrink && copyStyle && m_nFormat == IMGFMT_BGRA32) return E_NOTIMPL;
   std::vector<int> cols, rows;
+  Draw2Sampling(rs, rd, nDrawStyle, cols, rows);
+  return DrawSampled(pDest, nDestFormat, nDestPitch, rd, cols.data(), rows.data(), nDrawStyle,
+                     pfOpacity);
+}
+
+void CMyImage::Draw2Sampling(const CRect2i& rs, const CRect2i& rd, int nDrawStyle,
+                             std::vector<int>& cols, std::vector<int>& rows) {
+  const int64_t sw = int64_t{rs.m_nRight} - rs.m_nLeft, sh = int64_t{rs.m_nBottom} - rs.m_nTop;
+  const int64_t dw = int64_t{rd.m_nRight} - rd.m_nLeft, dh = int64_t{rd.m_nBottom} - rd.m_nTop;
+  const bool stretch = dw >= sw && dh >= sh;
+  const bool mirrored = (nDrawStyle & 1) != 0;
   SampleTable(static_cast<int>(sw), static_cast<int>(dw), stretch, cols);
   SampleTable(static_cast<int>(sh), static_cast<int>(dh), stretch, rows);
-  if (mirrored) {
+  if (mirrored && !cols.empty()) {
     // Stretching mirrors the source index; shrinking mirrors within the sampled columns.
     const int top = stretch ? static_cast<int>(sw) - 1 : cols.back();
     for (int& c : cols) c = top - c;
   }
   for (int& c : cols) c += rs.m_nLeft;
   for (int& r : rows) r += rs.m_nTop;
+}
 
+HRESULT CMyImage::DrawSampled(uint8_t* pDest, int nDestFormat, int nDestPitch,
+                              const CRect2i& rcDest, const int* pCols, const int* pRows,
+                              int nDrawStyle, const float* pfOpacity) const {
+  const int64_t dw = int64_t{rcDest.m_nRight} - rcDest.m_nLeft;
+  const int64_t dh = int64_t{rcDest.m_nBottom} - rcDest.m_nTop;
+  if (dw <= 0 || dh <= 0 || dw > INT32_MAX || dh > INT32_MAX) return S_OK;
+  if (!pCols || !pRows) return E_POINTER;
+  const Loops* pLoops = SelectMember(nDrawStyle, m_nFormat, nDestFormat, true, m_bUsesColorKey);
+  if (!pLoops) return E_NOTIMPL;
+  if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
+    return hr;
+  const int dstBytes = GetBytesPerPixel(nDestFormat);
   DrawJob j;
   j.pSrc = m_pPixels;
   j.nSrcPitch = m_nPitch;
-  j.pDst = pMoved;
+  j.pDst = pDest + int64_t{rcDest.m_nLeft} * dstBytes + int64_t{rcDest.m_nTop} * nDestPitch;
   j.nDstPitch = nDestPitch;
   j.nWidth = static_cast<int>(dw);
   j.nHeight = static_cast<int>(dh);
   j.pPalette = m_pPalette;
   j.dwKey = m_dwColorKey;
   j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
-  j.pCols = cols.data();
-  j.pRows = rows.data();
+  j.pCols = pCols;
+  j.pRows = pRows;
   if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
   pLoops->scaled(j);
   return S_OK;

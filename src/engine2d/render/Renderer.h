@@ -248,6 +248,14 @@ class CRenderer : public CSceneRenderer {
   std::vector<CMeshInst*> m_aDrawOrder;
 
  private:
+  // BltIBuf and BltIBuf2 for any picture with CMyImage's Draw and Draw2 (an image set's CMyImage
+  // or CCellPicture).
+  template <class Picture>
+  HRESULT BlitPicture(int x, int y, Picture& picture, const CRect2i& rcSource,
+                      int nDrawStyle, float fAlpha);
+  template <class Picture>
+  HRESULT StretchPicture(const CRect2i& rcDest, Picture& picture, const CRect2i& rcSource,
+                         int nDrawStyle, float fAlpha);
   // Makes the cursor object current (the old one deleted) and shows its handle.
   void MakeCurrentCursor(CCursor* pCursor);
   CCursor* NewCursor(plat::HCURSOR hCursor, bool bFlag);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/image/CellPicture.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
@@ -191,22 +192,21 @@ bool CRenderer::ClipStretchBlit(CRect2i& rcDest, CRect2i& rcSource, bool bMirror
                            std::max(0, m_rcScreen.bottom));
 }
 
-HRESULT CRenderer::BltIBuf(int x, int y, CMyImage* pImage, const CRect2i* prcSource, int nDrawStyle,
-                           float fAlpha) {
-  LogMessage(LOG_TRACE, "Entering CDisplay::BltIBuf\n");
-  if (!pImage || !prcSource) return E_INVALIDARG;
+template <class Picture>
+HRESULT CRenderer::BlitPicture(int x, int y, Picture& picture, const CRect2i& rcSource,
+                               int nDrawStyle, float fAlpha) {
   CMyImage* pBuffer = m_pImageBuffer;
   if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
   // The screen clip normally did this already; the buffer's own bounds are
   // checked again so that no caller can make the draw write outside the buffer.
-  CRect2i rc = *prcSource;
+  CRect2i rc = rcSource;
   if (!ClipBlitTo(x, y, rc, (nDrawStyle & 1) != 0, pBuffer->m_nWidth, pBuffer->m_nHeight))
     return S_OK;
   const int nFormat = pBuffer->m_nFormat;
   uint8_t* pDest = pBuffer->m_pPixels + int64_t{pBuffer->m_nPitch} * y +
                    int64_t{CMyImage::GetBytesPerPixel(nFormat)} * x;
   const HRESULT hr =
-      pImage->Draw(pDest, nFormat, pBuffer->m_nPitch, rc.m_nLeft, rc.m_nTop,
+      picture.Draw(pDest, nFormat, pBuffer->m_nPitch, rc.m_nLeft, rc.m_nTop,
                    rc.m_nRight - rc.m_nLeft, rc.m_nBottom - rc.m_nTop, nDrawStyle, &fAlpha);
   if (FAILED(hr)) {
     LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n",
@@ -214,6 +214,32 @@ HRESULT CRenderer::BltIBuf(int x, int y, CMyImage* pImage, const CRect2i* prcSou
     return hr;
   }
   return S_OK;
+}
+
+template <class Picture>
+HRESULT CRenderer::StretchPicture(const CRect2i& rcDestIn, Picture& picture,
+                                  const CRect2i& rcSourceIn, int nDrawStyle, float fAlpha) {
+  CMyImage* pBuffer = m_pImageBuffer;
+  if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
+  CRect2i rcDest = rcDestIn, rcSrc = rcSourceIn;
+  if (!ClipStretchBlitTo(rcDest, rcSrc, (nDrawStyle & 1) != 0, pBuffer->m_nWidth,
+                         pBuffer->m_nHeight))
+    return S_OK;
+  const HRESULT hr = picture.Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
+                                   &rcSrc, &rcDest, nDrawStyle, &fAlpha);
+  if (FAILED(hr)) {
+    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n",
+               GetErrorString(hr));
+    return hr;
+  }
+  return S_OK;
+}
+
+HRESULT CRenderer::BltIBuf(int x, int y, CMyImage* pImage, const CRect2i* prcSource, int nDrawStyle,
+                           float fAlpha) {
+  LogMessage(LOG_TRACE, "Entering CDisplay::BltIBuf\n");
+  if (!pImage || !prcSource) return E_INVALIDARG;
+  return BlitPicture(x, y, *pImage, *prcSource, nDrawStyle, fAlpha);
 }
 
 HRESULT CRenderer::BltIBuf2(const CRect2i* prcDest, CMyImage* pImage, const CRect2i* prcSource,
@@ -227,36 +253,30 @@ HRESULT CRenderer::BltIBuf2(const CRect2i* prcDest, CMyImage* pImage, const CRec
              d.m_nLeft, d.m_nTop, d.m_nRight, d.m_nBottom, pImage ? "yes" : "no", s.m_nLeft,
              s.m_nTop, s.m_nRight, s.m_nBottom, nDrawStyle, static_cast<unsigned>(dwFlags));
   if (!pImage || !prcSource || !prcDest) return E_INVALIDARG;
-  CMyImage* pBuffer = m_pImageBuffer;
-  if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
-  CRect2i rcDest = d, rcSrc = s;
-  if (!ClipStretchBlitTo(rcDest, rcSrc, (nDrawStyle & 1) != 0, pBuffer->m_nWidth,
-                         pBuffer->m_nHeight))
-    return S_OK;
-  const HRESULT hr = pImage->Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
-                                   &rcSrc, &rcDest, nDrawStyle, &fAlpha);
-  if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n",
-               GetErrorString(hr));
-    return hr;
-  }
-  return S_OK;
+  return StretchPicture(d, *pImage, s, nDrawStyle, fAlpha);
 }
 
 HRESULT CRenderer::DrawImageSetCell(int x, int y, CDDImageSet* pImageSet, const CRect2i* prcSource,
                                     float fAlpha, bool bMirrored) {
-  if (!prcSource || !pImageSet || !pImageSet->m_pImage) return E_INVALIDARG;
-  return BltIBuf(x, y, pImageSet->m_pImage, prcSource, CellDrawStyle(pImageSet, fAlpha, bMirrored),
-                 fAlpha);
+  if (!prcSource || !pImageSet) return E_INVALIDARG;
+  const int nStyle = CellDrawStyle(pImageSet, fAlpha, bMirrored);
+  if (const CCellPicture* pCells = pImageSet->m_pCellPicture.get())
+    return BlitPicture(x, y, *pCells, *prcSource, nStyle, fAlpha);
+  if (!pImageSet->m_pImage) return E_INVALIDARG;
+  return BltIBuf(x, y, pImageSet->m_pImage, prcSource, nStyle, fAlpha);
 }
 
 HRESULT CRenderer::StretchImageSetCell(const CRect2i* prcDest, CDDImageSet* pImageSet,
                                        const CRect2i* prcSource, uint32_t dwFlags, float fAlpha,
                                        bool bMirrored) {
-  if (!prcSource || !pImageSet || !pImageSet->m_pImage) return E_INVALIDARG;
+  if (!prcSource || !pImageSet) return E_INVALIDARG;
   const CRect2i rcScreen(m_rcScreen);
-  return BltIBuf2(prcDest ? prcDest : &rcScreen, pImageSet->m_pImage, prcSource,
-                  CellDrawStyle(pImageSet, fAlpha, bMirrored), dwFlags, fAlpha);
+  const int nStyle = CellDrawStyle(pImageSet, fAlpha, bMirrored);
+  if (const CCellPicture* pCells = pImageSet->m_pCellPicture.get())
+    return StretchPicture(prcDest ? *prcDest : rcScreen, *pCells, *prcSource, nStyle, fAlpha);
+  if (!pImageSet->m_pImage) return E_INVALIDARG;
+  return BltIBuf2(prcDest ? prcDest : &rcScreen, pImageSet->m_pImage, prcSource, nStyle, dwFlags,
+                  fAlpha);
 }
 
 // ---- text ----

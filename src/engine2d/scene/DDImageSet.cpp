@@ -1,5 +1,6 @@
 #include "engine2d/scene/DDImageSet.h"
 
+#include "engine2d/image/CellPicture.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/containers/OwnedObjectList.h"

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "foundation/containers/OwnedPtrList.h"
 #include "platform/WinTypes.h"
 
+class CCellPicture;
 class CMyImage;
 class CImageShrinkData;
 class CRect2i;
@@ -42,6 +44,9 @@ class CDDImageSet {
   int32_t m_nCellWidth = 0;
   uint32_t m_dwFlags = 0;
   CMyImage* m_pImage = nullptr;
+  // A picture held as cells of a small sheet (CCellPicture) instead of m_pImage, which is then
+  // null: the renderer draws the set's cells from it as from the whole picture.
+  std::unique_ptr<CCellPicture> m_pCellPicture;
   CImageShrinkData* m_pShrinkData = nullptr;
   // Where the owner that places sprites by it puts a sprite relative to its point (the renderer
   // does not read it).
