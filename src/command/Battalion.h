@@ -154,9 +154,10 @@ class CBattalion {
   // An invalid battalion type keeps its old rectangles.
   void UpdateIntelligence(const CRect2i& rcBase);
   // The base rectangle, at least 200 on each axis, moved one step and 1.1 x scale steps towards
-  // the sector heading plus the eighth-turns given: the far one alone, or both united.
-  CRect2i GetSectorRect(const CRect2i& rcBase, int nRelativeDirection, double dScale,
-                        bool bShiftOnly) const;
+  // the sector heading (GetSectorHeading, passed in: the sectors of one update share it) plus the
+  // eighth-turns given: the far one alone, or both united.
+  CRect2i GetSectorRect(const CRect2i& rcBase, const COrientation& sectorHeading,
+                        int nRelativeDirection, double dScale, bool bShiftOnly) const;
   // The base rectangle, an axis below 150 widened to 200.
   CRect2i GetOwnAreaRect(const CRect2i& rcBase) const;
 

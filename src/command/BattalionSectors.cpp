@@ -138,13 +138,14 @@ void CBattalion::UpdateIntelligence(const CRect2i& rcBase) {
     int nSector;
     CRect2i rc;
   };
+  const COrientation heading = GetSectorHeading();
   const SSector sectors[BATTALION_SECTORS] = {
-      {3, GetSectorRect(base, kFrontDirection, s.dFarFront, s.bFarFrontShiftOnly)},
-      {0, GetSectorRect(base, kFrontDirection, s.dFront, false)},
+      {3, GetSectorRect(base, heading, kFrontDirection, s.dFarFront, s.bFarFrontShiftOnly)},
+      {0, GetSectorRect(base, heading, kFrontDirection, s.dFront, false)},
       {1, GetOwnAreaRect(base)},
-      {2, GetSectorRect(base, kRearDirection, s.dRear, false)},
-      {4, GetSectorRect(base, kLeftDirection, s.dLeft, false)},
-      {5, GetSectorRect(base, kRightDirection, s.dRight, false)},
+      {2, GetSectorRect(base, heading, kRearDirection, s.dRear, false)},
+      {4, GetSectorRect(base, heading, kLeftDirection, s.dLeft, false)},
+      {5, GetSectorRect(base, heading, kRightDirection, s.dRight, false)},
   };
   // Each sector in three bands across the battalion's facing: the left part, the part ahead,
   // the right part.
@@ -154,9 +155,9 @@ void CBattalion::UpdateIntelligence(const CRect2i& rcBase) {
   }
 }
 
-CRect2i CBattalion::GetSectorRect(const CRect2i& rcBase, int nRelativeDirection, double dScale,
-                                  bool bShiftOnly) const {
-  COrientation heading = GetSectorHeading();
+CRect2i CBattalion::GetSectorRect(const CRect2i& rcBase, const COrientation& sectorHeading,
+                                  int nRelativeDirection, double dScale, bool bShiftOnly) const {
+  COrientation heading = sectorHeading;
   heading += static_cast<float>(nRelativeDirection * 45);
 
   CRect2i rc = SectorRectIsZero(rcBase) ? GetBattalionConcentrationRect() : rcBase;

@@ -30,9 +30,9 @@ TEST_F(BattalionSectorsTest, NarrowRectanglesGrowBeforeTheyMove) {
   CBattalion* b = MakeBattalion(0, 8, 0);
   // 100 x 100 grows to 200 x 200, then moves one step (its height) ahead: no far part beyond
   // scale 0 (1.1 x 0 steps), so the union is the grown base and the step.
-  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1100, 1100), 0, 0.0, false), 950, 750, 1150,
+  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1100, 1100), b->GetSectorHeading(), 0, 0.0, false), 950, 750, 1150,
              1150);
-  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1100, 1100), 0, 0.0, true), 950, 950, 1150,
+  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1100, 1100), b->GetSectorHeading(), 0, 0.0, true), 950, 950, 1150,
              1150);
   // The own area widens only an axis below 150: 140 x 180 becomes 200 x 180.
   ExpectRect(b->GetOwnAreaRect(CRect2i(1000, 1000, 1140, 1180)), 970, 1000, 1170, 1180);
@@ -55,7 +55,7 @@ TEST_F(BattalionSectorsTest, StepsFollowTheSectorHeading) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nDirection);
-    ExpectRect(b->GetSectorRect(base, c.nDirection, 0.0, false), c.l, c.t, c.r, c.b);
+    ExpectRect(b->GetSectorRect(base, b->GetSectorHeading(), c.nDirection, 0.0, false), c.l, c.t, c.r, c.b);
   }
 }
 
@@ -85,9 +85,9 @@ TEST_F(BattalionSectorsTest, VisibilityScalesTheReaches) {
   // The far front unites the step (to 800) with the move by 176 (down to 1024).
   EXPECT_EQ(b->GetSectorArea(3).GetTop(), 800);
   EXPECT_EQ(b->GetSectorArea(3).GetBottom(), 1024);
-  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1200, 1200), 0, 0.8, true), 1000, 824, 1200,
+  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1200, 1200), b->GetSectorHeading(), 0, 0.8, true), 1000, 824, 1200,
              1024);
-  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1200, 1200), 4, 0.3, true), 1000, 1066, 1200,
+  ExpectRect(b->GetSectorRect(CRect2i(1000, 1000, 1200, 1200), b->GetSectorHeading(), 4, 0.3, true), 1000, 1066, 1200,
              1266);
   // A division formation with id 19 cuts the rear to 0.8 v: 0.6 x 0.4 x 1.1 x 200 = 52.
   CDivFormation formation(19);

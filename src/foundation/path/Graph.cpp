@@ -129,6 +129,21 @@ void CGraph::Clear() {
   m_mapEdges.clear();
   m_mapPositions.clear();
   m_PreComputedPath.Clear();
+  m_bSourcesKept = true;
+}
+
+void CGraph::KeepSourcesOfReadEdges() {
+  for (auto& [id, list] : m_mapEdges) list->m_aSources.clear();
+  for (const auto& [id, list] : m_mapEdges) {
+    for (const CGraphEdge* e : list->m_lstEdges) {
+      const auto to = m_mapEdges.find(e->m_nTo);
+      if (e->m_nFrom != id || to == m_mapEdges.end()) {
+        m_bSourcesKept = false;
+        return;
+      }
+      to->second->m_aSources.push_back(id);
+    }
+  }
 }
 
 bool CGraph::AddVertex(int32_t nId, const CPoint2i& pt) {
@@ -154,16 +169,50 @@ int32_t CGraph::GetMaxVertexID() const {
 void CGraph::RemoveVertex(int32_t nId) {
   m_pSearchSpace.reset();
   auto own = m_mapEdges.find(nId);
-  if (own != m_mapEdges.end()) {
-    delete own->second;
-    m_mapEdges.erase(own);
-  }
-  for (auto& [id, list] : m_mapEdges) {
-    list->m_lstEdges.remove_if([nId](CGraphEdge* e) {
+  const auto dropEdgesOf = [nId](CGraphEdgeList& list) {
+    list.m_lstEdges.remove_if([nId](CGraphEdge* e) {
       if (e->m_nFrom != nId && e->m_nTo != nId) return false;
       delete e;
       return true;
     });
+  };
+  if (!m_bSourcesKept || own == m_mapEdges.end()) {
+    if (own != m_mapEdges.end()) {
+      delete own->second;
+      m_mapEdges.erase(own);
+    }
+    for (auto& [id, list] : m_mapEdges) dropEdgesOf(*list);
+    m_mapPositions.erase(nId);
+    return;
+  }
+  // The vertices it leads to forget it as a source; those that lead to it lose those edges (each
+  // lies in the list of the vertex it leaves, so only its end can name the vertex).
+  for (const CGraphEdge* e : own->second->m_lstEdges) {
+    if (e->m_nTo == nId) continue;
+    std::vector<int32_t>& sources = m_mapEdges.find(e->m_nTo)->second->m_aSources;
+    sources.erase(std::next(std::find(sources.rbegin(), sources.rend(), nId)).base());
+  }
+  std::vector<int32_t> sources = std::move(own->second->m_aSources);
+  delete own->second;
+  m_mapEdges.erase(own);
+  // A source named k times holds k edges to the vertex. They are sought from the list's end, where
+  // an edge set last stands (a vertex added for one search and removed after it was linked last).
+  std::sort(sources.begin(), sources.end());
+  for (size_t i = 0; i < sources.size();) {
+    size_t j = i;
+    while (j < sources.size() && sources[j] == sources[i]) ++j;
+    if (sources[i] != nId) {
+      std::list<CGraphEdge*>& edges = m_mapEdges.find(sources[i])->second->m_lstEdges;
+      size_t nLeft = j - i;
+      for (auto it = edges.end(); nLeft > 0 && it != edges.begin();) {
+        --it;
+        if ((*it)->m_nTo != nId) continue;
+        delete *it;
+        it = edges.erase(it);
+        --nLeft;
+      }
+    }
+    i = j;
   }
   m_mapPositions.erase(nId);
 }
@@ -173,7 +222,23 @@ bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCo
   auto it = m_mapEdges.find(nFrom);
   if (it == m_mapEdges.end() || m_mapPositions.count(nFrom) == 0) return false;
   m_pSearchSpace.reset();
-  CGraphEdge* edge = it->second->Detach(nFrom, nTo);
+  CGraphEdge* edge = nullptr;
+  const auto to = m_mapEdges.find(nTo);
+  if (to == m_mapEdges.end()) m_bSourcesKept = false;
+  if (!m_bSourcesKept) {
+    edge = it->second->Detach(nFrom, nTo);
+  } else {
+    // The list holds an edge to nTo only where nTo's sources name it: the shorter of the two
+    // is searched.
+    std::vector<int32_t>& sources = to->second->m_aSources;
+    if (sources.size() < it->second->m_lstEdges.size()) {
+      if (std::find(sources.begin(), sources.end(), nFrom) != sources.end())
+        edge = it->second->Detach(nFrom, nTo);
+    } else {
+      edge = it->second->Detach(nFrom, nTo);
+    }
+    if (!edge) sources.push_back(nFrom);
+  }
   if (!edge) edge = new CGraphEdge;
   edge->m_nFrom = nFrom;
   edge->m_nTo = nTo;
@@ -478,6 +543,7 @@ bool CGraph::Read(CFileStream& fs) {
     Clear();
     return false;
   }
+  KeepSourcesOfReadEdges();
   if (version == 3) {
     bool unknown = false;
     if (!m_PreComputedPath.Read(fs, &unknown) && !unknown) {

@@ -87,6 +87,14 @@ class CGraph {
 
  private:
   mutable std::unique_ptr<CGraphSearchSpace> m_pSearchSpace;
+  // While every edge lies in the list of the vertex it leaves and leads to a vertex, each list's
+  // m_aSources names the lists that hold an edge to its vertex: removing a vertex, or setting an
+  // edge, then looks only at the lists that can hold what it seeks instead of at every list. An
+  // edge of another kind (to an id that is not a vertex, or read from a file into another
+  // vertex's list) makes every removal look at every list, as the sources are no longer kept,
+  // until the graph is cleared.
+  bool m_bSourcesKept = true;
+  void KeepSourcesOfReadEdges();
   bool SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const;
   [[nodiscard]] bool ReadVertices(CFileStream& fs, int32_t nVersion);
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class CFileStream;
 
@@ -55,4 +56,7 @@ class CGraphEdgeList {
   [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<CGraphEdge*> m_lstEdges;
+  // Kept by the graph that holds the list: the vertices whose lists hold an edge to this list's
+  // vertex, one entry per such edge, in no particular order.
+  std::vector<int32_t> m_aSources;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,74 @@ TEST(GraphTest, VerticesAndEdges) {
   EXPECT_TRUE(line.GetEdges(1)->IsEmpty()) << "1 -> 2 went with the vertex";
   EXPECT_TRUE(line.GetEdges(3)->IsEmpty()) << "3 -> 2 went with the vertex";
   EXPECT_EQ(line.GetVertexCount(), 2);
+}
+
+// Random additions and removals of vertices and edges, checked after each step against plain
+// lists that hold each vertex's edge ends and are searched whole: a vertex linked last and
+// removed soon after, as a path search's own vertices are, and edges to ids that are not (yet)
+// vertices, which a graph can hold as well.
+TEST(GraphTest, EdgeListsFollowAddsAndRemovalsAsPlainListsDo) {
+  using Ends = std::vector<std::pair<int32_t, int32_t>>;
+  for (const bool bToNonVertices : {false, true}) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+      CGraph g;
+      std::map<int32_t, Ends> model;
+      uint32_t r = seed * 2654435761u;
+      const auto next = [&](uint32_t n) {
+        r = r * 1664525u + 1013904223u;
+        return static_cast<int32_t>((r >> 8) % n);
+      };
+      const auto setEdge = [&](int32_t from, int32_t to) {
+        Ends& ends = model[from];
+        const auto it = std::find(ends.begin(), ends.end(), std::make_pair(from, to));
+        if (it != ends.end()) ends.erase(it);
+        ends.emplace_back(from, to);
+      };
+      for (int step = 0; step < 200; ++step) {
+        const int32_t a = 1 + next(10);
+        const int32_t b = 1 + next(bToNonVertices ? 12 : 10);
+        const int op = next(10);
+        if (op < 2) {
+          g.AddVertex(a, P(a, 0));
+          model.try_emplace(a);
+        } else if (op < 4) {
+          // A new vertex linked both ways to every other, then, now and again, removed.
+          const int32_t id = g.AddVertex(P(0, 0));
+          model.try_emplace(id);
+          for (const auto& [other, pos] : g.m_mapPositions) {
+            if (other == id) continue;
+            g.AddEdge(other, id, 1, 0, true);
+            setEdge(other, id);
+            setEdge(id, other);
+          }
+          if (next(2) == 0) {
+            g.RemoveVertex(id);
+            model.erase(id);
+            for (auto& [owner, ends] : model)
+              std::erase_if(ends, [&](const auto& e) { return e.first == id || e.second == id; });
+          }
+        } else if (op < 8) {
+          const bool bBoth = op % 2 == 0;
+          const bool bAdded = g.AddEdge(a, b, 1, 0, bBoth);
+          EXPECT_EQ(bAdded, model.count(a) != 0);
+          if (bAdded) {
+            setEdge(a, b);
+            if (bBoth && model.count(b)) setEdge(b, a);
+          }
+        } else {
+          g.RemoveVertex(a);
+          model.erase(a);
+          for (auto& [owner, ends] : model)
+            std::erase_if(ends, [&](const auto& e) { return e.first == a || e.second == a; });
+        }
+        ASSERT_EQ(g.GetVertexCount(), static_cast<int>(model.size()));
+        for (const auto& [id, ends] : model)
+          ASSERT_EQ(EdgeEnds(g, id), ends)
+              << "vertex " << id << ", step " << step << ", seed " << seed
+              << (bToNonVertices ? ", with edges to non-vertices" : "");
+      }
+    }
+  }
 }
 
 TEST(GraphTest, NearestVertices) {
