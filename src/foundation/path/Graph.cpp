@@ -189,8 +189,11 @@ void CGraph::RemoveVertex(int32_t nId) {
   // lies in the list of the vertex it leaves, so only its end can name the vertex).
   for (const CGraphEdge* e : own->second->m_lstEdges) {
     if (e->m_nTo == nId) continue;
-    std::vector<int32_t>& sources = m_mapEdges.find(e->m_nTo)->second->m_aSources;
-    sources.erase(std::next(std::find(sources.rbegin(), sources.rend(), nId)).base());
+    const auto to = m_mapEdges.find(e->m_nTo);
+    if (to == m_mapEdges.end()) continue;
+    std::vector<int32_t>& sources = to->second->m_aSources;
+    const auto named = std::find(sources.rbegin(), sources.rend(), nId);
+    if (named != sources.rend()) sources.erase(std::next(named).base());
   }
   std::vector<int32_t> sources = std::move(own->second->m_aSources);
   delete own->second;
@@ -201,8 +204,9 @@ void CGraph::RemoveVertex(int32_t nId) {
   for (size_t i = 0; i < sources.size();) {
     size_t j = i;
     while (j < sources.size() && sources[j] == sources[i]) ++j;
-    if (sources[i] != nId) {
-      std::list<CGraphEdge*>& edges = m_mapEdges.find(sources[i])->second->m_lstEdges;
+    const auto from = m_mapEdges.find(sources[i]);
+    if (sources[i] != nId && from != m_mapEdges.end()) {
+      std::list<CGraphEdge*>& edges = from->second->m_lstEdges;
       size_t nLeft = j - i;
       for (auto it = edges.end(); nLeft > 0 && it != edges.begin();) {
         --it;
