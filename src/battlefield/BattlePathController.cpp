@@ -180,6 +180,7 @@ void CBattlePathController::Release() {
 void CBattlePathController::InvalidateCaches() {
   m_FoundPaths.clear();
   m_FailedQueries.clear();
+  m_SearchMemo.Clear();
 }
 
 bool CBattlePathController::Read(CFileStream& fs) {
@@ -312,6 +313,7 @@ bool SkipEmbeddedPrefix(CFileStream& fs, int32_t nVersion, bool& bFollows) {
 }  // namespace
 
 bool CBattlePathController::ReadNodeFindingDB(CFileStream& fs, bool bStandAlone) {
+  ForgetSearches();
   bool follows = true;
   if (!bStandAlone && !SkipEmbeddedPrefix(fs, m_nBlockVersion, follows)) return false;
   if (!follows) return true;
@@ -320,6 +322,7 @@ bool CBattlePathController::ReadNodeFindingDB(CFileStream& fs, bool bStandAlone)
 }
 
 bool CBattlePathController::ReadLineIsFreeDB(CFileStream& fs, bool bStandAlone) {
+  ForgetSearches();
   bool follows = true;
   if (!bStandAlone && !SkipEmbeddedPrefix(fs, m_nBlockVersion, follows)) return false;
   if (!follows) return true;
@@ -327,6 +330,7 @@ bool CBattlePathController::ReadLineIsFreeDB(CFileStream& fs, bool bStandAlone) 
 }
 
 bool CBattlePathController::ReadVicinityDB(CFileStream& fs, bool bStandAlone) {
+  ForgetSearches();
   bool follows = true;
   if (!bStandAlone && !SkipEmbeddedPrefix(fs, m_nBlockVersion, follows)) return false;
   if (!follows) return true;
@@ -599,6 +603,7 @@ void CBattlePathController::RebuildAfterCellChange() {
 }
 
 void CBattlePathController::BuildLineIsFreeDB() {
+  ForgetSearches();
   CDump dump("!NodeLineIsFreeProgressData.txt");
   const int columns = GetColumns();
   const int rows = GetRows();
@@ -672,6 +677,7 @@ void CBattlePathController::GetNodeToNodePath(int32_t nFrom, int32_t nTo, CIntLi
 }
 
 void CBattlePathController::BuildPreComputedPaths() {
+  ForgetSearches();
   CDump dump("!NodeFindingPreComputedPath.txt");
   const int nodes = GetNodeCount();
   CGraphPreComputedPath& table = m_Graph.m_PreComputedPath;
@@ -700,6 +706,7 @@ void CBattlePathController::BuildPreComputedPaths() {
 }
 
 void CBattlePathController::BuildVicinityDB() {
+  ForgetSearches();
   CDump dump("!NodeFindingVicinityData.txt");
   const std::time_t start = std::time(nullptr);
   const int nodes = GetNodeCount();
@@ -899,97 +906,122 @@ bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordin
         }
       }
     }
-    if (!found && IsLineFree(S, T, idS, idT)) {
-      out.AddTail(S);
-      out.AddTail(T);
-      found = true;
-    }
-    if (!found && !via.empty()) {
-      for (size_t i = 0; i < via.size(); ++i) {
-        if (!m_PathMap.IsLineFree(S, via[i])) continue;
+    // A search between two cells of the grid, in the mode of a unit's walk and through no given
+    // points, reads only its two cells and the graph, path map, databases and crossings, and
+    // leaves them as it found them (its temporary nodes are removed again): asked again while
+    // those stand, it finds the same route. Where two temporary nodes would not find ids, the
+    // search logs that, and it is run each time; so it is where temporary nodes (read with the
+    // graph) are left from before, which the search removes: it changes the graph it reads.
+    const bool bRemembered = m_bRememberSearches && !found && nMode == 4 && via.empty() && inS &&
+                             inT && m_lstTemporaryNodes.IsEmpty() &&
+                             m_Graph.GetMaxVertexID() + 2 <= PATHNODE_MAX_ID;
+    const CPathSearchResult* pRemembered = bRemembered ? m_SearchMemo.Find(S, T) : nullptr;
+    if (pRemembered) {
+      out.CopyFrom(pRemembered->m_Path);
+      found = pRemembered->m_bFound;
+      isolatedS = pRemembered->m_bIsolatedStart;
+      isolatedT = pRemembered->m_bIsolatedEnd;
+    } else {
+      if (!found && IsLineFree(S, T, idS, idT)) {
         out.AddTail(S);
-        for (size_t k = i; k < via.size(); ++k) out.AddTail(via[k]);
         out.AddTail(T);
         found = true;
-        break;
       }
-    }
-    if (!found) {
-      int mode = nMode;
-      if (!GetWindowRect(S, PATH_VICINITY_WINDOW).ContainsInclusive(T)) mode = 3;
-      if (idS > 0 && idT > 0) {
-        found = m_Graph.GetPath(idS, idT, out, GRAPH_PATH_TABLE);
-      } else if (mode == 4 && (m_NodeFindingDB.m_bPresent || m_VicinityDB.m_bPresent)) {
-        if (idS > 0) {
-          found = GetPathFromNode(idS, T, &out);
-        } else if (idT > 0) {
-          found = GetPathFromNode(idT, S, &out);
-          out.Reverse();
-        } else {
-          const int32_t tS = AddNode(S, false, true, &isolatedS);
-          if (isolatedS) {
-            found = false;
-            fallbackAllowed = false;
-          } else {
-            found = GetPathFromNode(tS, T, &out);
-            if (!found) {
-              out.RemoveAll();
-              const int32_t tT = AddNode(T, false, true, &isolatedT);
-              if (isolatedT) {
-                fallbackAllowed = false;
-              } else {
-                found = m_Graph.GetPath(tS, tT, out, GRAPH_PATH_TABLE);
-                if (!found) fallbackAllowed = false;
-              }
-            }
-          }
-          RemoveTemporaryNodes();
+      if (!found && !via.empty()) {
+        for (size_t i = 0; i < via.size(); ++i) {
+          if (!m_PathMap.IsLineFree(S, via[i])) continue;
+          out.AddTail(S);
+          for (size_t k = i; k < via.size(); ++k) out.AddTail(via[k]);
+          out.AddTail(T);
+          found = true;
+          break;
         }
       }
-    }
-    RemoveTemporaryNodes();
-
-    if (!found && fallbackAllowed) {
-      out.RemoveAll();
-      const int32_t tS = AddNode(S, false, true, &isolatedS);
-      const int32_t tT = AddNode(T, false, true, &isolatedT);
-      if (tS > 0 && tT > 0) found = m_Graph.GetPath(tS, tT, out, GRAPH_PATH_TABLE);
-      if (!found && tS > 0 && tT > 0) {
-        auto tryCrossings = [&](const CIntList& first, const CIntList& second) {
-          bool adopted = false;
-          int adoptedLength = 0;
-          int i = 1;
-          for (int32_t a : first.m_lstValues) {
-            CPt2iList leg1;
-            int32_t b = 0;
-            if (m_Graph.GetPath(tS, a, leg1, GRAPH_PATH_TABLE) && second.GetAt(i, b)) {
-              CPt2iList leg2;
-              if (m_Graph.GetPath(b, tT, leg2, GRAPH_PATH_TABLE)) {
-                leg1.Append(leg2);
-                const int length = leg1.GetPathLength();
-                if (!adopted || length < adoptedLength) {
-                  out.CopyFrom(leg1);
-                  adopted = true;
-                  adoptedLength = length;
+      if (!found) {
+        int mode = nMode;
+        if (!GetWindowRect(S, PATH_VICINITY_WINDOW).ContainsInclusive(T)) mode = 3;
+        if (idS > 0 && idT > 0) {
+          found = m_Graph.GetPath(idS, idT, out, GRAPH_PATH_TABLE);
+        } else if (mode == 4 && (m_NodeFindingDB.m_bPresent || m_VicinityDB.m_bPresent)) {
+          if (idS > 0) {
+            found = GetPathFromNode(idS, T, &out);
+          } else if (idT > 0) {
+            found = GetPathFromNode(idT, S, &out);
+            out.Reverse();
+          } else {
+            const int32_t tS = AddNode(S, false, true, &isolatedS);
+            if (isolatedS) {
+              found = false;
+              fallbackAllowed = false;
+            } else {
+              found = GetPathFromNode(tS, T, &out);
+              if (!found) {
+                out.RemoveAll();
+                const int32_t tT = AddNode(T, false, true, &isolatedT);
+                if (isolatedT) {
+                  fallbackAllowed = false;
+                } else {
+                  found = m_Graph.GetPath(tS, tT, out, GRAPH_PATH_TABLE);
+                  if (!found) fallbackAllowed = false;
                 }
               }
             }
-            ++i;
+            RemoveTemporaryNodes();
           }
-          return adopted;
-        };
-        found = tryCrossings(m_lstCrossingsA, m_lstCrossingsB);
-        if (!found) found = tryCrossings(m_lstCrossingsB, m_lstCrossingsA);
+        }
       }
       RemoveTemporaryNodes();
-    }
 
-    CPt2iList assembled;
-    assembled.Append(prefix);
-    assembled.Append(out);
-    assembled.Append(suffix);
-    out.CopyFrom(assembled);
-    SmoothPath(&out);
+      if (!found && fallbackAllowed) {
+        out.RemoveAll();
+        const int32_t tS = AddNode(S, false, true, &isolatedS);
+        const int32_t tT = AddNode(T, false, true, &isolatedT);
+        if (tS > 0 && tT > 0) found = m_Graph.GetPath(tS, tT, out, GRAPH_PATH_TABLE);
+        if (!found && tS > 0 && tT > 0) {
+          auto tryCrossings = [&](const CIntList& first, const CIntList& second) {
+            bool adopted = false;
+            int adoptedLength = 0;
+            int i = 1;
+            for (int32_t a : first.m_lstValues) {
+              CPt2iList leg1;
+              int32_t b = 0;
+              if (m_Graph.GetPath(tS, a, leg1, GRAPH_PATH_TABLE) && second.GetAt(i, b)) {
+                CPt2iList leg2;
+                if (m_Graph.GetPath(b, tT, leg2, GRAPH_PATH_TABLE)) {
+                  leg1.Append(leg2);
+                  const int length = leg1.GetPathLength();
+                  if (!adopted || length < adoptedLength) {
+                    out.CopyFrom(leg1);
+                    adopted = true;
+                    adoptedLength = length;
+                  }
+                }
+              }
+              ++i;
+            }
+            return adopted;
+          };
+          found = tryCrossings(m_lstCrossingsA, m_lstCrossingsB);
+          if (!found) found = tryCrossings(m_lstCrossingsB, m_lstCrossingsA);
+        }
+        RemoveTemporaryNodes();
+      }
+
+      CPt2iList assembled;
+      assembled.Append(prefix);
+      assembled.Append(out);
+      assembled.Append(suffix);
+      out.CopyFrom(assembled);
+      SmoothPath(&out);
+      if (bRemembered) {
+        CPathSearchResult result;
+        result.m_Path.CopyFrom(out);
+        result.m_bFound = found;
+        result.m_bIsolatedStart = isolatedS;
+        result.m_bIsolatedEnd = isolatedT;
+        m_SearchMemo.Store(S, T, result);
+      }
+    }
     if (found && !fromCache) {
       if (m_FoundPaths.size() >= kFoundPathCacheSize) m_FoundPaths.pop_front();
       m_FoundPaths.push_back(out);

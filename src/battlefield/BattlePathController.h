@@ -17,6 +17,7 @@
 #include "foundation/geometry/Size2i.h"
 #include "foundation/path/Graph.h"
 #include "foundation/path/PathMapInformation.h"
+#include "battlefield/PathSearchMemo.h"
 
 class CFileStream;
 
@@ -120,8 +121,13 @@ class CBattlePathController {
   int32_t LookupNodeFinding(int32_t nNode, CPoint2i cell) const;
   // The same from the vicinity database (cells outside the node's window: -1).
   int32_t LookupVicinity(int32_t nNode, CPoint2i cell) const;
-  // Empties the found-path and failed-query caches (whenever the graph changes).
+  // Empties the found-path and failed-query caches and the searches' memo (whenever the graph
+  // changes).
   void InvalidateCaches();
+  // Forgets the searches' results only: for a change of what a search reads (the databases, the
+  // path map's open bands) that leaves the graph and the caches as they are.
+  void ForgetSearches() { m_SearchMemo.Clear(); }
+  const CPathSearchMemo& GetSearchMemo() const { return m_SearchMemo; }
 
   CPathMapInformation m_PathMap;
   // NodeFindingData words: bits 0-8 node id, bits 16-23 run length.
@@ -140,12 +146,18 @@ class CBattlePathController {
   CSize2i m_BuiltGridSize;
   std::deque<CPt2iList> m_FoundPaths;
   std::deque<CPt2iList> m_FailedQueries;
+  // Whether searches are remembered (CPathSearchMemo); off, every search runs, which the memo's
+  // tests compare with. The memo is cleared by the methods that change the graph, the path map
+  // or the databases; whoever changes those members directly rebuilds the controller after it
+  // (RebuildAfterCellChange, Init) or calls ForgetSearches.
+  bool m_bRememberSearches = true;
 
  private:
   // Region number of every cell (as the path map's codes are laid out): passable cells joined
   // side by side share one, impassable cells have 0. Built on first use, dropped whenever the
   // path map is read or rebuilt.
   mutable std::vector<int32_t> m_anRegions;
+  CPathSearchMemo m_SearchMemo;
   void LabelRegions() const;
   enum class EForm { StandAlone, Embedded };
   bool ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table, bool bStandAlone,

@@ -156,6 +156,7 @@ bool CBattlefield::Init(const char* pszName) {
       ".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { (void)zones.Read(fs); },
       "CBattlefield::Init(%s) - Error: could not load file name for free zone (%s)!\n");
   while (zones.m_lstRects.size() > 2) zones.m_lstRects.pop_front();
+  pc.ForgetSearches();  // the bands free lines, and the databases came after the graph
   m_Info.SetTerrainNumber(-1, pszName);
 
   const CPathMapInformation& map = pc.m_PathMap;
