@@ -5,6 +5,7 @@
 
 #include "battlefield/BattlePathController.h"
 #include "battlefield/PathSearchMemo.h"
+#include "support/TempWorkDir.h"
 
 namespace {
 
@@ -119,8 +120,11 @@ std::vector<Query> Queries() {
 
 // The controller that remembers its searches answers every query of the table as the one that
 // searches each time, and leaves the same caches, in the same order, and the same graph; also
-// after the field changed under both.
-TEST(PathSearchMemoTest, RememberedSearchesAnswerAsSearching) {
+// after the field changed under both. (Building the databases writes progress files into the
+// working folder: a folder of its own.)
+class PathSearchMemoControllerTest : public WorkDirTest {};
+
+TEST_F(PathSearchMemoControllerTest, RememberedSearchesAnswerAsSearching) {
   for (bool bDatabases : {false, true}) {
     CBattlePathController plain, remembering;
     plain.m_bRememberSearches = false;
