@@ -854,6 +854,25 @@ bool CBattlePathController::GetPathFromNode(int32_t nStart, CPoint2i target, CPt
   return true;
 }
 
+bool CBattlePathController::FindEntryNodeInSight(CPoint2i cell, CPoint2i target,
+                                                 int32_t* pnNode) const {
+  // The nodes in the order a temporary node's edges list them (AddNode links them in id order,
+  // those without an edge list not at all), asked as GetPathFromNode asks them.
+  for (const auto& [n, pos] : m_Graph.m_mapPositions) {
+    if (pos == cell || !m_Graph.GetEdges(n) || !m_PathMap.IsLineFree(pos, cell)) continue;
+    int32_t b = -1;
+    if (m_NodeFindingDB.m_bPresent)
+      b = LookupNodeFinding(n, target);
+    else if (m_VicinityDB.m_bPresent)
+      b = LookupVicinity(n, target);
+    if (b >= 0 && b != PATHNODE_NONE && b == n) {
+      *pnNode = n;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordinates,
                                     CPt2iList* pOut, int nMode, const CPt2iList* pViaPoints) {
   if (!pOut) return false;
@@ -912,7 +931,7 @@ bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordin
     // those stand, it finds the same route. Where two temporary nodes would not find ids, the
     // search logs that, and it is run each time; so it is where temporary nodes (read with the
     // graph) are left from before, which the search removes: it changes the graph it reads.
-    const bool bRemembered = m_bRememberSearches && !found && nMode == 4 && via.empty() && inS &&
+    const bool bRemembered = m_bSearchShortcuts && !found && nMode == 4 && via.empty() && inS &&
                              inT && m_lstTemporaryNodes.IsEmpty() &&
                              m_Graph.GetMaxVertexID() + 2 <= PATHNODE_MAX_ID;
     const CPathSearchResult* pRemembered = bRemembered ? m_SearchMemo.Find(S, T) : nullptr;
@@ -948,6 +967,13 @@ bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordin
           } else if (idT > 0) {
             found = GetPathFromNode(idT, S, &out);
             out.Reverse();
+          } else if (int32_t route = -1;
+                     m_bSearchShortcuts && m_Graph.GetMaxVertexID() < PATHNODE_MAX_ID &&
+                     FindEntryNodeInSight(S, T, &route)) {
+            out.AddTail(S);
+            out.AddTail(NodeCell(route));
+            out.AddTail(T);
+            found = true;
           } else {
             const int32_t tS = AddNode(S, false, true, &isolatedS);
             if (isolatedS) {

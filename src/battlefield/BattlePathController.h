@@ -146,11 +146,12 @@ class CBattlePathController {
   CSize2i m_BuiltGridSize;
   std::deque<CPt2iList> m_FoundPaths;
   std::deque<CPt2iList> m_FailedQueries;
-  // Whether searches are remembered (CPathSearchMemo); off, every search runs, which the memo's
-  // tests compare with. The memo is cleared by the methods that change the graph, the path map
-  // or the databases; whoever changes those members directly rebuilds the controller after it
-  // (RebuildAfterCellChange, Init) or calls ForgetSearches.
-  bool m_bRememberSearches = true;
+  // Whether searches take their shortcuts: a result remembered (CPathSearchMemo), an entry node
+  // in sight found without a temporary node (FindEntryNodeInSight). Off, every search runs in
+  // full, which the shortcuts' tests compare with. The memo is cleared by the methods that change
+  // the graph, the path map or the databases; whoever changes those members directly rebuilds the
+  // controller after it (RebuildAfterCellChange, Init) or calls ForgetSearches.
+  bool m_bSearchShortcuts = true;
 
  private:
   // Region number of every cell (as the path map's codes are laid out): passable cells joined
@@ -164,6 +165,11 @@ class CBattlePathController {
                    const char* pszName);
   bool ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>& table, int nLines, int nMaxRuns,
                    bool bStandAlone, bool bShortEntries, const char* pszName);
+  // What GetPathFromNode finds first from a temporary node added at the cell when a node in its
+  // sight leads straight on to the target (the databases name that node as the target's entry):
+  // that node, found without adding the temporary node, linking it to every node in its sight and
+  // removing it again. False when no node in sight does, which leaves the search to the node.
+  bool FindEntryNodeInSight(CPoint2i cell, CPoint2i target, int32_t* pnNode) const;
   bool IsTemporary(int32_t nNode) const { return m_lstTemporaryNodes.Contains(nNode); }
   CPoint2i NodeCell(int32_t nNode) const { return m_Graph.GetVertexPosition(nNode); }
 };

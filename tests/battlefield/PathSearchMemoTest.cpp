@@ -118,18 +118,18 @@ std::vector<Query> Queries() {
   return q;
 }
 
-// The controller that remembers its searches answers every query of the table as the one that
-// searches each time, and leaves the same caches, in the same order, and the same graph; also
-// after the field changed under both. (Building the databases writes progress files into the
+// The controller that takes the searches' shortcuts (the memo, the entry node in sight) answers
+// every query of the table as the one that searches each time in full, and leaves the same
+// caches, in the same order, and the same graph; also after the field changed under both. (Building the databases writes progress files into the
 // working folder: a folder of its own.)
 class PathSearchMemoControllerTest : public WorkDirTest {};
 
-TEST_F(PathSearchMemoControllerTest, RememberedSearchesAnswerAsSearching) {
+TEST_F(PathSearchMemoControllerTest, ShortcutsAnswerAsFullSearches) {
   for (bool bDatabases : {false, true}) {
-    CBattlePathController plain, remembering;
-    plain.m_bRememberSearches = false;
+    CBattlePathController plain, shortcut;
+    plain.m_bSearchShortcuts = false;
     BuildField(plain, bDatabases);
-    BuildField(remembering, bDatabases);
+    BuildField(shortcut, bDatabases);
     CPt2iList via;
     via.AddTail(CPoint2i(105, 165));
     auto run = [&](const char* stage) {
@@ -139,29 +139,50 @@ TEST_F(PathSearchMemoControllerTest, RememberedSearchesAnswerAsSearching) {
         CPt2iList a, b;
         const bool ra = plain.GetPath(q.from, q.to, true, &a, q.nMode, q.bVia ? &via : nullptr);
         const bool rb =
-            remembering.GetPath(q.from, q.to, true, &b, q.nMode, q.bVia ? &via : nullptr);
+            shortcut.GetPath(q.from, q.to, true, &b, q.nMode, q.bVia ? &via : nullptr);
         SCOPED_TRACE(std::string(stage) + " databases " + std::to_string(bDatabases) +
                      " query " + std::to_string(i));
         EXPECT_EQ(ra, rb);
         EXPECT_EQ(Points(a), Points(b));
-        EXPECT_EQ(Describe(plain), Describe(remembering));
+        EXPECT_EQ(Describe(plain), Describe(shortcut));
       }
     };
+    // Searches in cells from all over the field to targets behind the wall and in the yard,
+    // mode 4 (which the databases answer from a node in sight, when there are databases).
+    auto sweep = [&](const char* stage) {
+      for (int x = 0; x < 20; x += 3)
+        for (int y = 0; y < 20; y += 2)
+          for (const CPoint2i& t : {CPoint2i(15, 3), CPoint2i(12, 11), CPoint2i(17, 13),
+                                    CPoint2i(16, 17), CPoint2i(4, 18)}) {
+            CPt2iList a, b;
+            const CPoint2i s(x, y);
+            const bool ra = plain.GetPath(s, t, false, &a, 4, nullptr);
+            const bool rb = shortcut.GetPath(s, t, false, &b, 4, nullptr);
+            SCOPED_TRACE(std::string(stage) + " databases " + std::to_string(bDatabases) +
+                         " cells " + std::to_string(x) + "," + std::to_string(y) + " to " +
+                         std::to_string(t.m_nX) + "," + std::to_string(t.m_nY));
+            ASSERT_EQ(ra, rb);
+            ASSERT_EQ(Points(a), Points(b));
+            ASSERT_EQ(Describe(plain), Describe(shortcut));
+          }
+    };
+    sweep("sweep");
     run("first");
     // The table does reach the memo and the caches' edges.
-    EXPECT_GT(remembering.GetSearchMemo().GetCount(), 10u);
+    EXPECT_GT(shortcut.GetSearchMemo().GetCount(), 10u);
     EXPECT_EQ(plain.GetSearchMemo().GetCount(), 0u);
     EXPECT_EQ(plain.m_FoundPaths.size(), 10u);
     EXPECT_FALSE(plain.m_FailedQueries.empty());
     // A gap opens in the long wall (as a passage opening): the routes change.
-    for (CBattlePathController* pc : {&plain, &remembering}) {
+    for (CBattlePathController* pc : {&plain, &shortcut}) {
       for (int y = 5; y < 8; ++y) pc->m_PathMap.SetCellCode(CPoint2i(10, y), 1);
       pc->RebuildAfterCellChange();
     }
     run("opened");
+    sweep("sweep opened");
     // A permanent node: the graph changes again.
     plain.AddNode(CPoint2i(12, 2), false, false, nullptr);
-    remembering.AddNode(CPoint2i(12, 2), false, false, nullptr);
+    shortcut.AddNode(CPoint2i(12, 2), false, false, nullptr);
     run("node added");
   }
 }
