@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "battlefield/PathSearchMemo.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Point2i.h"
@@ -17,7 +18,6 @@
 #include "foundation/geometry/Size2i.h"
 #include "foundation/path/Graph.h"
 #include "foundation/path/PathMapInformation.h"
-#include "battlefield/PathSearchMemo.h"
 
 class CFileStream;
 
