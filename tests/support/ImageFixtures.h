@@ -11,10 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "foundation/io/FileStream.h"
 #include "platform/ByteOrder.h"
 #include "support/RecordBytes.h"
 
 namespace fixtures {
+
+// A file's whole bytes; empty when it cannot be opened.
+inline std::string FileBytes(const char* pszPath) {
+  CFileStream fs;
+  std::string s;
+  if (!fs.Open(pszPath, "rb")) return s;
+  s.resize(static_cast<size_t>(fs.GetRemaining()));
+  if (!s.empty()) (void)fs.Read(s.data(), s.size());
+  return s;
+}
 
 using ::Le32;
 inline std::string Le16(uint32_t v) {

@@ -29,15 +29,6 @@ uint32_t StoreTestBusy(int x, int y) {
   return (h & 0x7F7F7F) + static_cast<uint32_t>(((x / 9 + y / 6) % 3) * 0x302010);
 }
 
-std::string StoreTestBytes(const char* pszPath) {
-  CFileStream fs;
-  std::string s;
-  if (!fs.Open(pszPath, "rb")) return s;
-  s.resize(static_cast<size_t>(fs.GetRemaining()));
-  if (!s.empty()) (void)fs.Read(s.data(), s.size());
-  return s;
-}
-
 struct StoreTestDecode {
   std::jmp_buf jump;
   jpeg_decompress_struct info;
@@ -176,7 +167,7 @@ TEST_F(JpegBlockStoreTest, ReadsTheCoefficientsTheLibraryReads) {
     SCOPED_TRACE(k.pszName);
     ASSERT_TRUE(WriteJpeg("c.jpg", k.nWidth, k.nHeight, k.nComponents, StoreTestBusy, 85, k.nLumaH,
                           k.nLumaV, k.bProgressive));
-    const std::string bytes = StoreTestBytes("c.jpg");
+    const std::string bytes = fixtures::FileBytes("c.jpg");
     const std::vector<JCOEF> library = Coefficients(bytes, nullptr);
     ASSERT_GT(library.size(), size_t{DCTSIZE2} * 500);
     CJpegBlockStore store;

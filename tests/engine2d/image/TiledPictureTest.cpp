@@ -25,15 +25,6 @@ uint32_t Noise(int x, int y) {
   return (h & 0x3F3F3F) + wave;
 }
 
-std::string FileBytes(const char* pszPath) {
-  CFileStream fs;
-  std::string s;
-  if (!fs.Open(pszPath, "rb")) return s;
-  s.resize(static_cast<size_t>(fs.GetRemaining()));
-  if (!s.empty()) (void)fs.Read(s.data(), s.size());
-  return s;
-}
-
 struct Coding {
   const char* pszName;
   int nWidth, nHeight, nComponents, nLumaH, nLumaV;
@@ -93,7 +84,7 @@ TEST_F(TiledPictureTest, DrawsWhatTheWholeDecodedPictureDraws) {
     }
     for (const auto& pt : {CPoint2i(0, 0), CPoint2i(W - 1, H - 1), CPoint2i(W / 2, 0), CPoint2i(W, 0)})
       EXPECT_EQ(pTiled->GetPixelColor(pt.m_nX, pt.m_nY), whole.GetPixelColor(pt.m_nX, pt.m_nY));
-    EXPECT_LT(pTiled->GetHeldBytes(), size_t{3} * W * H + FileBytes("p.jpg").size() * 2);
+    EXPECT_LT(pTiled->GetHeldBytes(), size_t{3} * W * H + fixtures::FileBytes("p.jpg").size() * 2);
   }
 }
 
@@ -101,7 +92,7 @@ TEST_F(TiledPictureTest, DrawsWhatTheWholeDecodedPictureDraws) {
 // whole and reports them as it does for any picture.
 TEST_F(TiledPictureTest, RefusesWhatIsNoWholeJpeg) {
   ASSERT_TRUE(WriteJpeg("p.jpg", 300, 200, 3, Noise, 90, 2, 2));
-  const std::string bytes = FileBytes("p.jpg");
+  const std::string bytes = fixtures::FileBytes("p.jpg");
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_NE(CTiledPicture::FromBytes(bytes), nullptr);
   EXPECT_EQ(CTiledPicture::FromBytes(bytes.substr(0, bytes.size() / 2)), nullptr);
